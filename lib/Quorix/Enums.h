@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Quorix/Set.h"
+
+#include <cstdint>
+
+namespace Quorix {
+
+// The module model; the ordinal is the module-type code a module reports on the bus.
+enum class TModuleType : uint8_t {
+    UNUSED = 0, KMQ01 = 1, KMQ02 = 2, KMQ03 = 3, KMQ04_20 = 4, KMQ05 = 5, KMQ06_20 = 6, KMQ07 = 7,
+    KMQ08 = 8, KMQ09 = 9, KMQ10 = 10, KMQ11 = 11, KMQ12 = 12, KMQ13_20 = 13, KMQ14 = 14, KMQ15 = 15,
+    KMQ16 = 16, KMQ17 = 17, KMQ18 = 18, KMQ19 = 19, VOR20 = 20, VIZ21 = 21, KMQ22 = 22, KMQ23 = 23,
+    KMQ24 = 24, KMQ25 = 25, KMQ26 = 26, KMQ27 = 27, KMQ28 = 28, KMQ29 = 29, KMQ30 = 30, KMQ31 = 31,
+    KMQ32 = 32, KMQ33 = 33, KMQ34 = 34, KMQ35_10 = 35, KMQ36_20 = 36, KMQ37 = 37, KMQ16_20 = 38, KMQ17_20 = 39,
+    KMQ38 = 40, KMQ39 = 41, KMQ40 = 42, KMQ41 = 43, KMQ35 = 44, KMQ42 = 45, KMQ43 = 46, KMQ44 = 47,
+    kmQ45 = 48, kmMETEO = 49, KMQ46 = 50, KMQ47 = 51, KMQ48 = 52, KMQ49 = 53, KMQ50 = 54, KMQ51 = 55,
+    KMQ52 = 56, KMQ53 = 57, KMQ30_2 = 58, KMQ31_2 = 59, KMQ32_2 = 60, KMQ38_2 = 61, KMQ42_2 = 62, KMQ54 = 63,
+    KMQ55 = 64, KMQ13 = 65, KMKP = 66, KMIN = 67, KMQ56 = 68, KMDALI = 69, KMQ41_2 = 70, KMQ57 = 71,
+    KMQ16_10 = 72, KMQ17_10 = 73, KMQ29_10 = 74, KMQ58_20 = 75, KMQ59_20 = 76, KMPIR_20 = 77, KMQ60_20 = 78, KMQ48_20 = 79,
+    KMQ49_20 = 80, KMQ50_20 = 81, KMQ51_20 = 82, KMQ61_20 = 83, KMQ30_20 = 84, KMQ31_20 = 85, KMQ32_20 = 86, KMQ33_20 = 87,
+    KMQ62_20 = 88, KMQ35_20 = 89, KMDALI_20 = 90, KMQ53_20 = 91, KMQ63_20 = 92, KMQ64_20 = 93, KMQ65_20 = 94, KMQ42_20 = 95,
+    KMQ53_21 = 96, KMQ29_20 = 97,
+};
+constexpr int ModuleTypeCount = 98;
+
+// The kind of a channel.
+enum class TChannelType : uint8_t {
+    chPushButton = 0,
+    chSensor = 1,
+    chRelay = 2,
+    chBlind = 3,
+    chDimmer = 4,
+    chHub = 5,
+    chReceiver = 6,
+    chBlindV2 = 7,
+    chPirSensor = 8,
+    chAlarmOutput = 9,
+    chMeteoSensorTemperature = 10,
+    chMeteoSensorRain = 11,
+    chMeteoSensorIlluminance = 12,
+    chMeteoSensorWind = 13,
+    chAnalogIn = 14,
+    chAnalogOut = 15,
+    chQ47Generic = 16,
+    chOpenCollector = 17,
+    chDALIChannel = 18,
+    chPulseCounter = 19,
+    chPulseCounterAlarmOutput = 20,
+    chRGBDimmer = 21,
+    chRGBWDimmer = 22,
+};
+constexpr int ChannelTypeCount = 23;
+using TChannelTypes = TSet<TChannelType, 32>;
+
+// Whether a channel receives actions (subject) or sends them (initiator).
+enum class TActionType : uint8_t { atSubject = 0, atInitiator = 1 };
+using TActionTypes = TSet<TActionType, 8>;
+
+enum class TModuleCategory : uint8_t {
+    mcRelays = 0,
+    mcDimmers = 1,
+    mcBlinds = 2,
+    mcInputs = 3,
+    mcHeating = 4,
+    mcSensors = 5,
+    mcConfiguration = 6,
+};
+using TModuleCategories = TSet<TModuleCategory, 8>;
+
+} // namespace Quorix

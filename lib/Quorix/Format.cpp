@@ -1,0 +1,193 @@
+#include "Quorix/Format.h"
+
+#include "Quorix/Exception.h"
+
+#include <cmath>
+#include <vector>
+
+namespace Quorix {
+
+namespace {
+
+[[noreturn]] void Invalid(const QString& format)
+{
+    throw Exception(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+}
+
+QString ZeroPad(QString digits, int minimum)
+{
+    const bool negative = digits.startsWith(u'-');
+    if (negative)
+        digits.remove(0, 1);
+    if (digits.size() < minimum)
+        digits.prepend(QString(minimum - digits.size(), u'0'));
+    return negative ? u'-' + digits : digits;
+}
+
+QString WithSeparators(const QString& fixed, const QLocale& locale)
+{
+    // fixed is "-1234.56" in C notation: group the integer digits, then localise the point.
+    const int point = fixed.indexOf(u'.');
+    QString integer = point < 0 ? fixed : fixed.left(point);
+    const QString fraction = point < 0 ? QString() : fixed.mid(point + 1);
+    const bool negative = integer.startsWith(u'-');
+    if (negative)
+        integer.remove(0, 1);
+    QString grouped;
+    for (int i = 0; i < integer.size(); ++i) {
+        if (i > 0 && (integer.size() - i) % 3 == 0)
+            grouped += locale.groupSeparator();
+        grouped += integer[i];
+    }
+    QString result = negative ? u'-' + grouped : grouped;
+    if (point >= 0)
+        result += locale.decimalPoint() + fraction;
+    return result;
+}
+
+QString LocalisePoint(QString text, const QLocale& locale)
+{
+    return text.replace(u'.', locale.decimalPoint());
+}
+
+// %g: the shortest of fixed and scientific notation with `precision` significant digits and
+// no trailing zeros, as the original's general format writes numbers.
+QString General(double value, int precision)
+{
+    QString s = QString::number(value, 'g', precision);
+    // Qt writes exponents as e+05; the original writes E+5.
+    const int e = s.indexOf(u'e');
+    if (e >= 0) {
+        QString mantissa = s.left(e);
+        QString exponent = s.mid(e + 1);
+        const QChar sign = exponent[0];
+        exponent = exponent.mid(1);
+        while (exponent.size() > 1 && exponent.startsWith(u'0'))
+            exponent.remove(0, 1);
+        s = mantissa + u'E' + sign + exponent;
+    }
+    return s;
+}
+
+double AsDouble(const FormatArg& arg, const QString& format)
+{
+    if (const auto* d = std::get_if<double>(&arg.Value()))
+        return *d;
+    if (const auto* i = std::get_if<int64_t>(&arg.Value()))
+        return double(*i);
+    Invalid(format);
+}
+
+int64_t AsInteger(const FormatArg& arg, const QString& format)
+{
+    if (const auto* i = std::get_if<int64_t>(&arg.Value()))
+        return *i;
+    Invalid(format);
+}
+
+} // namespace
+
+QString Format(const QString& format, std::initializer_list<FormatArg> args, const QLocale& locale)
+{
+    const std::vector<FormatArg> list(args);
+    QString out;
+    out.reserve(format.size() + 16);
+    std::size_t next = 0;
+    const int n = format.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = format[i];
+        if (c != u'%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i < n && format[i] == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        // Optional "index:" prefix, then "-", width and ".precision".
+        int start = i;
+        while (i < n && format[i].isDigit())
+            ++i;
+        if (i < n && format[i] == u':' && i > start) {
+            next = format.mid(start, i - start).toUInt();
+            ++i;
+        } else {
+            i = start;
+        }
+        bool leftAlign = false;
+        if (i < n && format[i] == u'-') {
+            leftAlign = true;
+            ++i;
+        }
+        int width = 0;
+        while (i < n && format[i].isDigit())
+            width = width * 10 + format[i++].digitValue();
+        int precision = -1;
+        if (i < n && format[i] == u'.') {
+            ++i;
+            precision = 0;
+            while (i < n && format[i].isDigit())
+                precision = precision * 10 + format[i++].digitValue();
+        }
+        if (i >= n || next >= list.size())
+            Invalid(format);
+        const QChar type = format[i++].toLower();
+        const FormatArg& arg = list[next++];
+        QString text;
+        switch (type.unicode()) {
+        case 'd':
+            text = ZeroPad(QString::number(AsInteger(arg, format)), precision);
+            break;
+        case 'u':
+            text = ZeroPad(QString::number(uint64_t(AsInteger(arg, format))), precision);
+            break;
+        case 'x': {
+            // Negative 32-bit values show as their 32-bit two's complement (FFFFFFFF for -1).
+            const int64_t v = AsInteger(arg, format);
+            const uint64_t bits = v < 0 && v >= INT32_MIN ? uint64_t(uint32_t(v)) : uint64_t(v);
+            text = ZeroPad(QString::number(bits, 16).toUpper(), precision);
+            break;
+        }
+        case 's': {
+            const auto* s = std::get_if<QString>(&arg.Value());
+            if (!s)
+                Invalid(format);
+            text = precision >= 0 ? s->left(precision) : *s;
+            break;
+        }
+        case 'f':
+            text = LocalisePoint(QString::number(AsDouble(arg, format), 'f', precision < 0 ? 2 : precision), locale);
+            break;
+        case 'n':
+            text = WithSeparators(QString::number(AsDouble(arg, format), 'f', precision < 0 ? 2 : precision), locale);
+            break;
+        case 'g':
+            text = LocalisePoint(General(AsDouble(arg, format), precision <= 0 ? 15 : precision), locale);
+            break;
+        case 'e': {
+            const double v = AsDouble(arg, format);
+            QString s = QString::number(v, 'e', (precision <= 0 ? 15 : precision) - 1).toUpper();
+            // The original always writes three exponent digits: 1.5E+003.
+            const int e = s.indexOf(u'E');
+            QString exponent = s.mid(e + 2);
+            s = s.left(e + 2) + ZeroPad(exponent, 3);
+            text = LocalisePoint(s, locale);
+            break;
+        }
+        default:
+            Invalid(format);
+        }
+        if (text.size() < width) {
+            const QString pad(width - text.size(), u' ');
+            text = leftAlign ? text + pad : pad + text;
+        }
+        out += text;
+    }
+    return out;
+}
+
+} // namespace Quorix

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <variant>
+
+namespace Quorix {
+
+// One argument of Format: an integer, a floating-point number or a text.
+class FormatArg
+{
+public:
+    FormatArg(int v) : FValue(int64_t(v)) {}
+    FormatArg(unsigned v) : FValue(int64_t(v)) {}
+    FormatArg(long v) : FValue(int64_t(v)) {}
+    FormatArg(unsigned long v) : FValue(int64_t(v)) {}
+    FormatArg(long long v) : FValue(int64_t(v)) {}
+    FormatArg(unsigned long long v) : FValue(int64_t(v)) {}
+    FormatArg(double v) : FValue(v) {}
+    FormatArg(const QString& v) : FValue(v) {}
+    FormatArg(const char* v) : FValue(QString::fromUtf8(v)) {}
+
+    const std::variant<int64_t, double, QString>& Value() const { return FValue; }
+
+private:
+    std::variant<int64_t, double, QString> FValue;
+};
+
+// Formats a text with printf-like placeholders the way the system's texts are written:
+// %[index:][-][width][.precision]type with the types d, u, x (upper-case hexadecimal), s,
+// f (two decimals unless a precision is given), g, e, n (with thousands separators) and %%.
+// Numbers use the decimal and group separators of the locale (the user's by default).
+// A placeholder without a matching argument raises Exception.
+QString Format(const QString& format, std::initializer_list<FormatArg> args, const QLocale& locale = QLocale());
+
+} // namespace Quorix

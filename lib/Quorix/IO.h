@@ -1,0 +1,5 @@
+#pragma once
+
+// The transport unit: bus frames and their parser.
+#include "Quorix/IO/Packet.h"
+#include "Quorix/IO/PacketParser.h"

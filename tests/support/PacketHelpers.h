@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Quorix/IO/Packet.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace QuorixTest {
+
+// Bytes from a text of blank-separated hexadecimal pairs ("0F F8 21 02").
+inline std::vector<uint8_t> Bytes(const char* hex)
+{
+    const QByteArray raw = QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+    return {raw.begin(), raw.end()};
+}
+
+// A finalized frame: priority, address, data bytes.
+inline Quorix::TPacket Frame(Quorix::TPriority priority, uint8_t address, std::vector<uint8_t> data, bool rtr = false)
+{
+    Quorix::TPacket p;
+    p.SetPriority(priority);
+    p.SetAddress(address);
+    p.SetDataSize(uint8_t(data.size()));
+    for (std::size_t i = 0; i < data.size(); ++i)
+        p.SetData(int(i), data[i]);
+    p.SetRtr(rtr);
+    p.Finalize();
+    return p;
+}
+
+} // namespace QuorixTest
