@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Quorix {
+
+// Upper-case hexadecimal, at least four digits (255 gives "00FF"); a negative value gives the
+// eight digits of its two's complement.
+QString FormatHexWord(int value);
+
+// The system's integer reader: leading blanks, an optional sign, then decimal digits, or
+// hexadecimal digits after "$", "x" or "0x" (hexadecimal up to FFFFFFFF, wrapping into the
+// negative range). Nothing may follow the digits. False for anything else or an overflow.
+bool TryStrToInt(const QString& text, int& value);
+
+// The text as an integer, 0 when it is not one.
+int ParseIntOrZero(const QString& text);
+
+// The text read as hexadecimal digits without prefix, `def` when it is not.
+int ParseHexDef(const QString& text, int def);
+
+// Cuts the text at every occurrence of the delimiter and trims blanks and control characters
+// (codes 0..32) off each part. A text ending with the delimiter gives a last empty part, an empty
+// text one empty part.
+QStringList SplitToStringList(const QString& text, const QString& delimiter);
+
+// The same cutting into CountOccurrences + 1 parts, untrimmed.
+QStringList SplitToArray(const QString& text, const QString& delimiter);
+
+// Non-overlapping occurrences of sub, scanning left to right; 0 for an empty sub.
+int CountOccurrences(const QString& text, const QString& sub);
+
+// Each text read as an integer (TryStrToInt); raises "Not a byte" for the first text that is not
+// an integer in 0..255.
+QByteArray StringsToBytes(const QStringList& texts);
+
+} // namespace Quorix
