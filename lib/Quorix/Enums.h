@@ -68,4 +68,21 @@ enum class TModuleCategory : uint8_t {
 };
 using TModuleCategories = TSet<TModuleCategory, 8>;
 
+// The kind of channel a program step acts on; it selects the list of program-step actions.
+enum class TProgramStepActionType : uint8_t {
+    psatInput = 0,
+    psatUnlockLock = 1,
+    psatThermostat = 2,
+    psatAnalogSensor = 3,
+    psatQ42_Sensor = 4,
+    psatQ42_PB = 5,
+    psatOpenCollector = 6,
+    psatQ52_PIR = 7,
+    psatQ52_OpenCollector = 8,
+    psatExtendedThermostat = 9,
+    psatRelays = 10,
+    psatBlinds = 11,
+};
+constexpr int ProgramStepActionTypeCount = 12;
+
 } // namespace Quorix
