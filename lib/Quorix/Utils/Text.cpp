@@ -127,4 +127,19 @@ QByteArray StringsToBytes(const QStringList& texts)
     return bytes;
 }
 
+QByteArray ToAnsi(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            throw Exception(QCoreApplication::translate(
+                "Utils", "The text holds a character that the single-byte code page cannot hold."));
+    }
+    return text.toLatin1();
+}
+
+QString FromAnsi(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
 } // namespace Quorix

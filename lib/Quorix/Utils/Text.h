@@ -36,4 +36,10 @@ int CountOccurrences(const QString& text, const QString& sub);
 // an integer in 0..255.
 QByteArray StringsToBytes(const QStringList& texts);
 
+// Text to bytes in the system's single-byte code page (Latin-1): each character gives the byte
+// of its code. A character above 255 raises rather than being lost.
+QByteArray ToAnsi(const QString& text);
+// Bytes to text in the same code page: each byte gives the character of its code.
+QString FromAnsi(QByteArrayView bytes);
+
 } // namespace Quorix
