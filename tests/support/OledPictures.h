@@ -23,6 +23,14 @@ inline QImage PictureFromGroups(const std::function<uint8_t(int)>& group)
     return image;
 }
 
+// An all-white picture of the given size, as a line's small picture.
+inline QImage WhiteIcon(int w, int h)
+{
+    QImage icon(w, h, QImage::Format_RGB32);
+    icon.fill(0xFFFFFFFF);
+    return icon;
+}
+
 // One entry per pixel, row x 128 + column: 1 where the picture is pure white.
 inline std::vector<uint8_t> Pixels(const QImage& image)
 {

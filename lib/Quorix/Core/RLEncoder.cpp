@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace Quorix {
 
 namespace {
+
+// Pixels are handled eight at a time as 64-bit words, pixel k in byte k.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr int GroupsPerRow = OledPictureSize / 8;
 constexpr int MaxRepeatCount = 248;
@@ -22,20 +26,43 @@ QString tr(const char* text)
     return QCoreApplication::translate("RLEncoder", text);
 }
 
+// Eight pixels (entries 0 or 1, first pixel in byte 0) for each packed group.
+const std::array<uint64_t, 256>& GroupPixels()
+{
+    static const std::array<uint64_t, 256> table = [] {
+        std::array<uint64_t, 256> t{};
+        for (int group = 0; group < 256; ++group)
+            for (int i = 0; i < 8; ++i)
+                if (group & (0x80 >> i))
+                    t[group] |= uint64_t(1) << (8 * i);
+        return t;
+    }();
+    return table;
+}
+
+uint8_t ReverseBits(uint8_t b)
+{
+    uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        r = uint8_t(r << 1 | ((b >> i) & 1));
+    return r;
+}
+
 TPictureData BitmapToPictureData(const QImage& bitmap)
 {
     TPictureData pixels(OledPixelCount);
     const QImage::Format format = bitmap.format();
     if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
-        uint8_t white[2] = {0, 0};
+        bool white[2] = {false, false};
         for (int i = 0; i < std::min(2, bitmap.colorCount()); ++i)
             white[i] = (bitmap.color(i) & 0xFFFFFF) == 0xFFFFFF;
-        const bool msbFirst = format == QImage::Format_Mono;
+        const auto& groupPixels = GroupPixels();
         for (int y = 0; y < OledPictureSize; ++y) {
             const uchar* line = bitmap.constScanLine(y);
-            for (int x = 0; x < OledPictureSize; ++x) {
-                const int shift = msbFirst ? 7 - (x & 7) : (x & 7);
-                pixels[y * OledPictureSize + x] = white[(line[x >> 3] >> shift) & 1];
+            for (int g = 0; g < GroupsPerRow; ++g) {
+                const uint8_t indexes = format == QImage::Format_Mono ? line[g] : ReverseBits(line[g]);
+                const uint8_t group = uint8_t((white[1] ? indexes : 0) | (white[0] ? ~indexes : 0));
+                std::memcpy(&pixels[(y * GroupsPerRow + g) * 8], &groupPixels[group], 8);
             }
         }
         return pixels;
@@ -130,14 +157,14 @@ TEncodedData ReduceArray(std::span<const uint8_t> pixels)
         throw Exception(tr("Can not reduce array, length is ") + QString::number(pixels.size()));
     TEncodedData packed(pixels.size() / 8);
     for (std::size_t i = 0; i < packed.size(); ++i) {
-        uint8_t b = 0;
-        for (std::size_t j = 0; j < 8; ++j) {
-            const uint8_t v = pixels[8 * i + j];
-            if (v > 1)
-                throw Exception(Format(tr("Can not reduce array, value of byte is %d"), {int(v)}));
-            b = uint8_t(b << 1 | v);
+        uint64_t eight;
+        std::memcpy(&eight, &pixels[8 * i], 8);
+        if (eight & ~uint64_t(0x0101010101010101)) {
+            const auto bad = std::find_if(&pixels[8 * i], &pixels[8 * i] + 8, [](uint8_t v) { return v > 1; });
+            throw Exception(Format(tr("Can not reduce array, value of byte is %d"), {int(*bad)}));
         }
-        packed[i] = b;
+        // Moves bit 0 of byte k (pixel k) to bit 63 - k without carries; the top byte is the group.
+        packed[i] = uint8_t((eight * 0x8040201008040201) >> 56);
     }
     return packed;
 }
