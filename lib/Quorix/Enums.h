@@ -85,4 +85,18 @@ enum class TProgramStepActionType : uint8_t {
 };
 constexpr int ProgramStepActionTypeCount = 12;
 
+// A day of the week, Monday first, as module clocks count them.
+enum class TWeekday : uint8_t {
+    wdMonday = 0,
+    wdTuesday = 1,
+    wdWednesday = 2,
+    wdThursday = 3,
+    wdFriday = 4,
+    wdSaturday = 5,
+    wdSunday = 6,
+};
+
+// Whether a logged frame was received or sent.
+enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
+
 } // namespace Quorix
