@@ -42,7 +42,7 @@ void Fill(TPacketLog& log, const std::vector<TPacket>& frames)
 // Frames or lines handled per second over every iteration.
 benchmark::Counter PerSecond(const benchmark::State& state)
 {
-    return PerSecond(state);
+    return benchmark::Counter(double(Frames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 std::size_t HeapInUse()
