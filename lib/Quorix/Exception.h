@@ -21,4 +21,11 @@ private:
     QByteArray FUtf8;
 };
 
+// An index or address outside the range that holds it.
+class ERangeError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 } // namespace Quorix

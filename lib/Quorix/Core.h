@@ -1,0 +1,7 @@
+#pragma once
+
+// The installation model core.
+#include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/ModuleTypes.h"
+#include "Quorix/Core/Observers.h"
+#include "Quorix/Core/Transfer.h"
