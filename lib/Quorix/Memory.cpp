@@ -139,22 +139,10 @@ void TModuleMemory::SetFlag(int32_t addr, TMemoryFlag flag, bool on)
         FFlags[addr] &= uint8_t(~FlagBit(flag));
 }
 
-void TModuleMemory::WriteProtect(int32_t fromAddr, int32_t toAddr, bool protect)
+void TModuleMemory::SetFlags(int32_t fromAddr, int32_t toAddr, TMemoryFlag flag, bool on)
 {
     for (int32_t a = fromAddr; a <= toAddr; ++a)
-        SetWriteProtected(a, protect);
-}
-
-void TModuleMemory::ReadProtect(int32_t fromAddr, int32_t toAddr, bool protect)
-{
-    for (int32_t a = fromAddr; a <= toAddr; ++a)
-        SetReadProtected(a, protect);
-}
-
-void TModuleMemory::ClearProtect(int32_t fromAddr, int32_t toAddr, bool protect)
-{
-    for (int32_t a = fromAddr; a <= toAddr; ++a)
-        SetClearProtected(a, protect);
+        SetFlag(a, flag, on);
 }
 
 void TModuleMemory::MarkSnapshotVerified(int32_t addr)

@@ -77,11 +77,20 @@ public:
 
     // The range forms apply to fromAddr .. toAddr inclusive and do nothing when toAddr < fromAddr.
     void WriteProtect(int32_t addr, bool protect) { SetWriteProtected(addr, protect); }
-    void WriteProtect(int32_t fromAddr, int32_t toAddr, bool protect);
+    void WriteProtect(int32_t fromAddr, int32_t toAddr, bool protect)
+    {
+        SetFlags(fromAddr, toAddr, TMemoryFlag::mfWriteProtect, protect);
+    }
     void ReadProtect(int32_t addr, bool protect) { SetReadProtected(addr, protect); }
-    void ReadProtect(int32_t fromAddr, int32_t toAddr, bool protect);
+    void ReadProtect(int32_t fromAddr, int32_t toAddr, bool protect)
+    {
+        SetFlags(fromAddr, toAddr, TMemoryFlag::mfReadProtect, protect);
+    }
     void ClearProtect(int32_t addr, bool protect) { SetClearProtected(addr, protect); }
-    void ClearProtect(int32_t fromAddr, int32_t toAddr, bool protect);
+    void ClearProtect(int32_t fromAddr, int32_t toAddr, bool protect)
+    {
+        SetFlags(fromAddr, toAddr, TMemoryFlag::mfClearProtect, protect);
+    }
 
     // The image owns its listeners; removing one frees it (after a running notification).
     TMemoryListener* AddListener(std::unique_ptr<TMemoryListener> listener);
@@ -144,6 +153,7 @@ private:
     void CheckAddr(int32_t addr) const;
     bool HasFlag(int32_t addr, TMemoryFlag flag) const;
     void SetFlag(int32_t addr, TMemoryFlag flag, bool on);
+    void SetFlags(int32_t fromAddr, int32_t toAddr, TMemoryFlag flag, bool on);
     bool IsVerified(int32_t addr) const { return (FSnapshotVerificationArray[addr >> 3] >> (addr & 7)) & 1; }
     void MarkSnapshotVerified(int32_t addr);
     void NotifyListeners(int32_t addr, uint8_t value);
