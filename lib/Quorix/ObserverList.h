@@ -65,15 +65,6 @@ public:
     }
     bool IsEmpty() const { return FItems.empty(); }
 
-    // The observer at position `idx` among the registered ones; nullptr outside the list.
-    T* Item(int idx) const
-    {
-        for (const Ptr& p : FItems)
-            if (T* raw = Get(p); raw && idx-- == 0)
-                return raw;
-        return nullptr;
-    }
-
     // Calls `call(observer)` for every observer in registration order, as described above.
     template <typename F>
     void Notify(F&& call)
