@@ -72,36 +72,6 @@ constexpr TFactoryColor Palette16[] = {
 
 } // namespace
 
-void TColorPalette::SetName(const QString& value)
-{
-    if (FCanEdit)
-        FName = value;
-}
-
-void TColorPalette::SetRed(uint8_t value)
-{
-    if (FCanEdit)
-        FRed = value;
-}
-
-void TColorPalette::SetGreen(uint8_t value)
-{
-    if (FCanEdit)
-        FGreen = value;
-}
-
-void TColorPalette::SetBlue(uint8_t value)
-{
-    if (FCanEdit)
-        FBlue = value;
-}
-
-void TColorPalette::SetWhite(uint8_t value)
-{
-    if (FCanEdit)
-        FWhite = value;
-}
-
 void TColorPalette::SetSaturation(uint8_t value)
 {
     if (FCanEdit && value < 128)

@@ -13,15 +13,15 @@ class TColorPalette
 {
 public:
     const QString& Name() const { return FName; }
-    void SetName(const QString& value);
+    void SetName(const QString& value) { Edit(FName, value); }
     uint8_t Red() const { return FRed; }
-    void SetRed(uint8_t value);
+    void SetRed(uint8_t value) { Edit(FRed, value); }
     uint8_t Green() const { return FGreen; }
-    void SetGreen(uint8_t value);
+    void SetGreen(uint8_t value) { Edit(FGreen, value); }
     uint8_t Blue() const { return FBlue; }
-    void SetBlue(uint8_t value);
+    void SetBlue(uint8_t value) { Edit(FBlue, value); }
     uint8_t White() const { return FWhite; }
-    void SetWhite(uint8_t value);
+    void SetWhite(uint8_t value) { Edit(FWhite, value); }
     // 0 to 127; a value of 128 or more is ignored.
     uint8_t Saturation() const { return FSaturation; }
     void SetSaturation(uint8_t value);
@@ -36,6 +36,13 @@ public:
     uint32_t GetColor() const;
 
 private:
+    template <typename T>
+    void Edit(T& field, const T& value)
+    {
+        if (FCanEdit)
+            field = value;
+    }
+
     QString FName;
     uint8_t FRed = 0;
     uint8_t FGreen = 0;
