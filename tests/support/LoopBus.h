@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Quorix/IO/CustomBus.h"
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace QuorixTest {
+
+// A bus without a medium: it connects at once and keeps the frames written to it. Tests drive
+// its failures by hand.
+class TLoopBus : public Quorix::TCustomBus
+{
+public:
+    explicit TLoopBus(Quorix::TConnectionMethod method = Quorix::TConnectionMethod::cnNetwork) : TCustomBus(method)
+    {
+        SetSendDelay(0);
+    }
+    ~TLoopBus() override { Close(); }
+
+    // Reports a connection problem the way the transports do.
+    void Fail(Quorix::TBusError error)
+    {
+        SetShouldStopImmediately(true);
+        DoError(error);
+    }
+    // The connection ends without a Close.
+    void Drop() { FConnected = false; }
+    void Hold(bool value) { SetShouldStopImmediately(value); }
+    void Receive(const std::vector<uint8_t>& bytes) { ReceiveBytes(bytes.data(), int(bytes.size())); }
+
+    // Runs inside every write, on the UI thread, before the frame counts as written.
+    std::function<void(Quorix::TPacket&)> OnWrite;
+    std::vector<Quorix::TPacket> Written;
+
+protected:
+    void Connect() override
+    {
+        FConnected = true;
+        DoConnect();
+        DoIoReady();
+    }
+    void Disconnect() override { FConnected = false; }
+    void AbortConnection() override {}
+    bool GetConnected() const override { return FConnected; }
+    void WritePacket(Quorix::TPacket& packet) override
+    {
+        packet.Finalize();
+        if (OnWrite)
+            OnWrite(packet);
+        Written.push_back(packet);
+    }
+
+private:
+    std::atomic<bool> FConnected = false;
+};
+
+} // namespace QuorixTest
