@@ -6,10 +6,18 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <limits>
 
 namespace Quorix {
+
+namespace {
+
+// How long the sender thread watches for the end of a UI-thread write before it sleeps.
+constexpr std::chrono::microseconds WriteSpin{50};
+
+} // namespace
 
 TDispatchRequest::TDispatchRequest(const TPacket& packet, TBusDataEvent callback, int preDelay, int postDelay)
     : FPacket(packet.Clone()), FCallback(std::move(callback)), FPreDelay(preDelay), FPostDelay(postDelay)
@@ -57,7 +65,7 @@ void TDispatcher::ClearQueue()
 struct TDispatcherThread::TUiCall
 {
     std::unique_ptr<TDispatchRequest> Request;
-    bool Done = false;      // guarded by FStateLock
+    std::atomic<bool> Done = false; // written under FStateLock
     bool Abandoned = false; // set by Stop; both Stop and the call run on the UI thread
 };
 
@@ -169,6 +177,11 @@ bool TDispatcherThread::WriteOnUiThread()
         FPending = call;
     }
     QMetaObject::invokeMethod(&FDispatcher.Bus(), [this, call] { RunOnUiThread(this, call); }, Qt::QueuedConnection);
+    // A write takes the UI thread some microseconds: watching for it first spares the thread
+    // a sleep and a wake-up per frame when frames go out back to back.
+    const auto spinUntil = std::chrono::steady_clock::now() + WriteSpin;
+    while (!call->Done && std::chrono::steady_clock::now() < spinUntil) {
+    }
     QMutexLocker lock(&FStateLock);
     while (!call->Done && !FStop)
         FWake.wait(&FStateLock);
