@@ -96,6 +96,9 @@ enum class TWeekday : uint8_t {
     wdSunday = 6,
 };
 
+// The time a push button, input or receiver needs to react; rtDisabled turns it off.
+enum class TResponseTime : uint8_t { rt65ms = 0, rt500ms = 1, rt1s = 2, rt2s = 3, rt3s = 4, rtDisabled = 5 };
+
 // Whether a logged frame was received or sent.
 enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
 

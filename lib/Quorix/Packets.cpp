@@ -9,9 +9,7 @@
 
 namespace Quorix {
 
-namespace {
-
-std::unique_ptr<TPacket> Build(TPriority priority, uint8_t address, std::initializer_list<uint8_t> data)
+std::unique_ptr<TPacket> BuildPacket(TPriority priority, uint8_t address, std::initializer_list<uint8_t> data)
 {
     auto packet = std::make_unique<TPacket>();
     packet->SetPriority(priority);
@@ -23,14 +21,16 @@ std::unique_ptr<TPacket> Build(TPriority priority, uint8_t address, std::initial
     return packet;
 }
 
+namespace {
+
 std::unique_ptr<TPacket> Firmware(uint8_t address, std::initializer_list<uint8_t> data)
 {
-    return Build(TPriority::yqFirmware, address, data);
+    return BuildPacket(TPriority::yqFirmware, address, data);
 }
 
 std::unique_ptr<TPacket> Low(uint8_t address, std::initializer_list<uint8_t> data)
 {
-    return Build(TPriority::yqLow, address, data);
+    return BuildPacket(TPriority::yqLow, address, data);
 }
 
 uint8_t Type(TModuleType moduleType)

@@ -4,6 +4,7 @@
 #include "Quorix/IO/Packet.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 // Builders of single command frames. Each returns a new, unfinalized packet that the caller owns;
@@ -12,6 +13,9 @@
 namespace Quorix {
 
 class IEnergyCounterSettings;
+
+// A new packet with the priority, the address and the data bytes (data byte 0 is the command).
+std::unique_ptr<TPacket> BuildPacket(TPriority priority, uint8_t address, std::initializer_list<uint8_t> data);
 
 std::unique_ptr<TPacket> BuildBootloaderRequestPacket(uint8_t address);
 std::unique_ptr<TPacket> BuildBootloaderRequestForProcessorPacket(uint8_t address, uint8_t processorNumber);

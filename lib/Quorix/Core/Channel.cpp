@@ -1,0 +1,152 @@
+#include "Quorix/Core/Channel.h"
+
+#include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/Channels.h"
+#include "Quorix/Core/Module.h"
+#include "Quorix/Core/Observers.h"
+#include "Quorix/Format.h"
+#include "Quorix/IO/Packet.h"
+#include "Quorix/Packets.h"
+
+#include <QCoreApplication>
+
+namespace Quorix {
+
+TChannel::TChannel(TChannels& owner) : FOwner(owner), FLinks(std::make_unique<TChannelLinks>()) {}
+
+TChannel::TChannel(TChannels& owner, uint8_t id, TChannelType typeId) : TChannel(owner)
+{
+    FId = id;
+    FInternalId = id;
+    FTypeId = typeId;
+}
+
+TChannel::~TChannel() = default;
+
+TModule& TChannel::Parent() const
+{
+    return FOwner.Owner();
+}
+
+uint8_t TChannel::Address() const
+{
+    return Parent().Addresses().Address(FAddressIdx);
+}
+
+QString TChannel::GetFullCaption() const
+{
+    if (FChannelIdx < 1)
+        return GetCaption();
+    return Format(QCoreApplication::translate("Quorix.Core", "%s (CH%d)"), {GetCaption(), FChannelIdx});
+}
+
+void TChannel::SetCaption(const QString& value)
+{
+    FCaption = value.isEmpty() ? FDefaultCaption : value.left(FCaptionSize);
+}
+
+QString TChannel::GetCaption() const
+{
+    return FCaption;
+}
+
+bool TChannel::GetDisabled() const
+{
+    return Address() == EmptyAddress;
+}
+
+TChannelType TChannel::GetChannelType() const
+{
+    return FTypeId;
+}
+
+TActionTypes TChannel::GetActionType() const
+{
+    return FActionType;
+}
+
+int TChannel::ImageIndex() const
+{
+    return int(GetChannelType());
+}
+
+void TChannel::TranslatePacket(const TPacket&) {}
+
+void TChannel::RequestStatus()
+{
+    const uint8_t mainAddress = Parent().MainAddress();
+    if (mainAddress != EmptyAddress)
+        Send(*BuildPacket(TPriority::yqLow, mainAddress, {0xFA, FId}));
+}
+
+bool TChannel::IsActive() const
+{
+    return false;
+}
+
+std::unique_ptr<TPacketArray> TChannel::GetApplyPackets()
+{
+    return std::make_unique<TPacketArray>(true);
+}
+
+void TChannel::DoFactoryDefaults() {}
+
+void TChannel::InitCaption(const QString& value)
+{
+    SetCaption(value);
+    FDefaultCaption = GetCaption();
+}
+
+void TChannel::NotifyStatusChanged()
+{
+    Parent().ModuleLinks().NotifyLinksStatusChanged();
+    FLinks->NotifyStatusChanged(this);
+}
+
+QString TChannel::GetPrintCaption() const
+{
+    if (FChannelIdx < 1)
+        return GetCaption();
+    return Format(QCoreApplication::translate("Quorix.Core", "CH%d. %s"), {FChannelIdx, GetCaption()});
+}
+
+void TChannel::Send(const TPacket& packet)
+{
+    Parent().Send(packet);
+}
+
+void TChannel::FactoryDefaults()
+{
+    SetCaption(FDefaultCaption);
+    DoFactoryDefaults();
+}
+
+void TChannel::AssignTo(TChannel& dest) const
+{
+    dest.FId = FId;
+    dest.FAddressIdx = FAddressIdx;
+    dest.FInternalId = FInternalId;
+    dest.SetCaption(GetCaption());
+    dest.FActionType = GetActionType();
+    dest.FTypeId = GetChannelType();
+}
+
+THub::THub(TChannels& owner, uint8_t channelId) : TChannel(owner, channelId, TChannelType::chHub)
+{
+    SetActionType({TActionType::atSubject});
+    SetCaption(GetCaption());
+    SetOptions({TChannelOption::coVirtual});
+    SetChannelIdx(-1);
+}
+
+QString THub::GetFullCaption() const
+{
+    return GetCaption();
+}
+
+QString THub::GetCaption() const
+{
+    return QCoreApplication::translate("Quorix.Core", "Module actions");
+}
+
+} // namespace Quorix

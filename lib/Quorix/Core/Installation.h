@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Quorix/IO/BusTypes.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QDate;
+class QTime;
+
+namespace Quorix {
+
+class TBusWrapper;
+class TChannel;
+class TLayers;
+class TModule;
+class TModules;
+class TPacket;
+class TPacketLog;
+class TProjectLinks;
+class TTransfer;
+struct TBusLink;
+struct TChannelLink;
+struct TModuleLink;
+
+// The root of one installation: the bus wrapper with the open bus, the modules, the layers, the
+// installation log, the packet log and the observers. It is the first subscriber of its own bus
+// wrapper, logs every frame sent, locks the bus to a module while the module's memory is
+// transferred, and sends the frames that concern the whole installation.
+class TQuorix
+{
+public:
+    TQuorix();
+    virtual ~TQuorix();
+    TQuorix(const TQuorix&) = delete;
+    TQuorix& operator=(const TQuorix&) = delete;
+
+    TBusWrapper& BusWrapper() const { return *FBusWrapper; }
+    // Adding a module attaches it to the installation, extracting or freeing it detaches it.
+    TModules& Modules() const { return *FModules; }
+    TLayers& Layers() const { return *FLayers; }
+    // The installation log, one line per LogWrite; never trimmed.
+    const QStringList& Log() const { return FLog; }
+    TPacketLog& PacketLog() const { return *FPacketLog; }
+    TProjectLinks& Links() const { return *FProjectLinks; }
+
+    // A module that answers a scan and is new to the installation is added.
+    bool AutoDetect() const { return FAutoDetect; }
+    void SetAutoDetect(bool value) { FAutoDetect = value; }
+    // Frames from address 0xFF are routed like any other.
+    bool Allow255Packets() const { return FAllow255Packets; }
+    void SetAllow255Packets(bool value) { FAllow255Packets = value; }
+    // Logged copies of firmware data frames show the plain firmware bytes.
+    bool DecodeFirmwareBytes() const { return FDecodeFirmwareBytes; }
+    void SetDecodeFirmwareBytes(bool value) { FDecodeFirmwareBytes = value; }
+
+    // The last bus status reported on the bus.
+    bool BusActive() const { return FBusStatus.BusActive; }
+    bool BufferFull() const { return FBusStatus.BufferFull; }
+    // A bus is open and connected.
+    bool Online() const;
+    bool HasUndetectedModules() const;
+    // Some module has no main address, or some address other than 0xFF is held by two slots.
+    bool HasDuplicateAddresses() const;
+    // The memory image of some module has changes.
+    bool HasChanges() const;
+
+    // "Interface status" to address 0.
+    void RequestStatus();
+    // The clock, the date and the daylight-saving status to address 0.
+    void Tx_DateTime(const QDate& date, const QTime& time, bool daylightSavings);
+    // Tells the bus which module replaces a defective one.
+    void Tx_ModuleReplaceInfo(const TModule& defectiveModule, const TModule& replacementModule);
+    // Appends one line to the installation log.
+    void LogWrite(const QString& s);
+    // Appends a plain copy (a TModule, not the model class) of every module to dest's modules.
+    virtual void AssignTo(TQuorix& dest) const;
+    // The other modules let go of every reference to the module and its channels.
+    void ClearModuleConnections(const TModule* module);
+
+private:
+    void SetBusStatus(bool busActive, bool bufferFull);
+    void BusSend(const TPacket& packet);
+    void AttachModule(TModule* module);
+    void DetachModule(TModule* module);
+    // Locks the bus to every address slot of the module, empty ones included.
+    void DoModuleTransferStart(TModule* module, TTransfer& transfer);
+    void DoModuleTransferStop(TModule* module);
+
+    std::unique_ptr<TLayers> FLayers;
+    QStringList FLog;
+    std::unique_ptr<TModules> FModules;
+    std::unique_ptr<TPacketLog> FPacketLog;
+    std::unique_ptr<TBusWrapper> FBusWrapper;
+    std::unique_ptr<TProjectLinks> FProjectLinks;
+    std::unique_ptr<TBusLink> FBusLink;
+    std::unique_ptr<TModuleLink> FModuleLink;
+    std::unique_ptr<TChannelLink> FChannelLink;
+    TBusStatus FBusStatus;
+    bool FAutoDetect = true;
+    bool FAllow255Packets = false;
+    bool FDecodeFirmwareBytes = false;
+};
+
+} // namespace Quorix

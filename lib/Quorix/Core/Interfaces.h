@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Quorix/Enums.h"
+#include "Quorix/Exception.h"
+
+#include <typeinfo>
+
+// The capability interfaces through which the model core reaches optional features of module
+// and channel models. A model offers a feature by deriving from its interface; asking for it is
+// a dynamic_cast, and GetInterface raises when the feature is missing.
+namespace Quorix {
+
+class TAlarm;
+class TEnergyCounters;
+class TProgramCollection;
+class TRemoteSensors;
+class TSolarCalendar;
+
+// An object does not offer the interface that was asked of it.
+class EIntfCastError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// Raises EIntfCastError naming the interface.
+[[noreturn]] void RaiseInterfaceNotSupported(const std::type_info& intf);
+
+// The interface I of object; raises EIntfCastError naming I when object is missing or does not
+// offer it.
+template <typename I, typename T>
+I& GetInterface(T* object)
+{
+    if (I* intf = dynamic_cast<I*>(object))
+        return *intf;
+    RaiseInterfaceNotSupported(typeid(I));
+}
+
+// Modules with program steps.
+class IPrograms
+{
+public:
+    virtual ~IPrograms() = default;
+    // The module's own collection; never missing.
+    virtual TProgramCollection& GetProgramCollection() = 0;
+    // The data byte of the module status frame that carries the program bits.
+    virtual int GetProgramStatusPacketNum() = 0;
+};
+
+// Modules with two clock alarms outside a program collection.
+class IAlarms
+{
+public:
+    virtual ~IAlarms() = default;
+    virtual TAlarm& GetAlarm1() = 0;
+    virtual TAlarm& GetAlarm2() = 0;
+};
+
+// Modules with a solar calendar outside a program collection.
+class ISolarCalendar
+{
+public:
+    virtual ~ISolarCalendar() = default;
+    virtual TSolarCalendar& GetSolarCalendar() = 0;
+};
+
+// Push-button, input and receiver channels.
+class IResponseTime
+{
+public:
+    virtual ~IResponseTime() = default;
+    virtual TResponseTime GetResponseTime() = 0;
+    virtual void SetResponseTime(TResponseTime value) = 0;
+};
+
+// Modules that show energy counters of other modules.
+class IEnergyCounters
+{
+public:
+    virtual ~IEnergyCounters() = default;
+    // The module's live list.
+    virtual TEnergyCounters& GetEnergyCounters() = 0;
+};
+
+// Panels that show temperature sensors of other modules.
+class IRemoteSensors
+{
+public:
+    virtual ~IRemoteSensors() = default;
+    // The panel's live list.
+    virtual TRemoteSensors& GetRemoteSensors() = 0;
+};
+
+// Panels that show analog sensors of other modules.
+class IRemoteAnalogSensors
+{
+public:
+    virtual ~IRemoteAnalogSensors() = default;
+    // The panel's live list.
+    virtual TRemoteSensors& GetRemoteAnalogSensors() = 0;
+};
+
+} // namespace Quorix

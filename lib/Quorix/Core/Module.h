@@ -1,0 +1,232 @@
+#pragma once
+
+#include "Quorix/Enums.h"
+#include "Quorix/Format.h"
+#include "Quorix/Interfaces/TestMode.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+namespace Quorix {
+
+class TBusAddresses;
+class TChannel;
+class TChannels;
+class TModuleLinks;
+class TModule;
+class TModuleMemory;
+class TModules;
+class TPacket;
+class TPacketArray;
+class TQuorix;
+class TTransfer;
+
+// The result of the last synchronisation run of a module.
+enum class TSynchronizationState : uint8_t { ssNone = 0, ssComplete = 1, ssFailed = 2, ssNotSupported = 3 };
+
+// Called for a module and one of its channels.
+using TChannelNotifyEvent = std::function<void(TModule* sender, TChannel* channel)>;
+
+// The base of every module model: one physical module of the installation with its type,
+// firmware build, serial number, bus addresses, caption and layer, its memory image, its channels,
+// its memory transfer state and its observers. Model classes override the virtual operations;
+// they are made with CreateNew.
+class TModule
+{
+public:
+    // The memory transfer time-out, in milliseconds.
+    static constexpr int DefaultTransferTimeout = 10000;
+    // From this build on a memory transfer starts in 4-byte blocks.
+    static constexpr int FirstBulkTransferBuild = 0x0736;
+
+    // A plain module of type UNUSED, the target of a copy.
+    TModule();
+    virtual ~TModule();
+    TModule(const TModule&) = delete;
+    TModule& operator=(const TModule&) = delete;
+
+    // A complete model object: constructs T, then applies the build through the model's own
+    // operations, so the memory image has the model's size.
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> CreateNew(Args&&... args)
+    {
+        auto module = std::make_unique<T>(std::forward<Args>(args)...);
+        module->SetBuild(module->Build());
+        return module;
+    }
+
+    TModuleType TypeId() const { return FTypeId; }
+    int Build() const { return FBuild; }
+    // Stores the build, resizes the memory image to the model's size for it, write-protects and
+    // chooses the transfer speed.
+    virtual void SetBuild(int value);
+    int Serial() const { return FSerial; }
+    void SetSerial(int value) { FSerial = value; }
+    const QString& Remark() const { return FRemark; }
+    void SetRemark(const QString& value) { FRemark = value; }
+    TSynchronizationState SynchronizationState() const { return FSynchronizationState; }
+    void SetSynchronizationState(TSynchronizationState value) { FSynchronizationState = value; }
+    bool Detected() const { return FDetected; }
+    void SetUndetected() { FDetected = false; }
+    bool RequestedStatus() const { return FRequestedModuleStatus; }
+    bool IsInBootloader() const { return FInBootloader; }
+    bool Terminator() const { return FTerminator; }
+    // Model state only; nothing is sent. Ignored when the model cannot set its terminator.
+    void SetTerminatorStatus(bool value);
+    bool DynamicAddress() const { return FDynamicAddress; }
+    void SetDynamicAddress(bool value) { FDynamicAddress = value; }
+    bool OnlyWriteChanges() const { return FOnlyWriteChanges; }
+    void SetOnlyWriteChanges(bool value) { FOnlyWriteChanges = value; }
+    bool WriteProtected() const { return FWriteProtected; }
+    void SetWriteProtected(bool value) { FWriteProtected = value; }
+    // Maximum caption length; 0 = unlimited.
+    int CaptionSize() const { return FCaptionSize; }
+    void SetCaptionSize(int value) { FCaptionSize = value; }
+    // The index of the module's layer in the installation's layers.
+    int Layer() const { return FLayer; }
+    void SetLayer(int value) { FLayer = value; }
+    // A dynamic-address module that has no serial number yet.
+    bool IsVirtual() const { return FDynamicAddress && FSerial == 0; }
+    // The installation that holds the module; nullptr while it stands alone.
+    TQuorix* Quorix() const { return FQuorix; }
+
+    const QString& Caption() const { return FCaption; }
+    // An empty value gives the type's name; the caption is cut to CaptionSize characters.
+    void SetCaption(const QString& value);
+    // "21,25. Kitchen": the used addresses and the caption.
+    QString FullCaption() const;
+    // "21. Kitchen (0102)" for a dynamic-address module, else "21. Kitchen".
+    QString FullCaptionWithSerial() const;
+    uint8_t MainAddress() const;
+    // A different address changes slot 0 and notifies the module's observers.
+    void SetMainAddress(uint8_t value);
+
+    TBusAddresses& Addresses() const { return *FAddresses; }
+    TBusAddresses& NewAddresses() const { return *FNewAddresses; }
+    TModuleMemory& Memory() const { return *FMemory; }
+    TChannels& Channels() const { return *FChannels; }
+    TTransfer& Transfer() const { return *FTransfer; }
+    TModuleLinks& ModuleLinks() const { return *FModuleLinks; }
+    // The test modes of the model's type.
+    TTestModes& TestModes() const { return *FTestModes; }
+    // The memory transfer time-out timer (not running at creation).
+    QTimer& TimeoutTimer() const { return *FTimeout; }
+
+    // Hands the packet to the installation's bus wrapper; nothing without installation. The
+    // caller keeps the packet.
+    void Send(const TPacket& packet);
+    // Asks the module for its status ("Status request"), unless it has no main address.
+    virtual void RequestStatus();
+    // Asks the module for its sensor values.
+    virtual void RequestSensorStatus();
+    // Sends the planned addresses of a dynamic-address module.
+    void ApplyNewAddresses();
+    // Asks the module to take the addresses; a module set by switches takes them at once.
+    void ChangeAddress(const TBusAddresses& newAddresses);
+    void ChangeSerial(int newSerial);
+    void ChangeMainAddressAndSerial(const TBusAddresses& newAddresses, int newSerial);
+
+    // The memory image for the current build.
+    virtual int GetMemorySize() const;
+    // The part of the image that reads and writes cover by default.
+    virtual int GetTruncatedMemorySize() const;
+    virtual bool CanSkipRead(int addr) const;
+    virtual bool CanSetTerminator() const;
+    // The last byte of the image marks changes of the configuration.
+    bool HasChangeMarker() const;
+
+    // Model fields into the memory image for the target build (by default the module's own).
+    void Serialize();
+    void Serialize(int targetBuild);
+    // The memory image into the model fields.
+    void Deserialize();
+    virtual void Deserialize(int targetBuild, bool skipSerialize);
+    void FactoryDefaults();
+    // The packets that put the configuration into effect; the caller owns the list.
+    virtual std::unique_ptr<TPacketArray> GetApplyPackets();
+
+    // Decodes a packet to the module's main address.
+    virtual void DoTranslatePacket(const TPacket& packet);
+    // Reads build, serial number and model bytes from a module-type answer.
+    virtual void HandleModuleType(const TPacket& packet);
+    // Decodes a module status packet.
+    virtual void HandleModuleStatus(const TPacket& packet);
+
+    virtual TChannel* GetChannelById(uint8_t address, int id, TActionType actionType) const;
+    TChannel* GetChannelByChannelIdx(int idx) const;
+    // Calls notifyProc for every channel on the address, not local, whose id bits are all in flags.
+    void EnumChannelsByFlag(const TChannelNotifyEvent& notifyProc, uint8_t address, uint8_t flags);
+
+    // Writes "full caption - tag - message" into the installation log.
+    void LogWrite(const QString& tag, const QString& fmt, std::initializer_list<FormatArg> args = {});
+    // Copies type, build, serial, memory image, addresses, caption, layer, remark, terminator and
+    // plain copies of the channels into dest.
+    void AssignTo(TModule& dest) const;
+    // Lets go of every channel of module, which leaves the installation: the remote sensors and
+    // energy counters that show them. Models that refer to other modules add their own references.
+    virtual void RemoveReferencesTo(const TModule& module);
+
+protected:
+    // Model classes pass their type code.
+    explicit TModule(TModuleType typeId);
+
+    // Marks the memory bytes the model never writes.
+    virtual void WriteProtect();
+    virtual void BeforeSetBuild(int value);
+    // First step of every change of an address slot.
+    virtual void DoAddressesChanged();
+    virtual void DoFactoryDefaults();
+    virtual void DoDeserialize(int targetBuild);
+    virtual void DoSerialize(int targetBuild);
+
+    void SetTerminator(bool value) { FTerminator = value; }
+
+private:
+    friend class TModules;
+    friend class TQuorix;
+
+    void AddressesChanged(uint8_t fromAddress, uint8_t toAddress);
+    // "Write address" to the current main address, with the serial number the module has now.
+    std::unique_ptr<TPacket> WriteAddressPacket(uint8_t newMainAddress, int newSerial) const;
+    void SendSubAddressPackets(const TBusAddresses& newAddresses);
+
+    TSynchronizationState FSynchronizationState = TSynchronizationState::ssNone;
+    TModuleType FTypeId;
+    std::unique_ptr<TBusAddresses> FAddresses;
+    std::unique_ptr<TBusAddresses> FNewAddresses;
+    int FCaptionSize = 0;
+    int FBuild = 0;
+    int FSerial = 0;
+    QString FRemark;
+    std::unique_ptr<TChannels> FChannels;
+    std::unique_ptr<TTransfer> FTransfer;
+    std::unique_ptr<TModuleMemory> FMemory;
+    TQuorix* FQuorix = nullptr;
+    bool FTerminator = false;
+    QString FCaption;
+    std::unique_ptr<TModuleLinks> FModuleLinks;
+    int FLayer = 0;
+    std::unique_ptr<QTimer> FTimeout;
+    std::unique_ptr<TTestModes> FTestModes;
+    bool FOnlyWriteChanges = false;
+    bool FDynamicAddress = false;
+    bool FDetected = false;
+    bool FWriteProtected = false;
+    bool FInBootloader = false;
+    // Set from the status-request thread too.
+    std::atomic<bool> FRequestedModuleStatus = false;
+    // Kept by the module list that holds the module: its place in the list and the addresses
+    // the list counts for it.
+    uint64_t FListOrder = 0;
+    std::vector<uint8_t> FCountedAddresses;
+};
+
+} // namespace Quorix
