@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Quorix/Core/Channels.h"
+#include "Quorix/Core/EnergyCounters.h"
+#include "Quorix/Core/Interfaces.h"
+#include "Quorix/Core/Module.h"
+#include "Quorix/Core/RemoteSensors.h"
+#include "Quorix/Interfaces/Time.h"
+#include "Quorix/Memory.h"
+
+#include <functional>
+#include <memory>
+
+namespace QuorixTest {
+
+// A channel for tests; with a response time when asked for one.
+class TTestChannel : public Quorix::TChannel
+{
+public:
+    TTestChannel(Quorix::TChannels& owner, uint8_t id, Quorix::TChannelType typeId,
+                 Quorix::TActionTypes actionType = {Quorix::TActionType::atSubject})
+        : TChannel(owner, id, typeId)
+    {
+        SetActionType(actionType);
+    }
+
+    int FactoryDefaultsCalls = 0;
+
+protected:
+    void DoFactoryDefaults() override { ++FactoryDefaultsCalls; }
+};
+
+class TTestResponseTimeChannel : public TTestChannel, public Quorix::IResponseTime
+{
+public:
+    using TTestChannel::TTestChannel;
+
+    Quorix::TResponseTime GetResponseTime() override { return ResponseTime; }
+    void SetResponseTime(Quorix::TResponseTime value) override { ResponseTime = value; }
+
+    Quorix::TResponseTime ResponseTime = Quorix::TResponseTime::rt1s;
+};
+
+// A small module model for tests: its memory size, the truncated part of it, its channels and the
+// model part of serialising, deserialising and factory defaults are set by the test. By default
+// the model keeps its layer in memory bytes 0 and 1.
+class TTestModel : public Quorix::TModule
+{
+public:
+    explicit TTestModel(Quorix::TModuleType typeId = Quorix::TModuleType::KMQ08, int memorySize = 256)
+        : TModule(typeId), MemorySize(memorySize)
+    {
+    }
+
+    // count channels of the type, ids 1, 2, 4, ... on address slot 0.
+    void AddChannels(int count, Quorix::TChannelType typeId = Quorix::TChannelType::chRelay,
+                     Quorix::TActionTypes actionType = {Quorix::TActionType::atSubject})
+    {
+        for (int i = 0; i < count; ++i)
+            Channels().AddNew(std::make_unique<TTestChannel>(Channels(), uint8_t(1u << (i % 8)), typeId, actionType));
+    }
+
+    int GetMemorySize() const override { return MemorySize; }
+    int GetTruncatedMemorySize() const override { return TruncatedSize < 0 ? MemorySize : TruncatedSize; }
+    bool CanSetTerminator() const override { return TerminatorAllowed; }
+
+    int MemorySize;
+    int TruncatedSize = -1;
+    bool TerminatorAllowed = true;
+    // Replace the model's part of the operations; each may raise.
+    std::function<void(int targetBuild)> OnSerialize = [this](int) {
+        Memory().WriteWord(0, uint16_t(Layer()), false);
+    };
+    std::function<void(int targetBuild)> OnDeserialize = [this](int) { SetLayer(Memory().ReadWord(0, false)); };
+    std::function<void()> OnFactoryDefaults;
+    std::function<void()> OnWriteProtect;
+
+protected:
+    void WriteProtect() override
+    {
+        if (OnWriteProtect)
+            OnWriteProtect();
+    }
+    void DoSerialize(int targetBuild) override
+    {
+        if (OnSerialize)
+            OnSerialize(targetBuild);
+    }
+    void DoDeserialize(int targetBuild) override
+    {
+        if (OnDeserialize)
+            OnDeserialize(targetBuild);
+    }
+    void DoFactoryDefaults() override
+    {
+        if (OnFactoryDefaults)
+            OnFactoryDefaults();
+    }
+};
+
+// A panel for tests: it shows sensors and counters of other modules and keeps a clock.
+class TTestPanel : public TTestModel,
+                   public Quorix::IRemoteSensors,
+                   public Quorix::IRemoteAnalogSensors,
+                   public Quorix::IEnergyCounters,
+                   public Quorix::ITime
+{
+public:
+    explicit TTestPanel(int limit = 4) : TTestModel(Quorix::TModuleType::KMQ38_2)
+    {
+        RemoteSensors.SetLimit(limit);
+        RemoteAnalogSensors.SetLimit(limit);
+        EnergyCounters.SetLimit(limit);
+    }
+
+    Quorix::TRemoteSensors& GetRemoteSensors() override { return RemoteSensors; }
+    Quorix::TRemoteSensors& GetRemoteAnalogSensors() override { return RemoteAnalogSensors; }
+    Quorix::TEnergyCounters& GetEnergyCounters() override { return EnergyCounters; }
+    Quorix::TTimeCollection& GetTimeCollection() override { return Time; }
+
+    void ShowSensor(Quorix::TChannel* sensor)
+    {
+        RemoteSensors.Add(std::make_unique<Quorix::TRemoteSensor>(Quorix::TRemoteSensor{sensor, true}));
+    }
+    void ShowAnalogSensor(Quorix::TChannel* sensor)
+    {
+        RemoteAnalogSensors.Add(std::make_unique<Quorix::TRemoteSensor>(Quorix::TRemoteSensor{sensor, false}));
+    }
+
+    Quorix::TRemoteSensors RemoteSensors;
+    Quorix::TRemoteSensors RemoteAnalogSensors;
+    Quorix::TEnergyCounters EnergyCounters;
+    Quorix::TTimeCollection Time{false};
+};
+
+} // namespace QuorixTest
