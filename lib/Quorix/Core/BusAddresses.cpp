@@ -180,6 +180,9 @@ void TBusAddresses::Deserialize(const QString& s)
             throw Exception(Format(Tr("'%s' is not a valid integer value"), {digits}));
         values.push_back(uint8_t(value));
     }
+    // A module always keeps its main-address slot: an empty text gives that one slot, empty.
+    if (values.empty())
+        values.push_back(EmptyAddress);
     SetCount(int(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)
         SetInitialAddress(int(i), values[i]);

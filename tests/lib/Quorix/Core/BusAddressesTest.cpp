@@ -61,7 +61,7 @@ TEST_F(BusAddresses, StoredFormParsing)
 {
     struct Case { const char* text; const char* stored; };
     const Case cases[] = {
-        {"", ""},
+        {"", "FF"}, // the main-address slot stays
         {"21", "21"},
         {"0a,F", "0A,0F"},
         {" 21 , 22\t23 ", "21,22,23"},

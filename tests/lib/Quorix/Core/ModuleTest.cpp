@@ -130,6 +130,18 @@ TEST_F(ModuleBase, FullCaptionsFollowTheAddressesAndTheNotation)
     EXPECT_EQ(module->FullCaption(), "33,37. Kitchen");
 }
 
+TEST_F(ModuleBase, AnEmptyStoredAddressTextLeavesAnEmptyMainAddress)
+{
+    TTestModel* module = AddModule();
+    module->SetCaption("Hall");
+    module->Addresses().Deserialize("");
+    EXPECT_EQ(module->Addresses().Count(), 1);
+    EXPECT_EQ(module->MainAddress(), EmptyAddress);
+    EXPECT_EQ(module->FullCaption(), "FF. Hall");
+    module->RequestStatus();
+    EXPECT_FALSE(module->RequestedStatus());
+}
+
 TEST_F(ModuleBase, SettingTheSameMainAddressChangesNothing)
 {
     TTestModel* module = AddModule();
