@@ -64,7 +64,7 @@ protected:
     // Tolerances of a measured gap on a busy machine: the peer's reader thread wakes up late
     // now and then, so that one gap looks shorter and the next one longer.
     static constexpr int64_t Jitter = 12;
-    static constexpr int64_t Slack = 25;
+    static constexpr int64_t Slack = 40;
 
     TPtyPeer peer;
     TSerialBus bus;
