@@ -1,13 +1,16 @@
 #pragma once
 
 // The installation model core.
+#include "Quorix/Core/ActionQueries.h"
 #include "Quorix/Core/BusAddresses.h"
 #include "Quorix/Core/Channel.h"
+#include "Quorix/Core/ChannelActions.h"
 #include "Quorix/Core/Channels.h"
 #include "Quorix/Core/Installation.h"
 #include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/Layers.h"
 #include "Quorix/Core/Module.h"
+#include "Quorix/Core/ModuleActionTable.h"
 #include "Quorix/Core/ModuleTypes.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/Observers.h"

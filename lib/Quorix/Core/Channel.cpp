@@ -1,6 +1,7 @@
 #include "Quorix/Core/Channel.h"
 
 #include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/ChannelActions.h"
 #include "Quorix/Core/Channels.h"
 #include "Quorix/Core/Module.h"
 #include "Quorix/Core/Observers.h"
@@ -12,7 +13,10 @@
 
 namespace Quorix {
 
-TChannel::TChannel(TChannels& owner) : FOwner(owner), FLinks(std::make_unique<TChannelLinks>()) {}
+TChannel::TChannel(TChannels& owner)
+    : FOwner(owner), FLinks(std::make_unique<TChannelLinks>()), FActions(std::make_unique<TChannelActions>(*this))
+{
+}
 
 TChannel::TChannel(TChannels& owner, uint8_t id, TChannelType typeId) : TChannel(owner)
 {
@@ -21,7 +25,11 @@ TChannel::TChannel(TChannels& owner, uint8_t id, TChannelType typeId) : TChannel
     FTypeId = typeId;
 }
 
-TChannel::~TChannel() = default;
+TChannel::~TChannel()
+{
+    // Every link the channel takes part in goes while the channel can still name its module.
+    FActions.reset();
+}
 
 TModule& TChannel::Parent() const
 {
@@ -117,6 +125,7 @@ void TChannel::Send(const TPacket& packet)
 
 void TChannel::FactoryDefaults()
 {
+    FActions->ClearOwnActions();
     SetCaption(FDefaultCaption);
     DoFactoryDefaults();
 }
@@ -129,6 +138,7 @@ void TChannel::AssignTo(TChannel& dest) const
     dest.SetCaption(GetCaption());
     dest.FActionType = GetActionType();
     dest.FTypeId = GetChannelType();
+    FActions->AssignTo(*dest.FActions);
 }
 
 THub::THub(TChannels& owner, uint8_t channelId) : TChannel(owner, channelId, TChannelType::chHub)

@@ -10,6 +10,7 @@
 
 namespace Quorix {
 
+class TChannelActions;
 class TChannelLinks;
 class TChannels;
 class TModule;
@@ -60,6 +61,8 @@ public:
     TChannelOptions Options() const { return FOptions; }
     void SetOptions(TChannelOptions value) { FOptions = value; }
     TChannelLinks& Links() const { return *FLinks; }
+    // The channel's action links: those it is the subject of, and those it initiates.
+    TChannelActions& Actions() const { return *FActions; }
 
     // "Caption (CH3)", or the caption alone for a channel without a number.
     virtual QString GetFullCaption() const;
@@ -80,6 +83,9 @@ public:
     virtual bool IsActive() const;
     // The packets that put the channel's settings into effect; the caller owns the list.
     virtual std::unique_ptr<TPacketArray> GetApplyPackets();
+    // Swaps configuration, captions and action links with a channel of the same type. The links
+    // are swapped as a whole: when one cannot be made again, both channels keep theirs.
+    virtual void Exchange(TChannel& channel);
 
     // Names the channel: the caption, and the default caption factory defaults restore.
     void InitCaption(const QString& value);
@@ -91,7 +97,8 @@ public:
     void Send(const TPacket& packet);
     bool IsType(TActionType actionType) const { return GetActionType().Contains(actionType); }
     void FactoryDefaults();
-    // Copies ids, address index, caption, action type and channel type into dest.
+    // Copies ids, address index, caption, action type, channel type and the action list (limit and
+    // own actions) into dest.
     void AssignTo(TChannel& dest) const;
 
 protected:
@@ -100,6 +107,7 @@ protected:
 private:
     TChannels& FOwner;
     std::unique_ptr<TChannelLinks> FLinks;
+    std::unique_ptr<TChannelActions> FActions;
     TChannelType FTypeId = TChannelType::chPushButton;
     uint8_t FId = 0;
     uint8_t FInternalId = 0;

@@ -157,6 +157,7 @@ void TQuorix::AttachModule(TModule* module)
 
 void TQuorix::DetachModule(TModule* module)
 {
+    module->ClearActions();
     ClearModuleConnections(module);
     for (TChannel* channel : module->Channels())
         channel->Links().Remove(FChannelLink.get());

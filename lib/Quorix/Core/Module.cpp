@@ -1,6 +1,7 @@
 #include "Quorix/Core/Module.h"
 
 #include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/ChannelActions.h"
 #include "Quorix/Core/Channels.h"
 #include "Quorix/Core/EnergyCounters.h"
 #include "Quorix/Core/Installation.h"
@@ -20,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Quorix {
 
@@ -305,6 +308,20 @@ TChannel* TModule::GetChannelById(uint8_t address, int id, TActionType actionTyp
     return FChannels->GetChannelById(address, id, actionType);
 }
 
+bool TModule::HasActions() const
+{
+    for (const TChannel* channel : *FChannels)
+        if (channel->Actions().Count() > 0)
+            return true;
+    return false;
+}
+
+void TModule::ClearActions()
+{
+    for (TChannel* channel : *FChannels)
+        channel->Actions().Clear();
+}
+
 TChannel* TModule::GetChannelByChannelIdx(int idx) const
 {
     for (TChannel* channel : *FChannels)
@@ -380,9 +397,31 @@ void TModule::DoFactoryDefaults() {}
 void TModule::DoDeserialize(int) {}
 void TModule::DoSerialize(int) {}
 
+void TModule::RemoveActionsOfDisabledChannels()
+{
+    // Each subject module is serialised once, after all its links to these channels have gone.
+    std::vector<TModule*> subjects;
+    for (TChannel* channel : *FChannels) {
+        if (channel->Address() != EmptyAddress)
+            continue;
+        TChannelActions& actions = channel->Actions();
+        while (actions.Count() > 0) {
+            TChannelAction* action = actions.GetAction(actions.Count() - 1);
+            TModule* subject = &action->Subject().Parent();
+            if (std::find(subjects.begin(), subjects.end(), subject) == subjects.end())
+                subjects.push_back(subject);
+            action->Delete();
+        }
+    }
+    for (TModule* subject : subjects)
+        subject->Serialize();
+}
+
 void TModule::AddressesChanged(uint8_t fromAddress, uint8_t toAddress)
 {
     DoAddressesChanged();
+    if (toAddress == EmptyAddress)
+        RemoveActionsOfDisabledChannels();
     FModuleLinks->NotifyLinksAddressChanged(fromAddress, toAddress);
 }
 

@@ -19,6 +19,7 @@ namespace Quorix {
 
 class TBusAddresses;
 class TChannel;
+class TChannelActions;
 class TChannels;
 class TModuleLinks;
 class TModule;
@@ -161,6 +162,26 @@ public:
     virtual void HandleModuleStatus(const TPacket& packet);
 
     virtual TChannel* GetChannelById(uint8_t address, int id, TActionType actionType) const;
+    // Some channel's action list holds a link.
+    bool HasActions() const;
+    // Every link in which a channel of the module takes part goes, everywhere.
+    void ClearActions();
+
+    // The action tables of a subject channel that the models keep in memory; the models call
+    // them with their own addresses. Reading rebuilds the channel's own links and logs entries
+    // that name no channel of the installation.
+    // Groups of address/bit-mask pairs, one group per action number.
+    virtual void LoadActions(TChannelActions& actions, int32_t startAddr, int32_t groupSize, int32_t numGroups);
+    virtual void SaveActions(TChannelActions& actions, int32_t startAddr, int32_t groupSize, int32_t numGroups);
+    // Limit records of 6 bytes: address, channel id, action number, P1 to P3.
+    virtual void LoadActions6(TChannelActions& actions, int32_t startAddr);
+    virtual void SaveActions6(TChannelActions& actions, int32_t startAddr);
+    // Address/id pairs of the links of one action number, with P1 and P2 in arrays of their own;
+    // reading adds to the links already there.
+    virtual void LoadAtmospheres(TChannelActions& actions, int32_t startAddr, int32_t size, int32_t actionId,
+                                 int32_t p1Addr, int32_t p2Addr, bool hasP2);
+    virtual void SaveAtmospheres(TChannelActions& actions, int32_t startAddr, int32_t size, int32_t actionId,
+                                 int32_t p1Addr, int32_t p2Addr, bool hasP2);
     TChannel* GetChannelByChannelIdx(int idx) const;
     // Calls notifyProc for every channel on the address, not local, whose id bits are all in flags.
     void EnumChannelsByFlag(const TChannelNotifyEvent& notifyProc, uint8_t address, uint8_t flags);
@@ -194,6 +215,9 @@ private:
     friend class TQuorix;
 
     void AddressesChanged(uint8_t fromAddress, uint8_t toAddress);
+    // The links of the channels whose bus address is now empty go, and their subjects' modules
+    // are serialised again.
+    void RemoveActionsOfDisabledChannels();
     // "Write address" to the current main address, with the serial number the module has now.
     std::unique_ptr<TPacket> WriteAddressPacket(uint8_t newMainAddress, int newSerial) const;
     void SendSubAddressPackets(const TBusAddresses& newAddresses);
