@@ -2,6 +2,7 @@
 
 // The installation model core.
 #include "Quorix/Core/ActionQueries.h"
+#include "Quorix/Core/BlindModules.h"
 #include "Quorix/Core/BusAddresses.h"
 #include "Quorix/Core/Channel.h"
 #include "Quorix/Core/ChannelActions.h"
@@ -11,11 +12,14 @@
 #include "Quorix/Core/Layers.h"
 #include "Quorix/Core/Module.h"
 #include "Quorix/Core/ModuleActionTable.h"
+#include "Quorix/Core/ModuleSoftReset.h"
 #include "Quorix/Core/ModuleTypes.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/Observers.h"
 #include "Quorix/Core/PacketLog.h"
 #include "Quorix/Core/PacketLogFile.h"
 #include "Quorix/Core/ProjectLinks.h"
+#include "Quorix/Core/RequestStatusThread.h"
+#include "Quorix/Core/Scanner.h"
 #include "Quorix/Core/SubChannels.h"
 #include "Quorix/Core/Transfer.h"

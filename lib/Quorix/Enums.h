@@ -102,4 +102,7 @@ enum class TResponseTime : uint8_t { rt65ms = 0, rt500ms = 1, rt1s = 2, rt2s = 3
 // Whether a logged frame was received or sent.
 enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
 
+// The order in which a bus scan visits its addresses.
+enum class TScanPattern : uint8_t { spNormal = 0, spSmart = 1, spMiddleHeavy = 2, spReverse = 3 };
+
 } // namespace Quorix

@@ -6,11 +6,14 @@
 #include "Quorix/Core/Observers.h"
 #include "Quorix/Core/PacketLog.h"
 #include "Quorix/Core/ProjectLinks.h"
+#include "Quorix/Core/RequestStatusThread.h"
+#include "Quorix/Core/Scanner.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
+#include "Quorix/Utils/Address.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <QDate>
@@ -30,7 +33,8 @@ TQuorix::TQuorix()
       FProjectLinks(std::make_unique<TProjectLinks>()),
       FBusLink(std::make_unique<TBusLink>()),
       FModuleLink(std::make_unique<TModuleLink>()),
-      FChannelLink(std::make_unique<TChannelLink>())
+      FChannelLink(std::make_unique<TChannelLink>()),
+      FScanner(std::make_unique<TScanner>(*this))
 {
     FModules->OnNotify = [this](TModule* module, TListNotification action) {
         if (action == TListNotification::lnAdded)
@@ -39,7 +43,8 @@ TQuorix::TQuorix()
             DetachModule(module);
     };
     FBusLink->OnSend = [this](TCustomBus*, const TPacket& packet) { BusSend(packet); };
-    FBusLink->OnConnect = [this](TCustomBus*) { SetBusStatus(true, false); };
+    FBusLink->OnConnect = [this](TCustomBus*) { BusConnect(); };
+    FBusLink->OnDisconnect = [this](TCustomBus*) { BusDisconnect(); };
     FBusWrapper->RegisterLink(FBusLink.get());
     FModuleLink->OnStatusChanged = [this](TModule* module) { FProjectLinks->CallModuleStatusChanged(module); };
     FModuleLink->OnTransferStart = [this](TModule* module, TTransfer& transfer) {
@@ -48,10 +53,12 @@ TQuorix::TQuorix()
     FModuleLink->OnTransferComplete = [this](TModuleLinks*, TModule* module) { DoModuleTransferStop(module); };
     FModuleLink->OnTransferTimeout = [this](TModuleLinks*, TModule* module) { DoModuleTransferStop(module); };
     FChannelLink->OnStatusChanged = [this](TChannel* channel) { FProjectLinks->CallChannelStatusChanged(channel); };
+    EnsureRequestStatusThread();
 }
 
 TQuorix::~TQuorix()
 {
+    StopRequestStatusThread();
     FBusWrapper->UnregisterLink(FBusLink.get());
     // The bus goes first; the wrapper itself stays until the end, so that observers of the
     // modules leaving below may still ask whether the installation is online.
@@ -134,6 +141,72 @@ void TQuorix::ClearModuleConnections(const TModule* module)
             other->RemoveReferencesTo(*module);
 }
 
+void TQuorix::Scan()
+{
+    Scan(0, 255);
+}
+
+void TQuorix::Scan(uint8_t addr)
+{
+    Scan(addr, addr);
+}
+
+void TQuorix::Scan(uint8_t addrFrom, uint8_t addrTo)
+{
+    FScanner->Scan(addrFrom, addrTo, UseDecimalAddresses ? TScanPattern::spNormal : TScanPattern::spSmart);
+}
+
+void TQuorix::AbortScan()
+{
+    FScanner->Abort();
+}
+
+void TQuorix::EnsureRequestStatusThread()
+{
+    if (FRequestStatusThread)
+        return;
+    FRequestStatusThread = std::make_unique<TRequestStatusThread>();
+    // A thread made again while the bus is connected (after a project reset) would otherwise
+    // wait for the next connect.
+    FRequestStatusThread->SetActive(Online());
+}
+
+void TQuorix::StopRequestStatusThread()
+{
+    if (!FRequestStatusThread)
+        return;
+    FRequestStatusThread->Stop();
+    FRequestStatusThread.reset();
+}
+
+void TQuorix::ThreadedRequestModuleStatus(TModule* module)
+{
+    EnsureRequestStatusThread();
+    if (!module->RequestedStatus())
+        FRequestStatusThread->Queue(module);
+}
+
+void TQuorix::ClearRequestStatusQueue()
+{
+    if (FRequestStatusThread)
+        FRequestStatusThread->ClearQueue();
+}
+
+void TQuorix::BusConnect()
+{
+    EnsureRequestStatusThread();
+    SetBusStatus(true, false);
+    if (FRequestStatusThread) // an observer may have stopped it
+        FRequestStatusThread->SetActive(true);
+}
+
+void TQuorix::BusDisconnect()
+{
+    if (FRequestStatusThread)
+        FRequestStatusThread->SetActive(false);
+    ClearRequestStatusQueue();
+}
+
 void TQuorix::SetBusStatus(bool busActive, bool bufferFull)
 {
     FBusStatus.BusActive = busActive;
@@ -159,6 +232,8 @@ void TQuorix::DetachModule(TModule* module)
 {
     module->ClearActions();
     ClearModuleConnections(module);
+    if (FRequestStatusThread)
+        FRequestStatusThread->Remove(module);
     for (TChannel* channel : module->Channels())
         channel->Links().Remove(FChannelLink.get());
     module->ModuleLinks().Remove(FModuleLink.get());

@@ -19,13 +19,15 @@ class TModules;
 class TPacket;
 class TPacketLog;
 class TProjectLinks;
+class TRequestStatusThread;
+class TScanner;
 class TTransfer;
 struct TBusLink;
 struct TChannelLink;
 struct TModuleLink;
 
 // The root of one installation: the bus wrapper with the open bus, the modules, the layers, the
-// installation log, the packet log and the observers. It is the first subscriber of its own bus
+// installation log, the packet log, the observers, the scanner and the status requests. It is the first subscriber of its own bus
 // wrapper, logs every frame sent, locks the bus to a module while the module's memory is
 // transferred, and sends the frames that concern the whole installation.
 class TQuorix
@@ -79,7 +81,40 @@ public:
     // The other modules let go of every reference to the module and its channels.
     void ClearModuleConnections(const TModule* module);
 
+    // Asks every address for its module type, in the smart order while addresses show as
+    // hexadecimal numbers and in the normal order while they show as decimal ones.
+    void Scan();
+    void Scan(uint8_t addr);
+    void Scan(uint8_t addrFrom, uint8_t addrTo);
+    void AbortScan();
+    TScanner& Scanner() const { return *FScanner; }
+
+    // The background status requests; nullptr after StopRequestStatusThread until the next
+    // EnsureRequestStatusThread.
+    TRequestStatusThread* RequestStatusThread() const { return FRequestStatusThread.get(); }
+    void EnsureRequestStatusThread();
+    void StopRequestStatusThread();
+    // Queues the module for a status request unless it has asked for its status already.
+    void ThreadedRequestModuleStatus(TModule* module);
+    void ClearRequestStatusQueue();
+
+    // Some module holds the address in a slot; never for 0xFF.
+    bool IsAddressTaken(uint8_t addr) const;
+    // Some module plans the address.
+    bool IsNewAddressTaken(uint8_t addr) const;
+    // The address slots over all modules that hold the address.
+    int CountTimesAddressInModules(uint8_t addr) const;
+    // The addresses 1 to 254 that no module holds.
+    int CountFreeAddresses() const;
+    // The lowest address above startAddr that no module holds; 255 when none is left.
+    int SuggestAddress(int startAddr) const;
+    // Gives every dynamic-address module without a main address or with a shared address free
+    // addresses and sends them; false when the free addresses ran out (what was sent stays).
+    bool AutoAssignAddresses();
+
 private:
+    void BusConnect();
+    void BusDisconnect();
     void SetBusStatus(bool busActive, bool bufferFull);
     void BusSend(const TPacket& packet);
     void AttachModule(TModule* module);
@@ -97,6 +132,8 @@ private:
     std::unique_ptr<TBusLink> FBusLink;
     std::unique_ptr<TModuleLink> FModuleLink;
     std::unique_ptr<TChannelLink> FChannelLink;
+    std::unique_ptr<TRequestStatusThread> FRequestStatusThread;
+    std::unique_ptr<TScanner> FScanner;
     TBusStatus FBusStatus;
     bool FAutoDetect = true;
     bool FAllow255Packets = false;
