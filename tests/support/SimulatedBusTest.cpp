@@ -1,0 +1,102 @@
+#include "Quorix/IO/PacketParser.h"
+#include "support/PacketHelpers.h"
+#include "support/SimulatedBus.h"
+#include "support/UiThread.h"
+
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+// A bare client of the simulated bus: writes frames, collects the frames that come back.
+class SimulatedBus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Bus.IsListening());
+        Bus.Add({TModuleType::KMQ08, 0x20, 0x0102, 0x1234, 0x01, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+        Bus.Add({TModuleType::KMQ22, 0x21, 0x0A0B, 0x0736, 0x00, {}});
+        Client.connectToHost(QHostAddress::LocalHost, Bus.Port());
+        ASSERT_TRUE(WaitUntil([&] { return Bus.ClientConnected(); }, 2000));
+        QObject::connect(&Client, &QIODevice::readyRead, [this] {
+            const QByteArray bytes = Client.readAll();
+            Parser.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
+            while (const auto p = Parser.Next())
+                Answers.push_back(*p);
+        });
+    }
+
+    // Writes the frame and waits for count answers; their data bytes.
+    std::vector<std::vector<uint8_t>> Ask(const TPacket& request, std::size_t count)
+    {
+        Answers.clear();
+        Client.write(reinterpret_cast<const char*>(request.Raw().data()), request.Size());
+        WaitUntil([&] { return Answers.size() >= count; }, 2000);
+        RunEventLoop(20); // nothing more arrives
+        std::vector<std::vector<uint8_t>> data;
+        for (const TPacket& p : Answers)
+            data.push_back({p.Raw().begin() + 4, p.Raw().begin() + 4 + p.DataSize()});
+        return data;
+    }
+
+    TSimulatedBus Bus;
+    QTcpSocket Client;
+    TPacketParser Parser;
+    std::vector<TPacket> Answers;
+};
+
+} // namespace
+
+TEST_F(SimulatedBus, AnswersScanRequestsOnlyForItsModules)
+{
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {}, true), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FF 08 01 02 00 12 34 01")}));
+    EXPECT_EQ(Answers[0].Address(), 0x20);
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x30, {}, true), 0).empty());
+    EXPECT_EQ(Bus.Requests().size(), 2u);
+}
+
+TEST_F(SimulatedBus, ServesAndAppliesTheMemoryProtocol)
+{
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xC9, 0x00, 0x08}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("CC 00 08 09 0A FF FF")})); // beyond the image: 0xFF
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xCB}), 3),
+              (std::vector<std::vector<uint8_t>>{Bytes("CC 00 00 01 02 03 04"), Bytes("CC 00 04 05 06 07 08"),
+                                                 Bytes("CC 00 08 09 0A FF FF")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFC, 0x00, 0x01, 0xAA}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FE 00 01 AA")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xCA, 0x00, 0x04, 0x11, 0x22, 0x33, 0x44}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("CC 00 04 11 22 33 44")}));
+    EXPECT_EQ(Bus.Modules().Module(0x20)->Memory, Bytes("01 AA 03 04 11 22 33 44 09 0A"));
+    // Short requests and unknown commands get no answer.
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00}), 0).empty());
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xCA, 0x00, 0x04, 0x11}), 0).empty());
+    EXPECT_EQ(Bus.Modules().Module(0x20)->Memory[4], 0x11);
+}
+
+TEST_F(SimulatedBus, DropsAndDelaysAnswers)
+{
+    Bus.DropAnswers(1);
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}), 0).empty());
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}), 1).size(), 1u);
+    Bus.DropIf = [](const TPacket& request) { return request.Data(2) == 1; };
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x01}), 0).empty());
+    Bus.DropIf = nullptr;
+    Bus.SetAnswerDelay(30);
+    Answers.clear();
+    const TPacket request = Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00});
+    Client.write(reinterpret_cast<const char*>(request.Raw().data()), request.Size());
+    RunEventLoop(10);
+    EXPECT_TRUE(Answers.empty());
+    EXPECT_TRUE(WaitUntil([&] { return Answers.size() == 1; }, 2000));
+}
