@@ -4,12 +4,15 @@
 #include "Quorix/Core/EnergyCounters.h"
 #include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/Module.h"
+#include "Quorix/Core/ModuleFactory.h"
 #include "Quorix/Core/RemoteSensors.h"
+#include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/Time.h"
 #include "Quorix/Memory.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace QuorixTest {
 
@@ -60,12 +63,25 @@ public:
             Channels().AddNew(std::make_unique<TTestChannel>(Channels(), uint8_t(1u << (i % 8)), typeId, actionType));
     }
 
+    // Serial number from data bytes 2 and 3, build from data bytes 5 and 6, as most models read
+    // a module-type answer.
+    void HandleModuleType(const Quorix::TPacket& packet) override
+    {
+        if (packet.DataSize() < 7)
+            return;
+        SetSerial(packet.Data(2) << 8 | packet.Data(3));
+        SetBuild(packet.Data(5) << 8 | packet.Data(6));
+    }
+    void DoTranslatePacket(const Quorix::TPacket& packet) override { Translated.push_back(packet); }
+
     int GetMemorySize() const override { return MemorySize; }
     int GetTruncatedMemorySize() const override { return TruncatedSize < 0 ? MemorySize : TruncatedSize; }
     bool CanSetTerminator() const override { return TerminatorAllowed; }
 
     int MemorySize;
     int TruncatedSize = -1;
+    // The packets the model's own handling received.
+    std::vector<Quorix::TPacket> Translated;
     bool TerminatorAllowed = true;
     // Replace the model's part of the operations; each may raise.
     std::function<void(int targetBuild)> OnSerialize = [this](int) {
@@ -74,6 +90,18 @@ public:
     std::function<void(int targetBuild)> OnDeserialize = [this](int) { SetLayer(Memory().ReadWord(0, false)); };
     std::function<void()> OnFactoryDefaults;
     std::function<void()> OnWriteProtect;
+
+    // The model keeps the whole image as its state, so that every byte a read brings in is
+    // serialised again and a write carries it back.
+    void KeepImage()
+    {
+        OnDeserialize = [this](int) { Kept = Memory().ReadArray(0, Memory().Size()); };
+        OnSerialize = [this](int) {
+            if (int(Kept.size()) == Memory().Size())
+                Memory().WriteArray(0, Kept);
+        };
+    }
+    Quorix::TRawMemory Kept;
 
 protected:
     void WriteProtect() override
@@ -132,5 +160,27 @@ public:
     Quorix::TEnergyCounters EnergyCounters;
     Quorix::TTimeCollection Time{false};
 };
+
+// Makes the module factory create the model class for the type code while the object lives.
+class TRegisteredModelClass
+{
+public:
+    TRegisteredModelClass(Quorix::TModuleType typeId, Quorix::TModelClass modelClass) : FTypeId(typeId)
+    {
+        Quorix::TModuleFactory::RegisterModelClass(typeId, std::move(modelClass));
+    }
+    ~TRegisteredModelClass() { Quorix::TModuleFactory::RegisterModelClass(FTypeId, nullptr); }
+    TRegisteredModelClass(const TRegisteredModelClass&) = delete;
+    TRegisteredModelClass& operator=(const TRegisteredModelClass&) = delete;
+
+private:
+    Quorix::TModuleType FTypeId;
+};
+
+// A test model of memorySize bytes as the model class of a type code.
+inline Quorix::TModelClass TestModelClass(Quorix::TModuleType typeId, int memorySize = 256)
+{
+    return [typeId, memorySize] { return Quorix::TModule::CreateNew<TTestModel>(typeId, memorySize); };
+}
 
 } // namespace QuorixTest

@@ -42,6 +42,7 @@ TQuorix::TQuorix()
         else
             DetachModule(module);
     };
+    FBusLink->OnReceive = [this](TCustomBus*, const TPacket& packet) { BusReceive(packet); };
     FBusLink->OnSend = [this](TCustomBus*, const TPacket& packet) { BusSend(packet); };
     FBusLink->OnConnect = [this](TCustomBus*) { BusConnect(); };
     FBusLink->OnDisconnect = [this](TCustomBus*) { BusDisconnect(); };

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QDate;
 class QTime;
@@ -112,10 +113,26 @@ public:
     // addresses and sends them; false when the free addresses ran out (what was sent stays).
     bool AutoAssignAddresses();
 
+    // Interprets one received frame: bus status, "Bootloader started", module-type answers
+    // (detection), and every other frame routed to the module that holds its address, or to
+    // every module for address 0.
+    void TranslatePacket(const TPacket& packet);
+    // Forgets the parked "Bootloader started" frames.
+    void ResetUndestinedPackets();
+
 private:
     void BusConnect();
     void BusDisconnect();
     void SetBusStatus(bool busActive, bool bufferFull);
+    // Logs a received frame and interprets it; a failure is reported and ends with that frame.
+    void BusReceive(const TPacket& packet);
+    void RoutePacket(const TPacket& packet);
+    // Hands the frame to the module with its main address, or parks a copy until such a module
+    // is detected.
+    void HandleBootloaderStarted(const TPacket& packet);
+    void DeliverParkedPackets(TModule* module);
+    // Confirms a known module by a module-type answer, or adds a new one.
+    void DetectModule(const TPacket& packet);
     void BusSend(const TPacket& packet);
     void AttachModule(TModule* module);
     void DetachModule(TModule* module);
@@ -138,6 +155,8 @@ private:
     bool FAutoDetect = true;
     bool FAllow255Packets = false;
     bool FDecodeFirmwareBytes = false;
+    // "Bootloader started" frames of modules not known yet, in arrival order.
+    std::vector<std::unique_ptr<TPacket>> FUndestinedPackets;
 };
 
 } // namespace Quorix

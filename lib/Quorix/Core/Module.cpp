@@ -72,6 +72,7 @@ TModule::TModule(TModuleType typeId)
     FAddresses->OnChange = [this](uint8_t fromAddress, uint8_t toAddress) { AddressesChanged(fromAddress, toAddress); };
     SetBuild(0);
     FTimeout->setInterval(DefaultTransferTimeout);
+    QObject::connect(FTimeout.get(), &QTimer::timeout, [this] { TimeoutElapsed(); });
 }
 
 TModule::~TModule()
@@ -346,6 +347,24 @@ void TModule::LogWrite(const QString& tag, const QString& fmt, std::initializer_
 
 void TModule::AssignTo(TModule& dest) const
 {
+    CopyModuleTo(dest);
+    for (TChannel* channel : *FChannels) {
+        auto copy = std::make_unique<TChannel>(*dest.FChannels);
+        channel->AssignTo(*copy);
+        dest.FChannels->AddNew(std::move(copy), channel->ChannelIdx());
+    }
+}
+
+void TModule::Assign(const TModule& source)
+{
+    source.CopyModuleTo(*this);
+    const int count = std::min(source.FChannels->Count(), FChannels->Count());
+    for (int i = 0; i < count; ++i)
+        source.FChannels->Item(i)->AssignTo(*FChannels->Item(i));
+}
+
+void TModule::CopyModuleTo(TModule& dest) const
+{
     dest.FTypeId = FTypeId;
     dest.SetBuild(FBuild);
     dest.FSerial = FSerial;
@@ -363,11 +382,6 @@ void TModule::AssignTo(TModule& dest) const
     dest.FLayer = FLayer;
     dest.FRemark = FRemark;
     dest.FTerminator = FTerminator;
-    for (TChannel* channel : *FChannels) {
-        auto copy = std::make_unique<TChannel>(*dest.FChannels);
-        channel->AssignTo(*copy);
-        dest.FChannels->AddNew(std::move(copy), channel->ChannelIdx());
-    }
 }
 
 void TModule::RemoveReferencesTo(const TModule& module)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QDate;
 class QTimer;
 
 namespace Quorix {
@@ -33,6 +34,9 @@ class TTransfer;
 // The result of the last synchronisation run of a module.
 enum class TSynchronizationState : uint8_t { ssNone = 0, ssComplete = 1, ssFailed = 2, ssNotSupported = 3 };
 
+// The weekday of a date, Monday first.
+TWeekday DateToWeekday(const QDate& date);
+
 // Called for a module and one of its channels.
 using TChannelNotifyEvent = std::function<void(TModule* sender, TChannel* channel)>;
 
@@ -47,6 +51,11 @@ public:
     static constexpr int DefaultTransferTimeout = 10000;
     // From this build on a memory transfer starts in 4-byte blocks.
     static constexpr int FirstBulkTransferBuild = 0x0736;
+    // Up to this build a transfer goes on in single bytes from the third time-out in a row.
+    static constexpr int LastSingleFallbackBuild = 0x1400;
+    static constexpr int SingleFallbackTimeouts = 3;
+    // A transfer stops at the time-out after this many in a row.
+    static constexpr int MaxTransferTimeouts = 5;
 
     // A plain module of type UNUSED, the target of a copy.
     TModule();
@@ -154,10 +163,35 @@ public:
     // The packets that put the configuration into effect; the caller owns the list.
     virtual std::unique_ptr<TPacketArray> GetApplyPackets();
 
+    // Memory transfers, driven by the module's replies and the time-out timer. A read fills the
+    // memory image and ends with Deserialize; a write sends the changed (or, unless
+    // OnlyWriteChanges, every writable) byte. The whole truncated image, one address, a range.
+    void ReadMemory();
+    void ReadMemory(int addr);
+    void ReadMemory(int addrFrom, int addrTo);
+    // The whole image; bytes beyond the truncated size are write-protected and skipped.
+    void WriteMemory();
+    void WriteMemory(int addr);
+    void WriteMemory(int addrFrom, int addrTo);
+    // Ends the running transfer as timed out.
+    void StopTransfer();
+    // The read step: sends the next read request or ends the read.
+    void ResumeBackup();
+    // The write step; seek first moves past the current address.
+    void ResumeRestore(bool seek);
+    // The "Memory data" and "Memory block" replies.
+    virtual void HandleMemoryData(const TPacket& packet);
+    virtual void HandleMemoryBlock(const TPacket& packet);
+
+    // Interprets a packet to one of the module's addresses or to address 0, then tells the
+    // module's observers.
+    void TranslatePacket(const TPacket& packet);
     // Decodes a packet to the module's main address.
     virtual void DoTranslatePacket(const TPacket& packet);
     // Reads build, serial number and model bytes from a module-type answer.
     virtual void HandleModuleType(const TPacket& packet);
+    // Takes the sub-addresses of a sub-address answer with the module's type and serial number.
+    virtual void HandleModuleSubtype(const TPacket& packet);
     // Decodes a module status packet.
     virtual void HandleModuleStatus(const TPacket& packet);
 
@@ -191,6 +225,10 @@ public:
     // Copies type, build, serial, memory image, addresses, caption, layer, remark, terminator and
     // plain copies of the channels into dest.
     void AssignTo(TModule& dest) const;
+    // Copies source, a module of this module's type, into this model: the same as AssignTo, but
+    // the channels' settings go into the channels at the same places. Models copy their own
+    // fields after the inherited copy.
+    virtual void Assign(const TModule& source);
     // Lets go of every channel of module, which leaves the installation: the remote sensors and
     // energy counters that show them. Models that refer to other modules add their own references.
     virtual void RemoveReferencesTo(const TModule& module);
@@ -218,6 +256,28 @@ private:
     // The links of the channels whose bus address is now empty go, and their subjects' modules
     // are serialised again.
     void RemoveActionsOfDisabledChannels();
+    // The part of a copy that concerns the module itself, not its channels.
+    void CopyModuleTo(TModule& dest) const;
+
+    // Transfer steps.
+    void SendMemoryRequest(std::initializer_list<uint8_t> data);
+    // Starts a read of the whole truncated image that sends no requests: another tool asked for
+    // a memory dump.
+    void CaptureMemoryDump();
+    void TransferProgress();
+    void EndTransfer();
+    void TimeoutElapsed();
+
+    // Packet handling steps. CheckDataSize raises for a packet with fewer data bytes than its
+    // handling reads.
+    static void CheckDataSize(const TPacket& packet, int count);
+    void SetInBootloader(bool value);
+    void ModuleTypeReceived(const TPacket& packet);
+    void TranslateChannelPackets(const TPacket& packet);
+    void HandleBroadcast(const TPacket& packet);
+    void HandleDaylightSavings(const TPacket& packet);
+    void HandleDate(const TPacket& packet);
+    void HandleClockStatus(const TPacket& packet);
     // "Write address" to the current main address, with the serial number the module has now.
     std::unique_ptr<TPacket> WriteAddressPacket(uint8_t newMainAddress, int newSerial) const;
     void SendSubAddressPackets(const TBusAddresses& newAddresses);
@@ -239,6 +299,10 @@ private:
     std::unique_ptr<TModuleLinks> FModuleLinks;
     int FLayer = 0;
     std::unique_ptr<QTimer> FTimeout;
+    int FTimeoutCnt = 0;
+    // The transfer takes replies: from its start to its end or stop. Unlike TTransfer::Active it
+    // is cleared at the end, so that late replies cannot end a transfer twice.
+    bool FTransferRunning = false;
     std::unique_ptr<TTestModes> FTestModes;
     bool FOnlyWriteChanges = false;
     bool FDynamicAddress = false;

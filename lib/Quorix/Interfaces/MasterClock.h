@@ -4,6 +4,8 @@
 
 namespace Quorix {
 
+class TModule;
+
 // Whether a module is the bus's master clock and, where it supports one, the time of day at
 // which it sends its daily update.
 class TMasterClock
@@ -30,5 +32,8 @@ public:
     virtual ~IMasterClock() = default;
     virtual TMasterClock& GetMasterClock() = 0;
 };
+
+// The module offers a master clock and is marked as the bus's master clock.
+bool IsModuleMasterClock(TModule* module);
 
 } // namespace Quorix

@@ -1,0 +1,231 @@
+// What the module base does with a received packet before the model and the channels see it.
+
+#include "Quorix/Core/Module.h"
+
+#include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/Channels.h"
+#include "Quorix/Core/Installation.h"
+#include "Quorix/Core/Observers.h"
+#include "Quorix/Core/ProjectLinks.h"
+#include "Quorix/Exception.h"
+#include "Quorix/IO/Packet.h"
+#include "Quorix/Interfaces/MasterClock.h"
+#include "Quorix/Interfaces/Time.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace Quorix {
+
+namespace {
+
+constexpr uint8_t CmdBootloaderStarted = 0x65;
+constexpr uint8_t CmdMemoryBlockStatus = 0x67;
+constexpr uint8_t CmdWriteConfirmation = 0x68;
+constexpr uint8_t CmdModuleSubtype3 = 0xA6;
+constexpr uint8_t CmdModuleSubtype2 = 0xA7;
+constexpr uint8_t CmdPowerUp = 0xAB;
+constexpr uint8_t CmdDaylightSavings = 0xAF;
+constexpr uint8_t CmdModuleSubtype = 0xB0;
+constexpr uint8_t CmdDate = 0xB7;
+constexpr uint8_t CmdMemoryDump = 0xCB;
+constexpr uint8_t CmdMemoryBlock = 0xCC;
+constexpr uint8_t CmdClockStatus = 0xD8;
+constexpr uint8_t CmdModuleStatus = 0xED;
+constexpr uint8_t CmdMemoryData = 0xFE;
+constexpr uint8_t CmdModuleType = 0xFF;
+
+bool IsBootloaderReply(uint8_t command)
+{
+    return command == CmdBootloaderStarted || command == CmdMemoryBlockStatus || command == CmdWriteConfirmation;
+}
+
+} // namespace
+
+TWeekday DateToWeekday(const QDate& date)
+{
+    return TWeekday(date.dayOfWeek() - 1);
+}
+
+void TModule::CheckDataSize(const TPacket& packet, int count)
+{
+    if (packet.DataSize() < count)
+        throw EBusError(Format(QCoreApplication::translate("Quorix.Core", "Frame too short: %s"), {packet.ToString()}));
+}
+
+void TModule::TranslatePacket(const TPacket& packet)
+{
+    const uint8_t address = packet.Address();
+    if (address == 0) {
+        HandleBroadcast(packet);
+        return;
+    }
+    if (!packet.HasCommand() || !FAddresses->Contains(address))
+        return;
+    if (address == MainAddress()) {
+        DoTranslatePacket(packet);
+        const uint8_t command = packet.Command();
+        if (IsBootloaderReply(command))
+            SetInBootloader(true);
+        else if (command != CmdModuleType)
+            SetInBootloader(false);
+        switch (command) {
+        case CmdModuleSubtype3:
+        case CmdModuleSubtype2:
+        case CmdModuleSubtype:
+            HandleModuleSubtype(packet);
+            return;
+        case CmdDaylightSavings:
+            HandleDaylightSavings(packet);
+            break;
+        case CmdDate:
+            HandleDate(packet);
+            break;
+        case CmdMemoryDump:
+            CaptureMemoryDump();
+            break;
+        case CmdMemoryBlock:
+            if (!FWriteProtected)
+                HandleMemoryBlock(packet);
+            break;
+        case CmdClockStatus:
+            HandleClockStatus(packet);
+            break;
+        case CmdModuleStatus:
+            HandleModuleStatus(packet);
+            TranslateChannelPackets(packet);
+            break;
+        case CmdMemoryData:
+            if (!FWriteProtected)
+                HandleMemoryData(packet);
+            break;
+        case CmdModuleType:
+            ModuleTypeReceived(packet);
+            break;
+        default:
+            TranslateChannelPackets(packet);
+            break;
+        }
+    } else {
+        TranslateChannelPackets(packet);
+    }
+    FModuleLinks->NotifyLinksPacketReceived(packet);
+}
+
+void TModule::HandleModuleSubtype(const TPacket& packet)
+{
+    CheckDataSize(packet, 8);
+    if (packet.Data(1) != uint8_t(FTypeId) || (packet.Data(2) << 8 | packet.Data(3)) != FSerial)
+        return;
+    const uint8_t command = packet.Command();
+    const int first = command == CmdModuleSubtype3 ? 9 : command == CmdModuleSubtype2 ? 5 : 1;
+    for (int i = 0; i < 4 && first + i < FAddresses->Count(); ++i)
+        FAddresses->SetAddress(first + i, packet.Data(4 + i));
+    if (FAddresses->Count() > 1 && FAddresses->AddressType(1) == TAddressType::atSensor
+        && FAddresses->Address(1) == EmptyAddress && packet.Data(7) != EmptyAddress)
+        FAddresses->SetAddress(1, packet.Data(7));
+    if (FQuorix)
+        FQuorix->Links().CallModuleDetected(this, false);
+}
+
+void TModule::SetInBootloader(bool value)
+{
+    if (FInBootloader == value)
+        return;
+    FInBootloader = value;
+    FModuleLinks->NotifyLinksStatusChanged();
+}
+
+void TModule::ModuleTypeReceived(const TPacket& packet)
+{
+    FDetected = true;
+    HandleModuleType(packet);
+}
+
+void TModule::TranslateChannelPackets(const TPacket& packet)
+{
+    for (TChannel* channel : *FChannels)
+        if (channel->Address() == packet.Address())
+            channel->TranslatePacket(packet);
+}
+
+void TModule::HandleBroadcast(const TPacket& packet)
+{
+    if (!packet.HasCommand())
+        return;
+    switch (packet.Command()) {
+    case CmdClockStatus:
+    case CmdDate:
+    case CmdDaylightSavings:
+        if (!IsModuleMasterClock(this))
+            return;
+        if (packet.Command() == CmdClockStatus)
+            HandleClockStatus(packet);
+        else if (packet.Command() == CmdDate)
+            HandleDate(packet);
+        else
+            HandleDaylightSavings(packet);
+        FModuleLinks->NotifyLinksPacketReceived(packet);
+        return;
+    case CmdPowerUp:
+        CheckDataSize(packet, 2);
+        if (packet.Data(1) != MainAddress())
+            return;
+        if (FInBootloader) {
+            SetInBootloader(false);
+            FModuleLinks->NotifyLinksPacketReceived(packet);
+        } else {
+            RequestStatus();
+        }
+        return;
+    case CmdModuleType:
+        ModuleTypeReceived(packet);
+        return;
+    default:
+        return;
+    }
+}
+
+void TModule::HandleDaylightSavings(const TPacket& packet)
+{
+    auto* time = dynamic_cast<ITime*>(this);
+    if (!time)
+        return;
+    CheckDataSize(packet, 2);
+    time->GetTimeCollection().SetDaylightSavigns(packet.Data(1) != 0);
+    FModuleLinks->NotifyTimeChanged();
+}
+
+void TModule::HandleDate(const TPacket& packet)
+{
+    auto* time = dynamic_cast<ITime*>(this);
+    if (!time)
+        return;
+    CheckDataSize(packet, 5);
+    TTimeCollection& clock = time->GetTimeCollection();
+    const QDate date(packet.Data(3) << 8 | packet.Data(4), packet.Data(2), packet.Data(1));
+    if (date.isValid())
+        clock.SetDateTime(QDateTime(date, clock.DateTime().time()));
+    FModuleLinks->NotifyTimeChanged();
+}
+
+void TModule::HandleClockStatus(const TPacket& packet)
+{
+    auto* time = dynamic_cast<ITime*>(this);
+    if (!time)
+        return;
+    CheckDataSize(packet, 4);
+    const uint8_t weekday = packet.Data(1);
+    const uint8_t hour = packet.Data(2);
+    const uint8_t minute = packet.Data(3);
+    // Checked before anything changes: a bad frame leaves the clock as it was.
+    if (hour > 23 || minute > 59 || weekday > uint8_t(TWeekday::wdSunday))
+        throw Exception(QCoreApplication::translate("Quorix.Core", "Invalid argument to time encode"));
+    TTimeCollection& clock = time->GetTimeCollection();
+    const QTime old = clock.DateTime().time();
+    clock.SetDateTime(QDateTime(clock.DateTime().date(), QTime(hour, minute, old.second(), old.msec())));
+    clock.SetDayOfWeek(TWeekday(weekday));
+    FModuleLinks->NotifyTimeChanged();
+}
+
+} // namespace Quorix
