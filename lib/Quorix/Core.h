@@ -14,6 +14,7 @@
 #include "Quorix/Core/ModuleActionTable.h"
 #include "Quorix/Core/ModuleSoftReset.h"
 #include "Quorix/Core/ModuleTypes.h"
+#include "Quorix/Core/ModuleFactory.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/Observers.h"
 #include "Quorix/Core/PacketLog.h"

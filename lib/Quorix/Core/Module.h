@@ -260,6 +260,9 @@ private:
     void CopyModuleTo(TModule& dest) const;
 
     // Transfer steps.
+    // Passes, each as progress, the bytes from the current address on that skipped names; ends
+    // the transfer when the range is done. True when a request for the current address is due.
+    bool SkipBytes(const std::function<bool(int addr)>& skipped);
     void SendMemoryRequest(std::initializer_list<uint8_t> data);
     // Starts a read of the whole truncated image that sends no requests: another tool asked for
     // a memory dump.

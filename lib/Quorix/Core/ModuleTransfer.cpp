@@ -127,19 +127,7 @@ void TModule::ResumeBackup()
     TTransfer& t = *FTransfer;
     if (t.Addr == t.AddrFrom && FTimeoutCnt == 0)
         FModuleLinks->NotifyTransferStart(t);
-    if (!t.HasMore()) {
-        EndTransfer();
-        return;
-    }
-    while (FMemory->ReadProtected(t.Addr) && t.HasMore()) {
-        TransferProgress();
-        ++t.Addr;
-    }
-    if (!t.HasMore()) {
-        EndTransfer();
-        return;
-    }
-    if (!t.HasInitiated)
+    if (!SkipBytes([this](int addr) { return FMemory->ReadProtected(addr); }))
         return;
     const bool bulk = t.TransferSpeed() == TTransferSpeed::tsBulk;
     if (bulk && t.AddrTo == GetTruncatedMemorySize() - 1 && t.AddrFrom == 0) {
@@ -159,18 +147,9 @@ void TModule::ResumeRestore(bool seek)
         FModuleLinks->NotifyTransferStart(t);
     if (seek)
         ++t.Addr;
-    const auto skipped = [&](int addr) {
-        return (FOnlyWriteChanges && !FMemory->Changed(addr)) || FMemory->WriteProtected(addr);
-    };
-    while (t.HasMore() && skipped(t.Addr)) {
-        TransferProgress();
-        ++t.Addr;
-    }
-    if (!t.HasMore()) {
-        EndTransfer();
-        return;
-    }
-    if (!t.HasInitiated)
+    if (!SkipBytes([this](int addr) {
+            return (FOnlyWriteChanges && !FMemory->Changed(addr)) || FMemory->WriteProtected(addr);
+        }))
         return;
     const int addr = t.Addr;
     const bool bulk = t.TransferSpeed() == TTransferSpeed::tsBulk;
@@ -258,6 +237,20 @@ void TModule::HandleMemoryBlock(const TPacket& packet)
         }
     }
     ResumeRestore(true);
+}
+
+bool TModule::SkipBytes(const std::function<bool(int addr)>& skipped)
+{
+    TTransfer& t = *FTransfer;
+    while (t.HasMore() && skipped(t.Addr)) {
+        TransferProgress();
+        ++t.Addr;
+    }
+    if (!t.HasMore()) {
+        EndTransfer();
+        return false;
+    }
+    return t.HasInitiated;
 }
 
 void TModule::SendMemoryRequest(std::initializer_list<uint8_t> data)
