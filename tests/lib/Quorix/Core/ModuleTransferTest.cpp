@@ -22,7 +22,10 @@ namespace {
 
 constexpr uint8_t ModuleAddress = 0x20;
 constexpr int ImageSize = 32;
+// Tests that wait for time-outs shorten them; the others keep them long enough that no time-out
+// comes between a request and the reply the test gives by hand.
 constexpr int ShortTimeout = 25;
+constexpr int LongTimeout = 5000;
 
 // A module of the installation on a loop bus; a simulated module answers its requests when the
 // test lets it.
@@ -39,7 +42,7 @@ protected:
         auto module = TModule::CreateNew<TTestModel>(type, size);
         module->Addresses().SetMainAddress(ModuleAddress);
         Module = static_cast<TTestModel*>(Online.Installation.Modules().Add(std::move(module)));
-        Module->TimeoutTimer().setInterval(ShortTimeout);
+        Module->TimeoutTimer().setInterval(LongTimeout);
         Module->KeepImage();
         Link.OnTransferStart = [this](TModule*, TTransfer&) { Events.push_back("start"); };
         Link.OnTransfer = [this](TModule*, TTransferMode, int) { ++Progress; };
@@ -58,6 +61,8 @@ protected:
                 QMetaObject::invokeMethod(Online.Bus, [this, answer] { Reply(answer); }, Qt::QueuedConnection);
         };
     }
+
+    void ShortenTimeout() { Module->TimeoutTimer().setInterval(ShortTimeout); }
 
     // The module answers a module-type request with the build: it is detected and takes the build.
     void Detect(int build)
@@ -137,6 +142,7 @@ TEST_F(ModuleTransfer, AWholeImageAtBulkSpeedIsOneDump)
 TEST_F(ModuleTransfer, AProtectedFirstByteHoldsTheDumpUntilTheTimeOutResumesInBlocks)
 {
     Detect(0x0736);
+    ShortenTimeout();
     Module->Memory().ReadProtect(0, true);
     Answering = true;
     Module->ReadMemory();
@@ -217,6 +223,7 @@ TEST_F(ModuleTransfer, UnansweredRequestsAreResentAndTheSixthTimeOutStops)
         Online.Bus->Written.clear();
         Events.clear();
         Detect(build);
+        ShortenTimeout();
         Module->ReadMemory(0, 15);
         ASSERT_TRUE(WaitFor("timeout"));
         const QStringList sent = Sent();
@@ -233,6 +240,7 @@ TEST_F(ModuleTransfer, UnansweredRequestsAreResentAndTheSixthTimeOutStops)
 TEST_F(ModuleTransfer, ALostReplyIsAskedForAgainAndTheReadGoesOn)
 {
     Detect(0x0736);
+    ShortenTimeout();
     Answering = true;
     int asked = 0;
     Lose = [&asked](const TPacket&) { return ++asked == 2; };
@@ -275,6 +283,7 @@ TEST_F(ModuleTransfer, RepliesOutsideTheImageOrTooShortRaiseAndChangeNothing)
 TEST_F(ModuleTransfer, AnotherToolsDumpIsCapturedAndCannotLockTheBusForGood)
 {
     Detect(0x0736);
+    ShortenTimeout();
     // Another tool asks for a dump: the module's blocks fill the image, and nothing is sent.
     Module->TranslatePacket(Frame(TPriority::yqLow, ModuleAddress, {0xCB}));
     EXPECT_FALSE(Module->Transfer().HasInitiated);
@@ -296,6 +305,7 @@ TEST_F(ModuleTransfer, AnotherToolsDumpIsCapturedAndCannotLockTheBusForGood)
 TEST_F(ModuleTransfer, StoppingAProtectedModulesTransferStopsItsTimer)
 {
     Detect(0x0736);
+    ShortenTimeout();
     Module->ReadMemory(0, 3);
     Module->SetWriteProtected(true);
     Module->StopTransfer();
@@ -307,6 +317,7 @@ TEST_F(ModuleTransfer, StoppingAProtectedModulesTransferStopsItsTimer)
 TEST_F(ModuleTransfer, LateBlocksDoNotCompleteATransferTwice)
 {
     Detect(0x0736);
+    ShortenTimeout();
     Answering = true;
     Module->ReadMemory(0, 15);
     ASSERT_TRUE(WaitFor("complete"));
