@@ -3,7 +3,6 @@
 #include "Quorix/Core/Installation.h"
 #include "Quorix/Core/ModuleSoftReset.h"
 #include "Quorix/Core/Modules.h"
-#include "Quorix/Core/Observers.h"
 #include "support/OnlineInstallation.h"
 #include "support/PacketHelpers.h"
 #include "support/TestModel.h"
@@ -27,6 +26,7 @@ protected:
     {
         auto module = TModule::CreateNew<TTestModel>(type);
         module->Addresses().SetMainAddress(0x21);
+        module->TranslatePacket(Frame(TPriority::yqLow, 0x21, {0xFF, uint8_t(type), 0, 0, 0, 0, 0, 0}));
         return static_cast<TTestModel*>(Online.Installation.Modules().Add(std::move(module)));
     }
 
@@ -41,11 +41,7 @@ protected:
         Reset->Reset();
     }
 
-    // A frame of the module, as the module hands it to its observers.
-    void FromModule(std::vector<uint8_t> data)
-    {
-        Module->ModuleLinks().NotifyLinksPacketReceived(Frame(TPriority::yqFirmware, 0x21, std::move(data)));
-    }
+    void FromModule(std::vector<uint8_t> data) { OnBus(0x21, std::move(data)); }
 
     // A frame of any module on the bus.
     void OnBus(uint8_t address, std::vector<uint8_t> data)
