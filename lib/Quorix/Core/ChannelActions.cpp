@@ -52,7 +52,8 @@ TActionParameterBytes ChannelNeutral(TActionParameterBytes parameters, const TCh
 
 TChannelAction::TChannelAction(TChannelActions& owner, TChannel* initiator, int32_t id) : FOwner(&owner), FId(id)
 {
-    SetInitiator(initiator);
+    // Not yet in the owner's list: no key to update there.
+    AssignInitiator(initiator);
 }
 
 TChannelAction::~TChannelAction()
@@ -89,6 +90,14 @@ void TChannelAction::SetInitiator(TChannel* value)
 {
     if (value == FInitiator)
         return;
+    AssignInitiator(value);
+    Rekey();
+}
+
+void TChannelAction::AssignInitiator(TChannel* value)
+{
+    if (value == FInitiator)
+        return;
     CheckInitiatorType(value);
     if (value) {
         const TQuorix* subjectInstallation = Subject().Parent().Quorix();
@@ -107,6 +116,20 @@ void TChannelAction::RebindInitiatorForClone(TChannel* value)
     CheckInitiatorType(value);
     Unregister();
     Register(value, true);
+    Rekey();
+}
+
+void TChannelAction::SetId(int32_t value)
+{
+    FId = value;
+    Rekey();
+}
+
+void TChannelAction::Rekey() const
+{
+    FOwner->Rekey(this);
+    if (FInitiator && FListed)
+        FInitiator->Actions().Rekey(this);
 }
 
 void TChannelAction::Register(TChannel* value, bool listed)
@@ -162,6 +185,7 @@ TChannelActions::~TChannelActions()
     for (TChannelAction* action : FUnlisted) {
         action->FInitiator = nullptr;
         action->FListed = false;
+        action->Rekey();
     }
 }
 
@@ -175,6 +199,7 @@ TChannelAction* TChannelActions::GetAction(int idx) const
 void TChannelActions::Append(TChannelAction* action)
 {
     FActions.push_back(action);
+    FKeys.push_back({action->FInitiator, action->FId});
     if (IsOwn(action))
         ++FOwnCount;
 }
@@ -185,10 +210,19 @@ bool TChannelActions::Erase(TChannelAction* action)
     const auto it = std::find(FActions.rbegin(), FActions.rend(), action);
     if (it == FActions.rend())
         return false;
-    FActions.erase(std::next(it).base());
+    const auto index = std::distance(FActions.begin(), std::next(it).base());
+    FActions.erase(FActions.begin() + index);
+    FKeys.erase(FKeys.begin() + index);
     if (IsOwn(action))
         --FOwnCount;
     return true;
+}
+
+void TChannelActions::Rekey(const TChannelAction* action)
+{
+    const auto it = std::find(FActions.begin(), FActions.end(), action);
+    if (it != FActions.end())
+        FKeys[std::size_t(it - FActions.begin())] = {action->FInitiator, action->FId};
 }
 
 void TChannelActions::Free(TChannelAction* action)
@@ -257,9 +291,9 @@ TChannelAction* TChannelActions::Extract(TChannelAction* action)
 
 TChannelAction* TChannelActions::Find(const TChannel* channel, int32_t actionId) const
 {
-    for (auto it = FActions.rbegin(); it != FActions.rend(); ++it)
-        if ((*it)->FInitiator == channel && (*it)->FId == actionId)
-            return *it;
+    for (std::size_t i = FKeys.size(); i-- > 0;)
+        if (FKeys[i].Initiator == channel && FKeys[i].Id == actionId)
+            return FActions[i];
     return nullptr;
 }
 
@@ -372,6 +406,7 @@ void TChannelActions::Replace(TChannelActions& first, TChannelActions& second, c
     struct TListState
     {
         std::vector<TChannelAction*> Actions;
+        std::vector<TKey> Keys;
         int OwnCount;
         std::vector<TChannelAction*> Unlisted;
     };
@@ -392,7 +427,7 @@ void TChannelActions::Replace(TChannelActions& first, TChannelActions& second, c
     const auto keep = [&lists](TChannel* channel) {
         if (channel) {
             TChannelActions& list = channel->Actions();
-            lists.try_emplace(&list, TListState{list.FActions, list.FOwnCount, list.FUnlisted});
+            lists.try_emplace(&list, TListState{list.FActions, list.FKeys, list.FOwnCount, list.FUnlisted});
         }
     };
     keep(&first.FOwner);
@@ -425,6 +460,7 @@ void TChannelActions::Replace(TChannelActions& first, TChannelActions& second, c
     } catch (...) {
         for (auto& [list, state] : lists) {
             list->FActions = std::move(state.Actions);
+            list->FKeys = std::move(state.Keys);
             list->FOwnCount = state.OwnCount;
             list->FUnlisted = std::move(state.Unlisted);
         }

@@ -46,7 +46,7 @@ public:
     void RebindInitiatorForClone(TChannel* value);
 
     int32_t Id() const { return FId; }
-    void SetId(int32_t value) { FId = value; }
+    void SetId(int32_t value);
     int32_t P1() const { return FP[0]; }
     void SetP1(int32_t value) { FP[0] = value; }
     int32_t P2() const { return FP[1]; }
@@ -73,7 +73,11 @@ private:
     // only in its register of unlisted links.
     void Register(TChannel* value, bool listed);
     void Unregister();
+    // The lists holding the link update its key.
+    void Rekey() const;
     void CheckInitiatorType(const TChannel* value) const;
+    // SetInitiator without updating the keys of the owner's list.
+    void AssignInitiator(TChannel* value);
 
     TChannelActions* FOwner;
     TChannel* FInitiator = nullptr;
@@ -164,14 +168,25 @@ public:
 private:
     friend class TChannelAction;
 
+    // The look-up key of an entry: its initiator and number, kept beside the entries so that Find
+    // scans them without visiting every link.
+    struct TKey
+    {
+        const TChannel* Initiator;
+        int32_t Id;
+    };
+
     void Append(TChannelAction* action);
     bool Erase(TChannelAction* action);
+    // The link's initiator or number has changed: its key follows.
+    void Rekey(const TChannelAction* action);
     // The action, which stands in no list any more, is freed.
     static void Free(TChannelAction* action);
     bool IsOwn(const TChannelAction* action) const { return action->FOwner == this; }
 
     TChannel& FOwner;
     std::vector<TChannelAction*> FActions;
+    std::vector<TKey> FKeys; // FKeys[i] is the key of FActions[i]
     int FOwnCount = 0;
     int FLimit = -1;
     TActionLimitType FActionLimitType = TActionLimitType::altUnknown;

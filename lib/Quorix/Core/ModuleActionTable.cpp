@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorix {
@@ -43,13 +45,50 @@ void CheckModuleLevel(const TModule& module)
         throw Exception(Tr("The module does not support module-level actions"));
 }
 
-bool IsDualSupport(const TModule& module)
+// The catalogue as one table sees it: the module's action of each stored number, the channels'
+// actions of each link's number and the elementary parts of each parameter, each looked up once.
+class TTableLookups
 {
-    if (!ActionsLoader)
-        return false;
-    const auto& dual = ActionsLoader->DualSupport();
-    return dual.ContainsKey(module.TypeId()) && dual.Items(module.TypeId());
-}
+public:
+    explicit TTableLookups(const TModule& module) : FModule(module) {}
+
+    bool DualSupport() const
+    {
+        const auto& dual = ActionsLoader->DualSupport();
+        return dual.ContainsKey(FModule.TypeId()) && dual.Items(FModule.TypeId());
+    }
+    const TQuorixAction* ModuleAction(uint8_t number)
+    {
+        std::optional<const TQuorixAction*>& action = FModuleActions[number];
+        if (!action)
+            action = FindModuleAction(ActionsLoader, FModule, number);
+        return *action;
+    }
+    // Raises when the catalogue has no such action for the channel.
+    const TQuorixAction& ChannelAction(const TChannel& channel, int32_t actionId)
+    {
+        const uint64_t key = uint64_t(channel.GetChannelType()) << 32 | uint32_t(actionId);
+        const auto it = FChannelActions.find(key);
+        if (it != FChannelActions.end())
+            return *it->second;
+        const TQuorixAction& action = Quorix::ChannelAction(ActionsLoader, channel, actionId);
+        FChannelActions.emplace(key, &action);
+        return action;
+    }
+    const TParameters& Parts(const TQuorixActionParameter* parameter)
+    {
+        auto it = FParts.find(parameter);
+        if (it == FParts.end())
+            it = FParts.emplace(parameter, ActionsLoader->UnwrapParameter(parameter)).first;
+        return it->second;
+    }
+
+private:
+    const TModule& FModule;
+    std::array<std::optional<const TQuorixAction*>, 256> FModuleActions;
+    std::unordered_map<uint64_t, const TQuorixAction*> FChannelActions;
+    std::unordered_map<const TQuorixActionParameter*, TParameters> FParts;
+};
 
 // The parameter bytes an entry has room for.
 int StoredParameterCount(const TQuorixAction& action, int entrySize)
@@ -63,11 +102,16 @@ int32_t Bounded(const TModule& module, int32_t address, int32_t budget)
     return std::clamp(budget, 0, std::max(module.Memory().Size() - address, 0));
 }
 
-uint8_t ParameterByte(const TChannelAction& link, int index, const TQuorixActionParameter* parameter)
+bool SelectsChannel(TQuorixActionParameterType type)
+{
+    return type == vtChannelId || type == vtChannelId7 || type == vtChannelBits20;
+}
+
+uint8_t ParameterByte(const TChannelAction& link, int index, const TParameters& parts)
 {
     const TChannel& subject = link.Subject();
     uint8_t value = 0;
-    for (const TQuorixActionParameter* part : ActionsLoader->UnwrapParameter(parameter)) {
+    for (const TQuorixActionParameter* part : parts) {
         switch (part->ParameterType()) {
         case vtNone: value |= 0xFF; break;
         case vtEdge: value |= 0x80; break;
@@ -80,17 +124,23 @@ uint8_t ParameterByte(const TChannelAction& link, int index, const TQuorixAction
     return value;
 }
 
-// The entry of a link, header and parameter bytes; raises when the catalogue does not know the
-// link's action.
-std::vector<uint8_t> Entry(const TChannelAction& link, int entrySize)
+// One entry as written: the header and the parameter bytes; the rest of the entry is not written.
+struct TEntry
 {
-    const TQuorixAction& action = ChannelAction(ActionsLoader, link.Subject(), link.Id());
+    std::array<uint8_t, 7> Bytes;
+    int Size;
+};
+
+// Raises when the catalogue does not know the link's action.
+TEntry MakeEntry(TTableLookups& lookups, const TChannelAction& link, int entrySize)
+{
+    const TQuorixAction& action = lookups.ChannelAction(link.Subject(), link.Id());
     uint8_t number = uint8_t(link.Id());
     if (action.SupportsOnRelease() && link.ExecuteOnRelease())
         number |= OnReleaseBit;
-    std::vector<uint8_t> entry{link.Initiator()->Address(), link.Initiator()->Id(), number};
+    TEntry entry{{link.Initiator()->Address(), link.Initiator()->Id(), number}, HeaderSize};
     for (int i = 0; i < StoredParameterCount(action, entrySize); ++i)
-        entry.push_back(ParameterByte(link, i, action.Parameters().Items(i)));
+        entry.Bytes[std::size_t(entry.Size++)] = ParameterByte(link, i, lookups.Parts(action.Parameters().Items(i)));
     return entry;
 }
 
@@ -108,7 +158,7 @@ TChannel* NamedSubject(const TModule& module, TQuorixActionParameterType part, u
     }
 }
 
-void ReadEntry(TModule& module, int32_t entry, int entrySize)
+void ReadEntry(TModule& module, TTableLookups& lookups, int32_t entry, int entrySize)
 {
     const TModuleMemory& memory = module.Memory();
     const uint8_t stored = memory.Data(entry + 2);
@@ -117,13 +167,12 @@ void ReadEntry(TModule& module, int32_t entry, int entrySize)
     // Bit 7 is the on-release flag where the number without it supports on release: always for
     // the dual-support types, whose numbers of 128 and more never clash with it, and for the other
     // types when the whole byte is no action of theirs (the writer sets the bit for every type).
-    const TQuorixAction* plain = FindModuleAction(ActionsLoader, module, stored & ~OnReleaseBit);
-    if (plain && plain->SupportsOnRelease()
-        && (IsDualSupport(module) || !FindModuleAction(ActionsLoader, module, stored))) {
+    const TQuorixAction* plain = lookups.ModuleAction(stored & ~OnReleaseBit);
+    if (plain && plain->SupportsOnRelease() && (lookups.DualSupport() || !lookups.ModuleAction(stored))) {
         number = stored & ~OnReleaseBit;
         executeOnRelease = (stored & OnReleaseBit) != 0;
     }
-    const TQuorixAction* action = FindModuleAction(ActionsLoader, module, number);
+    const TQuorixAction* action = lookups.ModuleAction(uint8_t(number));
     if (!action)
         return;
 
@@ -134,11 +183,11 @@ void ReadEntry(TModule& module, int32_t entry, int entrySize)
     const int count = StoredParameterCount(*action, entrySize);
     for (int i = 0; i < count; ++i) {
         const uint8_t value = memory.Data(entry + HeaderSize + i);
-        for (const TQuorixActionParameter* part : ActionsLoader->UnwrapParameter(action->Parameters().Items(i))) {
+        for (const TQuorixActionParameter* part : lookups.Parts(action->Parameters().Items(i))) {
             const TQuorixActionParameterType type = part->ParameterType();
             if (type == vtNone)
                 continue;
-            if (type == vtChannelId || type == vtChannelId7 || type == vtChannelBits20) {
+            if (SelectsChannel(type)) {
                 subjectNamed = true;
                 subject = NamedSubject(module, type, value);
             } else {
@@ -194,7 +243,8 @@ int WriteModuleActionTable(TModule& module, int32_t address, int32_t budget)
     budget = Bounded(module, address, budget);
     // Every entry is made before the first is written: a link the catalogue does not know leaves
     // the table untouched.
-    std::vector<std::vector<uint8_t>> entries;
+    TTableLookups lookups(module);
+    std::vector<TEntry> entries;
     for (TChannel* channel : module.Channels()) {
         if (!channel->Visible())
             continue;
@@ -202,13 +252,13 @@ int WriteModuleActionTable(TModule& module, int32_t address, int32_t budget)
             if ((int(entries.size()) + 1) * entrySize > budget)
                 break;
             if (&link->Subject() == channel && link->Initiator())
-                entries.push_back(Entry(*link, entrySize));
+                entries.push_back(MakeEntry(lookups, *link, entrySize));
         }
     }
     TModuleMemory& memory = module.Memory();
     for (std::size_t i = 0; i < entries.size(); ++i)
-        for (std::size_t j = 0; j < entries[i].size(); ++j)
-            memory.SetData(address + int32_t(i) * entrySize + int32_t(j), entries[i][j]);
+        for (int j = 0; j < entries[i].Size; ++j)
+            memory.SetData(address + int32_t(i) * entrySize + j, entries[i].Bytes[std::size_t(j)]);
     return int(entries.size());
 }
 
@@ -219,8 +269,9 @@ void ReadModuleActionTable(TModule& module, int32_t address, int32_t budget)
         channel->Actions().ClearOwnActions();
     const int entrySize = ModuleActionEntrySize(module);
     budget = Bounded(module, address, budget);
+    TTableLookups lookups(module);
     for (int32_t used = 0; used + entrySize <= budget && module.Memory().Data(address + used) != 0xFF; used += entrySize)
-        ReadEntry(module, address + used, entrySize);
+        ReadEntry(module, lookups, address + used, entrySize);
 }
 
 void WriteModuleActions(TModule& module, int32_t address)

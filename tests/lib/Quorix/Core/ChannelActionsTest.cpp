@@ -155,6 +155,12 @@ TEST_F(TwoModules, LinksStandInTheSubjectsAndTheInitiatorsListsAndMove)
     link->SetInitiator(Button(2));
     EXPECT_EQ(Button(0)->Actions().Count(), 0);
     EXPECT_EQ(Links(Button(2)->Actions()), QStringList{"30.4>21.1:1"});
+    EXPECT_EQ(Relay(0)->Actions().Find(Button(0), 1), nullptr);
+    EXPECT_EQ(Relay(0)->Actions().Find(Button(2), 1), link);
+    link->SetId(3);
+    EXPECT_EQ(Relay(0)->Actions().Find(Button(2), 3), link);
+    EXPECT_EQ(Relay(0)->Actions().Add(Button(2), 3), link);
+    link->SetId(1);
 
     link->SetSubject(Relay(1));
     EXPECT_EQ(Relay(0)->Actions().Count(), 0);
