@@ -10,6 +10,8 @@
 // a dynamic_cast, and GetInterface raises when the feature is missing.
 namespace Quorix {
 
+struct TAdvancedCapParameters;
+struct TCapParameters;
 class TAlarm;
 class TEnergyCounters;
 class TProgramCollection;
@@ -98,6 +100,44 @@ public:
     virtual ~IRemoteAnalogSensors() = default;
     // The panel's live list.
     virtual TRemoteSensors& GetRemoteAnalogSensors() = 0;
+};
+
+// Glass panels of the second generation: the registers of their touch controller.
+class ICapParameters
+{
+public:
+    virtual ~ICapParameters() = default;
+    // A copy of the panel's record.
+    virtual TCapParameters GetCapParameters() = 0;
+    virtual void SetCapParameters(const TCapParameters& value) = 0;
+};
+
+// Edge-lit panels and the newest glass panels: the registers of their touch controller.
+class IAdvancedCapParameters
+{
+public:
+    virtual ~IAdvancedCapParameters() = default;
+    // A copy of the panel's record.
+    virtual TAdvancedCapParameters GetCapParameters() = 0;
+    virtual void SetCapParameters(const TAdvancedCapParameters& value) = 0;
+};
+
+// Glass panels that report the revision of their touch print.
+class ITouchPrintRevision
+{
+public:
+    virtual ~ITouchPrintRevision() = default;
+    // 0 to 7 as the module reported it; 0 until it has.
+    virtual int GetTouchPrintRevision() = 0;
+};
+
+// The two-pane glass panels, which exist on two PCBs.
+class IPcbRevision
+{
+public:
+    virtual ~IPcbRevision() = default;
+    // The module is built on the newer PCB.
+    virtual bool IsNewPcb() = 0;
 };
 
 } // namespace Quorix
