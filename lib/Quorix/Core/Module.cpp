@@ -1,5 +1,6 @@
 #include "Quorix/Core/Module.h"
 
+#include "Quorix/CapParameters.h"
 #include "Quorix/Core/BusAddresses.h"
 #include "Quorix/Core/ChannelActions.h"
 #include "Quorix/Core/Channels.h"
@@ -287,6 +288,11 @@ void TModule::FactoryDefaults()
         FTerminator = false;
     if (auto* time = dynamic_cast<ITime*>(this))
         time->GetTimeCollection().SetDaylightSavigns(true);
+    if (auto* touch = dynamic_cast<ICapParameters*>(this)) {
+        TCapParameters parameters = touch->GetCapParameters();
+        TCapParameterProvider::Provide(*this, FTypeId, TTouchSensitivity::tsNormal, parameters);
+        touch->SetCapParameters(parameters);
+    }
     SetCaption(QString());
     DoFactoryDefaults();
     Serialize();

@@ -1,3 +1,4 @@
+#include "Quorix/CapParameters.h"
 #include "Quorix/Core/BusAddresses.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/Observers.h"
@@ -286,6 +287,38 @@ TEST_F(ModuleBase, FactoryDefaultsResetChannelsLayerTerminatorClockAndCaption)
     panel->TerminatorAllowed = false;
     panel->SetTerminatorStatus(true);
     EXPECT_FALSE(panel->Terminator());
+}
+
+// A second-generation glass panel with its touch registers.
+class TTouchPanel : public TTestModel, public ICapParameters, public ITouchPrintRevision
+{
+public:
+    explicit TTouchPanel(int revision) : TTestModel(TModuleType::KMQ30_2), Revision(revision) {}
+
+    TCapParameters GetCapParameters() override { return Touch; }
+    void SetCapParameters(const TCapParameters& value) override { Touch = value; }
+    int GetTouchPrintRevision() override { return Revision; }
+
+    TCapParameters Touch{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    int Revision;
+};
+
+TEST(ModuleFactoryDefaults, GiveATouchPanelTheNormalTouchRegistersBeforeTheModelsDefaults)
+{
+    auto panel = TModule::CreateNew<TTouchPanel>(1);
+    panel->SetBuild(0x1000);
+    const TCapParameters expected{0x46, 0x46, 0x46, 0x46, 0x46, 0x46, 0x46, 0xA1, 0x7A, 0x39};
+    bool setBeforeModel = false;
+    panel->OnFactoryDefaults = [&] { setBeforeModel = panel->Touch == expected; };
+    panel->FactoryDefaults();
+    EXPECT_TRUE(setBeforeModel);
+
+    // A revision without defaults keeps the registers the panel has.
+    auto unknown = TModule::CreateNew<TTouchPanel>(5);
+    unknown->SetBuild(0x1000);
+    const TCapParameters before = unknown->Touch;
+    unknown->FactoryDefaults();
+    EXPECT_EQ(unknown->Touch, before);
 }
 
 TEST_F(ModuleBase, AModuleSetBySwitchesTakesNewAddressesAtOnceAndSendsNothing)
