@@ -72,4 +72,15 @@ private:
     std::vector<TColorPalette> FItems;
 };
 
+// The palette entry (0 to 31) that lights each edge of a panel.
+struct TColorEdgeOption
+{
+    uint8_t TopEdgePaletteIndex = 0;
+    uint8_t RightEdgePaletteIndex = 0;
+    uint8_t BottomEdgePaletteIndex = 0;
+    uint8_t LeftEdgePaletteIndex = 0;
+
+    void Reset() { *this = TColorEdgeOption(); }
+};
+
 } // namespace Quorix

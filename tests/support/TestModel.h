@@ -6,6 +6,7 @@
 #include "Quorix/Core/Module.h"
 #include "Quorix/Core/ModuleFactory.h"
 #include "Quorix/Core/RemoteSensors.h"
+#include "Quorix/EnergyCounter/Settings.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/Time.h"
 #include "Quorix/Memory.h"
@@ -159,6 +160,33 @@ public:
     Quorix::TRemoteSensors RemoteAnalogSensors;
     Quorix::TEnergyCounters EnergyCounters;
     Quorix::TTimeCollection Time{false};
+};
+
+// A module with a temperature sensor: its first channel.
+class TTestTemperatureModule : public TTestModel, public Quorix::ITemperatureSensor
+{
+public:
+    explicit TTestTemperatureModule(Quorix::TModuleType typeId = Quorix::TModuleType::KMQ12) : TTestModel(typeId)
+    {
+        AddChannels(1, Quorix::TChannelType::chSensor);
+    }
+
+    Quorix::TChannel* GetTemperatureSensor() override { return Channels().Item(0); }
+};
+
+// A counter input with its counter settings.
+class TTestCounterChannel : public TTestChannel, public Quorix::IEnergyCounterSettings
+{
+public:
+    TTestCounterChannel(Quorix::TChannels& owner, uint8_t id)
+        : TTestChannel(owner, id, Quorix::TChannelType::chPushButton, {Quorix::TActionType::atInitiator})
+    {
+    }
+
+    Quorix::TEnergyCounterSettings& GetEnergyCounterSettings() override { return Settings; }
+    Quorix::TEnergyCounterPulseType GetPulseType() override { return Settings.PulseType(); }
+
+    Quorix::TEnergyCounterSettings Settings{Quorix::TEnergyCounterPulseType::cptRegular};
 };
 
 // Makes the module factory create the model class for the type code while the object lives.

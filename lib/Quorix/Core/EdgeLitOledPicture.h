@@ -101,4 +101,20 @@ private:
     bool FModuleRead = false;
 };
 
+// One display page of an edge-lit OLED panel: its picture and whether the panel shows it.
+class TEdgeLitOledPage
+{
+public:
+    TEdgeLitOledPicture& Picture() { return FPicture; }
+    const TEdgeLitOledPicture& Picture() const { return FPicture; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+
+private:
+    TEdgeLitOledPicture FPicture;
+    bool FVisible = false;
+};
+
+using TEdgeLitOledPages = std::vector<std::unique_ptr<TEdgeLitOledPage>>;
+
 } // namespace Quorix

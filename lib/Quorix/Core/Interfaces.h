@@ -13,6 +13,7 @@ namespace Quorix {
 struct TAdvancedCapParameters;
 struct TCapParameters;
 class TAlarm;
+class TChannel;
 class TEnergyCounters;
 class TProgramCollection;
 class TRemoteSensors;
@@ -100,6 +101,14 @@ public:
     virtual ~IRemoteAnalogSensors() = default;
     // The panel's live list.
     virtual TRemoteSensors& GetRemoteAnalogSensors() = 0;
+};
+
+// Modules with a temperature sensor that a panel can show.
+class ITemperatureSensor
+{
+public:
+    virtual ~ITemperatureSensor() = default;
+    virtual TChannel* GetTemperatureSensor() = 0;
 };
 
 // Glass panels of the second generation: the registers of their touch controller.
