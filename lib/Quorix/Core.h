@@ -1,6 +1,7 @@
 #pragma once
 
 // The installation model core.
+#include "Quorix/Core/ActionMacro.h"
 #include "Quorix/Core/ActionQueries.h"
 #include "Quorix/Core/BlindModules.h"
 #include "Quorix/Core/BusAddresses.h"

@@ -7,15 +7,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Quorix {
 
+class TChannel;
 class TChannelActions;
 class TChannelLinks;
 class TChannels;
 class TModule;
 class TPacket;
 class TPacketArray;
+
+// A list of channels that refers to them without owning them.
+using TChannelArray = std::vector<TChannel*>;
 
 enum class TChannelOption : uint8_t {
     coCanEditName = 0, // the user may rename the channel
