@@ -84,10 +84,12 @@ TEST_F(BusWrapperTest, FansEventsOutInRegistrationOrder)
 TEST_F(BusWrapperTest, ExclusiveLockLetsOnlyTheLockedAddressesThrough)
 {
     TLoopBus& bus = OpenBus();
-    const auto sendAll = [&] {
+    // Waits generously for the frames expected, then briefly for any that should not come.
+    const auto sendAll = [&](size_t expected) {
         bus.Written.clear();
         wrapper.Send(To(0x21));
         wrapper.Send(To(0x22), nullptr, 0, 0);
+        WaitUntil([&] { return bus.Written.size() >= expected; }, 5000);
         RunEventLoop(30);
         std::vector<uint8_t> addresses;
         for (const TPacket& p : bus.Written)
@@ -95,14 +97,14 @@ TEST_F(BusWrapperTest, ExclusiveLockLetsOnlyTheLockedAddressesThrough)
         return addresses;
     };
     wrapper.LockBusExclusive(0x21);
-    EXPECT_EQ(sendAll(), std::vector<uint8_t>{0x21});
+    EXPECT_EQ(sendAll(1), std::vector<uint8_t>{0x21});
     wrapper.LockBusExclusive(0x22);
-    EXPECT_EQ(sendAll(), (std::vector<uint8_t>{0x21, 0x22}));
+    EXPECT_EQ(sendAll(2), (std::vector<uint8_t>{0x21, 0x22}));
     wrapper.UnlockBus();
     wrapper.LockBusExclusive(0x30);
-    EXPECT_TRUE(sendAll().empty());
+    EXPECT_TRUE(sendAll(0).empty());
     wrapper.UnlockBus();
-    EXPECT_EQ(sendAll(), (std::vector<uint8_t>{0x21, 0x22}));
+    EXPECT_EQ(sendAll(2), (std::vector<uint8_t>{0x21, 0x22}));
 }
 
 TEST_F(BusWrapperTest, SendsAreDroppedWithoutAConnectedBus)

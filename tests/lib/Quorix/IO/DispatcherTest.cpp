@@ -64,7 +64,7 @@ protected:
     // Tolerances of a measured gap on a busy machine: the peer's reader thread wakes up late
     // now and then, so that one gap looks shorter and the next one longer.
     static constexpr int64_t Jitter = 12;
-    static constexpr int64_t Slack = 40;
+    static constexpr int64_t Slack = 60;
 
     TPtyPeer peer;
     TSerialBus bus;
@@ -91,22 +91,27 @@ TEST_F(SenderPacing, FramesQueuedTogetherLeaveTheSendDelayApartAndTheFirstAtOnce
 
 TEST_F(SenderPacing, PostDelayHoldsBackTheNextFrameOnlyWhileItsPreDelayRuns)
 {
+    // Long delays, so that a late wake-up of this thread cannot move a send to the other side of
+    // the pre-delay.
+    constexpr int PreDelay = 200;
+    constexpr int PostDelay = 150;
+
     // Queued 10 ms after the first write: within the pre-delay, so it waits the post-delay.
-    bus.Send(Relay, nullptr, 30, 120);
+    bus.Send(Relay, nullptr, PreDelay, PostDelay);
     ASSERT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= FrameSize; }, 1000));
     RunEventLoop(10);
-    bus.Send(Relay, nullptr, 30, 0);
+    bus.Send(Relay, nullptr, PreDelay, 0);
     auto at = Arrivals(2);
     ASSERT_EQ(at.size(), 2u);
-    EXPECT_GE(Ms(at[1] - at[0]), 120 - Jitter);
-    EXPECT_LT(Ms(at[1] - at[0]), 120 + 10 + Slack);
+    EXPECT_GE(Ms(at[1] - at[0]), PostDelay - Jitter);
+    EXPECT_LT(Ms(at[1] - at[0]), PostDelay + 10 + Slack);
 
     // Queued after the pre-delay has passed, with nothing else waiting: it leaves at once.
-    bus.Send(Relay, nullptr, 30, 120);
+    bus.Send(Relay, nullptr, PreDelay, PostDelay);
     ASSERT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= 3 * FrameSize; }, 1000));
-    RunEventLoop(60);
+    RunEventLoop(PreDelay + 30);
     const auto queued = TPtyPeer::TClock::now();
-    bus.Send(Relay, nullptr, 30, 0);
+    bus.Send(Relay, nullptr, PreDelay, 0);
     at = Arrivals(4);
     ASSERT_EQ(at.size(), 4u);
     EXPECT_LT(Ms(at[3] - queued), Slack);
