@@ -63,9 +63,14 @@ protected:
     TQuorix& Quorix = Online.Installation;
 };
 
+// Measures the pause between two modules, so it runs alone.
+class RequestStatusPacing : public RequestStatusThread
+{
+};
+
 } // namespace
 
-TEST_F(RequestStatusThread, AsksOneModulePerIntervalInQueueOrder)
+TEST_F(RequestStatusPacing, AsksOneModulePerIntervalInQueueOrder)
 {
     constexpr int Interval = 40;
     Thread().SetInterval(Interval);
