@@ -1,0 +1,32 @@
+#include "Quorix/Core/FirmwarePacketData.h"
+
+#include "Quorix/IO/Packet.h"
+
+namespace Quorix {
+
+namespace {
+
+constexpr std::array<uint8_t, 256> IdentityTable()
+{
+    std::array<uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[std::size_t(i)] = uint8_t(i);
+    return table;
+}
+
+} // namespace
+
+const std::array<uint8_t, 256> FirmwareDataTransform = IdentityTable();
+
+void EncodeFirmwarePacketData(TPacket& packet)
+{
+    for (int i = 1; i < packet.DataSize(); ++i)
+        packet.SetData(i, FirmwareDataTransform[packet.Data(i)]);
+}
+
+void DecodeFirmwarePacketData(TPacket& packet)
+{
+    EncodeFirmwarePacketData(packet);
+}
+
+} // namespace Quorix
