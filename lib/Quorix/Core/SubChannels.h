@@ -27,6 +27,8 @@ public:
     {
     }
 
+    // The list the view is on.
+    const TChannels& Channels() const { return FChannels; }
     int FromIdx() const { return FFromIdx; }
     int ToIdx() const { return FToIdx; }
     int Count() const { return FToIdx - FFromIdx + 1; }
