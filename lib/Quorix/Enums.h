@@ -99,6 +99,61 @@ enum class TWeekday : uint8_t {
 // The time a push button, input or receiver needs to react; rtDisabled turns it off.
 enum class TResponseTime : uint8_t { rt65ms = 0, rt500ms = 1, rt1s = 2, rt2s = 3, rt3s = 4, rtDisabled = 5 };
 
+// Program steps.
+enum class TRecurrence : uint8_t { rcOnce = 0, rcWeekly = 1, rcMonthly = 2 };
+enum class TWeeklyRecurrence : uint8_t {
+    wrMonday = 0,
+    wrTuesday = 1,
+    wrWednesday = 2,
+    wrThursday = 3,
+    wrFriday = 4,
+    wrSaturday = 5,
+    wrSunday = 6,
+    wrWeekend = 7,
+    wrWorkingDay = 8,
+    wrEveryDayExceptSunday = 9,
+    wrEveryDay = 10,
+};
+// mrJanuary to mrDecember are 0 to 11.
+enum class TMonthlyRecurrence : uint8_t {
+    mrJanuary = 0,
+    mrFebruary = 1,
+    mrMarch = 2,
+    mrApril = 3,
+    mrMay = 4,
+    mrJune = 5,
+    mrJuly = 6,
+    mrAugust = 7,
+    mrSeptember = 8,
+    mrOctober = 9,
+    mrNovember = 10,
+    mrDecember = 11,
+    mrEveryMonth = 12,
+};
+// What the time of a program step is measured from.
+enum class TTimeBase : uint8_t {
+    tbFixedTime = 0,
+    tbWakeUpTime1 = 1,
+    tbBedTime1 = 2,
+    tbWakeUpTime2 = 3,
+    tbBedTime2 = 4,
+    tbSunrise = 5,
+    tbSunset = 6,
+};
+enum class TProgram : uint8_t { prgNone = 0, prgSummer = 1, prgWinter = 2, prgHoliday = 3 };
+enum class TProgramStepTypeName : uint8_t {
+    pstnInput = 0,
+    pstnSensor = 1,
+    pstnThermostat = 2,
+    pstnOutput = 3,
+    pstnAlarms = 4,
+    pstnRelays = 5,
+    pstnBlinds = 6,
+};
+enum class TProgramStepTimeMode : uint8_t { tmAbsolute = 0, tmWakeUpTime = 1, tmBedTime = 2 };
+enum class TSensorMode : uint8_t { smSafe = 0, smNight = 1, smDay = 2, smComfort = 3 };
+using TWeekdays = TSet<TWeekday, 8>;
+
 // Whether a logged frame was received or sent.
 enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/TestModel.h"
+
+#include "Quorix/Core/Programs/ProgramCollection.h"
+
+namespace QuorixTest {
+
+// A module with program steps and a clock, for tests; its kinds of step are registered by the test.
+class TTestProgramModel : public TTestModel, public Quorix::IPrograms, public Quorix::ITime
+{
+public:
+    explicit TTestProgramModel(int numSteps = 21, Quorix::TModuleType typeId = Quorix::TModuleType::KMQ48)
+        : TTestModel(typeId), Programs(numSteps)
+    {
+    }
+
+    Quorix::TProgramCollection& GetProgramCollection() override { return Programs; }
+    int GetProgramStatusPacketNum() override { return 8; }
+    Quorix::TTimeCollection& GetTimeCollection() override { return Time; }
+
+    Quorix::TProgramCollection Programs;
+    Quorix::TTimeCollection Time{true};
+};
+
+} // namespace QuorixTest
