@@ -9,6 +9,7 @@
 #include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/ModuleTypes.h"
 #include "Quorix/Core/Observers.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Core/RemoteSensors.h"
 #include "Quorix/Core/Transfer.h"
 #include "Quorix/Exception.h"
@@ -286,6 +287,16 @@ void TModule::FactoryDefaults()
     FLayer = 0;
     if (CanSetTerminator())
         FTerminator = false;
+    if (auto* programs = dynamic_cast<IPrograms*>(this)) {
+        TProgramCollection& collection = programs->GetProgramCollection();
+        collection.SolarCalendar().Reset();
+        collection.SetActiveProgram(TProgram::prgSummer);
+        collection.GetAlarm(0).Reset();
+        collection.GetAlarm(1).Reset();
+        collection.GetAlarm(1).WakeUpTime().SetTo(8, 0);
+        collection.GetAlarm(1).BedTime().SetTo(23, 0);
+        collection.ProgramStepGroup().ClearAllProgramSteps();
+    }
     if (auto* time = dynamic_cast<ITime*>(this))
         time->GetTimeCollection().SetDaylightSavigns(true);
     if (auto* touch = dynamic_cast<ICapParameters*>(this)) {

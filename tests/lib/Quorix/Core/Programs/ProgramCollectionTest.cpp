@@ -191,3 +191,26 @@ TEST_F(ProgramCollectionTest, QueriesLookAtEveryStepEnabledOrNot)
     Group().ClearAllProgramSteps();
     EXPECT_EQ(Group().ProgramStepCount(), 0);
 }
+
+TEST_F(ProgramCollectionTest, FactoryDefaultsResetTheCollection)
+{
+    Group().Add(TProgramStepTypeName::pstnRelays, TProgramStepActionType::psatRelays,
+                TSubChannels<TChannel>(Module->Channels(), 0, 3));
+    AddStep(Programs().ProgramSteps(), Channel(0));
+    Programs().SolarCalendar().SetSunset(false);
+    Programs().SolarCalendar().GetCycle(2).SetSunrise(QTime(1, 0));
+    Programs().GetAlarm(0).SetGlobal(true);
+    Programs().GetAlarm(1).SetEnabled(false);
+
+    Module->FactoryDefaults();
+    EXPECT_EQ(Programs().ActiveProgram(), TProgram::prgSummer);
+    EXPECT_TRUE(Programs().SolarCalendar().Sunset());
+    EXPECT_EQ(Programs().SolarCalendar().GetCycle(2).Sunrise(), QTime(8, 13));
+    EXPECT_FALSE(Programs().GetAlarm(0).Global());
+    EXPECT_EQ(Programs().GetAlarm(0).WakeUpTime().Time(), QTime(7, 0));
+    EXPECT_EQ(Programs().GetAlarm(0).BedTime().Time(), QTime(22, 0));
+    EXPECT_TRUE(Programs().GetAlarm(1).Enabled());
+    EXPECT_EQ(Programs().GetAlarm(1).WakeUpTime().Time(), QTime(8, 0));
+    EXPECT_EQ(Programs().GetAlarm(1).BedTime().Time(), QTime(23, 0));
+    EXPECT_EQ(Group().ProgramStepCount(), 0);
+}
