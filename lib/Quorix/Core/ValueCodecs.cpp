@@ -1,5 +1,10 @@
 #include "Quorix/Core/ValueCodecs.h"
 
+#include "Quorix/Core/Channel.h"
+#include "Quorix/Core/Interfaces.h"
+#include "Quorix/Core/Module.h"
+#include "Quorix/Core/ModuleTypes.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Rounding.h"
 
@@ -31,6 +36,45 @@ TTimeCodeFamily TimeCodeFamily(TModuleType typeId)
 bool IsNewFamily(TModuleType typeId)
 {
     return TimeCodeFamily(typeId) == TTimeCodeFamily::tfNew;
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("Quorix.Core.ValueCodecs", text);
+}
+
+// The codes of rt65ms to rtDisabled; the basic modules cannot switch the response time off.
+using TResponseTimeCodes = std::array<int, 6>;
+constexpr int NotStorable = -1;
+
+const TResponseTimeCodes& ResponseTimeCodes(TTimeCodeFamily family)
+{
+    static constexpr TResponseTimeCodes New{1, 14, 28, 56, 84, 255};
+    static constexpr TResponseTimeCodes Panel{1, 38, 76, 153, 224, 255};
+    static constexpr TResponseTimeCodes Input{5, 38, 76, 153, 224, 255};
+    static constexpr TResponseTimeCodes Basic{5, 38, 76, 153, 224, NotStorable};
+    switch (family) {
+    case TTimeCodeFamily::tfNew: return New;
+    case TTimeCodeFamily::tfPanel: return Panel;
+    case TTimeCodeFamily::tfInput: return Input;
+    default: return Basic;
+    }
+}
+
+IResponseTime& ResponseTimeOf(TChannel& channel)
+{
+    if (auto* responseTime = dynamic_cast<IResponseTime*>(&channel))
+        return *responseTime;
+    throw Exception(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "Channel does not support ResponseTime!")));
+}
+
+// The family of the channel's module type; raises with the message followed by the type's name.
+TTimeCodeFamily ResponseTimeFamily(TModuleType typeId, const char* message)
+{
+    const TTimeCodeFamily family = TimeCodeFamily(typeId);
+    if (family == TTimeCodeFamily::tfNone)
+        throw Exception(Tr(message) + ModuleTypeInfo(typeId).Name);
+    return family;
 }
 
 constexpr std::array<uint8_t, 5> LevelCodes{15, 31, 63, 127, 255};
@@ -71,6 +115,34 @@ double WordToOffsetTemperature(uint16_t value)
 uint16_t OffsetTemperatureToWord(double temperature)
 {
     return uint16_t(Round((temperature + 55) * 512) & 0xFFFF);
+}
+
+TResponseTime ParseResponseTime(TChannel& channel, uint8_t value)
+{
+    ResponseTimeOf(channel);
+    const TResponseTimeCodes& codes = ResponseTimeCodes(ResponseTimeFamily(
+        channel.Parent().TypeId(), QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "Don't know how to ParseReponseTime for TypeId ")));
+    // The first code is rt65ms, which every unlisted byte gives too.
+    for (std::size_t i = 1; i < codes.size(); ++i)
+        if (codes[i] == value)
+            return TResponseTime(i);
+    return TResponseTime::rt65ms;
+}
+
+uint8_t FormatResponseTime(TChannel& channel)
+{
+    const TResponseTime value = ResponseTimeOf(channel).GetResponseTime();
+    TModuleType typeId = channel.Parent().TypeId();
+    // Only formatting knows the second-generation DALI gateway.
+    if (typeId == TModuleType::KMDALI_20)
+        typeId = TModuleType::KMQ48;
+    const int code = ResponseTimeCodes(ResponseTimeFamily(
+        typeId, QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "Don't know how to FormatReponseTime for TypeId ")))
+        [std::size_t(value)];
+    if (code == NotStorable)
+        throw Exception(
+            Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "FormatResponseTime_Normal does not support Disabled!")));
+    return uint8_t(code);
 }
 
 uint8_t FormatDualModeLongPressedTime(TModuleType typeId, TLongPressedTime value)
@@ -141,10 +213,10 @@ QString FormatSecondsMinutes(int seconds)
     const int m = seconds / 60;
     const int s = seconds % 60;
     if (s == 0)
-        return Format(QCoreApplication::translate("Quorix.Core.ValueCodecs", "%d min."), {m});
+        return Format(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "%d min.")), {m});
     if (m == 0)
-        return Format(QCoreApplication::translate("Quorix.Core.ValueCodecs", "%ds"), {s});
-    return Format(QCoreApplication::translate("Quorix.Core.ValueCodecs", "%d min. %ds"), {m, s});
+        return Format(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "%ds")), {s});
+    return Format(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "%d min. %ds")), {m, s});
 }
 
 } // namespace Quorix

@@ -9,6 +9,8 @@
 // Conversions between the codes that modules store or send and the model's values. Stateless.
 namespace Quorix {
 
+class TChannel;
+
 enum class TLongPressedTime : uint8_t { lpr1s = 0, lpr2s = 1, lpr3s = 2 };
 enum class TLongPressedDelay : uint8_t { lpd1s = 0, lpd2s = 1 };
 // Fits in 3 bits.
@@ -38,6 +40,12 @@ uint16_t OffsetTemperatureToWord(double temperature);
 constexpr int ByteToShortInt(uint8_t value) { return value < 128 ? value : value - 256; }
 // The low 8 bits of the two's complement.
 constexpr uint8_t ShortIntToByte(int value) { return uint8_t(value & 0xFF); }
+
+// The response-time code of the channel's module type. Both raise Exception for a channel without
+// IResponseTime and for a module type without response-time codes; bytes without a meaning parse
+// as rt65ms.
+TResponseTime ParseResponseTime(TChannel& channel, uint8_t value);
+uint8_t FormatResponseTime(TChannel& channel);
 
 // Long-press settings of push-button modules, by the module's own type.
 uint8_t FormatDualModeLongPressedTime(TModuleType typeId, TLongPressedTime value);

@@ -1,8 +1,44 @@
 #include "Quorix/Core/ValueCodecs.h"
 
+#include "Quorix/Core/Channels.h"
+#include "Quorix/Core/ModuleTypes.h"
+#include "Quorix/Exception.h"
+#include "support/ExceptionMessage.h"
+#include "support/TestModel.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+// A module of the type with one push button that has a response time and one relay that has none.
+struct TResponseTimeFixture
+{
+    explicit TResponseTimeFixture(TModuleType typeId) : Module(TModule::CreateNew<TTestModel>(typeId))
+    {
+        Button = Module->Channels().AddNew(
+            std::make_unique<TTestResponseTimeChannel>(Module->Channels(), 1, TChannelType::chPushButton));
+        Relay = Module->Channels().AddNew(
+            std::make_unique<TTestChannel>(Module->Channels(), 2, TChannelType::chRelay));
+    }
+
+    uint8_t Format(TResponseTime value)
+    {
+        Button->ResponseTime = value;
+        return FormatResponseTime(*Button);
+    }
+
+    std::unique_ptr<TTestModel> Module;
+    TTestResponseTimeChannel* Button;
+    TTestChannel* Relay;
+};
+
+} // namespace
 
 TEST(ValueCodecs, ByteTemperaturesInHalfDegrees)
 {
@@ -138,4 +174,54 @@ TEST(ValueCodecs, FormatSecondsMinutes)
     EXPECT_EQ(FormatSecondsMinutes(45), "45s");
     EXPECT_EQ(FormatSecondsMinutes(120), "2 min.");
     EXPECT_EQ(FormatSecondsMinutes(0), "0 min.");
+}
+
+TEST(ValueCodecs, ResponseTimeCodesByFamily)
+{
+    using enum TResponseTime;
+    const struct
+    {
+        int typeId;
+        std::array<int, 6> codes; // rt65ms .. rtDisabled; -1 cannot be stored
+    } families[] = {{52, {1, 14, 28, 56, 84, 255}},  {95, {1, 14, 28, 56, 84, 255}},
+                    {90, {1, 14, 28, 56, 84, 255}},  {19, {1, 38, 76, 153, 224, 255}},
+                    {62, {1, 38, 76, 153, 224, 255}}, {10, {5, 38, 76, 153, 224, 255}},
+                    {65, {5, 38, 76, 153, 224, 255}}, {1, {5, 38, 76, 153, 224, -1}},
+                    {11, {5, 38, 76, 153, 224, -1}}};
+    for (const auto& family : families) {
+        TResponseTimeFixture f{TModuleType(family.typeId)};
+        for (int rt = 0; rt < 6; ++rt) {
+            const int code = family.codes[std::size_t(rt)];
+            if (code < 0)
+                continue;
+            EXPECT_EQ(f.Format(TResponseTime(rt)), code) << family.typeId << " " << rt;
+            // Type 90 is known only when formatting.
+            if (family.typeId != 90 && rt != 0) {
+                EXPECT_EQ(ParseResponseTime(*f.Button, uint8_t(code)), TResponseTime(rt)) << family.typeId;
+            }
+        }
+    }
+
+    TResponseTimeFixture basic{TModuleType::KMQ01};
+    EXPECT_EQ(ParseResponseTime(*basic.Button, 14), rt65ms);
+    EXPECT_EQ(ParseResponseTime(*basic.Button, 255), rt65ms);
+    TResponseTimeFixture panel{TModuleType::KMQ19};
+    EXPECT_EQ(ParseResponseTime(*panel.Button, 1), rt65ms);
+    EXPECT_EQ(ParseResponseTime(*panel.Button, 5), rt65ms);
+}
+
+TEST(ValueCodecs, ResponseTimeErrors)
+{
+    TResponseTimeFixture basic{TModuleType::KMQ11};
+    EXPECT_EQ(MessageOf([&] { basic.Format(TResponseTime::rtDisabled); }),
+              "FormatResponseTime_Normal does not support Disabled!");
+    EXPECT_EQ(MessageOf([&] { FormatResponseTime(*basic.Relay); }), "Channel does not support ResponseTime!");
+    EXPECT_EQ(MessageOf([&] { ParseResponseTime(*basic.Relay, 5); }), "Channel does not support ResponseTime!");
+
+    TResponseTimeFixture dali{TModuleType::KMDALI_20};
+    EXPECT_EQ(MessageOf([&] { ParseResponseTime(*dali.Button, 28); }),
+              "Don't know how to ParseReponseTime for TypeId " + ModuleTypeInfo(TModuleType::KMDALI_20).Name);
+    TResponseTimeFixture relays{TModuleType::KMQ02};
+    EXPECT_EQ(MessageOf([&] { relays.Format(TResponseTime::rt1s); }),
+              "Don't know how to FormatReponseTime for TypeId " + ModuleTypeInfo(TModuleType::KMQ02).Name);
 }
