@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <cstdint>
+
+// Reaching a module's programs, alarms, solar calendar and clock through its capability
+// interfaces, the program-status byte, and the clock time of a program step.
+namespace Quorix {
+
+class IPrograms;
+class ITime;
+class TAlarm;
+class TModule;
+class TProgramStep_V2;
+class TSolarCalendar;
+
+// Each raises Exception when the module (or a missing one) offers neither interface.
+IPrograms& GetProgramsFromInterface(TModule* module);
+// Through IPrograms, else through ISolarCalendar.
+TSolarCalendar& GetSolarCalendarFromInterface(TModule* module);
+// Through IPrograms, else through IAlarms.
+TAlarm& GetAlarm1FromInterface(TModule* module);
+TAlarm& GetAlarm2FromInterface(TModule* module);
+ITime& GetTimeFromInterface(TModule* module);
+
+// Bit 0 alarm 1 enabled, bit 1 alarm 1 global, bit 2 alarm 2 enabled, bit 3 alarm 2 global,
+// bit 4 sunrise steps enabled, bit 5 sunset steps enabled, bit 6 daylight saving, bit 7 0.
+uint8_t GetProgramStatusByte(TModule* module);
+void SetProgramStatusByte(TModule* module, uint8_t value);
+
+// The clock time at which the step runs on the day of now (now: the present moment): its time
+// base moved by its offset; a result past midnight keeps only its time of day.
+QDateTime GetProgramStepClockTime(const TProgramStep_V2& step, const QDateTime& now);
+QDateTime GetProgramStepClockTime(const TProgramStep_V2& step);
+
+} // namespace Quorix
