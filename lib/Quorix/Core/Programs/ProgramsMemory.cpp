@@ -3,9 +3,11 @@
 #include "Quorix/Core/Channel.h"
 #include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/Module.h"
+#include "Quorix/Core/ModuleActionTable.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Core/ValueCodecs.h"
+#include "Quorix/Generics/Collections.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
 #include "Quorix/ProgramStepActions/Loader.h"
@@ -237,6 +239,20 @@ void ReadProgramSteps(const TModuleMemory& memory, TProgramStepGroup& group, int
     for (int c = 0; c < count; ++c)
         if (auto step = ReadProgramStep(memory, group, address + ProgramStepRecordSize * c))
             steps.Add(std::move(step));
+}
+
+void WriteProgramsBlock(TModule& module, const TMemoryBlock& block)
+{
+    const TProgramStepGroup& group = ProgramStepGroupOf(module);
+    const int count = group.ProgramStepCount();
+    const int32_t dataStart = block.DataRegion().AddrFrom();
+    if (count > block.DataRegion().Size() / ProgramStepRecordSize)
+        RaiseLimitExceeded();
+    TModuleMemory& memory = module.Memory();
+    memory.WriteLongWord(block.SizeRegion().AddrFrom(), uint32_t(count), false);
+    WriteProgramSteps(memory, group, dataStart);
+    memory.WriteProtect(dataStart + ProgramStepRecordSize * count, block.DataRegion().AddrTo(), true);
+    WriteBlockEndMarker(module, block, 0);
 }
 
 void ReadProgramsBlock(TModule& module, const TMemoryBlock& block)

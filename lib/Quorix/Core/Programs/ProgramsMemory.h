@@ -43,7 +43,11 @@ void ReadProgramSteps(const TModuleMemory& memory, TProgramStepGroup& group, int
 void ReadProgramSteps(const TModuleMemory& memory, TProgramStepGroup& group, int32_t address, int count);
 
 // The programs block of a module that offers IPrograms: the step count (32 bits, least significant
-// byte first) and the records. The reader reads no more records than the data region holds.
+// byte first) and the records. The writer raises Exception "Exceeded" and writes nothing when the
+// steps do not fit the data region; it write-protects the unused records and, below build
+// 0x2325, ends the records with a writable 0. The reader reads no more records than the data
+// region holds.
+void WriteProgramsBlock(TModule& module, const TMemoryBlock& block);
 void ReadProgramsBlock(TModule& module, const TMemoryBlock& block);
 
 } // namespace Quorix

@@ -461,3 +461,98 @@ TEST(ProgramCapabilities, StepClockTime)
     EXPECT_EQ(MessageOf([&] { GetProgramStepClockTime(step, now); }),
               "GetAlarm1FromInterface: object does not support Alarm");
 }
+
+namespace {
+
+// Relay 10, weekly Monday 08:00, action 248 + i.
+TBytes Record(int i)
+{
+    return {0x20, 0x10, 0x08, 0x80, uint8_t(0xF8 + i % 8), 0x0A};
+}
+
+} // namespace
+
+TEST_F(ProgramStepsMemoryTest, ProgramsBlockRoundTripByteExactWithEndByte)
+{
+    for (const int build : {0x2324, 0x2325}) {
+        Module->SetBuild(build);
+        const auto block = TMemoryBlockFactory::ConstructProgramsBlock(Memory(), 100, 21);
+        const int32_t data = block->DataRegion().AddrFrom();
+        Memory().Clear();
+        Put(Memory(), 100, {3, 0, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            Put(Memory(), data + 6 * i, Record(i));
+        if (build < 0x2325)
+            Memory().SetData(data + 18, 0);
+        const TBytes image = Get(Memory(), 0, Memory().Size());
+
+        ReadProgramsBlock(*Module, *block);
+        ASSERT_EQ(Steps().Count(), 3);
+        EXPECT_EQ(Step(2).ActionIndex(), 250);
+
+        Memory().Clear();
+        WriteProgramsBlock(*Module, *block);
+        EXPECT_EQ(Get(Memory(), 0, Memory().Size()), image) << build;
+        EXPECT_FALSE(Memory().WriteProtected(data + 17));
+        EXPECT_EQ(Memory().WriteProtected(data + 18), build >= 0x2325);
+        EXPECT_TRUE(Memory().WriteProtected(data + 19));
+        EXPECT_TRUE(Memory().WriteProtected(block->DataRegion().AddrTo()));
+        EXPECT_FALSE(Memory().WriteProtected(block->DataRegion().AddrTo() + 1));
+    }
+}
+
+TEST_F(ProgramStepsMemoryTest, FullProgramsBlockHasNoEndByte)
+{
+    Module->SetBuild(0x2324);
+    const auto block = TMemoryBlockFactory::ConstructProgramsBlock(Memory(), 0, 21);
+    for (int i = 0; i < 21; ++i)
+        AddStep(Channel(i % 4), 248);
+    Memory().Clear();
+    WriteProgramsBlock(*Module, *block);
+    EXPECT_EQ(Memory().ReadLongWord(0, false), 21u);
+    // The last record ends with its channel, relay 10; the byte after the block is not touched.
+    EXPECT_EQ(Get(Memory(), block->DataRegion().AddrTo() - 1, 3), TBytes({248, 10, 0xFF}));
+    EXPECT_FALSE(Memory().WriteProtected(block->DataRegion().AddrTo() + 1));
+}
+
+TEST_F(ProgramStepsMemoryTest, CountAboveTheLimitLeavesNoExtraStep)
+{
+    // The model's block holds its 21 steps; the stored count says 30 and a 22nd record follows the
+    // block. The read stays inside the block, and so does the next write.
+    Module->SetBuild(0x2325);
+    const auto block = TMemoryBlockFactory::ConstructProgramsBlock(Memory(), 0, 21);
+    const int32_t end = block->DataRegion().AddrTo();
+    Memory().WriteLongWord(0, 30, false);
+    for (int i = 0; i < 22; ++i)
+        Put(Memory(), 4 + 6 * i, Record(i));
+    ReadProgramsBlock(*Module, *block);
+    EXPECT_EQ(Steps().Count(), 21);
+    Memory().Clear();
+    WriteProgramsBlock(*Module, *block);
+    EXPECT_EQ(Memory().ReadLongWord(0, false), 21u);
+    EXPECT_EQ(Get(Memory(), end + 1, 6), TBytes(6, 0xFF));
+
+    // A block larger than the step list: the first record beyond the limit raises, the steps
+    // before it stay and the list keeps to its limit.
+    const auto larger = TMemoryBlockFactory::ConstructProgramsBlock(Memory(), 0, 25);
+    Memory().WriteLongWord(0, 25, false);
+    for (int i = 0; i < 25; ++i)
+        Put(Memory(), 4 + 6 * i, Record(i));
+    EXPECT_EQ(MessageOf([&] { ReadProgramsBlock(*Module, *larger); }), "Exceeded");
+    EXPECT_EQ(Steps().Count(), 21);
+    Memory().Clear();
+    WriteProgramsBlock(*Module, *block);
+    EXPECT_EQ(Get(Memory(), end + 1, 6), TBytes(6, 0xFF));
+}
+
+TEST_F(ProgramStepsMemoryTest, WriterChecksItsBudgetFirst)
+{
+    Module->SetBuild(0x2324);
+    const auto block = TMemoryBlockFactory::ConstructProgramsBlock(Memory(), 0, 4);
+    for (int i = 0; i < 5; ++i)
+        AddStep(Channel(0), 248);
+    Memory().Fill(0, Memory().Size() - 1, 0x5A);
+    const TBytes before = Get(Memory(), 0, Memory().Size());
+    EXPECT_EQ(MessageOf([&] { WriteProgramsBlock(*Module, *block); }), "Exceeded");
+    EXPECT_EQ(Get(Memory(), 0, Memory().Size()), before);
+}
