@@ -2,6 +2,8 @@
 
 #include "Quorix/IO/Packet.h"
 
+#include <algorithm>
+
 namespace Quorix {
 
 namespace {
@@ -20,7 +22,8 @@ const std::array<uint8_t, 256> FirmwareDataTransform = IdentityTable();
 
 void EncodeFirmwarePacketData(TPacket& packet)
 {
-    for (int i = 1; i < packet.DataSize(); ++i)
+    const int size = std::min<int>(packet.DataSize(), MaxDataSize);
+    for (int i = 1; i < size; ++i)
         packet.SetData(i, FirmwareDataTransform[packet.Data(i)]);
 }
 

@@ -1,6 +1,7 @@
 #include "Quorix/Core/Installation.h"
 
 #include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/FirmwarePacketData.h"
 #include "Quorix/Core/Layers.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/Observers.h"
@@ -217,8 +218,29 @@ void TQuorix::SetBusStatus(bool busActive, bool bufferFull)
 
 void TQuorix::BusSend(const TPacket& packet)
 {
-    FPacketLog->Add(TTimestamp::Now(), TPacketDirection::pOut, packet);
+    LogPacket(TPacketDirection::pOut, packet);
+}
+
+void TQuorix::LogPacket(TPacketDirection direction, const TPacket& packet)
+{
+    TPacket copy;
+    copy.CopyFrom(packet);
+    DecodeLoggedPacket(copy);
+    FPacketLog->Add(TTimestamp::Now(), direction, copy);
     FProjectLinks->CallLogUpdated();
+}
+
+void TQuorix::DecodeLoggedPacket(TPacket& packet) const
+{
+    if (!FDecodeFirmwareBytes || !packet.HasCommand())
+        return;
+    switch (packet.Command()) {
+    case 0x66:
+    case 0x67:
+    case 0x68:
+    case 0x6E: DecodeFirmwarePacketData(packet); break;
+    default: break;
+    }
 }
 
 void TQuorix::AttachModule(TModule* module)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quorix/Enums.h"
 #include "Quorix/IO/BusTypes.h"
 
 #include <QStringList>
@@ -134,6 +135,12 @@ private:
     // Confirms a known module by a module-type answer, or adds a new one.
     void DetectModule(const TPacket& packet);
     void BusSend(const TPacket& packet);
+    // Appends a copy of the frame to the packet log, after DecodeLoggedPacket, and tells the
+    // observers.
+    void LogPacket(TPacketDirection direction, const TPacket& packet);
+    // Firmware data frames (0x66, 0x67, 0x68, 0x6E) lose their byte transform when
+    // DecodeFirmwareBytes is on.
+    void DecodeLoggedPacket(TPacket& packet) const;
     void AttachModule(TModule* module);
     void DetachModule(TModule* module);
     // Locks the bus to every address slot of the module, empty ones included.

@@ -37,8 +37,7 @@ bool IsModuleSubtype(uint8_t command)
 
 void TQuorix::BusReceive(const TPacket& packet)
 {
-    FPacketLog->Add(TTimestamp::Now(), TPacketDirection::pIn, packet);
-    FProjectLinks->CallLogUpdated();
+    LogPacket(TPacketDirection::pIn, packet);
     try {
         TranslatePacket(packet);
     } catch (const std::exception& e) {
