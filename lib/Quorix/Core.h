@@ -22,6 +22,7 @@
 #include "Quorix/Core/PacketLogFile.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Core/Programs/ProgramStepQueries.h"
 #include "Quorix/Core/Programs/ProgramsMemory.h"
 #include "Quorix/Core/ProjectLinks.h"
 #include "Quorix/Core/RequestStatusThread.h"

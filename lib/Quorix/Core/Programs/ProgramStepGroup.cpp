@@ -1,6 +1,8 @@
 #include "Quorix/Core/Programs/ProgramStepGroup.h"
 
 #include "Quorix/Core/Channel.h"
+#include "Quorix/Core/Programs/ProgramStepQueries.h"
+#include "Quorix/ProgramStepActions/Loader.h"
 
 #include <algorithm>
 
@@ -111,6 +113,14 @@ bool TProgramStepGroup::HasSunsetSteps() const
 bool TProgramStepGroup::ChannelHasProgramSteps(const TChannel* aChannel) const
 {
     return AnyStep([aChannel](const TProgramStep_V2& step) { return step.Channel() == aChannel; });
+}
+
+bool TProgramStepGroup::ChannelHasTemperatureProgramSteps(const TChannel* aChannel) const
+{
+    return AnyStep([aChannel](const TProgramStep_V2& step) {
+        return step.Channel() == aChannel
+               && GetProgramStepTypeName(ProgramStepActionsLoader, step) == TProgramStepTypeName::pstnThermostat;
+    });
 }
 
 } // namespace Quorix

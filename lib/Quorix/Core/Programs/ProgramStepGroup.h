@@ -78,6 +78,9 @@ public:
     bool HasSunriseSteps() const;
     bool HasSunsetSteps() const;
     bool ChannelHasProgramSteps(const TChannel* aChannel) const;
+    // A step of the channel is a thermostat step in the process-wide program-step catalogue;
+    // raises as GetProgramStepTypeName for such a step whose action number no kind knows.
+    bool ChannelHasTemperatureProgramSteps(const TChannel* aChannel) const;
 
 private:
     template <typename Pred>

@@ -1,0 +1,64 @@
+#include "Quorix/Core/Programs/ProgramStepQueries.h"
+
+#include "Quorix/Core/Channel.h"
+#include "Quorix/Core/Interfaces.h"
+#include "Quorix/Core/Module.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Exception.h"
+#include "Quorix/ProgramStepActions/Loader.h"
+
+namespace Quorix {
+
+namespace {
+
+struct TStepHit
+{
+    const TProgramStepType* Type = nullptr;
+    const TProgramStepAction* Action = nullptr;
+};
+
+TStepHit FindStepAction(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step)
+{
+    auto* programs = step.Channel() ? dynamic_cast<IPrograms*>(&step.Channel()->Parent()) : nullptr;
+    if (!catalogue || !programs)
+        return {};
+    const TProgramStepGroup& group = programs->GetProgramCollection().ProgramStepGroup();
+    for (int i = 0; i < group.Count(); ++i) {
+        const TProgramStepType& type = group.GetProgramStepType(i);
+        for (const TProgramStepAction& action : catalogue->Actions(type.ProgramStepActionType()))
+            if (action.Number() == step.ActionIndex())
+                return {&type, &action};
+    }
+    return {};
+}
+
+TStepHit FoundStepAction(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step,
+                         const char* what)
+{
+    const TStepHit hit = FindStepAction(catalogue, step);
+    if (!hit.Action)
+        throw Exception(QStringLiteral("Could't find %1 for given ProgramStep :|").arg(QLatin1String(what)));
+    return hit;
+}
+
+} // namespace
+
+TProgramStepActionMap* GetProgramStepActionMap(const TProgramStepActionsLoader* catalogue,
+                                               const TProgramStep_V2& step)
+{
+    return FoundStepAction(catalogue, step, "ActionMap").Action->ActionMap();
+}
+
+TProgramStepActionType GetProgramStepActionType(const TProgramStepActionsLoader* catalogue,
+                                                const TProgramStep_V2& step)
+{
+    return FoundStepAction(catalogue, step, "ActionType").Type->ProgramStepActionType();
+}
+
+TProgramStepTypeName GetProgramStepTypeName(const TProgramStepActionsLoader* catalogue,
+                                            const TProgramStep_V2& step)
+{
+    return FoundStepAction(catalogue, step, "TypeName").Type->ProgramStepTypeName();
+}
+
+} // namespace Quorix
