@@ -5,6 +5,7 @@
 #include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/Module.h"
 #include "Quorix/Core/ModuleFactory.h"
+#include "Quorix/Core/PushButtonSettings.h"
 #include "Quorix/Core/RemoteSensors.h"
 #include "Quorix/EnergyCounter/Settings.h"
 #include "Quorix/IO/Packet.h"
@@ -43,6 +44,20 @@ public:
     void SetResponseTime(Quorix::TResponseTime value) override { ResponseTime = value; }
 
     Quorix::TResponseTime ResponseTime = Quorix::TResponseTime::rt1s;
+};
+
+// A push button with its block settings.
+class TTestPushButton : public TTestResponseTimeChannel, public Quorix::IPushButtonSettings
+{
+public:
+    TTestPushButton(Quorix::TChannels& owner, uint8_t id)
+        : TTestResponseTimeChannel(owner, id, Quorix::TChannelType::chPushButton, {Quorix::TActionType::atInitiator})
+    {
+    }
+
+    Quorix::TPushButtonSettings& GetPushButtonSettings() override { return Settings; }
+
+    Quorix::TPushButtonSettings Settings;
 };
 
 // A small module model for tests: its memory size, the truncated part of it, its channels and the
