@@ -2,6 +2,7 @@
 
 #include "Quorix/Enums.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Set.h"
 
 #include <typeinfo>
 
@@ -109,6 +110,46 @@ class ITemperatureSensor
 public:
     virtual ~ITemperatureSensor() = default;
     virtual TChannel* GetTemperatureSensor() = 0;
+};
+
+// What a sensor's auto-send setting looks like on the bus and in memory.
+enum class TAutoIntervalOption : uint8_t {
+    aitPacketE5 = 0,
+    aitPacketAA = 1,
+    aitSleepTime = 2,
+    aitAdjustableSleepTime = 3,
+    aitMultipleChangeSteps = 4,
+    aitWithChannelParameter = 5,
+    aitPacketBD = 6,
+    aitMemoryMapValue = 7,
+    aitReportType = 8,
+};
+using TAutoIntervalOptions = TSet<TAutoIntervalOption, 9>;
+
+// Sensor modules and channels that send their values on their own.
+class IAutoSendInterval
+{
+public:
+    virtual ~IAutoSendInterval() = default;
+    virtual TAutoIntervalOptions GetAutoIntervalOptions() = 0;
+    // The stored interval code.
+    virtual int GetAutoSendInterval() = 0;
+    virtual void SetAutoSendInterval(int value) = 0;
+    // The value of an option the model lists; raises Exception for another.
+    virtual int GetAutoSendIntervalOptionValue(TAutoIntervalOption option) = 0;
+    virtual void SetAutoSendIntervalOptionValue(TAutoIntervalOption option, int value) = 0;
+    // The module has reported its setting.
+    virtual bool HasAutoSendIntervalValue() = 0;
+};
+
+// Thermostat and analog input channels.
+class ISensorMode
+{
+public:
+    virtual ~ISensorMode() = default;
+    virtual TSensorMode GetSensorMode() = 0;
+    // Sends the mode to the module.
+    virtual void SetSensorMode(TSensorMode value) = 0;
 };
 
 // Glass panels of the second generation: the registers of their touch controller.

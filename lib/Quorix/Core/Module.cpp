@@ -11,6 +11,7 @@
 #include "Quorix/Core/Observers.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Core/RemoteSensors.h"
+#include "Quorix/Core/SettingPackets.h"
 #include "Quorix/Core/Transfer.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/BusWrapper.h"
@@ -312,8 +313,21 @@ void TModule::FactoryDefaults()
 std::unique_ptr<TPacketArray> TModule::GetApplyPackets()
 {
     auto packets = std::make_unique<TPacketArray>(true);
-    for (TChannel* channel : *FChannels)
+    for (TChannel* channel : *FChannels) {
         packets->AddRange(channel->GetApplyPackets());
+        if (dynamic_cast<IAutoSendInterval*>(channel))
+            packets->Add(Tx_ChannelAutoSendInterval(*channel));
+    }
+    if (dynamic_cast<IPrograms*>(this)) {
+        packets->AddRange(GetAlarmClockPackets(*this));
+        packets->Add(Tx_SunriseSunsetEnable(*this));
+    }
+    if (dynamic_cast<IAlarms*>(this))
+        packets->AddRange(GetAlarmClockPackets(*this));
+    if (dynamic_cast<ISolarCalendar*>(this))
+        packets->Add(Tx_SunriseSunsetEnable(*this));
+    if (dynamic_cast<IAutoSendInterval*>(this))
+        packets->Add(Tx_ModuleAutoSendInterval(*this));
     return packets;
 }
 
