@@ -8,17 +8,22 @@ namespace Quorix {
 
 namespace {
 
-constexpr std::array<uint8_t, 256> IdentityTable()
+constexpr std::array<uint8_t, 256> TransformTable()
 {
     std::array<uint8_t, 256> table{};
-    for (int i = 0; i < 256; ++i)
-        table[std::size_t(i)] = uint8_t(i);
+    for (int i = 0; i < 256; ++i) {
+        int reversed = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (i & (1 << bit))
+                reversed |= 0x80 >> bit;
+        table[std::size_t(i)] = uint8_t(reversed ^ 0x5A);
+    }
     return table;
 }
 
 } // namespace
 
-const std::array<uint8_t, 256> FirmwareDataTransform = IdentityTable();
+const std::array<uint8_t, 256> FirmwareDataTransform = TransformTable();
 
 void EncodeFirmwarePacketData(TPacket& packet)
 {

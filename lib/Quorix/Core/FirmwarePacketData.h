@@ -7,9 +7,9 @@ namespace Quorix {
 
 class TPacket;
 
-// The keyless byte transform of the data of firmware transfer frames. It maps every byte to one
-// byte and is its own inverse. The modules' bootloaders define it; it is not known here, so the
-// table is a placeholder (every byte maps to itself) until the real one is filled in.
+// The keyless byte transform of the data of firmware transfer frames: every byte has its bit
+// order reversed and is then XORed with 0x5A. Because 0x5A reads the same in both bit orders, the
+// transform is its own inverse.
 extern const std::array<uint8_t, 256> FirmwareDataTransform;
 
 // Transform the data bytes after the command byte in place; a packet with fewer than two data

@@ -6,10 +6,13 @@
 
 using namespace Quorix;
 
-TEST(FirmwarePacketData, TransformIsItsOwnInverse)
+TEST(FirmwarePacketData, TransformIsItsOwnInverseAndChangesTheBytes)
 {
     for (int b = 0; b < 256; ++b)
         EXPECT_EQ(FirmwareDataTransform[FirmwareDataTransform[b]], b) << b;
+    EXPECT_EQ(FirmwareDataTransform[0x00], 0x5A);
+    EXPECT_EQ(FirmwareDataTransform[0x01], 0xDA);
+    EXPECT_EQ(FirmwareDataTransform[0xF0], 0x55);
 }
 
 TEST(FirmwarePacketData, OnlyDataAfterTheCommandIsTransformed)

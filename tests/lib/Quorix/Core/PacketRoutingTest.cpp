@@ -1,4 +1,5 @@
 #include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/FirmwarePacketData.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/Observers.h"
 #include "Quorix/Core/PacketLog.h"
@@ -217,4 +218,25 @@ TEST_F(PacketRouting, EveryReceivedFrameIsLoggedAndAFailingOneEndsThere)
     EXPECT_EQ(logUpdates, 3);
     EXPECT_EQ(added->Translated.back().Command(), 0xED);
     online.Installation.Links().Remove(&observer);
+}
+
+TEST_F(PacketRouting, LoggedCopiesOfFirmwareDataFramesAreDecodedOnlyWhenAsked)
+{
+    TOnlineInstallation online;
+    const TPacket firmware = Frame(TPriority::yqFirmware, 0x20, Bytes("66 01 02 03"));
+    const TPacket other = Frame(TPriority::yqLow, 0x20, Bytes("65 01 02 03"));
+    TPacket decoded;
+    decoded.CopyFrom(firmware);
+    DecodeFirmwarePacketData(decoded);
+    const auto receive = [&](const TPacket& frame) {
+        online.Bus->Receive({frame.Raw().begin(), frame.Raw().begin() + frame.Size()});
+        const TPacketLog& log = online.Installation.PacketLog();
+        return log.Item(log.Count() - 1).Packet().ToString();
+    };
+
+    EXPECT_EQ(receive(firmware), firmware.ToString());
+    online.Installation.SetDecodeFirmwareBytes(true);
+    EXPECT_EQ(receive(firmware), decoded.ToString());
+    EXPECT_NE(decoded.ToString(), firmware.ToString());
+    EXPECT_EQ(receive(other), other.ToString());
 }
