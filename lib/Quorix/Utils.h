@@ -8,5 +8,6 @@
 #include "Quorix/Utils/Desktop.h"
 #include "Quorix/Utils/EdgeLit.h"
 #include "Quorix/Utils/Numbers.h"
+#include "Quorix/Utils/Settings.h"
 #include "Quorix/Utils/StoredPasswords.h"
 #include "Quorix/Utils/Text.h"

@@ -1,11 +1,10 @@
 #include "Quorix/Utils/StoredPasswords.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Utils/Settings.h"
 
 #include <QMutex>
 #include <QSettings>
-
-#include <memory>
 
 namespace Quorix::StoredPasswords {
 
@@ -17,9 +16,7 @@ QString SettingsFile;
 std::unique_ptr<QSettings> OpenSettings()
 {
     QMutexLocker lock(&SettingsMutex);
-    if (SettingsFile.isEmpty())
-        return std::make_unique<QSettings>(QStringLiteral("Kestrova"), QStringLiteral("QuorixLink"));
-    return std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat);
+    return Quorix::OpenSettings(SettingsFile);
 }
 
 } // namespace
