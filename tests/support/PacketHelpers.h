@@ -29,4 +29,10 @@ inline Quorix::TPacket Frame(Quorix::TPriority priority, uint8_t address, std::v
     return p;
 }
 
+// The bytes of a finalized frame as they go over the wire.
+inline QByteArray WireBytes(const Quorix::TPacket& packet)
+{
+    return QByteArray(reinterpret_cast<const char*>(packet.Raw().data()), packet.Size());
+}
+
 } // namespace QuorixTest
