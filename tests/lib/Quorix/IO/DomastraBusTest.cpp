@@ -1,0 +1,329 @@
+#include "Quorix/IO/DomastraBus.h"
+#include "support/PacketHelpers.h"
+#include "support/StreamPeer.h"
+#include "support/UiThread.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+// One relay message; the length may lie about the payload.
+QByteArray Message(uint32_t type, const QByteArray& payload = {}, std::optional<uint32_t> length = std::nullopt)
+{
+    QByteArray message(8, 0);
+    qToLittleEndian<quint32>(length.value_or(uint32_t(payload.size())), message.data());
+    qToLittleEndian<quint32>(type, message.data() + 4);
+    return message + payload;
+}
+
+const QByteArray Pong = Message(TDomastraBus::mtPong);
+
+class DomastraBusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.IsListening());
+        bus = MakeBus();
+    }
+    // The bus reports its close into the log.
+    void TearDown() override { bus.reset(); }
+
+    std::unique_ptr<TDomastraBus> MakeBus()
+    {
+        auto made = std::make_unique<TDomastraBus>();
+        made->SetHost("127.0.0.1");
+        made->SetPort(server.Port());
+        made->SetUsername("ab");
+        made->SetPassword("cd");
+        made->SetSendDelay(0);
+        made->OnConnect = [this](TCustomBus*) { log << "connect"; };
+        made->OnIoReady = [this](TCustomBus*) { log << "ioready"; };
+        made->OnDisconnect = [this](TCustomBus*) { log << "disconnect"; };
+        made->OnError = [this](TCustomBus*, TBusError e) { log << Error(e); };
+        made->OnReceive = [this](TCustomBus*, const TPacket& p) { received << p.ToString(); };
+        return made;
+    }
+
+    static QString Error(TBusError e) { return QString("error %1").arg(int(e)); }
+
+    // Waits until the server holds `count` more bytes than `from` and returns them.
+    QByteArray Await(qsizetype from, qsizetype count)
+    {
+        if (!WaitUntil([&] { return server.Received().size() >= from + count; }, 2000))
+            return server.Received().mid(from);
+        return server.Received().mid(from, count);
+    }
+
+    // Runs the session up to the relay answer: handshake, credentials, login result.
+    void Open()
+    {
+        const int before = server.Connections();
+        bus->Open();
+        ASSERT_TRUE(WaitUntil([&] { return server.Connections() > before; }, 2000));
+    }
+    void LogIn()
+    {
+        Open();
+        ASSERT_EQ(Await(0, 11), QByteArray("QuorixLink\x0F"));
+        server.Write(Message(TDomastraBus::mtCredentials));
+        ASSERT_EQ(Await(11, 13), QByteArray::fromHex("050000002C000000 6162 FF 6364"));
+        server.Write(Message(TDomastraBus::mtLoginResult, "\x01"));
+        ASSERT_EQ(Await(24, 8), Message(TDomastraBus::mtRelay));
+    }
+    void Establish()
+    {
+        LogIn();
+        server.Write(Message(TDomastraBus::mtRelay, "\x01"));
+        ASSERT_TRUE(WaitUntil([&] { return log.contains("ioready"); }, 2000));
+    }
+    // Sends a ping and waits for the pong that shows everything before it was handled.
+    bool PingPong()
+    {
+        const qsizetype from = server.Received().size();
+        server.Write(Message(TDomastraBus::mtPing));
+        return Await(from, 8) == Pong;
+    }
+
+    TStreamPeer server;
+    std::unique_ptr<TDomastraBus> bus;
+    QStringList log;
+    QStringList received;
+};
+
+} // namespace
+
+TEST_F(DomastraBusTest, WalksTheSessionFromHandshakeToRelayedFrames)
+{
+    EXPECT_EQ(bus->SendDelay(), 0);
+    EXPECT_EQ(TDomastraBus().SendDelay(), 30);
+    EXPECT_EQ(bus->ConnectionMethod(), TConnectionMethod::cnDomastra);
+    EXPECT_EQ(bus->Handshake(), "QuorixLink");
+
+    LogIn();
+    EXPECT_TRUE(bus->Authenticated());
+    EXPECT_TRUE(bus->Connected());
+    EXPECT_FALSE(bus->IsConnecting());
+    EXPECT_TRUE(log.isEmpty());
+    // Before the relay answer frames are dropped.
+    const TPacket frame = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
+    bus->Send(frame);
+    RunEventLoop(50);
+    EXPECT_EQ(server.Received().size(), 32);
+
+    server.Write(Message(TDomastraBus::mtRelay, "\x01"));
+    ASSERT_TRUE(WaitUntil([&] { return log.size() == 2; }, 2000));
+    EXPECT_EQ(log, QStringList({"connect", "ioready"}));
+    EXPECT_TRUE(bus->CanRelay());
+    bus->Send(frame);
+    EXPECT_EQ(Await(32, 8 + frame.Size()), Message(TDomastraBus::mtBusBytes, WireBytes(frame)));
+
+    // Bus bytes: every message is parsed on its own, an incomplete frame at its end is dropped.
+    const TPacket first = Frame(TPriority::yqLow, 0x05, {0xFF, 0x01});
+    const TPacket second = Frame(TPriority::yqFirmware, 0x10, {0x60, 1, 2, 3});
+    const QByteArray split = WireBytes(second);
+    server.Write(Message(TDomastraBus::mtBusBytes, WireBytes(first) + WireBytes(second) + split.left(5)));
+    server.Write(Message(TDomastraBus::mtBusBytes, split.mid(5)));
+    server.Write(Message(TDomastraBus::mtBusBytes, split));
+    ASSERT_TRUE(PingPong());
+    EXPECT_EQ(received, QStringList({first.ToString(), second.ToString(), second.ToString()}));
+
+    // Ignored types, and too many connections.
+    server.Write(Message(TDomastraBus::mtIgnored28, "whatever") + Message(TDomastraBus::mtIgnored29));
+    ASSERT_TRUE(PingPong());
+    server.Write(Message(TDomastraBus::mtTooManyConnections));
+    ASSERT_TRUE(PingPong());
+    EXPECT_EQ(log, QStringList({"connect", "ioready", Error(TBusError::beMaxConnectionsReached)}));
+
+    // Closing an established relay sends the exit and leaves the closing to the server.
+    log.clear();
+    const qsizetype before = server.Received().size();
+    bus->Close();
+    EXPECT_EQ(Await(before, 8), Message(TDomastraBus::mtExit));
+    RunEventLoop(20);
+    EXPECT_TRUE(server.ClientOpen());
+    EXPECT_FALSE(bus->Connected());
+    server.CloseClient();
+    ASSERT_TRUE(WaitUntil([&] { return log.size() == 2; }, 2000));
+    EXPECT_EQ(log, QStringList({"disconnect", "disconnect"}));
+}
+
+TEST_F(DomastraBusTest, CutsMessagesHoweverTheyArrive)
+{
+    Establish();
+    // A message split over two reads.
+    const QByteArray ping = Message(TDomastraBus::mtPing);
+    server.Write(ping.left(5));
+    EXPECT_TRUE(WaitUntil([&] { return bus->ReceiveBuffer().FillCount() == 5; }, 2000));
+    const qsizetype from = server.Received().size();
+    server.Write(ping.mid(5));
+    EXPECT_EQ(Await(from, 8), Pong);
+
+    // Two messages in one read, handled in order.
+    server.Write(Message(TDomastraBus::mtPing) + Message(TDomastraBus::mtCredentials));
+    EXPECT_EQ(Await(from + 8, 8 + 13), Pong + Message(TDomastraBus::mtCredentials, "ab\xFF" "cd"));
+
+    // A payload of 300 bytes is taken whole.
+    QByteArray frames;
+    int count = 0;
+    for (; frames.size() + 14 <= 300; ++count)
+        frames += WireBytes(Frame(TPriority::yqLow, uint8_t(count), {0xFE, 1, 2, 3, 4, 5, 6, 7}));
+    server.Write(Message(TDomastraBus::mtBusBytes, frames.leftJustified(300, '\0')));
+    ASSERT_TRUE(PingPong());
+    EXPECT_EQ(received.size(), count);
+    EXPECT_EQ(bus->ReceiveBuffer().FillCount(), 0);
+
+    // A whole message of an unknown type: one byte goes, the rest is looked at again.
+    server.Write(Message(99));
+    RunEventLoop(50);
+    EXPECT_EQ(bus->ReceiveBuffer().FillCount(), 7);
+    EXPECT_EQ(log, QStringList({"connect", "ioready"}));
+}
+
+TEST_F(DomastraBusTest, AfterTheServersExitLaterReadsAreIgnored)
+{
+    Establish();
+    const qsizetype from = server.Received().size();
+    // The ping behind the exit in the same read is still answered.
+    server.Write(Message(TDomastraBus::mtExit) + Message(TDomastraBus::mtPing));
+    EXPECT_EQ(Await(from, 8), Pong);
+    EXPECT_EQ(log.last(), Error(TBusError::beConnectionClosed));
+    server.Write(Message(TDomastraBus::mtPing));
+    RunEventLoop(50);
+    EXPECT_EQ(server.Received().size(), from + 8);
+    server.CloseClient();
+    ASSERT_TRUE(WaitUntil([&] { return log.last() == "disconnect"; }, 2000));
+    EXPECT_EQ(log.count(Error(TBusError::beConnectionClosed)), 1);
+}
+
+TEST_F(DomastraBusTest, RefusalsLeaveTheBusDisconnected)
+{
+    const struct
+    {
+        QByteArray login;
+        QByteArray relay; // sent after an accepted login
+        QStringList expected;
+    } cases[] = {
+        {QByteArray(1, 0), {}, {"disconnect", Error(TBusError::beAuthenticationFailed)}},
+        // A login result without its byte is a refusal.
+        {{}, {}, {"disconnect", Error(TBusError::beAuthenticationFailed)}},
+        {"\x01", "\x02", {Error(TBusError::beRelayNotAllowed), "disconnect"}},
+        {"\x01", QByteArray(1, 0), {Error(TBusError::beRelayNotAllowed), "disconnect"}},
+    };
+    for (const auto& c : cases) {
+        bus = MakeBus();
+        log.clear();
+        Open();
+        ASSERT_EQ(Await(0, 11), QByteArray("QuorixLink\x0F"));
+        server.Write(Message(TDomastraBus::mtLoginResult, c.login));
+        if (!c.relay.isNull()) {
+            ASSERT_EQ(Await(11, 8), Message(TDomastraBus::mtRelay));
+            server.Write(Message(TDomastraBus::mtRelay, c.relay));
+            // The relay is left with an exit.
+            EXPECT_EQ(Await(19, 8), Message(TDomastraBus::mtExit));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return log.size() == 2; }, 2000)) << log.join(",").toStdString();
+        RunEventLoop(20);
+        EXPECT_EQ(log, c.expected) << c.login.toHex().toStdString() << " " << c.relay.toHex().toStdString();
+        EXPECT_FALSE(bus->Connected());
+        EXPECT_FALSE(bus->IsConnecting());
+        EXPECT_FALSE(server.ClientOpen());
+    }
+}
+
+TEST_F(DomastraBusTest, AHostileLengthEndsTheConnectionWithAnError)
+{
+    const QByteArray hostile[] = {
+        Message(TDomastraBus::mtBusBytes, "\x0F", 0xFFFFFFFFu),
+        Message(TDomastraBus::mtPing, {}, 0x80000000u),
+        Message(TDomastraBus::mtCredentials, {}, uint32_t(TDomastraBus::MaxPayload) + 1),
+    };
+    for (const QByteArray& message : hostile) {
+        bus = MakeBus();
+        log.clear();
+        Establish();
+        server.Write(message);
+        ASSERT_TRUE(WaitUntil([&] { return log.last() == "disconnect"; }, 2000)) << message.toHex().toStdString();
+        EXPECT_EQ(log, QStringList({"connect", "ioready", Error(TBusError::beConnectionClosed), "disconnect"}));
+        EXPECT_FALSE(bus->Connected());
+        EXPECT_EQ(bus->ReceiveBuffer().FillCount(), 0);
+    }
+}
+
+TEST_F(DomastraBusTest, LengthsThatFitTheBufferAreWaitedFor)
+{
+    Establish();
+    // The largest payload there is room for.
+    server.Write(Message(TDomastraBus::mtIgnored28, QByteArray(TDomastraBus::MaxPayload, 'x')));
+    ASSERT_TRUE(PingPong());
+    // An unknown type with a length that cannot fit is no message: the search moves on.
+    server.Write(Message(99, {}, 0xFFFFFFF0u));
+    RunEventLoop(50);
+    EXPECT_LT(bus->ReceiveBuffer().FillCount(), 8);
+    EXPECT_TRUE(bus->Connected());
+    EXPECT_EQ(log, QStringList({"connect", "ioready"}));
+}
+
+TEST_F(DomastraBusTest, ARefusedConnectionIsAClosedConnection)
+{
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
+    bus->SetPort(port);
+    bus->Open();
+    EXPECT_TRUE(bus->IsConnecting());
+    ASSERT_TRUE(WaitUntil([&] { return !log.isEmpty(); }, 2000));
+    RunEventLoop(20);
+    EXPECT_EQ(log, QStringList{Error(TBusError::beConnectionClosed)});
+    EXPECT_FALSE(bus->Connected());
+    EXPECT_FALSE(bus->IsConnecting());
+}
+
+TEST_F(DomastraBusTest, TextsThatDoNotFitTheWireAreRefused)
+{
+    EXPECT_THROW(bus->SetHandshake(QString(256, 'h')), Exception);
+    bus->SetHandshake(QString(255, 'h'));
+    EXPECT_EQ(bus->Handshake().size(), 255);
+    EXPECT_THROW(bus->SetUsername(QString::fromUtf8("\u0141ukasz")), Exception);
+    EXPECT_THROW(bus->SetPassword(QString::fromUtf8("\u20AC")), Exception);
+
+    bus->SetUsername(QString(600, 'u'));
+    bus->SetPassword(QString(424, 'p'));
+    EXPECT_THROW(bus->Open(), Exception);
+    EXPECT_FALSE(bus->IsConnecting());
+    bus->SetPassword(QString(423, 'p'));
+    bus->Open();
+    EXPECT_TRUE(bus->IsConnecting());
+}
+
+TEST(ByteBuffer, AppendsShiftsAndDiscardsWhatDoesNotFit)
+{
+    TByteBuffer buffer;
+    EXPECT_EQ(buffer.FillCount(), 0);
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
+    buffer.Fill(bytes.data(), 5);
+    buffer.Fill(bytes.data(), 0);
+    buffer.Fill(bytes.data(), -3);
+    EXPECT_EQ(buffer.FillCount(), 5);
+    buffer.Shift(2);
+    ASSERT_EQ(buffer.FillCount(), 3);
+    EXPECT_EQ(std::vector<uint8_t>(buffer.Buffer(), buffer.Buffer() + 3), std::vector<uint8_t>({3, 4, 5}));
+    buffer.Shift(10);
+    EXPECT_EQ(buffer.FillCount(), 0);
+
+    const std::vector<uint8_t> big(TByteBuffer::MaxSize + 1, 7);
+    EXPECT_THROW(buffer.Fill(big.data(), TByteBuffer::MaxSize + 1), Exception);
+    buffer.Fill(big.data(), TByteBuffer::MaxSize - 1);
+    // What would overflow drops everything held before it.
+    buffer.Fill(bytes.data(), 2);
+    EXPECT_EQ(buffer.FillCount(), 2);
+    EXPECT_EQ(buffer.Buffer()[0], 1);
+}
