@@ -8,5 +8,7 @@
 #include "Quorix/IO/CustomBus.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/SerialBus.h"
+#include "Quorix/IO/TcpBus.h"
+#include "Quorix/IO/DomastraBus.h"
 #include "Quorix/IO/USB.h"
 #include "Quorix/IO/USBPnPGroup.h"
