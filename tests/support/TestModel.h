@@ -226,4 +226,15 @@ inline Quorix::TModelClass TestModelClass(Quorix::TModuleType typeId, int memory
     return [typeId, memorySize] { return Quorix::TModule::CreateNew<TTestModel>(typeId, memorySize); };
 }
 
+// The same, keeping the whole image as its state (KeepImage): a read and a write back are
+// byte-exact.
+inline Quorix::TModelClass ImageKeepingModelClass(Quorix::TModuleType typeId, int memorySize)
+{
+    return [typeId, memorySize] {
+        auto module = Quorix::TModule::CreateNew<TTestModel>(typeId, memorySize);
+        module->KeepImage();
+        return std::unique_ptr<Quorix::TModule>(std::move(module));
+    };
+}
+
 } // namespace QuorixTest

@@ -1,15 +1,21 @@
+#include "Quorix/Core/BusAddresses.h"
 #include "Quorix/Core/Installation.h"
+#include "Quorix/Core/Modules.h"
 #include "Quorix/Core/ProjectLinks.h"
 #include "Quorix/Core/Scanner.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/Utils/Address.h"
 #include "support/AddressNotation.h"
 #include "support/OnlineInstallation.h"
+#include "support/SimulatedInstallation.h"
+#include "support/TestModel.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -124,4 +130,84 @@ TEST_F(Scanner, WithoutABusTheScanWaitsUntilAborted)
     Quorix.AbortScan();
     EXPECT_EQ(Recorder.Events, QStringList{"complete"});
     EXPECT_FALSE(Quorix.Scanner().Active());
+}
+
+namespace {
+
+// An installation on the simulated bus through a real TCP connection.
+class ScanOverTcp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Bus.Connect(0));
+        Detected.OnModuleDetected = [this](TProjectLinks*, TModule* module, bool isNew) {
+            Events << QStringLiteral("%1 %2").arg(module->MainAddress(), 2, 16, QLatin1Char('0')).toUpper().arg(isNew ? "new" : "known");
+        };
+        Quorix.Links().Add(&Detected);
+    }
+    void TearDown() override { Quorix.Links().Remove(&Detected); }
+
+    // Scans the whole bus and waits until count modules answered.
+    void ScanUntilDetected(int count)
+    {
+        Events.clear();
+        TScanRecorder recorder(Quorix);
+        Quorix.Scan();
+        ASSERT_TRUE(WaitUntil([&] { return recorder.Completed() && Events.size() >= count; }, 20000));
+        RunEventLoop(20); // no more answers follow
+    }
+
+    THexadecimalAddresses Notation;
+    TRegisteredModelClass Relays{TModuleType::KMQ08, TestModelClass(TModuleType::KMQ08)};
+    TRegisteredModelClass Inputs{TModuleType::KMQ22, TestModelClass(TModuleType::KMQ22)};
+    TSimulatedInstallation Bus;
+    TQuorix& Quorix = Bus.Installation;
+    TProjectLink Detected;
+    QStringList Events;
+};
+
+} // namespace
+
+TEST_F(ScanOverTcp, FindsExactlyTheModulesOnTheBus)
+{
+    Bus.Simulated.Add({TModuleType::KMQ08, 0x20, 0x0102, 0x1234, 0, {}});
+    Bus.Simulated.Add({TModuleType::KMQ22, 0xFE, 0x0A0B, 0x0736, 0, {}});
+    Bus.Simulated.Add({TModuleType::KMQ08, 0x9A, 0x0304, 0x1234, 0, {}});
+    // A module of a type without a model answers too, and is not taken.
+    Bus.Simulated.Add({TModuleType::KMQ09, 0x30, 0x0506, 0x1234, 0, {}});
+    ScanUntilDetected(3);
+
+    // The smart order asks 0xFE first and the addresses ending in A to F last.
+    EXPECT_EQ(Events, (QStringList{"FE new", "20 new", "9A new"}));
+    ASSERT_EQ(Quorix.Modules().Count(), 3);
+    const struct
+    {
+        uint8_t Address;
+        TModuleType Type;
+        int Serial;
+        int Build;
+    } expected[] = {{0xFE, TModuleType::KMQ22, 0x0A0B, 0x0736},
+                    {0x20, TModuleType::KMQ08, 0x0102, 0x1234},
+                    {0x9A, TModuleType::KMQ08, 0x0304, 0x1234}};
+    for (int i = 0; i < 3; ++i) {
+        const TModule* module = Quorix.Modules().Item(i);
+        EXPECT_EQ(module->MainAddress(), expected[i].Address);
+        EXPECT_EQ(module->TypeId(), expected[i].Type);
+        EXPECT_EQ(module->Serial(), expected[i].Serial);
+        EXPECT_EQ(module->Build(), expected[i].Build);
+        EXPECT_TRUE(module->Detected());
+    }
+    // One request per address; the last ones may still be on their way to the simulated bus.
+    const auto scanRequests = [&] {
+        return std::count_if(Bus.Simulated.Requests().begin(), Bus.Simulated.Requests().end(),
+                             [](const TPacket& p) { return p.Rtr() && p.DataSize() == 0; });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return scanRequests() >= 256; }, 5000));
+    EXPECT_EQ(scanRequests(), 256);
+
+    // A second scan confirms the modules and adds none.
+    ScanUntilDetected(3);
+    EXPECT_EQ(Events, (QStringList{"FE known", "20 known", "9A known"}));
+    EXPECT_EQ(Quorix.Modules().Count(), 3);
 }
