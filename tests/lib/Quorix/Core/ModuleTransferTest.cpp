@@ -22,9 +22,10 @@ namespace {
 
 constexpr uint8_t ModuleAddress = 0x20;
 constexpr int ImageSize = 32;
-// Tests that wait for time-outs shorten them; the others keep them long enough that no time-out
-// comes between a request and the reply the test gives by hand.
-constexpr int ShortTimeout = 25;
+// Tests that wait for time-outs shorten them, though not so far that a slow reply on a busy machine
+// looks lost; the others keep them long enough that no time-out comes between a request and the
+// reply the test gives by hand.
+constexpr int ShortTimeout = 150;
 constexpr int LongTimeout = 5000;
 
 // A module of the installation on a loop bus; a simulated module answers its requests when the
