@@ -57,6 +57,9 @@ using TChannelTypes = TSet<TChannelType, 32>;
 enum class TActionType : uint8_t { atSubject = 0, atInitiator = 1 };
 using TActionTypes = TSet<TActionType, 8>;
 
+// The program mode of a blind channel.
+enum class TBlindMode : uint8_t { amDisabled = 0, amOne = 1, amTwo = 2, amThree = 3 };
+
 enum class TModuleCategory : uint8_t {
     mcRelays = 0,
     mcDimmers = 1,

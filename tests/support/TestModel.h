@@ -60,6 +60,15 @@ public:
     Quorix::TPushButtonSettings Settings;
 };
 
+// Adds count channels of the type, ids 1, 2, 4, ... on address slot 0.
+inline void AddTestChannels(Quorix::TModule& module, int count, Quorix::TChannelType typeId = Quorix::TChannelType::chRelay,
+                            Quorix::TActionTypes actionType = {Quorix::TActionType::atSubject})
+{
+    Quorix::TChannels& channels = module.Channels();
+    for (int i = 0; i < count; ++i)
+        channels.AddNew(std::make_unique<TTestChannel>(channels, uint8_t(1u << (i % 8)), typeId, actionType));
+}
+
 // A small module model for tests: its memory size, the truncated part of it, its channels and the
 // model part of serialising, deserialising and factory defaults are set by the test. By default
 // the model keeps its layer in memory bytes 0 and 1.
@@ -71,12 +80,10 @@ public:
     {
     }
 
-    // count channels of the type, ids 1, 2, 4, ... on address slot 0.
     void AddChannels(int count, Quorix::TChannelType typeId = Quorix::TChannelType::chRelay,
                      Quorix::TActionTypes actionType = {Quorix::TActionType::atSubject})
     {
-        for (int i = 0; i < count; ++i)
-            Channels().AddNew(std::make_unique<TTestChannel>(Channels(), uint8_t(1u << (i % 8)), typeId, actionType));
+        AddTestChannels(*this, count, typeId, actionType);
     }
 
     // Serial number from data bytes 2 and 3, build from data bytes 5 and 6, as most models read
