@@ -83,4 +83,13 @@ struct TColorEdgeOption
     void Reset() { *this = TColorEdgeOption(); }
 };
 
+// Modules with a list of named colours.
+class IColorPalettes
+{
+public:
+    virtual ~IColorPalettes() = default;
+    // The module's own list.
+    virtual TColorPalettes& GetColorPalettes() = 0;
+};
+
 } // namespace Quorix

@@ -158,6 +158,9 @@ enum class TSensorMode : uint8_t { smSafe = 0, smNight = 1, smDay = 2, smComfort
 using TWeekdays = TSet<TWeekday, 8>;
 
 // Whether a logged frame was received or sent.
+// The language of the user interface.
+enum class TProgramLanguage : uint8_t { langEnglish = 0, langDutch = 1, langFrench = 2 };
+
 enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
 
 // The order in which a bus scan visits its addresses.

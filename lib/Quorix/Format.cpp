@@ -55,17 +55,10 @@ QString LocalisePoint(QString text, const QLocale& locale)
 QString General(double value, int precision)
 {
     QString s = QString::number(value, 'g', precision);
-    // Qt writes exponents as e+05; the original writes E+5.
+    // Qt writes exponents as e+05; the original writes at least three digits: E+005.
     const int e = s.indexOf(u'e');
-    if (e >= 0) {
-        QString mantissa = s.left(e);
-        QString exponent = s.mid(e + 1);
-        const QChar sign = exponent[0];
-        exponent = exponent.mid(1);
-        while (exponent.size() > 1 && exponent.startsWith(u'0'))
-            exponent.remove(0, 1);
-        s = mantissa + u'E' + sign + exponent;
-    }
+    if (e >= 0)
+        s = s.left(e) + u'E' + s.at(e + 1) + ZeroPad(s.mid(e + 2), 3);
     return s;
 }
 

@@ -21,4 +21,13 @@ private:
     uint8_t FValue = 0;
 };
 
+// Dimming channels that hold a fade time and rate.
+class IFadeTimeRate
+{
+public:
+    virtual ~IFadeTimeRate() = default;
+    // The channel's own settings.
+    virtual TFadeTimeRate& GetFadeTimeRate() = 0;
+};
+
 } // namespace Quorix

@@ -1,0 +1,79 @@
+#include "Quorix/Alarm/Settings.h"
+#include "Quorix/Core/ValueTexts.h"
+#include "Quorix/Exception.h"
+#include "Quorix/PSU/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace Quorix;
+
+namespace {
+
+// Numbers with a decimal comma, so that the texts show they follow the user's locale.
+class ValueTexts : public ::testing::Test
+{
+protected:
+    ValueTexts() { QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands)); }
+    ~ValueTexts() override { QLocale::setDefault(Saved); }
+
+    const QLocale Saved;
+};
+
+TEST_F(ValueTexts, LanguageCodesAreExact)
+{
+    EXPECT_EQ(ParseLanguage("fr"), TProgramLanguage::langFrench);
+    EXPECT_EQ(ParseLanguage("nl"), TProgramLanguage::langDutch);
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("fr")})
+        EXPECT_EQ(LanguageToCode(ParseLanguage(code)), code);
+    try {
+        ParseLanguage("EN");
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Can not parse language EN");
+    }
+    EXPECT_EQ(LanguageToCode(TProgramLanguage(3)), "");
+}
+
+TEST_F(ValueTexts, SingleValues)
+{
+    EXPECT_EQ(FormatTemperature(21.24), "21,2 °C");
+    EXPECT_EQ(FormatWindSpeed(3), "3,0 km/h");
+    EXPECT_EQ(FormatRain(0.56), "0,6 mm/h");
+    EXPECT_EQ(FormatLight(1200), "1200 lx");
+    EXPECT_EQ(FormatDaliFadeTime(0), "No fade");
+    EXPECT_EQ(FormatDaliFadeTime(15), "90,50");
+    EXPECT_EQ(FormatDaliFadeRate(5), "89,40");
+    EXPECT_EQ(FormatDaliFadeTime(16), "");
+    EXPECT_EQ(FormatDaliFadeRate(-1), "");
+}
+
+TEST_F(ValueTexts, PercentagesRoundHalvesToEvenAndAZeroWidthRangeGivesZero)
+{
+    EXPECT_EQ(ValueToPercent(15, 10, 20), 50);
+    EXPECT_EQ(ValueToPercent(0.5, 0, 100), 0);
+    EXPECT_EQ(ValueToPercent(1.5, 0, 100), 2);
+    EXPECT_EQ(ValueToPercent(7, 5, 5), 0);
+    EXPECT_EQ(PercentToValue(50, 0, 5), 2);
+    EXPECT_EQ(PercentToValue(50, 10, 20), 15);
+}
+
+TEST_F(ValueTexts, PowerSupplyAlarmValues)
+{
+    TAlarmSettings settings;
+    settings.SetActivationLevel(230);
+    TPSUValue reading;
+    reading.Voltage = 23456;
+    reading.Amperage = 1500;
+    EXPECT_EQ(FormatPsuValue(settings), "230 V");
+    EXPECT_EQ(FormatPsuAlarmValue(reading, settings), "23,46 V");
+    settings.SetAlarmUnit(TPSUAlarmUnit::psuAlarmUnitAmpere);
+    EXPECT_EQ(FormatPsuAlarmValue(reading, settings), "1,50 A");
+    settings.SetAlarmUnit(TPSUAlarmUnit::psuAlarmUnitYears);
+    EXPECT_EQ(FormatPsuUnit(settings), "Years");
+    settings.SetAlarmUnit(TPSUAlarmUnit(9));
+    EXPECT_EQ(FormatPsuUnit(settings), "");
+}
+
+} // namespace
