@@ -4,6 +4,7 @@
 #include "Quorix/Core/BlindModules.h"
 #include "Quorix/Core/Channel.h"
 #include "Quorix/Core/Module.h"
+#include "Quorix/Core/SettingPackets.h"
 #include "Quorix/ExtensionMethods.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
@@ -34,7 +35,7 @@ enum class TTarget { Group, MainAddress };
 
 // Sends the frame to every group of the channels, with the group's channels in data byte 1;
 // prepare sets what differs per group.
-void SendGrouped(const TChannelList& channels, TPacket& packet, TTarget target, int operation,
+void SendGrouped(const TChannelArray& channels, TPacket& packet, TTarget target, int operation,
                  const std::function<void(TPacket&, const TGroupPerAddressCollection&)>& prepare = nullptr)
 {
     const auto groups = TAddressGroup::FromChannels(channels);
@@ -48,20 +49,20 @@ void SendGrouped(const TChannelList& channels, TPacket& packet, TTarget target, 
 }
 
 // data: the command, then the bytes after the channel byte.
-void SendGrouped(const TChannelList& channels, TPriority priority, TTarget target, int operation,
+void SendGrouped(const TChannelArray& channels, TPriority priority, TTarget target, int operation,
                  std::initializer_list<uint8_t> data)
 {
     const auto packet = BuildPacket(priority, 0, data);
     SendGrouped(channels, *packet, target, operation);
 }
 
-void SendHigh(const TChannelList& channels, int operation, std::initializer_list<uint8_t> data)
+void SendHigh(const TChannelArray& channels, int operation, std::initializer_list<uint8_t> data)
 {
     SendGrouped(channels, TPriority::yqHigh, TTarget::Group, operation, data);
 }
 
 // Force, inhibit and lock commands: permanent when set, no time when cancelled.
-void SendSetOrCancel(const TChannelList& channels, int operation, bool set, uint8_t setCommand,
+void SendSetOrCancel(const TChannelArray& channels, int operation, bool set, uint8_t setCommand,
                      uint8_t cancelCommand)
 {
     if (set)
@@ -98,13 +99,13 @@ void SendToAddressGroup(TPacket& packet, uint8_t dataIndex, const TGroupPerAddre
     }
 }
 
-void SimulateRelay(const TChannelList& channels, bool on)
+void SimulateRelay(const TChannelArray& channels, bool on)
 {
     SendGrouped(channels, TPriority::yqHigh, TTarget::MainAddress, ChannelOperation::SimulateRelay,
                 {uint8_t(on ? 0x02 : 0x01), 0});
 }
 
-void SimulatePress(const TChannelList& channels, int state)
+void SimulatePress(const TChannelArray& channels, int state)
 {
     // The byte that carries the mask: pressed, released, long pressed.
     static constexpr std::array<int, 3> maskByte{2, 1, 3};
@@ -120,12 +121,12 @@ void SimulatePress(const TChannelList& channels, int state)
     }
 }
 
-void SetDimValue(const TChannelList& channels, uint8_t level, uint16_t time)
+void SetDimValue(const TChannelArray& channels, uint8_t level, uint16_t time)
 {
     SendHigh(channels, ChannelOperation::Lock, {0x07, 0, level, uint8_t(time >> 8), uint8_t(time)});
 }
 
-void MoveBlind(const TChannelList& channels, int direction)
+void MoveBlind(const TChannelArray& channels, int direction)
 {
     switch (direction) {
     case 0:
@@ -140,18 +141,18 @@ void MoveBlind(const TChannelList& channels, int direction)
     }
 }
 
-void SetBlindPosition(const TChannelList& channels, uint8_t position)
+void SetBlindPosition(const TChannelArray& channels, uint8_t position)
 {
     SendHigh(channels, ChannelOperation::BlindPosition, {0x1C, 0, position});
 }
 
-void SetBlindMode(const TChannelList& channels, TBlindMode mode)
+void SetBlindMode(const TChannelArray& channels, TBlindMode mode)
 {
     const auto packet = BuildSetBlindModePacket(0, 0, uint8_t(mode));
     SendGrouped(channels, *packet, TTarget::Group, ChannelOperation::BlindMode);
 }
 
-void LockChannels(const TChannelList& channels, bool lock)
+void LockChannels(const TChannelArray& channels, bool lock)
 {
     const auto packet = lock ? BuildPacket(TPriority::yqHigh, 0, {0x12, 0, Permanent, Permanent, Permanent})
                              : BuildPacket(TPriority::yqHigh, 0, {0x13, 0});
@@ -162,42 +163,42 @@ void LockChannels(const TChannelList& channels, bool lock)
                 });
 }
 
-void InhibitChannels(const TChannelList& channels, bool inhibit)
+void InhibitChannels(const TChannelArray& channels, bool inhibit)
 {
     SendSetOrCancel(channels, ChannelOperation::Inhibit, inhibit, 0x16, 0x17);
 }
 
-void ForceChannelsOff(const TChannelList& channels, bool force)
+void ForceChannelsOff(const TChannelArray& channels, bool force)
 {
     SendSetOrCancel(channels, ChannelOperation::ForceOff, force, 0x12, 0x13);
 }
 
-void ForceChannelsOn(const TChannelList& channels, bool force)
+void ForceChannelsOn(const TChannelArray& channels, bool force)
 {
     SendSetOrCancel(channels, ChannelOperation::ForceOn, force, 0x14, 0x15);
 }
 
-void ForceBlindUp(const TChannelList& channels, bool force)
+void ForceBlindUp(const TChannelArray& channels, bool force)
 {
     SendSetOrCancel(channels, ChannelOperation::ForceBlindUp, force, 0x12, 0x13);
 }
 
-void ForceBlindDown(const TChannelList& channels, bool force)
+void ForceBlindDown(const TChannelArray& channels, bool force)
 {
     SendSetOrCancel(channels, ChannelOperation::ForceBlindDown, force, 0x14, 0x15);
 }
 
-void InhibitBlindUp(const TChannelList& channels)
+void InhibitBlindUp(const TChannelArray& channels)
 {
     SendHigh(channels, ChannelOperation::InhibitBlindUp, {0x18, 0, Permanent, Permanent, Permanent});
 }
 
-void InhibitBlindDown(const TChannelList& channels)
+void InhibitBlindDown(const TChannelArray& channels)
 {
     SendHigh(channels, ChannelOperation::InhibitBlindDown, {0x19, 0, Permanent, Permanent, Permanent});
 }
 
-void SetChannelProgramStepsEnabled(const TChannelList& channels, bool enable)
+void SetChannelProgramStepsEnabled(const TChannelArray& channels, bool enable)
 {
     if (enable)
         SendGrouped(channels, TPriority::yqLow, TTarget::MainAddress, ChannelOperation::ProgramSteps, {0xB2, 0});
@@ -206,7 +207,13 @@ void SetChannelProgramStepsEnabled(const TChannelList& channels, bool enable)
                     {0xB1, 0, Permanent, Permanent, Permanent});
 }
 
-void SetChannelsColor(const TChannelList& channels, uint8_t saturation, uint8_t red, uint8_t green, uint8_t blue,
+void SetChannelsSensorMode(const TChannelArray& channels, TSensorMode mode)
+{
+    for (TChannel* channel : channels)
+        SetSensorMode(*channel, mode);
+}
+
+void SetChannelsColor(const TChannelArray& channels, uint8_t saturation, uint8_t red, uint8_t green, uint8_t blue,
                       uint8_t white)
 {
     SendHigh(channels, ChannelOperation::Color, {0x1E, 0, saturation, red, green, blue, white});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quorix/Core/Channel.h"
 #include "Quorix/Enums.h"
 
 #include <cstdint>
@@ -16,8 +17,6 @@ class TColorPalette;
 class TGroupPerAddressCollection;
 class TModule;
 class TPacket;
-
-using TChannelList = std::vector<TChannel*>;
 
 // The operation codes that decide, for the analog module, whether channels go by number.
 namespace ChannelOperation {
@@ -44,26 +43,29 @@ bool TakesChannelNumbers(TModuleType typeId, int operation);
 // number in data byte dataIndex, or once with the group's bit mask there.
 void SendToAddressGroup(TPacket& packet, uint8_t dataIndex, const TGroupPerAddressCollection& group, int operation);
 
-void SimulateRelay(const TChannelList& channels, bool on);
+void SimulateRelay(const TChannelArray& channels, bool on);
 // state: 0 released, 1 pressed, 2 long pressed; any other sends nothing. Always the bit-mask form.
-void SimulatePress(const TChannelList& channels, int state);
+void SimulatePress(const TChannelArray& channels, int state);
 // time: the fade time, sent most significant byte first.
-void SetDimValue(const TChannelList& channels, uint8_t level, uint16_t time);
+void SetDimValue(const TChannelArray& channels, uint8_t level, uint16_t time);
 // direction: 0 halt, 1 up, 2 down; any other sends nothing.
-void MoveBlind(const TChannelList& channels, int direction);
-void SetBlindPosition(const TChannelList& channels, uint8_t position);
-void SetBlindMode(const TChannelList& channels, TBlindMode mode);
+void MoveBlind(const TChannelArray& channels, int direction);
+void SetBlindPosition(const TChannelArray& channels, uint8_t position);
+void SetBlindMode(const TChannelArray& channels, TBlindMode mode);
 // Permanently; the first- and second-generation blind modules take their own lock commands.
-void LockChannels(const TChannelList& channels, bool lock);
-void InhibitChannels(const TChannelList& channels, bool inhibit);
-void ForceChannelsOff(const TChannelList& channels, bool force);
-void ForceChannelsOn(const TChannelList& channels, bool force);
-void ForceBlindUp(const TChannelList& channels, bool force);
-void ForceBlindDown(const TChannelList& channels, bool force);
-void InhibitBlindUp(const TChannelList& channels);
-void InhibitBlindDown(const TChannelList& channels);
-void SetChannelProgramStepsEnabled(const TChannelList& channels, bool enable);
-void SetChannelsColor(const TChannelList& channels, uint8_t saturation, uint8_t red, uint8_t green, uint8_t blue,
+void LockChannels(const TChannelArray& channels, bool lock);
+void InhibitChannels(const TChannelArray& channels, bool inhibit);
+void ForceChannelsOff(const TChannelArray& channels, bool force);
+void ForceChannelsOn(const TChannelArray& channels, bool force);
+void ForceBlindUp(const TChannelArray& channels, bool force);
+void ForceBlindDown(const TChannelArray& channels, bool force);
+void InhibitBlindUp(const TChannelArray& channels);
+void InhibitBlindDown(const TChannelArray& channels);
+void SetChannelProgramStepsEnabled(const TChannelArray& channels, bool enable);
+// Sets the sensor mode of each channel in turn; raises Exception at the first channel without
+// one, the channels before it already set.
+void SetChannelsSensorMode(const TChannelArray& channels, TSensorMode mode);
+void SetChannelsColor(const TChannelArray& channels, uint8_t saturation, uint8_t red, uint8_t green, uint8_t blue,
                       uint8_t white);
 
 // Commands to a whole module, at its main address.

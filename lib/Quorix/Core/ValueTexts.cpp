@@ -1,6 +1,7 @@
 #include "Quorix/Core/ValueTexts.h"
 
 #include "Quorix/Alarm/Settings.h"
+#include "Quorix/Core/Interfaces.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/PSU/Values.h"
@@ -115,6 +116,38 @@ QString FormatPsuAlarmValue(const TPSUValue& value, const TAlarmSettings& settin
 QString FormatPsuValue(const TAlarmSettings& settings)
 {
     return Format(QStringLiteral("%s %s"), {QString::number(settings.ActivationLevel()), FormatPsuUnit(settings)});
+}
+
+QString FormatAutoSendInterval(IAutoSendInterval& intf)
+{
+    if (!intf.HasAutoSendIntervalValue())
+        return Tr("Connect to the bus to display the status");
+    const TAutoIntervalOptions options = intf.GetAutoIntervalOptions();
+    const int value = intf.GetAutoSendInterval();
+    static constexpr std::array<const char*, 4> changeSteps{
+        QT_TRANSLATE_NOOP("ValueTexts", "When 3,125% changes"),
+        QT_TRANSLATE_NOOP("ValueTexts", "When 6,25% changes"),
+        QT_TRANSLATE_NOOP("ValueTexts", "When 12,5% changes"),
+        QT_TRANSLATE_NOOP("ValueTexts", "When 25% changes"),
+    };
+    QString text;
+    if (value >= 0 && value <= 4)
+        text = Tr("Never (default)");
+    else if (value >= 6 && value <= 9 && options.Contains(TAutoIntervalOption::aitMultipleChangeSteps))
+        text = Tr(changeSteps[std::size_t(value - 6)]);
+    else if (value >= 5 && value <= 9)
+        text = Tr("Every time it changes");
+    else if (value >= 10 && value <= 255)
+        text = Format(Tr("Every %d second(s)"), {value});
+    if (value >= 5 && value <= 9) {
+        for (const TAutoIntervalOption option :
+             {TAutoIntervalOption::aitSleepTime, TAutoIntervalOption::aitAdjustableSleepTime})
+            if (options.Contains(option))
+                text += QLatin1Char(' ')
+                        + Format(Tr("with minimum sleep time interval of %d seconds"),
+                                 {intf.GetAutoSendIntervalOptionValue(option)});
+    }
+    return text;
 }
 
 } // namespace Quorix

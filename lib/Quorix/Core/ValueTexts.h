@@ -11,6 +11,7 @@
 // of the user's locale.
 namespace Quorix {
 
+class IAutoSendInterval;
 class TAlarmSettings;
 struct TPSUValue;
 
@@ -46,6 +47,9 @@ constexpr std::array<double, 16> DaliFadeRates{0,    358,  253,  179,  127,  89.
 // "No fade" for 0, the table value otherwise; an empty text for a code outside the table.
 QString FormatDaliFadeTime(int index);
 QString FormatDaliFadeRate(int index);
+
+// The auto-send setting of a sensor module or channel, as the module reported it.
+QString FormatAutoSendInterval(IAutoSendInterval& intf);
 
 // The unit of a power-supply alarm: "V", "A", "W" or "Years"; empty for an unknown unit.
 QString FormatPsuUnit(const TAlarmSettings& settings);

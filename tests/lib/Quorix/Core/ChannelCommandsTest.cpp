@@ -64,7 +64,7 @@ TEST_F(ChannelCommands, EachSenderBuildsItsFrameWithTheBitMask)
     TTestModel* module = AddModule(TModuleType::KMQ08);
     Ch(module, 1)->SetAddressIdx(1);
     Ch(module, 3)->SetAddressIdx(1);
-    const TChannelList channels{Ch(module, 1), Ch(module, 3)};
+    const TChannelArray channels{Ch(module, 1), Ch(module, 3)};
     // Channels 1 and 3 at the second address 0x22: mask 0x05.
     const std::vector<std::pair<std::function<void()>, QString>> cases{
         {[&] { SimulateRelay(channels, true); }, "F8 21: 02 05"},
@@ -122,7 +122,7 @@ TEST_F(ChannelCommands, ChannelNumberModulesGetOneFramePerChannel)
 TEST_F(ChannelCommands, AnalogModuleTakesNumbersOnlyForLockDimValueAndProgramSteps)
 {
     TTestModel* module = AddModule(TModuleType::KMQ46);
-    const TChannelList channels{Ch(module, 1), Ch(module, 3)};
+    const TChannelArray channels{Ch(module, 1), Ch(module, 3)};
     LockChannels(channels, true);
     EXPECT_EQ(Sent(), (QStringList{"F8 21: 12 01 FF FF FF", "F8 21: 12 03 FF FF FF"}));
     SetDimValue(channels, 0x10, 0);

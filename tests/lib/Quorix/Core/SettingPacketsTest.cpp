@@ -1,4 +1,5 @@
 #include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Core/ChannelCommands.h"
 #include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Core/SettingPackets.h"
@@ -182,6 +183,13 @@ TEST_F(SettingPackets, ProgramsCounterValuesAndSensorModes)
     TModeChannel mode(plain.Channels(), 2, TChannelType::chSensor);
     SetSensorMode(mode, TSensorMode::smComfort);
     EXPECT_EQ(mode.Mode, TSensorMode::smComfort);
+
+    // A list stops at its first channel without a sensor mode; the ones before it are set.
+    TModeChannel after(plain.Channels(), 4, TChannelType::chSensor);
+    EXPECT_THAT([&] { SetChannelsSensorMode({&mode, plain.Channels().Item(0), &after}, TSensorMode::smNight); },
+                testing::ThrowsMessage<Exception>(testing::StrEq("Module does not support sensor mode")));
+    EXPECT_EQ(mode.Mode, TSensorMode::smNight);
+    EXPECT_EQ(after.Mode, TSensorMode::smSafe);
 }
 
 TEST(ApplyPackets, CollectChannelsAlarmsCalendarAndAutoSendInOrder)

@@ -1,4 +1,5 @@
 #include "Quorix/Alarm/Settings.h"
+#include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/ValueTexts.h"
 #include "Quorix/Exception.h"
 #include "Quorix/PSU/Values.h"
@@ -10,6 +11,25 @@
 using namespace Quorix;
 
 namespace {
+
+// An auto-send interface with the options and values a test sets.
+class TAutoSend : public IAutoSendInterval
+{
+public:
+    TAutoIntervalOptions GetAutoIntervalOptions() override { return Options; }
+    int GetAutoSendInterval() override { return Interval; }
+    void SetAutoSendInterval(int value) override { Interval = value; }
+    int GetAutoSendIntervalOptionValue(TAutoIntervalOption option) override
+    {
+        return option == TAutoIntervalOption::aitSleepTime ? 60 : 90;
+    }
+    void SetAutoSendIntervalOptionValue(TAutoIntervalOption, int) override {}
+    bool HasAutoSendIntervalValue() override { return Known; }
+
+    TAutoIntervalOptions Options;
+    int Interval = 0;
+    bool Known = true;
+};
 
 // Numbers with a decimal comma, so that the texts show they follow the user's locale.
 class ValueTexts : public ::testing::Test
@@ -77,3 +97,27 @@ TEST_F(ValueTexts, PowerSupplyAlarmValues)
 }
 
 } // namespace
+
+TEST_F(ValueTexts, AutoSendIntervals)
+{
+    TAutoSend intf;
+    const auto text = [&](int interval) {
+        intf.Interval = interval;
+        return FormatAutoSendInterval(intf);
+    };
+    EXPECT_EQ(text(4), "Never (default)");
+    EXPECT_EQ(text(7), "Every time it changes");
+    EXPECT_EQ(text(10), "Every 10 second(s)");
+    EXPECT_EQ(text(300), "");
+    EXPECT_EQ(text(-1), "");
+    intf.Options = {TAutoIntervalOption::aitMultipleChangeSteps};
+    EXPECT_EQ(text(5), "Every time it changes");
+    EXPECT_EQ(text(7), "When 6,25% changes");
+    EXPECT_EQ(text(9), "When 25% changes");
+    intf.Options = {TAutoIntervalOption::aitSleepTime, TAutoIntervalOption::aitAdjustableSleepTime};
+    EXPECT_EQ(text(6), "Every time it changes with minimum sleep time interval of 60 seconds with minimum sleep "
+                       "time interval of 90 seconds");
+    EXPECT_EQ(text(255), "Every 255 second(s)");
+    intf.Known = false;
+    EXPECT_EQ(text(6), "Connect to the bus to display the status");
+}
