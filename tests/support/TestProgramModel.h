@@ -16,11 +16,12 @@ public:
     }
 
     Quorix::TProgramCollection& GetProgramCollection() override { return Programs; }
-    int GetProgramStatusPacketNum() override { return 8; }
+    int GetProgramStatusPacketNum() override { return ProgramStatusPacketNum; }
     Quorix::TTimeCollection& GetTimeCollection() override { return Time; }
 
     Quorix::TProgramCollection Programs;
     Quorix::TTimeCollection Time{true};
+    int ProgramStatusPacketNum = 8;
 };
 
 } // namespace QuorixTest

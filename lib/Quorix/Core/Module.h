@@ -281,6 +281,9 @@ private:
     void HandleDaylightSavings(const TPacket& packet);
     void HandleDate(const TPacket& packet);
     void HandleClockStatus(const TPacket& packet);
+    // The active program, alarm and sun flags in the module status of a module with programs; a
+    // status frame too short for the model's program byte carries none.
+    void HandleProgramStatus(const TPacket& packet);
     // "Write address" to the current main address, with the serial number the module has now.
     std::unique_ptr<TPacket> WriteAddressPacket(uint8_t newMainAddress, int newSerial) const;
     void SendSubAddressPackets(const TBusAddresses& newAddresses);

@@ -5,8 +5,10 @@
 #include "Quorix/Core/BusAddresses.h"
 #include "Quorix/Core/Channels.h"
 #include "Quorix/Core/Installation.h"
+#include "Quorix/Core/Interfaces.h"
 #include "Quorix/Core/Observers.h"
 #include "Quorix/Core/ProjectLinks.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/MasterClock.h"
@@ -92,6 +94,7 @@ void TModule::TranslatePacket(const TPacket& packet)
             HandleClockStatus(packet);
             break;
         case CmdModuleStatus:
+            HandleProgramStatus(packet);
             HandleModuleStatus(packet);
             TranslateChannelPackets(packet);
             break;
@@ -207,6 +210,23 @@ void TModule::HandleDate(const TPacket& packet)
     if (date.isValid())
         clock.SetDateTime(QDateTime(date, clock.DateTime().time()));
     FModuleLinks->NotifyTimeChanged();
+}
+
+void TModule::HandleProgramStatus(const TPacket& packet)
+{
+    auto* programs = dynamic_cast<IPrograms*>(this);
+    if (!programs)
+        return;
+    const int index = programs->GetProgramStatusPacketNum();
+    if (index < 1 || index >= packet.DataSize())
+        return;
+    const uint8_t bits = packet.Data(index);
+    TProgramCollection& collection = programs->GetProgramCollection();
+    collection.SetActiveProgram(TProgram(bits & 0x03));
+    collection.GetAlarm(0).SetEnabled(bits & 0x04);
+    collection.GetAlarm(1).SetEnabled(bits & 0x10);
+    collection.SolarCalendar().SetSunrise(bits & 0x40);
+    collection.SolarCalendar().SetSunset(bits & 0x80);
 }
 
 void TModule::HandleClockStatus(const TPacket& packet)

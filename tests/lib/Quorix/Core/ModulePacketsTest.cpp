@@ -8,6 +8,7 @@
 #include "support/OnlineInstallation.h"
 #include "support/PacketHelpers.h"
 #include "support/TestModel.h"
+#include "support/TestProgramModel.h"
 
 #include <QDate>
 
@@ -198,4 +199,29 @@ TEST(DateToWeekday, MondayFirst)
 {
     EXPECT_EQ(DateToWeekday(QDate(2024, 3, 31)), TWeekday::wdSunday);
     EXPECT_EQ(DateToWeekday(QDate(2024, 4, 1)), TWeekday::wdMonday);
+}
+
+TEST(ProgramStatus, TheModuleStatusCarriesTheActiveProgramAndTheAlarmAndSunFlags)
+{
+    TOnlineInstallation online;
+    auto created = TModule::CreateNew<TTestProgramModel>();
+    created->Addresses().SetMainAddress(0x20);
+    auto* module = static_cast<TTestProgramModel*>(online.Installation.Modules().Add(std::move(created)));
+    module->ProgramStatusPacketNum = 7;
+    TProgramCollection& programs = module->Programs;
+    const auto flags = [&] {
+        return std::vector<bool>{programs.GetAlarm(0).Enabled(), programs.GetAlarm(1).Enabled(),
+                                 programs.SolarCalendar().Sunrise(), programs.SolarCalendar().Sunset()};
+    };
+
+    module->TranslatePacket(Frame(TPriority::yqLow, 0x20, Bytes("ED 00 00 00 00 00 00 96")));
+    EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);
+    EXPECT_EQ(flags(), (std::vector<bool>{true, true, false, true}));
+
+    module->TranslatePacket(Frame(TPriority::yqLow, 0x20, Bytes("ED 41"))); // no program byte
+    EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);
+
+    module->TranslatePacket(Frame(TPriority::yqLow, 0x20, Bytes("ED 00 00 00 00 00 00 41")));
+    EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, true, false}));
 }
