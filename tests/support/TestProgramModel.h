@@ -24,4 +24,17 @@ public:
     int ProgramStatusPacketNum = 8;
 };
 
+// A module with alarms and a solar calendar of its own, without program steps.
+class TTestAlarmModel : public TTestModel, public Quorix::IAlarms, public Quorix::ISolarCalendar
+{
+public:
+    Quorix::TAlarm& GetAlarm1() override { return Alarm1; }
+    Quorix::TAlarm& GetAlarm2() override { return Alarm2; }
+    Quorix::TSolarCalendar& GetSolarCalendar() override { return Calendar; }
+
+    Quorix::TAlarm Alarm1;
+    Quorix::TAlarm Alarm2;
+    Quorix::TSolarCalendar Calendar;
+};
+
 } // namespace QuorixTest

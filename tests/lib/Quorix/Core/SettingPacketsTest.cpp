@@ -45,18 +45,7 @@ public:
     TSensorMode Mode = TSensorMode::smSafe;
 };
 
-// A module with alarms and a solar calendar of its own, and one with programs as well.
-class TAlarmModule : public TTestModel, public IAlarms, public ISolarCalendar
-{
-public:
-    TAlarm& GetAlarm1() override { return Alarm1; }
-    TAlarm& GetAlarm2() override { return Alarm2; }
-    TSolarCalendar& GetSolarCalendar() override { return Calendar; }
-    TAlarm Alarm1;
-    TAlarm Alarm2;
-    TSolarCalendar Calendar;
-};
-
+// A module with programs and alarms of its own.
 class TProgramsAndAlarms : public TTestProgramModel, public IAlarms
 {
 public:
@@ -103,7 +92,7 @@ TEST_F(SettingPackets, ClockRequestsOfTheClockModulesGoToEveryone)
 
 TEST_F(SettingPackets, AlarmClocksAndSunriseSunset)
 {
-    TAlarmModule module;
+    TTestAlarmModel module;
     module.Addresses().SetMainAddress(0x30);
     module.Alarm2.WakeUpTime().SetTo(6, 45);
     module.Alarm2.BedTime().SetTo(22, 30);
@@ -194,7 +183,7 @@ TEST_F(SettingPackets, ProgramsCounterValuesAndSensorModes)
 
 TEST(ApplyPackets, CollectChannelsAlarmsCalendarAndAutoSendInOrder)
 {
-    TAutoSend<TAlarmModule> module;
+    TAutoSend<TTestAlarmModel> module;
     module.Addresses().SetMainAddress(0x30);
     module.Options = {aitPacketAA};
     module.Channels().AddNew(

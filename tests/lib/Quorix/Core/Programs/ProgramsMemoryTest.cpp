@@ -382,26 +382,10 @@ TEST(ProgramCapabilities, GettersAndTheirErrors)
     EXPECT_EQ(&GetTimeFromInterface(programs.get()), static_cast<ITime*>(programs.get()));
 }
 
-namespace {
-
-// A module with alarms and a solar calendar of its own, without program steps.
-class TAlarmModel : public TTestModel, public IAlarms, public ISolarCalendar
-{
-public:
-    TAlarm& GetAlarm1() override { return Alarm1; }
-    TAlarm& GetAlarm2() override { return Alarm2; }
-    TSolarCalendar& GetSolarCalendar() override { return Calendar; }
-
-    TAlarm Alarm1;
-    TAlarm Alarm2;
-    TSolarCalendar Calendar;
-};
-
-} // namespace
 
 TEST(ProgramCapabilities, AlarmsAndCalendarOutsideAProgramCollection)
 {
-    auto module = TModule::CreateNew<TAlarmModel>();
+    auto module = TModule::CreateNew<TTestAlarmModel>();
     EXPECT_EQ(&GetAlarm1FromInterface(module.get()), &module->Alarm1);
     EXPECT_EQ(&GetAlarm2FromInterface(module.get()), &module->Alarm2);
     EXPECT_EQ(&GetSolarCalendarFromInterface(module.get()), &module->Calendar);
