@@ -1,6 +1,7 @@
 #include "Quorix/AdvancedCapParameters.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +14,7 @@ namespace {
 using THead = std::array<uint8_t, 13>;
 using TThresholds = std::array<uint8_t, 8>;
 using TTail = std::array<uint8_t, 7>;
-using TSensitivityRows = std::array<TAdvancedCapParameters, 3>;
+using TAdvancedSensitivityRows = std::array<TAdvancedCapParameters, 3>;
 
 constexpr TAdvancedCapParameters Compose(const THead& h, const TThresholds& t, const TTail& e)
 {
@@ -30,7 +31,7 @@ constexpr TAdvancedCapParameters FirstGeneration(uint8_t mainControl, uint8_t se
 }
 
 // Generation 20: the sensitivities differ in Config1 only.
-constexpr TSensitivityRows Generation20(const TThresholds& t)
+constexpr TAdvancedSensitivityRows Generation20(const TThresholds& t)
 {
     const auto row = [&t](uint8_t config1) {
         return Compose({0x00, 0x03, config1, 0x2F, 0xFF, 0xF0, 0x00, 0xF0, 0xFF, 0xFF, 0x00, 0x0E, 0x13}, t,
@@ -39,32 +40,32 @@ constexpr TSensitivityRows Generation20(const TThresholds& t)
     return {row(0x2F), row(0x1F), row(0x0F)};
 }
 
-constexpr TSensitivityRows KMQ48Rows{
+constexpr TAdvancedSensitivityRows KMQ48Rows{
     FirstGeneration(0xC0, 0x3F, {0x5A, 0x3C, 0x5A, 0x3C, 0x5A, 0x3C, 0x5A, 0x3C}),
     FirstGeneration(0xC0, 0x3F, {0x3C, 0x28, 0x3C, 0x28, 0x3C, 0x28, 0x3C, 0x28}),
     FirstGeneration(0xC0, 0x3F, {0x1E, 0x14, 0x1E, 0x14, 0x1E, 0x14, 0x1E, 0x14}),
 };
-constexpr TSensitivityRows KMQ49Rows{
+constexpr TAdvancedSensitivityRows KMQ49Rows{
     FirstGeneration(0xC0, 0x3F, {0x78, 0x3C, 0x78, 0x5A, 0x78, 0x3C, 0x78, 0x5A}),
     FirstGeneration(0xC0, 0x3F, {0x50, 0x28, 0x50, 0x3C, 0x50, 0x28, 0x50, 0x3C}),
     FirstGeneration(0xC0, 0x3F, {0x28, 0x14, 0x28, 0x1E, 0x28, 0x14, 0x28, 0x1E}),
 };
-constexpr TSensitivityRows KMQ50Rows{
+constexpr TAdvancedSensitivityRows KMQ50Rows{
     FirstGeneration(0x80, 0x3F, {0x78, 0x3C, 0x78, 0x3C, 0x78, 0x3C, 0x78, 0x3C}),
     FirstGeneration(0x80, 0x3F, {0x50, 0x28, 0x50, 0x28, 0x50, 0x28, 0x50, 0x28}),
     FirstGeneration(0x80, 0x3F, {0x28, 0x14, 0x28, 0x14, 0x28, 0x14, 0x28, 0x14}),
 };
-constexpr TSensitivityRows KMQ51Rows{
+constexpr TAdvancedSensitivityRows KMQ51Rows{
     FirstGeneration(0x80, 0x2F, {0x78, 0x78, 0x78, 0x78, 0x78, 0x5A, 0x41, 0x78}),
     FirstGeneration(0x80, 0x2F, {0x50, 0x5A, 0x50, 0x5A, 0x50, 0x46, 0x32, 0x5A}),
     FirstGeneration(0x80, 0x2F, {0x28, 0x3C, 0x28, 0x3C, 0x28, 0x32, 0x23, 0x3C}),
 };
-constexpr TSensitivityRows KMQ48_20Rows = Generation20({0x50, 0x50, 0x3C, 0x50, 0x50, 0x50, 0x50, 0x50});
-constexpr TSensitivityRows KMQ49_20Rows = Generation20({0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50});
-constexpr TSensitivityRows KMQ31_20Rows = Generation20({0x46, 0x46, 0x3C, 0x46, 0x46, 0x46, 0x46, 0x46});
-constexpr TSensitivityRows KMQ32_20Rows = Generation20({0x46, 0x46, 0x46, 0x46, 0x46, 0x46, 0x46, 0x46});
+constexpr TAdvancedSensitivityRows KMQ48_20Rows = Generation20({0x50, 0x50, 0x3C, 0x50, 0x50, 0x50, 0x50, 0x50});
+constexpr TAdvancedSensitivityRows KMQ49_20Rows = Generation20({0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50});
+constexpr TAdvancedSensitivityRows KMQ31_20Rows = Generation20({0x46, 0x46, 0x3C, 0x46, 0x46, 0x46, 0x46, 0x46});
+constexpr TAdvancedSensitivityRows KMQ32_20Rows = Generation20({0x46, 0x46, 0x46, 0x46, 0x46, 0x46, 0x46, 0x46});
 
-const TSensitivityRows* RowsOf(TModuleType moduleType)
+const TAdvancedSensitivityRows* AdvancedRowsOf(TModuleType moduleType)
 {
     switch (moduleType) {
     case TModuleType::KMQ48:
@@ -102,11 +103,10 @@ TAdvancedCapParameters TAdvancedCapParameterProvider::Provide(TModuleType module
 {
     const auto sensitivity = std::size_t(touchSensitivity);
     if (sensitivity > std::size_t(TTouchSensitivity::tsExtra))
-        throw Exception(QCoreApplication::translate("TAdvancedCapParameterProvider", "Invalid TouchSensitivity"));
-    const TSensitivityRows* rows = RowsOf(moduleType);
+        throw Exception(Tr("Quorix.AdvancedCapParameters", "Invalid TouchSensitivity"));
+    const TAdvancedSensitivityRows* rows = AdvancedRowsOf(moduleType);
     if (!rows)
-        throw Exception(QCoreApplication::translate("TAdvancedCapParameterProvider",
-                                                    "ModuleType invalid for AdvancedCapParameters"));
+        throw Exception(Tr("Quorix.AdvancedCapParameters", "ModuleType invalid for AdvancedCapParameters"));
     return (*rows)[sensitivity];
 }
 

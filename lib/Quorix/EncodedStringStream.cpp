@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Utils.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -10,8 +11,7 @@ namespace Quorix {
 uint8_t TEncodedStringStream::ReadByte()
 {
     if (Remaining() < 2)
-        throw Exception(QCoreApplication::translate("Quorix.EncodedStringStream",
-                                                    "The hexadecimal text ends in the middle of the data."));
+        throw Exception(Tr("Quorix.EncodedStringStream", "The hexadecimal text ends in the middle of the data."));
     FNibbles = {FText[FPosition], FText[FPosition + 1]};
     FPosition += 2;
     return uint8_t(HexCharToNibble(FNibbles[0]) * 16 + HexCharToNibble(FNibbles[1]));

@@ -4,6 +4,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/Utils/Text.h"
 #include "platform/Crypto.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,7 +26,7 @@ constexpr int BlockSize = 512;
 
 [[noreturn]] void FileError(const char* text, const QString& fileName, const QString& reason)
 {
-    throw Exception(Format(QCoreApplication::translate("Encryption", text), {fileName, reason}));
+    throw Exception(Format(Tr("Quorix.Encryption", text), {fileName, reason}));
 }
 
 } // namespace
@@ -61,13 +62,13 @@ void TCrypt32::EncryptDecrypt(const QString& sourceFile, const QString& targetFi
 {
     QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly))
-        FileError(QT_TRANSLATE_NOOP("Encryption", "Cannot open file \"%s\". %s"), sourceFile, source.errorString());
+        FileError(QT_TRANSLATE_NOOP("Quorix.Encryption", "Cannot open file \"%s\". %s"), sourceFile, source.errorString());
     QSaveFile target(targetFile);
     if (!target.open(QIODevice::WriteOnly))
-        FileError(QT_TRANSLATE_NOOP("Encryption", "Cannot create file \"%s\". %s"), targetFile, target.errorString());
+        FileError(QT_TRANSLATE_NOOP("Quorix.Encryption", "Cannot create file \"%s\". %s"), targetFile, target.errorString());
     EncryptStream(source, target, mode, password);
     if (!target.commit())
-        FileError(QT_TRANSLATE_NOOP("Encryption", "Cannot create file \"%s\". %s"), targetFile, target.errorString());
+        FileError(QT_TRANSLATE_NOOP("Quorix.Encryption", "Cannot create file \"%s\". %s"), targetFile, target.errorString());
 }
 
 void TCrypt32::Encrypt(const QString& sourceFile, const QString& targetFile, const QString& password)

@@ -3,6 +3,7 @@
 #include "Quorix/EncodedStringStream.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,11 +14,6 @@
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Memory", text);
-}
 
 constexpr uint8_t FlagBit(TMemoryFlag flag)
 {
@@ -39,8 +35,8 @@ QString ToHexText(const TRawMemory& bytes)
 void CheckTextLength(const QString& text, int32_t bytes, const char* what)
 {
     if (text.size() / 2 < bytes)
-        throw Exception(Format(Tr("The %s text holds %d bytes, but the memory image needs %d."),
-                               {Tr(what), int(text.size() / 2), bytes}));
+        throw Exception(Format(Tr("Quorix.Memory", "The %s text holds %d bytes, but the memory image needs %d."),
+                               {Tr("Quorix.Memory", what), int(text.size() / 2), bytes}));
 }
 
 } // namespace
@@ -55,7 +51,7 @@ void TModuleMemory::SetSize(int32_t value)
     if (value == FSize)
         return;
     if (value < 0)
-        throw ERangeError(Format(Tr("Invalid memory size %d."), {value}));
+        throw ERangeError(Format(Tr("Quorix.Memory", "Invalid memory size %d."), {value}));
     FSize = value;
     FWorkData.resize(std::size_t(value), 0);
     FSnapshotData.resize(std::size_t(value), 0);
@@ -72,7 +68,7 @@ void TModuleMemory::SetSize(int32_t value)
 
 [[noreturn]] void TModuleMemory::RaiseRangeError(int32_t addr) const
 {
-    throw ERangeError(Format(Tr("Memory index out of bounds error. An attempt was made to access module memory "
+    throw ERangeError(Format(Tr("Quorix.Memory", "Memory index out of bounds error. An attempt was made to access module memory "
                                 "at byte %d, but only %d bytes are available."),
                              {addr, FSize}));
 }
@@ -307,7 +303,7 @@ void TModuleMemory::WriteArray(int32_t addr, std::span<const uint8_t> value)
 void TModuleMemory::WritePartialArray(int32_t addr, std::span<const uint8_t> value, int length)
 {
     if (length < 0 || std::size_t(length) > value.size())
-        throw ERangeError(Format(Tr("Cannot write %d bytes from an array of %d."), {length, int(value.size())}));
+        throw ERangeError(Format(Tr("Quorix.Memory", "Cannot write %d bytes from an array of %d."), {length, int(value.size())}));
     WriteArray(addr, value.first(std::size_t(length)));
 }
 
@@ -321,7 +317,7 @@ TRawMemory TModuleMemory::ReadArray(int32_t addr, int size) const
 void TModuleMemory::ReadIntoArray(int32_t addr, std::span<uint8_t> readArray, int size) const
 {
     if (size < 0 || std::size_t(size) > readArray.size())
-        throw ERangeError(Format(Tr("Cannot read %d bytes into an array of %d."), {size, int(readArray.size())}));
+        throw ERangeError(Format(Tr("Quorix.Memory", "Cannot read %d bytes into an array of %d."), {size, int(readArray.size())}));
     for (int i = 0; i < size; ++i)
         readArray[std::size_t(i)] = Data(addr + i);
 }
@@ -371,14 +367,14 @@ void TModuleMemory::Deserialize(const QString& workText, const QString& snapshot
 void TModuleMemory::SaveToStream(QIODevice& stream) const
 {
     if (stream.write(reinterpret_cast<const char*>(FWorkData.data()), FSize) != FSize)
-        throw Exception(Format(Tr("Stream write error: %s"), {stream.errorString()}));
+        throw Exception(Format(Tr("Quorix.Memory", "Stream write error: %s"), {stream.errorString()}));
 }
 
 void TModuleMemory::LoadFromStream(QIODevice& stream)
 {
     const QByteArray bytes = stream.read(FSize);
     if (bytes.size() != FSize)
-        throw Exception(Format(Tr("Stream read error: the memory data holds %d bytes, but the memory image needs %d."),
+        throw Exception(Format(Tr("Quorix.Memory", "Stream read error: the memory data holds %d bytes, but the memory image needs %d."),
                                {int(std::max<qsizetype>(bytes.size(), 0)), FSize}));
     std::copy(bytes.begin(), bytes.end(), FWorkData.begin());
 }
@@ -387,17 +383,17 @@ void TModuleMemory::SaveToFile(const QString& fileName) const
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw Exception(Format(Tr("Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
+        throw Exception(Format(Tr("Quorix.Memory", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
     SaveToStream(file);
     if (!file.commit())
-        throw Exception(Format(Tr("Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
+        throw Exception(Format(Tr("Quorix.Memory", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
 }
 
 void TModuleMemory::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(Format(Tr("Cannot open file \"%s\". %s"), {fileName, file.errorString()}));
+        throw Exception(Format(Tr("Quorix.Memory", "Cannot open file \"%s\". %s"), {fileName, file.errorString()}));
     LoadFromStream(file);
 }
 

@@ -1,6 +1,7 @@
 #include "Quorix/Packets.h"
 
 #include "Quorix/EnergyCounter/Settings.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -49,7 +50,7 @@ void CheckMemoryAddress(uint32_t memoryAddress)
 uint32_t RoundedLow32(double value)
 {
     if (!std::isfinite(value))
-        throw Exception(QCoreApplication::translate("Packets", "Invalid counter value"));
+        throw Exception(Tr("Quorix.Packets", "Invalid counter value"));
     double low = std::fmod(std::nearbyint(value), 4294967296.0);
     if (low < 0)
         low += 4294967296.0;

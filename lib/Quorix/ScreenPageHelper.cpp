@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -66,14 +67,14 @@ uint8_t TScreenPageTable::Code(TScreenPage page) const
 {
     if (const auto code = FindCode(page))
         return *code;
-    throw Exception(Format(QCoreApplication::translate("TScreenPageHelper", "This module has no code for screen page %d."), {int(page)}));
+    throw Exception(Format(Tr("Quorix.ScreenPageHelper", "This module has no code for screen page %d."), {int(page)}));
 }
 
 TScreenPage TScreenPageTable::Page(uint8_t code) const
 {
     if (const auto page = FindPage(code))
         return *page;
-    throw Exception(Format(QCoreApplication::translate("TScreenPageHelper", "Screen page code %d is unknown to this module."), {int(code)}));
+    throw Exception(Format(Tr("Quorix.ScreenPageHelper", "Screen page code %d is unknown to this module."), {int(code)}));
 }
 
 void TScreenPageTable::Add(TScreenPage page, uint8_t code)
@@ -97,7 +98,7 @@ int TScreenPageHelper::GetScreenPageVariant(TModuleType typeId, uint16_t build)
     case TModuleType::KMQ33_20:
         return 2;
     default:
-        throw Exception(QCoreApplication::translate("TScreenPageHelper", "Module does not support screen pages."));
+        throw Exception(Tr("Quorix.ScreenPageHelper", "Module does not support screen pages."));
     }
 }
 
@@ -115,22 +116,22 @@ QString TScreenPageHelper::GetPageName(TScreenPage page)
 {
     const int p = int(page);
     const auto numbered = [](const char* text, int number) {
-        return Format(QCoreApplication::translate("TScreenPageHelper", text), {number});
+        return Format(Tr("Quorix.ScreenPageHelper", text), {number});
     };
     if (p <= int(TScreenPage::spButtonPage8))
-        return numbered(QT_TRANSLATE_NOOP("TScreenPageHelper", "Button page %d"), p + 1);
+        return numbered(QT_TRANSLATE_NOOP("Quorix.ScreenPageHelper", "Button page %d"), p + 1);
     if (p <= int(TScreenPage::spEnergy8))
-        return numbered(QT_TRANSLATE_NOOP("TScreenPageHelper", "Pulse counter %d"), p - int(TScreenPage::spEnergy1) + 1);
+        return numbered(QT_TRANSLATE_NOOP("Quorix.ScreenPageHelper", "Pulse counter %d"), p - int(TScreenPage::spEnergy1) + 1);
     if (page == TScreenPage::spLocalTemp)
-        return QCoreApplication::translate("TScreenPageHelper", "Local temperature sensor");
+        return Tr("Quorix.ScreenPageHelper", "Local temperature sensor");
     if (p <= int(TScreenPage::spRemoteTemp12))
-        return numbered(QT_TRANSLATE_NOOP("TScreenPageHelper", "Temp. sensor %d"), p - int(TScreenPage::spRemoteTemp1) + 1);
+        return numbered(QT_TRANSLATE_NOOP("Quorix.ScreenPageHelper", "Temp. sensor %d"), p - int(TScreenPage::spRemoteTemp1) + 1);
     if (p <= int(TScreenPage::spAnalogSensor4))
-        return numbered(QT_TRANSLATE_NOOP("TScreenPageHelper", "Analog sensor %d"), p - int(TScreenPage::spAnalogSensor1) + 1);
+        return numbered(QT_TRANSLATE_NOOP("Quorix.ScreenPageHelper", "Analog sensor %d"), p - int(TScreenPage::spAnalogSensor1) + 1);
     if (page == TScreenPage::spClock)
-        return QCoreApplication::translate("TScreenPageHelper", "Clock");
+        return Tr("Quorix.ScreenPageHelper", "Clock");
     if (page == TScreenPage::spCurrentPage)
-        return QCoreApplication::translate("TScreenPageHelper", "Current page");
+        return Tr("Quorix.ScreenPageHelper", "Current page");
     return QString();
 }
 

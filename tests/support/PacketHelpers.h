@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <initializer_list>
 #include <vector>
 
 namespace QuorixTest {
@@ -13,6 +14,15 @@ inline std::vector<uint8_t> Bytes(const char* hex)
 {
     const QByteArray raw = QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
     return {raw.begin(), raw.end()};
+}
+
+// The parts one after the other.
+inline std::vector<uint8_t> JoinBytes(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
 }
 
 // A finalized frame: priority, address, data bytes.

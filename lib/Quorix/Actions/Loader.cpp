@@ -2,6 +2,7 @@
 
 #include "Quorix/Actions/Content/Content.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -53,7 +54,7 @@ constexpr int32_t AdvancedLightingCategory = 18;
 
 QString Translated(const char* text)
 {
-    return *text == '\0' ? QString() : QCoreApplication::translate(Context, text);
+    return *text == '\0' ? QString() : Tr(Context, text);
 }
 
 std::unique_ptr<TQuorixActionsLoader> TheActionsLoader;

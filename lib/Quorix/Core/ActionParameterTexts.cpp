@@ -12,6 +12,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/Interfaces/FadeTimeRate.h"
 #include "Quorix/ScreenPageHelper.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,144 +24,139 @@ namespace Quorix {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ActionParameterTexts", text);
-}
-
 template <std::size_t N>
 QString TableText(const std::array<const char*, N>& table, int index)
 {
     if (index < 0 || index >= int(N))
         return QString();
-    return Tr(table[std::size_t(index)]);
+    return Tr("Quorix.Core", table[std::size_t(index)]);
 }
 
 constexpr std::array<const char*, 98> SleepTimes{
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "No Action"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Until next program step"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Default sleep time"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "15 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "45 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "1 hour"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "1 hour 15 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "1 hour 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "1 hour 45 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "2 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "2 hours 15 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "2 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "2 hours 45 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "3 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "3 hours 15 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "3 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "3 hours 45 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "4 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "4 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "5 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "5 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "6 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "6 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "7 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "7 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "8 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "8 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "9 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "9 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "10 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "10 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "11 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "11 hours 30 min."),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "13 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "14 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "15 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "16 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "17 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "18 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "19 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "20 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "21 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "22 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "23 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "1 day"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "1 day 12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "2 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "2 days 12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "3 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "3 days 12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "4 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "4 days 12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "5 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "5 days 12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "6 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "6 days 12 hours"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "7 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "8 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "9 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "10 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "11 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "12 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "13 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "14 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "15 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "16 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "17 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "18 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "19 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "20 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "21 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "22 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "23 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "24 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "25 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "26 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "27 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "28 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "29 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "30 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "31 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "32 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "33 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "34 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "35 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "36 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "37 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "38 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "39 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "40 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "41 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "42 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "43 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "44 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "45 days"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Ignore all program steps"),};
+    QT_TRANSLATE_NOOP("Quorix.Core", "No Action"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Until next program step"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Default sleep time"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "15 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "45 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "1 hour"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "1 hour 15 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "1 hour 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "1 hour 45 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "2 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "2 hours 15 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "2 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "2 hours 45 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "3 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "3 hours 15 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "3 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "3 hours 45 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "4 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "4 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "5 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "5 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "6 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "6 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "7 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "7 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "8 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "8 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "9 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "9 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "10 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "10 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "11 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "11 hours 30 min."),
+    QT_TRANSLATE_NOOP("Quorix.Core", "12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "13 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "14 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "15 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "16 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "17 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "18 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "19 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "20 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "21 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "22 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "23 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "1 day"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "1 day 12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "2 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "2 days 12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "3 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "3 days 12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "4 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "4 days 12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "5 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "5 days 12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "6 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "6 days 12 hours"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "7 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "8 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "9 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "10 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "11 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "12 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "13 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "14 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "15 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "16 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "17 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "18 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "19 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "20 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "21 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "22 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "23 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "24 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "25 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "26 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "27 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "28 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "29 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "30 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "31 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "32 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "33 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "34 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "35 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "36 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "37 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "38 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "39 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "40 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "41 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "42 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "43 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "44 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "45 days"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Ignore all program steps"),};
 
 constexpr std::array<const char*, 4> AlarmSunriseSunset{
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Alarm 1"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Alarm 2"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Sunrise"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Sunset"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Alarm 1"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Alarm 2"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Sunrise"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Sunset"),
 };
 
 constexpr std::array<const char*, 3> Priorities{
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Lowest priority"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Medium priority"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Highest priority"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Lowest priority"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Medium priority"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Highest priority"),
 };
 
 constexpr std::array<const char*, 4> Edges{
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Left"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Top"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Right"),
-    QT_TRANSLATE_NOOP("ActionParameterTexts", "Bottom"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Left"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Top"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Right"),
+    QT_TRANSLATE_NOOP("Quorix.Core", "Bottom"),
 };
 
 constexpr uint8_t NoFeedback = 31;
 
 QString NoneText()
 {
-    return Tr("0s (none)");
+    return Tr("Quorix.Core", "0s (none)");
 }
 
 // The non-zero parts of a duration, without separators: "1d2h", "1h30min", "45s".
@@ -169,12 +165,12 @@ QString DurationText(int seconds)
     QString text;
     const auto part = [&](const char* pattern, int amount) {
         if (amount != 0)
-            text += Format(Tr(pattern), {amount});
+            text += Format(Tr("Quorix.Core", pattern), {amount});
     };
-    part(QT_TRANSLATE_NOOP("ActionParameterTexts", "%dd"), seconds / 86400);
-    part(QT_TRANSLATE_NOOP("ActionParameterTexts", "%dh"), seconds / 3600 % 24);
-    part(QT_TRANSLATE_NOOP("ActionParameterTexts", "%dmin"), seconds / 60 % 60);
-    part(QT_TRANSLATE_NOOP("ActionParameterTexts", "%ds"), seconds % 60);
+    part(QT_TRANSLATE_NOOP("Quorix.Core", "%dd"), seconds / 86400);
+    part(QT_TRANSLATE_NOOP("Quorix.Core", "%dh"), seconds / 3600 % 24);
+    part(QT_TRANSLATE_NOOP("Quorix.Core", "%dmin"), seconds / 60 % 60);
+    part(QT_TRANSLATE_NOOP("Quorix.Core", "%ds"), seconds % 60);
     return text;
 }
 
@@ -245,10 +241,10 @@ QString FadeText(TChannel* channel, int mode)
 {
     const TFadeTimeRate fade = ChannelFade(channel);
     switch (mode) {
-    case 0: return Tr("Direct");
-    case 1: return Format(Tr("Fade rate (%.2f steps/s)"), {DaliFadeRates[std::size_t(fade.FadeRate())]});
-    case 2: return Format(Tr("Fade time (%.2f s)"), {DaliFadeTimes[std::size_t(fade.FadeTime())]});
-    case 3: return Format(Tr("Fade time (%.2f s)"), {DaliFadeTimes[0]});
+    case 0: return Tr("Quorix.Core", "Direct");
+    case 1: return Format(Tr("Quorix.Core", "Fade rate (%.2f steps/s)"), {DaliFadeRates[std::size_t(fade.FadeRate())]});
+    case 2: return Format(Tr("Quorix.Core", "Fade time (%.2f s)"), {DaliFadeTimes[std::size_t(fade.FadeTime())]});
+    case 3: return Format(Tr("Quorix.Core", "Fade time (%.2f s)"), {DaliFadeTimes[0]});
     default: return QString();
     }
 }
@@ -257,9 +253,9 @@ QString FadeText(TChannel* channel, int mode)
 QString DimTargetText(uint8_t value)
 {
     switch (value) {
-    case 0: return Tr("Last active level");
-    case 254: return Tr("Max level");
-    case 255: return Tr("No change");
+    case 0: return Tr("Quorix.Core", "Last active level");
+    case 254: return Tr("Quorix.Core", "Max level");
+    case 255: return Tr("Quorix.Core", "No change");
     default: return QString();
     }
 }
@@ -268,9 +264,9 @@ QString BPCColorText(TChannel* channel, uint8_t value)
 {
     const uint8_t color = value & 0x1F;
     if (color == 0)
-        return Tr("Off");
+        return Tr("Quorix.Core", "Off");
     if (color == NoFeedback)
-        return Tr("No feedback");
+        return Tr("Quorix.Core", "No feedback");
     return channel ? FormatPaletteColor(channel->Parent(), color) : FormatColorNumber(color);
 }
 
@@ -281,7 +277,7 @@ QString FormatDelayTime(uint8_t value)
     if (value == 0)
         return NoneText();
     if (value == 255)
-        return Tr("Continuous");
+        return Tr("Quorix.Core", "Continuous");
     return DurationText(DelayTimeSeconds(value));
 }
 
@@ -294,21 +290,21 @@ QString FormatDelayTimeBlind(uint8_t value)
 
 QString FormatDelayTimeMS(uint8_t value)
 {
-    return Format(Tr("%d ms"), {value * 10});
+    return Format(Tr("Quorix.Core", "%d ms"), {value * 10});
 }
 
 QString FormatPulseTimeBlind(uint8_t value)
 {
     if (value == 0)
-        return Tr("No pulse");
-    return Format(Tr("%f ms"), {value * 13.1072});
+        return Tr("Quorix.Core", "No pulse");
+    return Format(Tr("Quorix.Core", "%f ms"), {value * 13.1072});
 }
 
 QString FormatPulseTimeBlindV2(uint8_t value)
 {
     if (value == 0)
-        return Tr("No pulse");
-    return Format(Tr("%f ms"), {value * 10.0});
+        return Tr("Quorix.Core", "No pulse");
+    return Format(Tr("Quorix.Core", "%f ms"), {value * 10.0});
 }
 
 QString FormatPercentage(uint8_t value)
@@ -319,17 +315,17 @@ QString FormatPercentage(uint8_t value)
 QString FormatShutterPercentage(uint8_t value)
 {
     if (value == 0)
-        return Format(QStringLiteral("%s (%s)"), {FormatPercentage(value), Tr("compl. up")});
+        return Format(QStringLiteral("%s (%s)"), {FormatPercentage(value), Tr("Quorix.Core", "compl. up")});
     if (value == 100)
-        return Format(QStringLiteral("%s (%s)"), {FormatPercentage(value), Tr("compl. down")});
+        return Format(QStringLiteral("%s (%s)"), {FormatPercentage(value), Tr("Quorix.Core", "compl. down")});
     return FormatPercentage(value);
 }
 
 QString FormatAtmosphericDimTime(uint8_t value)
 {
     if (value == 0 || value == 127 || value == 128 || value == 255)
-        return Tr("Fastest dimtime");
-    return QString::number(value & 0x7F) + ((value & 0x80) ? Tr("min") : Tr("s"));
+        return Tr("Quorix.Core", "Fastest dimtime");
+    return QString::number(value & 0x7F) + ((value & 0x80) ? Tr("Quorix.Core", "min") : Tr("Quorix.Core", "s"));
 }
 
 QString FormatEdges(uint8_t value)
@@ -337,21 +333,21 @@ QString FormatEdges(uint8_t value)
     QStringList edges;
     for (std::size_t bit = 0; bit < Edges.size(); ++bit)
         if (value & (1u << bit))
-            edges << Tr(Edges[bit]);
-    return edges.isEmpty() ? Tr("Disabled") : edges.join(QLatin1Char('/'));
+            edges << Tr("Quorix.Core", Edges[bit]);
+    return edges.isEmpty() ? Tr("Quorix.Core", "Disabled") : edges.join(QLatin1Char('/'));
 }
 
 QString FormatPage(uint8_t value)
 {
     const int page = value >> 4;
     if (page > 7)
-        return Tr("All");
-    return Format(Tr("Page %d"), {page + 1});
+        return Tr("Quorix.Core", "All");
+    return Format(Tr("Quorix.Core", "Page %d"), {page + 1});
 }
 
 QString FormatEnabled(bool value)
 {
-    return value ? Tr("Enabled") : Tr("Disabled");
+    return value ? Tr("Quorix.Core", "Enabled") : Tr("Quorix.Core", "Disabled");
 }
 
 QString FormatPriority(uint8_t value)
@@ -362,14 +358,14 @@ QString FormatPriority(uint8_t value)
 QString FormatColorNumber(uint8_t value)
 {
     if (value == NoFeedback)
-        return Tr("No feedback");
-    return Format(Tr("Color %d"), {value + 1});
+        return Tr("Quorix.Core", "No feedback");
+    return Format(Tr("Quorix.Core", "Color %d"), {value + 1});
 }
 
 QString FormatPaletteColor(TModule& module, uint8_t index)
 {
     if (index == NoFeedback)
-        return Tr("No feedback");
+        return Tr("Quorix.Core", "No feedback");
     if (auto* intf = dynamic_cast<IColorPalettes*>(&module)) {
         const TColorPalettes& palettes = intf->GetColorPalettes();
         if (index < palettes.Count())
@@ -381,7 +377,7 @@ QString FormatPaletteColor(TModule& module, uint8_t index)
 QString FormatUnlockPage(TModule* module, uint8_t page)
 {
     if (!module)
-        return Format(Tr("Page %d"), {page + 1});
+        return Format(Tr("Quorix.Core", "Page %d"), {page + 1});
     const auto screenPage = TScreenPageHelper::GetBytes(module->TypeId(), uint16_t(module->Build())).FindPage(page);
     return screenPage ? TScreenPageHelper::GetPageName(*screenPage) : QString();
 }
@@ -393,12 +389,12 @@ QString FormatAlarmSunriseSunset(uint8_t value)
 
 QString FormatTargetLevel(uint8_t value)
 {
-    return (value & 0x80) ? Tr("Max level") : Tr("Last active level");
+    return (value & 0x80) ? Tr("Quorix.Core", "Max level") : Tr("Quorix.Core", "Last active level");
 }
 
 QString FormatMinDimLevel(uint8_t value)
 {
-    return (value & 0x80) ? Tr("Dim to minimum level") : Tr("Dim to 0%");
+    return (value & 0x80) ? Tr("Quorix.Core", "Dim to minimum level") : Tr("Quorix.Core", "Dim to 0%");
 }
 
 QString DaliLevelText(uint8_t value)
@@ -423,7 +419,7 @@ QString FormatActionParameter(TChannel* channel, TQuorixActionParameterType type
     case P::vtBPCBlink: return FormatEnabled(value & 0x80);
     case P::vtPage: return FormatPage(value);
     case P::vtUnlockKeyPressPage_Page: return FormatUnlockPage(channel ? &channel->Parent() : nullptr, value & 0x1F);
-    case P::vtUnlockKeyPressPage_KeyPress: return (value & 0x80) ? Tr("Yes") : Tr("No");
+    case P::vtUnlockKeyPressPage_KeyPress: return (value & 0x80) ? Tr("Quorix.Core", "Yes") : Tr("Quorix.Core", "No");
     case P::vtDelayTimeMS: return FormatDelayTimeMS(value);
     case P::vtDelayTimeBlind: return FormatDelayTimeBlind(value);
     case P::vtTargetLevel: return FormatTargetLevel(value);

@@ -7,6 +7,7 @@
 #include "Quorix/Core/ModuleTypes.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -98,7 +99,7 @@ const TQuorixAction& ChannelAction(const TQuorixActionsLoader* catalogue, const 
 {
     if (const TQuorixAction* action = FindChannelAction(catalogue, channel, actionId))
         return *action;
-    throw Exception(Format(QCoreApplication::translate("Quorix.Core", "Could not get action %d for channel %d in module %s."),
+    throw Exception(Format(Tr("Quorix.Core", "Could not get action %d for channel %d in module %s."),
                            {actionId, channel.ChannelIdx(), QString(ModuleTypeInfo(channel.Parent().TypeId()).Name)}));
 }
 

@@ -6,6 +6,7 @@
 #include "Quorix/Core/Module.h"
 #include "Quorix/Core/Modules.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr uint8_t EndOfTable = 0xFF;
 constexpr int RecordSize = 6;
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core", text);
-}
 
 // The own actions of the list that have an initiator, in list order.
 template <typename Visit>
@@ -43,7 +39,7 @@ TChannelAction* AddLoadedLink(TModule& module, TChannelActions& actions, uint8_t
         installation ? installation->Modules().GetChannelById(address, id, TActionType::atInitiator) : nullptr;
     if (initiator && initiator != &actions.Owner())
         return actions.Add(initiator, actionId);
-    module.LogWrite(tag, Tr("Invalid reference to channel [%.2x] at address [%.2x]"), {id, address});
+    module.LogWrite(tag, Tr("Quorix.Core", "Invalid reference to channel [%.2x] at address [%.2x]"), {id, address});
     return nullptr;
 }
 
@@ -81,7 +77,7 @@ void TModule::LoadActions(TChannelActions& actions, int32_t startAddr, int32_t g
             if (address == EndOfTable)
                 break;
             if (!FQuorix || !FQuorix->Modules().GetByAddress(address)) {
-                LogWrite(tag, Tr("Invalid reference to module at address [%.2x]"), {address});
+                LogWrite(tag, Tr("Quorix.Core", "Invalid reference to module at address [%.2x]"), {address});
                 continue;
             }
             const uint8_t mask = FMemory->Data(group + i + 1);

@@ -6,17 +6,13 @@
 #include "Quorix/EnergyCounter/Alarm.h"
 #include "Quorix/EnergyCounter/Settings.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("AlarmTexts", text);
-}
 
 int AlarmTimeSeconds(int code)
 {
@@ -41,24 +37,24 @@ struct TSentence
 };
 
 constexpr const char* ActivationAboveWarning =
-    QT_TRANSLATE_NOOP("AlarmTexts", "Please make sure the activation level is higher than the deactivation level");
+    QT_TRANSLATE_NOOP("Quorix.Core", "Please make sure the activation level is higher than the deactivation level");
 constexpr const char* DeactivationAboveWarning =
-    QT_TRANSLATE_NOOP("AlarmTexts", "Please make sure the deactivation level is higher than the activation level");
+    QT_TRANSLATE_NOOP("Quorix.Core", "Please make sure the deactivation level is higher than the activation level");
 
 const TSentence& PowerSentence(TCondition condition)
 {
     static const TSentence sentences[] = {
-        {QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the current power of the counter \"%s\" is "
+        {QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the current power of the counter \"%s\" is "
                                          "greater than or equal to %s"),
-         QT_TRANSLATE_NOOP("AlarmTexts", "When already active, it will deactivate when the current power of the "
+         QT_TRANSLATE_NOOP("Quorix.Core", "When already active, it will deactivate when the current power of the "
                                          "counter \"%s\" is less than %s"), true},
-        {QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the current power of the counter \"%s\" is "
+        {QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the current power of the counter \"%s\" is "
                                          "less than %s"),
-         QT_TRANSLATE_NOOP("AlarmTexts", "When already active, it will deactivate when the current power of the "
+         QT_TRANSLATE_NOOP("Quorix.Core", "When already active, it will deactivate when the current power of the "
                                          "counter \"%s\" is greater than or equal to %s"), true},
-        {QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the current power of the counter \"%s\" is "
+        {QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the current power of the counter \"%s\" is "
                                          "between %s and %s"),
-         QT_TRANSLATE_NOOP("AlarmTexts", "When already active, it will deactivate when the current power is equal "
+         QT_TRANSLATE_NOOP("Quorix.Core", "When already active, it will deactivate when the current power is equal "
                                          "to or less than %s or equal to or greater than %s"), false},
     };
     return sentences[int(condition)];
@@ -67,17 +63,17 @@ const TSentence& PowerSentence(TCondition condition)
 const TSentence& WindSentence(TCondition condition)
 {
     static const TSentence sentences[] = {
-        {QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the current wind speed of the counter \"%s\" "
+        {QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the current wind speed of the counter \"%s\" "
                                          "is equal to or higher than %.2f m/s"),
-         QT_TRANSLATE_NOOP("AlarmTexts", "When already active, it will deactivate when the current wind speed is "
+         QT_TRANSLATE_NOOP("Quorix.Core", "When already active, it will deactivate when the current wind speed is "
                                          "less than %.2f m/s"), false},
-        {QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the current wind speed of the counter \"%s\" "
+        {QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the current wind speed of the counter \"%s\" "
                                          "is less than %.2f m/s"),
-         QT_TRANSLATE_NOOP("AlarmTexts", "When already active, it will deactivate when the current wind speed is "
+         QT_TRANSLATE_NOOP("Quorix.Core", "When already active, it will deactivate when the current wind speed is "
                                          "equal to or higher than %.2f m/s"), false},
-        {QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the current wind speed of the counter \"%s\" "
+        {QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the current wind speed of the counter \"%s\" "
                                          "is between %.2f m/s and %.2f m/s"),
-         QT_TRANSLATE_NOOP("AlarmTexts", "When already active, it will deactivate when the wind speed is equal to "
+         QT_TRANSLATE_NOOP("Quorix.Core", "When already active, it will deactivate when the wind speed is equal to "
                                          "or less than %.2f m/s or equal to or greater than %.2f m/s"), false},
     };
     return sentences[int(condition)];
@@ -87,7 +83,7 @@ QString ForAtLeast(int timeCode)
 {
     if (timeCode == 0)
         return QString();
-    return QLatin1Char(' ') + Format(Tr("for at least %s"), {AlarmTimeText(timeCode)});
+    return QLatin1Char(' ') + Format(Tr("Quorix.Core", "for at least %s"), {AlarmTimeText(timeCode)});
 }
 
 // on and off: the levels as the sentence shows them.
@@ -95,19 +91,19 @@ QString DescribeLevels(const TSentence& sentence, TCondition condition, const TE
                        const QString& caption, const FormatArg& on, const FormatArg& off)
 {
     if (condition == TCondition::AtLeast ? alarm.OnValue() < alarm.OffValue() : alarm.OnValue() > alarm.OffValue())
-        return Tr(condition == TCondition::AtLeast ? ActivationAboveWarning : DeactivationAboveWarning);
+        return Tr("Quorix.Core", condition == TCondition::AtLeast ? ActivationAboveWarning : DeactivationAboveWarning);
     const QString activation = condition == TCondition::Between
-                                   ? Format(Tr(sentence.Activation), {caption, on, off})
-                                   : Format(Tr(sentence.Activation), {caption, on});
+                                   ? Format(Tr("Quorix.Core", sentence.Activation), {caption, on, off})
+                                   : Format(Tr("Quorix.Core", sentence.Activation), {caption, on});
     QString deactivation;
     switch (condition) {
     case TCondition::AtLeast:
     case TCondition::Below:
         // Only the power sentences name the counter a second time.
-        deactivation = sentence.DeactivationNamesCounter ? Format(Tr(sentence.Deactivation), {caption, off})
-                                                         : Format(Tr(sentence.Deactivation), {off});
+        deactivation = sentence.DeactivationNamesCounter ? Format(Tr("Quorix.Core", sentence.Deactivation), {caption, off})
+                                                         : Format(Tr("Quorix.Core", sentence.Deactivation), {off});
         break;
-    case TCondition::Between: deactivation = Format(Tr(sentence.Deactivation), {on, off}); break;
+    case TCondition::Between: deactivation = Format(Tr("Quorix.Core", sentence.Deactivation), {on, off}); break;
     }
     return activation + ForAtLeast(alarm.ActivationTime()) + QLatin1String(". ") + deactivation
            + ForAtLeast(alarm.DeactivationTime()) + QLatin1Char('.');
@@ -135,7 +131,7 @@ QString DescribeTotal(const char* text, const TEnergyCounterAlarm& alarm, TEnerg
                       const QString& caption)
 {
     const double scale = unitType == TEnergyCounterUnit::cuWindSpeed ? 1.0 : 1000.0;
-    return Format(Tr(text), {caption, FormatCounterValue(unitType, alarm.OnValue() / scale)});
+    return Format(Tr("Quorix.Core", text), {caption, FormatCounterValue(unitType, alarm.OnValue() / scale)});
 }
 
 } // namespace
@@ -145,13 +141,13 @@ QString AlarmTimeText(int code)
     if (code < 0 || code >= AlarmTimeCount)
         return QString();
     if (code == AlarmTimeCount - 1)
-        return Tr("1 hour");
+        return Tr("Quorix.Core", "1 hour");
     const int seconds = AlarmTimeSeconds(code);
     if (seconds < 60)
-        return Format(Tr("%d sec."), {seconds});
+        return Format(Tr("Quorix.Core", "%d sec."), {seconds});
     if (seconds % 60 == 0)
-        return Format(Tr("%d min."), {seconds / 60});
-    return Format(Tr("%d min. %d sec."), {seconds / 60, seconds % 60});
+        return Format(Tr("Quorix.Core", "%d min."), {seconds / 60});
+    return Format(Tr("Quorix.Core", "%d min. %d sec."), {seconds / 60, seconds % 60});
 }
 
 QString DescribeEnergyCounterAlarm(TChannel& channel, const TEnergyCounterAlarm& alarm)
@@ -168,11 +164,11 @@ QString DescribeEnergyCounterAlarm(TChannel& channel, const TEnergyCounterAlarm&
     }
     switch (condition) {
     case 0:
-        return DescribeTotal(QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the total counter value "
+        return DescribeTotal(QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the total counter value "
                                                              "of the counter \"%s\" is equal to %s."),
                              alarm, unitType, caption);
     case 1:
-        return DescribeTotal(QT_TRANSLATE_NOOP("AlarmTexts", "The alarm will activate when the total counter value "
+        return DescribeTotal(QT_TRANSLATE_NOOP("Quorix.Core", "The alarm will activate when the total counter value "
                                                              "of the counter \"%s\" is equal to, or multiples of %s."),
                              alarm, unitType, caption);
     case 2:

@@ -3,6 +3,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Utils.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,11 +11,6 @@
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core", text);
-}
 
 bool IsBlank(QChar c)
 {
@@ -74,7 +70,7 @@ QStringList SplitCommaText(const QString& text)
 } // namespace
 
 TBusAddressInfo::TBusAddressInfo()
-    : FCaption(Tr("Address"))
+    : FCaption(Tr("Quorix.Core", "Address"))
 {
 }
 
@@ -86,7 +82,7 @@ TBusAddresses::TBusAddresses()
 TBusAddressInfo& TBusAddresses::Item(int idx) const
 {
     if (idx < 0 || idx >= Count())
-        throw ERangeError(Format(Tr("Address index out of bounds (%d)"), {idx}));
+        throw ERangeError(Format(Tr("Quorix.Core", "Address index out of bounds (%d)"), {idx}));
     return *FAddresses[std::size_t(idx)];
 }
 
@@ -177,7 +173,7 @@ void TBusAddresses::Deserialize(const QString& s)
         const QString digits = u'$' + item.left(2);
         int value = 0;
         if (!TryStrToInt(digits, value))
-            throw Exception(Format(Tr("'%s' is not a valid integer value"), {digits}));
+            throw Exception(Format(Tr("Quorix.Core", "'%s' is not a valid integer value"), {digits}));
         values.push_back(uint8_t(value));
     }
     // A module always keeps its main-address slot: an empty text gives that one slot, empty.

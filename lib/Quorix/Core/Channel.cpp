@@ -8,6 +8,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +46,7 @@ QString TChannel::GetFullCaption() const
 {
     if (FChannelIdx < 1)
         return GetCaption();
-    return Format(QCoreApplication::translate("Quorix.Core", "%s (CH%d)"), {GetCaption(), FChannelIdx});
+    return Format(Tr("Quorix.Core", "%s (CH%d)"), {GetCaption(), FChannelIdx});
 }
 
 void TChannel::SetCaption(const QString& value)
@@ -115,7 +116,7 @@ QString TChannel::GetPrintCaption() const
 {
     if (FChannelIdx < 1)
         return GetCaption();
-    return Format(QCoreApplication::translate("Quorix.Core", "CH%d. %s"), {FChannelIdx, GetCaption()});
+    return Format(Tr("Quorix.Core", "CH%d. %s"), {FChannelIdx, GetCaption()});
 }
 
 void TChannel::Send(const TPacket& packet)
@@ -156,7 +157,7 @@ QString THub::GetFullCaption() const
 
 QString THub::GetCaption() const
 {
-    return QCoreApplication::translate("Quorix.Core", "Module actions");
+    return Tr("Quorix.Core", "Module actions");
 }
 
 } // namespace Quorix

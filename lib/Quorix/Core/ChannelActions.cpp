@@ -9,6 +9,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/Generics/Collections.h"
 #include "Quorix/IO/Packet.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -19,11 +20,6 @@
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core", text);
-}
 
 bool SelectsChannel(const TQuorixActionParameter* part)
 {
@@ -71,7 +67,7 @@ void TChannelAction::SetSubject(TChannel* value)
     if (!value || value == &Subject())
         return;
     if (!value->IsType(TActionType::atSubject))
-        throw EBusError(Tr("Please select a valid subject."));
+        throw EBusError(Tr("Quorix.Core", "Please select a valid subject."));
     value->Actions().Add(this);
 }
 
@@ -80,10 +76,10 @@ void TChannelAction::CheckInitiatorType(const TChannel* value) const
     if (!value)
         return;
     if (!value->IsType(TActionType::atInitiator))
-        throw EBusError(Tr("Please select a valid initiator."));
+        throw EBusError(Tr("Quorix.Core", "Please select a valid initiator."));
     // A link from a channel to itself would stand twice in one list.
     if (value == &Subject())
-        throw Exception(Tr("Cannot link channel to itself"));
+        throw Exception(Tr("Quorix.Core", "Cannot link channel to itself"));
 }
 
 void TChannelAction::SetInitiator(TChannel* value)
@@ -103,7 +99,7 @@ void TChannelAction::AssignInitiator(TChannel* value)
         const TQuorix* subjectInstallation = Subject().Parent().Quorix();
         const TQuorix* initiatorInstallation = value->Parent().Quorix();
         if (subjectInstallation && initiatorInstallation && subjectInstallation != initiatorInstallation)
-            throw EBusError(Tr("Cannot link initiator from different project"));
+            throw EBusError(Tr("Quorix.Core", "Cannot link initiator from different project"));
     }
     Unregister();
     Register(value, true);
@@ -163,14 +159,14 @@ void TChannelAction::Unregister()
 uint8_t TChannelAction::GetParameter(int idx) const
 {
     if (idx < 0 || idx >= int(FP.size()))
-        throw Exception(Format(Tr("Could not get parameter with index %d"), {idx}));
+        throw Exception(Format(Tr("Quorix.Core", "Could not get parameter with index %d"), {idx}));
     return uint8_t(FP[std::size_t(idx)]);
 }
 
 void TChannelAction::SetParameter(int idx, uint8_t value)
 {
     if (idx < 0 || idx >= int(FP.size()))
-        throw Exception(Format(Tr("Could not set parameter with index %d"), {idx}));
+        throw Exception(Format(Tr("Quorix.Core", "Could not set parameter with index %d"), {idx}));
     FP[std::size_t(idx)] = value;
 }
 
@@ -256,7 +252,7 @@ TChannelAction* TChannelActions::Add(TChannelAction* action)
         return action;
     }
     if (IsOwn(action))
-        throw Exception(Tr("Cannot link channel to itself"));
+        throw Exception(Tr("Quorix.Core", "Cannot link channel to itself"));
     action->FOwner->Erase(action);
     action->FOwner = this;
     Append(action);
@@ -452,7 +448,7 @@ void TChannelActions::Replace(TChannelActions& first, TChannelActions& second, c
         for (const TRelink& link : links) {
             TChannelAction* action = link.Subject->Actions().Add(link.Initiator, link.Id);
             if (!action)
-                throw EBusError(Tr("Please select a valid initiator."));
+                throw EBusError(Tr("Quorix.Core", "Please select a valid initiator."));
             if (std::find(made.begin(), made.end(), action) == made.end())
                 made.push_back(action);
             action->FP = link.Parameters;

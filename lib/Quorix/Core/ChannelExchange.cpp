@@ -4,6 +4,7 @@
 #include "Quorix/Core/ChannelActions.h"
 #include "Quorix/Core/Module.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -33,7 +34,7 @@ struct TReplacementAction
 void TChannel::Exchange(TChannel& channel)
 {
     if (GetChannelType() != channel.GetChannelType())
-        throw Exception(QCoreApplication::translate("Quorix.Core", "Exchanging channels with different type not allowed!"));
+        throw Exception(Tr("Quorix.Core", "Exchanging channels with different type not allowed!"));
     const QString caption = GetCaption();
     const QString otherCaption = channel.GetCaption();
 

@@ -2,6 +2,7 @@
 
 #include "Quorix/EnergyCounter/Power.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -100,7 +101,7 @@ QString FormatPulsesPerUnitValue(int pulsesPerUnit, TEnergyCounterUnit unitType)
     const QString pulses = unitType == TEnergyCounterUnit::cuWindSpeed
                                ? Format(QStringLiteral("%.1f"), {pulsesPerUnit / 100.0})
                                : QString::number(pulsesPerUnit);
-    return Format(QCoreApplication::translate("CounterTexts", "%s/pulse (= %s puls(es)/%s)"),
+    return Format(Tr("Quorix.Core", "%s/pulse (= %s puls(es)/%s)"),
                   {FormatPulseAmount(pulsesPerUnit, unitType), pulses, PulseUnit(unitType)});
 }
 

@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -43,7 +44,7 @@ TEdgeLitOledLine& TEdgeLitOledPicture::Lines(int index)
 const TEdgeLitOledLine& TEdgeLitOledPicture::Lines(int index) const
 {
     if (index < 0 || index >= LineCount)
-        throw Exception(Format(QCoreApplication::translate("TEdgeLitOledPicture", "List index out of bounds (%d)"),
+        throw Exception(Format(Tr("Quorix.Oled", "List index out of bounds (%d)"),
                                {index}));
     return *FLines[index];
 }
@@ -51,8 +52,7 @@ const TEdgeLitOledLine& TEdgeLitOledPicture::Lines(int index) const
 void TEdgeLitOledPicture::SetEncodedLength(int32_t value)
 {
     if (value < 0 || value > OledRawSize)
-        throw Exception(Format(QCoreApplication::translate("TEdgeLitOledPicture",
-                                                           "Invalid picture data length %d, must be 0 to %d"),
+        throw Exception(Format(Tr("Quorix.Oled", "Invalid picture data length %d, must be 0 to %d"),
                                {value, OledRawSize}));
     FEncodedLength = value;
 }

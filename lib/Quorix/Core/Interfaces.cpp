@@ -1,6 +1,7 @@
 #include "Quorix/Core/Interfaces.h"
 
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,7 @@ QString InterfaceName(const std::type_info& intf)
 void RaiseInterfaceNotSupported(const std::type_info& intf)
 {
     throw EIntfCastError(
-        Format(QCoreApplication::translate("Quorix.Core", "Interface not supported: %s"), {InterfaceName(intf)}));
+        Format(Tr("Quorix.Core", "Interface not supported: %s"), {InterfaceName(intf)}));
 }
 
 } // namespace Quorix

@@ -21,6 +21,7 @@
 #include "Quorix/Packets.h"
 #include "Quorix/Utils/Address.h"
 #include "Quorix/Utils/Numbers.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -30,11 +31,6 @@
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core", text);
-}
 
 // The types whose last memory byte marks changes of the configuration.
 bool IsChangeMarkerType(TModuleType type)
@@ -110,14 +106,14 @@ void TModule::SetCaption(const QString& value)
 
 QString TModule::FullCaption() const
 {
-    return Format(Tr("%s. %s"), {FAddresses->ToString(true), FCaption});
+    return Format(Tr("Quorix.Core", "%s. %s"), {FAddresses->ToString(true), FCaption});
 }
 
 QString TModule::FullCaptionWithSerial() const
 {
     if (FDynamicAddress)
-        return Format(Tr("%s. %s (%.4x)"), {FormatAddress(MainAddress()), FCaption, FSerial});
-    return Format(Tr("%s. %s"), {FormatAddress(MainAddress()), FCaption});
+        return Format(Tr("Quorix.Core", "%s. %s (%.4x)"), {FormatAddress(MainAddress()), FCaption, FSerial});
+    return Format(Tr("Quorix.Core", "%s. %s"), {FormatAddress(MainAddress()), FCaption});
 }
 
 uint8_t TModule::MainAddress() const
@@ -241,7 +237,7 @@ void TModule::Serialize(int targetBuild)
     try {
         DoSerialize(targetBuild);
     } catch (const Exception& e) {
-        LogWrite(QStringLiteral("Serialize"), Tr("Failed to serialize: %s"), {e.Message()});
+        LogWrite(QStringLiteral("Serialize"), Tr("Quorix.Core", "Failed to serialize: %s"), {e.Message()});
     }
     WriteProtect();
     FMemory->WriteProtect(GetTruncatedMemorySize(), size - 1, true);
@@ -266,7 +262,7 @@ void TModule::Deserialize(int targetBuild, bool skipSerialize)
     try {
         DoDeserialize(targetBuild);
     } catch (const Exception& e) {
-        LogWrite(QStringLiteral("Deserialize"), Tr("Failed to deserialize: %s"), {e.Message()});
+        LogWrite(QStringLiteral("Deserialize"), Tr("Quorix.Core", "Failed to deserialize: %s"), {e.Message()});
         failed = true;
     }
     for (TChannel* channel : *FChannels) {
@@ -373,7 +369,7 @@ void TModule::EnumChannelsByFlag(const TChannelNotifyEvent& notifyProc, uint8_t 
 void TModule::LogWrite(const QString& tag, const QString& fmt, std::initializer_list<FormatArg> args)
 {
     if (FQuorix)
-        FQuorix->LogWrite(Format(Tr("%s - %s - %s"), {FullCaption(), tag, Format(fmt, args)}));
+        FQuorix->LogWrite(Format(Tr("Quorix.Core", "%s - %s - %s"), {FullCaption(), tag, Format(fmt, args)}));
 }
 
 void TModule::AssignTo(TModule& dest) const

@@ -13,6 +13,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -33,16 +34,11 @@ constexpr int HeaderSize = 3;
 constexpr int FirstBuildWithoutEndMarker = 0x2325;
 constexpr uint8_t OnReleaseBit = 0x80;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core", text);
-}
-
 void CheckModuleLevel(const TModule& module)
 {
     const TChannels& channels = module.Channels();
     if (channels.Count() == 0 || channels.Item(0)->Actions().LimitType() != TActionLimitType::altModule)
-        throw Exception(Tr("The module does not support module-level actions"));
+        throw Exception(Tr("Quorix.Core", "The module does not support module-level actions"));
 }
 
 // The catalogue as one table sees it: the module's action of each stored number, the channels'
@@ -204,7 +200,7 @@ void ReadEntry(TModule& module, TTableLookups& lookups, int32_t entry, int entry
         const TChannels& channels = module.Channels();
         const int channelCount = channels.GetNumberOfChannelsByType(action->ChannelType());
         if (channelCount != 1)
-            throw Exception(Format(Tr("[%s] Could not get subject for action %d (numchannels: %d)"),
+            throw Exception(Format(Tr("Quorix.Core", "[%s] Could not get subject for action %d (numchannels: %d)"),
                                    {QString(ModuleTypeInfo(module.TypeId()).DisplayName), number, channelCount}));
         subject = channels.GetChannelByType(action->ChannelType());
     }

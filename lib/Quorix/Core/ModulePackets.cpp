@@ -13,6 +13,8 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/MasterClock.h"
 #include "Quorix/Interfaces/Time.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Commands/Commands.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -21,25 +23,10 @@ namespace Quorix {
 
 namespace {
 
-constexpr uint8_t CmdBootloaderStarted = 0x65;
-constexpr uint8_t CmdMemoryBlockStatus = 0x67;
-constexpr uint8_t CmdWriteConfirmation = 0x68;
-constexpr uint8_t CmdModuleSubtype3 = 0xA6;
-constexpr uint8_t CmdModuleSubtype2 = 0xA7;
-constexpr uint8_t CmdPowerUp = 0xAB;
-constexpr uint8_t CmdDaylightSavings = 0xAF;
-constexpr uint8_t CmdModuleSubtype = 0xB0;
-constexpr uint8_t CmdDate = 0xB7;
-constexpr uint8_t CmdMemoryDump = 0xCB;
-constexpr uint8_t CmdMemoryBlock = 0xCC;
-constexpr uint8_t CmdClockStatus = 0xD8;
-constexpr uint8_t CmdModuleStatus = 0xED;
-constexpr uint8_t CmdMemoryData = 0xFE;
-constexpr uint8_t CmdModuleType = 0xFF;
 
 bool IsBootloaderReply(uint8_t command)
 {
-    return command == CmdBootloaderStarted || command == CmdMemoryBlockStatus || command == CmdWriteConfirmation;
+    return command == Cmd::BootloaderStarted || command == Cmd::MemoryBlockStatus || command == Cmd::WriteConfirmation;
 }
 
 } // namespace
@@ -52,7 +39,7 @@ TWeekday DateToWeekday(const QDate& date)
 void TModule::CheckDataSize(const TPacket& packet, int count)
 {
     if (packet.DataSize() < count)
-        throw EBusError(Format(QCoreApplication::translate("Quorix.Core", "Frame too short: %s"), {packet.ToString()}));
+        throw EBusError(Format(Tr("Quorix.Core", "Frame too short: %s"), {packet.ToString()}));
 }
 
 void TModule::TranslatePacket(const TPacket& packet)
@@ -69,40 +56,40 @@ void TModule::TranslatePacket(const TPacket& packet)
         const uint8_t command = packet.Command();
         if (IsBootloaderReply(command))
             SetInBootloader(true);
-        else if (command != CmdModuleType)
+        else if (command != Cmd::ModuleType)
             SetInBootloader(false);
         switch (command) {
-        case CmdModuleSubtype3:
-        case CmdModuleSubtype2:
-        case CmdModuleSubtype:
+        case Cmd::ModuleSubtype3:
+        case Cmd::ModuleSubtype2:
+        case Cmd::ModuleSubtype:
             HandleModuleSubtype(packet);
             return;
-        case CmdDaylightSavings:
+        case Cmd::DaylightSavingsStatus:
             HandleDaylightSavings(packet);
             break;
-        case CmdDate:
+        case Cmd::Date:
             HandleDate(packet);
             break;
-        case CmdMemoryDump:
+        case Cmd::MemoryDump:
             CaptureMemoryDump();
             break;
-        case CmdMemoryBlock:
+        case Cmd::MemoryBlock:
             if (!FWriteProtected)
                 HandleMemoryBlock(packet);
             break;
-        case CmdClockStatus:
+        case Cmd::RealtimeClockStatus:
             HandleClockStatus(packet);
             break;
-        case CmdModuleStatus:
+        case Cmd::InputSwitchStatus:
             HandleProgramStatus(packet);
             HandleModuleStatus(packet);
             TranslateChannelPackets(packet);
             break;
-        case CmdMemoryData:
+        case Cmd::MemoryData:
             if (!FWriteProtected)
                 HandleMemoryData(packet);
             break;
-        case CmdModuleType:
+        case Cmd::ModuleType:
             ModuleTypeReceived(packet);
             break;
         default:
@@ -121,7 +108,7 @@ void TModule::HandleModuleSubtype(const TPacket& packet)
     if (packet.Data(1) != uint8_t(FTypeId) || (packet.Data(2) << 8 | packet.Data(3)) != FSerial)
         return;
     const uint8_t command = packet.Command();
-    const int first = command == CmdModuleSubtype3 ? 9 : command == CmdModuleSubtype2 ? 5 : 1;
+    const int first = command == Cmd::ModuleSubtype3 ? 9 : command == Cmd::ModuleSubtype2 ? 5 : 1;
     for (int i = 0; i < 4 && first + i < FAddresses->Count(); ++i)
         FAddresses->SetAddress(first + i, packet.Data(4 + i));
     if (FAddresses->Count() > 1 && FAddresses->AddressType(1) == TAddressType::atSensor
@@ -157,20 +144,20 @@ void TModule::HandleBroadcast(const TPacket& packet)
     if (!packet.HasCommand())
         return;
     switch (packet.Command()) {
-    case CmdClockStatus:
-    case CmdDate:
-    case CmdDaylightSavings:
+    case Cmd::RealtimeClockStatus:
+    case Cmd::Date:
+    case Cmd::DaylightSavingsStatus:
         if (!IsModuleMasterClock(this))
             return;
-        if (packet.Command() == CmdClockStatus)
+        if (packet.Command() == Cmd::RealtimeClockStatus)
             HandleClockStatus(packet);
-        else if (packet.Command() == CmdDate)
+        else if (packet.Command() == Cmd::Date)
             HandleDate(packet);
         else
             HandleDaylightSavings(packet);
         FModuleLinks->NotifyLinksPacketReceived(packet);
         return;
-    case CmdPowerUp:
+    case Cmd::PowerUp:
         CheckDataSize(packet, 2);
         if (packet.Data(1) != MainAddress())
             return;
@@ -181,7 +168,7 @@ void TModule::HandleBroadcast(const TPacket& packet)
             RequestStatus();
         }
         return;
-    case CmdModuleType:
+    case Cmd::ModuleType:
         ModuleTypeReceived(packet);
         return;
     default:
@@ -240,7 +227,7 @@ void TModule::HandleClockStatus(const TPacket& packet)
     const uint8_t minute = packet.Data(3);
     // Checked before anything changes: a bad frame leaves the clock as it was.
     if (hour > 23 || minute > 59 || weekday > uint8_t(TWeekday::wdSunday))
-        throw Exception(QCoreApplication::translate("Quorix.Core", "Invalid argument to time encode"));
+        throw Exception(Tr("Quorix.Core", "Invalid argument to time encode"));
     TTimeCollection& clock = time->GetTimeCollection();
     const QTime old = clock.DateTime().time();
     clock.SetDateTime(QDateTime(clock.DateTime().date(), QTime(hour, minute, old.second(), old.msec())));

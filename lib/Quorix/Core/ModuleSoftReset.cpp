@@ -7,15 +7,12 @@
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
+#include "Quorix/Commands/Commands.h"
 
 namespace Quorix {
 
 namespace {
 
-constexpr uint8_t BootloaderInfo = 0x61;
-constexpr uint8_t BootloaderStarted = 0x65;
-constexpr uint8_t PowerUp = 0xAB;
-constexpr uint8_t ClockRequest = 0xD7;
 
 } // namespace
 
@@ -59,7 +56,7 @@ void TModuleSoftReset::ModulePacketReceived(const TPacket& packet)
         return;
     const uint8_t address = FModule.MainAddress();
     switch (packet.Command()) {
-    case BootloaderInfo:
+    case Cmd::BootloaderInfo:
         if (packet.DataSize() < 6)
             return;
         FProcessorPart1 = packet.Data(4);
@@ -69,12 +66,12 @@ void TModuleSoftReset::ModulePacketReceived(const TPacket& packet)
                                                      uint16_t(packet.Data(2) << 8 | packet.Data(3)),
                                                      uint16_t(FProcessorPart2 << 8 | FProcessorPart1)));
         break;
-    case BootloaderStarted:
+    case Cmd::BootloaderStarted:
         FExitRequested = true;
         FModule.Send(*BuildPacket(TPriority::yqFirmware, address, {0x64, 0x01}));
         FModule.Send(*BuildExitBootloaderPacket(address));
         break;
-    case PowerUp:
+    case Cmd::PowerUp:
         FSucceeded = true;
         Finish();
         break;
@@ -85,7 +82,7 @@ void TModuleSoftReset::ModulePacketReceived(const TPacket& packet)
 
 void TModuleSoftReset::BusPacketReceived(const TPacket& packet)
 {
-    if (packet.HasCommand() && packet.Command() == ClockRequest && FExitRequested)
+    if (packet.HasCommand() && packet.Command() == Cmd::ClockRequest && FExitRequested)
         Finish();
 }
 

@@ -10,6 +10,8 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
 #include "Quorix/Utils/Numbers.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Commands/Commands.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -20,11 +22,6 @@ namespace Quorix {
 
 namespace {
 
-constexpr uint8_t CmdReadMemory = 0xFD;
-constexpr uint8_t CmdReadMemoryBlock = 0xC9;
-constexpr uint8_t CmdMemoryDump = 0xCB;
-constexpr uint8_t CmdWriteMemory = 0xFC;
-constexpr uint8_t CmdWriteMemoryBlock = 0xCA;
 constexpr int BlockSize = 4;
 
 // Holds the transfer lock while one reply is handled.
@@ -133,10 +130,10 @@ void TModule::ResumeBackup()
     if (bulk && t.AddrTo == GetTruncatedMemorySize() - 1 && t.AddrFrom == 0) {
         // One dump brings the whole image; its blocks drive the read.
         if (t.Addr == t.AddrFrom)
-            SendMemoryRequest({CmdMemoryDump});
+            SendMemoryRequest({Cmd::MemoryDump});
         return;
     }
-    const uint8_t command = bulk && t.AddrTo - t.Addr + 1 >= BlockSize ? CmdReadMemoryBlock : CmdReadMemory;
+    const uint8_t command = bulk && t.AddrTo - t.Addr + 1 >= BlockSize ? Cmd::ReadMemoryBlock : Cmd::ReadMemory;
     SendMemoryRequest({command, GetByte1(t.Addr), GetByte0(t.Addr)});
 }
 
@@ -157,14 +154,14 @@ void TModule::ResumeRestore(bool seek)
     for (int i = 0; wholeBlock && i < BlockSize; ++i)
         wholeBlock = !FMemory->WriteProtected(addr + i);
     if (wholeBlock) {
-        SendMemoryRequest({CmdWriteMemoryBlock, GetByte1(addr), GetByte0(addr), FMemory->Data(addr),
+        SendMemoryRequest({Cmd::WriteMemoryBlock, GetByte1(addr), GetByte0(addr), FMemory->Data(addr),
                            FMemory->Data(addr + 1), FMemory->Data(addr + 2), FMemory->Data(addr + 3)});
         return;
     }
-    SendMemoryRequest({CmdWriteMemory, GetByte1(addr), GetByte0(addr), FMemory->Data(addr)});
+    SendMemoryRequest({Cmd::WriteMemory, GetByte1(addr), GetByte0(addr), FMemory->Data(addr)});
     // Single bytes are confirmed by reading them back.
     if (!bulk)
-        SendMemoryRequest({CmdReadMemory, GetByte1(addr), GetByte0(addr)});
+        SendMemoryRequest({Cmd::ReadMemory, GetByte1(addr), GetByte0(addr)});
 }
 
 void TModule::HandleMemoryData(const TPacket& packet)
@@ -203,7 +200,7 @@ void TModule::HandleMemoryBlock(const TPacket& packet)
     if (addr < t.Addr)
         return;
     if (addr >= FMemory->Size())
-        throw Exception(QCoreApplication::translate("Quorix.Core", "Out of bounds: ") + FullCaption());
+        throw Exception(Tr("Quorix.Core", "Out of bounds: ") + FullCaption());
     TTransferLock lock(t);
     if (!FTransferRunning)
         return;

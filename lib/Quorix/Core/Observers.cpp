@@ -1,6 +1,7 @@
 #include "Quorix/Core/Observers.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +20,7 @@ void TModuleLinks::Notify(const char* operation, Handler TModuleLink::*handler, 
         } catch (const Exception&) {
             if (FLogWrite)
                 FLogWrite(QStringLiteral("TModuleLinks.") + QLatin1String(operation),
-                          QCoreApplication::translate("Quorix.Core", "Exception occured"));
+                          Tr("Quorix.Core", "Exception occured"));
         }
     });
 }

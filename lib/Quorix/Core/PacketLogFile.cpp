@@ -3,6 +3,7 @@
 #include "Quorix/Core/PacketLog.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -143,7 +144,7 @@ struct TClock
 
 [[noreturn]] void LineError(const char* text, int lineNumber, const QString& field = QString())
 {
-    throw Exception(Format(QCoreApplication::translate("TPacketLog", text), {lineNumber, field}));
+    throw Exception(Format(Tr("Quorix.Core", text), {lineNumber, field}));
 }
 
 bool HexDigit(char c, int& digit)
@@ -177,15 +178,15 @@ TPacket ReadFrame(const TFields& fields, int lineNumber)
 {
     TPacket packet;
     if (fields.Count() > 3 + MaxPacketSize)
-        LineError(QT_TRANSLATE_NOOP("TPacketLog", "Line %d holds more bytes than a frame can hold."), lineNumber);
+        LineError(QT_TRANSLATE_NOOP("Quorix.Core", "Line %d holds more bytes than a frame can hold."), lineNumber);
     for (int i = 3; i < fields.Count(); ++i) {
         if (!ParseHexByte(fields[i], packet.Raw()[std::size_t(i - 3)]))
-            LineError(QT_TRANSLATE_NOOP("TPacketLog", "Line %d: \"%s\" is not a hexadecimal byte."), lineNumber,
+            LineError(QT_TRANSLATE_NOOP("Quorix.Core", "Line %d: \"%s\" is not a hexadecimal byte."), lineNumber,
                       QString::fromLatin1(fields[i].data(), qsizetype(fields[i].size())));
     }
     // The length nibble can announce up to 15 data bytes; a frame holds 8.
     if ((packet.Raw()[3] & 0x0F) > MaxDataSize)
-        LineError(QT_TRANSLATE_NOOP("TPacketLog", "Line %d: the frame announces more than 8 data bytes."), lineNumber);
+        LineError(QT_TRANSLATE_NOOP("Quorix.Core", "Line %d: the frame announces more than 8 data bytes."), lineNumber);
     return packet;
 }
 
@@ -225,10 +226,10 @@ void TPacketLogWriter::SaveToFile(const QString& fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw Exception(Format(QCoreApplication::translate("TPacketLog", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
+        throw Exception(Format(Tr("Quorix.Core", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
     SaveToStream(file);
     if (!file.commit())
-        throw Exception(Format(QCoreApplication::translate("TPacketLog", "Cannot write file \"%s\". %s"), {fileName, file.errorString()}));
+        throw Exception(Format(Tr("Quorix.Core", "Cannot write file \"%s\". %s"), {fileName, file.errorString()}));
 }
 
 void TPacketLogTextWriter::SaveToStream(QIODevice& stream)
@@ -238,7 +239,7 @@ void TPacketLogTextWriter::SaveToStream(QIODevice& stream)
     int fill = 0;
     const auto flush = [&] {
         if (fill > 0 && stream.write(buffer.data(), fill) != fill)
-            throw Exception(Format(QCoreApplication::translate("TPacketLog", "Cannot write the packet log. %s"), {stream.errorString()}));
+            throw Exception(Format(Tr("Quorix.Core", "Cannot write the packet log. %s"), {stream.errorString()}));
         fill = 0;
     };
     for (const TPacketLogEvent& event : PacketLog()) {
@@ -253,7 +254,7 @@ void TPacketLogReader::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(Format(QCoreApplication::translate("TPacketLog", "Cannot open file \"%s\". %s"), {fileName, file.errorString()}));
+        throw Exception(Format(Tr("Quorix.Core", "Cannot open file \"%s\". %s"), {fileName, file.errorString()}));
     LoadFromStream(file);
 }
 
@@ -268,7 +269,7 @@ void TPacketLogTextReader::LoadFromStream(QIODevice& stream)
         const TFields fields(line);
         const TPacket packet = ReadFrame(fields, lineNumber);
         if (fields.Count() < 3)
-            LineError(QT_TRANSLATE_NOOP("TPacketLog", "Line %d holds fewer than three fields."), lineNumber);
+            LineError(QT_TRANSLATE_NOOP("Quorix.Core", "Line %d holds fewer than three fields."), lineNumber);
         TClock clock = now;
         clock.Read(fields[0], fields[1]);
         const TPacketDirection direction = fields[2] == "RECV" ? TPacketDirection::pIn : TPacketDirection::pOut;

@@ -9,6 +9,7 @@
 #include "Quorix/Core/ProjectLinks.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Core/BusAddresses.h"
+#include "Quorix/Commands/Commands.h"
 
 #include <QDebug>
 
@@ -18,12 +19,6 @@ namespace Quorix {
 
 namespace {
 
-constexpr uint8_t CmdBusOff = 0x09;
-constexpr uint8_t CmdBusActive = 0x0A;
-constexpr uint8_t CmdBufferFull = 0x0B;
-constexpr uint8_t CmdBufferReady = 0x0C;
-constexpr uint8_t CmdBootloaderStarted = 0x65;
-constexpr uint8_t CmdModuleType = 0xFF;
 // The highest type code a module-type answer may carry.
 constexpr uint8_t LastModuleType = 97;
 
@@ -50,22 +45,22 @@ void TQuorix::TranslatePacket(const TPacket& packet)
     if (!packet.HasCommand())
         return;
     switch (const uint8_t command = packet.Command()) {
-    case CmdBusOff:
+    case Cmd::BusOff:
         SetBusStatus(false, FBusStatus.BufferFull);
         return;
-    case CmdBusActive:
+    case Cmd::BusActive:
         SetBusStatus(true, FBusStatus.BufferFull);
         return;
-    case CmdBufferFull:
+    case Cmd::BufferFull:
         SetBusStatus(FBusStatus.BusActive, true);
         return;
-    case CmdBufferReady:
+    case Cmd::BufferReady:
         SetBusStatus(FBusStatus.BusActive, false);
         return;
-    case CmdBootloaderStarted:
+    case Cmd::BootloaderStarted:
         HandleBootloaderStarted(packet);
         return;
-    case CmdModuleType:
+    case Cmd::ModuleType:
         DetectModule(packet);
         return;
     default:

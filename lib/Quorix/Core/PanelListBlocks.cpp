@@ -11,6 +11,7 @@
 #include "Quorix/EnergyCounter/Settings.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -21,11 +22,6 @@
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core.PanelListBlocks", text);
-}
 
 constexpr uint8_t EndOfList = 0xFF;
 constexpr int CaptionLength = 16;
@@ -43,7 +39,7 @@ I& Capability(TModule& module, const char* message)
 {
     if (auto* intf = dynamic_cast<I*>(&module))
         return *intf;
-    throw Exception(Tr(message));
+    throw Exception(Tr("Quorix.Core", message));
 }
 
 TRemoteSensors& RemoteSensorsOf(TModule& module)
@@ -188,7 +184,7 @@ void ReadRemoteSensors(TModule& module, int32_t address, TRemoteSensorRecord rec
                        auto* sensor = dynamic_cast<ITemperatureSensor*>(&remote);
                        if (!sensor) {
                            module.LogWrite(QStringLiteral("ReadRemoteSensors"),
-                                           Tr("Remote module %s does not support ITemperatureSensor"),
+                                           Tr("Quorix.Core", "Remote module %s does not support ITemperatureSensor"),
                                            {remote.FullCaption()});
                            return nullptr;
                        }
@@ -233,7 +229,7 @@ void WriteEnergyCountersV2(TModule& module, int32_t address)
 {
     const TEnergyCounters& counters = EnergyCountersOf(module);
     if (counters.HasLimit() && counters.Limit() > MaxV2Counters)
-        throw Exception(Tr("Serializing function can only support 4 energy counters"));
+        throw Exception(Tr("Quorix.Core", "Serializing function can only support 4 energy counters"));
     TModuleMemory& memory = module.Memory();
     const int positions = counters.HasLimit() ? counters.Limit() : MaxV2Counters;
     for (int i = 0; i < positions; ++i)

@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -20,11 +21,6 @@ static_assert(std::endian::native == std::endian::little);
 constexpr int GroupsPerRow = OledPictureSize / 8;
 constexpr int MaxRepeatCount = 248;
 constexpr int MaxLiteralCount = 255;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RLEncoder", text);
-}
 
 // Eight pixels (entries 0 or 1, first pixel in byte 0) for each packed group.
 const std::array<uint64_t, 256>& GroupPixels()
@@ -113,7 +109,7 @@ void Unique(TEncodedData& out, const TEncodedData& groups, int first, int count)
 
 [[noreturn]] void RaiseTruncated(std::size_t recordStart, std::size_t length)
 {
-    throw Exception(Format(tr("Picture data is cut off: the record at byte %d runs past the end of the %d bytes"),
+    throw Exception(Format(Tr("Quorix.RLEncoder", "Picture data is cut off: the record at byte %d runs past the end of the %d bytes"),
                            {recordStart, length}));
 }
 
@@ -154,14 +150,14 @@ void DecodeRLEPicture(std::span<const uint8_t> data, std::array<uint8_t, OledRaw
 TEncodedData ReduceArray(std::span<const uint8_t> pixels)
 {
     if (pixels.size() % 8 != 0)
-        throw Exception(tr("Can not reduce array, length is ") + QString::number(pixels.size()));
+        throw Exception(Tr("Quorix.RLEncoder", "Can not reduce array, length is ") + QString::number(pixels.size()));
     TEncodedData packed(pixels.size() / 8);
     for (std::size_t i = 0; i < packed.size(); ++i) {
         uint64_t eight;
         std::memcpy(&eight, &pixels[8 * i], 8);
         if (eight & ~uint64_t(0x0101010101010101)) {
             const auto bad = std::find_if(&pixels[8 * i], &pixels[8 * i] + 8, [](uint8_t v) { return v > 1; });
-            throw Exception(Format(tr("Can not reduce array, value of byte is %d"), {int(*bad)}));
+            throw Exception(Format(Tr("Quorix.RLEncoder", "Can not reduce array, value of byte is %d"), {int(*bad)}));
         }
         // Moves bit 0 of byte k (pixel k) to bit 63 - k without carries; the top byte is the group.
         packed[i] = uint8_t((eight * 0x8040201008040201) >> 56);
@@ -172,7 +168,7 @@ TEncodedData ReduceArray(std::span<const uint8_t> pixels)
 TRLEncoder::TRLEncoder(const QImage& bitmap)
 {
     if (bitmap.width() != OledPictureSize || bitmap.height() != OledPictureSize)
-        throw Exception(Format(tr("The picture is %d x %d pixels; it must be 128 x 128"),
+        throw Exception(Format(Tr("Quorix.RLEncoder", "The picture is %d x %d pixels; it must be 128 x 128"),
                                {bitmap.width(), bitmap.height()}));
     FArray = BitmapToPictureData(bitmap);
     FGroups = ReduceArray(FArray);
@@ -254,7 +250,7 @@ TEncodedData TRLEncoder::Encode()
 QImage DecodeOledPicture(std::span<const uint8_t> data)
 {
     if (data.size() > std::size_t(OledRawSize))
-        throw Exception(Format(tr("Picture data of %d bytes is longer than the %d bytes a picture can hold"),
+        throw Exception(Format(Tr("Quorix.RLEncoder", "Picture data of %d bytes is longer than the %d bytes a picture can hold"),
                                {data.size(), OledRawSize}));
     std::array<uint8_t, OledRawSize> groups{};
     if (data.size() == std::size_t(OledRawSize))

@@ -11,6 +11,8 @@
 #include "Quorix/Exception.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Commands/Commands.h"
 
 #include <QCoreApplication>
 
@@ -18,26 +20,14 @@ namespace Quorix {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core.SettingPackets", text);
-}
-
 constexpr uint8_t BroadcastAddress = 0x00;
-constexpr uint8_t ClockRequest = 0xD7;
-constexpr uint8_t SunriseSunsetEnable = 0xAE;
-constexpr uint8_t AlarmClock = 0xC3;
-constexpr uint8_t AutoSendE5 = 0xE5;
-constexpr uint8_t AutoSendAA = 0xAA;
-constexpr uint8_t AutoSendBD = 0xBD;
-constexpr uint8_t SelectProgram = 0xB3;
 
 template <typename I, typename T>
 I& Capability(T* object, const char* message)
 {
     if (auto* intf = dynamic_cast<I*>(object))
         return *intf;
-    throw Exception(Tr(message));
+    throw Exception(Tr("Quorix.Core", message));
 }
 
 std::unique_ptr<TPacket> LowPriority(uint8_t address, std::initializer_list<uint8_t> data)
@@ -50,14 +40,14 @@ std::unique_ptr<TPacket> LowPriority(uint8_t address, std::initializer_list<uint
 void Tx_ClockRequest(TModule& module)
 {
     const bool broadcast = module.TypeId() == TModuleType::KMQ11 || module.TypeId() == TModuleType::KMQ19;
-    module.Send(*LowPriority(broadcast ? BroadcastAddress : module.MainAddress(), {ClockRequest}));
+    module.Send(*LowPriority(broadcast ? BroadcastAddress : module.MainAddress(), {Cmd::ClockRequest}));
 }
 
 std::unique_ptr<TPacket> Tx_SunriseSunsetEnable(TModule& module)
 {
     const TSolarCalendar& calendar = GetSolarCalendarFromInterface(&module);
     const uint8_t flags = uint8_t((calendar.Sunrise() ? 0x01 : 0) | (calendar.Sunset() ? 0x02 : 0));
-    return LowPriority(module.MainAddress(), {SunriseSunsetEnable, 0xFF, flags});
+    return LowPriority(module.MainAddress(), {Cmd::EnableSunriseSunset, 0xFF, flags});
 }
 
 std::unique_ptr<TPacket> Tx_AlarmClock(TModule& module, const TAlarm& alarm, int number)
@@ -65,7 +55,7 @@ std::unique_ptr<TPacket> Tx_AlarmClock(TModule& module, const TAlarm& alarm, int
     const QTime& wakeUp = alarm.WakeUpTime().Time();
     const QTime& bed = alarm.BedTime().Time();
     return LowPriority(alarm.Global() ? BroadcastAddress : module.MainAddress(),
-                       {AlarmClock, uint8_t(number), uint8_t(wakeUp.hour()), uint8_t(wakeUp.minute()),
+                       {Cmd::SetAlarmClock, uint8_t(number), uint8_t(wakeUp.hour()), uint8_t(wakeUp.minute()),
                         uint8_t(bed.hour()), uint8_t(bed.minute()), uint8_t(alarm.Enabled() ? 1 : 0)});
 }
 
@@ -80,10 +70,10 @@ std::unique_ptr<TPacketArray> GetAlarmClockPackets(TModule& module)
 std::unique_ptr<TPacket> Tx_ChannelAutoSendInterval(TChannel& channel)
 {
     IAutoSendInterval& intf =
-        Capability<IAutoSendInterval>(&channel, QT_TRANSLATE_NOOP("Quorix.Core.SettingPackets",
+        Capability<IAutoSendInterval>(&channel, QT_TRANSLATE_NOOP("Quorix.Core",
                                                                    "Channel does not support auto-send interval"));
     const TAutoIntervalOptions options = intf.GetAutoIntervalOptions();
-    const uint8_t command = options.Contains(TAutoIntervalOption::aitPacketE5) ? AutoSendE5 : AutoSendAA;
+    const uint8_t command = options.Contains(TAutoIntervalOption::aitPacketE5) ? Cmd::TemperatureRequest : Cmd::LightValueRequest;
     const auto interval = uint8_t(intf.GetAutoSendInterval());
     if (options.Contains(TAutoIntervalOption::aitWithChannelParameter))
         return LowPriority(channel.Address(), {command, channel.InternalId(), interval});
@@ -93,15 +83,15 @@ std::unique_ptr<TPacket> Tx_ChannelAutoSendInterval(TChannel& channel)
 std::unique_ptr<TPacket> Tx_ModuleAutoSendInterval(TModule& module)
 {
     IAutoSendInterval& intf =
-        Capability<IAutoSendInterval>(&module, QT_TRANSLATE_NOOP("Quorix.Core.SettingPackets",
+        Capability<IAutoSendInterval>(&module, QT_TRANSLATE_NOOP("Quorix.Core",
                                                                   "Module does not support auto-send interval"));
     const TAutoIntervalOptions options = intf.GetAutoIntervalOptions();
     const auto interval = uint8_t(intf.GetAutoSendInterval());
     if (options.Contains(TAutoIntervalOption::aitPacketE5))
-        return LowPriority(module.MainAddress(), {AutoSendE5, interval});
+        return LowPriority(module.MainAddress(), {Cmd::TemperatureRequest, interval});
     if (options.Contains(TAutoIntervalOption::aitPacketAA))
-        return LowPriority(module.MainAddress(), {AutoSendAA, interval});
-    return LowPriority(module.MainAddress(), {AutoSendBD, 0xFF, interval});
+        return LowPriority(module.MainAddress(), {Cmd::LightValueRequest, interval});
+    return LowPriority(module.MainAddress(), {Cmd::EnergyCounterStatusRequest, 0xFF, interval});
 }
 
 void Tx_SelectActiveProgram(TModule& module)
@@ -111,7 +101,7 @@ void Tx_SelectActiveProgram(TModule& module)
 
 void Tx_SelectProgram(TModule& module, TProgram program)
 {
-    module.Send(*LowPriority(module.MainAddress(), {SelectProgram, uint8_t(program)}));
+    module.Send(*LowPriority(module.MainAddress(), {Cmd::SelectProgram, uint8_t(program)}));
 }
 
 void Tx_SetCounterValue(TChannel& channel, double value)
@@ -124,7 +114,7 @@ void Tx_SetCounterValue(TChannel& channel, double value)
 
 void SetSensorMode(TChannel& channel, TSensorMode mode)
 {
-    Capability<ISensorMode>(&channel, QT_TRANSLATE_NOOP("Quorix.Core.SettingPackets",
+    Capability<ISensorMode>(&channel, QT_TRANSLATE_NOOP("Quorix.Core",
                                                         "Module does not support sensor mode"))
         .SetSensorMode(mode);
 }

@@ -1,4 +1,5 @@
 #include "Quorix/Core/SubChannels.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -6,7 +7,7 @@ namespace Quorix {
 
 void RaiseInvalidCast()
 {
-    throw EInvalidCast(QCoreApplication::translate("Quorix.Core", "Invalid class typecast"));
+    throw EInvalidCast(Tr("Quorix.Core", "Invalid class typecast"));
 }
 
 } // namespace Quorix

@@ -7,6 +7,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Rounding.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -38,11 +39,6 @@ bool IsNewFamily(TModuleType typeId)
     return TimeCodeFamily(typeId) == TTimeCodeFamily::tfNew;
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core.ValueCodecs", text);
-}
-
 // The codes of rt65ms to rtDisabled; the basic modules cannot switch the response time off.
 using TResponseTimeCodes = std::array<int, 6>;
 constexpr int NotStorable = -1;
@@ -65,7 +61,7 @@ IResponseTime& ResponseTimeOf(TChannel& channel)
 {
     if (auto* responseTime = dynamic_cast<IResponseTime*>(&channel))
         return *responseTime;
-    throw Exception(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "Channel does not support ResponseTime!")));
+    throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "Channel does not support ResponseTime!")));
 }
 
 // The family of the channel's module type; raises with the message followed by the type's name.
@@ -73,7 +69,7 @@ TTimeCodeFamily ResponseTimeFamily(TModuleType typeId, const char* message)
 {
     const TTimeCodeFamily family = TimeCodeFamily(typeId);
     if (family == TTimeCodeFamily::tfNone)
-        throw Exception(Tr(message) + ModuleTypeInfo(typeId).Name);
+        throw Exception(Tr("Quorix.Core", message) + ModuleTypeInfo(typeId).Name);
     return family;
 }
 
@@ -121,7 +117,7 @@ TResponseTime ParseResponseTime(TChannel& channel, uint8_t value)
 {
     ResponseTimeOf(channel);
     const TResponseTimeCodes& codes = ResponseTimeCodes(ResponseTimeFamily(
-        channel.Parent().TypeId(), QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "Don't know how to ParseReponseTime for TypeId ")));
+        channel.Parent().TypeId(), QT_TRANSLATE_NOOP("Quorix.Core", "Don't know how to ParseReponseTime for TypeId ")));
     // The first code is rt65ms, which every unlisted byte gives too.
     for (std::size_t i = 1; i < codes.size(); ++i)
         if (codes[i] == value)
@@ -137,11 +133,11 @@ uint8_t FormatResponseTime(TChannel& channel)
     if (typeId == TModuleType::KMDALI_20)
         typeId = TModuleType::KMQ48;
     const int code = ResponseTimeCodes(ResponseTimeFamily(
-        typeId, QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "Don't know how to FormatReponseTime for TypeId ")))
+        typeId, QT_TRANSLATE_NOOP("Quorix.Core", "Don't know how to FormatReponseTime for TypeId ")))
         [std::size_t(value)];
     if (code == NotStorable)
         throw Exception(
-            Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "FormatResponseTime_Normal does not support Disabled!")));
+            Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "FormatResponseTime_Normal does not support Disabled!")));
     return uint8_t(code);
 }
 
@@ -213,10 +209,10 @@ QString FormatSecondsMinutes(int seconds)
     const int m = seconds / 60;
     const int s = seconds % 60;
     if (s == 0)
-        return Format(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "%d min.")), {m});
+        return Format(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "%d min.")), {m});
     if (m == 0)
-        return Format(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "%ds")), {s});
-    return Format(Tr(QT_TRANSLATE_NOOP("Quorix.Core.ValueCodecs", "%d min. %ds")), {m, s});
+        return Format(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "%ds")), {s});
+    return Format(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "%d min. %ds")), {m, s});
 }
 
 } // namespace Quorix

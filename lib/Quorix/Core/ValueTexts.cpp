@@ -6,6 +6,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/PSU/Values.h"
 #include "Quorix/Rounding.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -13,14 +14,9 @@ namespace Quorix {
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("ValueTexts", text);
-}
-
 QString WithUnit(const char* pattern, double value, const char* unit)
 {
-    return Format(QString::fromLatin1(pattern), {value}) + Tr(unit);
+    return Format(QString::fromLatin1(pattern), {value}) + Tr("Quorix.Core", unit);
 }
 
 QString FormatDaliTable(const std::array<double, 16>& table, int index)
@@ -28,7 +24,7 @@ QString FormatDaliTable(const std::array<double, 16>& table, int index)
     if (index < 0 || index >= int(table.size()))
         return QString();
     if (index == 0)
-        return Tr("No fade");
+        return Tr("Quorix.Core", "No fade");
     return Format(QStringLiteral("%.2f"), {table[std::size_t(index)]});
 }
 
@@ -42,7 +38,7 @@ TProgramLanguage ParseLanguage(const QString& code)
         return TProgramLanguage::langDutch;
     if (code == QLatin1String("fr"))
         return TProgramLanguage::langFrench;
-    throw Exception(Format(Tr("Can not parse language %s"), {code}));
+    throw Exception(Format(Tr("Quorix.Core", "Can not parse language %s"), {code}));
 }
 
 QString LanguageToCode(TProgramLanguage language)
@@ -72,7 +68,7 @@ QString FormatRain(double value)
 
 QString FormatLight(uint32_t value)
 {
-    return Format(QStringLiteral("%u "), {value}) + Tr("lx");
+    return Format(QStringLiteral("%u "), {value}) + Tr("Quorix.Core", "lx");
 }
 
 int ValueToPercent(double value, double min, double max)
@@ -103,7 +99,7 @@ QString FormatPsuUnit(const TAlarmSettings& settings)
     case TPSUAlarmUnit::psuAlarmUnitVolt: return QStringLiteral("V");
     case TPSUAlarmUnit::psuAlarmUnitAmpere: return QStringLiteral("A");
     case TPSUAlarmUnit::psuAlarmUnitWatt: return QStringLiteral("W");
-    case TPSUAlarmUnit::psuAlarmUnitYears: return Tr("Years");
+    case TPSUAlarmUnit::psuAlarmUnitYears: return Tr("Quorix.Core", "Years");
     }
     return QString();
 }
@@ -121,30 +117,30 @@ QString FormatPsuValue(const TAlarmSettings& settings)
 QString FormatAutoSendInterval(IAutoSendInterval& intf)
 {
     if (!intf.HasAutoSendIntervalValue())
-        return Tr("Connect to the bus to display the status");
+        return Tr("Quorix.Core", "Connect to the bus to display the status");
     const TAutoIntervalOptions options = intf.GetAutoIntervalOptions();
     const int value = intf.GetAutoSendInterval();
     static constexpr std::array<const char*, 4> changeSteps{
-        QT_TRANSLATE_NOOP("ValueTexts", "When 3,125% changes"),
-        QT_TRANSLATE_NOOP("ValueTexts", "When 6,25% changes"),
-        QT_TRANSLATE_NOOP("ValueTexts", "When 12,5% changes"),
-        QT_TRANSLATE_NOOP("ValueTexts", "When 25% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 3,125% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 6,25% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 12,5% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 25% changes"),
     };
     QString text;
     if (value >= 0 && value <= 4)
-        text = Tr("Never (default)");
+        text = Tr("Quorix.Core", "Never (default)");
     else if (value >= 6 && value <= 9 && options.Contains(TAutoIntervalOption::aitMultipleChangeSteps))
-        text = Tr(changeSteps[std::size_t(value - 6)]);
+        text = Tr("Quorix.Core", changeSteps[std::size_t(value - 6)]);
     else if (value >= 5 && value <= 9)
-        text = Tr("Every time it changes");
+        text = Tr("Quorix.Core", "Every time it changes");
     else if (value >= 10 && value <= 255)
-        text = Format(Tr("Every %d second(s)"), {value});
+        text = Format(Tr("Quorix.Core", "Every %d second(s)"), {value});
     if (value >= 5 && value <= 9) {
         for (const TAutoIntervalOption option :
              {TAutoIntervalOption::aitSleepTime, TAutoIntervalOption::aitAdjustableSleepTime})
             if (options.Contains(option))
                 text += QLatin1Char(' ')
-                        + Format(Tr("with minimum sleep time interval of %d seconds"),
+                        + Format(Tr("Quorix.Core", "with minimum sleep time interval of %d seconds"),
                                  {intf.GetAutoSendIntervalOptionValue(option)});
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -9,12 +10,12 @@ namespace Quorix {
 
 void RaiseListIndexError(int index)
 {
-    throw ERangeError(Format(QCoreApplication::translate("Quorix.Generics", "List index out of bounds (%d)"), {index}));
+    throw ERangeError(Format(Tr("Quorix.Generics.Collections", "List index out of bounds (%d)"), {index}));
 }
 
 void RaiseLimitExceeded()
 {
-    throw Exception(QCoreApplication::translate("Quorix.Generics", "Exceeded"));
+    throw Exception(Tr("Quorix.Generics.Collections", "Exceeded"));
 }
 
 } // namespace Quorix

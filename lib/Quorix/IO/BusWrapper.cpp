@@ -1,6 +1,7 @@
 #include "Quorix/IO/BusWrapper.h"
 
 #include "Quorix/IO/CustomBus.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -40,7 +41,7 @@ void TBusWrapper::UnregisterLink(TBusLink* busLink)
 void TBusWrapper::Open(std::unique_ptr<TCustomBus> value)
 {
     if (Connected() || IsConnecting())
-        throw Exception(QCoreApplication::translate("IO", "A bus is already open"));
+        throw Exception(Tr("Quorix.IO", "A bus is already open"));
     ReleaseBus().reset();
     TCustomBus* bus = value.get();
     // The handlers only call into the wrapper: a handler may free the bus, and with it these

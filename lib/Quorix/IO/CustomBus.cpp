@@ -1,4 +1,5 @@
 #include "Quorix/IO/CustomBus.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -54,7 +55,7 @@ void TCustomBus::SendBlocking(TPacket& packet)
     if (FShouldStopImmediately)
         return;
     if (!Connected())
-        throw EBusError(QCoreApplication::translate("IO", "Send failed. Port is closed."));
+        throw EBusError(Tr("Quorix.IO", "Send failed. Port is closed."));
     WritePacket(packet);
     // A write that failed was reported through OnError and set ShouldStopImmediately.
     if (!FShouldStopImmediately)

@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Utils/Text.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
@@ -42,7 +43,7 @@ bool IsKnownType(uint32_t type)
 void TByteBuffer::Fill(const uint8_t* buffer, int count)
 {
     if (count > MaxSize)
-        throw Exception(QCoreApplication::translate("IO", "Buffer too small for data!"));
+        throw Exception(Tr("Quorix.IO", "Buffer too small for data!"));
     if (count <= 0)
         return;
     if (FFill + count > MaxSize) {
@@ -88,7 +89,7 @@ QString TDomastraBus::Handshake() const
 void TDomastraBus::SetHandshake(const QString& value)
 {
     if (value.size() > MaxHandshakeLength)
-        throw Exception(QCoreApplication::translate("IO", "The handshake text is longer than 255 characters."));
+        throw Exception(Tr("Quorix.IO", "The handshake text is longer than 255 characters."));
     FHandshake = ToAnsi(value);
 }
 
@@ -152,8 +153,7 @@ void TDomastraBus::SendMessage(uint32_t type, QByteArrayView payload)
 void TDomastraBus::Connect()
 {
     if (FUsername.size() + 1 + FPassword.size() > MaxCredentialsSize)
-        throw Exception(QCoreApplication::translate(
-            "IO", "The user name and the password together are longer than 1023 characters."));
+        throw Exception(Tr("Quorix.IO", "The user name and the password together are longer than 1023 characters."));
     FCanRelay = false;
     FAuthenticated = false;
     FConnecting = true;

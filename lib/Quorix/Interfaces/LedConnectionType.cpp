@@ -1,6 +1,7 @@
 #include "Quorix/Interfaces/LedConnectionType.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,7 @@ namespace Quorix {
 void TLedConnection::SetValue(TLedConnectionType value)
 {
     if (!FAllowedValues.Contains(value))
-        throw Exception(QCoreApplication::translate("TLedConnection", "Given LedConnectionType not allowed."));
+        throw Exception(Tr("Quorix.Interfaces.LedConnectionType", "Given LedConnectionType not allowed."));
     FValue = value;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -44,7 +45,7 @@ uint32_t TMemoryBlock::SizeInUse() const
     switch (FSizeRegion.Size()) {
     case 2: count = FMemory->ReadWord(FSizeRegion.AddrFrom(), false); break;
     case 4: count = FMemory->ReadLongWord(FSizeRegion.AddrFrom(), false); break;
-    default: throw Exception(QCoreApplication::translate("Quorix.Memory.Block", "Invalid size specified"));
+    default: throw Exception(Tr("Quorix.Memory.Block", "Invalid size specified"));
     }
     const int64_t capacity = FMultiplier > 0 ? std::max<int64_t>(FDataRegion.Size(), 0) / FMultiplier : 0;
     return uint32_t(std::min<int64_t>(count, capacity));

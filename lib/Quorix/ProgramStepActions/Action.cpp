@@ -1,6 +1,7 @@
 #include "Quorix/ProgramStepActions/Action.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,7 @@ TProgramStepActionMap* TProgramStepActionList::GetActionMapByNumber(int number) 
     if (const TProgramStepAction* action = Find(number))
         return action->ActionMap();
     throw Exception(
-        QCoreApplication::translate("TProgramStepActionList", "TProgramStepActionList does not contain Action with Id ")
+        Tr("Quorix.ProgramStepActions.Action", "TProgramStepActionList does not contain Action with Id ")
         + QString::number(number));
 }
 

@@ -1,6 +1,7 @@
 #include "Quorix/ProgramStepActions/Loader.h"
 
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +11,7 @@ namespace Quorix {
 
 namespace {
 
-constexpr const char* Context = "TProgramStepActionsLoader";
+constexpr const char* Context = "Quorix.ProgramStepActions.Loader";
 constexpr int32_t MapCount = 281;
 constexpr int32_t AnyMinimumBuild = 0;
 constexpr int32_t AnyMaximumBuild = 0x9999;
@@ -22,41 +23,41 @@ struct TFixedText
 };
 
 constexpr TFixedText FixedTexts[] = {
-    {1, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Press (0.25s)")},
-    {2, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Short press without release")},
-    {3, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Long press without release")},
-    {4, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Release")},
-    {5, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Lock")},
-    {6, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Unlock")},
-    {253, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to safe (or standby) mode")},
-    {254, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to night (or I) mode")},
-    {255, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to day (or II) mode")},
-    {256, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to comfort (or III) mode")},
-    {257, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to mode 1")},
-    {258, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to mode 2")},
-    {259, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to mode 3")},
-    {260, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set to mode 4")},
-    {261, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Set color")},
-    {262, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Forced off")},
-    {263, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Cancel forced off")},
-    {264, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "On")},
-    {265, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Off")},
-    {266, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Forced off")},
-    {267, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Cancel forced off")},
-    {268, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Inhibit")},
-    {269, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Cancel inhibit")},
-    {270, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Up")},
-    {271, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Down")},
-    {272, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Forced up")},
-    {273, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Forced down")},
-    {274, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Cancel forced up")},
-    {275, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Cancel forced down")},
-    {276, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Inhibit preset up")},
-    {277, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Inhibit preset down")},
-    {278, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Deselect mode")},
-    {279, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Select mode 1")},
-    {280, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Select mode 2")},
-    {281, QT_TRANSLATE_NOOP("TProgramStepActionsLoader", "Select mode 3")},
+    {1, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Press (0.25s)")},
+    {2, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Short press without release")},
+    {3, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Long press without release")},
+    {4, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Release")},
+    {5, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Lock")},
+    {6, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Unlock")},
+    {253, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to safe (or standby) mode")},
+    {254, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to night (or I) mode")},
+    {255, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to day (or II) mode")},
+    {256, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to comfort (or III) mode")},
+    {257, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to mode 1")},
+    {258, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to mode 2")},
+    {259, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to mode 3")},
+    {260, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set to mode 4")},
+    {261, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Set color")},
+    {262, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Forced off")},
+    {263, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Cancel forced off")},
+    {264, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "On")},
+    {265, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Off")},
+    {266, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Forced off")},
+    {267, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Cancel forced off")},
+    {268, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Inhibit")},
+    {269, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Cancel inhibit")},
+    {270, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Up")},
+    {271, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Down")},
+    {272, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Forced up")},
+    {273, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Forced down")},
+    {274, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Cancel forced up")},
+    {275, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Cancel forced down")},
+    {276, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Inhibit preset up")},
+    {277, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Inhibit preset down")},
+    {278, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Deselect mode")},
+    {279, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Select mode 1")},
+    {280, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Select mode 2")},
+    {281, QT_TRANSLATE_NOOP("Quorix.ProgramStepActions.Loader", "Select mode 3")},
 };
 
 // The maps 7 to 252 are durations: map FirstId is FirstSeconds long, each next map StepSeconds longer.
@@ -82,11 +83,11 @@ constexpr TDurationRange DurationRanges[] = {
 // The duration patterns in the user-interface language.
 struct TDurationPatterns
 {
-    QString Seconds = QCoreApplication::translate("TProgramStepActionsLoader", "%d sec.");
-    QString Minutes = QCoreApplication::translate("TProgramStepActionsLoader", "%d min.");
-    QString MinutesSeconds = QCoreApplication::translate("TProgramStepActionsLoader", "%d min. %d sec.");
-    QString Hours = QCoreApplication::translate("TProgramStepActionsLoader", "%d hour(s)");
-    QString HoursMinutes = QCoreApplication::translate("TProgramStepActionsLoader", "%d hour(s) %d min.");
+    QString Seconds = Tr("Quorix.ProgramStepActions.Loader", "%d sec.");
+    QString Minutes = Tr("Quorix.ProgramStepActions.Loader", "%d min.");
+    QString MinutesSeconds = Tr("Quorix.ProgramStepActions.Loader", "%d min. %d sec.");
+    QString Hours = Tr("Quorix.ProgramStepActions.Loader", "%d hour(s)");
+    QString HoursMinutes = Tr("Quorix.ProgramStepActions.Loader", "%d hour(s) %d min.");
 
     QString Text(int32_t seconds) const
     {
@@ -107,7 +108,7 @@ QString MapText(int32_t id, const TDurationPatterns& patterns)
             return patterns.Text(r.FirstSeconds + (id - r.FirstId) * r.StepSeconds);
     for (const TFixedText& f : FixedTexts)
         if (f.Id == id)
-            return QCoreApplication::translate(Context, f.Text);
+            return Tr(Context, f.Text);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "Quorix/Utils/Desktop.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ QString GetMyDocumentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
-        throw Exception(QCoreApplication::translate("Utils", "Could not find MyDocuments folder location."));
+        throw Exception(Tr("Quorix.Utils", "Could not find MyDocuments folder location."));
     return QDir::cleanPath(folder);
 }
 

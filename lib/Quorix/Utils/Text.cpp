@@ -1,6 +1,7 @@
 #include "Quorix/Utils/Text.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -121,7 +122,7 @@ QByteArray StringsToBytes(const QStringList& texts)
     for (const QString& text : texts) {
         int value = 0;
         if (!TryStrToInt(text, value) || value < 0 || value > 255)
-            throw Exception(QCoreApplication::translate("Utils", "Not a byte"));
+            throw Exception(Tr("Quorix.Utils", "Not a byte"));
         bytes.append(char(value));
     }
     return bytes;
@@ -131,8 +132,7 @@ QByteArray ToAnsi(const QString& text)
 {
     for (const QChar c : text) {
         if (c.unicode() > 0xFF)
-            throw Exception(QCoreApplication::translate(
-                "Utils", "The text holds a character that the single-byte code page cannot hold."));
+            throw Exception(Tr("Quorix.Utils", "The text holds a character that the single-byte code page cannot hold."));
     }
     return text.toLatin1();
 }

@@ -1,4 +1,5 @@
 #include "Quorix/ScanGenerator.h"
+#include "support/PacketHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <vector>
 
 using namespace Quorix;
+using QuorixTest::JoinBytes;
 
 namespace {
 
@@ -21,14 +23,6 @@ std::vector<uint8_t> Range(int from, int to)
     std::vector<uint8_t> list;
     for (int a = from; a <= to; ++a)
         list.push_back(uint8_t(a));
-    return list;
-}
-
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts)
-{
-    std::vector<uint8_t> list;
-    for (const auto& part : parts)
-        list.insert(list.end(), part.begin(), part.end());
     return list;
 }
 
@@ -49,7 +43,7 @@ TEST(ScanGenerator, OrdersOfSmallRanges)
         {10, 14, TScanPattern::spMiddleHeavy, {12, 11, 13, 10, 14}},
         {1, 3, TScanPattern::spReverse, {3, 2, 1}},
         {6, 5, TScanPattern::spReverse, {}},
-        {0xF0, 0xFF, TScanPattern::spNormal, Join({{0xFF}, Range(0xF0, 0xFE)})},
+        {0xF0, 0xFF, TScanPattern::spNormal, JoinBytes({{0xFF}, Range(0xF0, 0xFE)})},
         {3, 5, TScanPattern::spNormal, {3, 4, 5}},
         {0xFF, 0xFF, TScanPattern::spNormal, {0xFF}},
         {0x20, 0x20, TScanPattern::spSmart, {0x20}},
@@ -63,7 +57,7 @@ TEST(ScanGenerator, OrdersOfSmallRanges)
 
 TEST(ScanGenerator, WholeBusOrders)
 {
-    EXPECT_EQ(Generate(0, 255, TScanPattern::spNormal), Join({{0xFF}, Range(0, 0xFE)}));
+    EXPECT_EQ(Generate(0, 255, TScanPattern::spNormal), JoinBytes({{0xFF}, Range(0, 0xFE)}));
 
     std::vector<uint8_t> smart{0xFE, 0xFF};
     for (int high = 0; high < 16; ++high)

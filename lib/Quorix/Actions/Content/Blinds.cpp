@@ -255,7 +255,7 @@ constexpr TActionSection KMQ29_20Sections[] = {
     {chHub, AllBuilds, BlindV2Hub, 79},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions BlindsTable[] = {
     {TModuleType::KMQ03, KMQ03Sections},
     {TModuleType::KMQ09, KMQ03Sections},
     {TModuleType::KMQ28, KMQ28Sections},
@@ -267,7 +267,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> BlindModules()
 {
-    return Modules;
+    return BlindsTable;
 }
 
 } // namespace Quorix::ActionContent

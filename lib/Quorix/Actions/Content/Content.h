@@ -13,7 +13,7 @@
 namespace Quorix::ActionContent {
 
 // The translation context of every catalogue text.
-inline constexpr const char* Context = "TQuorixActionsLoader";
+inline constexpr const char* Context = "Quorix.Actions.Loader";
 
 struct TParameterRow
 {

@@ -99,7 +99,7 @@ constexpr TActionSection KMDALISections[] = {
     {chDALIChannel, AllBuilds, DaliChannel},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions DaliTable[] = {
     {TModuleType::KMDALI, KMDALISections},
 };
 
@@ -107,7 +107,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> DaliModules()
 {
-    return Modules;
+    return DaliTable;
 }
 
 } // namespace Quorix::ActionContent

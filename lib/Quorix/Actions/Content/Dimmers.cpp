@@ -208,7 +208,7 @@ constexpr TActionSection KMQ58_20Sections[] = {
     {chDimmer, AllBuilds, Generation20Dimmer},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions DimmersTable[] = {
     {TModuleType::KMQ06_20, KMQ06_20Sections},
     {TModuleType::KMQ07, KMQ07Sections},
     {TModuleType::KMQ15, KMQ15Sections},
@@ -220,7 +220,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> DimmerModules()
 {
-    return Modules;
+    return DimmersTable;
 }
 
 } // namespace Quorix::ActionContent

@@ -71,7 +71,7 @@ constexpr TActionSection KMQ60_20Sections[] = {
     {chHub, AllBuilds, DualModuleHub, 16},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions InputsTable[] = {
     {TModuleType::KMQ19, KMQ19Sections},
     {TModuleType::KMQ22, KMQ22Sections},
     {TModuleType::KMQ26, KMQ26Sections},
@@ -86,7 +86,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> InputModules()
 {
-    return Modules;
+    return InputsTable;
 }
 
 } // namespace Quorix::ActionContent

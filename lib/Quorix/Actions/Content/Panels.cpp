@@ -211,7 +211,7 @@ constexpr TActionSection KMQ42_20Sections[] = {
     {chPirSensor, AllBuilds, MotionDisable, 83},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions PanelsTable[] = {
     {TModuleType::KMQ30, KMQ30Sections},
     {TModuleType::KMQ38, KMQ38Sections},
     {TModuleType::KMQ42, KMQ42Sections},
@@ -227,7 +227,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> PanelModules()
 {
-    return Modules;
+    return PanelsTable;
 }
 
 } // namespace Quorix::ActionContent

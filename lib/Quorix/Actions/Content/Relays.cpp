@@ -219,7 +219,7 @@ constexpr TActionSection KMQ16_20Sections[] = {
     {chHub, AllBuilds, KMQ16_20Hub, 60},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions RelaysTable[] = {
     {TModuleType::KMQ02, KMQ02Sections},
     {TModuleType::KMQ08, KMQ08Sections},
     {TModuleType::KMQ16, KMQ16Sections},
@@ -230,7 +230,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> RelayModules()
 {
-    return Modules;
+    return RelaysTable;
 }
 
 } // namespace Quorix::ActionContent

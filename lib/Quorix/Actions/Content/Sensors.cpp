@@ -88,7 +88,7 @@ constexpr TActionSection KMQ35_20Sections[] = {
     {chHub, AllBuilds, DualModuleHub, 8},
 };
 
-constexpr TModuleActions Modules[] = {
+constexpr TModuleActions SensorsTable[] = {
     {TModuleType::KMQ12, KMQ12Sections},
     {TModuleType::KMQ35, KMQ35Sections},
     {TModuleType::KMQ40, KMQ40Sections},
@@ -103,7 +103,7 @@ constexpr TModuleActions Modules[] = {
 
 std::span<const TModuleActions> SensorModules()
 {
-    return Modules;
+    return SensorsTable;
 }
 
 } // namespace Quorix::ActionContent

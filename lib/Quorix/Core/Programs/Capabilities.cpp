@@ -7,17 +7,13 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Interfaces/Time.h"
 #include "Quorix/Utils/Numbers.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
 namespace Quorix {
 
 namespace {
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Quorix.Core.Programs", text);
-}
 
 template <typename I>
 I* Query(TModule* module)
@@ -31,7 +27,7 @@ TAlarm& GetAlarmFromInterface(TModule* module, int idx, const char* message)
         return programs->GetProgramCollection().GetAlarm(idx);
     if (auto* alarms = Query<IAlarms>(module))
         return idx == 0 ? alarms->GetAlarm1() : alarms->GetAlarm2();
-    throw Exception(Tr(message));
+    throw Exception(Tr("Quorix.Core", message));
 }
 
 } // namespace
@@ -40,7 +36,7 @@ IPrograms& GetProgramsFromInterface(TModule* module)
 {
     if (auto* programs = Query<IPrograms>(module))
         return *programs;
-    throw Exception(Tr(QT_TRANSLATE_NOOP("Quorix.Core.Programs", "Module does not support programs")));
+    throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "Module does not support programs")));
 }
 
 TSolarCalendar& GetSolarCalendarFromInterface(TModule* module)
@@ -49,20 +45,20 @@ TSolarCalendar& GetSolarCalendarFromInterface(TModule* module)
         return programs->GetProgramCollection().SolarCalendar();
     if (auto* calendar = Query<ISolarCalendar>(module))
         return calendar->GetSolarCalendar();
-    throw Exception(Tr(QT_TRANSLATE_NOOP("Quorix.Core.Programs",
+    throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core",
                                          "GetSolarCalendarFromInterface: object does not support SolarCalendar")));
 }
 
 TAlarm& GetAlarm1FromInterface(TModule* module)
 {
     return GetAlarmFromInterface(
-        module, 0, QT_TRANSLATE_NOOP("Quorix.Core.Programs", "GetAlarm1FromInterface: object does not support Alarm"));
+        module, 0, QT_TRANSLATE_NOOP("Quorix.Core", "GetAlarm1FromInterface: object does not support Alarm"));
 }
 
 TAlarm& GetAlarm2FromInterface(TModule* module)
 {
     return GetAlarmFromInterface(
-        module, 1, QT_TRANSLATE_NOOP("Quorix.Core.Programs", "GetAlarm2FromInterface: object does not support Alarm"));
+        module, 1, QT_TRANSLATE_NOOP("Quorix.Core", "GetAlarm2FromInterface: object does not support Alarm"));
 }
 
 ITime& GetTimeFromInterface(TModule* module)
@@ -70,7 +66,7 @@ ITime& GetTimeFromInterface(TModule* module)
     if (auto* time = Query<ITime>(module))
         return *time;
     throw Exception(
-        Tr(QT_TRANSLATE_NOOP("Quorix.Core.Programs", "GetTimeFromInterface: object does not support Time")));
+        Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "GetTimeFromInterface: object does not support Time")));
 }
 
 uint8_t GetProgramStatusByte(TModule* module)

@@ -1,6 +1,7 @@
 #include "Quorix/IO/Domastra/Discovery.h"
 
 #include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -30,7 +31,7 @@ void TDomastraDiscovery::HandleDataAvailable(const QByteArray& datagram, const Q
     if (datagram.size() != AnswerSize || !OnDiscover)
         return;
     const auto part = [&](int index) { return int(uint8_t(datagram[index])); };
-    const QString version = Format(QCoreApplication::translate("Discovery", "Domastra v%d.%d.%d.%d"),
+    const QString version = Format(Tr("Quorix.IO.Domastra.Discovery", "Domastra v%d.%d.%d.%d"),
                                    {part(8), part(9), part(10), part(11)}, QLocale::c());
     OnDiscover(TDomastraServerNode{DottedIPv4(sender), version});
 }

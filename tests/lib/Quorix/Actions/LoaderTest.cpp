@@ -284,7 +284,7 @@ class TestTranslator : public QTranslator
 public:
     QString translate(const char* context, const char* source, const char*, int) const override
     {
-        if (QByteArray(context) != "TQuorixActionsLoader")
+        if (QByteArray(context) != "Quorix.Actions.Loader")
             return {};
         static const std::map<QByteArray, QString> texts = {
             {"On", "Aan"}, {"General", "Algemeen"}, {"Goto scene %d", "Ga naar scène %d"}, {"Target", "Doel"},

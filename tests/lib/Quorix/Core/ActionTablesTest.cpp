@@ -11,7 +11,7 @@ using namespace QuorixTest;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteList = std::vector<uint8_t>;
 
 // A relay module at 0x50 whose first relay keeps its links in tables; button modules at 0x21 and
 // 0x30 with three buttons each (ids 1, 2, 4).
@@ -43,12 +43,12 @@ TEST_F(ActionTables, BitMaskPairsGroupInitiatorsByAddressInAscendingOrder)
     Table().Add(Channel(High, 1), 0);
     Clear(0x100, 24);
     Subject->SaveActions(Table(), 0x100, 8, 3);
-    EXPECT_EQ(Read(Subject, 0x100, 24), (Bytes{0x30, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // number 0
+    EXPECT_EQ(Read(Subject, 0x100, 24), (ByteList{0x30, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // number 0
                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,   // number 1
                                                  0x21, 0x05, 0x30, 0x01, 0xFF, 0xFF, 0xFF, 0xFF})); // number 2
 
     // Read back into an empty list and written again: the same bytes.
-    const Bytes image = Read(Subject, 0x100, 24);
+    const ByteList image = Read(Subject, 0x100, 24);
     Table().Clear();
     Subject->LoadActions(Table(), 0x100, 8, 3);
     EXPECT_EQ(Links(Table()), (QStringList{"30.2>50.1:0", "21.1>50.1:2", "21.4>50.1:2", "30.1>50.1:2"}));
@@ -76,7 +76,7 @@ TEST_F(ActionTables, AFullGroupHoldsAsManyPairsAsItHasRoomFor)
     Table().Add(Channel(Low, 0), 1);
     Clear(0x100, 12);
     Subject->SaveActions(Table(), 0x100, 4, 2);
-    EXPECT_EQ(Read(Subject, 0x100, 12), (Bytes{0x21, 0x01, 0x30, 0x01, 0x21, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x100, 12), (ByteList{0x21, 0x01, 0x30, 0x01, 0x21, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 
     // A full group has no end mark: reading stops at its size, not in the next group.
     Subject->LoadActions(Table(), 0x100, 4, 2);
@@ -89,7 +89,7 @@ TEST_F(ActionTables, RecordTableHoldsLimitRecords)
     for (int i = 0; i < 3; ++i)
         Table().Add(Channel(Low, i), i)->SetParameters({0x10 + i, 0x20 + i, 0x30 + i, 0x40});
     Subject->SaveActions6(Table(), 0x100);
-    Bytes expected{0x21, 0x01, 0x00, 0x10, 0x20, 0x30, 0x21, 0x02, 0x01, 0x11, 0x21, 0x31,
+    ByteList expected{0x21, 0x01, 0x00, 0x10, 0x20, 0x30, 0x21, 0x02, 0x01, 0x11, 0x21, 0x31,
                    0x21, 0x04, 0x02, 0x12, 0x22, 0x32};
     expected.resize(48, 0xFF);
     EXPECT_EQ(Read(Subject, 0x100, 48), expected);
@@ -105,7 +105,7 @@ TEST_F(ActionTables, FullAndOverfullRecordTables)
 {
     // Two records fill a table of limit 2; the record after it is not part of the table.
     Table().SetLimit(TActionLimitType::altChannel, 2);
-    const Bytes image{0x30, 0x01, 0x05, 0x01, 0x02, 0x03, 0x21, 0x04, 0x63, 0x04, 0x05, 0x06, 0x30, 0x02, 0x01, 0, 0, 0};
+    const ByteList image{0x30, 0x01, 0x05, 0x01, 0x02, 0x03, 0x21, 0x04, 0x63, 0x04, 0x05, 0x06, 0x30, 0x02, 0x01, 0, 0, 0};
     Put(Subject, 0x100, image);
     Subject->LoadActions6(Table(), 0x100);
     // Number 0x63 is unknown to the catalogue; the link keeps it.
@@ -136,9 +136,9 @@ TEST_F(ActionTables, AtmosphereEntriesKeepTheirParametersApart)
     Table().Add(Channel(High, 0), 3);
     Clear(0x100, 0x30);
     Subject->SaveAtmospheres(Table(), 0x100, 4, 7, 0x110, 0x120, false);
-    EXPECT_EQ(Read(Subject, 0x100, 6), (Bytes{0x21, 0x01, 0x30, 0x02, 0xFF, 0xFF}));
-    EXPECT_EQ(Read(Subject, 0x110, 3), (Bytes{0x11, 0x13, 0xFF}));
-    EXPECT_EQ(Read(Subject, 0x120, 2), (Bytes{0xFF, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x100, 6), (ByteList{0x21, 0x01, 0x30, 0x02, 0xFF, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x110, 3), (ByteList{0x11, 0x13, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x120, 2), (ByteList{0xFF, 0xFF}));
 }
 
 TEST_F(ActionTables, FullLedDimmerLayoutRoundTrips)
@@ -148,7 +148,7 @@ TEST_F(ActionTables, FullLedDimmerLayoutRoundTrips)
     std::vector<TTestModel*> buttons;
     for (int i = 0; i < 12; ++i)
         buttons.push_back(AddModule(uint8_t(0x60 + i), 0, 8));
-    Bytes image;
+    ByteList image;
     for (int k = 0; k < 7; ++k)
         for (int i = 0; i < 12; ++i)
             image.insert(image.end(), {uint8_t(0x60 + i), uint8_t((1 << ((i + k) % 8)) | 0x01)});

@@ -17,8 +17,8 @@ using namespace QuorixTest;
 // installation detects the module by a scan, locks the bus to it and moves its image.
 namespace {
 
-constexpr uint8_t ModuleAddress = 0x20;
-constexpr int ImageSize = 64;
+constexpr uint8_t TcpModuleAddress = 0x20;
+constexpr int TcpImageSize = 64;
 constexpr int SingleSpeedBuild = 0x0735;
 constexpr int BulkSpeedBuild = 0x0736;
 
@@ -29,10 +29,10 @@ protected:
     {
         ASSERT_TRUE(Bus.Connect(0));
         std::vector<uint8_t> image;
-        for (int i = 0; i < ImageSize; ++i)
+        for (int i = 0; i < TcpImageSize; ++i)
             image.push_back(uint8_t(7 * i + 3));
-        Simulated = &Bus.Simulated.Add({TModuleType::KMQ08, ModuleAddress, 0x0102, uint16_t(GetParam()), 0, image});
-        ASSERT_TRUE(Bus.Detect(ModuleAddress, ModuleAddress, 1, 5000));
+        Simulated = &Bus.Simulated.Add({TModuleType::KMQ08, TcpModuleAddress, 0x0102, uint16_t(GetParam()), 0, image});
+        ASSERT_TRUE(Bus.Detect(TcpModuleAddress, TcpModuleAddress, 1, 5000));
         Module = Bus.Installation.Modules().Item(0);
         Link.OnTransfer = [this](TModule*, TTransferMode, int) { ++Progress; };
         Link.OnTransferComplete = [this](TModuleLinks*, TModule*) { ++Completed; };
@@ -87,7 +87,7 @@ protected:
         return WaitUntil([&] { return Bus.Simulated.RequestCount(0x00) > before; }, 2000);
     }
 
-    TRegisteredModelClass ModelClass{TModuleType::KMQ08, ImageKeepingModelClass(TModuleType::KMQ08, ImageSize)};
+    TRegisteredModelClass ModelClass{TModuleType::KMQ08, ImageKeepingModelClass(TModuleType::KMQ08, TcpImageSize)};
     TSimulatedInstallation Bus;
     TSimulatedModule* Simulated = nullptr;
     TModule* Module = nullptr;
@@ -110,20 +110,20 @@ TEST_P(MemoryOverTcp, TheWholeMemoryIsReadAndWrittenBackByteExact)
     EXPECT_EQ(ChangedBytes(), 0);
     // A dump at bulk speed, one read per byte at single speed.
     EXPECT_EQ(Bus.Simulated.RequestCount(0xCB), Bulk() ? 1 : 0);
-    EXPECT_EQ(Bus.Simulated.RequestCount(0xFD), Bulk() ? 0 : ImageSize);
+    EXPECT_EQ(Bus.Simulated.RequestCount(0xFD), Bulk() ? 0 : TcpImageSize);
     EXPECT_TRUE(BusFree());
 
     std::vector<uint8_t> edited = Image();
-    for (int i = 0; i < ImageSize; i += 3)
+    for (int i = 0; i < TcpImageSize; i += 3)
         edited[std::size_t(i)] = uint8_t(~edited[std::size_t(i)]);
-    for (int i = 0; i < ImageSize; ++i)
+    for (int i = 0; i < TcpImageSize; ++i)
         Module->Memory().SetData(i, edited[std::size_t(i)]);
     Write();
     EXPECT_EQ(Completed, 1);
     EXPECT_EQ(Simulated->Memory, Image());
     EXPECT_EQ(Image(), edited);
     EXPECT_EQ(ChangedBytes(), 0);
-    EXPECT_EQ(Bus.Simulated.RequestCount(0xCA), Bulk() ? ImageSize / 4 : 0);
+    EXPECT_EQ(Bus.Simulated.RequestCount(0xCA), Bulk() ? TcpImageSize / 4 : 0);
     EXPECT_TRUE(BusFree());
 }
 
@@ -145,7 +145,7 @@ TEST_P(MemoryOverTcp, ALostAnswerIsAskedForAgainAfterTheTimeOut)
     EXPECT_EQ(Completed, 1);
     EXPECT_EQ(TimedOut, 0);
     EXPECT_EQ(Image(), Simulated->Memory);
-    EXPECT_GE(Bus.Simulated.RequestCount(lostCommand), Bulk() ? 2 : ImageSize + 1);
+    EXPECT_GE(Bus.Simulated.RequestCount(lostCommand), Bulk() ? 2 : TcpImageSize + 1);
 }
 
 TEST_P(MemoryOverTcp, AnAbortedTransferLeavesAConsistentImageThatALaterWriteCompletes)
@@ -155,7 +155,7 @@ TEST_P(MemoryOverTcp, AnAbortedTransferLeavesAConsistentImageThatALaterWriteComp
     std::vector<uint8_t> edited = original;
     for (uint8_t& byte : edited)
         byte = uint8_t(byte ^ 0x5A);
-    for (int i = 0; i < ImageSize; ++i)
+    for (int i = 0; i < TcpImageSize; ++i)
         Module->Memory().SetData(i, edited[std::size_t(i)]);
     Module->SetOnlyWriteChanges(true);
 
@@ -164,7 +164,7 @@ TEST_P(MemoryOverTcp, AnAbortedTransferLeavesAConsistentImageThatALaterWriteComp
     Completed = 0;
     Progress = 0;
     Module->WriteMemory();
-    ASSERT_TRUE(WaitUntil([&] { return Progress >= ImageSize / 2; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return Progress >= TcpImageSize / 2; }, 10000));
     Module->StopTransfer();
     EXPECT_EQ(TimedOut, 1);
     EXPECT_TRUE(BusFree());
@@ -174,15 +174,15 @@ TEST_P(MemoryOverTcp, AnAbortedTransferLeavesAConsistentImageThatALaterWriteComp
 
     // Every byte the module confirmed is no longer changed; every other one still is.
     int confirmed = 0;
-    for (int i = 0; i < ImageSize; ++i) {
+    for (int i = 0; i < TcpImageSize; ++i) {
         const bool changed = Module->Memory().Changed(i);
         confirmed += changed ? 0 : 1;
         if (!changed) {
             EXPECT_EQ(Simulated->Memory[std::size_t(i)], edited[std::size_t(i)]) << i;
         }
     }
-    EXPECT_GE(confirmed, ImageSize / 2);
-    EXPECT_LT(confirmed, ImageSize);
+    EXPECT_GE(confirmed, TcpImageSize / 2);
+    EXPECT_LT(confirmed, TcpImageSize);
 
     // The next write sends only what is still changed and leaves the module byte-exact.
     Bus.Simulated.SetAnswerDelay(0);

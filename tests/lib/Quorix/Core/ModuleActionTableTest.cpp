@@ -12,7 +12,7 @@ using namespace QuorixTest;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ByteList = std::vector<uint8_t>;
 
 // Push buttons at 0x20 (ids 1, 2, 4) that initiate the links of the module under test.
 class ModuleActionTable : public LinkFixture
@@ -56,7 +56,7 @@ protected:
 TEST_F(ModuleActionTable, PushButtonModuleRoundTrip)
 {
     TTestModel* module = PushButtonModule(0x40);
-    const Bytes image{0x20, 0x01, 0x03, 0x1E, 0x02,  // "Lock channel" of button 2 for 30 units
+    const ByteList image{0x20, 0x01, 0x03, 0x1E, 0x02,  // "Lock channel" of button 2 for 30 units
                       0x20, 0x02, 0x0C, 0xFF, 0xFF,  // "Select program 1" on the hub
                       0xFF};
     Put(module, 0x80, image);
@@ -69,7 +69,7 @@ TEST_F(ModuleActionTable, PushButtonModuleRoundTrip)
     ClearImage(module);
     WriteModuleActions(*module, 0x80);
     EXPECT_EQ(Read(module, 0x80, 21), [&] {
-        Bytes expected = image;
+        ByteList expected = image;
         expected.resize(21, 0xFF);
         return expected;
     }());
@@ -86,7 +86,7 @@ TEST_F(ModuleActionTable, SixByteEntriesSelectTheDimmerByItsNumber)
     Actions(module, 1).Add(Initiator(0), 2)->SetP1(0x0A); // "Forced off" for 10 units
     ClearImage(module);
     EXPECT_EQ(WriteModuleActionTable(*module, 0x80, 12), 1);
-    EXPECT_EQ(Read(module, 0x80, 7), (Bytes{0x20, 0x01, 0x02, 0x0A, 0xFF, 0x01, 0xFF}));
+    EXPECT_EQ(Read(module, 0x80, 7), (ByteList{0x20, 0x01, 0x02, 0x0A, 0xFF, 0x01, 0xFF}));
 
     ReadModuleActionTable(*module, 0x80, 12);
     EXPECT_EQ(Links(Actions(module, 1)), QStringList{"20.1>40.2:2"});
@@ -101,8 +101,8 @@ TEST_F(ModuleActionTable, OnReleaseSharesTheNumberByte)
     Actions(module, 0).Add(Initiator(1), 1)->SetExecuteOnRelease(true); // does not
     ClearImage(module);
     WriteModuleActionTable(*module, 0x80, 12);
-    EXPECT_EQ(Read(module, 0x80, 3), (Bytes{0x20, 0x01, 0x82}));
-    EXPECT_EQ(Read(module, 0x86, 3), (Bytes{0x20, 0x02, 0x01}));
+    EXPECT_EQ(Read(module, 0x80, 3), (ByteList{0x20, 0x01, 0x82}));
+    EXPECT_EQ(Read(module, 0x86, 3), (ByteList{0x20, 0x02, 0x01}));
 
     Put(module, 0x8C, {0x20, 0x04, 0x81, 0xFF, 0xFF, 0x00}); // 129: "Forced off while initiator is open"
     ReadModuleActionTable(*module, 0x80, 18);
@@ -120,7 +120,7 @@ TEST_F(ModuleActionTable, OnReleaseOfTypesWithoutDualSupportReadsBack)
     Actions(module, 1).Add(Initiator(0), 2)->SetExecuteOnRelease(true);
     ClearImage(module);
     WriteModuleActionTable(*module, 0x80, 14);
-    EXPECT_EQ(Read(module, 0x80, 8), (Bytes{0x20, 0x01, 0x82, 0xFF, 0xFF, 0xFF, 0x02, 0xFF}));
+    EXPECT_EQ(Read(module, 0x80, 8), (ByteList{0x20, 0x01, 0x82, 0xFF, 0xFF, 0xFF, 0x02, 0xFF}));
     ReadModuleActionTable(*module, 0x80, 14);
     ASSERT_EQ(Links(Actions(module, 1)), QStringList{"20.1>40.2:2"});
     EXPECT_TRUE(Actions(module, 1).GetAction(0)->ExecuteOnRelease());
@@ -136,7 +136,7 @@ TEST_F(ModuleActionTable, FullAndOverfullTables)
     // Room for two of three: the third is not written, and nothing after the budget.
     EXPECT_EQ(WriteModuleActionTable(*module, 0x80, 10), 2);
     EXPECT_EQ(Read(module, 0x80, 11),
-              (Bytes{0x20, 0x01, 0x0C, 0xFF, 0xFF, 0x20, 0x02, 0x0D, 0xFF, 0xFF, 0x55}));
+              (ByteList{0x20, 0x01, 0x0C, 0xFF, 0xFF, 0x20, 0x02, 0x0D, 0xFF, 0xFF, 0x55}));
     // Part of an entry is no entry.
     EXPECT_EQ(WriteModuleActionTable(*module, 0x90, 14), 2);
     EXPECT_EQ(module->Memory().Data(0x9A), 0xFF);
@@ -171,7 +171,7 @@ TEST_F(ModuleActionTable, EntriesThatMakeNoLinkAreSkipped)
     Actions(module, 4).Add(Initiator(0), 99);
     ClearImage(module);
     EXPECT_THROW(WriteModuleActions(*module, 0x80), Exception);
-    EXPECT_EQ(Read(module, 0x80, 5), (Bytes(5, 0xFF)));
+    EXPECT_EQ(Read(module, 0x80, 5), (ByteList(5, 0xFF)));
 }
 
 TEST_F(ModuleActionTable, AnEntryWithoutDeterminableSubjectEndsTheRead)
@@ -219,8 +219,8 @@ TEST_F(ModuleActionTable, BlocksCountTheirEntriesAndMarkTheEndBelowBuild8997)
         module->Memory().SetData(data + 15, 0x00);
         WriteModuleActionsBlock(*module, *block);
 
-        EXPECT_EQ(Read(module, 0x100, 4), (Bytes{3, 0, 0, 0})) << row.build;
-        EXPECT_EQ(Read(module, data + 10, 5), (Bytes{0x20, 0x04, 0x0E, 0xFF, 0xFF}));
+        EXPECT_EQ(Read(module, 0x100, 4), (ByteList{3, 0, 0, 0})) << row.build;
+        EXPECT_EQ(Read(module, data + 10, 5), (ByteList{0x20, 0x04, 0x0E, 0xFF, 0xFF}));
         EXPECT_EQ(module->Memory().Data(data + 15), row.endMark ? 0xFF : 0x00);
         EXPECT_EQ(module->Memory().WriteProtected(data + 15), !row.endMark);
         EXPECT_FALSE(module->Memory().WriteProtected(data + 14));

@@ -2,6 +2,8 @@
 #include "Quorix/Core/PacketLogFile.h"
 #include "support/PacketHelpers.h"
 
+#include "support/Stamp.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -10,14 +12,10 @@
 #include <QTemporaryDir>
 
 using namespace Quorix;
+using QuorixTest::Stamp;
 using QuorixTest::Frame;
 
 namespace {
-
-TTimestamp Stamp(int y, int mo, int d, int h, int mi, int s, int ms)
-{
-    return TTimestamp::FromDateAndTime(QDate(y, mo, d), QTime(h, mi, s, ms));
-}
 
 // Loads text into log; returns the message of the error that ended the loading, if any.
 QString Load(TPacketLog& log, const QByteArray& text)

@@ -1,21 +1,15 @@
 #include "Quorix/Core/PacketLog.h"
 #include "support/PacketHelpers.h"
 
+#include "support/Stamp.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
 using namespace Quorix;
+using QuorixTest::Stamp;
 using QuorixTest::Frame;
-
-namespace {
-
-TTimestamp Stamp(int y, int mo, int d, int h, int mi, int s, int ms)
-{
-    return TTimestamp::FromDateAndTime(QDate(y, mo, d), QTime(h, mi, s, ms));
-}
-
-} // namespace
 
 TEST(PacketLogEvent, KeepsItsOwnCopyOfTheFrame)
 {

@@ -12,8 +12,8 @@ using namespace Quorix;
 namespace {
 
 // Notifications only pass the module on; this stand-in is never dereferenced.
-int ModuleStandIn;
-TModule* const Module = reinterpret_cast<TModule*>(&ModuleStandIn);
+int LinkedModuleStandIn;
+TModule* const LinkedModule = reinterpret_cast<TModule*>(&LinkedModuleStandIn);
 
 class ProjectLinks : public ::testing::Test
 {
@@ -23,7 +23,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             Records[i].OnModuleStatusChanged = [this, i](TProjectLinks* sender, TModule* module) {
                 EXPECT_EQ(sender, &Links);
-                EXPECT_EQ(module, Module);
+                EXPECT_EQ(module, LinkedModule);
                 Calls.push_back(i);
             };
             Records[i].OnScan = [this, i](TProjectLinks*, uint8_t, int, int) { Calls.push_back(i); };
@@ -43,7 +43,7 @@ TEST_F(ProjectLinks, StatusAndOpenContainAFailingObserver)
 {
     Records[1].OnModuleStatusChanged = [](TProjectLinks*, TModule*) { throw Exception("boom"); };
     Records[1].OnOpen = [](TProjectLinks*) { throw std::runtime_error("boom"); };
-    Links.CallModuleStatusChanged(Module);
+    Links.CallModuleStatusChanged(LinkedModule);
     Links.CallOpen();
     EXPECT_EQ(Calls, (std::vector<int>{0, 2, 0, 2}));
 }
@@ -73,11 +73,11 @@ TEST_F(ProjectLinks, TransferStartComesFromTheModuleTheOthersFromTheList)
     link.OnBusStatusChanged = [&](TProjectLinks* sender, bool, bool) { senders.push_back(sender); };
     Links.Add(&link);
     TTransfer transfer;
-    Links.CallModuleMemoryTransferStart(Module, transfer);
-    Links.CallModuleMemoryTransferStop(Module);
-    Links.CallModuleDeleting(Module);
+    Links.CallModuleMemoryTransferStart(LinkedModule, transfer);
+    Links.CallModuleMemoryTransferStop(LinkedModule);
+    Links.CallModuleDeleting(LinkedModule);
     Links.CallBusStatusChanged(true, false);
-    EXPECT_EQ(senders, (std::vector<const void*>{Module, &Links, &Links, &Links}));
+    EXPECT_EQ(senders, (std::vector<const void*>{LinkedModule, &Links, &Links, &Links}));
 }
 
 TEST_F(ProjectLinks, AnObserverMayRemoveRecordsWhileNotified)
@@ -95,9 +95,9 @@ TEST_F(ProjectLinks, AnObserverMayRemoveRecordsWhileNotified)
         if (!Links.Contains(&added))
             Links.Add(&added);
     };
-    Links.CallModuleStatusChanged(Module);
+    Links.CallModuleStatusChanged(LinkedModule);
     EXPECT_EQ(Calls, (std::vector<int>{0, 1}));
-    Links.CallModuleStatusChanged(Module);
+    Links.CallModuleStatusChanged(LinkedModule);
     EXPECT_EQ(Calls, (std::vector<int>{0, 1, 1, 9}));
     EXPECT_EQ(Links.Count(), 2);
 }

@@ -23,14 +23,6 @@ std::vector<uint8_t> Repeat(const char* hex, int times)
     return out;
 }
 
-std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts)
-{
-    std::vector<uint8_t> out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 std::vector<uint8_t> JoinSegments(const std::vector<TRLESegment>& segments)
 {
     std::vector<uint8_t> out;
@@ -73,7 +65,7 @@ TEST(RLEncoder, AllBlackIsTheEndRecordForEveryQuantifier)
 TEST(RLEncoder, AllWhiteIsRepeatRecordsOfAtMost248)
 {
     TRLEncoder encoder(PictureFromGroups([](int) { return 0xFF; }));
-    EXPECT_EQ(encoder.Encode(), Join({Repeat("F8 FF", 8), Bytes("40 FF 00 01")}));
+    EXPECT_EQ(encoder.Encode(), JoinBytes({Repeat("F8 FF", 8), Bytes("40 FF 00 01")}));
 }
 
 TEST(RLEncoder, LitRunToTheEndIsWrittenAndThenEnded)
@@ -81,8 +73,8 @@ TEST(RLEncoder, LitRunToTheEndIsWrittenAndThenEnded)
     TRLEncoder encoder(PictureFromGroups([](int g) { return g < 1024 ? 0x00 : 0x7F; }));
     const auto segments = encoder.EncodeToRLESegments();
     ASSERT_EQ(segments.size(), 3u);
-    EXPECT_EQ(segments[0].Encoded, Join({Repeat("F8 00", 4), Bytes("20 00")}));
-    EXPECT_EQ(segments[1].Encoded, Join({Repeat("F8 7F", 4), Bytes("20 7F")}));
+    EXPECT_EQ(segments[0].Encoded, JoinBytes({Repeat("F8 00", 4), Bytes("20 00")}));
+    EXPECT_EQ(segments[1].Encoded, JoinBytes({Repeat("F8 7F", 4), Bytes("20 7F")}));
     EXPECT_EQ(segments[2].Encoded, Bytes("00 01"));
     EXPECT_EQ(std::pair(segments[1].X, segments[1].Y), std::pair(0, 64));
     EXPECT_EQ(std::pair(segments[2].X, segments[2].Y), std::pair(0, 128));
@@ -107,7 +99,7 @@ TEST(RLEncoder, LiteralRunOf2048PixelsEndsWithARepeatOfOne)
     encoder.SetRepetitionQuantifier(9);
     const auto segments = encoder.EncodeToRLESegments();
     ASSERT_EQ(segments.size(), 2u);
-    EXPECT_EQ(segments[0].Encoded, Join({Bytes("00 FF"), Repeat("55 AA", 127), Bytes("55 01 AA")}));
+    EXPECT_EQ(segments[0].Encoded, JoinBytes({Bytes("00 FF"), Repeat("55 AA", 127), Bytes("55 01 AA")}));
     EXPECT_EQ(segments[1].Encoded, Bytes("00 01"));
     EXPECT_EQ(std::pair(segments[1].X, segments[1].Y), std::pair(0, 16));
 }
@@ -117,7 +109,7 @@ TEST(RLEncoder, PictureWithoutRunsIsStoredAsTheBitMap)
     const QImage picture = PictureFromGroups(Alternating);
     TRLEncoder encoder(picture);
     encoder.SetRepetitionQuantifier(8);
-    EXPECT_EQ(JoinSegments(encoder.EncodeToRLESegments()), Join({Repeat("01 55 01 AA", 1024), Bytes("00 01")}));
+    EXPECT_EQ(JoinSegments(encoder.EncodeToRLESegments()), JoinBytes({Repeat("01 55 01 AA", 1024), Bytes("00 01")}));
 
     const auto stored = encoder.Encode();
     EXPECT_EQ(stored, Repeat("55 AA", 1024));
@@ -224,7 +216,7 @@ TEST(DecodeOledPicture, RecordsSetGroupsFromTheTop)
         {"literal of none", Bytes("00 00 01 11"), [](int g) { return g == 0 ? 0x11 : 0; }},
         {"records after the end record go on from there", Bytes("03 FF 00 01 01 0F"),
          [](int g) { return g < 3 ? 0xFF : g == 3 ? 0x0F : 0; }},
-        {"groups past the picture are not drawn", Join({Repeat("F8 FF", 8), Bytes("FF 01 00 03 01 02 03")}),
+        {"groups past the picture are not drawn", JoinBytes({Repeat("F8 FF", 8), Bytes("FF 01 00 03 01 02 03")}),
          [](int g) { return g < 1984 ? 0xFF : 0x01; }},
         {"bit map", Repeat("C3", 2048), [](int) { return 0xC3; }},
     };

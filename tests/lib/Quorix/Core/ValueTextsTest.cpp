@@ -13,7 +13,7 @@ using namespace Quorix;
 namespace {
 
 // An auto-send interface with the options and values a test sets.
-class TAutoSend : public IAutoSendInterval
+class TAutoSendStub : public IAutoSendInterval
 {
 public:
     TAutoIntervalOptions GetAutoIntervalOptions() override { return Options; }
@@ -100,7 +100,7 @@ TEST_F(ValueTexts, PowerSupplyAlarmValues)
 
 TEST_F(ValueTexts, AutoSendIntervals)
 {
-    TAutoSend intf;
+    TAutoSendStub intf;
     const auto text = [&](int interval) {
         intf.Interval = interval;
         return FormatAutoSendInterval(intf);

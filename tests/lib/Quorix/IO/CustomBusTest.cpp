@@ -10,7 +10,7 @@ using namespace QuorixTest;
 
 namespace {
 
-const TPacket Relay = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
+const TPacket RelayFrame = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
 
 struct BusEvents
 {
@@ -45,7 +45,7 @@ TEST(CustomBus, SendWhileNotConnectedQueuesNothingAndNeverCallsBack)
 {
     TLoopBus bus;
     bool called = false;
-    bus.Send(Relay, [&](TCustomBus*, const TPacket&) { called = true; });
+    bus.Send(RelayFrame, [&](TCustomBus*, const TPacket&) { called = true; });
     bus.Dispatcher().AcquireLock();
     EXPECT_TRUE(bus.Dispatcher().Queue().empty());
     bus.Dispatcher().ReleaseLock();
@@ -60,7 +60,7 @@ TEST(CustomBus, SendQueuesAClonedRequestWithTheSendDelayAndNoPostDelay)
     bus.Open();
     bus.Hold(true); // the sender thread takes nothing while the bus is held
     bus.SetSendDelay(50);
-    TPacket packet = Relay;
+    TPacket packet = RelayFrame;
     bus.Send(packet);
     bus.Send(packet, nullptr, 7, 9);
     packet.SetAddress(0x99);
@@ -86,7 +86,7 @@ TEST(CustomBus, AfterAnErrorNothingIsWrittenUntilClose)
     bus.Open();
     bus.Fail(TBusError::beUnexpectedError);
     EXPECT_TRUE(bus.ShouldStopImmediately());
-    TPacket packet = Relay;
+    TPacket packet = RelayFrame;
     EXPECT_NO_THROW(bus.SendBlocking(packet));
     EXPECT_TRUE(bus.Written.empty());
     bus.Close();
@@ -98,7 +98,7 @@ TEST(CustomBus, SendBlockingRefusesAClosedPortAndReportsNoFailedWriteAsSent)
 {
     TLoopBus bus;
     BusEvents events(bus);
-    TPacket packet = Relay;
+    TPacket packet = RelayFrame;
     try {
         bus.SendBlocking(packet);
         FAIL();
@@ -119,8 +119,8 @@ TEST(CustomBus, ReceivedBytesBecomeOneReceivePerFrame)
     const TPacket second = Frame(TPriority::yqLow, 0x05, {0xFF, 0x01, 0x02});
     std::vector<uint8_t> bytes = Bytes("FF 00 0F");
     const auto append = [&](const TPacket& p) { bytes.insert(bytes.end(), p.Raw().begin(), p.Raw().begin() + p.Size()); };
-    append(Relay);
+    append(RelayFrame);
     append(second);
     bus.Receive(bytes);
-    EXPECT_EQ(events.Log, QStringList({"receive " + Relay.ToString(), "receive " + second.ToString()}));
+    EXPECT_EQ(events.Log, QStringList({"receive " + RelayFrame.ToString(), "receive " + second.ToString()}));
 }

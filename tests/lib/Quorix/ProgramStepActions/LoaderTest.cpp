@@ -26,7 +26,7 @@ TEntries Run(int first, int last, int mapIdOffset)
     return entries;
 }
 
-TEntries Join(std::initializer_list<TEntries> parts)
+TEntries JoinEntries(std::initializer_list<TEntries> parts)
 {
     TEntries all;
     for (const TEntries& part : parts)
@@ -38,12 +38,12 @@ TEntries Join(std::initializer_list<TEntries> parts)
 const std::map<TProgramStepActionType, TEntries>& ExpectedLists()
 {
     static const std::map<TProgramStepActionType, TEntries> lists = {
-        {psatInput, Join({{{0, 1}, {250, 5}, {251, 6}}, Run(1, 246, 6), {{247, 2}, {248, 3}, {249, 4}}})},
+        {psatInput, JoinEntries({{{0, 1}, {250, 5}, {251, 6}}, Run(1, 246, 6), {{247, 2}, {248, 3}, {249, 4}}})},
         {psatUnlockLock, {{0, 6}, {1, 5}}},
         {psatThermostat, {{252, 253}, {253, 254}, {254, 255}, {255, 256}}},
         {psatAnalogSensor, {{0, 6}, {1, 5}, {2, 257}, {3, 258}, {4, 259}, {5, 260}}},
         {psatQ42_Sensor, {{250, 5}, {251, 6}}},
-        {psatQ42_PB, Join({{{0, 1}, {248, 5}, {249, 6}}, Run(1, 244, 6), {{245, 2}, {246, 3}}})},
+        {psatQ42_PB, JoinEntries({{{0, 1}, {248, 5}, {249, 6}}, Run(1, 244, 6), {{245, 2}, {246, 3}}})},
         {psatOpenCollector, {{250, 262}, {251, 263}}},
         {psatQ52_PIR, {{250, 5}, {251, 6}}},
         {psatQ52_OpenCollector, {{250, 262}, {251, 263}}},
@@ -193,12 +193,12 @@ TEST_F(ProgramStepActionsLoaderTest, NumberMissingFromAListRaises)
 }
 
 // Stands in for a loaded language file.
-class TestTranslator : public QTranslator
+class TStepTranslator : public QTranslator
 {
 public:
     QString translate(const char* context, const char* source, const char*, int) const override
     {
-        if (QByteArray(context) != "TProgramStepActionsLoader")
+        if (QByteArray(context) != "Quorix.ProgramStepActions.Loader")
             return {};
         static const std::map<QByteArray, QString> texts = {
             {"Lock", "Vergrendelen"}, {"%d sec.", "%d s"}, {"%d hour(s) %d min.", "%d u %d m"}};
@@ -210,7 +210,7 @@ public:
 
 TEST(ProgramStepActionsLoaderTranslation, TextsAreTranslatedWhenTheCatalogueIsBuilt)
 {
-    TestTranslator translator;
+    TStepTranslator translator;
     QCoreApplication::installTranslator(&translator);
     const TProgramStepActionsLoader loader;
     QCoreApplication::removeTranslator(&translator);

@@ -1,0 +1,12 @@
+#include "Quorix/Translate.h"
+
+#include <QCoreApplication>
+
+namespace Quorix {
+
+QString Tr(const char* unit, const char* text)
+{
+    return QCoreApplication::translate(unit, text);
+}
+
+}
