@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the whole suite with ctest, then fuzzes the packet parser briefly when clang is present.
+# Prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+phase_start=$SECONDS
+declare -a phase_times=()
+phase() {
+  phase_times+=("$(printf '%-10s %4d s' "$1" $((SECONDS - phase_start)))")
+  phase_start=$SECONDS
+}
+report() {
+  echo "Time per phase:"
+  printf '  %s\n' "${phase_times[@]}"
+}
+trap report EXIT
+
 bash scripts/deps.sh
+phase packages
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -12,8 +27,11 @@ export QT_QPA_PLATFORM=offscreen
 
 jobs=$(nproc)
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_SANITIZE=ON -DQUORIX_BENCH=OFF
+phase configure
 cmake --build build/asan -j "$jobs"
+phase build
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
+phase ctest
 
 if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -21,4 +39,5 @@ if command -v clang++ >/dev/null 2>&1; then
   cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser
   mkdir -p build/fuzz/corpus
   build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=30 -rss_limit_mb=2048 -max_len=4096
+  phase fuzz
 fi
