@@ -1,6 +1,6 @@
-#include "Quorix/Core/EdgeLitOledDrawer.h"
-#include "Quorix/Core/EdgeLitOledPicture.h"
-#include "Quorix/Core/RLEncoder.h"
+#include "Quorix/Oled/EdgeLitOledDrawer.h"
+#include "Quorix/Oled/EdgeLitOledPicture.h"
+#include "Quorix/RLEncoder.h"
 
 #include <benchmark/benchmark.h>
 

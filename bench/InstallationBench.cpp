@@ -1,6 +1,6 @@
-#include "Quorix/Core/BusAddresses.h"
-#include "Quorix/Core/Installation.h"
-#include "Quorix/Core/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "Quorix/Core/Module.h"
-#include "Quorix/Core/Modules.h"
-#include "Quorix/Core/Observers.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/Observers.h"
 #include "support/SimulatedInstallation.h"
 #include "support/TestModel.h"
 

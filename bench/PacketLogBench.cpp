@@ -1,5 +1,5 @@
-#include "Quorix/Core/PacketLog.h"
-#include "Quorix/Core/PacketLogFile.h"
+#include "Quorix/Core/PacketLog/PacketLog.h"
+#include "Quorix/Core/PacketLog/PacketLogFile.h"
 
 #include <benchmark/benchmark.h>
 

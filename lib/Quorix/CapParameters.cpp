@@ -1,7 +1,7 @@
 #include "Quorix/CapParameters.h"
 
-#include "Quorix/Core/Interfaces.h"
-#include "Quorix/Core/Module.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Core/Module/Module.h"
 
 #include <array>
 

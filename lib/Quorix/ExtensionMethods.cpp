@@ -1,7 +1,7 @@
 #include "Quorix/ExtensionMethods.h"
 
-#include "Quorix/Core/Channel.h"
-#include "Quorix/Core/Module.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Module/Module.h"
 #include "Quorix/Generics/Collections.h"
 
 namespace Quorix {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quorix/Core/Installation.h"
+#include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "support/LoopBus.h"
 #include "support/UiThread.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Quorix/Core/Installation.h"
-#include "Quorix/Core/Modules.h"
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/TcpBus.h"
 #include "support/SimulatedBus.h"

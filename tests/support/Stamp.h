@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quorix/Core/Timestamp.h"
+#include "Quorix/Core/PacketLog/Timestamp.h"
 
 #include <QDate>
 #include <QTime>

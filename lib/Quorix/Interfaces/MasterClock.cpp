@@ -1,6 +1,6 @@
 #include "Quorix/Interfaces/MasterClock.h"
 
-#include "Quorix/Core/Module.h"
+#include "Quorix/Core/Module/Module.h"
 
 namespace Quorix {
 

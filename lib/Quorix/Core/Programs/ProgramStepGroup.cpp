@@ -1,6 +1,6 @@
 #include "Quorix/Core/Programs/ProgramStepGroup.h"
 
-#include "Quorix/Core/Channel.h"
+#include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Programs/ProgramStepQueries.h"
 #include "Quorix/ProgramStepActions/Loader.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Quorix/Core/Programs/ProgramStep.h"
-#include "Quorix/Core/SubChannels.h"
+#include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Enums.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "Quorix/Core/Programs/ProgramStepQueries.h"
 
-#include "Quorix/Core/Channel.h"
-#include "Quorix/Core/Interfaces.h"
-#include "Quorix/Core/Module.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Exception.h"
 #include "Quorix/ProgramStepActions/Loader.h"

@@ -1,7 +1,7 @@
 #include "Quorix/Core/Programs/ProgramsMemory.h"
 
 #include "Quorix/Core/Programs/Capabilities.h"
-#include "Quorix/Core/ValueCodecs.h"
+#include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
