@@ -4,6 +4,8 @@
 
 namespace Quorix {
 
+class TModule;
+
 // The registers of the touch controller of the edge-lit panels and the newest glass panels, in
 // the order the module stores them.
 struct TAdvancedCapParameters

@@ -1,7 +1,6 @@
 #include "Quorix/CapParameters.h"
 
 #include "Quorix/Interfaces/Capabilities.h"
-#include "Quorix/Core/Module/Module.h"
 
 #include <array>
 
@@ -34,7 +33,7 @@ constexpr TSensitivityRows KMQ38_2Rows{
 };
 
 // The rows of the module type for touch-print revision 0; nullptr when there are none.
-const TSensitivityRows* Revision0Rows(TModule& o, TModuleType moduleType)
+const TSensitivityRows* Revision0Rows(IPcbRevision* pcb, TModuleType moduleType)
 {
     switch (moduleType) {
     case TModuleType::KMQ30_2:
@@ -43,7 +42,7 @@ const TSensitivityRows* Revision0Rows(TModule& o, TModuleType moduleType)
     case TModuleType::KMQ42_2:
         return &KMQ32_2Revision0;
     case TModuleType::KMQ31_2:
-        if (auto* pcb = dynamic_cast<IPcbRevision*>(&o))
+        if (pcb)
             return pcb->IsNewPcb() ? &KMQ31_2Revision0Pcb1 : &KMQ31_2Revision0Pcb0;
         return nullptr;
     default:
@@ -52,7 +51,8 @@ const TSensitivityRows* Revision0Rows(TModule& o, TModuleType moduleType)
 }
 
 // The rows of the module type for the module's touch-print revision; nullptr when there are none.
-const TSensitivityRows* RowsOf(TModule& o, TModuleType moduleType)
+const TSensitivityRows* RowsOf(ITouchPrintRevision* touchPrint, IPcbRevision* pcb,
+                               TModuleType moduleType)
 {
     switch (moduleType) {
     case TModuleType::KMQ38_2:
@@ -65,12 +65,11 @@ const TSensitivityRows* RowsOf(TModule& o, TModuleType moduleType)
     default:
         return nullptr;
     }
-    auto* touchPrint = dynamic_cast<ITouchPrintRevision*>(&o);
     if (!touchPrint)
         return nullptr;
     switch (touchPrint->GetTouchPrintRevision()) {
     case 0:
-        return Revision0Rows(o, moduleType);
+        return Revision0Rows(pcb, moduleType);
     case 1:
         return &Revision1;
     default:
@@ -80,13 +79,13 @@ const TSensitivityRows* RowsOf(TModule& o, TModuleType moduleType)
 
 } // namespace
 
-void TCapParameterProvider::Provide(TModule& o, TModuleType moduleType, TTouchSensitivity touchSensitivity,
-                                    TCapParameters& result)
+void TCapParameterProvider::Provide(ITouchPrintRevision* touchPrint, IPcbRevision* pcb,
+                                    TModuleType moduleType, TTouchSensitivity touchSensitivity, TCapParameters& result)
 {
     const auto sensitivity = std::size_t(touchSensitivity);
     if (sensitivity > std::size_t(TTouchSensitivity::tsExtra))
         return;
-    if (const TSensitivityRows* rows = RowsOf(o, moduleType))
+    if (const TSensitivityRows* rows = RowsOf(touchPrint, pcb, moduleType))
         result = (*rows)[sensitivity];
 }
 

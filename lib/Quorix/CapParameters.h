@@ -6,7 +6,8 @@
 
 namespace Quorix {
 
-class TModule;
+class IPcbRevision;
+class ITouchPrintRevision;
 
 // How readily the touch controller reacts.
 enum class TTouchSensitivity : uint8_t { tsLow = 0, tsNormal = 1, tsExtra = 2 };
@@ -38,8 +39,16 @@ public:
     // module's touch-print revision (ITouchPrintRevision) and, for the two-pane panel with
     // revision 0, by its PCB (IPcbRevision). Leaves result as passed when the type, sensitivity
     // or revision has no defaults or the module does not report the revision a row needs.
-    static void Provide(TModule& o, TModuleType moduleType, TTouchSensitivity touchSensitivity,
-                        TCapParameters& result);
+    template <class TModuleClass>
+    static void Provide(TModuleClass& o, TModuleType moduleType, TTouchSensitivity touchSensitivity,
+                        TCapParameters& result)
+    {
+        Provide(dynamic_cast<ITouchPrintRevision*>(&o), dynamic_cast<IPcbRevision*>(&o), moduleType,
+                touchSensitivity, result);
+    }
+    // The same for a module that reports the revisions through these interfaces (nullptr: not reported).
+    static void Provide(ITouchPrintRevision* touchPrint, IPcbRevision* pcb, TModuleType moduleType,
+                        TTouchSensitivity touchSensitivity, TCapParameters& result);
     static bool AreEqual(const TCapParameters& parametersA, const TCapParameters& parametersB)
     {
         return parametersA == parametersB;

@@ -4,8 +4,6 @@
 
 namespace Quorix {
 
-class TModule;
-
 // Whether a module is the bus's master clock and, where it supports one, the time of day at
 // which it sends its daily update.
 class TMasterClock
@@ -34,6 +32,11 @@ public:
 };
 
 // The module offers a master clock and is marked as the bus's master clock.
-bool IsModuleMasterClock(TModule* module);
+template <class TModuleClass>
+bool IsModuleMasterClock(TModuleClass* module)
+{
+    auto* clock = dynamic_cast<IMasterClock*>(module);
+    return clock && clock->GetMasterClock().IsMasterClock();
+}
 
 } // namespace Quorix
