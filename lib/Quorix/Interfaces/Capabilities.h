@@ -13,6 +13,9 @@ namespace Quorix {
 
 struct TAdvancedCapParameters;
 struct TCapParameters;
+struct TPushButtonSettings;
+struct TThermostat;
+struct TThermostatSettings;
 class TAlarm;
 class TChannel;
 class TEnergyCounters;
@@ -188,6 +191,32 @@ public:
     virtual ~IPcbRevision() = default;
     // The module is built on the newer PCB.
     virtual bool IsNewPcb() = 0;
+};
+
+// Push-button channels: their block settings. They offer IResponseTime as well.
+class IPushButtonSettings
+{
+public:
+    virtual ~IPushButtonSettings() = default;
+    virtual TPushButtonSettings& GetPushButtonSettings() = 0;
+};
+
+// Thermostat channels of the panels: the settings their blocks keep.
+class IThermostatSettings
+{
+public:
+    virtual ~IThermostatSettings() = default;
+    virtual TThermostatSettings& GetThermostatSettings() = 0;
+};
+
+// The edge-lit OLED panel: the thermostat settings that its sensor block carries.
+class IEdgeLitOledThermostat
+{
+public:
+    virtual ~IEdgeLitOledThermostat() = default;
+    virtual TThermostat& GetThermostat() = 0;
+    virtual bool GetHideLocalControl() = 0;
+    virtual void SetHideLocalControl(bool value) = 0;
 };
 
 } // namespace Quorix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorix/Interfaces/Capabilities.h"
+
 #include "Quorix/Set.h"
 
 #include <QString>
@@ -32,14 +34,6 @@ struct TPushButtonSettings
     // Channel indexes from 1.
     int MultiModeFrom = 0;
     int MultiModeTo = 0;
-};
-
-// Push-button channels: their block settings. They offer IResponseTime as well.
-class IPushButtonSettings
-{
-public:
-    virtual ~IPushButtonSettings() = default;
-    virtual TPushButtonSettings& GetPushButtonSettings() = 0;
 };
 
 // The two 16-character lines of one text page of the LCD push-button panel.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorix/Interfaces/Capabilities.h"
+
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Enums.h"
 
@@ -73,14 +75,6 @@ struct TThermostatSettings
     TKeyPress KeyPress = TKeyPress::keyShortPress;
 };
 
-// Thermostat channels of the panels: the settings their blocks keep.
-class IThermostatSettings
-{
-public:
-    virtual ~IThermostatSettings() = default;
-    virtual TThermostatSettings& GetThermostatSettings() = 0;
-};
-
 // Thermostat settings of the glass panels themselves.
 struct TGlassPanelThermostat
 {
@@ -96,16 +90,6 @@ struct TThermostat
     bool Locked = false;
     TKeyPress KeyPress = TKeyPress::keyShortPress;
     bool SleepTimer = false;
-};
-
-// The edge-lit OLED panel: the thermostat settings that its sensor block carries.
-class IEdgeLitOledThermostat
-{
-public:
-    virtual ~IEdgeLitOledThermostat() = default;
-    virtual TThermostat& GetThermostat() = 0;
-    virtual bool GetHideLocalControl() = 0;
-    virtual void SetHideLocalControl(bool value) = 0;
 };
 
 } // namespace Quorix
