@@ -1,5 +1,6 @@
 #include "Quorix/Packets.h"
 
+#include "Quorix/Commands/Commands.h"
 #include "Quorix/EnergyCounter/Settings.h"
 #include "Quorix/Translate.h"
 
@@ -59,7 +60,7 @@ uint32_t RoundedLow32(double value)
 
 std::unique_ptr<TPacket> CounterValue(uint8_t address, uint8_t channelNumber, uint32_t v)
 {
-    return Low(address, {0xAD, uint8_t(channelNumber - 1), 0x00, uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8),
+    return Low(address, {Cmd::SetCounterValue, uint8_t(channelNumber - 1), 0x00, uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8),
                          uint8_t(v)});
 }
 
@@ -67,36 +68,36 @@ std::unique_ptr<TPacket> CounterValue(uint8_t address, uint8_t channelNumber, ui
 
 std::unique_ptr<TPacket> BuildBootloaderRequestPacket(uint8_t address)
 {
-    return Firmware(address, {0x60});
+    return Firmware(address, {Cmd::EnterBootloaderRequest});
 }
 
 std::unique_ptr<TPacket> BuildBootloaderRequestForProcessorPacket(uint8_t address, uint8_t processorNumber)
 {
-    return Firmware(address, {0x60, processorNumber});
+    return Firmware(address, {Cmd::EnterBootloaderRequest, processorNumber});
 }
 
 std::unique_ptr<TPacket> BuildEnterBootloaderPacket(uint8_t address, TModuleType moduleType, uint16_t value,
                                                     uint16_t processorId)
 {
-    return Firmware(address, {0x62, Type(moduleType), uint8_t(value >> 8), uint8_t(value), uint8_t(processorId),
+    return Firmware(address, {Cmd::EnterBootloader, Type(moduleType), uint8_t(value >> 8), uint8_t(value), uint8_t(processorId),
                               uint8_t(processorId >> 8)});
 }
 
 std::unique_ptr<TPacket> BuildExitBootloaderPacket(uint8_t address)
 {
-    return Firmware(address, {0x64});
+    return Firmware(address, {Cmd::ExitBootloader});
 }
 
 std::unique_ptr<TPacket> BuildExitBootloaderByTypePacket(TModuleType moduleType)
 {
-    return Firmware(0x00, {0x64, Type(moduleType)});
+    return Firmware(0x00, {Cmd::ExitBootloader, Type(moduleType)});
 }
 
 std::unique_ptr<TPacket> BuildWriteMemoryBlockPacket(uint8_t address, uint32_t memoryAddress, uint8_t b0, uint8_t b1,
                                                      uint8_t b2, uint8_t b3)
 {
     CheckMemoryAddress(memoryAddress);
-    return Firmware(address, {0x66, uint8_t(memoryAddress >> 16), uint8_t(memoryAddress >> 8), uint8_t(memoryAddress),
+    return Firmware(address, {Cmd::BootloaderWriteMemoryBlock, uint8_t(memoryAddress >> 16), uint8_t(memoryAddress >> 8), uint8_t(memoryAddress),
                               b0, b1, b2, b3});
 }
 
@@ -104,103 +105,103 @@ std::unique_ptr<TPacket> BuildWriteMemoryBlockByTypePacket(uint32_t memoryAddres
                                                            TModuleType moduleType, uint8_t processorNumber)
 {
     CheckMemoryAddress(memoryAddress);
-    return Firmware(0x00, {0x6E, uint8_t(memoryAddress >> 16), uint8_t(memoryAddress >> 8), uint8_t(memoryAddress), b0,
+    return Firmware(0x00, {Cmd::WriteMemoryBlockByType, uint8_t(memoryAddress >> 16), uint8_t(memoryAddress >> 8), uint8_t(memoryAddress), b0,
                            b1, Type(moduleType), processorNumber});
 }
 
 std::unique_ptr<TPacket> BuildSetLcdBacklightPacket(uint8_t address, uint8_t value)
 {
-    return Low(address, {0xF3, value});
+    return Low(address, {Cmd::SetLCDBacklight, value});
 }
 
 std::unique_ptr<TPacket> BuildSetButtonBacklightPacket(uint8_t address, uint8_t value)
 {
-    return Low(address, {0xD4, value});
+    return Low(address, {Cmd::SetButtonBacklight, value});
 }
 
 std::unique_ptr<TPacket> BuildSetCalibrationOffsetPacket(uint8_t address, uint8_t value)
 {
-    return Low(address, {0xE4, 0x11, value});
+    return Low(address, {Cmd::SetTemp, 0x11, value});
 }
 
 std::unique_ptr<TPacket> BuildSetCalibrationGainPacket(uint8_t address, uint8_t value)
 {
-    return Low(address, {0xE4, 0x28, value});
+    return Low(address, {Cmd::SetTemp, 0x28, value});
 }
 
 std::unique_ptr<TPacket> BuildSetDaliPowerSupplyPacket(uint8_t address, bool enabled)
 {
-    return Low(address, {0xE4, 0x51, 0x1B, uint8_t(enabled ? 1 : 0)});
+    return Low(address, {Cmd::SetTemp, 0x51, 0x1B, uint8_t(enabled ? 1 : 0)});
 }
 
 std::unique_ptr<TPacket> BuildSetTemperaturePacket(uint8_t address, uint8_t pointer, uint8_t value)
 {
-    return Low(address, {0xE4, pointer, value});
+    return Low(address, {Cmd::SetTemp, pointer, value});
 }
 
 std::unique_ptr<TPacket> BuildCoolingHeatingModePacket(uint8_t address, bool cooling)
 {
-    return Low(address, {uint8_t(cooling ? 0xDF : 0xE0), 0xFF});
+    return Low(address, {uint8_t(cooling ? Cmd::CoolingMode : Cmd::HeatingMode), 0xFF});
 }
 
 std::unique_ptr<TPacket> BuildLockLocalControlPacket(uint8_t address, bool lock)
 {
-    return Low(address, {uint8_t(lock ? 0xE1 : 0xE2), 0xFF});
+    return Low(address, {uint8_t(lock ? Cmd::LockLocalControl : Cmd::UnlockLocalControl), 0xFF});
 }
 
 std::unique_ptr<TPacket> BuildSetSensorZonePacket(uint8_t address, uint8_t zone)
 {
-    return Low(address, {0xC5, zone});
+    return Low(address, {Cmd::SetSensorZone, zone});
 }
 
 std::unique_ptr<TPacket> BuildTemperatureRequestPacket(uint8_t address)
 {
-    return Low(address, {0xE5, 0x00});
+    return Low(address, {Cmd::TemperatureRequest, 0x00});
 }
 
 std::unique_ptr<TPacket> BuildTemperatureAutoSendRequestPacket(uint8_t address, uint8_t interval)
 {
-    return Low(address, {0xE5, interval});
+    return Low(address, {Cmd::TemperatureRequest, interval});
 }
 
 std::unique_ptr<TPacket> BuildSettingsRequestPacket(uint8_t address, uint8_t value)
 {
-    return Low(address, {0xE7, value});
+    return Low(address, {Cmd::RequestSettings, value});
 }
 
 std::unique_ptr<TPacket> BuildLightValueRequestPacket(uint8_t address)
 {
-    return Low(address, {0xAA, 0x00});
+    return Low(address, {Cmd::LightValueRequest, 0x00});
 }
 
 std::unique_ptr<TPacket> BuildEnergyCounterStatusRequestPacket(uint8_t address, uint8_t channelMask)
 {
-    return Low(address, {0xBD, channelMask, 0x00});
+    return Low(address, {Cmd::EnergyCounterStatusRequest, channelMask, 0x00});
 }
 
 std::unique_ptr<TPacket> BuildSetBlindModePacket(uint8_t address, uint8_t channelId, uint8_t mode)
 {
-    return Low(address, {0xB3, channelId, mode});
+    return Low(address, {Cmd::SelectProgram, channelId, mode});
 }
 
 std::unique_ptr<TPacket> BuildSetAnalogSensorTypePacket(uint8_t address, uint8_t channel, uint8_t sensorType)
 {
-    return Low(address, {0xE4, channel, 0x11, sensorType});
+    return Low(address, {Cmd::SetTemp, channel, 0x11, sensorType});
 }
 
 std::unique_ptr<TPacket> BuildSetAnalogSleepTimePacket(uint8_t address, uint8_t channel, uint16_t time)
 {
-    return Low(address, {0xE3, channel, uint8_t(time >> 8), uint8_t(time)});
+    return Low(address, {Cmd::SetDefaultSleepTime, channel, uint8_t(time >> 8), uint8_t(time)});
 }
 
 std::unique_ptr<TPacket> BuildDaliResetAddressPacket(uint8_t address, uint8_t channel)
 {
-    return Low(address, {0xE4, channel, 0x1D});
+    return Low(address, {Cmd::SetTemp, channel, 0x1D});
 }
 
 std::unique_ptr<TPacket> BuildSetCounterValueShortPacket(uint8_t address, uint8_t channelNumber)
 {
-    return Low(address, {0xAD, uint8_t(channelNumber - 1)});
+    return Low(address, {Cmd::SetCounterValue, uint8_t(channelNumber - 1)});
 }
 
 std::unique_ptr<TPacket> BuildSetCounterValueScaledPacket(IEnergyCounterSettings* channel, uint8_t address,

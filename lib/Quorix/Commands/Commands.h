@@ -138,4 +138,12 @@ inline constexpr uint8_t ReadMemory = 0xFD;
 inline constexpr uint8_t MemoryData = 0xFE;
 inline constexpr uint8_t ModuleType = 0xFF;
 
+// Command bytes that have no display name in the packet log.
+inline constexpr uint8_t InhibitBlindUp = 0x18;
+inline constexpr uint8_t InhibitBlindDown = 0x19;
+inline constexpr uint8_t LockBlind = 0x1A;
+inline constexpr uint8_t UnlockBlind = 0x1B;
+inline constexpr uint8_t WriteMemoryBlockByType = 0x6E;
+inline constexpr uint8_t SetCounterValue = 0xAD;
+
 } // namespace Quorix::Cmd

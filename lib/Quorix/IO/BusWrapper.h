@@ -58,6 +58,8 @@ public:
 
     void LockBusExclusive(uint8_t address);
     void UnlockBus();
+    // A frame to the address would pass the exclusive lock (true when no lock is set).
+    bool PassesLock(uint8_t address) const;
 
     bool Connected() const;
     bool IsConnecting() const;
@@ -71,7 +73,6 @@ private:
     // Calls the given handler of every registered link, in order, with the held bus as Sender.
     template<typename Handler, typename... Args>
     void Notify(Handler TBusLink::*handler, const Args&... args);
-    bool PassesLock(uint8_t address) const;
     // Takes the held bus out of the wrapper under the guard, for freeing outside it.
     std::unique_ptr<TCustomBus> ReleaseBus();
     void Forward(const TPacket& packet, TBusDataEvent callback, std::optional<int> preDelay, int postDelay);

@@ -7,6 +7,7 @@
 #include "Quorix/Core/Blocks/SettingPackets.h"
 #include "Quorix/ExtensionMethods.h"
 #include "Quorix/IO/Packet.h"
+#include "Quorix/Commands/Commands.h"
 #include "Quorix/Packets.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void SendToAddressGroup(TPacket& packet, uint8_t dataIndex, const TGroupPerAddre
 void SimulateRelay(const TChannelArray& channels, bool on)
 {
     SendGrouped(channels, TPriority::yqHigh, TTarget::MainAddress, ChannelOperation::SimulateRelay,
-                {uint8_t(on ? 0x02 : 0x01), 0});
+                {uint8_t(on ? Cmd::SwitchRelayOn : Cmd::SwitchRelayOff), 0});
 }
 
 void SimulatePress(const TChannelArray& channels, int state)
@@ -111,7 +112,7 @@ void SimulatePress(const TChannelArray& channels, int state)
     static constexpr std::array<int, 3> maskByte{2, 1, 3};
     if (state < 0 || state >= int(maskByte.size()))
         return;
-    const auto packet = BuildPacket(TPriority::yqHigh, 0, {0x00, 0, 0, 0});
+    const auto packet = BuildPacket(TPriority::yqHigh, 0, {Cmd::ButtonStatus, 0, 0, 0});
     const auto groups = TAddressGroup::FromChannels(channels);
     for (int i = 0; i < groups->Count(); ++i) {
         const TGroupPerAddressCollection& group = *groups->Get(i);
@@ -123,18 +124,18 @@ void SimulatePress(const TChannelArray& channels, int state)
 
 void SetDimValue(const TChannelArray& channels, uint8_t level, uint16_t time)
 {
-    SendHigh(channels, ChannelOperation::Lock, {0x07, 0, level, uint8_t(time >> 8), uint8_t(time)});
+    SendHigh(channels, ChannelOperation::Lock, {Cmd::SetDimValue, 0, level, uint8_t(time >> 8), uint8_t(time)});
 }
 
 void MoveBlind(const TChannelArray& channels, int direction)
 {
     switch (direction) {
     case 0:
-        SendHigh(channels, ChannelOperation::MoveBlind, {0x04, 0});
+        SendHigh(channels, ChannelOperation::MoveBlind, {Cmd::SwitchBlindOff, 0});
         break;
     case 1:
     case 2:
-        SendHigh(channels, ChannelOperation::MoveBlind, {uint8_t(direction == 1 ? 0x05 : 0x06), 0, 0, 0, 0});
+        SendHigh(channels, ChannelOperation::MoveBlind, {uint8_t(direction == 1 ? Cmd::BlindUp : Cmd::BlindDown), 0, 0, 0, 0});
         break;
     default:
         break;
@@ -143,7 +144,7 @@ void MoveBlind(const TChannelArray& channels, int direction)
 
 void SetBlindPosition(const TChannelArray& channels, uint8_t position)
 {
-    SendHigh(channels, ChannelOperation::BlindPosition, {0x1C, 0, position});
+    SendHigh(channels, ChannelOperation::BlindPosition, {Cmd::SetBlindPosition, 0, position});
 }
 
 void SetBlindMode(const TChannelArray& channels, TBlindMode mode)
@@ -154,57 +155,57 @@ void SetBlindMode(const TChannelArray& channels, TBlindMode mode)
 
 void LockChannels(const TChannelArray& channels, bool lock)
 {
-    const auto packet = lock ? BuildPacket(TPriority::yqHigh, 0, {0x12, 0, Permanent, Permanent, Permanent})
-                             : BuildPacket(TPriority::yqHigh, 0, {0x13, 0});
+    const auto packet = lock ? BuildPacket(TPriority::yqHigh, 0, {Cmd::ForcedOff, 0, Permanent, Permanent, Permanent})
+                             : BuildPacket(TPriority::yqHigh, 0, {Cmd::CancelForcedOff, 0});
     SendGrouped(channels, *packet, TTarget::MainAddress, ChannelOperation::Lock,
                 [lock](TPacket& p, const TGroupPerAddressCollection& group) {
                     const bool blind = IsBlindModule(group.Parent());
-                    p.SetCommand(lock ? (blind ? 0x1A : 0x12) : (blind ? 0x1B : 0x13));
+                    p.SetCommand(lock ? (blind ? Cmd::LockBlind : Cmd::ForcedOff) : (blind ? Cmd::UnlockBlind : Cmd::CancelForcedOff));
                 });
 }
 
 void InhibitChannels(const TChannelArray& channels, bool inhibit)
 {
-    SendSetOrCancel(channels, ChannelOperation::Inhibit, inhibit, 0x16, 0x17);
+    SendSetOrCancel(channels, ChannelOperation::Inhibit, inhibit, Cmd::Inhibit, Cmd::CancelInhibit);
 }
 
 void ForceChannelsOff(const TChannelArray& channels, bool force)
 {
-    SendSetOrCancel(channels, ChannelOperation::ForceOff, force, 0x12, 0x13);
+    SendSetOrCancel(channels, ChannelOperation::ForceOff, force, Cmd::ForcedOff, Cmd::CancelForcedOff);
 }
 
 void ForceChannelsOn(const TChannelArray& channels, bool force)
 {
-    SendSetOrCancel(channels, ChannelOperation::ForceOn, force, 0x14, 0x15);
+    SendSetOrCancel(channels, ChannelOperation::ForceOn, force, Cmd::ForcedOn, Cmd::CancelForcedOn);
 }
 
 void ForceBlindUp(const TChannelArray& channels, bool force)
 {
-    SendSetOrCancel(channels, ChannelOperation::ForceBlindUp, force, 0x12, 0x13);
+    SendSetOrCancel(channels, ChannelOperation::ForceBlindUp, force, Cmd::ForcedOff, Cmd::CancelForcedOff);
 }
 
 void ForceBlindDown(const TChannelArray& channels, bool force)
 {
-    SendSetOrCancel(channels, ChannelOperation::ForceBlindDown, force, 0x14, 0x15);
+    SendSetOrCancel(channels, ChannelOperation::ForceBlindDown, force, Cmd::ForcedOn, Cmd::CancelForcedOn);
 }
 
 void InhibitBlindUp(const TChannelArray& channels)
 {
-    SendHigh(channels, ChannelOperation::InhibitBlindUp, {0x18, 0, Permanent, Permanent, Permanent});
+    SendHigh(channels, ChannelOperation::InhibitBlindUp, {Cmd::InhibitBlindUp, 0, Permanent, Permanent, Permanent});
 }
 
 void InhibitBlindDown(const TChannelArray& channels)
 {
-    SendHigh(channels, ChannelOperation::InhibitBlindDown, {0x19, 0, Permanent, Permanent, Permanent});
+    SendHigh(channels, ChannelOperation::InhibitBlindDown, {Cmd::InhibitBlindDown, 0, Permanent, Permanent, Permanent});
 }
 
 void SetChannelProgramStepsEnabled(const TChannelArray& channels, bool enable)
 {
     if (enable)
-        SendGrouped(channels, TPriority::yqLow, TTarget::MainAddress, ChannelOperation::ProgramSteps, {0xB2, 0});
+        SendGrouped(channels, TPriority::yqLow, TTarget::MainAddress, ChannelOperation::ProgramSteps, {Cmd::EnableProgram, 0});
     else
         SendGrouped(channels, TPriority::yqLow, TTarget::MainAddress, ChannelOperation::ProgramSteps,
-                    {0xB1, 0, Permanent, Permanent, Permanent});
+                    {Cmd::DisableProgram, 0, Permanent, Permanent, Permanent});
 }
 
 void SetChannelsSensorMode(const TChannelArray& channels, TSensorMode mode)
@@ -216,49 +217,49 @@ void SetChannelsSensorMode(const TChannelArray& channels, TSensorMode mode)
 void SetChannelsColor(const TChannelArray& channels, uint8_t saturation, uint8_t red, uint8_t green, uint8_t blue,
                       uint8_t white)
 {
-    SendHigh(channels, ChannelOperation::Color, {0x1E, 0, saturation, red, green, blue, white});
+    SendHigh(channels, ChannelOperation::Color, {Cmd::SetColor, 0, saturation, red, green, blue, white});
 }
 
 void LockAllChannels(TModule& module, bool lock)
 {
     const bool blind = IsBlindModule(module);
     if (lock)
-        SendToModule(module, TPriority::yqHigh, {uint8_t(blind ? 0x1A : 0x12), 0xFF, Permanent, Permanent, Permanent});
+        SendToModule(module, TPriority::yqHigh, {uint8_t(blind ? Cmd::LockBlind : Cmd::ForcedOff), 0xFF, Permanent, Permanent, Permanent});
     else
-        SendToModule(module, TPriority::yqHigh, {uint8_t(blind ? 0x1B : 0x13), 0xFF});
+        SendToModule(module, TPriority::yqHigh, {uint8_t(blind ? Cmd::UnlockBlind : Cmd::CancelForcedOff), 0xFF});
 }
 
 void SetProgramStepsEnabled(TModule& module, bool enable)
 {
     if (enable)
-        SendToModule(module, TPriority::yqLow, {0xB2, 0xFF});
+        SendToModule(module, TPriority::yqLow, {Cmd::EnableProgram, 0xFF});
     else
-        SendToModule(module, TPriority::yqLow, {0xB1, 0xFF, Permanent, Permanent, Permanent});
+        SendToModule(module, TPriority::yqLow, {Cmd::DisableProgram, 0xFF, Permanent, Permanent, Permanent});
 }
 
 void SetFeedbackLeds(TModule& module, bool setLeds)
 {
-    SendToModule(module, TPriority::yqLow, {uint8_t(setLeds ? 0xF6 : 0xF5), 0xFF});
+    SendToModule(module, TPriority::yqLow, {uint8_t(setLeds ? Cmd::SetLed : Cmd::ClearLed), 0xFF});
 }
 
 void SendTestModeCommand(TModule& module, int testModeIndex, bool enable)
 {
     const bool inByte = testModeIndex >= 0 && testModeIndex < 8;
-    SendToModule(module, TPriority::yqLow, {0xB5, uint8_t(enable && inByte ? 1u << testModeIndex : 0u)});
+    SendToModule(module, TPriority::yqLow, {Cmd::RFLearningMode, uint8_t(enable && inByte ? 1u << testModeIndex : 0u)});
 }
 
 void SetLedPaletteColor(TModule& module, const TColorPalette& palette, uint8_t index)
 {
     const bool white = palette.Red() == 0xFF && palette.Green() == 0xFF && palette.Blue() == 0xFF;
     SendToModule(module, TPriority::yqLow,
-                 {0xD4, index, uint8_t(palette.Saturation() | (white ? 0x80 : 0x00)), palette.Red(), palette.Green(),
+                 {Cmd::SetButtonBacklight, index, uint8_t(palette.Saturation() | (white ? 0x80 : 0x00)), palette.Red(), palette.Green(),
                   palette.Blue()});
 }
 
 void ShowLedColorPreview(TModule& module, bool show, bool highBit, uint8_t index)
 {
     SendToModule(module, TPriority::yqLow,
-                 {0xD4, uint8_t(highBit ? 0x8F : 0x0F), 0xFF, uint8_t(show ? (0x60 | index) : 0x00)});
+                 {Cmd::SetButtonBacklight, uint8_t(highBit ? 0x8F : 0x0F), 0xFF, uint8_t(show ? (0x60 | index) : 0x00)});
 }
 
 } // namespace Quorix

@@ -1,5 +1,6 @@
 #include "Quorix/IO/Dispatcher.h"
 #include "Quorix/IO/SerialBus.h"
+#include "support/DeadlockGuard.h"
 #include "support/LoopBus.h"
 #include "support/PacketHelpers.h"
 #include "support/PtyPeer.h"
@@ -221,6 +222,7 @@ TEST(Dispatcher, ARequestQueuedAsTheDrainEndsIsNotLeftWaiting)
 
 TEST(Dispatcher, DestroyingTheBusWhileAWriteWaitsForTheUiThreadDoesNotBlock)
 {
+    const QuorixTest::TDeadlockGuard guard(std::chrono::seconds(60));
     for (int round = 0; round < 20; ++round) {
         auto bus = std::make_unique<TLoopBus>();
         bus->Open();

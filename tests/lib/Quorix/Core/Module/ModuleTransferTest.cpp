@@ -92,17 +92,8 @@ protected:
     {
         return WaitUntil([&] { return std::count(Events.begin(), Events.end(), event) >= count; }, 5000);
     }
-    // A frame to another address leaves the program only when the bus is not locked to the module.
-    bool BusLocked()
-    {
-        const auto probes = [&] {
-            return std::count_if(Online.Bus->Written.begin(), Online.Bus->Written.end(),
-                                 [](const TPacket& p) { return p.Address() == 0x30; });
-        };
-        const auto before = probes();
-        Online.Installation.BusWrapper().Send(Frame(TPriority::yqLow, 0x30, {0x00}));
-        return !WaitUntil([&] { return probes() > before; }, 50);
-    }
+    // The bus is locked to the module: a frame to another address would not leave the program.
+    bool BusLocked() { return !Online.Installation.BusWrapper().PassesLock(0x30); }
     std::vector<uint8_t> Image() const
     {
         std::vector<uint8_t> bytes;
@@ -300,7 +291,7 @@ TEST_F(ModuleTransfer, AnotherToolsDumpIsCapturedAndCannotLockTheBusForGood)
     EXPECT_TRUE(BusLocked());
     ASSERT_TRUE(WaitFor("timeout"));
     EXPECT_FALSE(BusLocked());
-    EXPECT_EQ(Sent(), QStringList{"FB 30: 00"}); // the probe of BusLocked once unlocked, no request
+    EXPECT_TRUE(Sent().isEmpty()); // no request
 }
 
 TEST_F(ModuleTransfer, StoppingAProtectedModulesTransferStopsItsTimer)

@@ -24,14 +24,15 @@ TEST(DomastraDiscovery, SendsTheQueryAndTakesOnlySixteenByteAnswers)
     answer[10] = 3;
     answer[11] = char(250);
     server.Answer({answer.left(15), answer + 'x', answer, QByteArray()});
-    RunEventLoop(100);
-    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !found.empty(); }, 2000));
     EXPECT_EQ(found[0].Host, "127.0.0.1");
     EXPECT_EQ(found[0].Version, "Domastra v1.2.3.250");
 
-    // Late answers are reported too, as often as they come.
+    // Late answers are reported too, as often as they come. Answers arrive in order, so had a bad one
+    // before counted, this one would be the third.
     server.Answer({answer});
-    ASSERT_TRUE(WaitUntil([&] { return found.size() == 2; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return found.size() >= 2; }, 2000));
+    EXPECT_EQ(found.size(), 2u);
 }
 
 TEST(DomastraDiscovery, ASocketThatCannotBeBoundReachesTheCreator)

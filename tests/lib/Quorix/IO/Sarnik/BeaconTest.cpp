@@ -51,9 +51,12 @@ TEST(SarnikBeacon, SendsTheRequestAndReportsEveryValidReply)
         QByteArray(),
         // A reply larger than a datagram is read cut short, so it is no JSON any more.
         Reply(Valid + QString(", \"pad\": \"%1\"").arg(QString(1100, 'p'))),
+        // Answers arrive in order: once this one is in, every reply before it was judged.
+        Reply(R"("message": "Quorix Navigation Guidance", "id": "Last", "model": "y", "quorix_port": 1, )"
+              R"("quorix_auth": false)"),
     });
-    RunEventLoop(100);
-    ASSERT_EQ(found.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&] { return !found.empty() && found.back().Name == "Last"; }, 2000));
+    ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].Host, "127.0.0.1");
     EXPECT_EQ(found[0].Name, "Hall");
     EXPECT_EQ(found[0].Model, "SG-2");
