@@ -145,7 +145,7 @@ TEST_F(Installation, AttachingAndDetachingAModule)
     TTestModel* sensors = static_cast<TTestModel*>(quorix.Modules().Add(std::move(owned)));
     EXPECT_EQ(sensors->Quorix(), &quorix);
     EXPECT_EQ(sensors->Channels().Item(2)->Links().Count(), 1);
-    EXPECT_EQ(sensors->ModuleLinks().Count(), 2); // the installation's and the list's
+    EXPECT_EQ(sensors->ModuleLinks().Count(), 1); // the installation's
 
     panel->ShowSensor(sensors->Channels().Item(0));
     panel->ShowAnalogSensor(sensors->Channels().Item(1));
