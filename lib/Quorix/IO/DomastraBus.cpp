@@ -173,12 +173,14 @@ void TDomastraBus::Disconnect()
         FClientSocket->abort();
 }
 
-void TDomastraBus::WritePacket(TPacket& packet)
+bool TDomastraBus::WritePacket(TPacket& packet)
 {
+    // Until the server allows the relay, frames are dropped.
     if (!FCanRelay || !FAuthenticated)
-        return;
+        return false;
     const TRawPacket raw = packet.Finalize();
     SendMessage(mtBusBytes, QByteArrayView(raw.data(), packet.Size()));
+    return true;
 }
 
 void TDomastraBus::SocketConnected()

@@ -101,7 +101,7 @@ protected:
     void AbortConnection() override {}
     bool GetConnected() const override { return FSocketActive && FAuthenticated; }
     bool GetIsConnecting() const override { return FConnecting && !FAuthenticated; }
-    void WritePacket(TPacket& packet) override;
+    bool WritePacket(TPacket& packet) override;
 
 private:
     void SendMessage(uint32_t type, QByteArrayView payload);

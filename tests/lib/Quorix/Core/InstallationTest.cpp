@@ -97,6 +97,14 @@ TEST_F(Installation, SendsInstallationFramesAndLogsEveryFrameSent)
         EXPECT_EQ(TOnlineInstallation::Describe(quorix.PacketLog().Item(i).Packet()), expected[i]);
     }
     EXPECT_EQ(logUpdates, 5);
+
+    // A frame that the bus drops is not logged.
+    online.Bus->Dropping = true;
+    bool handled = false;
+    quorix.BusWrapper().Send(Frame(TPriority::yqHigh, 0x00, {0x0E}), [&](TCustomBus*, const TPacket&) { handled = true; });
+    ASSERT_TRUE(WaitUntil([&] { return handled; }, 2000));
+    EXPECT_EQ(quorix.PacketLog().Count(), 5);
+    EXPECT_EQ(logUpdates, 5);
     quorix.Links().Remove(&observer);
 }
 
