@@ -129,12 +129,10 @@ TEST_F(DomastraBusTest, WalksTheSessionFromHandshakeToRelayedFrames)
     ASSERT_TRUE(PingPong());
     EXPECT_EQ(received, QStringList({first.ToString(), second.ToString(), second.ToString()}));
 
-    // Ignored types, and too many connections.
+    // Ignored types.
     server.Write(Message(TDomastraBus::mtIgnored28, "whatever") + Message(TDomastraBus::mtIgnored29));
     ASSERT_TRUE(PingPong());
-    server.Write(Message(TDomastraBus::mtTooManyConnections));
-    ASSERT_TRUE(PingPong());
-    EXPECT_EQ(log, QStringList({"connect", "ioready", Error(TBusError::beMaxConnectionsReached)}));
+    EXPECT_EQ(log, QStringList({"connect", "ioready"}));
 
     // Closing an established relay sends the exit and leaves the closing to the server.
     log.clear();
@@ -170,6 +168,35 @@ TEST_F(DomastraBusTest, AFrameDroppedBeforeTheRelayAnswerIsNotReportedAsSent)
     bus->Send(frame, callback);
     ASSERT_TRUE(WaitUntil([&] { return callbacks == 2; }, 2000));
     EXPECT_EQ(sent, QStringList{frame.ToString()});
+}
+
+// The server's "too many connections" ends the session, whenever it comes, as a refused relay
+// does: nothing connected or connecting is left, so that the bus can be opened anew.
+TEST_F(DomastraBusTest, TooManyConnectionsEndsTheSession)
+{
+    for (const bool established : {false, true}) {
+        bus = MakeBus();
+        log.clear();
+        if (established)
+            Establish();
+        else
+            Open();
+        const qsizetype from = server.Received().size();
+        server.Write(Message(TDomastraBus::mtTooManyConnections));
+        ASSERT_TRUE(WaitUntil([&] { return log.contains("disconnect"); }, 2000)) << log.join(",").toStdString();
+        RunEventLoop(20);
+        QStringList expected{Error(TBusError::beMaxConnectionsReached), "disconnect"};
+        if (established) {
+            expected.prepend("ioready");
+            expected.prepend("connect");
+            // An established relay is left with an exit.
+            EXPECT_EQ(server.Received().mid(from), Message(TDomastraBus::mtExit));
+        }
+        EXPECT_EQ(log, expected) << established;
+        EXPECT_FALSE(bus->Connected());
+        EXPECT_FALSE(bus->IsConnecting());
+        EXPECT_FALSE(server.ClientOpen());
+    }
 }
 
 TEST_F(DomastraBusTest, CutsMessagesHoweverTheyArrive)
