@@ -1,6 +1,7 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Format.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
@@ -84,5 +85,25 @@ void BM_GetByAddressAndSerial(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * modules);
 }
 BENCHMARK(BM_GetByAddressAndSerial)->Arg(16)->Arg(64)->Arg(255);
+
+// Address changes in an installation whose modules each have three empty sub-address slots: every
+// module moves to another address and back, once through a change event and once by reading its
+// stored addresses. The time per change must not grow with the number of modules.
+void BM_ChangeAddresses(benchmark::State& state)
+{
+    const int modules = int(state.range(0));
+    TQuorix quorix;
+    Fill(quorix, modules);
+    for (TModule* module : quorix.Modules())
+        module->Addresses().SetCount(4);
+    for (auto _ : state)
+        for (TModule* module : quorix.Modules()) {
+            const uint8_t address = module->MainAddress();
+            module->Addresses().SetMainAddress(uint8_t(address ^ 0x80));
+            module->Addresses().Deserialize(Format(QStringLiteral("%.2x,FF,FF,FF"), {address}));
+        }
+    state.SetItemsProcessed(state.iterations() * modules * 2);
+}
+BENCHMARK(BM_ChangeAddresses)->Arg(16)->Arg(64)->Arg(255);
 
 } // namespace

@@ -50,16 +50,51 @@ QString LocalisePoint(QString text, const QLocale& locale)
     return text.replace(u'.', locale.decimalPoint());
 }
 
-// %g: the shortest of fixed and scientific notation with `precision` significant digits and
-// no trailing zeros, as the original's general format writes numbers.
+// The exponent part as the original writes it: "E", the sign and at least three digits.
+QString Exponent(int exponent)
+{
+    return QStringLiteral("E%1%2").arg(QChar(exponent < 0 ? u'-' : u'+')).arg(std::abs(exponent), 3, 10, QLatin1Char('0'));
+}
+
+QString WithoutTrailingZeros(QString digits)
+{
+    if (digits.contains(u'.')) {
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        if (digits.endsWith(u'.'))
+            digits.chop(1);
+    }
+    return digits;
+}
+
+// %e: d.ddd with `precision` digits in all.
+QString Scientific(double value, int precision)
+{
+    const QString s = QString::number(value, 'e', precision - 1);
+    const int e = s.indexOf(u'e');
+    return s.left(e) + Exponent(s.mid(e + 1).toInt());
+}
+
+// %g: `precision` significant digits without trailing zeros, in fixed notation unless the
+// rounded value needs more integer digits than that or lies below 1E-5.
 QString General(double value, int precision)
 {
-    QString s = QString::number(value, 'g', precision);
-    // Qt writes exponents as e+05; the original writes at least three digits: E+005.
+    if (value == 0)
+        return QStringLiteral("0");
+    const QString s = QString::number(value, 'e', precision - 1);
     const int e = s.indexOf(u'e');
-    if (e >= 0)
-        s = s.left(e) + u'E' + s.at(e + 1) + ZeroPad(s.mid(e + 2), 3);
-    return s;
+    const int exponent = s.mid(e + 1).toInt();
+    if (exponent >= precision || exponent < -5)
+        return WithoutTrailingZeros(s.left(e)) + Exponent(exponent);
+    return WithoutTrailingZeros(QString::number(value, 'f', precision - 1 - exponent));
+}
+
+// The original's text of a number that is none.
+QString NonFinite(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
 double AsDouble(const FormatArg& arg, const QString& format)
@@ -153,22 +188,20 @@ QString Format(const QString& format, std::initializer_list<FormatArg> args, con
             break;
         }
         case 'f':
-            text = LocalisePoint(QString::number(AsDouble(arg, format), 'f', precision < 0 ? 2 : precision), locale);
-            break;
         case 'n':
-            text = WithSeparators(QString::number(AsDouble(arg, format), 'f', precision < 0 ? 2 : precision), locale);
-            break;
         case 'g':
-            text = LocalisePoint(General(AsDouble(arg, format), precision <= 0 ? 15 : precision), locale);
-            break;
         case 'e': {
             const double v = AsDouble(arg, format);
-            QString s = QString::number(v, 'e', (precision <= 0 ? 15 : precision) - 1).toUpper();
-            // The original always writes three exponent digits: 1.5E+003.
-            const int e = s.indexOf(u'E');
-            QString exponent = s.mid(e + 2);
-            s = s.left(e + 2) + ZeroPad(exponent, 3);
-            text = LocalisePoint(s, locale);
+            if (!std::isfinite(v))
+                text = NonFinite(v);
+            else if (type == u'f')
+                text = LocalisePoint(QString::number(v, 'f', precision < 0 ? 2 : precision), locale);
+            else if (type == u'n')
+                text = WithSeparators(QString::number(v, 'f', precision < 0 ? 2 : precision), locale);
+            else if (type == u'g')
+                text = LocalisePoint(General(v, precision <= 0 ? 15 : precision), locale);
+            else
+                text = LocalisePoint(Scientific(v, precision <= 0 ? 15 : precision), locale);
             break;
         }
         default:

@@ -31,7 +31,11 @@ private:
 
 // Formats a text with printf-like placeholders the way the system's texts are written:
 // %[index:][-][width][.precision]type with the types d, u, x (upper-case hexadecimal), s,
-// f (two decimals unless a precision is given), g, e, n (with thousands separators) and %%.
+// f (two decimals unless a precision is given), n (the same with thousands separators),
+// e (precision digits in all, 15 by default) and g (precision significant digits, 15 by
+// default, without trailing zeros; the exponent form when the integer part needs more digits
+// or the value lies below 1E-5), and %%. Exponents have a sign and at least three digits
+// (1.5E+003); numbers that are none read NAN, INF and -INF.
 // Numbers use the decimal and group separators of the locale (the user's by default).
 // A placeholder without a matching argument raises Exception.
 QString Format(const QString& format, std::initializer_list<FormatArg> args, const QLocale& locale = QLocale());

@@ -33,6 +33,8 @@ public:
     // Runs inside every write, on the UI thread, before the frame counts as written.
     std::function<void(Quorix::TPacket&)> OnWrite;
     std::vector<Quorix::TPacket> Written;
+    // The bus drops the frames it is given, as a relay does before it may relay.
+    std::atomic<bool> Dropping = false;
 
 protected:
     void Connect() override
@@ -44,12 +46,15 @@ protected:
     void Disconnect() override { FConnected = false; }
     void AbortConnection() override {}
     bool GetConnected() const override { return FConnected; }
-    void WritePacket(Quorix::TPacket& packet) override
+    bool WritePacket(Quorix::TPacket& packet) override
     {
+        if (Dropping)
+            return false;
         packet.Finalize();
         if (OnWrite)
             OnWrite(packet);
         Written.push_back(packet);
+        return true;
     }
 
 private:

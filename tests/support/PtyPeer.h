@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,17 +15,10 @@
 namespace QuorixTest {
 
 // The far end of a pseudo-terminal pair: a serial bus opens Path(), the peer reads what the bus
-// writes (with the time each piece arrived) on its own thread and writes bytes back.
+// writes on its own thread and writes bytes back.
 class TPtyPeer
 {
 public:
-    using TClock = std::chrono::steady_clock;
-    struct TArrival
-    {
-        TClock::time_point At;
-        std::vector<uint8_t> Bytes;
-    };
-
     // A peer that only counts what arrives keeps no bytes.
     explicit TPtyPeer(bool keepBytes = true) : FKeepBytes(keepBytes)
     {
@@ -65,17 +57,10 @@ public:
         FMaster = -1;
     }
 
-    std::vector<TArrival> Arrivals() const
-    {
-        std::lock_guard lock(FLock);
-        return FArrivals;
-    }
     std::vector<uint8_t> Received() const
     {
-        std::vector<uint8_t> all;
-        for (const TArrival& arrival : Arrivals())
-            all.insert(all.end(), arrival.Bytes.begin(), arrival.Bytes.end());
-        return all;
+        std::lock_guard lock(FLock);
+        return FReceived;
     }
     std::size_t ReceivedCount() const
     {
@@ -94,10 +79,9 @@ private:
             const ssize_t n = ::read(FMaster, buffer, sizeof buffer);
             if (n <= 0)
                 continue;
-            const auto at = TClock::now();
             std::lock_guard lock(FLock);
             if (FKeepBytes)
-                FArrivals.push_back({at, std::vector<uint8_t>(buffer, buffer + n)});
+                FReceived.insert(FReceived.end(), buffer, buffer + n);
             FCount += std::size_t(n);
         }
     }
@@ -108,7 +92,7 @@ private:
     std::thread FReader;
     std::atomic<bool> FStop = false;
     mutable std::mutex FLock;
-    std::vector<TArrival> FArrivals;
+    std::vector<uint8_t> FReceived;
     std::size_t FCount = 0;
     bool FKeepBytes;
 };

@@ -56,9 +56,8 @@ void TCustomBus::SendBlocking(TPacket& packet)
         return;
     if (!Connected())
         throw EBusError(Tr("Quorix.IO", "Send failed. Port is closed."));
-    WritePacket(packet);
     // A write that failed was reported through OnError and set ShouldStopImmediately.
-    if (!FShouldStopImmediately)
+    if (WritePacket(packet) && !FShouldStopImmediately)
         DoSend(packet);
 }
 

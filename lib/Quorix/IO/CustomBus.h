@@ -48,7 +48,7 @@ public:
     void Send(const TPacket& packet, TBusDataEvent callback, int preDelay, int postDelay = 0);
     // Writes one frame at once; only the sender thread calls it, through the UI thread. Nothing
     // when ShouldStopImmediately is set; EBusError "Send failed. Port is closed." when not
-    // connected; no OnSend when the write itself failed.
+    // connected; no OnSend when the transport dropped the frame or the write itself failed.
     void SendBlocking(TPacket& packet);
 
     TPacketParser& Parser() { return FParser; }
@@ -79,8 +79,9 @@ protected:
     virtual void AbortConnection() = 0;
     virtual bool GetConnected() const = 0;
     virtual bool GetIsConnecting() const { return false; }
-    // Finalize the frame and write it to the medium now.
-    virtual void WritePacket(TPacket& packet) = 0;
+    // Finalize the frame and write it to the medium now; false when the transport dropped it
+    // instead (it is then not reported as sent).
+    virtual bool WritePacket(TPacket& packet) = 0;
 
     void SetShouldStopImmediately(bool value) { FShouldStopImmediately = value; }
     // Feeds received bytes to the parser and fires OnReceive for every complete frame in turn.

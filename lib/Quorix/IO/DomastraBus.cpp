@@ -173,12 +173,14 @@ void TDomastraBus::Disconnect()
         FClientSocket->abort();
 }
 
-void TDomastraBus::WritePacket(TPacket& packet)
+bool TDomastraBus::WritePacket(TPacket& packet)
 {
+    // Until the server allows the relay, frames are dropped.
     if (!FCanRelay || !FAuthenticated)
-        return;
+        return false;
     const TRawPacket raw = packet.Finalize();
     SendMessage(mtBusBytes, QByteArrayView(raw.data(), packet.Size()));
+    return true;
 }
 
 void TDomastraBus::SocketConnected()
@@ -270,7 +272,7 @@ void TDomastraBus::HandleMessage(uint32_t type, const uint8_t* payload, uint32_t
         DoError(TBusError::beConnectionClosed);
         break;
     case mtTooManyConnections:
-        DoError(TBusError::beMaxConnectionsReached);
+        EndSession(TBusError::beMaxConnectionsReached);
         break;
     case mtCredentials:
         SendCredentials();
@@ -290,10 +292,7 @@ void TDomastraBus::HandleMessage(uint32_t type, const uint8_t* payload, uint32_t
             DoConnect();
             DoIoReady();
         } else {
-            // A relay that is refused leaves nothing to do on this connection.
-            DoError(TBusError::beRelayNotAllowed);
-            Disconnect();
-            FClientSocket->disconnectFromHost();
+            EndSession(TBusError::beRelayNotAllowed);
         }
         break;
     case mtBusBytes:
@@ -304,6 +303,15 @@ void TDomastraBus::HandleMessage(uint32_t type, const uint8_t* payload, uint32_t
     default: // 28 and 29
         break;
     }
+}
+
+void TDomastraBus::EndSession(TBusError error)
+{
+    // A server that refuses the relay or has no room for the client leaves nothing to do on
+    // this connection; once it is closed the bus can be opened anew.
+    DoError(error);
+    Disconnect();
+    FClientSocket->disconnectFromHost();
 }
 
 void TDomastraBus::Drop(TBusError error)

@@ -101,7 +101,7 @@ protected:
     void AbortConnection() override {}
     bool GetConnected() const override { return FSocketActive && FAuthenticated; }
     bool GetIsConnecting() const override { return FConnecting && !FAuthenticated; }
-    void WritePacket(TPacket& packet) override;
+    bool WritePacket(TPacket& packet) override;
 
 private:
     void SendMessage(uint32_t type, QByteArrayView payload);
@@ -112,6 +112,9 @@ private:
     // Handles the whole messages at the head of the buffer; false when the connection ended.
     bool HandleMessages();
     void HandleMessage(uint32_t type, const uint8_t* payload, uint32_t length);
+    // Reports the error and closes the connection in order (with an exit when established).
+    void EndSession(TBusError error);
+    // Reports the error and drops the connection at once, with whatever is still buffered.
     void Drop(TBusError error);
 
     bool FExitRequested = false;

@@ -76,12 +76,13 @@ void TSerialBus::SetControlLines()
     }
 }
 
-void TSerialBus::WritePacket(TPacket& packet)
+bool TSerialBus::WritePacket(TPacket& packet)
 {
     const TRawPacket raw = packet.Finalize();
     // A failing write reaches PortError through the port's error signal.
     FComPort->write(reinterpret_cast<const char*>(raw.data()), packet.Size());
     FComPort->flush();
+    return true;
 }
 
 void TSerialBus::PortError(QSerialPort::SerialPortError error)

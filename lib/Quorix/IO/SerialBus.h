@@ -40,7 +40,7 @@ protected:
     void Disconnect() override;
     void AbortConnection() override {}
     bool GetConnected() const override { return FComPort->isOpen(); }
-    void WritePacket(TPacket& packet) override;
+    bool WritePacket(TPacket& packet) override;
 
 private:
     void PortError(QSerialPort::SerialPortError error);

@@ -91,11 +91,12 @@ void TTcpBus::AbortConnection()
     CloseSocket();
 }
 
-void TTcpBus::WritePacket(TPacket& packet)
+bool TTcpBus::WritePacket(TPacket& packet)
 {
     const TRawPacket raw = packet.Finalize();
     FClient->write(reinterpret_cast<const char*>(raw.data()), packet.Size());
     FClient->flush();
+    return true;
 }
 
 void TTcpBus::ConnectSocket(bool encrypted)

@@ -75,7 +75,7 @@ protected:
     void Disconnect() override;
     void AbortConnection() override;
     bool GetConnected() const override { return FSocketConnected; }
-    void WritePacket(TPacket& packet) override;
+    bool WritePacket(TPacket& packet) override;
 
 private:
     void ConnectSocket(bool encrypted);

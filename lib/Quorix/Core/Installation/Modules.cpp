@@ -6,15 +6,7 @@
 
 namespace Quorix {
 
-TModules::TModules()
-{
-    // An address change recounts the whole module: slots added or dropped without a change event
-    // (a shorter or longer address list) are taken into account at the next one.
-    FModuleLink.OnAddressChanged = [this](TModule* module, uint8_t, uint8_t) {
-        UncountAddresses(*module);
-        CountAddresses(*module);
-    };
-}
+TModules::TModules() = default;
 
 TModules::~TModules()
 {
@@ -29,7 +21,7 @@ TModule* TModules::Add(std::unique_ptr<TModule> module)
     if (OnNotify)
         OnNotify(raw, TListNotification::lnAdded);
     CountAddresses(*raw);
-    raw->ModuleLinks().Add(&FModuleLink);
+    raw->Addresses().OnListChanged = [this, raw] { CountAddresses(*raw); };
     return raw;
 }
 
@@ -46,7 +38,7 @@ std::unique_ptr<TModule> TModules::Extract(TModule* module)
         TModule& Module;
         ~TRelease()
         {
-            Module.ModuleLinks().Remove(&List.FModuleLink);
+            Module.Addresses().OnListChanged = nullptr;
             List.UncountAddresses(Module);
         }
     } release{*this, *owned};
@@ -61,13 +53,27 @@ void TModules::ClearAndFree()
         Extract(Item(Count() - 1));
 }
 
+// Brings the counted slots of the module up to its address list; only the slots that differ
+// move, so that a change of one address costs no more than the holders of the two addresses.
 void TModules::CountAddresses(TModule& module)
 {
     const TBusAddresses& addresses = module.Addresses();
-    for (int i = 0; i < addresses.Count(); ++i) {
-        module.FCountedAddresses.push_back(addresses.Address(i));
-        Hold(addresses.Address(i), module);
+    std::vector<uint8_t>& counted = module.FCountedAddresses;
+    const std::size_t count = std::size_t(addresses.Count());
+    for (std::size_t i = 0; i < std::max(count, counted.size()); ++i) {
+        const bool had = i < counted.size();
+        const bool has = i < count;
+        const uint8_t address = has ? addresses.Address(int(i)) : EmptyAddress;
+        if (had && has && counted[i] == address)
+            continue;
+        if (had)
+            Release(counted[i], module);
+        if (has)
+            Hold(address, module);
     }
+    counted.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        counted[i] = addresses.Address(int(i));
 }
 
 void TModules::UncountAddresses(TModule& module)

@@ -2,7 +2,6 @@
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/Module.h"
-#include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Generics/Collections.h"
 
 #include <array>
@@ -19,7 +18,9 @@ enum class TListNotification : uint8_t { lnAdded = 0, lnExtracted = 1 };
 
 // The modules of an installation, in list order; the list owns them. It keeps, per bus address,
 // the modules whose address slots hold it, so that look-ups by address and the duplicate tests
-// do not depend on the number of modules. Every slot counts, empty slots (0xFF) included.
+// do not depend on the number of modules. Every slot counts, empty slots (0xFF) included. The
+// index follows every change of a module's address list through the list's OnListChanged, which
+// belongs to the module list while the module is in it.
 class TModules : public TOwnedList<TModule>
 {
 public:
@@ -64,7 +65,6 @@ private:
 
     // Per address, the modules whose slots hold it, in list order, one entry per slot.
     std::array<std::vector<TModule*>, 256> FHolders;
-    TModuleLink FModuleLink;
     uint64_t FNextOrder = 0;
 };
 

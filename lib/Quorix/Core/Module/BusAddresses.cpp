@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Quorix {
 
 namespace {
@@ -76,32 +78,53 @@ TBusAddressInfo::TBusAddressInfo()
 
 TBusAddresses::TBusAddresses()
 {
-    SetCount(1);
+    Resize(1);
 }
 
-TBusAddressInfo& TBusAddresses::Item(int idx) const
+TBusAddressInfo& TBusAddresses::Slot(int idx) const
 {
     if (idx < 0 || idx >= Count())
         throw ERangeError(Format(Tr("Quorix.Core", "Address index out of bounds (%d)"), {idx}));
     return *FAddresses[std::size_t(idx)];
 }
 
+void TBusAddresses::Resize(int count)
+{
+    const auto size = std::size_t(std::max(count, 0));
+    const std::size_t old = FAddresses.size();
+    FAddresses.resize(size);
+    for (std::size_t i = old; i < size; ++i)
+        FAddresses[i] = std::make_unique<TBusAddressInfo>();
+}
+
+void TBusAddresses::ListChanged() const
+{
+    if (OnListChanged)
+        OnListChanged();
+}
+
 void TBusAddresses::SetCount(int value)
 {
-    const auto count = std::size_t(std::max(value, 0));
-    const std::size_t old = FAddresses.size();
-    FAddresses.resize(count);
-    for (std::size_t i = old; i < count; ++i)
-        FAddresses[i] = std::make_unique<TBusAddressInfo>();
+    const int old = Count();
+    Resize(value);
+    if (Count() != old)
+        ListChanged();
 }
 
 void TBusAddresses::SetAddress(int idx, uint8_t value)
 {
-    TBusAddressInfo& slot = Item(idx);
+    TBusAddressInfo& slot = Slot(idx);
     const uint8_t old = slot.Value();
     slot.SetValue(value);
+    ListChanged();
     if (OnChange)
         OnChange(old, value);
+}
+
+void TBusAddresses::SetInitialAddress(int idx, uint8_t value)
+{
+    Slot(idx).SetValue(value);
+    ListChanged();
 }
 
 bool TBusAddresses::Contains(uint8_t address) const
@@ -179,9 +202,10 @@ void TBusAddresses::Deserialize(const QString& s)
     // A module always keeps its main-address slot: an empty text gives that one slot, empty.
     if (values.empty())
         values.push_back(EmptyAddress);
-    SetCount(int(values.size()));
+    Resize(int(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i)
-        SetInitialAddress(int(i), values[i]);
+        FAddresses[i]->SetValue(values[i]);
+    ListChanged();
 }
 
 QString TBusAddresses::ToString(bool limited) const

@@ -47,7 +47,8 @@ public:
     TBusAddresses(const TBusAddresses&) = delete;
     TBusAddresses& operator=(const TBusAddresses&) = delete;
 
-    TBusAddressInfo& Item(int idx) const;
+    // Read only: slot addresses change through the list, so that OnListChanged hears of it.
+    const TBusAddressInfo& Item(int idx) const { return Slot(idx); }
     int Count() const { return int(FAddresses.size()); }
     // New slots are empty; slots beyond a smaller count are dropped.
     void SetCount(int value);
@@ -56,13 +57,13 @@ public:
     // Fires OnChange with the old and the new address, also when they are equal.
     void SetAddress(int idx, uint8_t value);
     // Sets the address without firing OnChange.
-    void SetInitialAddress(int idx, uint8_t value) { Item(idx).SetValue(value); }
+    void SetInitialAddress(int idx, uint8_t value);
     uint8_t MainAddress() const { return Address(0); }
     void SetMainAddress(uint8_t value) { SetAddress(0, value); }
     QString Caption(int idx) const { return Item(idx).Caption(); }
-    void SetCaption(int idx, const QString& value) { Item(idx).SetCaption(value); }
+    void SetCaption(int idx, const QString& value) { Slot(idx).SetCaption(value); }
     TAddressType AddressType(int idx) const { return Item(idx).AddressType(); }
-    void SetAddressType(int idx, TAddressType value) { Item(idx).SetAddressType(value); }
+    void SetAddressType(int idx, TAddressType value) { Slot(idx).SetAddressType(value); }
 
     // Any slot holds the address (0xFF included).
     bool Contains(uint8_t address) const;
@@ -87,8 +88,15 @@ public:
     QString ToString(bool limited) const;
 
     TAddressChangedEvent OnChange;
+    // Called after every change of the count or of a slot's address, with or without OnChange
+    // (before it), so that an index of the addresses of several lists can follow each of them.
+    std::function<void()> OnListChanged;
 
 private:
+    TBusAddressInfo& Slot(int idx) const;
+    void Resize(int count);
+    void ListChanged() const;
+
     std::vector<std::unique_ptr<TBusAddressInfo>> FAddresses;
 };
 

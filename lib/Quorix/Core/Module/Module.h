@@ -318,7 +318,7 @@ private:
     // Set from the status-request thread too.
     std::atomic<bool> FRequestedModuleStatus = false;
     // Kept by the module list that holds the module: its place in the list and the addresses
-    // the list counts for it.
+    // the list counts for it, slot by slot.
     uint64_t FListOrder = 0;
     std::vector<uint8_t> FCountedAddresses;
 };

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -204,7 +205,8 @@ int DelayTimeBlindSeconds(int code)
     return 840;
 }
 
-// The arc-power levels of the logarithmic DALI dimming curve, to four significant digits.
+// The arc-power levels of the logarithmic DALI dimming curve, rounded once to four significant
+// digits but to no more than three decimals, and written with three decimals.
 const std::array<QString, 256>& DaliLevelTexts()
 {
     static const std::array<QString, 256> texts = [] {
@@ -212,10 +214,10 @@ const std::array<QString, 256>& DaliLevelTexts()
         result[0] = QStringLiteral("0,000%");
         for (int level = 1; level <= 253; ++level) {
             const double percent = std::pow(10.0, (level - 1) * 3.0 / 253 - 1);
-            const double unit = std::pow(10.0, std::floor(std::log10(percent)) - 3);
-            const double rounded = std::round(percent / unit) * unit;
-            result[std::size_t(level)] = QString::number(rounded, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','))
-                                         + QLatin1Char('%');
+            const int decimals = std::min(3, 3 - int(std::floor(std::log10(percent))));
+            QString text = QString::number(percent, 'f', decimals);
+            text.append(QString(3 - decimals, QLatin1Char('0')));
+            result[std::size_t(level)] = text.replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
         }
         result[254] = QStringLiteral("100,00%");
         result[255] = QStringLiteral("N/A");

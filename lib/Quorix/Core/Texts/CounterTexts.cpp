@@ -98,19 +98,17 @@ QString FormatPulsesPerUnitValue(int pulsesPerUnit, TEnergyCounterUnit unitType)
 {
     if (pulsesPerUnit <= 0)
         return QStringLiteral("-");
-    const QString pulses = unitType == TEnergyCounterUnit::cuWindSpeed
-                               ? Format(QStringLiteral("%.1f"), {pulsesPerUnit / 100.0})
-                               : QString::number(pulsesPerUnit);
+    const double pulses = pulsesPerUnit / 100.0;
+    const QString pattern = unitType == TEnergyCounterUnit::cuWindSpeed ? QStringLiteral("%.1f") : QStringLiteral("%g");
     return Format(Tr("Quorix.Core", "%s/pulse (= %s puls(es)/%s)"),
-                  {FormatPulseAmount(pulsesPerUnit, unitType), pulses, PulseUnit(unitType)});
+                  {FormatPulseAmount(pulsesPerUnit, unitType), Format(pattern, {pulses}), PulseUnit(unitType)});
 }
 
 QString FormatPulseAmount(int pulsesPerUnit, TEnergyCounterUnit unitType)
 {
     if (pulsesPerUnit <= 0)
         return QStringLiteral("-");
-    const double k = unitType == TEnergyCounterUnit::cuWindSpeed ? 100 : 1;
-    return FormatCounterValue(unitType, 1.0 / pulsesPerUnit * k);
+    return FormatCounterValue(unitType, 100.0 / pulsesPerUnit);
 }
 
 } // namespace Quorix

@@ -20,9 +20,11 @@ QString FormatCounterPower(const TEnergyCounterSettings& settings, const TEnergy
 
 // "<amount>/pulse (= <pulses> puls(es)/<unit>)" for the settings' pulses per unit.
 QString FormatPulsesPerUnit(const TEnergyCounterSettings& settings);
-// pulsesPerUnit: in hundredths for wind speed. A count of 0 or below has no amount per pulse: "-".
+// pulsesPerUnit: the pulses per unit in hundredths, as the settings give them, for every unit
+// type; the pulses show with one decimal for wind speed, else as many as they need. A count of
+// 0 or below has no amount per pulse: "-".
 QString FormatPulsesPerUnitValue(int pulsesPerUnit, TEnergyCounterUnit unitType);
-// The amount one pulse stands for; "-" for a count of 0 or below.
+// The amount one pulse stands for (pulsesPerUnit in hundredths); "-" for a count of 0 or below.
 QString FormatPulseAmount(int pulsesPerUnit, TEnergyCounterUnit unitType);
 
 } // namespace Quorix

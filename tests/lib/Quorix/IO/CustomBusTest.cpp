@@ -94,7 +94,7 @@ TEST(CustomBus, AfterAnErrorNothingIsWrittenUntilClose)
     EXPECT_EQ(events.Log, QStringList({"connect", "ioready", "error 6", "disconnect"}));
 }
 
-TEST(CustomBus, SendBlockingRefusesAClosedPortAndReportsNoFailedWriteAsSent)
+TEST(CustomBus, SendBlockingRefusesAClosedPortAndReportsNoDroppedOrFailedWriteAsSent)
 {
     TLoopBus bus;
     BusEvents events(bus);
@@ -107,6 +107,9 @@ TEST(CustomBus, SendBlockingRefusesAClosedPortAndReportsNoFailedWriteAsSent)
     }
 
     bus.Open();
+    bus.Dropping = true;
+    bus.SendBlocking(packet);
+    bus.Dropping = false;
     bus.OnWrite = [&](TPacket&) { bus.Fail(TBusError::beConnectionClosedUnexpected); };
     bus.SendBlocking(packet);
     EXPECT_EQ(events.Log, QStringList({"connect", "ioready", "error 5"}));

@@ -31,12 +31,15 @@ int QueuedCount(TCustomBus& bus)
     return count;
 }
 
-int64_t Ms(TPtyPeer::TClock::duration d)
+using TClock = steady_clock;
+
+int64_t Ms(TClock::duration d)
 {
     return duration_cast<milliseconds>(d).count();
 }
 
-// Pacing as the far end of a pseudo-terminal sees it, with the delays shortened.
+// Pacing measured at the moment each frame is written (its OnSend, on the UI thread), with the
+// delays shortened; the far end of a pseudo-terminal takes the frames.
 class SenderPacing : public ::testing::Test
 {
 protected:
@@ -44,78 +47,75 @@ protected:
     {
         ASSERT_TRUE(peer.IsValid());
         bus.SetPort(peer.Path());
+        bus.OnSend = [this](TCustomBus*, const TPacket&) { sent.push_back(TClock::now()); };
         bus.Open();
         ASSERT_TRUE(bus.Connected());
     }
 
-    // The arrival time of each of `frames` frames of FrameSize bytes.
-    std::vector<TPtyPeer::TClock::time_point> Arrivals(std::size_t frames)
+    // The write times of the first `frames` frames, once they have all been written.
+    std::vector<TClock::time_point> Written(std::size_t frames)
     {
-        EXPECT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= frames * FrameSize; }, 3000));
-        std::vector<TPtyPeer::TClock::time_point> times;
-        std::size_t bytes = 0;
-        for (const auto& arrival : peer.Arrivals()) {
-            bytes += arrival.Bytes.size();
-            while (times.size() < bytes / FrameSize)
-                times.push_back(arrival.At);
-        }
-        return times;
+        EXPECT_TRUE(WaitUntil([&] { return sent.size() >= frames; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= frames * FrameSize; }, 5000));
+        return sent;
     }
 
-    // Tolerances of a measured gap on a busy machine: the peer's reader thread wakes up late
-    // now and then, so that one gap looks shorter and the next one longer.
-    static constexpr int64_t Jitter = 12;
-    static constexpr int64_t Slack = 60;
+    // How late a frame that is due may be written on a loaded machine: the sender thread and the
+    // UI thread both have to be scheduled. The delays of each test are chosen so that every
+    // mistake it looks for makes a frame later still, or earlier than its lower bound (which is
+    // exact: the sender measures from the end of the previous write).
+    static constexpr int64_t Late = 150;
 
     TPtyPeer peer;
     TSerialBus bus;
+    std::vector<TClock::time_point> sent;
 };
 
 } // namespace
 
 TEST_F(SenderPacing, FramesQueuedTogetherLeaveTheSendDelayApartAndTheFirstAtOnce)
 {
-    bus.SetSendDelay(40);
-    const auto start = TPtyPeer::TClock::now();
+    constexpr int SendDelay = 250;
+    bus.SetSendDelay(SendDelay);
+    const auto start = TClock::now();
     for (int i = 0; i < 3; ++i)
         bus.Send(Relay);
-    const auto at = Arrivals(3);
+    const auto at = Written(3);
     ASSERT_EQ(at.size(), 3u);
-    EXPECT_LT(Ms(at[0] - start), Slack);
-    EXPECT_GE(Ms(at[2] - at[0]), 2 * 40 - Jitter);
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_GE(Ms(at[i] - at[i - 1]), 40 - Jitter);
-        EXPECT_LT(Ms(at[i] - at[i - 1]), 40 + Slack);
+    EXPECT_LT(Ms(at[0] - start), Late);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_GE(Ms(at[i] - at[i - 1]), SendDelay) << i;
+        EXPECT_LT(Ms(at[i] - at[i - 1]), SendDelay + Late) << i;
     }
     EXPECT_EQ(peer.Received().size(), 3u * FrameSize);
 }
 
 TEST_F(SenderPacing, PostDelayHoldsBackTheNextFrameOnlyWhileItsPreDelayRuns)
 {
-    // Long delays, so that a late wake-up of this thread cannot move a send to the other side of
-    // the pre-delay.
     constexpr int PreDelay = 200;
-    constexpr int PostDelay = 150;
+    constexpr int PostDelay = 400;
 
-    // Queued 10 ms after the first write: within the pre-delay, so it waits the post-delay.
+    // Queued right after the first write, well within the pre-delay: it waits the whole
+    // post-delay once it is taken.
     bus.Send(Relay, nullptr, PreDelay, PostDelay);
-    ASSERT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= FrameSize; }, 1000));
-    RunEventLoop(10);
+    Written(1);
+    auto queued = TClock::now();
     bus.Send(Relay, nullptr, PreDelay, 0);
-    auto at = Arrivals(2);
+    auto at = Written(2);
     ASSERT_EQ(at.size(), 2u);
-    EXPECT_GE(Ms(at[1] - at[0]), PostDelay - Jitter);
-    EXPECT_LT(Ms(at[1] - at[0]), PostDelay + 10 + Slack);
+    ASSERT_LT(Ms(queued - at[0]), PreDelay);
+    EXPECT_GE(Ms(at[1] - queued), PostDelay);
+    EXPECT_LT(Ms(at[1] - queued), PostDelay + Late);
 
     // Queued after the pre-delay has passed, with nothing else waiting: it leaves at once.
     bus.Send(Relay, nullptr, PreDelay, PostDelay);
-    ASSERT_TRUE(WaitUntil([&] { return peer.ReceivedCount() >= 3 * FrameSize; }, 1000));
-    RunEventLoop(PreDelay + 30);
-    const auto queued = TPtyPeer::TClock::now();
+    Written(3);
+    RunEventLoop(PreDelay + Late);
+    queued = TClock::now();
     bus.Send(Relay, nullptr, PreDelay, 0);
-    at = Arrivals(4);
+    at = Written(4);
     ASSERT_EQ(at.size(), 4u);
-    EXPECT_LT(Ms(at[3] - queued), Slack);
+    EXPECT_LT(Ms(at[3] - queued), Late);
 }
 
 TEST(Dispatcher, CallbackRunsOnceOnTheUiThreadAfterOnSend)

@@ -110,16 +110,12 @@ TEST_F(DomastraBusTest, WalksTheSessionFromHandshakeToRelayedFrames)
     EXPECT_TRUE(bus->Connected());
     EXPECT_FALSE(bus->IsConnecting());
     EXPECT_TRUE(log.isEmpty());
-    // Before the relay answer frames are dropped.
-    const TPacket frame = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
-    bus->Send(frame);
-    RunEventLoop(50);
-    EXPECT_EQ(server.Received().size(), 32);
 
     server.Write(Message(TDomastraBus::mtRelay, "\x01"));
     ASSERT_TRUE(WaitUntil([&] { return log.size() == 2; }, 2000));
     EXPECT_EQ(log, QStringList({"connect", "ioready"}));
     EXPECT_TRUE(bus->CanRelay());
+    const TPacket frame = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
     bus->Send(frame);
     EXPECT_EQ(Await(32, 8 + frame.Size()), Message(TDomastraBus::mtBusBytes, WireBytes(frame)));
 
@@ -133,12 +129,10 @@ TEST_F(DomastraBusTest, WalksTheSessionFromHandshakeToRelayedFrames)
     ASSERT_TRUE(PingPong());
     EXPECT_EQ(received, QStringList({first.ToString(), second.ToString(), second.ToString()}));
 
-    // Ignored types, and too many connections.
+    // Ignored types.
     server.Write(Message(TDomastraBus::mtIgnored28, "whatever") + Message(TDomastraBus::mtIgnored29));
     ASSERT_TRUE(PingPong());
-    server.Write(Message(TDomastraBus::mtTooManyConnections));
-    ASSERT_TRUE(PingPong());
-    EXPECT_EQ(log, QStringList({"connect", "ioready", Error(TBusError::beMaxConnectionsReached)}));
+    EXPECT_EQ(log, QStringList({"connect", "ioready"}));
 
     // Closing an established relay sends the exit and leaves the closing to the server.
     log.clear();
@@ -151,6 +145,58 @@ TEST_F(DomastraBusTest, WalksTheSessionFromHandshakeToRelayedFrames)
     server.CloseClient();
     ASSERT_TRUE(WaitUntil([&] { return log.size() == 2; }, 2000));
     EXPECT_EQ(log, QStringList({"disconnect", "disconnect"}));
+}
+
+// Frames queued between the login and the relay answer go nowhere: they are not reported as
+// sent, though their callbacks run, so that whoever waits for them goes on.
+TEST_F(DomastraBusTest, AFrameDroppedBeforeTheRelayAnswerIsNotReportedAsSent)
+{
+    QStringList sent;
+    int callbacks = 0;
+    bus->OnSend = [&](TCustomBus*, const TPacket& p) { sent << p.ToString(); };
+    const auto callback = [&](TCustomBus*, const TPacket&) { ++callbacks; };
+    LogIn();
+    const TPacket frame = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
+    bus->Send(frame, callback);
+    ASSERT_TRUE(WaitUntil([&] { return callbacks == 1; }, 2000));
+    ASSERT_TRUE(PingPong());
+    EXPECT_EQ(server.Received().size(), 32 + 8);
+    EXPECT_TRUE(sent.isEmpty());
+
+    server.Write(Message(TDomastraBus::mtRelay, "\x01"));
+    ASSERT_TRUE(WaitUntil([&] { return log.contains("ioready"); }, 2000));
+    bus->Send(frame, callback);
+    ASSERT_TRUE(WaitUntil([&] { return callbacks == 2; }, 2000));
+    EXPECT_EQ(sent, QStringList{frame.ToString()});
+}
+
+// The server's "too many connections" ends the session, whenever it comes, as a refused relay
+// does: nothing connected or connecting is left, so that the bus can be opened anew.
+TEST_F(DomastraBusTest, TooManyConnectionsEndsTheSession)
+{
+    for (const bool established : {false, true}) {
+        bus = MakeBus();
+        log.clear();
+        if (established)
+            Establish();
+        else
+            Open();
+        const qsizetype from = server.Received().size();
+        server.Write(Message(TDomastraBus::mtTooManyConnections));
+        ASSERT_TRUE(WaitUntil([&] { return log.contains("disconnect"); }, 2000)) << log.join(",").toStdString();
+        RunEventLoop(20);
+        QStringList expected{Error(TBusError::beMaxConnectionsReached), "disconnect"};
+        if (established) {
+            expected.prepend("ioready");
+            expected.prepend("connect");
+            // An established relay is left with an exit.
+            EXPECT_EQ(server.Received().mid(from), Message(TDomastraBus::mtExit));
+        }
+        EXPECT_EQ(log, expected) << established;
+        EXPECT_FALSE(bus->Connected());
+        EXPECT_FALSE(bus->IsConnecting());
+        EXPECT_FALSE(server.ClientOpen());
+    }
 }
 
 TEST_F(DomastraBusTest, CutsMessagesHoweverTheyArrive)

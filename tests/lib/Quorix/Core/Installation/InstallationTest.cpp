@@ -97,6 +97,14 @@ TEST_F(Installation, SendsInstallationFramesAndLogsEveryFrameSent)
         EXPECT_EQ(TOnlineInstallation::Describe(quorix.PacketLog().Item(i).Packet()), expected[i]);
     }
     EXPECT_EQ(logUpdates, 5);
+
+    // A frame that the bus drops is not logged.
+    online.Bus->Dropping = true;
+    bool handled = false;
+    quorix.BusWrapper().Send(Frame(TPriority::yqHigh, 0x00, {0x0E}), [&](TCustomBus*, const TPacket&) { handled = true; });
+    ASSERT_TRUE(WaitUntil([&] { return handled; }, 2000));
+    EXPECT_EQ(quorix.PacketLog().Count(), 5);
+    EXPECT_EQ(logUpdates, 5);
     quorix.Links().Remove(&observer);
 }
 
@@ -145,7 +153,7 @@ TEST_F(Installation, AttachingAndDetachingAModule)
     TTestModel* sensors = static_cast<TTestModel*>(quorix.Modules().Add(std::move(owned)));
     EXPECT_EQ(sensors->Quorix(), &quorix);
     EXPECT_EQ(sensors->Channels().Item(2)->Links().Count(), 1);
-    EXPECT_EQ(sensors->ModuleLinks().Count(), 2); // the installation's and the list's
+    EXPECT_EQ(sensors->ModuleLinks().Count(), 1); // the installation's
 
     panel->ShowSensor(sensors->Channels().Item(0));
     panel->ShowAnalogSensor(sensors->Channels().Item(1));

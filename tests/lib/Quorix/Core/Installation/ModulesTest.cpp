@@ -1,10 +1,12 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Exception.h"
 #include "support/TestModel.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -16,8 +18,8 @@ namespace {
 class Modules : public ::testing::Test
 {
 protected:
-    // A module with these address slots and serial number, appended to the list.
-    TTestModel* Add(std::initializer_list<uint8_t> addresses, int serial = 0)
+    // A module with these address slots and serial number.
+    static std::unique_ptr<TTestModel> Make(std::initializer_list<uint8_t> addresses, int serial = 0)
     {
         auto module = TModule::CreateNew<TTestModel>();
         module->Addresses().SetCount(int(addresses.size()));
@@ -25,7 +27,12 @@ protected:
         for (uint8_t a : addresses)
             module->Addresses().SetInitialAddress(i++, a);
         module->SetSerial(serial);
-        return static_cast<TTestModel*>(List.Add(std::move(module)));
+        return module;
+    }
+    // The same, appended to the list.
+    TTestModel* Add(std::initializer_list<uint8_t> addresses, int serial = 0)
+    {
+        return static_cast<TTestModel*>(List.Add(Make(addresses, serial)));
     }
 
     TModules List;
@@ -149,4 +156,58 @@ TEST_F(Modules, PlannedAddresses)
     b->NewAddresses().SetMainAddress(0x30);
     EXPECT_TRUE(List.HasNewAddressesDuplicates(0x30));
     EXPECT_FALSE(List.IsNewAddressTaken(0x31));
+}
+
+// Whatever way a module's address list changes, the look-ups answer from the lists as they are
+// now: compared with a count over the modules' current slots for every address.
+TEST_F(Modules, LookUpsFollowEveryWayAnAddressListChanges)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TModule&)> Change;
+    };
+    const std::vector<TCase> cases = {
+        {"shorter list", [](TModule& m) { m.Addresses().SetCount(1); }},
+        {"longer list", [](TModule& m) { m.Addresses().SetCount(5); }},
+        {"initial address", [](TModule& m) { m.Addresses().SetInitialAddress(1, 0x40); }},
+        {"deserialised", [](TModule& m) { m.Addresses().Deserialize("40,23"); }},
+        {"empty text", [](TModule& m) { m.Addresses().Deserialize(""); }},
+        {"copied list", [](TModule& m) { m.Addresses().CopyFrom(Make({0x50})->Addresses()); }},
+        {"module assigned", [](TModule& m) { m.Assign(*Make({0x60, 0x23})); }},
+        {"module copied into", [](TModule& m) { Make({0x70})->AssignTo(m); }},
+        {"address changed", [](TModule& m) { m.Addresses().SetAddress(2, 0x24); }},
+        {"change of address", [](TModule& m) { m.ChangeAddress(Make({0x21})->Addresses()); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        List.ClearAndFree();
+        TTestModel* a = Add({0x21, 0x22, 0x23});
+        Add({0x23, 0xFF});
+        c.Change(*a);
+        std::vector<int> wrong;
+        for (int address = 0; address < 256; ++address) {
+            TModule* first = nullptr;
+            int slots = 0;
+            for (TModule* m : List) {
+                const int uses = m->Addresses().CountTimesAddressUsed(uint8_t(address));
+                if (uses > 0 && !first)
+                    first = m;
+                slots += uses;
+            }
+            if (List.GetByAddress(uint8_t(address)) != first
+                || List.HasDuplicates(uint8_t(address)) != (address != 0xFF && slots >= 2))
+                wrong.push_back(address);
+        }
+        EXPECT_EQ(wrong, std::vector<int>{});
+    }
+}
+
+// A malformed stored text leaves the list, and what the look-ups answer, as they were.
+TEST_F(Modules, AMalformedAddressTextChangesNoLookUp)
+{
+    TTestModel* a = Add({0x21, 0x22});
+    EXPECT_THROW(a->Addresses().Deserialize("30,zz"), Exception);
+    EXPECT_EQ(List.GetByAddress(0x22), a);
+    EXPECT_EQ(List.GetByAddress(0x30), nullptr);
 }

@@ -103,6 +103,26 @@ TEST_F(PacketRouting, AFrameReachesTheFirstDetectedHolderOfItsAddressUnlessTheAd
     EXPECT_EQ(first->Translated.size(), 2u); // its module-type answer and the status; no broadcast
 }
 
+// A module that gave up an address without an address-change event no longer shares it, and one
+// that took its addresses from the stored text receives their frames.
+TEST_F(PacketRouting, FramesFollowAddressListsChangedWithoutAnEvent)
+{
+    TTestModel* first = Add(0x31);
+    TTestModel* second = Add(0x40);
+    second->Addresses().Deserialize("40,31");
+    Translate(0x31, {0xED});
+    EXPECT_TRUE(Received[first].empty());
+    EXPECT_TRUE(Received[second].empty());
+
+    second->Addresses().SetCount(1);
+    Translate(0x31, {0xEE});
+    EXPECT_EQ(Received[first], Bytes("EE"));
+
+    first->Addresses().Deserialize("33,34");
+    Translate(0x34, {0xEF});
+    EXPECT_EQ(Received[first], Bytes("EE EF"));
+}
+
 TEST_F(PacketRouting, FramesFromTheEmptyAddressPassOnlyAsSubAddressAnswersUnlessAllowed)
 {
     TTestModel* unaddressed = Add(0xFF);

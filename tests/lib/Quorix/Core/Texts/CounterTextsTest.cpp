@@ -51,22 +51,48 @@ TEST_F(CounterTexts, AmountsAndRatesTakeTheLargestUnitInWhichTheyReachOne)
             << c.value;
 }
 
-TEST_F(CounterTexts, ReadingsAndPulseSettings)
+TEST_F(CounterTexts, Readings)
 {
     TEnergyCounterSettings settings(TEnergyCounterPulseType::cptRegular);
     settings.SetUnitType(U::cuKilowatt);
-    settings.SetPulses(10); // 10 x 100 hundredths: 1000 pulses per kWh
     TEnergyCounterPower power;
     power.SetEnergy(12.5);
     power.SetPower(0.75);
     EXPECT_EQ(FormatCounterEnergy(settings, power), "12.50 kWh");
     EXPECT_EQ(FormatCounterPower(settings, power), "750.00 W");
-    EXPECT_EQ(FormatPulsesPerUnit(settings), "1.00 Wh/pulse (= 1000 puls(es)/kWh)");
-    EXPECT_EQ(FormatPulsesPerUnitValue(250, U::cuWindSpeed), "0.4 m/s/pulse (= 2.5 puls(es)/m/s)");
-    EXPECT_EQ(FormatPulsesPerUnitValue(4, U::cuLiter), "2.5 dl/pulse (= 4 puls(es)/l)");
-    // A counter without pulses has no amount per pulse.
-    settings.SetPulses(0);
-    EXPECT_EQ(FormatPulsesPerUnit(settings), "-");
+}
+
+// The settings count pulses per unit in hundredths (pulses times the factor), whatever the unit.
+TEST_F(CounterTexts, PulseTextsFromTheSettings)
+{
+    using F = TEnergyCounterFactor;
+    struct Case
+    {
+        uint16_t pulses;
+        F factor;
+        U unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1000, F::ef1_00, U::cuKilowatt, "1.00 Wh/pulse (= 1000 puls(es)/kWh)"},
+        {1, F::ef0_01, U::cuKilowatt, "100.00 kWh/pulse (= 0.01 puls(es)/kWh)"},
+        {4, F::ef1_00, U::cuLiter, "2.5 dl/pulse (= 4 puls(es)/l)"},
+        {3, F::ef0_05, U::cuLiter, "6.67 l/pulse (= 0.15 puls(es)/l)"},
+        {1, F::ef2_50, U::cuCubicMeter, "400 dm³/pulse (= 2.5 puls(es)/m³)"},
+        {1, F::ef2_50, U::cuWindSpeed, "0.4 m/s/pulse (= 2.5 puls(es)/m/s)"},
+        {2, F::ef1_00, U::cuWindSpeed, "0.5 m/s/pulse (= 2.0 puls(es)/m/s)"},
+        // A counter without pulses has no amount per pulse.
+        {0, F::ef1_00, U::cuKilowatt, "-"},
+    };
+    for (const Case& c : cases) {
+        TEnergyCounterSettings settings(TEnergyCounterPulseType::cptRegular);
+        settings.SetPulses(c.pulses);
+        settings.SetFactor(c.factor);
+        settings.SetUnitType(c.unit);
+        EXPECT_EQ(FormatPulsesPerUnit(settings).toStdString(), c.text) << c.pulses;
+    }
+    EXPECT_EQ(FormatPulsesPerUnitValue(100000, U::cuKilowatt), "1.00 Wh/pulse (= 1000 puls(es)/kWh)");
+    EXPECT_EQ(FormatPulseAmount(400, U::cuLiter), "2.5 dl");
     EXPECT_EQ(FormatPulseAmount(0, U::cuLiter), "-");
 }
 
