@@ -4,11 +4,9 @@
 #include "Quorix/Enums.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <vector>
 
 namespace QuorixTest {
@@ -33,13 +31,5 @@ void FillPattern(THexBytes& bytes, int64_t from, int64_t to);
 // 0x4000-0x40FF where the build lies there, above 0x08000000), the build at the model's build
 // location, and a few bytes below what the model keeps.
 THexBytes SyntheticFirmware(Quorix::TMicroControllerModel model, Quorix::TModuleType type, uint16_t build);
-
-// Makes an image library in the folder from HEX texts by image name, with the build's own tool
-// and the configured password; the library's path, or an empty text (and the tool's complaint in
-// errors) when the tool refused.
-QString MakeFirmwareLibrary(const QString& folder, const std::vector<std::pair<QString, QByteArray>>& images,
-                            QString* errors = nullptr);
-// Enciphers a HEX text with the library's container cipher.
-QByteArray EncipherFirmware(const QByteArray& hexText);
 
 } // namespace QuorixTest

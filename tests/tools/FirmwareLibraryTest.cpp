@@ -1,5 +1,6 @@
 #include "Quorix/Firmware/Loader.h"
 #include "support/FirmwareImages.h"
+#include "support/FirmwareLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "support/ExceptionMessage.h"
 #include "support/FirmwareImages.h"
+#include "support/FirmwareLibrary.h"
 #include "support/TestModel.h"
 
 #include <gtest/gtest.h>

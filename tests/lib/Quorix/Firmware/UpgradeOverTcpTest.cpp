@@ -2,6 +2,7 @@
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/Firmware/Upgrader.h"
 #include "support/FirmwareImages.h"
+#include "support/FirmwareLibrary.h"
 #include "support/SimulatedBootloader.h"
 #include "support/SimulatedInstallation.h"
 #include "support/TestModel.h"
