@@ -172,7 +172,13 @@ TEST_F(FirmwareWriter, SingleModeWritesEachStepOnTheAnswerToTheLastThenLeaves)
     EXPECT_EQ(NextSent(), "F9 20: 66 00 0A 00 " + ImageBytes(0xA00, 4));
     Answer(0x68, 0xA00);
     // A range's steps run while the step starts below its end; the next range starts anyway.
-    EXPECT_EQ(AnswerAll(), (std::vector<int32_t>{0xA04, 0xA08, 0xA0C, 0xB00}));
+    for (int32_t address : {0xA04, 0xA08, 0xA0C}) {
+        ASSERT_EQ(NextWrite(), address);
+        Answer(0x68, address);
+    }
+    // Where a step runs past the image, it carries erased bytes.
+    EXPECT_EQ(NextSent(true), "F9 20: 66 00 0B 00 " + ImageBytes(0xB00, 1) + " FF FF FF");
+    EXPECT_EQ(AnswerAll(), std::vector<int32_t>{0xB00});
     EXPECT_EQ(NextSent(), "F9 20: 64"); // after the leave delay
     EXPECT_EQ(Writer->State(), TFirmwareWriterState::fuwsWaitModuleBoot);
     Receive(Frame(TPriority::yqLow, WriterAddress, {0xAB}));
