@@ -158,6 +158,8 @@ public:
     void SetAnswerDelay(int ms) { FAnswerDelay = ms; }
     // Decides per request whether its answers are lost (true), besides DropAnswers.
     std::function<bool(const Quorix::TPacket& request)> DropIf;
+    // May change or add to the modules' answers to a request (a module in its bootloader).
+    std::function<void(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers)> AdjustAnswers;
 
     // Sends frames that no request asked for (bus status, another tool's traffic).
     void Send(const std::vector<Quorix::TPacket>& frames) { Write(frames); }
@@ -181,6 +183,8 @@ private:
         while (const auto request = FParser.Next()) {
             FRequests.push_back(*request);
             std::vector<Quorix::TPacket> answers = FModules.Answer(*request);
+            if (AdjustAnswers)
+                AdjustAnswers(*request, answers);
             if (answers.empty())
                 continue;
             if (FDropCount > 0) {

@@ -46,6 +46,7 @@ inline constexpr uint8_t WriteAddress = 0x6A;
 inline constexpr uint8_t WriteSubaddress = 0x6B;
 inline constexpr uint8_t WriteSubaddress2 = 0x6C;
 inline constexpr uint8_t WriteSubaddress3 = 0x6D;
+inline constexpr uint8_t BootloaderWriteMemoryBlockByType = 0x6E;
 inline constexpr uint8_t StatusRequestA2 = 0xA2;
 inline constexpr uint8_t StatusResponse = 0xA3;
 inline constexpr uint8_t SetDimValueA5 = 0xA5;
