@@ -105,7 +105,7 @@ std::unique_ptr<TPacket> BuildWriteMemoryBlockByTypePacket(uint32_t memoryAddres
                                                            TModuleType moduleType, uint8_t processorNumber)
 {
     CheckMemoryAddress(memoryAddress);
-    return Firmware(0x00, {Cmd::WriteMemoryBlockByType, uint8_t(memoryAddress >> 16), uint8_t(memoryAddress >> 8), uint8_t(memoryAddress), b0,
+    return Firmware(0x00, {Cmd::BootloaderWriteMemoryBlockByType, uint8_t(memoryAddress >> 16), uint8_t(memoryAddress >> 8), uint8_t(memoryAddress), b0,
                            b1, Type(moduleType), processorNumber});
 }
 

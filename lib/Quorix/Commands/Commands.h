@@ -46,7 +46,6 @@ inline constexpr uint8_t WriteAddress = 0x6A;
 inline constexpr uint8_t WriteSubaddress = 0x6B;
 inline constexpr uint8_t WriteSubaddress2 = 0x6C;
 inline constexpr uint8_t WriteSubaddress3 = 0x6D;
-inline constexpr uint8_t BootloaderWriteMemoryBlockByType = 0x6E;
 inline constexpr uint8_t StatusRequestA2 = 0xA2;
 inline constexpr uint8_t StatusResponse = 0xA3;
 inline constexpr uint8_t SetDimValueA5 = 0xA5;
@@ -142,9 +141,9 @@ inline constexpr uint8_t ModuleType = 0xFF;
 // Command bytes that have no display name in the packet log.
 inline constexpr uint8_t InhibitBlindUp = 0x18;
 inline constexpr uint8_t InhibitBlindDown = 0x19;
+inline constexpr uint8_t BootloaderWriteMemoryBlockByType = 0x6E;
 inline constexpr uint8_t LockBlind = 0x1A;
 inline constexpr uint8_t UnlockBlind = 0x1B;
-inline constexpr uint8_t WriteMemoryBlockByType = 0x6E;
 inline constexpr uint8_t SetCounterValue = 0xAD;
 
 } // namespace Quorix::Cmd

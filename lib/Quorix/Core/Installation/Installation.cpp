@@ -1,5 +1,7 @@
 #include "Quorix/Core/Installation/Installation.h"
 
+#include "Quorix/Commands/Commands.h"
+
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/FirmwarePacketData.h"
 #include "Quorix/Core/Installation/Layers.h"
@@ -235,10 +237,10 @@ void TQuorix::DecodeLoggedPacket(TPacket& packet) const
     if (!FDecodeFirmwareBytes || !packet.HasCommand())
         return;
     switch (packet.Command()) {
-    case 0x66:
-    case 0x67:
-    case 0x68:
-    case 0x6E: DecodeFirmwarePacketData(packet); break;
+    case Cmd::BootloaderWriteMemoryBlock:
+    case Cmd::MemoryBlockStatus:
+    case Cmd::WriteConfirmation:
+    case Cmd::BootloaderWriteMemoryBlockByType: DecodeFirmwarePacketData(packet); break;
     default: break;
     }
 }

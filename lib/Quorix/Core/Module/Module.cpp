@@ -1,5 +1,7 @@
 #include "Quorix/Core/Module/Module.h"
 
+#include "Quorix/Commands/Commands.h"
+
 #include "Quorix/CapParameters.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
@@ -182,7 +184,7 @@ void TModule::ChangeMainAddressAndSerial(const TBusAddresses& newAddresses, int 
 std::unique_ptr<TPacket> TModule::WriteAddressPacket(uint8_t newMainAddress, int newSerial) const
 {
     return BuildPacket(TPriority::yqFirmware, MainAddress(),
-                       {0x6A, uint8_t(FTypeId), GetByte1(FSerial), GetByte0(FSerial), newMainAddress, GetByte1(newSerial),
+                       {Cmd::WriteAddress, uint8_t(FTypeId), GetByte1(FSerial), GetByte0(FSerial), newMainAddress, GetByte1(newSerial),
                         GetByte0(newSerial)});
 }
 
@@ -191,7 +193,7 @@ void TModule::SendSubAddressPackets(const TBusAddresses& newAddresses)
     const auto slot = [&](int i) { return i < newAddresses.Count() ? newAddresses.Address(i) : EmptyAddress; };
     const int packets = (newAddresses.Count() - 1 + 3) / 4;
     for (int k = 0; k < packets; ++k) {
-        const uint8_t command = k == 0 ? 0x6B : k == 1 ? 0x6C : 0x6D;
+        const uint8_t command = k == 0 ? Cmd::WriteSubaddress : k == 1 ? Cmd::WriteSubaddress2 : Cmd::WriteSubaddress3;
         Send(*BuildPacket(TPriority::yqFirmware, newAddresses.MainAddress(),
                           {command, uint8_t(FTypeId), GetByte1(FSerial), GetByte0(FSerial), slot(4 * k + 1), slot(4 * k + 2),
                            slot(4 * k + 3), slot(4 * k + 4)}));

@@ -68,7 +68,7 @@ void TModuleSoftReset::ModulePacketReceived(const TPacket& packet)
         break;
     case Cmd::BootloaderStarted:
         FExitRequested = true;
-        FModule.Send(*BuildPacket(TPriority::yqFirmware, address, {0x64, 0x01}));
+        FModule.Send(*BuildPacket(TPriority::yqFirmware, address, {Cmd::ExitBootloader, 0x01}));
         FModule.Send(*BuildExitBootloaderPacket(address));
         break;
     case Cmd::PowerUp:
