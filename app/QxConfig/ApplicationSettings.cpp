@@ -24,7 +24,7 @@ namespace Quorix {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSettings, "quorix.settings")
+Q_LOGGING_CATEGORY(lcApplicationSettings, "quorix.settings")
 
 const QString EncryptedCredentialsName = QStringLiteral("EncryptedCredentials");
 const QString DomastraUsernameName = QStringLiteral("DomastraUsername");
@@ -184,7 +184,7 @@ TConnectionMethod TApplicationSettings::ConnectionMethod() const
 {
     const int method = ReadInteger(QStringLiteral("ConnectionMethod"), 0);
     if (method < int(TConnectionMethod::cnDirectCable) || method > int(TConnectionMethod::cnDirectCableQ55)) {
-        qCWarning(lcSettings) << "The stored connection method" << method << "is unknown: a direct cable is used";
+        qCWarning(lcApplicationSettings) << "The stored connection method" << method << "is unknown: a direct cable is used";
         return TConnectionMethod::cnDirectCable;
     }
     return TConnectionMethod(method);
@@ -334,7 +334,7 @@ TProgramLanguage TApplicationSettings::Language() const
     try {
         return ParseLanguage(code);
     } catch (const Exception& e) {
-        qCWarning(lcSettings).noquote() << e.Message() << "in" << FLanguageFile << "- Dutch is used";
+        qCWarning(lcApplicationSettings).noquote() << e.Message() << "in" << FLanguageFile << "- Dutch is used";
         return TProgramLanguage::langDutch;
     }
 }

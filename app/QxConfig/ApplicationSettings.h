@@ -142,8 +142,9 @@ public:
     bool HideDisabledChannels() const;
     void SetHideDisabledChannels(bool value);
 
-    // The addresses the online version check asks in turn, index 0 to VersionCheckEndpointCount - 1;
-    // empty until the user sets one, and an empty address is not asked.
+    // The addresses the online version check asks in turn, index 0 to VersionCheckEndpointCount - 1
+    // ("VersionCheckEndpoint1" to "VersionCheckEndpoint3"); empty until the user sets one, and an
+    // empty address is not asked.
     QString VersionCheckEndpoint(int index) const;
     void SetVersionCheckEndpoint(int index, const QString& value);
     QStringList VersionCheckEndpoints() const;

@@ -58,7 +58,7 @@ std::unique_ptr<TTestModel> MakeSortModule(TModuleType type, uint8_t address, co
     return module;
 }
 
-int Sign(int value)
+int CompareSign(int value)
 {
     return (value > 0) - (value < 0);
 }
@@ -99,15 +99,15 @@ TEST(ModuleTreeOrder, ModulesByColumn)
 {
     const auto kitchen = MakeSortModule(TModuleType::KMQ08, 0x20, "Kitchen", 0x1018, 500, 1);
     const auto attic = MakeSortModule(TModuleType::KMQ34, 0x10, "attic", 0x1101, 800, 0);
-    const int modelOrder = Sign(QString::localeAwareCompare(QString(ModuleTypeInfo(TModuleType::KMQ08).Name),
+    const int modelOrder = CompareSign(QString::localeAwareCompare(QString(ModuleTypeInfo(TModuleType::KMQ08).Name),
                                                             QString(ModuleTypeInfo(TModuleType::KMQ34).Name)));
     const std::vector<std::pair<int, int>> columns = {
-        {0, Sign(QString::localeAwareCompare(QStringLiteral("Kitchen"), QStringLiteral("attic")))},
+        {0, CompareSign(QString::localeAwareCompare(QStringLiteral("Kitchen"), QStringLiteral("attic")))},
         {1, 1}, {2, modelOrder}, {3, -1}, {4, -1}, {5, 1}, {6, 0},
     };
     for (const auto& [column, expected] : columns) {
-        EXPECT_EQ(Sign(CompareModules(*kitchen, *attic, column, false)), expected) << column;
-        EXPECT_EQ(Sign(CompareModules(*attic, *kitchen, column, false)), -expected) << column;
+        EXPECT_EQ(CompareSign(CompareModules(*kitchen, *attic, column, false)), expected) << column;
+        EXPECT_EQ(CompareSign(CompareModules(*attic, *kitchen, column, false)), -expected) << column;
     }
     EXPECT_EQ(CompareModules(*kitchen, *kitchen, 0, false), 0);
 }

@@ -21,7 +21,7 @@ mode_t CredentialFileMode(const QString& fileName)
     return ::stat(QFile::encodeName(fileName).constData(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
-QByteArray FileBytes(const QString& fileName)
+QByteArray StoredFileBytes(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -65,10 +65,10 @@ TEST_F(GatewayCredentials, ClearTextAccountsMoveOutOfTheSettingsFile)
     EXPECT_EQ(settings->GetDomastraCredential(QStringLiteral("jan"))->Password(), QStringLiteral("zonnebloem"));
 
     EXPECT_TRUE(Raw()->childGroups().isEmpty());
-    const QByteArray settingsFile = FileBytes(SettingsFile());
+    const QByteArray settingsFile = StoredFileBytes(SettingsFile());
     EXPECT_FALSE(settingsFile.contains("zonnebloem"));
     EXPECT_FALSE(settingsFile.contains("tulp42"));
-    EXPECT_FALSE(FileBytes(CredentialsFile()).contains("tulp42"));
+    EXPECT_FALSE(StoredFileBytes(CredentialsFile()).contains("tulp42"));
     EXPECT_EQ(CredentialFileMode(CredentialsFile()), mode_t(0600));
 }
 
@@ -88,8 +88,8 @@ TEST_F(GatewayCredentials, AccountsAreStoredReplacedAndEmptied)
     EXPECT_EQ(MakeSettings()->GetDomastraUserNames(), QStringList({QStringLiteral("service"), QStringLiteral("installer")}));
 
     EXPECT_EQ(CredentialFileMode(CredentialsFile()), mode_t(0600));
-    EXPECT_FALSE(FileBytes(SettingsFile()).contains("other"));
-    EXPECT_FALSE(FileBytes(CredentialsFile()).contains("other"));
+    EXPECT_FALSE(StoredFileBytes(SettingsFile()).contains("other"));
+    EXPECT_FALSE(StoredFileBytes(CredentialsFile()).contains("other"));
 }
 
 TEST_F(GatewayCredentials, WiderFileIsNarrowedOnTheNextWrite)
@@ -115,7 +115,7 @@ TEST_F(GatewayCredentials, DamagedStoreIsReportedAndKept)
     const QString message = QStringLiteral("The stored gateway credentials in %1 are damaged.").arg(CredentialsFile());
     EXPECT_EQ(MessageOf([&] { settings->GetDomastraUserNames(); }), message);
     EXPECT_EQ(MessageOf([&] { settings->AddDomastraCredential(QStringLiteral("c"), QStringLiteral("d")); }), message);
-    EXPECT_EQ(FileBytes(CredentialsFile()), damaged);
+    EXPECT_EQ(StoredFileBytes(CredentialsFile()), damaged);
 }
 
 TEST_F(GatewayCredentials, FileFormDoesNotAskTheSecretStore)
