@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-tools-dev qt6-l10n-tools
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libzip-dev libminizip-dev
+  qtkeychain-qt6-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2 clang libclang-rt-14-dev lld socat
 )
 

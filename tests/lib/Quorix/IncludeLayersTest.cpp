@@ -84,6 +84,25 @@ TEST(IncludeLayers, EveryIncludeOfTheLibraryGoesToItsOwnLayerOrBelow)
     EXPECT_TRUE(upwards.isEmpty()) << "includes that go upwards:\n" << upwards.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST(IncludeLayers, TheLibraryUsesNeitherTheApplicationLayerNorWidgets)
+{
+    const QRegularExpression include(
+        QStringLiteral("^#include [\"<]((app|forms)/[^\">]+|QtWidgets/[^\">]*|Q(Widget|Application|Dialog|MessageBox)(?=[\">]))"),
+        QRegularExpression::MultilineOption);
+    QStringList found;
+    for (const QString& root : {LibraryDir, QStringLiteral(QUORIX_SOURCE_DIR "/platform")}) {
+        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            auto matches = include.globalMatch(QString::fromUtf8(file.readAll()));
+            while (matches.hasNext())
+                found << it.filePath() + QStringLiteral(": ") + matches.next().captured(1);
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(IncludeLayers, ALongerUnitPathWinsOverItsFolder)
 {
     const std::map<QString, int> units{{QStringLiteral("Core"), 5}, {QStringLiteral("Core/Models"), 6}};

@@ -1,0 +1,86 @@
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Translate.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace Quorix {
+
+namespace {
+
+TMessageBoxAnswerer& MessageBoxAnswerer()
+{
+    static TMessageBoxAnswerer answerer;
+    return answerer;
+}
+
+TModalResult ToModalResult(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return TModalResult::mrOk;
+    case QMessageBox::Cancel: return TModalResult::mrCancel;
+    case QMessageBox::Yes: return TModalResult::mrYes;
+    case QMessageBox::No: return TModalResult::mrNo;
+    default: return TModalResult::mrNone;
+    }
+}
+
+TModalResult ShowMessageBox(QMessageBox::Icon icon, const char* caption, const QString& text,
+                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, Tr("QxApp", caption), text, buttons);
+    box.setDefaultButton(defaultButton);
+    if (const TMessageBoxAnswerer& answerer = MessageBoxAnswerer())
+        return ToModalResult(answerer(box));
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
+    return ToModalResult(box.exec());
+}
+
+} // namespace
+
+void SetMessageBoxAnswerer(TMessageBoxAnswerer answerer)
+{
+    MessageBoxAnswerer() = std::move(answerer);
+}
+
+TModalResult ShowInformation(const QString& text)
+{
+    return ShowMessageBox(QMessageBox::Information, QT_TRANSLATE_NOOP("QxApp", "Information"), text, QMessageBox::Ok,
+                          QMessageBox::Ok);
+}
+
+TModalResult ShowError(const QString& text)
+{
+    return ShowMessageBox(QMessageBox::Critical, QT_TRANSLATE_NOOP("QxApp", "Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+TModalResult ShowWarning(const QString& text)
+{
+    return ShowMessageBox(QMessageBox::Warning, QT_TRANSLATE_NOOP("QxApp", "Warning"), text, QMessageBox::Ok,
+                          QMessageBox::Ok);
+}
+
+TModalResult AskWarningYesNo(const QString& text)
+{
+    return ShowMessageBox(QMessageBox::Warning, QT_TRANSLATE_NOOP("QxApp", "Warning"), text,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+}
+
+TModalResult AskWarningOkCancel(const QString& text)
+{
+    return ShowMessageBox(QMessageBox::Warning, QT_TRANSLATE_NOOP("QxApp", "Warning"), text,
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+}
+
+TModalResult AskConfirmation(const QString& text, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    return ShowMessageBox(QMessageBox::Question, QT_TRANSLATE_NOOP("QxApp", "Confirm"), text, buttons, QMessageBox::Yes);
+}
+
+} // namespace Quorix

@@ -1,0 +1,391 @@
+#include "app/QxConfig/ApplicationSettings.h"
+
+#include "app/QxConfig/ConfigFolder.h"
+#include "app/QxConfig/CredentialStore.h"
+#include "app/QxConfig/DebugSettings.h"
+
+#include "Quorix/Core/Texts/ChannelTypeTexts.h"
+#include "Quorix/Core/Texts/ValueTexts.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+#include "Quorix/UpdateCheck.h"
+#include "Quorix/Utils/Ciphers.h"
+#include "Quorix/Utils/Desktop.h"
+#include "Quorix/Utils/Settings.h"
+#include "Quorix/Utils/StoredPasswords.h"
+
+#include <QLoggingCategory>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace Quorix {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcApplicationSettings, "quorix.settings")
+
+const QString EncryptedCredentialsName = QStringLiteral("EncryptedCredentials");
+const QString DomastraUsernameName = QStringLiteral("DomastraUsername");
+const QString CredentialsGroup = QStringLiteral("Credentials");
+const QString LanguageKey = QStringLiteral("Defaults/Language");
+const QString DefaultDomastraUsername = QStringLiteral("admin");
+constexpr int DefaultNavigationTreeWidth = 500;
+
+void CheckSettingsWritten(const QSettings& settings)
+{
+    if (settings.status() != QSettings::NoError)
+        throw Exception(Format(Tr("QxConfig", "Cannot write the settings to %s"), {settings.fileName()}));
+}
+
+} // namespace
+
+TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
+    : FSettings(OpenSettings(location.SettingsFile)),
+      FLanguageFile(location.LanguageFile.isEmpty() ? UserConfigFolder() + QStringLiteral("/settings.ini")
+                                                    : location.LanguageFile),
+      FCredentials(std::make_unique<TCredentialStore>(location.CredentialsFile)),
+      FDebug(std::make_unique<TDebugSettings>(*this))
+{
+    MigrateCredentials();
+}
+
+TApplicationSettings::~TApplicationSettings() = default;
+
+QString TApplicationSettings::ReadString(const QString& name, const QString& defaultValue) const
+{
+    const QVariant value = FSettings->value(name);
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+int TApplicationSettings::ReadInteger(const QString& name, int defaultValue) const
+{
+    const QVariant value = FSettings->value(name);
+    if (!value.isValid())
+        return defaultValue;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok)
+        throw Exception(Format(Tr("QxConfig", "Invalid data type for '%s'"), {name}));
+    return number;
+}
+
+void TApplicationSettings::WriteString(const QString& name, const QString& value)
+{
+    FSettings->setValue(name, value);
+    FSettings->sync();
+    CheckSettingsWritten(*FSettings);
+}
+
+void TApplicationSettings::WriteInteger(const QString& name, int value)
+{
+    FSettings->setValue(name, value);
+    FSettings->sync();
+    CheckSettingsWritten(*FSettings);
+}
+
+bool TApplicationSettings::ReadGeneralRegistryBool(const QString& key, bool defaultValue) const
+{
+    return ReadInteger(key, defaultValue ? 1 : 0) != 0;
+}
+
+void TApplicationSettings::WriteGeneralRegistryBool(const QString& key, bool value)
+{
+    WriteInteger(key, value ? 1 : 0);
+}
+
+void TApplicationSettings::MigrateCredentials()
+{
+    if (ReadGeneralRegistryBool(EncryptedCredentialsName, false))
+        return;
+    WriteString(DomastraUsernameName,
+                EncryptStoredStringRadix64(ReadString(DomastraUsernameName, DefaultDomastraUsername),
+                                           StoredPasswords::GatewayUserName));
+    FSettings->beginGroup(CredentialsGroup);
+    const QStringList names = FSettings->childKeys();
+    FSettings->endGroup();
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        if (name->isEmpty())
+            continue;
+        const QString key = CredentialsGroup + QLatin1Char('/') + *name;
+        // Stored safely first, so that a failing store loses nothing.
+        AddDomastraCredential(*name, ReadString(key, QString()));
+        FSettings->remove(key);
+    }
+    WriteGeneralRegistryBool(EncryptedCredentialsName, true);
+}
+
+void TApplicationSettings::AttachFlashQ32ToQ42(std::function<bool()> get, std::function<void(bool)> set)
+{
+    FGetFlashQ32ToQ42 = std::move(get);
+    FSetFlashQ32ToQ42 = std::move(set);
+}
+
+bool TApplicationSettings::FlashQ32ToQ42() const
+{
+    return FGetFlashQ32ToQ42 && FGetFlashQ32ToQ42();
+}
+
+void TApplicationSettings::SetFlashQ32ToQ42(bool value)
+{
+    if (FSetFlashQ32ToQ42)
+        FSetFlashQ32ToQ42(value);
+}
+
+QString TApplicationSettings::ProjectPath() const
+{
+    const QString path = ReadString(QStringLiteral("ProjectPath"), QString());
+    return path.isEmpty() ? GetMyDocumentsFolder() : path;
+}
+
+void TApplicationSettings::SetProjectPath(const QString& value) { WriteString(QStringLiteral("ProjectPath"), value); }
+
+QString TApplicationSettings::SerialPort() const { return ReadString(QStringLiteral("SerialPort"), QStringLiteral("COM1")); }
+void TApplicationSettings::SetSerialPort(const QString& value) { WriteString(QStringLiteral("SerialPort"), value); }
+
+QString TApplicationSettings::TcpHost() const { return ReadString(QStringLiteral("TcpHost"), QStringLiteral("127.0.0.1")); }
+void TApplicationSettings::SetTcpHost(const QString& value) { WriteString(QStringLiteral("TcpHost"), value); }
+
+int TApplicationSettings::TcpPort() const { return ReadInteger(QStringLiteral("TcpPort"), 8445); }
+void TApplicationSettings::SetTcpPort(int value) { WriteInteger(QStringLiteral("TcpPort"), value); }
+
+QString TApplicationSettings::DomastraHost() const
+{
+    return ReadString(QStringLiteral("DomastraHost"), QStringLiteral("127.0.0.1"));
+}
+void TApplicationSettings::SetDomastraHost(const QString& value) { WriteString(QStringLiteral("DomastraHost"), value); }
+
+int TApplicationSettings::DomastraPort() const { return ReadInteger(QStringLiteral("DomastraPort"), 8445); }
+void TApplicationSettings::SetDomastraPort(int value) { WriteInteger(QStringLiteral("DomastraPort"), value); }
+
+bool TApplicationSettings::RememberCredentials() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("RememberCredentials"), true);
+}
+void TApplicationSettings::SetRememberCredentials(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("RememberCredentials"), value);
+}
+
+QString TApplicationSettings::DomastraUsername() const
+{
+    if (!FSettings->contains(DomastraUsernameName))
+        return DefaultDomastraUsername;
+    return DecryptStoredStringRadix64(ReadString(DomastraUsernameName, QString()), StoredPasswords::GatewayUserName);
+}
+
+void TApplicationSettings::SetDomastraUsername(const QString& value)
+{
+    WriteString(DomastraUsernameName, EncryptStoredStringRadix64(value, StoredPasswords::GatewayUserName));
+}
+
+TConnectionMethod TApplicationSettings::ConnectionMethod() const
+{
+    const int method = ReadInteger(QStringLiteral("ConnectionMethod"), 0);
+    if (method < int(TConnectionMethod::cnDirectCable) || method > int(TConnectionMethod::cnDirectCableQ55)) {
+        qCWarning(lcApplicationSettings) << "The stored connection method" << method << "is unknown: a direct cable is used";
+        return TConnectionMethod::cnDirectCable;
+    }
+    return TConnectionMethod(method);
+}
+
+void TApplicationSettings::SetConnectionMethod(TConnectionMethod value)
+{
+    WriteInteger(QStringLiteral("ConnectionMethod"), int(value));
+}
+
+bool TApplicationSettings::DecimalAddresses() const { return ReadGeneralRegistryBool(QStringLiteral("DecimalAddresses"), false); }
+void TApplicationSettings::SetDecimalAddresses(bool value) { WriteGeneralRegistryBool(QStringLiteral("DecimalAddresses"), value); }
+
+bool TApplicationSettings::ShowAddressWarning() const { return ReadGeneralRegistryBool(QStringLiteral("ShowAddressWarning"), true); }
+void TApplicationSettings::SetShowAddressWarning(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowAddressWarning"), value); }
+
+bool TApplicationSettings::ShowModuleNames() const { return ReadGeneralRegistryBool(QStringLiteral("ShowModuleNames"), false); }
+void TApplicationSettings::SetShowModuleNames(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowModuleNames"), value); }
+
+bool TApplicationSettings::ShowCategories() const { return ReadGeneralRegistryBool(QStringLiteral("ShowCategories"), true); }
+void TApplicationSettings::SetShowCategories(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowCategories"), value); }
+
+int TApplicationSettings::LastActionId(TChannelType type) const { return ReadInteger(ChannelTypeDisplayName(type), 0); }
+void TApplicationSettings::SetLastActionId(TChannelType type, int value) { WriteInteger(ChannelTypeDisplayName(type), value); }
+
+int TApplicationSettings::ColumnWidth(int column) const
+{
+    return ReadInteger(QStringLiteral("ColumnWidth%1").arg(column), 150);
+}
+void TApplicationSettings::SetColumnWidth(int column, int value)
+{
+    WriteInteger(QStringLiteral("ColumnWidth%1").arg(column), value);
+}
+
+QString TApplicationSettings::History(int index) const
+{
+    return ReadString(QStringLiteral("History%1").arg(index, 2, 10, QLatin1Char('0')), QString());
+}
+void TApplicationSettings::SetHistory(int index, const QString& value)
+{
+    WriteString(QStringLiteral("History%1").arg(index, 2, 10, QLatin1Char('0')), value);
+}
+
+bool TApplicationSettings::OnlyWriteChanges() const { return ReadGeneralRegistryBool(QStringLiteral("OnlyWriteChanges"), false); }
+void TApplicationSettings::SetOnlyWriteChanges(bool value) { WriteGeneralRegistryBool(QStringLiteral("OnlyWriteChanges"), value); }
+
+bool TApplicationSettings::AdvancedUser() const { return ReadGeneralRegistryBool(QStringLiteral("AdvancedUser"), false); }
+void TApplicationSettings::SetAdvancedUser(bool value) { WriteGeneralRegistryBool(QStringLiteral("AdvancedUser"), value); }
+
+int TApplicationSettings::ModuleCategory() const { return ReadInteger(QStringLiteral("ModuleCategory"), 0); }
+void TApplicationSettings::SetModuleCategory(int value) { WriteInteger(QStringLiteral("ModuleCategory"), value); }
+
+int TApplicationSettings::NavigationTreeWidth() const
+{
+    const int width = ReadInteger(QStringLiteral("NavigationTreeWidth"), DefaultNavigationTreeWidth);
+    return width == 0 ? DefaultNavigationTreeWidth : width;
+}
+void TApplicationSettings::SetNavigationTreeWidth(int value) { WriteInteger(QStringLiteral("NavigationTreeWidth"), value); }
+
+bool TApplicationSettings::UseBlindSunriseSunsetOptions() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("UseBlindSunriseSunsetOptions"), false);
+}
+void TApplicationSettings::SetUseBlindSunriseSunsetOptions(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("UseBlindSunriseSunsetOptions"), value);
+}
+
+bool TApplicationSettings::ShowCompleteDataPacket() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("ShowCompleteDataPacket"), false);
+}
+void TApplicationSettings::SetShowCompleteDataPacket(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("ShowCompleteDataPacket"), value);
+}
+
+bool TApplicationSettings::ShowHintMarkers() const { return ReadGeneralRegistryBool(QStringLiteral("ShowHintMarkers"), true); }
+void TApplicationSettings::SetShowHintMarkers(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowHintMarkers"), value); }
+
+bool TApplicationSettings::AutomaticallyConnectUSB() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("AutomaticallyConnectUSB"), true);
+}
+void TApplicationSettings::SetAutomaticallyConnectUSB(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("AutomaticallyConnectUSB"), value);
+}
+
+bool TApplicationSettings::DaylightSummerTimeClockSync() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("DaylightSummerTimeClockSync"), true);
+}
+void TApplicationSettings::SetDaylightSummerTimeClockSync(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("DaylightSummerTimeClockSync"), value);
+}
+
+bool TApplicationSettings::HasShownMemoryMapDifferencesPopup() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("HasShownMemoryMapDifferencesPopup"), false);
+}
+void TApplicationSettings::SetHasShownMemoryMapDifferencesPopup(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("HasShownMemoryMapDifferencesPopup"), value);
+}
+
+bool TApplicationSettings::AutoBackup() const { return ReadGeneralRegistryBool(QStringLiteral("AutoBackup"), true); }
+void TApplicationSettings::SetAutoBackup(bool value) { WriteGeneralRegistryBool(QStringLiteral("AutoBackup"), value); }
+
+int TApplicationSettings::MaxBackupRevisions() const { return ReadInteger(QStringLiteral("MaxNumberBackupRevisions"), 5); }
+void TApplicationSettings::SetMaxBackupRevisions(int value) { WriteInteger(QStringLiteral("MaxNumberBackupRevisions"), value); }
+
+bool TApplicationSettings::ShowDaliStartScreen() const { return ReadGeneralRegistryBool(QStringLiteral("ShowDALIStartScreen"), true); }
+void TApplicationSettings::SetShowDaliStartScreen(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowDALIStartScreen"), value); }
+
+bool TApplicationSettings::HideDisabledChannels() const
+{
+    return ReadGeneralRegistryBool(QStringLiteral("HideDisabledChannels"), true);
+}
+void TApplicationSettings::SetHideDisabledChannels(bool value)
+{
+    WriteGeneralRegistryBool(QStringLiteral("HideDisabledChannels"), value);
+}
+
+QString TApplicationSettings::VersionCheckEndpoint(int index) const
+{
+    return ReadString(QStringLiteral("VersionCheckEndpoint%1").arg(index + 1), QString());
+}
+void TApplicationSettings::SetVersionCheckEndpoint(int index, const QString& value)
+{
+    WriteString(QStringLiteral("VersionCheckEndpoint%1").arg(index + 1), value);
+}
+
+QStringList TApplicationSettings::VersionCheckEndpoints() const
+{
+    QStringList endpoints;
+    for (int i = 0; i < VersionCheckEndpointCount; ++i)
+        endpoints << VersionCheckEndpoint(i);
+    return endpoints;
+}
+
+TProgramLanguage TApplicationSettings::Language() const
+{
+    const QSettings ini(FLanguageFile, QSettings::IniFormat);
+    const QString code = ini.value(LanguageKey, QStringLiteral("nl")).toString();
+    try {
+        return ParseLanguage(code);
+    } catch (const Exception& e) {
+        qCWarning(lcApplicationSettings).noquote() << e.Message() << "in" << FLanguageFile << "- Dutch is used";
+        return TProgramLanguage::langDutch;
+    }
+}
+
+void TApplicationSettings::SetLanguage(TProgramLanguage value)
+{
+    QSettings ini(FLanguageFile, QSettings::IniFormat);
+    ini.setValue(LanguageKey, LanguageToCode(value));
+    ini.sync();
+    CheckSettingsWritten(ini);
+}
+
+QStringList TApplicationSettings::GetDomastraUserNames() const
+{
+    const QList<TStoredCredential> stored = FCredentials->Load();
+    QStringList names;
+    for (auto c = stored.crbegin(); c != stored.crend(); ++c) {
+        const QString name = DecryptStoredStringRadix64(c->UserName, StoredPasswords::GatewayUserName);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+std::unique_ptr<TDomastraCredential> TApplicationSettings::GetDomastraCredential(const QString& username) const
+{
+    const QString name = EncryptStoredStringRadix64(username, StoredPasswords::GatewayUserName);
+    QString password;
+    for (const TStoredCredential& c : FCredentials->Load())
+        if (c.UserName == name)
+            password = DecryptStoredStringRadix64(c.Password, StoredPasswords::GatewayPassword);
+    return std::make_unique<TDomastraCredential>(username, password);
+}
+
+void TApplicationSettings::AddDomastraCredential(const QString& username, const QString& password)
+{
+    const TStoredCredential account{EncryptStoredStringRadix64(username, StoredPasswords::GatewayUserName),
+                                    EncryptStoredStringRadix64(password, StoredPasswords::GatewayPassword)};
+    QList<TStoredCredential> stored = FCredentials->Load();
+    auto existing = std::find_if(stored.begin(), stored.end(),
+                                 [&](const TStoredCredential& c) { return c.UserName == account.UserName; });
+    if (existing != stored.end())
+        existing->Password = account.Password;
+    else
+        stored.append(account);
+    FCredentials->Save(stored);
+}
+
+void TApplicationSettings::RemoveDomastraCredential(const QString& username)
+{
+    AddDomastraCredential(username, QString());
+}
+
+} // namespace Quorix

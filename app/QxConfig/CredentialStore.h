@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace Quorix {
+
+// One stored gateway-server account, both texts as the settings encipher them.
+struct TStoredCredential
+{
+    QString UserName;
+    QString Password;
+
+    bool operator==(const TStoredCredential&) const = default;
+};
+
+// Where the gateway-server accounts are kept: the desktop's secret store when one answers, else a
+// file that only the user can read (mode 0600). Never the shared settings file. The accounts are
+// read and written whole, in the order they were first stored.
+class TCredentialStore
+{
+public:
+    // fileName given: that file, and the secret store is not asked (tests). Empty: the secret store,
+    // or "credentials" in the user's config folder beside settings.ini when there is none.
+    explicit TCredentialStore(const QString& fileName);
+
+    // Raises when the store holds something that is not a list of accounts.
+    QList<TStoredCredential> Load();
+    // Raises when the store cannot be written; the stored accounts are then unchanged.
+    void Save(const QList<TStoredCredential>& credentials);
+
+    // The file of the file form.
+    const QString& FileName() const { return FFileName; }
+    // Whether the desktop's secret store holds the accounts; asks it the first time.
+    bool UsesSecretStore();
+
+private:
+    QByteArray LoadFile() const;
+    void SaveFile(const QByteArray& content) const;
+
+    QString FFileName;
+    enum class TBackend { Unknown, SecretStore, File } FBackend;
+};
+
+} // namespace Quorix

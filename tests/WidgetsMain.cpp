@@ -1,0 +1,9 @@
+#include "support/TestHome.h"
+
+#include <QApplication>
+
+// The main of every test program of the application layer.
+int main(int argc, char** argv)
+{
+    return QuorixTest::RunTestsInTemporaryHome<QApplication>(argc, argv);
+}
