@@ -29,7 +29,8 @@ enum class TOledIntensity : uint8_t { olLevel1 = 0, olLevel2 = 1, olLevel3 = 2, 
 // Temperatures in degrees Celsius.
 // Half degrees in a signed byte: -64.0 to 63.5.
 double ByteToTemperature(uint8_t value);
-// The low 8 bits of twice the temperature, rounded half to even; only -64.0 to 63.5 read back.
+// Twice the temperature, rounded half to even, as a signed byte; a temperature beyond -64.0 ..
+// 63.5 gives the nearest end.
 uint8_t TemperatureToByte(double temperature);
 // 1/512 degree in a signed word.
 double WordToTemperature(uint16_t value);

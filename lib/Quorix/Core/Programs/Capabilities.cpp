@@ -120,4 +120,13 @@ QDateTime GetProgramStepClockTime(const TProgramStep_V2& step)
     return GetProgramStepClockTime(step, QDateTime::currentDateTime());
 }
 
+void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits)
+{
+    programs.SetActiveProgram(TProgram(bits & 0x03));
+    programs.GetAlarm(0).SetEnabled(bits & 0x04);
+    programs.GetAlarm(1).SetEnabled(bits & 0x10);
+    programs.SolarCalendar().SetSunrise(bits & 0x40);
+    programs.SolarCalendar().SetSunset(bits & 0x80);
+}
+
 } // namespace Quorix
