@@ -1,10 +1,12 @@
+#include "Quorix/Core/Models/ModelClasses.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-// One Qt application object for every test, offscreen, with the home and XDG folders in a
+// One Qt application object and the module factory's model classes for every test, offscreen, with the home and XDG folders in a
 // temporary folder so that no test writes into the user's home.
 int main(int argc, char** argv)
 {
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
         qputenv(xdg, dir.toUtf8());
     }
     QGuiApplication app(argc, argv);
+    // The factory makes the real model of every type that has one, as in the program.
+    Quorix::RegisterModelClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
