@@ -89,9 +89,9 @@ TEST_F(SimulatedBus, DropsAndDelaysAnswers)
     Bus.DropAnswers(1);
     EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}), 0).empty());
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}), 1).size(), 1u);
-    Bus.DropIf = [](const TPacket& request) { return request.Data(2) == 1; };
+    Bus.Faults().DropIf = [](const TPacket& request) { return request.Data(2) == 1; };
     EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x01}), 0).empty());
-    Bus.DropIf = nullptr;
+    Bus.Faults().DropIf = nullptr;
     Bus.SetAnswerDelay(30);
     Answers.clear();
     const TPacket request = Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00});

@@ -2,6 +2,7 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Installation/ChannelCommands.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/IO/Packet.h"
@@ -78,7 +79,10 @@ void TRelay::SetStatus(TRelayStatus value)
 
 void TRelay::Switch(bool active)
 {
-    Send(*BuildPacket(TPriority::yqHigh, Address(), {active ? Cmd::SwitchRelayOn : Cmd::SwitchRelayOff, Id()}));
+    // The modules that take channel numbers would take the relay's bit for another relay's number.
+    const uint8_t relay =
+        TakesChannelNumbers(Parent().TypeId(), ChannelOperation::SimulateRelay) ? InternalId() : Id();
+    Send(*BuildPacket(TPriority::yqHigh, Address(), {active ? Cmd::SwitchRelayOn : Cmd::SwitchRelayOff, relay}));
 }
 
 void TRelay::TranslatePacket(const TPacket& packet)
