@@ -6,6 +6,7 @@
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Exceptions.h"
 #include "support/PacketHelpers.h"
+#include "support/StatusCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -36,21 +37,6 @@ protected:
             states << QStringLiteral("%1:%2%3").arg(i + 1).arg(int(Relay(relays, i).Status())).arg(int(Relay(relays, i).State()));
         return states;
     }
-};
-
-// Counts the status changes a channel notifies.
-struct TStatusCounter
-{
-    explicit TStatusCounter(TChannel& channel) : Channel(channel)
-    {
-        Link.OnStatusChanged = [this](TChannel*) { ++Count; };
-        Channel.Links().Add(&Link);
-    }
-    ~TStatusCounter() { Channel.Links().Remove(&Link); }
-
-    TChannel& Channel;
-    TChannelLink Link;
-    int Count = 0;
 };
 
 } // namespace
