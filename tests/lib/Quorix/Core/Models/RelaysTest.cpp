@@ -323,3 +323,24 @@ TEST_F(Relays, BuildsWithoutATableLayoutKeepTheirTableArea)
         Installation().Modules().RemoveAndFree(module);
     }
 }
+
+TEST_F(Relays, AModelThatCannotWriteItsImageLeavesItAsTheModuleHasIt)
+{
+    TKMQ16_20* module = Add<TKMQ16_20>(0x20, 0x2501);
+    module->FactoryDefaults();
+    TRelay& relay = Relay(module->Relays(), 0);
+    relay.Actions().Add(Initiator(0), 0)->SetParameters({0xFF, 0xFF, 0xFF, 0xFF});
+    module->Serialize();
+    for (int32_t a = 0; a < module->Memory().Size(); ++a)
+        module->Memory().SetSnapshotData(a, module->Memory().Data(a));
+    const TBytes image = Image(*module, 0, 2048);
+
+    // A link of a number the catalogue does not know stops the writer half-way.
+    relay.SetCaption("Changed");
+    relay.Actions().Add(Initiator(1), 99);
+    module->Serialize();
+    EXPECT_EQ(Image(*module, 0, 2048), image);
+    EXPECT_FALSE(module->Memory().HasChanges());
+    ASSERT_EQ(Installation().Log().size(), 1);
+    EXPECT_TRUE(Installation().Log()[0].contains("Failed to serialize")) << Installation().Log()[0].toStdString();
+}
