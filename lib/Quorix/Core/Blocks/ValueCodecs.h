@@ -11,8 +11,6 @@ namespace Quorix {
 
 class TChannel;
 
-enum class TLongPressedTime : uint8_t { lpr1s = 0, lpr2s = 1, lpr3s = 2 };
-enum class TLongPressedDelay : uint8_t { lpd1s = 0, lpd2s = 1 };
 // Fits in 3 bits.
 enum class TTemperatureAlarmMode : uint8_t {
     tmLow = 0,

@@ -5,7 +5,6 @@
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/Packet.h"
-#include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Quorix/Core/Channel/Channel.h"
-#include "Quorix/Core/Channel/ChannelCapabilities.h"
 #include "Quorix/Core/Channel/SubChannels.h"
+#include "Quorix/Interfaces/Capabilities.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,8 +9,6 @@
 #include "Quorix/Packets.h"
 #include "Quorix/Utils/Numbers.h"
 
-#include <algorithm>
-
 namespace Quorix {
 
 TPushButton::TPushButton(TChannels& owner, uint8_t id) : TChannel(owner, id, TChannelType::chPushButton)

@@ -2,7 +2,6 @@
 
 #include "Quorix/Core/Blocks/PushButtonSettings.h"
 #include "Quorix/Core/Channel/Channel.h"
-#include "Quorix/Core/Channel/ChannelCapabilities.h"
 #include "Quorix/Core/Models/MotionParameters.h"
 #include "Quorix/Interfaces/Capabilities.h"
 

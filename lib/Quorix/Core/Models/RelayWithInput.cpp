@@ -1,6 +1,7 @@
 #include "Quorix/Core/Models/RelayWithInput.h"
 
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Translate.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Quorix/Core/Channel/ChannelCapabilities.h"
-#include "Quorix/Core/Models/ModelCapabilities.h"
 #include "Quorix/Core/Models/Relays.h"
+#include "Quorix/Interfaces/Capabilities.h"
 
 // The one-relay module with an external push-button input (TKMQ13): one real relay, four virtual
 // ones and the input, in the five pages of the second-generation relay family with a layout of

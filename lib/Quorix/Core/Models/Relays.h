@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Quorix/Core/Channel/Channel.h"
-#include "Quorix/Core/Channel/ChannelCapabilities.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Models/PushButtonChannels.h"
