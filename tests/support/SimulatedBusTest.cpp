@@ -1,6 +1,6 @@
 #include "Quorix/IO/PacketParser.h"
 #include "support/PacketHelpers.h"
-#include "support/SimulatedBus.h"
+#include "support/SimulatedTcpBus.h"
 #include "support/SimulatedRelays.h"
 #include "support/UiThread.h"
 
@@ -48,7 +48,7 @@ protected:
         return data;
     }
 
-    TSimulatedBus Bus;
+    TSimulatedTcpBus Bus;
     QTcpSocket Client;
     TPacketParser Parser;
     std::vector<TPacket> Answers;
@@ -145,4 +145,14 @@ TEST_F(SimulatedBus, DamagedAnswersFailTheirChecksum)
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 1), (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03")}));
     Bus.Faults().CorruptIf = [](const TPacket& request) { return request.Command() == Cmd::ReadMemoryBlock; };
     EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xC9, 0x00, 0x00}), 0).empty());
+}
+
+TEST_F(SimulatedBus, AnswersCanBeAdjustedBeforeTheyGoOut)
+{
+    Bus.AdjustAnswers = [](const TPacket& request, std::vector<TPacket>& answers) {
+        if (request.Command() == Cmd::ReadMemory)
+            answers.push_back(Frame(TPriority::yqFirmware, request.Address(), {0x65}));
+    };
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 2),
+              (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03"), Bytes("65")}));
 }

@@ -4,8 +4,8 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/TcpBus.h"
-#include "support/SimulatedBus.h"
 #include "support/SimulatedLoopBus.h"
+#include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
 
 #include <memory>
@@ -21,9 +21,9 @@ class TSimulatedInstallation
 {
 public:
     explicit TSimulatedInstallation(TSimulatedTransport transport = TSimulatedTransport::stTcp)
-        : FServer(transport == TSimulatedTransport::stTcp ? std::make_unique<TSimulatedBus>() : nullptr),
+        : FServer(transport == TSimulatedTransport::stTcp ? std::make_unique<TSimulatedTcpBus>() : nullptr),
           FLoop(transport == TSimulatedTransport::stLoop ? std::make_unique<TSimulatedLoopBus>() : nullptr),
-          Simulated(FServer ? static_cast<TSimulatedPeer&>(*FServer) : *FLoop)
+          Simulated(FServer ? static_cast<TSimulatedBus&>(*FServer) : *FLoop)
     {
     }
 
@@ -76,14 +76,14 @@ public:
     }
 
 private:
-    std::unique_ptr<TSimulatedBus> FServer;
+    std::unique_ptr<TSimulatedTcpBus> FServer;
     // Until Connect hands it to the installation's bus wrapper, which owns it then.
     std::unique_ptr<TSimulatedLoopBus> FLoop;
 
 public:
     // Declared before the installation: the installation closes its connection before the
     // simulated bus goes.
-    TSimulatedPeer& Simulated;
+    TSimulatedBus& Simulated;
     Quorix::TQuorix Installation;
 };
 

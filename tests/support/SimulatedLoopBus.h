@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/LoopBus.h"
-#include "support/SimulatedModules.h"
+#include "support/SimulatedBus.h"
 
 #include <QTimer>
 
@@ -10,7 +10,7 @@ namespace QuorixTest {
 // The simulated bus inside the process: a loop bus whose written frames are the requests, with
 // the answers received through the bus's own receive road on the UI thread, as a transport
 // delivers them.
-class TSimulatedLoopBus : public TLoopBus, public TSimulatedPeer
+class TSimulatedLoopBus : public TLoopBus, public TSimulatedBus
 {
 public:
     TSimulatedLoopBus()
