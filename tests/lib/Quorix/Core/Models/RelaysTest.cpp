@@ -344,3 +344,18 @@ TEST_F(Relays, AModelThatCannotWriteItsImageLeavesItAsTheModuleHasIt)
     ASSERT_EQ(Installation().Log().size(), 1);
     EXPECT_TRUE(Installation().Log()[0].contains("Failed to serialize")) << Installation().Log()[0].toStdString();
 }
+
+TEST_F(Relays, ApplyPacketsOfTheModulesWithPrograms)
+{
+    TKMQ16_20* twenty = Add<TKMQ16_20>(0x20, 0x2501);
+    twenty->FactoryDefaults();
+    twenty->GetProgramCollection().GetAlarm(1).SetGlobal(true);
+    twenty->GetProgramCollection().SolarCalendar().SetSunrise(false);
+    const auto packets = twenty->GetApplyPackets();
+    QStringList frames;
+    for (int i = 0; i < packets->Count(); ++i)
+        frames << TOnlineInstallation::Describe(*packets->Packet(i));
+    // The two alarm clocks (the global one to address 0) and the sunrise and sunset switches.
+    EXPECT_EQ(frames, (QStringList{"FB 20: C3 01 07 00 16 00 01", "FB 00: C3 02 08 00 17 00 01", "FB 20: AE FF 02"}));
+    EXPECT_EQ(Add<TKMQ16>(0x21, 0x1409)->GetApplyPackets()->Count(), 0);
+}
