@@ -166,4 +166,20 @@ enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
 // The order in which a bus scan visits its addresses.
 enum class TScanPattern : uint8_t { spNormal = 0, spSmart = 1, spMiddleHeavy = 2, spReverse = 3 };
 
+// The override state of a relay or variable-dimmer output.
+enum class TChannelState : uint8_t { csNormal = 0, csInhibited = 1, csForcedOn = 2, csDisabled = 3 };
+// The state of a button, input or alarm output as its module reported it.
+enum class TPushButtonStatus : uint8_t { bsReleased = 0, bsPressed = 1, bsLongPressed = 2 };
+// How a button's LED follows its state.
+enum class TFeedbackMode : uint8_t { pfNormal = 0, pfMonitoring = 1 };
+// The blink speeds a button's LED may use.
+enum class TFeedbackType : uint8_t { pftNormal = 0, pftSlow = 1, pftFast = 2 };
+using TFeedbackTypes = TSet<TFeedbackType, 3>;
+// A button acts alone, as one of a pair, or for a range of channels.
+enum class TPushButtonMode : uint8_t { pbmSingle = 0, pbmDual = 1, pbmMulti = 2 };
+using TPushbuttonModes = TSet<TPushButtonMode, 3>;
+// Long-press settings of push-button modules.
+enum class TLongPressedTime : uint8_t { lpr1s = 0, lpr2s = 1, lpr3s = 2 };
+enum class TLongPressedDelay : uint8_t { lpd1s = 0, lpd2s = 1 };
+
 } // namespace Quorix

@@ -169,6 +169,17 @@ void TModuleMemory::NotifyListeners(int32_t addr, uint8_t value)
     });
 }
 
+void TModuleMemory::RestoreWorkState(const TWorkState& state)
+{
+    if (int32_t(state.Data.size()) != FSize || int32_t(state.Flags.size()) != FSize)
+        throw Exception(Format(Tr("Quorix.Memory", "The saved memory image holds %d bytes, but the memory image has %d."),
+                               {int(state.Data.size()), FSize}));
+    FFlags = state.Flags;
+    for (int32_t a = 0; a < FSize; ++a)
+        if (FWorkData[a] != state.Data[std::size_t(a)])
+            SetData(a, state.Data[std::size_t(a)]);
+}
+
 void TModuleMemory::Clear()
 {
     for (int32_t a = 0; a < FSize; ++a) {

@@ -97,6 +97,17 @@ public:
     void RemoveListener(TMemoryListener* listener);
     int ListenerCount() const { return FListeners.Count(); }
 
+    // The work bytes and the protection flags: a change that fails half-way puts them back.
+    struct TWorkState
+    {
+        TRawMemory Data;
+        std::vector<uint8_t> Flags;
+    };
+    TWorkState SaveWorkState() const { return {FWorkData, FFlags}; }
+    // Raises Exception for a state of another size and changes nothing; listeners hear of every
+    // byte that changes back.
+    void RestoreWorkState(const TWorkState& state);
+
     // Every byte that is not clear-protected becomes 0xFF and writable.
     void Clear();
     void Fill(int32_t addrFrom, int32_t addrTo, uint8_t filler);

@@ -75,7 +75,7 @@ void TSimulatedBootloader::Answer(const TPacket& request, std::vector<TPacket>& 
     if (toModule && request.Rtr() && request.DataSize() == 0) {
         if (FInBootloader) {
             RemoveOwnAnswers(answers);
-            TPacket type = ModuleTypeFrame(FModule);
+            TPacket type = FModule.ModuleTypeFrame();
             type.SetPriority(TPriority::yqFirmware);
             type.Finalize();
             answers.push_back(type);

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "Quorix/Enums.h"
-#include "Quorix/IO/PacketParser.h"
-#include "support/PacketHelpers.h"
+#include "Quorix/IO/Packet.h"
+#include "support/SimulatedModule.h"
 
-#include <QHostAddress>
-#include <QObject>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QByteArray>
 
 #include <algorithm>
 #include <functional>
@@ -18,43 +12,20 @@
 
 namespace QuorixTest {
 
-// One module on the simulated bus: what it answers to a module-type request, and its memory.
-struct TSimulatedModule
-{
-    Quorix::TModuleType Type = Quorix::TModuleType::KMQ08;
-    uint8_t Address = 0x20;
-    uint16_t Serial = 0;
-    uint16_t Build = 0;
-    uint8_t Flags = 0; // data byte 7 of the module-type answer
-    std::vector<uint8_t> Memory;
-
-    // The memory byte, or 0xFF beyond the image.
-    uint8_t Byte(int addr) const { return addr >= 0 && addr < int(Memory.size()) ? Memory[std::size_t(addr)] : 0xFF; }
-    void SetByte(int addr, uint8_t value)
-    {
-        if (addr >= 0 && addr < int(Memory.size()))
-            Memory[std::size_t(addr)] = value;
-    }
-};
-
-// The answer to a module-type request: 0xFF, type, serial (high, low), 0, build (high, low), flags.
-inline Quorix::TPacket ModuleTypeFrame(const TSimulatedModule& module)
-{
-    return Frame(Quorix::TPriority::yqLow, module.Address,
-                 {0xFF, uint8_t(module.Type), uint8_t(module.Serial >> 8), uint8_t(module.Serial), 0x00,
-                  uint8_t(module.Build >> 8), uint8_t(module.Build), module.Flags});
-}
-
-// The frames a set of modules answers to one request: module-type answers to a scan request
-// (RTR set, no data) and the memory protocol (byte, block and dump reads, byte and block writes,
-// which are applied). Requests it does not know get no answer.
+// The modules on a simulated bus: a scan request (RTR set, no data) gets the module-type answer
+// of every module at its address, any other request the answers of the module at its address.
 class TSimulatedModules
 {
 public:
-    TSimulatedModule& Add(TSimulatedModule module)
+    // A module of the base kind, which answers scans and the memory protocol.
+    TSimulatedModule& Add(TSimulatedModule module) { return Add(std::make_unique<TSimulatedModule>(std::move(module))); }
+    // A module of a family.
+    template <typename T>
+    T& Add(std::unique_ptr<T> module)
     {
-        FModules.push_back(std::make_unique<TSimulatedModule>(std::move(module)));
-        return *FModules.back();
+        T& added = *module;
+        FModules.push_back(std::move(module));
+        return added;
     }
     // The first module at the address, or nullptr.
     TSimulatedModule* Module(uint8_t address) const
@@ -72,77 +43,84 @@ public:
         if (request.Rtr() && request.DataSize() == 0) {
             for (const auto& module : FModules)
                 if (module->Address == request.Address())
-                    answers.push_back(ModuleTypeFrame(*module));
+                    answers.push_back(module->ModuleTypeFrame());
             return answers;
         }
-        TSimulatedModule* module = Module(request.Address());
-        if (!module || !request.HasCommand())
-            return answers;
-        const int size = request.DataSize();
-        const int addr = size >= 3 ? request.Data(1) << 8 | request.Data(2) : -1;
-        switch (request.Command()) {
-        case 0xFC: // write a byte
-            if (size < 4)
-                break;
-            module->SetByte(addr, request.Data(3));
-            [[fallthrough]];
-        case 0xFD: // read a byte
-            if (size >= 3)
-                answers.push_back(ByteFrame(*module, addr));
-            break;
-        case 0xCA: // write a block
-            if (size < 7)
-                break;
-            for (int i = 0; i < 4; ++i)
-                module->SetByte(addr + i, request.Data(3 + i));
-            [[fallthrough]];
-        case 0xC9: // read a block
-            if (size >= 3)
-                answers.push_back(BlockFrame(*module, addr));
-            break;
-        case 0xCB: // dump the whole image in blocks
-            for (int a = 0; a < int(module->Memory.size()); a += 4)
-                answers.push_back(BlockFrame(*module, a));
-            break;
-        default:
-            break;
-        }
+        if (TSimulatedModule* module = Module(request.Address()))
+            answers = module->Answer(request);
         return answers;
-    }
-
-    static Quorix::TPacket ByteFrame(const TSimulatedModule& module, int addr)
-    {
-        return Frame(Quorix::TPriority::yqLow, module.Address,
-                     {0xFE, uint8_t(addr >> 8), uint8_t(addr), module.Byte(addr)});
-    }
-    static Quorix::TPacket BlockFrame(const TSimulatedModule& module, int addr)
-    {
-        return Frame(Quorix::TPriority::yqLow, module.Address,
-                     {0xCC, uint8_t(addr >> 8), uint8_t(addr), module.Byte(addr), module.Byte(addr + 1),
-                      module.Byte(addr + 2), module.Byte(addr + 3)});
     }
 
 private:
     std::vector<std::unique_ptr<TSimulatedModule>> FModules;
 };
 
-// A loopback TCP server that behaves like a bus with a set of modules on it: it speaks bare bus
-// frames, answers scan requests and memory requests as TSimulatedModules does, keeps every
-// request it received, and can drop or delay answers so that time-outs and resumption can be
-// exercised. It lives on the thread that created it (the UI thread of a test).
+// What can go wrong with the answers on the way back: lost (a number of them, or the ones a test
+// picks), late, or damaged (one byte changed, so that the checksum no longer matches).
+class TAnswerFaults
+{
+public:
+    // The answers to the next count answered requests are lost.
+    void DropAnswers(int count) { FDropCount = count; }
+    // The answers to the next count answered requests arrive damaged.
+    void CorruptAnswers(int count) { FCorruptCount = count; }
+    // Answers go out this many milliseconds after their request; 0 answers at once.
+    void SetAnswerDelay(int ms) { FDelay = ms; }
+    int AnswerDelay() const { return FDelay; }
+
+    // Per request: its answers are lost (DropIf) or damaged (CorruptIf) when the test says so.
+    std::function<bool(const Quorix::TPacket& request)> DropIf;
+    std::function<bool(const Quorix::TPacket& request)> CorruptIf;
+
+    // The bytes that go back for the request's answers; empty when they are lost.
+    QByteArray Apply(const Quorix::TPacket& request, const std::vector<Quorix::TPacket>& answers)
+    {
+        if (answers.empty())
+            return {};
+        if (FDropCount > 0) {
+            --FDropCount;
+            return {};
+        }
+        if (DropIf && DropIf(request))
+            return {};
+        bool corrupt = CorruptIf && CorruptIf(request);
+        if (FCorruptCount > 0) {
+            --FCorruptCount;
+            corrupt = true;
+        }
+        QByteArray bytes;
+        for (const Quorix::TPacket& answer : answers) {
+            QByteArray frame = WireBytes(answer);
+            if (corrupt)
+                frame[4] = char(frame[4] ^ 0x5A); // the command byte; the checksum stays
+            bytes += frame;
+        }
+        return bytes;
+    }
+
+private:
+    int FDropCount = 0;
+    int FCorruptCount = 0;
+    int FDelay = 0;
+};
+
+// A simulated bus behind some transport (SimulatedTcpBus.h, SimulatedLoopBus.h): it keeps every
+// request it received, answers it through its modules and faults, and writes the answers with the
+// transport's writer. Tests talk to it the same way whatever the transport.
 class TSimulatedBus
 {
 public:
-    TSimulatedBus()
-    {
-        QObject::connect(&FServer, &QTcpServer::pendingConnectionAvailable, &FServer, [this] { Accept(); });
-        FServer.listen(QHostAddress::LocalHost, 0);
-    }
+    virtual ~TSimulatedBus() = default;
 
-    bool IsListening() const { return FServer.isListening(); }
-    quint16 Port() const { return FServer.serverPort(); }
     TSimulatedModules& Modules() { return FModules; }
     TSimulatedModule& Add(TSimulatedModule module) { return FModules.Add(std::move(module)); }
+    template <typename T>
+    T& Add(std::unique_ptr<T> module)
+    {
+        return FModules.Add(std::move(module));
+    }
+    TAnswerFaults& Faults() { return FFaults; }
+
     // The frames received, in order.
     const std::vector<Quorix::TPacket>& Requests() const { return FRequests; }
     int RequestCount(uint8_t command) const
@@ -150,74 +128,43 @@ public:
         return int(std::count_if(FRequests.begin(), FRequests.end(),
                                  [command](const Quorix::TPacket& p) { return p.HasCommand() && p.Command() == command; }));
     }
-    bool ClientConnected() const { return FClient && FClient->state() == QAbstractSocket::ConnectedState; }
+    void ClearRequests() { FRequests.clear(); }
 
-    // The answers to the next count answered requests are lost.
-    void DropAnswers(int count) { FDropCount = count; }
-    // Answers go out this many milliseconds after their request; 0 answers at once.
-    void SetAnswerDelay(int ms) { FAnswerDelay = ms; }
-    // Decides per request whether its answers are lost (true), besides DropAnswers.
-    std::function<bool(const Quorix::TPacket& request)> DropIf;
+    // The faults, for tests that need one at hand.
+    void DropAnswers(int count) { FFaults.DropAnswers(count); }
+    void SetAnswerDelay(int ms) { FFaults.SetAnswerDelay(ms); }
     // May change or add to the modules' answers to a request (a module in its bootloader).
     std::function<void(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers)> AdjustAnswers;
 
-    // Sends frames that no request asked for (bus status, another tool's traffic).
-    void Send(const std::vector<Quorix::TPacket>& frames) { Write(frames); }
-
-private:
-    void Accept()
+    // Sends frames that no request asked for (status changes, bus status, another tool's traffic).
+    void Send(const std::vector<Quorix::TPacket>& frames)
     {
-        while (QTcpSocket* client = FServer.nextPendingConnection()) {
-            FClient = client;
-            FParser.Clear();
-            QObject::connect(client, &QIODevice::readyRead, client, [this, client] {
-                if (client == FClient)
-                    Received(client->readAll());
-            });
-        }
-    }
-
-    void Received(const QByteArray& bytes)
-    {
-        FParser.Feed(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
-        while (const auto request = FParser.Next()) {
-            FRequests.push_back(*request);
-            std::vector<Quorix::TPacket> answers = FModules.Answer(*request);
-            if (AdjustAnswers)
-                AdjustAnswers(*request, answers);
-            if (answers.empty())
-                continue;
-            if (FDropCount > 0) {
-                --FDropCount;
-                continue;
-            }
-            if (DropIf && DropIf(*request))
-                continue;
-            if (FAnswerDelay > 0)
-                QTimer::singleShot(FAnswerDelay, &FServer, [this, answers] { Write(answers); });
-            else
-                Write(answers);
-        }
-    }
-
-    void Write(const std::vector<Quorix::TPacket>& frames)
-    {
-        if (!FClient)
-            return;
         QByteArray bytes;
         for (const Quorix::TPacket& frame : frames)
-            bytes.append(reinterpret_cast<const char*>(frame.Raw().data()), frame.Size());
-        FClient->write(bytes);
-        FClient->flush();
+            bytes += WireBytes(frame);
+        WriteAnswer(bytes, 0);
     }
 
-    QTcpServer FServer;
-    QPointer<QTcpSocket> FClient;
-    Quorix::TPacketParser FParser;
+protected:
+    // A request has come in over the transport.
+    void Received(const Quorix::TPacket& request)
+    {
+        FRequests.push_back(request);
+        std::vector<Quorix::TPacket> answers = FModules.Answer(request);
+        if (AdjustAnswers)
+            AdjustAnswers(request, answers);
+        const QByteArray bytes = FFaults.Apply(request, answers);
+        if (!bytes.isEmpty())
+            WriteAnswer(bytes, FFaults.AnswerDelay());
+    }
+    // Puts the bytes on the transport, after delayMs milliseconds (0: at once, but never inside
+    // the request's own write).
+    virtual void WriteAnswer(const QByteArray& bytes, int delayMs) = 0;
+
+private:
     TSimulatedModules FModules;
+    TAnswerFaults FFaults;
     std::vector<Quorix::TPacket> FRequests;
-    int FDropCount = 0;
-    int FAnswerDelay = 0;
 };
 
 } // namespace QuorixTest

@@ -1,6 +1,7 @@
 #include "Quorix/IO/PacketParser.h"
 #include "support/PacketHelpers.h"
-#include "support/SimulatedBus.h"
+#include "support/SimulatedTcpBus.h"
+#include "support/SimulatedRelays.h"
 #include "support/UiThread.h"
 
 #include <QTcpSocket>
@@ -47,7 +48,7 @@ protected:
         return data;
     }
 
-    TSimulatedBus Bus;
+    TSimulatedTcpBus Bus;
     QTcpSocket Client;
     TPacketParser Parser;
     std::vector<TPacket> Answers;
@@ -89,9 +90,9 @@ TEST_F(SimulatedBus, DropsAndDelaysAnswers)
     Bus.DropAnswers(1);
     EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}), 0).empty());
     EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00}), 1).size(), 1u);
-    Bus.DropIf = [](const TPacket& request) { return request.Data(2) == 1; };
+    Bus.Faults().DropIf = [](const TPacket& request) { return request.Data(2) == 1; };
     EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x01}), 0).empty());
-    Bus.DropIf = nullptr;
+    Bus.Faults().DropIf = nullptr;
     Bus.SetAnswerDelay(30);
     Answers.clear();
     const TPacket request = Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x00});
@@ -99,4 +100,59 @@ TEST_F(SimulatedBus, DropsAndDelaysAnswers)
     RunEventLoop(10);
     EXPECT_TRUE(Answers.empty());
     EXPECT_TRUE(WaitUntil([&] { return Answers.size() == 1; }, 2000));
+}
+
+TEST_F(SimulatedBus, RelayModulesSwitchAndReportInTheirGenerationsForm)
+{
+    Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ08, 0x30, 0, 0x1019, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16, 0x31, 0x0102, 0x1409, std::vector<uint8_t>{}));
+    Bus.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16_20, 0x32, 0x0103, 0x2501, std::vector<uint8_t>{}));
+    // The first generation answers a scan with its relays before the build.
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x30, {}, true), 1), (std::vector<std::vector<uint8_t>>{Bytes("FF 08 00 00 00 00 10 19")}));
+    // Bit masks switch the older relays: one status frame per relay switched.
+    EXPECT_EQ(Ask(Frame(TPriority::yqHigh, 0x30, {0x02, 0x05}), 2),
+              (std::vector<std::vector<uint8_t>>{Bytes("FB 01 00 01"), Bytes("FB 04 00 01")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x30, {}, true), 1), (std::vector<std::vector<uint8_t>>{Bytes("FF 08 01 00 01 00 10 19")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqHigh, 0x31, {0x02, 0x10}), 1), (std::vector<std::vector<uint8_t>>{Bytes("FB 10 00 01")}));
+    // Generation 20 takes the relay's number and reports all relays in one frame.
+    EXPECT_EQ(Ask(Frame(TPriority::yqHigh, 0x32, {0x02, 0x08}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FB 80 00 00 00 00 00 00")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x32, {0xFA, 0xFF}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FB 80 00 00 00 00 00 00")}));
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x31, {0xFA, 0xFF}), 5).size(), 5u);
+    // A relay the module does not have: no answer.
+    EXPECT_TRUE(Ask(Frame(TPriority::yqHigh, 0x32, {0x02, 0x09}), 0).empty());
+}
+
+TEST_F(SimulatedBus, AddressesAndSerialNumbersChangeWhenTheModuleIsNamed)
+{
+    // Another serial number: not this module.
+    EXPECT_TRUE(Ask(Frame(TPriority::yqFirmware, 0x21, {0x6A, 0x16, 0x0A, 0x0C, 0x40, 0x12, 0x34}), 0).empty());
+    EXPECT_EQ(Ask(Frame(TPriority::yqFirmware, 0x21, {0x6A, 0x16, 0x0A, 0x0B, 0x40, 0x12, 0x34}), 1),
+              (std::vector<std::vector<uint8_t>>{Bytes("FF 16 12 34 00 07 36 00")}));
+    EXPECT_EQ(Answers[0].Address(), 0x40);
+    ASSERT_NE(Bus.Modules().Module(0x40), nullptr);
+    EXPECT_EQ(Bus.Modules().Module(0x21), nullptr);
+    EXPECT_TRUE(Ask(Frame(TPriority::yqFirmware, 0x40, {0x6C, 0x16, 0x12, 0x34, 0x51, 0x52, 0x53, 0x54}), 0).empty());
+    EXPECT_EQ(Bus.Modules().Module(0x40)->SubAddresses[4], 0x51);
+    EXPECT_EQ(Bus.Modules().Module(0x40)->SubAddresses[7], 0x54);
+}
+
+TEST_F(SimulatedBus, DamagedAnswersFailTheirChecksum)
+{
+    Bus.Faults().CorruptAnswers(1);
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 0).empty());
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 1), (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03")}));
+    Bus.Faults().CorruptIf = [](const TPacket& request) { return request.Command() == Cmd::ReadMemoryBlock; };
+    EXPECT_TRUE(Ask(Frame(TPriority::yqLow, 0x20, {0xC9, 0x00, 0x00}), 0).empty());
+}
+
+TEST_F(SimulatedBus, AnswersCanBeAdjustedBeforeTheyGoOut)
+{
+    Bus.AdjustAnswers = [](const TPacket& request, std::vector<TPacket>& answers) {
+        if (request.Command() == Cmd::ReadMemory)
+            answers.push_back(Frame(TPriority::yqFirmware, request.Address(), {0x65}));
+    };
+    EXPECT_EQ(Ask(Frame(TPriority::yqLow, 0x20, {0xFD, 0x00, 0x02}), 2),
+              (std::vector<std::vector<uint8_t>>{Bytes("FE 00 02 03"), Bytes("65")}));
 }

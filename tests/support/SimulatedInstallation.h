@@ -4,31 +4,51 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/TcpBus.h"
-#include "support/SimulatedBus.h"
+#include "support/SimulatedLoopBus.h"
+#include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
 
 #include <memory>
 
 namespace QuorixTest {
 
-// An installation connected through a real TCP bus, without TLS, to a simulated bus on loopback.
+// The two roads to a simulated bus: the real TCP bus (without TLS) to a loopback server, or the
+// loop bus inside the process.
+enum class TSimulatedTransport { stTcp, stLoop };
+
+// An installation connected to a simulated bus.
 class TSimulatedInstallation
 {
 public:
+    explicit TSimulatedInstallation(TSimulatedTransport transport = TSimulatedTransport::stTcp)
+        : FServer(transport == TSimulatedTransport::stTcp ? std::make_unique<TSimulatedTcpBus>() : nullptr),
+          FLoop(transport == TSimulatedTransport::stLoop ? std::make_unique<TSimulatedLoopBus>() : nullptr),
+          Simulated(FServer ? static_cast<TSimulatedBus&>(*FServer) : *FLoop)
+    {
+    }
+
     // Connects with the send delay (ms); false when the connection was not made in time.
     bool Connect(int sendDelay = Quorix::TTcpBus::DefaultSendDelay)
     {
-        if (!Simulated.IsListening())
-            return false;
-        auto bus = std::make_unique<Quorix::TTcpBus>();
-        bus->SetHost(QStringLiteral("127.0.0.1"));
-        bus->SetPort(Simulated.Port());
-        bus->SetSSLOption(Quorix::TTCPSSL::tcpSSLOff);
-        // The bus tries TLS first; the simulated bus never answers it.
-        Quorix::TTcpBus::TTimeouts timeouts;
-        timeouts.SslDetect = 50;
-        timeouts.Reconnect = 0;
-        bus->SetTimeouts(timeouts);
+        std::unique_ptr<Quorix::TCustomBus> bus;
+        if (FServer) {
+            if (!FServer->IsListening())
+                return false;
+            auto tcp = std::make_unique<Quorix::TTcpBus>();
+            tcp->SetHost(QStringLiteral("127.0.0.1"));
+            tcp->SetPort(FServer->Port());
+            tcp->SetSSLOption(Quorix::TTCPSSL::tcpSSLOff);
+            // The bus tries TLS first; the simulated bus never answers it.
+            Quorix::TTcpBus::TTimeouts timeouts;
+            timeouts.SslDetect = 50;
+            timeouts.Reconnect = 0;
+            tcp->SetTimeouts(timeouts);
+            bus = std::move(tcp);
+        } else if (FLoop) {
+            bus = std::move(FLoop);
+        } else {
+            return false; // the loop bus connects once
+        }
         bus->SetSendDelay(sendDelay);
         bool ready = false;
         Quorix::TBusLink link;
@@ -55,8 +75,15 @@ public:
         return count;
     }
 
-    // Declared first: the installation closes its connection before the server goes.
-    TSimulatedBus Simulated;
+private:
+    std::unique_ptr<TSimulatedTcpBus> FServer;
+    // Until Connect hands it to the installation's bus wrapper, which owns it then.
+    std::unique_ptr<TSimulatedLoopBus> FLoop;
+
+public:
+    // Declared before the installation: the installation closes its connection before the
+    // simulated bus goes.
+    TSimulatedBus& Simulated;
     Quorix::TQuorix Installation;
 };
 

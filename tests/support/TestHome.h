@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorix/Core/Models/ModelClasses.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,7 +25,8 @@ inline void UseTemporaryHome(const QTemporaryDir& home)
 }
 
 // The main of a test program: one Qt application object of the given class for every test,
-// offscreen, with the home and XDG folders in a temporary folder.
+// offscreen, with the home and XDG folders in a temporary folder, and the module factory's model
+// classes entered as the program enters them.
 template <typename Application>
 int RunTestsInTemporaryHome(int argc, char** argv)
 {
@@ -32,6 +35,7 @@ int RunTestsInTemporaryHome(int argc, char** argv)
         return 1;
     UseTemporaryHome(home);
     Application app(argc, argv);
+    Quorix::RegisterModelClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -211,20 +211,23 @@ public:
     Quorix::TEnergyCounterSettings Settings{Quorix::TEnergyCounterPulseType::cptRegular};
 };
 
-// Makes the module factory create the model class for the type code while the object lives.
+// Makes the module factory create the model class for the type code while the object lives; the
+// type's own class comes back afterwards.
 class TRegisteredModelClass
 {
 public:
-    TRegisteredModelClass(Quorix::TModuleType typeId, Quorix::TModelClass modelClass) : FTypeId(typeId)
+    TRegisteredModelClass(Quorix::TModuleType typeId, Quorix::TModelClass modelClass)
+        : FTypeId(typeId), FPrevious(Quorix::TModuleFactory::ModelClass(typeId))
     {
         Quorix::TModuleFactory::RegisterModelClass(typeId, std::move(modelClass));
     }
-    ~TRegisteredModelClass() { Quorix::TModuleFactory::RegisterModelClass(FTypeId, nullptr); }
+    ~TRegisteredModelClass() { Quorix::TModuleFactory::RegisterModelClass(FTypeId, FPrevious); }
     TRegisteredModelClass(const TRegisteredModelClass&) = delete;
     TRegisteredModelClass& operator=(const TRegisteredModelClass&) = delete;
 
 private:
     Quorix::TModuleType FTypeId;
+    Quorix::TModelClass FPrevious;
 };
 
 // A test model of memorySize bytes as the model class of a type code.

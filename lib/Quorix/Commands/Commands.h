@@ -48,6 +48,7 @@ inline constexpr uint8_t WriteSubaddress2 = 0x6C;
 inline constexpr uint8_t WriteSubaddress3 = 0x6D;
 inline constexpr uint8_t StatusRequestA2 = 0xA2;
 inline constexpr uint8_t StatusResponse = 0xA3;
+inline constexpr uint8_t ExtendedCounterStatus = 0xA4;
 inline constexpr uint8_t SetDimValueA5 = 0xA5;
 inline constexpr uint8_t ModuleSubtype3 = 0xA6;
 inline constexpr uint8_t ModuleSubtype2 = 0xA7;

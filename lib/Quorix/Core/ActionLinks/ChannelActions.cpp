@@ -3,6 +3,7 @@
 #include "Quorix/Actions/Loader.h"
 #include "Quorix/Core/ActionLinks/ActionQueries.h"
 #include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/ActionLinks/ModuleActionTable.h"
 #include "Quorix/Exceptions.h"
@@ -306,6 +307,7 @@ void TChannelActions::Clear()
     // it takes it out of this list.
     while (!FActions.empty())
         Free(FActions.back());
+    FUnresolved.clear();
 }
 
 void TChannelActions::ClearOwnActions()
@@ -313,6 +315,23 @@ void TChannelActions::ClearOwnActions()
     for (int i = Count() - 1; i >= 0; --i)
         if (IsOwn(FActions[std::size_t(i)]))
             Free(FActions[std::size_t(i)]);
+    FUnresolved.clear();
+}
+
+void TChannelActions::ClearUnresolved(int32_t table)
+{
+    std::erase_if(FUnresolved, [table](const TUnresolvedAction& record) { return record.Table == table; });
+}
+
+void TChannelActions::ClearUnresolved(int32_t table, int32_t actionId)
+{
+    std::erase_if(FUnresolved, [=](const TUnresolvedAction& record) { return record.Table == table && record.Id == actionId; });
+}
+
+int TChannelActions::UnresolvedCount(int32_t actionId) const
+{
+    return int(std::count_if(FUnresolved.begin(), FUnresolved.end(),
+                             [actionId](const TUnresolvedAction& record) { return record.Id == actionId; }));
 }
 
 void TChannelActions::ClearDuplicates()
@@ -361,13 +380,15 @@ bool TChannelActions::CanAdd(const TChannel*, int32_t actionId) const
     int used = 0;
     switch (FActionLimitType) {
     case TActionLimitType::altAction:
-        used = CountOwnActionsWithId(FOwner, actionId);
+        used = CountOwnActionsWithId(FOwner, actionId) + UnresolvedCount(actionId);
         break;
     case TActionLimitType::altModule:
         used = CountModuleActions(FOwner.Parent());
+        for (const TChannel* channel : FOwner.Parent().Channels())
+            used += int(channel->Actions().FUnresolved.size());
         break;
     default:
-        used = FOwnCount;
+        used = FOwnCount + int(FUnresolved.size());
         break;
     }
     int referenced = 0;
@@ -385,6 +406,7 @@ void TChannelActions::AssignTo(TChannelActions& dest) const
 {
     dest.FActionLimitType = FActionLimitType;
     dest.FLimit = FLimit;
+    dest.FUnresolved = FUnresolved;
     for (TChannelAction* action : FActions) {
         if (!IsOwn(action))
             continue;

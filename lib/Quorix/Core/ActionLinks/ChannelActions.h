@@ -89,6 +89,22 @@ private:
     bool FListed = false;
 };
 
+// A stored action record that makes no link here: its initiator is not in the installation, or the
+// catalogue does not know it. The channel keeps it as the module has it, so that writing the table
+// back leaves it in the module, until a later read resolves it or the channel's own actions are
+// cleared. It counts against the channel's limit like a link.
+struct TUnresolvedAction
+{
+    // The first address of the table it was read from.
+    int32_t Table = 0;
+    // The action number it counts under.
+    int32_t Id = 0;
+    // Its place among the records of its table when it was read.
+    int Position = 0;
+    // The record as stored.
+    std::vector<uint8_t> Bytes;
+};
+
 // A link to be made by TChannelActions::Replace.
 struct TRelink
 {
@@ -142,10 +158,18 @@ public:
     // Some link has channel as subject or initiator.
     bool HasLinksTo(const TChannel* channel) const;
 
-    // Every link in which the channel takes part goes, everywhere.
+    // Every link in which the channel takes part goes, everywhere, and the unresolved records.
     void Clear();
-    // The own actions go; references stay.
+    // The own actions and the unresolved records go; references stay.
     void ClearOwnActions();
+    // Records of the channel's table that made no link, in the order they were read.
+    const std::vector<TUnresolvedAction>& Unresolved() const { return FUnresolved; }
+    void AddUnresolved(TUnresolvedAction record) { FUnresolved.push_back(std::move(record)); }
+    // The unresolved records of one table, or of one action number of it, go.
+    void ClearUnresolved(int32_t table);
+    void ClearUnresolved(int32_t table, int32_t actionId);
+    // The unresolved records that count under the action number.
+    int UnresolvedCount(int32_t actionId) const;
     // Of equal links the earliest stays; entries without initiator or with a negative number go.
     void ClearDuplicates();
     // The links of this channel, as subject and as initiator, made for target's channel too;
@@ -191,6 +215,7 @@ private:
     int FLimit = -1;
     TActionLimitType FActionLimitType = TActionLimitType::altUnknown;
     std::vector<const TChannelActions*> FReferences;
+    std::vector<TUnresolvedAction> FUnresolved;
     // Links that name this channel as initiator but do not stand in the list: references removed
     // from it, and copies not yet rebound.
     std::vector<TChannelAction*> FUnlisted;

@@ -4,6 +4,7 @@
 #include "Quorix/Core/ActionLinks/ActionQueries.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/ActionLinks/UnresolvedActions.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Module/Module.h"
@@ -154,7 +155,8 @@ TChannel* NamedSubject(const TModule& module, TQuorixActionParameterType part, u
     }
 }
 
-void ReadEntry(TModule& module, TTableLookups& lookups, int32_t entry, int entrySize)
+// False when the entry makes no link: an unknown number, subject or initiator.
+bool ReadEntry(TModule& module, TTableLookups& lookups, int32_t entry, int entrySize)
 {
     const TModuleMemory& memory = module.Memory();
     const uint8_t stored = memory.Data(entry + 2);
@@ -170,7 +172,7 @@ void ReadEntry(TModule& module, TTableLookups& lookups, int32_t entry, int entry
     }
     const TQuorixAction* action = lookups.ModuleAction(uint8_t(number));
     if (!action)
-        return;
+        return false;
 
     std::array<uint8_t, 4> values;
     values.fill(0xFF);
@@ -205,13 +207,14 @@ void ReadEntry(TModule& module, TTableLookups& lookups, int32_t entry, int entry
         subject = channels.GetChannelByType(action->ChannelType());
     }
     if (!subject || !initiator || initiator == subject)
-        return;
+        return false;
     TChannelAction* link = subject->Actions().Add(initiator, action->Number());
     if (!link)
-        return;
+        return false;
     for (int i = 0; i < std::min(action->Parameters().Count(), int(values.size())); ++i)
         link->SetParameter(i, values[std::size_t(i)]);
     link->SetExecuteOnRelease(executeOnRelease);
+    return true;
 }
 
 } // namespace
@@ -252,10 +255,13 @@ int WriteModuleActionTable(TModule& module, int32_t address, int32_t budget)
         }
     }
     TModuleMemory& memory = module.Memory();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        for (int j = 0; j < entries[i].Size; ++j)
-            memory.SetData(address + int32_t(i) * entrySize + j, entries[i].Bytes[std::size_t(j)]);
-    return int(entries.size());
+    return WriteWithUnresolved(
+        entries, UnresolvedRecords(module.Channels().Item(0)->Actions(), address, entrySize), budget / entrySize,
+        [&](int slot, const TEntry& entry) {
+            for (int j = 0; j < entry.Size; ++j)
+                memory.SetData(address + slot * entrySize + j, entry.Bytes[std::size_t(j)]);
+        },
+        [&](int slot, const TUnresolvedAction& record) { memory.WriteArray(address + slot * entrySize, record.Bytes); });
 }
 
 void ReadModuleActionTable(TModule& module, int32_t address, int32_t budget)
@@ -266,8 +272,13 @@ void ReadModuleActionTable(TModule& module, int32_t address, int32_t budget)
     const int entrySize = ModuleActionEntrySize(module);
     budget = Bounded(module, address, budget);
     TTableLookups lookups(module);
-    for (int32_t used = 0; used + entrySize <= budget && module.Memory().Data(address + used) != 0xFF; used += entrySize)
-        ReadEntry(module, lookups, address + used, entrySize);
+    TModuleMemory& memory = module.Memory();
+    // Entries that make no link stay with the module-wide channel, which counts for the module.
+    TChannelActions& kept = module.Channels().Item(0)->Actions();
+    for (int32_t used = 0; used + entrySize <= budget && memory.Data(address + used) != 0xFF; used += entrySize)
+        if (!ReadEntry(module, lookups, address + used, entrySize))
+            kept.AddUnresolved({address, memory.Data(address + used + 2) & ~OnReleaseBit, used / entrySize,
+                                memory.ReadArray(address + used, entrySize)});
 }
 
 void WriteModuleActions(TModule& module, int32_t address)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Quorix/Enums.h"
 #include "Quorix/Interfaces/Capabilities.h"
-
 #include "Quorix/Set.h"
 
 #include <QString>
@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace Quorix {
-
-// How a button's LED follows its state.
-enum class TFeedbackMode : uint8_t { pfNormal = 0, pfMonitoring = 1 };
-// The blink speeds a button's LED may use.
-enum class TFeedbackType : uint8_t { pftNormal = 0, pftSlow = 1, pftFast = 2 };
-using TFeedbackTypes = TSet<TFeedbackType, 3>;
-// A button acts alone, as one of a pair, or for a range of channels.
-enum class TPushButtonMode : uint8_t { pbmSingle = 0, pbmDual = 1, pbmMulti = 2 };
 
 // The settings of a push button that the modules keep in their push-button blocks; the caption
 // and the response time are the channel's own.

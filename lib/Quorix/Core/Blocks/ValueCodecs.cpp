@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 
 namespace Quorix {
@@ -94,8 +95,10 @@ double ByteToTemperature(uint8_t value)
 
 uint8_t TemperatureToByte(double temperature)
 {
-    const double x = 2 * temperature;
-    return uint8_t(Round(x >= 0 ? x : 256 + x) & 0xFF);
+    // Beyond the byte's range the nearest end is kept: a wrapped byte would read back with the
+    // other sign (64 degrees as -64).
+    const int64_t halves = std::clamp<int64_t>(Round(2 * temperature), -128, 127);
+    return ShortIntToByte(int(halves));
 }
 
 double WordToTemperature(uint16_t value)

@@ -11,8 +11,6 @@ namespace Quorix {
 
 class TChannel;
 
-enum class TLongPressedTime : uint8_t { lpr1s = 0, lpr2s = 1, lpr3s = 2 };
-enum class TLongPressedDelay : uint8_t { lpd1s = 0, lpd2s = 1 };
 // Fits in 3 bits.
 enum class TTemperatureAlarmMode : uint8_t {
     tmLow = 0,
@@ -29,7 +27,8 @@ enum class TOledIntensity : uint8_t { olLevel1 = 0, olLevel2 = 1, olLevel3 = 2, 
 // Temperatures in degrees Celsius.
 // Half degrees in a signed byte: -64.0 to 63.5.
 double ByteToTemperature(uint8_t value);
-// The low 8 bits of twice the temperature, rounded half to even; only -64.0 to 63.5 read back.
+// Twice the temperature, rounded half to even, as a signed byte; a temperature beyond -64.0 ..
+// 63.5 gives the nearest end.
 uint8_t TemperatureToByte(double temperature);
 // 1/512 degree in a signed word.
 double WordToTemperature(uint16_t value);

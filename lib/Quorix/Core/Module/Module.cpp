@@ -235,11 +235,17 @@ void TModule::Serialize(int targetBuild)
     const int size = FMemory->Size();
     if (size == 0 || FBuild == 0)
         return;
+    // A model that fails half-way leaves the image as it was, not cleared for the next write.
+    const TModuleMemory::TWorkState before = FMemory->SaveWorkState();
     FMemory->Clear();
     try {
         DoSerialize(targetBuild);
     } catch (const Exception& e) {
         LogWrite(QStringLiteral("Serialize"), Tr("Quorix.Core", "Failed to serialize: %s"), {e.Message()});
+        FMemory->RestoreWorkState(before);
+    } catch (...) {
+        FMemory->RestoreWorkState(before);
+        throw;
     }
     WriteProtect();
     FMemory->WriteProtect(GetTruncatedMemorySize(), size - 1, true);

@@ -186,6 +186,9 @@ public:
     // Interprets a packet to one of the module's addresses or to address 0, then tells the
     // module's observers.
     void TranslatePacket(const TPacket& packet);
+    // Raises EBusError for a packet with fewer data bytes than its handling reads: the installation
+    // reports such a frame and goes on with the next.
+    static void CheckDataSize(const TPacket& packet, int count);
     // Decodes a packet to the module's main address.
     virtual void DoTranslatePacket(const TPacket& packet);
     // Reads build, serial number and model bytes from a module-type answer.
@@ -271,9 +274,7 @@ private:
     void EndTransfer();
     void TimeoutElapsed();
 
-    // Packet handling steps. CheckDataSize raises for a packet with fewer data bytes than its
-    // handling reads.
-    static void CheckDataSize(const TPacket& packet, int count);
+    // Packet handling steps.
     void SetInBootloader(bool value);
     void ModuleTypeReceived(const TPacket& packet);
     void TranslateChannelPackets(const TPacket& packet);

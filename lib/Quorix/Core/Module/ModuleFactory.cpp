@@ -38,4 +38,9 @@ void TModuleFactory::RegisterModelClass(TModuleType typeId, TModelClass modelCla
     ModelClasses().at(std::size_t(typeId)) = std::move(modelClass);
 }
 
+TModelClass TModuleFactory::ModelClass(TModuleType typeId)
+{
+    return ModelClasses().at(std::size_t(typeId));
+}
+
 } // namespace Quorix

@@ -32,6 +32,8 @@ public:
 
     // Enters the model class of a type code into the class table; an empty one removes it.
     static void RegisterModelClass(TModuleType typeId, TModelClass modelClass);
+    // The entry of the class table, empty when the type code has no class.
+    static TModelClass ModelClass(TModuleType typeId);
 };
 
 } // namespace Quorix

@@ -8,6 +8,7 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/Packet.h"
@@ -207,13 +208,7 @@ void TModule::HandleProgramStatus(const TPacket& packet)
     const int index = programs->GetProgramStatusPacketNum();
     if (index < 1 || index >= packet.DataSize())
         return;
-    const uint8_t bits = packet.Data(index);
-    TProgramCollection& collection = programs->GetProgramCollection();
-    collection.SetActiveProgram(TProgram(bits & 0x03));
-    collection.GetAlarm(0).SetEnabled(bits & 0x04);
-    collection.GetAlarm(1).SetEnabled(bits & 0x10);
-    collection.SolarCalendar().SetSunrise(bits & 0x40);
-    collection.SolarCalendar().SetSunset(bits & 0x80);
+    SetProgramStatusBits(programs->GetProgramCollection(), packet.Data(index));
 }
 
 void TModule::HandleClockStatus(const TPacket& packet)

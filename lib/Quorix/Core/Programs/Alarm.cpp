@@ -10,4 +10,19 @@ void TAlarm::Reset()
     FBedTime = TAlarmTime(22, 0);
 }
 
+void TAlarm::CopyFrom(const TAlarm& alarm)
+{
+    FEnabled = alarm.FEnabled;
+    FGlobal = alarm.FGlobal;
+    FWakeUpTime.CopyFrom(alarm.FWakeUpTime);
+    FBedTime.CopyFrom(alarm.FBedTime);
+}
+
+std::unique_ptr<TAlarm> TAlarm::Clone() const
+{
+    auto clone = std::make_unique<TAlarm>();
+    clone->CopyFrom(*this);
+    return clone;
+}
+
 } // namespace Quorix

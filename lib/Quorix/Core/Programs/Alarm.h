@@ -2,6 +2,8 @@
 
 #include <QTime>
 
+#include <memory>
+
 namespace Quorix {
 
 // A time of day of an alarm clock, with the byte offset the blind modules store beside it.
@@ -17,6 +19,8 @@ public:
     void SetOffset(unsigned value) { FOffset = value; }
     // hour:minute:00; the offset stays.
     void SetTo(int hour, int minute) { FTime = QTime(hour, minute, 0); }
+    // Time and offset.
+    void CopyFrom(const TAlarmTime& time) { *this = time; }
 
 private:
     QTime FTime{0, 0};
@@ -34,8 +38,11 @@ public:
 
     TAlarmTime& WakeUpTime() { return FWakeUpTime; }
     const TAlarmTime& WakeUpTime() const { return FWakeUpTime; }
+    // Copies time and offset into the alarm's own time.
+    void SetWakeUpTime(const TAlarmTime& value) { FWakeUpTime.CopyFrom(value); }
     TAlarmTime& BedTime() { return FBedTime; }
     const TAlarmTime& BedTime() const { return FBedTime; }
+    void SetBedTime(const TAlarmTime& value) { FBedTime.CopyFrom(value); }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
     // The alarm acts for the whole bus.
@@ -44,6 +51,10 @@ public:
 
     // Enabled, not global, wake-up 07:00 and bed time 22:00, both with offset 0.
     virtual void Reset();
+    // Enabled, global, both times and their offsets.
+    virtual void CopyFrom(const TAlarm& alarm);
+    // A new alarm with the same settings.
+    std::unique_ptr<TAlarm> Clone() const;
 
 private:
     TAlarmTime FWakeUpTime;

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace Quorix {
 
 namespace {
@@ -118,6 +120,24 @@ QDateTime GetProgramStepClockTime(const TProgramStep_V2& step, const QDateTime& 
 QDateTime GetProgramStepClockTime(const TProgramStep_V2& step)
 {
     return GetProgramStepClockTime(step, QDateTime::currentDateTime());
+}
+
+int ChannelProgramStepCount(const TChannel& channel)
+{
+    auto* programs = Query<IPrograms>(&channel.Parent());
+    if (!programs)
+        return 0;
+    const TProgramSteps_V2& steps = programs->GetProgramCollection().ProgramSteps();
+    return int(std::count_if(steps.begin(), steps.end(), [&](const auto& step) { return step->Channel() == &channel; }));
+}
+
+void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits)
+{
+    programs.SetActiveProgram(TProgram(bits & 0x03));
+    programs.GetAlarm(0).SetEnabled(bits & 0x04);
+    programs.GetAlarm(1).SetEnabled(bits & 0x10);
+    programs.SolarCalendar().SetSunrise(bits & 0x40);
+    programs.SolarCalendar().SetSunset(bits & 0x80);
 }
 
 } // namespace Quorix

@@ -9,9 +9,11 @@
 namespace Quorix {
 
 class IPrograms;
+class TChannel;
 class ITime;
 class TAlarm;
 class TModule;
+class TProgramCollection;
 class TProgramStep_V2;
 class TSolarCalendar;
 
@@ -28,6 +30,13 @@ ITime& GetTimeFromInterface(TModule* module);
 // bit 4 sunrise steps enabled, bit 5 sunset steps enabled, bit 6 daylight saving, bit 7 0.
 uint8_t GetProgramStatusByte(TModule* module);
 void SetProgramStatusByte(TModule* module, uint8_t value);
+
+// The steps of the channel's module that act on the channel; 0 for a module without programs.
+int ChannelProgramStepCount(const TChannel& channel);
+
+// The program bits that status frames carry: bits 0 and 1 the active program, bit 2 alarm 1
+// enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled.
+void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits);
 
 // The clock time at which the step runs on the day of now (now: the present moment): its time
 // base moved by its offset; a result past midnight keeps only its time of day.

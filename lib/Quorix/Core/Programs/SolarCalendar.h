@@ -58,6 +58,8 @@ public:
 
     // Both switches on and every cycle from the default table, dated in the current year.
     void Reset();
+    // Date, sunrise and sunset of every cycle; the two switches stay.
+    void CopyFrom(const TSolarCalendar& calendar) { FCycles = calendar.FCycles; }
 
     // Sunrise and sunset at the date, interpolated between the two cycles around it; with
     // withDST the 60-minute steps at the daylight-saving changes are applied. The date and time

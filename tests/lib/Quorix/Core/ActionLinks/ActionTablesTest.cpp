@@ -3,6 +3,7 @@
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,45 @@ TEST_F(ActionTables, BitMaskPairsNamingNoChannelAreLoggedAndSkipped)
     EXPECT_EQ(Links(Table()), (QStringList{"21.1>50.1:0", "30.4>50.1:0"}));
     EXPECT_EQ(Installation.Log(), (QStringList{"50. Relays - LoadActions - Invalid reference to module at address [40]",
                                                "50. Relays - LoadActions - Invalid reference to channel [80] at address [21]"}));
+}
+
+TEST_F(ActionTables, RecordsThatMakeNoLinkAreKeptInTheirPlace)
+{
+    // Records: a link, one from a module the installation does not have, another link.
+    Table().SetLimit(TActionLimitType::altChannel, 4);
+    ByteList records{0x21, 0x01, 0x00, 0x10, 0x20, 0x30, 0x40, 0x02, 0x05, 0x11, 0x21, 0x31,
+                     0x21, 0x02, 0x01, 0x12, 0x22, 0x32};
+    records.resize(24, 0xFF);
+    Put(Subject, 0x100, records);
+    Subject->LoadActions6(Table(), 0x100);
+    EXPECT_EQ(Links(Table()), (QStringList{"21.1>50.1:0", "21.2>50.1:1"}));
+    Clear(0x100, 24);
+    Subject->SaveActions6(Table(), 0x100);
+    EXPECT_EQ(Read(Subject, 0x100, 24), records);
+
+    // The kept record takes a place of the limit.
+    Table().Add(Channel(High, 0), 3);
+    EXPECT_THROW(Table().Add(Channel(High, 1), 3), ActionLimitException);
+
+    // Once its module is in the installation, the next read makes it a link.
+    AddModule(0x40, 0, 2);
+    Subject->LoadActions6(Table(), 0x100);
+    EXPECT_EQ(Links(Table()), (QStringList{"21.1>50.1:0", "40.2>50.1:5", "21.2>50.1:1"}));
+    EXPECT_TRUE(Table().Unresolved().empty());
+
+    // Bit-mask pairs keep the bits that name no channel.
+    Put(Subject, 0x180, {0x21, 0x09, 0x41, 0x03, 0xFF, 0xFF});
+    Subject->LoadActions(Table(), 0x180, 6, 1);
+    EXPECT_EQ(Links(Table()), (QStringList{"21.1>50.1:0"}));
+    Clear(0x180, 6);
+    Subject->SaveActions(Table(), 0x180, 6, 1);
+    EXPECT_EQ(Read(Subject, 0x180, 6), (ByteList{0x21, 0x09, 0x41, 0x03, 0xFF, 0xFF}));
+
+    // Clearing the channel's actions lets them go.
+    Table().ClearOwnActions();
+    Clear(0x180, 6);
+    Subject->SaveActions(Table(), 0x180, 6, 1);
+    EXPECT_EQ(Read(Subject, 0x180, 6), ByteList(6, 0xFF));
 }
 
 TEST_F(ActionTables, AFullGroupHoldsAsManyPairsAsItHasRoomFor)
@@ -131,13 +171,20 @@ TEST_F(ActionTables, AtmosphereEntriesKeepTheirParametersApart)
     EXPECT_EQ(Installation.Log(),
               QStringList{"50. Relays - LoadAtmospheres - Invalid reference to channel [01] at address [40]"});
 
-    // Room for two entries of three links: the third is not written.
+    // Written back, the entry that named no channel keeps its place and its parameters.
+    Clear(0x100, 0x30);
+    Subject->SaveAtmospheres(Table(), 0x100, 8, 7, 0x110, 0x120, true);
+    EXPECT_EQ(Read(Subject, 0x100, 8), (ByteList{0x21, 0x01, 0x40, 0x01, 0x30, 0x02, 0xFF, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x110, 4), (ByteList{0x11, 0x12, 0x13, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x120, 4), (ByteList{0x21, 0x22, 0x23, 0xFF}));
+
+    // Room for two entries: the third is not written.
     Table().Add(Channel(Low, 1), 7)->SetP1(0x15);
     Table().Add(Channel(High, 0), 3);
     Clear(0x100, 0x30);
     Subject->SaveAtmospheres(Table(), 0x100, 4, 7, 0x110, 0x120, false);
-    EXPECT_EQ(Read(Subject, 0x100, 6), (ByteList{0x21, 0x01, 0x30, 0x02, 0xFF, 0xFF}));
-    EXPECT_EQ(Read(Subject, 0x110, 3), (ByteList{0x11, 0x13, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x100, 6), (ByteList{0x21, 0x01, 0x40, 0x01, 0xFF, 0xFF}));
+    EXPECT_EQ(Read(Subject, 0x110, 3), (ByteList{0x11, 0x12, 0xFF}));
     EXPECT_EQ(Read(Subject, 0x120, 2), (ByteList{0xFF, 0xFF}));
 }
 

@@ -162,10 +162,20 @@ TEST_F(ModuleActionTable, EntriesThatMakeNoLinkAreSkipped)
                        0x40, 0x01, 0x00, 0xFF, 0x10,   // no channel with internal id 0x10
                        0x40, 0x02, 0x00, 0xFF, 0x01,   // button 2 monitoring button 1
                        0x20, 0x04, 0x0D, 0xFF, 0xFF, 0xFF});
+    const ByteList image = Read(module, 0x80, 36);
     ReadModuleActions(*module, 0x80);
     EXPECT_EQ(Links(Actions(module, 0)), QStringList{"40.2>40.1:0"});
     EXPECT_EQ(Links(Actions(module, 4)), QStringList{"20.4>40.0:13"});
     EXPECT_EQ(CountModuleActions(*module), 2);
+
+    // The module keeps those entries: written back, each is where it was, and they count against
+    // the module's limit.
+    ClearImage(module);
+    WriteModuleActions(*module, 0x80);
+    EXPECT_EQ(Read(module, 0x80, 36), image);
+    Actions(module, 1).Add(Initiator(1), 0);
+    EXPECT_FALSE(Actions(module, 1).CanAdd(Initiator(0), 0)); // 3 links and 5 kept entries of 8
+    Actions(module, 1).ClearOwnActions();
 
     // The writer refuses a link the catalogue does not know, and writes nothing then.
     Actions(module, 4).Add(Initiator(0), 99);

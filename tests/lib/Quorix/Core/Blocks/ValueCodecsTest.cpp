@@ -61,6 +61,19 @@ TEST(ValueCodecs, TemperatureToByteRoundsHalvesToEven)
     EXPECT_EQ(TemperatureToByte(-0.75), 0xFE); // 254.5
 }
 
+TEST(ValueCodecs, TemperatureToByteKeepsTheNearestEndOutsideTheRange)
+{
+    const struct
+    {
+        double temperature;
+        uint8_t byte;
+    } cases[] = {{64.0, 0x7F}, {63.75, 0x7F}, {100.0, 0x7F}, {-64.25, 0x80}, {-65.0, 0x80}, {-200.0, 0x80}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TemperatureToByte(c.temperature), c.byte) << c.temperature;
+        EXPECT_EQ(ByteToTemperature(TemperatureToByte(c.temperature)), c.temperature > 0 ? 63.5 : -64.0);
+    }
+}
+
 TEST(ValueCodecs, WordTemperatures)
 {
     EXPECT_EQ(WordToTemperature(0xFE00), -1.0);

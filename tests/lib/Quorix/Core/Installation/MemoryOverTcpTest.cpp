@@ -134,7 +134,7 @@ TEST_P(MemoryOverTcp, ALostAnswerIsAskedForAgainAfterTheTimeOut)
     // whole dump is.
     const uint8_t lostCommand = Bulk() ? 0xCB : 0xFD;
     bool lost = false;
-    Bus.Simulated.DropIf = [&](const TPacket& request) {
+    Bus.Simulated.Faults().DropIf = [&](const TPacket& request) {
         const bool drop = !lost && request.Command() == lostCommand
                           && (Bulk() || (request.Data(1) << 8 | request.Data(2)) == 0x10);
         lost = lost || drop;

@@ -201,19 +201,33 @@ TEST_F(ModuleBase, TheTailBeyondTheTruncatedSizeIsWriteProtectedAndSkipped)
     EXPECT_TRUE(module->CanSkipRead(6));
 }
 
-TEST_F(ModuleBase, AFailedSerializeIsLoggedAndTheFrameRunsOn)
+TEST_F(ModuleBase, AFailedSerializeIsLoggedAndLeavesTheImageAsItWas)
 {
     TTestModel* module = AddModule(TModuleType::KMQ08, 8);
     module->SetCaption("Hall");
     module->TruncatedSize = 6;
     module->SetBuild(0x1000);
-    module->OnSerialize = [](int) { throw Exception("no room"); };
+    for (int a = 0; a < 8; ++a)
+        module->Memory().SetData(a, uint8_t(0x40 + a));
+    module->Memory().SetWriteProtected(2, true);
+    const TRawMemory image = module->Memory().ReadArray(0, 8);
+    // The model fails after it has written a part of the image.
+    module->OnSerialize = [module](int) {
+        module->Memory().SetData(0, 0x11);
+        throw Exception("no room");
+    };
     module->Serialize();
     EXPECT_EQ(Online.Installation.Log(), QStringList{"21. Hall - Serialize - Failed to serialize: no room"});
+    EXPECT_EQ(module->Memory().ReadArray(0, 8), image);
+    EXPECT_TRUE(module->Memory().WriteProtected(2));
     EXPECT_TRUE(module->Memory().WriteProtected(7));
 
-    module->OnSerialize = [](int) { throw std::runtime_error("not of the family"); };
+    module->OnSerialize = [module](int) {
+        module->Memory().SetData(0, 0x11);
+        throw std::runtime_error("not of the family");
+    };
     EXPECT_THROW(module->Serialize(), std::runtime_error);
+    EXPECT_EQ(module->Memory().ReadArray(0, 8), image);
 }
 
 TEST_F(ModuleBase, AFailedDeserializeKeepsTheImageTheModuleGave)

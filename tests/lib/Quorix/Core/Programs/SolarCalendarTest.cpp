@@ -116,3 +116,42 @@ TEST(Alarm, ResetAndSetTo)
     EXPECT_EQ(alarm.WakeUpTime().Time(), QTime(7, 0));
     EXPECT_EQ(alarm.WakeUpTime().Offset(), 0u);
 }
+
+TEST(SolarCalendar, CopyFromTakesTheCyclesAndLeavesTheSwitches)
+{
+    TSolarCalendar source;
+    source.GetCycle(7).SetSunrise(QTime(5, 1));
+    source.GetCycle(7).SetDate(QDate(2020, 4, 21));
+    source.SetSunrise(false);
+    TSolarCalendar target;
+    target.SetSunset(false);
+    target.CopyFrom(source);
+    EXPECT_EQ(target.GetCycle(7).Sunrise(), QTime(5, 1));
+    EXPECT_EQ(target.GetCycle(7).Date(), QDate(2020, 4, 21));
+    EXPECT_TRUE(target.Sunrise());
+    EXPECT_FALSE(target.Sunset());
+}
+
+TEST(Alarm, CloneIsIndependentOfItsSource)
+{
+    TAlarm alarm;
+    alarm.SetEnabled(false);
+    alarm.SetGlobal(true);
+    alarm.WakeUpTime().SetTo(6, 30);
+    alarm.BedTime().SetOffset(3);
+    const auto clone = alarm.Clone();
+    EXPECT_FALSE(clone->Enabled());
+    EXPECT_TRUE(clone->Global());
+    EXPECT_EQ(clone->WakeUpTime().Time(), QTime(6, 30));
+    EXPECT_EQ(clone->BedTime().Offset(), 3u);
+
+    clone->WakeUpTime().SetTo(9, 0);
+    EXPECT_EQ(alarm.WakeUpTime().Time(), QTime(6, 30));
+    // Setting a time copies it: the alarm keeps its own object.
+    TAlarmTime time(5, 45);
+    time.SetOffset(2);
+    alarm.SetWakeUpTime(time);
+    time.SetTo(1, 0);
+    EXPECT_EQ(alarm.WakeUpTime().Time(), QTime(5, 45));
+    EXPECT_EQ(alarm.WakeUpTime().Offset(), 2u);
+}

@@ -1,0 +1,45 @@
+#include "Quorix/Core/Models/RelayWithInput.h"
+#include "Quorix/Core/Models/Relays.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "support/TestModel.h"
+
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
+{
+    const struct
+    {
+        TModuleType Type;
+        const std::type_info& Class;
+        int MemorySize;
+    } cases[] = {
+        {TModuleType::KMQ02, typeid(TKMQ02), 128},         {TModuleType::KMQ08, typeid(TKMQ08), 1024},
+        {TModuleType::KMQ16, typeid(TKMQ16), 1280},        {TModuleType::KMQ17, typeid(TKMQ17), 1280},
+        {TModuleType::KMQ27, typeid(TKMQ27), 1280},        {TModuleType::KMQ39, typeid(TKMQ39), 1280},
+        {TModuleType::KMQ16_10, typeid(TKMQ16_10), 1280},  {TModuleType::KMQ17_10, typeid(TKMQ17_10), 1280},
+        {TModuleType::KMQ16_20, typeid(TKMQ16_20), 2048},  {TModuleType::KMQ17_20, typeid(TKMQ17_20), 2048},
+        {TModuleType::KMQ13, typeid(TKMQ13), 1280},
+    };
+    for (const auto& c : cases) {
+        const auto module = TModuleFactory::CreateModule(c.Type);
+        ASSERT_TRUE(module) << int(c.Type);
+        EXPECT_EQ(typeid(*module), c.Class) << int(c.Type);
+        EXPECT_EQ(module->TypeId(), c.Type);
+        EXPECT_EQ(module->Build(), 0);
+        EXPECT_EQ(module->Memory().Size(), c.MemorySize) << int(c.Type);
+    }
+}
+
+TEST(ModelClasses, ATestClassGivesWayToTheTypesOwnClass)
+{
+    {
+        TRegisteredModelClass registered(TModuleType::KMQ08, TestModelClass(TModuleType::KMQ08));
+        EXPECT_NE(dynamic_cast<TTestModel*>(TModuleFactory::CreateModule(TModuleType::KMQ08).get()), nullptr);
+    }
+    EXPECT_NE(dynamic_cast<TKMQ08*>(TModuleFactory::CreateModule(TModuleType::KMQ08).get()), nullptr);
+}
