@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole suite with ctest, then fuzzes the packet parser briefly when clang is present.
+# runs the whole suite with ctest, then fuzzes the packet parser and the packet-log filter briefly when
+# clang is present.
 # Prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,8 +37,10 @@ phase ctest
 if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUORIX_FUZZ=ON -DQUORIX_TESTS=OFF -DQUORIX_BENCH=OFF
-  cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser
-  mkdir -p build/fuzz/corpus
+  cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser fuzz_filter_parser
+  mkdir -p build/fuzz/corpus build/fuzz/filter_corpus
   build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=30 -rss_limit_mb=2048 -max_len=4096
+  build/fuzz/tests/fuzz/fuzz_filter_parser build/fuzz/filter_corpus -max_total_time=30 -rss_limit_mb=2048 \
+    -max_len=4096 -dict=tests/fuzz/FilterParser.dict
   phase fuzz
 fi

@@ -163,6 +163,24 @@ enum class TProgramLanguage : uint8_t { langEnglish = 0, langDutch = 1, langFren
 
 enum class TPacketDirection : uint8_t { pIn = 0, pOut = 1 };
 
+// What a DALI gateway knows of a device address: the DALI device types 0 to 9, then what the
+// gateway found on the address when it looked.
+enum class TDaliDeviceType : uint8_t {
+    dtFluorescentLamp = 0,
+    dtEmergencyLamp = 1,
+    dtDischargeLamp = 2,
+    dtLowVoltageLamp = 3,
+    dtDimmer = 4,
+    dtConversionToDC = 5,
+    dtLedModule = 6,
+    dtRelay = 7,
+    dtColorControl = 8,
+    dtSequencer = 9,
+    dtAddressConflict = 10,
+    dtPresent = 11,
+    dtAbsent = 12,
+};
+
 // The order in which a bus scan visits its addresses.
 enum class TScanPattern : uint8_t { spNormal = 0, spSmart = 1, spMiddleHeavy = 2, spReverse = 3 };
 

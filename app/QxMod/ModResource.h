@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/QxMod/ImageIndexes.h"
+#include "app/QxMod/ImageList.h"
+
+#include <QIcon>
+
+#include <memory>
+
+namespace Quorix {
+
+class TUSBPnPGroup;
+class TUSBPortSource;
+
+// The pictures that every window shares, and the USB interface group. One instance lives as long
+// as the program; the windows only borrow its lists.
+class TModResource
+{
+public:
+    // The group watches the system's serial ports unless a source is given.
+    explicit TModResource(TUSBPortSource* usbSource = nullptr);
+    ~TModResource();
+    TModResource(const TModResource&) = delete;
+    TModResource& operator=(const TModResource&) = delete;
+
+    // The list that a picture index names; null for TImageListId::None.
+    const TImageList* ImageList(TImageListId id) const;
+    // The picture an index names; a null icon for none.
+    QIcon Icon(TImageIndex image) const;
+
+    TUSBPnPGroup& USBGroup() const { return *FUSBGroup; }
+
+    // Drawn from our artwork (resources/icons), by the positions the tree pictures use.
+    TImageList imlModuleType{16, 16};
+    TImageList imlChannelType{16, 16};
+    TImageList imlNavigationTree{16, 16};
+    TImageList ilOptions{16, 16};
+    TImageList imgWarning{24, 24};
+    // Filled by the windows that use them.
+    TImageList imlActionCategory{16, 16};
+    TImageList imgQuickbar{16, 16};
+    TImageList imgGPO{215, 215};
+    TImageList imgGPOArrows{7, 7};
+    TImageList imgThermometers{85, 165};
+    TImageList ilGP{191, 191};
+    TImageList ilEL{191, 191};
+    TImageList ilELSmall{16, 16};
+    TImageList ilSettingsImages{64, 64};
+    TImageList ilNormallyOpenClosed{89, 32};
+    TImageList ilSunriseSunsetClock{48, 48};
+    TImageList ilProjectToolbar{16, 16};
+    TImageList imgOledModules{250, 250};
+
+private:
+    std::unique_ptr<TUSBPnPGroup> FUSBGroup;
+};
+
+} // namespace Quorix
