@@ -129,7 +129,9 @@ protected:
         Add(TModuleType::KMQ02, SingleAddress, 0x0814, SingleImage());
         Add(TModuleType::KMQ08, FourAddress, 0x1019, FourImage());
         Add(TModuleType::KMQ16, FiveAddress, 0x1409, FiveImage()).On[2] = true;
-        Add(TModuleType::KMQ16_20, TwentyAddress, 0x2501, TwentyImage()).ProgramBits = 0x41;
+        // Summer program; alarms 1 and 2, sunrise and sunset enabled, as its memory has them, so that
+        // the model is the same whether the status frame comes before or after the read.
+        Add(TModuleType::KMQ16_20, TwentyAddress, 0x2501, TwentyImage()).ProgramBits = 0xD5;
         Add(TModuleType::KMQ39, OneRealAddress, 0x1408, OneRealImage());
         ASSERT_TRUE(Bus.Connect(0));
         ASSERT_TRUE(Bus.Detect(SingleAddress, OneRealAddress, 5, 10000));
