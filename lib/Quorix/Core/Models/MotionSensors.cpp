@@ -59,12 +59,10 @@ void WritePirArray(TModuleMemory& memory, int32_t address, const TPirParamArray&
     memory.SetData(address + 3, array.GetFlags());
 }
 
-// withMode: the mode byte is read back, not only written.
-void ReadPirArray(const TModuleMemory& memory, int32_t address, TPirParamArray& array, bool withMode)
+void ReadPirArray(const TModuleMemory& memory, int32_t address, TPirParamArray& array)
 {
     array.SetReactionTime(memory.Data(address));
-    if (withMode)
-        array.SetMode(memory.Data(address + 1));
+    array.SetMode(memory.Data(address + 1));
     array.SetTimeout(memory.Data(address + 2));
     array.SetFlags(memory.Data(address + 3));
 }
@@ -413,12 +411,10 @@ void TKMPIR::DoDeserialize(int targetBuild)
     const auto params = [this](int output) -> TPirParams& { return GetPirSensor(TPirOutput(output)); };
     params(0).GetParameter().SetValue(memory.ReadWord(KMPIRDarkThreshold, false));
     params(1).GetParameter().SetValue(memory.ReadWord(KMPIRLightThreshold, false));
-    for (int k = 0; k < int(std::size(KMPIRArrayOrder)); ++k) {
-        // The first arrays' modes are written only.
-        const bool darkArray = KMPIRArrayOrder[k].Array == TPirParamsE::pirParamsDark;
-        ReadPirArray(memory, KMPIRArrays + 4 * k, params(KMPIRArrayOrder[k].Output).GetArrayE(KMPIRArrayOrder[k].Array),
-                     darkArray);
-    }
+    // Also the first arrays' timer modes, which no page changes: a model that a scan made has not
+    // the module's, and a write after the read would replace them.
+    for (int k = 0; k < int(std::size(KMPIRArrayOrder)); ++k)
+        ReadPirArray(memory, KMPIRArrays + 4 * k, params(KMPIRArrayOrder[k].Output).GetArrayE(KMPIRArrayOrder[k].Array));
     FSensitivity = TPirSensitivity(memory.Data(KMPIRSensitivity));
     params(3).GetArrayE(TPirParamsE::pirParamsDark).SetValue(memory.ReadWord(KMPIRMotion1DarkThreshold, false));
     params(5).GetArrayE(TPirParamsE::pirParamsDark).SetValue(memory.ReadWord(KMPIRMotion2DarkThreshold, false));
@@ -533,12 +529,12 @@ void TMotionSensor20::DoDeserialize(int targetBuild)
     const TModuleMemory& memory = Memory();
     GetPirParameter(TPirOutput::pirDarkOutput).SetValue(memory.ReadWord(PIR20Thresholds, false));
     GetPirParameter(TPirOutput::pirLightOutput).SetValue(memory.ReadWord(PIR20Thresholds + 2, false));
-    ReadPirArray(memory, PIR20Output0, GetPirParameter(TPirOutput::pirDarkOutput), true);
-    ReadPirArray(memory, PIR20Output1, GetPirParameter(TPirOutput::pirLightOutput), true);
-    ReadPirArray(memory, PIR20Output2, GetPirParameter(TPirOutput::pirMotionOutput1), true);
-    ReadPirArray(memory, PIR20Output3, GetPirParameter(TPirOutput::pirLightMotionOutput1), true);
-    ReadPirArray(memory, PIR20Output4, GetPirParameter(TPirOutput::pirMotionOutput2), true);
-    ReadPirArray(memory, PIR20Output5, GetPirParameter(TPirOutput::pirLightMotionOutput2), true);
+    ReadPirArray(memory, PIR20Output0, GetPirParameter(TPirOutput::pirDarkOutput));
+    ReadPirArray(memory, PIR20Output1, GetPirParameter(TPirOutput::pirLightOutput));
+    ReadPirArray(memory, PIR20Output2, GetPirParameter(TPirOutput::pirMotionOutput1));
+    ReadPirArray(memory, PIR20Output3, GetPirParameter(TPirOutput::pirLightMotionOutput1));
+    ReadPirArray(memory, PIR20Output4, GetPirParameter(TPirOutput::pirMotionOutput2));
+    ReadPirArray(memory, PIR20Output5, GetPirParameter(TPirOutput::pirLightMotionOutput2));
     GetPirParameter(TPirOutput::pirLightMotionOutput1).SetValue(memory.ReadWord(PIR20Output3Threshold, false));
     GetPirParameter(TPirOutput::pirLightMotionOutput2).SetValue(memory.ReadWord(PIR20Output5Threshold, false));
     ReadModelBytes();

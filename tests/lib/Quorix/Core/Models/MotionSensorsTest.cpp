@@ -125,17 +125,19 @@ TEST_F(MotionSensors, FirstGenerationImage)
     for (int32_t a : {36, 46, 47, 171})
         EXPECT_FALSE(module->Memory().WriteProtected(a)) << a;
 
-    // Read back: the first arrays' modes are written only, the dark arrays' modes are read; the
-    // hidden sensor takes its calibration and alarms.
-    module->Memory().WriteArray(4, Bytes("3C 00 07 00"));
-    module->Memory().WriteArray(28, Bytes("05 FF 00 01"));
-    module->Memory().WriteArray(110, Bytes("F6 80 0A 50"));
-    module->Deserialize();
-    EXPECT_EQ(Array(module->GetPirSensor(TPirOutput::pirDarkOutput).GetParameter()), "384/60/255/7/0");
-    EXPECT_EQ(module->GetPirSensor(TPirOutput::pirLightMotionOutput1).GetArrayE(TPirParamsE::pirParamsDark).Mode(), 255);
-    EXPECT_DOUBLE_EQ(module->TemperatureSensor().CalibrationOffset(), -5.0);
-    EXPECT_DOUBLE_EQ(module->TemperatureSensor().LowTemperatureAlarm(), 5.0);
-    EXPECT_DOUBLE_EQ(module->TemperatureSensor().HighTemperatureAlarm(), 40.0);
+    // A model that a scan made reads the module's timer modes too, so that a write after the read
+    // leaves them; the hidden sensor takes its calibration and alarms.
+    TKMQ40* scanned = Add<TKMQ40>(0x22, 0x0815);
+    scanned->Memory().WriteArray(0, Image(*module, 0, 512));
+    scanned->Memory().WriteArray(4, Bytes("3C 00 07 00"));
+    scanned->Memory().WriteArray(110, Bytes("F6 80 0A 50"));
+    scanned->Deserialize();
+    EXPECT_EQ(Array(scanned->GetPirSensor(TPirOutput::pirDarkOutput).GetParameter()), "384/60/0/7/0");
+    EXPECT_EQ(Array(scanned->GetPirSensor(TPirOutput::pirMotionOutput1).GetParameter()), "0/0/255/120/0");
+    EXPECT_EQ(Image(*scanned, 12, 4), Bytes("00 FF 78 00"));
+    EXPECT_DOUBLE_EQ(scanned->TemperatureSensor().CalibrationOffset(), -5.0);
+    EXPECT_DOUBLE_EQ(scanned->TemperatureSensor().LowTemperatureAlarm(), 5.0);
+    EXPECT_DOUBLE_EQ(scanned->TemperatureSensor().HighTemperatureAlarm(), 40.0);
 
     // With the outdoor sensor: its bytes and caption are written, sensitivity and absence protected.
     TKMQ35* outdoor = Add<TKMQ35>(0x21, 0x0815);
