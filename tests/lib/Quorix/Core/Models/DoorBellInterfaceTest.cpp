@@ -77,6 +77,10 @@ TEST_F(DoorBellInterface, ModuleStatusKeepsTheGlobalFlags)
     EXPECT_FALSE(programs.GetAlarm(1).Enabled());
     EXPECT_TRUE(programs.GetAlarm(1).Global());
     EXPECT_TRUE(FindTestMode(Module->TestModes(), TTestModeType::tmPIR)->Enabled);
+    // The module puts its alarm clocks, global ones to every module, and its sun switching into
+    // effect.
+    EXPECT_EQ(DescribedPackets(*Module->GetApplyPackets()),
+              (QStringList{"FB 00: C3 01 07 00 16 00 01", "FB 00: C3 02 07 00 16 00 00", "FB 20: AE FF 00"}));
     Receive(Bytes("ED 00 00 00 C1 00"));
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
     EXPECT_TRUE(programs.SolarCalendar().Sunrise());

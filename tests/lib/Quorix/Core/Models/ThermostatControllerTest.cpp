@@ -3,6 +3,7 @@
 #include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Core/Models/ThermostatController.h"
+#include "Quorix/IO/Packet.h"
 #include "support/ExceptionMessage.h"
 #include "support/ImageBuilder.h"
 #include "support/PacketHelpers.h"
@@ -210,6 +211,8 @@ TEST_F(ThermostatController, SettingsAndFactoryDefaults)
     EXPECT_EQ(Image(*Controller, 235, 5), Bytes("05 FF 01 00 20"));
     for (int32_t a : {112, 113, 236, 239, 240, 255})
         EXPECT_TRUE(Controller->Memory().WriteProtected(a)) << a;
+    // Everything reaches the controller by memory writes.
+    EXPECT_EQ(Controller->GetApplyPackets()->Count(), 0);
 
     Controller->FactoryDefaults();
     EXPECT_EQ(Image(*Controller, 221, 18), Bytes("07 00 4A 17 00 4A 04 08 02 07 07 00 17 00 00 FF 00 00"));
