@@ -200,4 +200,8 @@ using TPushbuttonModes = TSet<TPushButtonMode, 3>;
 enum class TLongPressedTime : uint8_t { lpr1s = 0, lpr2s = 1, lpr3s = 2 };
 enum class TLongPressedDelay : uint8_t { lpd1s = 0, lpd2s = 1 };
 
+// Temperature sensors and thermostats: how the thermostat runs, and whether it heats or cools.
+enum class TSensorOperationMode : uint8_t { soRun = 0, soManual = 1, soSleepTimer = 2, soLocked = 3 };
+enum class TSensorDisposition : uint8_t { sdHeater = 0, sdCooler = 1 };
+
 } // namespace Quorix

@@ -113,6 +113,8 @@ class ITemperatureSensor
 public:
     virtual ~ITemperatureSensor() = default;
     virtual TChannel* GetTemperatureSensor() = 0;
+    // A panel may control the sensor, not only show it.
+    virtual bool GetCanUseForRemoteControl() { return false; }
 };
 
 // What a sensor's auto-send setting looks like on the bus and in memory.
@@ -334,6 +336,15 @@ public:
     virtual ~IModuleLongPressedDelay() = default;
     virtual TLongPressedDelay GetLongPressedDelay() = 0;
     virtual void SetLongPressedDelay(TLongPressedDelay value) = 0;
+};
+
+// Temperature sensors: channels that measure a temperature.
+class ITemperature
+{
+public:
+    virtual ~ITemperature() = default;
+    // Degrees Celsius, as the module last reported it.
+    virtual double GetTemperature() = 0;
 };
 
 } // namespace Quorix

@@ -1,7 +1,11 @@
 #include "Quorix/Core/Models/ModelClasses.h"
 
+#include "Quorix/Core/Models/DoorBellInterface.h"
+#include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
+#include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 
 namespace Quorix {
@@ -20,6 +24,17 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ16_20, CreateModel<TKMQ16_20>);
     TModuleFactory::RegisterModelClass(M::KMQ17_20, CreateModel<TKMQ17_20>);
     TModuleFactory::RegisterModelClass(M::KMQ13, CreateModel<TKMQ13>);
+    // Sensors: temperature sensor, thermostat controller, motion sensors, door-bell interface.
+    TModuleFactory::RegisterModelClass(M::KMQ12, CreateModel<TKMQ12>);
+    TModuleFactory::RegisterModelClass(M::KMQ14, CreateModel<TKMQ14>);
+    TModuleFactory::RegisterModelClass(M::KMQ40, CreateModel<TKMQ40>);
+    TModuleFactory::RegisterModelClass(M::KMQ41, CreateModel<TKMQ41>);
+    TModuleFactory::RegisterModelClass(M::KMQ41_2, CreateModel<TKMQ41_2>);
+    TModuleFactory::RegisterModelClass(M::KMQ35, CreateModel<TKMQ35>);
+    TModuleFactory::RegisterModelClass(M::KMQ35_10, CreateModel<TKMQ35_10>);
+    TModuleFactory::RegisterModelClass(M::KMPIR_20, CreateModel<TKMPIR_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ35_20, CreateModel<TKMQ35_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ47, CreateModel<TKMQ47>);
 }
 
 } // namespace Quorix

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 // What every module model shares: how its channels are made, how it reads its module-type frame,
 // the memory run of module-wide data that the newer generation keeps, the text fields split over
@@ -50,13 +51,13 @@ struct TChannelSetup
 
 void ApplyChannelSetup(TChannel& channel, const TChannelSetup& setup);
 
-// Creates a channel of class T (made with the module's channel list and the id), sets it up and
-// appends it to the module's channels.
-template <typename T>
-T* AddChannel(TModule& module, const TChannelSetup& setup)
+// Creates a channel of class T (made with the module's channel list, the id and any further
+// arguments of T's constructor), sets it up and appends it to the module's channels.
+template <typename T, typename... Args>
+T* AddChannel(TModule& module, const TChannelSetup& setup, Args&&... args)
 {
     TChannels& channels = module.Channels();
-    auto channel = std::make_unique<T>(channels, setup.Id);
+    auto channel = std::make_unique<T>(channels, setup.Id, std::forward<Args>(args)...);
     ApplyChannelSetup(*channel, setup);
     const int channelIdx = setup.ChannelIdx >= 0 ? setup.ChannelIdx : channels.Count() + 1;
     return channels.AddNew(std::move(channel), channelIdx);

@@ -1,5 +1,9 @@
+#include "Quorix/Core/Models/DoorBellInterface.h"
+#include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
+#include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/TestModel.h"
 
@@ -24,6 +28,12 @@ TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
         {TModuleType::KMQ16_10, typeid(TKMQ16_10), 1280},  {TModuleType::KMQ17_10, typeid(TKMQ17_10), 1280},
         {TModuleType::KMQ16_20, typeid(TKMQ16_20), 2048},  {TModuleType::KMQ17_20, typeid(TKMQ17_20), 2048},
         {TModuleType::KMQ13, typeid(TKMQ13), 1280},
+        // Sensors
+        {TModuleType::KMQ12, typeid(TKMQ12), 256},         {TModuleType::KMQ14, typeid(TKMQ14), 5376},
+        {TModuleType::KMQ40, typeid(TKMQ40), 512},         {TModuleType::KMQ41, typeid(TKMQ41), 512},
+        {TModuleType::KMQ35, typeid(TKMQ35), 512},         {TModuleType::KMQ35_10, typeid(TKMQ35_10), 512},
+        {TModuleType::KMPIR_20, typeid(TKMPIR_20), 1024},  {TModuleType::KMQ35_20, typeid(TKMQ35_20), 1024},
+        {TModuleType::KMQ47, typeid(TKMQ47), 512},
     };
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);

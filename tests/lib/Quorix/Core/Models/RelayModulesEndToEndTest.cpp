@@ -1,16 +1,17 @@
 // Relay modules of every generation on a simulated bus, through the TCP bus and the loop bus: scan,
 // full read, a change written back byte-exact, and switching.
-#include "Quorix/Actions/Loader.h"
+#include "SimulatedModelsFixture.h"
+
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Module/Transfer.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Memory.h"
-#include "Quorix/ProgramStepActions/Loader.h"
 #include "support/ImageBuilder.h"
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
+#include "support/SolarCalendarImage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,6 @@ constexpr uint8_t TwentyAddress = 0x13;   // KMQ16-20, build 2501: the common ru
 constexpr uint8_t OneRealAddress = 0x14;  // KMQ39, build 1408: long pages
 constexpr uint8_t AbsentAddress = 0x77;   // no module there
 constexpr uint8_t TwentyMarker = 0x3C;
-
-// The default solar calendar as the generation-20 modules keep it: the times of 21 December, then
-// the minute steps to each next cycle.
-const TBytes SunriseRun{8, 42, 0xF5, 0xEC, 0xE3, 0xE7, 0xDD, 0xDF, 0xDE, 0xE5, 0xE8, 0xF2, 0xFD, 7,
-                        17, 21, 24, 24, 24, 23, 26, 26, 26, 21, 14, 2};
-const TBytes SunsetRun{16, 39, 23, 26, 28, 21, 27, 24, 26, 23, 23, 18, 9, 0xFE, 0xF2, 0xEA, 0xE2,
-                       0xE0, 0xDC, 0xE1, 0xDE, 0xE4, 0xEA, 0xF5, 1, 13};
 
 TBytes SingleImage()
 {
@@ -113,24 +107,15 @@ TBytes OneRealImage()
     return image.Bytes();
 }
 
-class RelayModulesEndToEnd : public ::testing::TestWithParam<TSimulatedTransport>
+class RelayModulesEndToEnd : public SimulatedModelsFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!ActionsLoader)
-            CreateActionsLoader();
-        if (!ProgramStepActionsLoader)
-            CreateProgramStepActionsLoader();
-    }
-
     void SetUp() override
     {
         Add(TModuleType::KMQ02, SingleAddress, 0x0814, SingleImage());
         Add(TModuleType::KMQ08, FourAddress, 0x1019, FourImage());
         Add(TModuleType::KMQ16, FiveAddress, 0x1409, FiveImage()).On[2] = true;
-        // Summer program; alarms 1 and 2, sunrise and sunset enabled, as its memory has them, so that
-        // the model is the same whether the status frame comes before or after the read.
+        // Program 1, with the alarm and sun flags of its image: the status leaves its image as it is.
         Add(TModuleType::KMQ16_20, TwentyAddress, 0x2501, TwentyImage()).ProgramBits = 0xD5;
         Add(TModuleType::KMQ39, OneRealAddress, 0x1408, OneRealImage());
         ASSERT_TRUE(Bus.Connect(0));
@@ -145,58 +130,12 @@ protected:
                                                                          std::move(image)));
     }
 
-    TQuorix& Installation() { return Bus.Installation; }
-    template <typename T>
-    T& Model(uint8_t address)
-    {
-        return dynamic_cast<T&>(*Installation().Modules().GetByAddress(address));
-    }
-    const TBytes& Simulated(uint8_t address) { return Bus.Simulated.Modules().Module(address)->Memory; }
-
-    // Runs a read or write of the module to its end; false on a time-out.
-    bool Transfer(TModule& module, bool write)
-    {
-        bool completed = false;
-        bool timedOut = false;
-        TModuleLink link;
-        link.OnTransferComplete = [&](TModuleLinks*, TModule*) { completed = true; };
-        link.OnTransferTimeout = [&](TModuleLinks*, TModule*) { timedOut = true; };
-        module.ModuleLinks().Add(&link);
-        if (write)
-            module.WriteMemory();
-        else
-            module.ReadMemory();
-        WaitUntil([&] { return completed || timedOut; }, 20000);
-        module.ModuleLinks().Remove(&link);
-        return completed;
-    }
     void ReadAll()
     {
         for (TModule* module : Installation().Modules())
             ASSERT_TRUE(Transfer(*module, false)) << module->FullCaption().toStdString();
     }
-
-    TSimulatedInstallation Bus{GetParam()};
-    std::map<uint8_t, TBytes> Images;
 };
-
-// The bytes of the image at the addresses the module's model writes; the others as 0.
-TBytes WritableBytes(const TModule& module, TBytes image)
-{
-    for (int a = 0; a < int(image.size()); ++a)
-        if (module.Memory().WriteProtected(a))
-            image[std::size_t(a)] = 0;
-    return image;
-}
-
-QStringList OwnLinks(const TChannel& channel)
-{
-    QStringList links;
-    for (const TChannelAction* link : channel.Actions())
-        if (&link->Subject() == &channel)
-            links << QStringLiteral("%1.%2:%3").arg(link->Initiator()->Address(), 2, 16, QLatin1Char('0')).arg(link->Initiator()->Id()).arg(link->Id());
-    return links;
-}
 
 } // namespace
 
