@@ -2,6 +2,8 @@
 
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
+// Analog module.
+#include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 
 namespace Quorix {
@@ -20,6 +22,8 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ16_20, CreateModel<TKMQ16_20>);
     TModuleFactory::RegisterModelClass(M::KMQ17_20, CreateModel<TKMQ17_20>);
     TModuleFactory::RegisterModelClass(M::KMQ13, CreateModel<TKMQ13>);
+    // Analog module.
+    TModuleFactory::RegisterModelClass(M::KMQ46, CreateModel<TKMQ46>);
 }
 
 } // namespace Quorix

@@ -1,5 +1,7 @@
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
+// Analog module.
+#include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/TestModel.h"
 
@@ -24,6 +26,8 @@ TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
         {TModuleType::KMQ16_10, typeid(TKMQ16_10), 1280},  {TModuleType::KMQ17_10, typeid(TKMQ17_10), 1280},
         {TModuleType::KMQ16_20, typeid(TKMQ16_20), 2048},  {TModuleType::KMQ17_20, typeid(TKMQ17_20), 2048},
         {TModuleType::KMQ13, typeid(TKMQ13), 1280},
+        // Analog module.
+        {TModuleType::KMQ46, typeid(TKMQ46), 2880},
     };
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);
