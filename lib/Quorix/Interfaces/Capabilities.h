@@ -336,4 +336,14 @@ public:
     virtual void SetLongPressedDelay(TLongPressedDelay value) = 0;
 };
 
+// ---- Weather station ----
+
+// Channels that measure a temperature: degrees Celsius.
+class ITemperature
+{
+public:
+    virtual ~ITemperature() = default;
+    virtual double GetTemperature() = 0;
+};
+
 } // namespace Quorix

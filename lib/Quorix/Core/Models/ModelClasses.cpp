@@ -2,8 +2,9 @@
 
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
-// Analog module.
+// Analog module and weather station.
 #include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 
 namespace Quorix {
@@ -22,8 +23,9 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ16_20, CreateModel<TKMQ16_20>);
     TModuleFactory::RegisterModelClass(M::KMQ17_20, CreateModel<TKMQ17_20>);
     TModuleFactory::RegisterModelClass(M::KMQ13, CreateModel<TKMQ13>);
-    // Analog module.
+    // Analog module and weather station.
     TModuleFactory::RegisterModelClass(M::KMQ46, CreateModel<TKMQ46>);
+    TModuleFactory::RegisterModelClass(M::kmMETEO, CreateModel<TKMMETEO>);
 }
 
 } // namespace Quorix

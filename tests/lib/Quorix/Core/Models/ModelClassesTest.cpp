@@ -1,7 +1,8 @@
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
-// Analog module.
+// Analog module and weather station.
 #include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/TestModel.h"
 
@@ -26,8 +27,8 @@ TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
         {TModuleType::KMQ16_10, typeid(TKMQ16_10), 1280},  {TModuleType::KMQ17_10, typeid(TKMQ17_10), 1280},
         {TModuleType::KMQ16_20, typeid(TKMQ16_20), 2048},  {TModuleType::KMQ17_20, typeid(TKMQ17_20), 2048},
         {TModuleType::KMQ13, typeid(TKMQ13), 1280},
-        // Analog module.
-        {TModuleType::KMQ46, typeid(TKMQ46), 2880},
+        // Analog module and weather station.
+        {TModuleType::KMQ46, typeid(TKMQ46), 2880},        {TModuleType::kmMETEO, typeid(TKMMETEO), 1024},
     };
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);
