@@ -113,6 +113,8 @@ class ITemperatureSensor
 public:
     virtual ~ITemperatureSensor() = default;
     virtual TChannel* GetTemperatureSensor() = 0;
+    // A panel may control the module as its remote sensor; most modules allow it.
+    virtual bool GetCanUseForRemoteControl() { return true; }
 };
 
 // What a sensor's auto-send setting looks like on the bus and in memory.

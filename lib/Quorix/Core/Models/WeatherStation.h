@@ -123,6 +123,7 @@ public:
     void Tx_ResetMinMaxTemp();
 
     TChannel* GetTemperatureSensor() override { return FSensorTemperature; }
+    bool GetCanUseForRemoteControl() override { return false; }
     TAutoIntervalOptions GetAutoIntervalOptions() override;
     int GetAutoSendInterval() override { return FAutoSendInterval; }
     void SetAutoSendInterval(int value) override { FAutoSendInterval = value; }

@@ -87,6 +87,7 @@ TEST_F(WeatherStation, ChannelsInListOrder)
         EXPECT_EQ(s.Channel->GetCaption(), s.Caption);
     }
     EXPECT_EQ(Meteo.GetTemperatureSensor(), &Meteo.SensorTemperature());
+    EXPECT_FALSE(Meteo.GetCanUseForRemoteControl());
 }
 
 TEST_F(WeatherStation, SensorFrames)
@@ -94,23 +95,48 @@ TEST_F(WeatherStation, SensorFrames)
     TStatusCounter temperature(Meteo.SensorTemperature());
     TStatusCounter wind(Meteo.SensorWindSpeed());
     // Current, minimum and maximum in 1/512 degree, signed, most significant byte first.
-    Receive(Bytes("E6 FF 00 F0 00 28 00"));
-    EXPECT_EQ(Meteo.SensorTemperature().Temperature(), -0.5);
-    EXPECT_EQ(Meteo.SensorTemperature().GetTemperature(), -0.5);
-    EXPECT_EQ(Meteo.SensorTemperature().MinTemperature(), -8.0);
-    EXPECT_EQ(Meteo.SensorTemperature().MaxTemperature(), 20.0);
-    // Rain and wind in tenths, illuminance in lux, each channel its own word.
-    Receive(Bytes("A9 00 0C 01 F4 00 64"));
-    EXPECT_DOUBLE_EQ(Meteo.SensorRain().RainAmount(), 1.2);
-    EXPECT_EQ(Meteo.SensorIlluminance().Illuminance(), 500);
-    EXPECT_DOUBLE_EQ(Meteo.SensorWindSpeed().WindSpeed(), 10.0);
-    Receive(Bytes("A9 FF FF FF FF FF FF"));
-    EXPECT_EQ(Meteo.SensorIlluminance().Illuminance(), 65535);
-    EXPECT_EQ(temperature.Count, 1);
-    EXPECT_EQ(wind.Count, 2);
+    const struct
+    {
+        const char* Frame;
+        double Current;
+        double Min;
+        double Max;
+    } temperatures[] = {
+        {"E6 FF 00 F0 00 28 00", -0.5, -8.0, 20.0},
+        {"E6 00 00 80 00 7F FF", 0.0, -64.0, 32767 / 512.0},
+        {"E6 2B 40 00 01 D8 00", 21.625, 1 / 512.0, -20.0},
+    };
+    for (const auto& t : temperatures) {
+        Receive(Bytes(t.Frame));
+        EXPECT_EQ(Meteo.SensorTemperature().Temperature(), t.Current) << t.Frame;
+        EXPECT_EQ(Meteo.SensorTemperature().GetTemperature(), t.Current) << t.Frame;
+        EXPECT_EQ(Meteo.SensorTemperature().MinTemperature(), t.Min) << t.Frame;
+        EXPECT_EQ(Meteo.SensorTemperature().MaxTemperature(), t.Max) << t.Frame;
+    }
+    // Rain and wind in tenths, illuminance in lux (unsigned words), each channel its own word.
+    const struct
+    {
+        const char* Frame;
+        double Rain;
+        int Illuminance;
+        double Wind;
+    } raw[] = {
+        {"A9 00 0C 01 F4 00 64", 1.2, 500, 10.0},
+        {"A9 FF FF FF FF FF FF", 6553.5, 65535, 6553.5},
+        {"A9 00 00 00 00 04 B0", 0.0, 0, 120.0},
+    };
+    for (const auto& r : raw) {
+        Receive(Bytes(r.Frame));
+        EXPECT_DOUBLE_EQ(Meteo.SensorRain().RainAmount(), r.Rain) << r.Frame;
+        EXPECT_EQ(Meteo.SensorIlluminance().Illuminance(), r.Illuminance) << r.Frame;
+        EXPECT_DOUBLE_EQ(Meteo.SensorWindSpeed().WindSpeed(), r.Wind) << r.Frame;
+    }
+    EXPECT_EQ(temperature.Count, 3);
+    EXPECT_EQ(wind.Count, 3);
+    // A frame too short for a channel's word is reported, not read beyond its end.
     EXPECT_THROW(Receive(Bytes("E6 00 10 00 00 00")), EBusError);
     EXPECT_THROW(Receive(Bytes("A9 00 0C 01 F4 00")), EBusError);
-    EXPECT_EQ(wind.Count, 2);
+    EXPECT_EQ(wind.Count, 3);
 }
 
 TEST_F(WeatherStation, ModuleStatusAndButtonStatus)
