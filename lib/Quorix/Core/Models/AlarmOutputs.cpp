@@ -1,7 +1,7 @@
 #include "Quorix/Core/Models/AlarmOutputs.h"
 
 #include "Quorix/Commands/Commands.h"
-#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/Capabilities.h"

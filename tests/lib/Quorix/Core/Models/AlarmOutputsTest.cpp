@@ -1,7 +1,7 @@
 #include "ChannelFixture.h"
 
 #include "Quorix/Core/Models/AlarmOutputs.h"
-#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
 #include "support/ExceptionMessage.h"
