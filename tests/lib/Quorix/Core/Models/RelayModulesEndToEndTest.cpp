@@ -114,7 +114,8 @@ protected:
         Add(TModuleType::KMQ02, SingleAddress, 0x0814, SingleImage());
         Add(TModuleType::KMQ08, FourAddress, 0x1019, FourImage());
         Add(TModuleType::KMQ16, FiveAddress, 0x1409, FiveImage()).On[2] = true;
-        Add(TModuleType::KMQ16_20, TwentyAddress, 0x2501, TwentyImage()).ProgramBits = 0x41;
+        // Program 2; alarms, sunrise and sunset enabled as in its image.
+        Add(TModuleType::KMQ16_20, TwentyAddress, 0x2501, TwentyImage()).ProgramBits = 0xD6;
         Add(TModuleType::KMQ39, OneRealAddress, 0x1408, OneRealImage());
         ASSERT_TRUE(Bus.Connect(0));
         ASSERT_TRUE(Bus.Detect(SingleAddress, OneRealAddress, 5, 10000));
@@ -204,7 +205,7 @@ TEST_P(RelayModulesEndToEnd, ScanReadChangeWriteAndSwitch)
     for (TModule* module : Installation().Modules())
         module->RequestStatus();
     EXPECT_TRUE(WaitUntil([&] { return five.Relays().GetChannelBySubIdx(2)->Status() == TRelayStatus::rsOn; }, 5000));
-    EXPECT_TRUE(WaitUntil([&] { return programs.ActiveProgram() == TProgram::prgSummer; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return programs.ActiveProgram() == TProgram::prgWinter; }, 5000));
 
     // A changed caption and a changed program step go back byte-exact, the rest of each image as
     // it was, the table entry of the absent module included.
