@@ -6,7 +6,6 @@
 #include "Quorix/Exceptions.h"
 #include "Quorix/Interfaces/TestMode.h"
 #include "support/ExceptionMessage.h"
-#include "support/ImageBuilder.h"
 #include "support/PacketHelpers.h"
 #include "support/StatusCounter.h"
 
