@@ -194,6 +194,7 @@ public:
     }
 
     Quorix::TChannel* GetTemperatureSensor() override { return Channels().Item(0); }
+    bool GetCanUseForRemoteControl() override { return true; }
 };
 
 // A counter input with its counter settings.

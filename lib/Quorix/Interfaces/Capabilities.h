@@ -113,8 +113,8 @@ class ITemperatureSensor
 public:
     virtual ~ITemperatureSensor() = default;
     virtual TChannel* GetTemperatureSensor() = 0;
-    // A panel may control the sensor, not only show it.
-    virtual bool GetCanUseForRemoteControl() { return false; }
+    // Whether a panel may control the module as its remote sensor, not only show it.
+    virtual bool GetCanUseForRemoteControl() = 0;
 };
 
 // What a sensor's auto-send setting looks like on the bus and in memory.
@@ -338,7 +338,7 @@ public:
     virtual void SetLongPressedDelay(TLongPressedDelay value) = 0;
 };
 
-// Temperature sensors: channels that measure a temperature.
+// Channels that measure a temperature.
 class ITemperature
 {
 public:

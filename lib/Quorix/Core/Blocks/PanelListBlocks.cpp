@@ -81,7 +81,9 @@ TModule* RemoteModule(TModule& panel, uint8_t address)
     return module == &panel ? nullptr : module;
 }
 
-// The analog sensor channel of a weather station or an analog module by its internal id.
+// The analog sensor channel of a weather station or an analog module by its internal id. The
+// weather station's alarm outputs share the internal ids of its sensors: the channel's kind
+// tells them apart.
 TChannel* AnalogSensor(const TModule& module, uint8_t internalId)
 {
     const bool valid = (module.TypeId() == TModuleType::kmMETEO
@@ -89,7 +91,14 @@ TChannel* AnalogSensor(const TModule& module, uint8_t internalId)
                        || (module.TypeId() == TModuleType::KMQ46 && internalId >= 9 && internalId <= 12);
     if (!valid)
         return nullptr;
-    return module.Channels().GetChannelByInternalId(internalId);
+    for (TChannel* channel : module.Channels()) {
+        const TChannelType type = channel->GetChannelType();
+        if (channel->InternalId() == internalId
+            && (type == TChannelType::chMeteoSensorRain || type == TChannelType::chMeteoSensorIlluminance
+                || type == TChannelType::chMeteoSensorWind || type == TChannelType::chAnalogIn))
+            return channel;
+    }
+    return nullptr;
 }
 
 using TSecondByte = uint8_t (*)(const TRemoteSensor& entry);

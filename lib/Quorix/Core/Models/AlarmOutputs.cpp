@@ -1,12 +1,13 @@
 #include "Quorix/Core/Models/AlarmOutputs.h"
 
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Models/AnalogInputs.h"
+#include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
-#include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr uint8_t AlarmConditionEnd = 0x80;
 constexpr uint8_t AlarmConditionLessThan = 0x04;
 constexpr uint8_t AlarmConditionAnd = 0x08;
-constexpr double MeteoTemperatureOffset = 55;
 const QString AlarmConditionsTag = QStringLiteral("ReadAlarmConditions");
 
 uint8_t AlarmConditionFlags(TAlarmComperator comperator, TLogicalOperator logicalOperator)
@@ -40,15 +40,10 @@ TLogicalOperator AlarmConditionOperator(uint8_t first)
     return first & AlarmConditionAnd ? TLogicalOperator::mloAnd : TLogicalOperator::mloOr;
 }
 
-void WriteAnalogLevel(TModuleMemory& memory, int32_t address, int32_t level)
-{
-    for (int i = 0; i < 3; ++i)
-        memory.SetData(address + i, uint8_t(uint32_t(level) >> (8 * i)));
-}
-
+// Signed: the sign in bit 23.
 int32_t ReadAnalogLevel(const TModuleMemory& memory, int32_t address)
 {
-    const uint32_t raw = memory.Data(address) | memory.Data(address + 1) << 8 | memory.Data(address + 2) << 16;
+    const uint32_t raw = ReadThreeBytes(memory, address);
     return raw & 0x800000 ? int32_t(raw) - 0x1000000 : int32_t(raw);
 }
 
@@ -78,6 +73,15 @@ TOutput* AlarmConditionOutput(TModule& module, const TSubChannels<TOutput>& outp
     module.LogWrite(AlarmConditionsTag, Tr("Quorix.Core", "Alarm condition %d names alarm output %d, which the module does not have"),
                     {record + 1, index + 1});
     return nullptr;
+}
+
+// The input's place in the view; 0 for a condition without an input of the view.
+int AnalogConditionInput(const TSubChannels<TAnalogInChannel>& inputs, const TAnalogInChannel* sensor)
+{
+    for (int i = 0; i < inputs.Count(); ++i)
+        if (inputs.GetChannelBySubIdx(i) == sensor)
+            return i;
+    return 0;
 }
 
 } // namespace
@@ -153,52 +157,6 @@ void TAnalogAlarmOutput::DoFactoryDefaults()
     FAlarmConditions.clear();
 }
 
-void TMeteoAlarmLimit::SetValue(double value)
-{
-    if (!ValueIsWithinRange(value))
-        throw Exception(Tr("Quorix.Core", "Out of range"));
-    FValue = value;
-}
-
-bool TMeteoAlarmLimit::ValueIsWithinRange(double value) const
-{
-    return GetLowLimit() <= value && value <= GetHighLimit();
-}
-
-double TMeteoAlarmLimit::GetLowLimit() const
-{
-    return FType == TMeteoAlarmType::matTemperature ? -MeteoTemperatureOffset : 0;
-}
-
-double TMeteoAlarmLimit::GetHighLimit() const
-{
-    switch (FType) {
-    case TMeteoAlarmType::matTemperature: return 63.5;
-    case TMeteoAlarmType::matRain: return 100;
-    case TMeteoAlarmType::matLight: return 65535;
-    case TMeteoAlarmType::matWind: return 120;
-    }
-    return 0;
-}
-
-uint16_t TMeteoAlarmLimit::ToWord() const
-{
-    switch (FType) {
-    case TMeteoAlarmType::matTemperature: return uint16_t(Round((FValue + MeteoTemperatureOffset) * 512));
-    case TMeteoAlarmType::matLight: return uint16_t(Round(FValue));
-    default: return uint16_t(Round(FValue * 10));
-    }
-}
-
-double TMeteoAlarmLimit::WordToValue(uint16_t word) const
-{
-    switch (FType) {
-    case TMeteoAlarmType::matTemperature: return word / 512.0 - MeteoTemperatureOffset;
-    case TMeteoAlarmType::matLight: return word;
-    default: return word * 0.1;
-    }
-}
-
 void TMeteoAlarmCondition::SetAlarmType(TMeteoAlarmType value)
 {
     if (value == AlarmType())
@@ -227,7 +185,7 @@ TMeteoAlarmCondition& AddConditionToOutput(const TSubChannels<TMeteoAlarmOutput>
 }
 
 void WriteAnalogAlarmConditions(TModuleMemory& memory, const TSubChannels<TAnalogAlarmOutput>& outputs,
-                                const TChannelArray& inputs, int32_t address, int limit)
+                                const TSubChannels<TAnalogInChannel>& inputs, int32_t address, int limit)
 {
     int record = 0;
     for (int i = 0; i < outputs.Count(); ++i) {
@@ -235,14 +193,14 @@ void WriteAnalogAlarmConditions(TModuleMemory& memory, const TSubChannels<TAnalo
         for (const auto& condition : output->AlarmConditions()) {
             if (record >= limit)
                 return;
-            const auto input = std::find(inputs.begin(), inputs.end(), condition->Sensor);
+            const int input = AnalogConditionInput(inputs, condition->Sensor);
             const int32_t r = address + record * AnalogAlarmConditionSize;
-            memory.SetData(r, uint8_t((input == inputs.end() ? 0 : int(input - inputs.begin()) & 0x03)
+            memory.SetData(r, uint8_t((input & 0x03)
                                       | AlarmConditionFlags(condition->Comperator, condition->LogicalOperator)
                                       | ((output->InternalId() - 1) & 0x07) << 4));
             memory.SetData(r + 1, uint8_t((condition->ActivationMode & 0x0F) | (condition->DeActivationMode & 0x0F) << 4));
-            WriteAnalogLevel(memory, r + 2, condition->ActivationLevel);
-            WriteAnalogLevel(memory, r + 5, condition->DeActivationLevel);
+            WriteThreeBytes(memory, r + 2, uint32_t(condition->ActivationLevel));
+            WriteThreeBytes(memory, r + 5, uint32_t(condition->DeActivationLevel));
             memory.SetData(r + 8, condition->ActivationTime);
             memory.SetData(r + 9, condition->DeActivationTime);
             ++record;
@@ -251,7 +209,7 @@ void WriteAnalogAlarmConditions(TModuleMemory& memory, const TSubChannels<TAnalo
 }
 
 void ReadAnalogAlarmConditions(TModule& module, const TSubChannels<TAnalogAlarmOutput>& outputs,
-                               const TChannelArray& inputs, int32_t address, int limit)
+                               const TSubChannels<TAnalogInChannel>& inputs, int32_t address, int limit)
 {
     const TModuleMemory& memory = module.Memory();
     ClearAlarmConditions(outputs);
@@ -261,16 +219,16 @@ void ReadAnalogAlarmConditions(TModule& module, const TSubChannels<TAnalogAlarmO
         if (first & AlarmConditionEnd)
             return;
         TAnalogAlarmOutput* output = AlarmConditionOutput(module, outputs, first, k);
-        const std::size_t input = first & 0x03;
+        const int input = first & 0x03;
         if (!output)
             continue;
-        if (input >= inputs.size()) {
+        if (input >= inputs.Count()) {
             module.LogWrite(AlarmConditionsTag, Tr("Quorix.Core", "Alarm condition %d names analog input %d, which the module does not have"),
-                            {k + 1, int(input) + 1});
+                            {k + 1, input + 1});
             continue;
         }
         TAnalogAlarmCondition& condition = AddConditionToOutput(outputs, *output, limit);
-        condition.Sensor = inputs[input];
+        condition.Sensor = inputs.GetChannelBySubIdx(input);
         condition.Comperator = AlarmConditionComperator(first);
         condition.LogicalOperator = AlarmConditionOperator(first);
         condition.ActivationMode = memory.Data(r + 1) & 0x0F;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quorix/Core/Blocks/MeteoAlarmLimit.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Interfaces/Capabilities.h"
@@ -14,6 +15,7 @@
 // their memory forms, the range-checked limits of the weather station and the reaction-time code.
 namespace Quorix {
 
+class TAnalogInChannel;
 class TModule;
 class TModuleMemory;
 class TPacket;
@@ -22,7 +24,6 @@ class TPacket;
 enum class TLogicalOperator : uint8_t { mloOr = 0, mloAnd = 1 };
 // The sense of a condition's test; only the first two are stored (in between as greater or equal).
 enum class TAlarmComperator : uint8_t { mcGreaterOrEqual = 0, mcLessThan = 1, mcInBetween = 2 };
-enum class TMeteoAlarmType : uint8_t { matTemperature = 0, matRain = 1, matLight = 2, matWind = 3 };
 
 // The delay of a condition: one byte, 0 to 212.
 constexpr int ReactionTimeCodeCount = 213;
@@ -69,7 +70,7 @@ protected:
 // A condition of the analog module: a level of one analog input.
 struct TAnalogAlarmCondition
 {
-    TChannel* Sensor = nullptr;
+    TAnalogInChannel* Sensor = nullptr;
     TLogicalOperator LogicalOperator = TLogicalOperator::mloOr;
     TAlarmComperator Comperator = TAlarmComperator::mcGreaterOrEqual;
     // 0 absolute, 1 to 4 relative to the threshold of that sensor mode, 15 to the active mode's.
@@ -98,32 +99,6 @@ protected:
 
 private:
     TAnalogAlarmConditions FAlarmConditions;
-};
-
-// A limit of a weather condition: its value in the unit and range of its alarm type.
-//   temperature: -55 to 63.5 degrees, word round((value + 55) x 512)
-//   rain: 0 to 100 mm/h, word round(value x 10)
-//   light: 0 to 65535 lux, word value
-//   wind: 0 to 120 km/h, word round(value x 10)
-class TMeteoAlarmLimit
-{
-public:
-    explicit TMeteoAlarmLimit(TMeteoAlarmType type) : FType(type) {}
-
-    TMeteoAlarmType AlarmType() const { return FType; }
-    double GetValue() const { return FValue; }
-    // Raises Exception "Out of range" outside the limits and keeps the value then.
-    void SetValue(double value);
-    bool ValueIsWithinRange(double value) const;
-    double GetLowLimit() const;
-    double GetHighLimit() const;
-
-    uint16_t ToWord() const;
-    double WordToValue(uint16_t word) const;
-
-private:
-    TMeteoAlarmType FType;
-    double FValue = 0;
 };
 
 class TMeteoAlarmCondition;
@@ -192,15 +167,15 @@ TAnalogAlarmCondition& AddConditionToOutput(const TSubChannels<TAnalogAlarmOutpu
 TMeteoAlarmCondition& AddConditionToOutput(const TSubChannels<TMeteoAlarmOutput>& outputs,
                                            TMeteoAlarmOutput& output, int limit);
 
-// The condition records from the address: analog conditions name their input by its index in
-// inputs. Reading empties every output's list first and stops at a record with bit 7 of its first
+// The condition records from the address: analog conditions name their input by its place in
+// the view of the inputs. Reading empties every output's list first and stops at a record with bit 7 of its first
 // byte set or after limit records. Nothing read raises: a record that names an output or input the
 // model does not have is logged and left out, and a limit word out of its range is logged and read
 // as the nearest end of the range.
 void WriteAnalogAlarmConditions(TModuleMemory& memory, const TSubChannels<TAnalogAlarmOutput>& outputs,
-                                const TChannelArray& inputs, int32_t address, int limit);
+                                const TSubChannels<TAnalogInChannel>& inputs, int32_t address, int limit);
 void ReadAnalogAlarmConditions(TModule& module, const TSubChannels<TAnalogAlarmOutput>& outputs,
-                               const TChannelArray& inputs, int32_t address, int limit);
+                               const TSubChannels<TAnalogInChannel>& inputs, int32_t address, int limit);
 void WriteMeteoAlarmConditions(TModuleMemory& memory, const TSubChannels<TMeteoAlarmOutput>& outputs,
                                int32_t address, int limit);
 void ReadMeteoAlarmConditions(TModule& module, const TSubChannels<TMeteoAlarmOutput>& outputs, int32_t address,

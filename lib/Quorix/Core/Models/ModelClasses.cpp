@@ -6,6 +6,9 @@
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Core/Models/ThermostatController.h"
+// Analog module and weather station.
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 
 namespace Quorix {
@@ -35,6 +38,9 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMPIR_20, CreateModel<TKMPIR_20>);
     TModuleFactory::RegisterModelClass(M::KMQ35_20, CreateModel<TKMQ35_20>);
     TModuleFactory::RegisterModelClass(M::KMQ47, CreateModel<TKMQ47>);
+    // Analog module and weather station.
+    TModuleFactory::RegisterModelClass(M::KMQ46, CreateModel<TKMQ46>);
+    TModuleFactory::RegisterModelClass(M::kmMETEO, CreateModel<TKMMETEO>);
 }
 
 } // namespace Quorix

@@ -129,6 +129,17 @@ QString ReadTextParts(const TModuleMemory& memory, std::span<const TTextPart> pa
     return text;
 }
 
+void WriteThreeBytes(TModuleMemory& memory, int32_t address, uint32_t value)
+{
+    for (int i = 0; i < 3; ++i)
+        memory.SetData(address + i, uint8_t(value >> (8 * i)));
+}
+
+uint32_t ReadThreeBytes(const TModuleMemory& memory, int32_t address)
+{
+    return memory.Data(address) | memory.Data(address + 1) << 8 | memory.Data(address + 2) << 16;
+}
+
 TCommonRun::TCommonRun(TModule& module, const TCommonRunLayout& layout)
     : FModule(module),
       FLayout(layout),

@@ -118,6 +118,10 @@ struct TTextPart
 void WriteTextParts(TModuleMemory& memory, const QString& text, std::span<const TTextPart> parts);
 QString ReadTextParts(const TModuleMemory& memory, std::span<const TTextPart> parts);
 
+// A 24-bit value in three bytes, least significant first (the analog module and its conditions).
+void WriteThreeBytes(TModuleMemory& memory, int32_t address, uint32_t value);
+uint32_t ReadThreeBytes(const TModuleMemory& memory, int32_t address);
+
 // ---- The newer generation's run of module-wide data ------------------------------------------
 
 // Layer word first, then the zero word (A); or the zero word first (B).

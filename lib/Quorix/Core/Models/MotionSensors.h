@@ -166,6 +166,7 @@ public:
     TKMQ35() : TKMQ35(TModuleType::KMQ35) {}
 
     TChannel* GetTemperatureSensor() override { return &TemperatureSensor(); }
+    bool GetCanUseForRemoteControl() override { return false; }
 
 protected:
     explicit TKMQ35(TModuleType typeId);
@@ -235,6 +236,7 @@ public:
 
     TTemperatureSensor& TemperatureSensor() const { return *FSensor; }
     TChannel* GetTemperatureSensor() override { return FSensor; }
+    bool GetCanUseForRemoteControl() override { return false; }
     void RequestSensorStatus() override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "Quorix/Core/Texts/ValueTexts.h"
 
 #include "Quorix/Alarm/Settings.h"
+#include "Quorix/Core/Blocks/MeteoAlarmLimit.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
@@ -69,6 +70,17 @@ QString FormatRain(double value)
 QString FormatLight(uint32_t value)
 {
     return Format(QStringLiteral("%u "), {value}) + Tr("Quorix.Core", "lx");
+}
+
+QString FormatMeteoAlarmLimit(const TMeteoAlarmLimit& limit)
+{
+    switch (limit.AlarmType()) {
+    case TMeteoAlarmType::matTemperature: return FormatTemperature(limit.GetValue());
+    case TMeteoAlarmType::matRain: return FormatRain(limit.GetValue());
+    case TMeteoAlarmType::matLight: return FormatLight(uint32_t(limit.GetValue()));
+    case TMeteoAlarmType::matWind: return FormatWindSpeed(limit.GetValue());
+    }
+    return QString();
 }
 
 int ValueToPercent(double value, double min, double max)

@@ -13,6 +13,7 @@ namespace Quorix {
 
 class IAutoSendInterval;
 class TAlarmSettings;
+class TMeteoAlarmLimit;
 struct TPSUValue;
 
 // "en", "nl" or "fr", case included; another text raises Exception "Can not parse language %s".
@@ -27,6 +28,8 @@ QString FormatWindSpeed(double value);
 QString FormatRain(double value);
 // value: lux.
 QString FormatLight(uint32_t value);
+// The value of a weather alarm limit in the text of its kind: temperature, rain, light or wind.
+QString FormatMeteoAlarmLimit(const TMeteoAlarmLimit& limit);
 
 inline const QString& IfThenText(bool flag, const QString& trueText, const QString& falseText)
 {

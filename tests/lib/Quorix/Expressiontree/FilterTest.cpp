@@ -15,7 +15,7 @@ using QuorixTest::Stamp;
 namespace {
 
 using D = TPacketDirection;
-using P = TPriority;
+using Prio = TPriority;
 
 // A small log and a project with a KMQ16 at 0x21 and a KMQ08 at 0x22; no module holds 0x30.
 class ExpressiontreeFilter : public ::testing::Test
@@ -48,13 +48,13 @@ protected:
     }
 
     const std::vector<TPacketLogEvent> Events{
-        {Stamp(2017, 4, 3, 10, 20, 30, 400), D::pIn, Frame(P::yqHigh, 0x01, {0x00, 0x12})},
-        {Stamp(2017, 4, 3, 23, 59, 59, 999), D::pOut, Frame(P::yqHigh, 0x04, {0x02, 0x01})},
-        {Stamp(2017, 4, 4, 8, 0, 0, 0), D::pIn, Frame(P::yqLow, 0x21, {0xFB, 0x01, 0x00, 0x00, 0, 0, 0, 0x7E})},
-        {Stamp(2016, 12, 31, 10, 20, 30, 400), D::pOut, Frame(P::yqHigh, 0x30, {0x02})},
-        {Stamp(2017, 4, 3, 9, 30, 0, 0), D::pIn, Frame(P::yqHigh, 0x01, {0x02})},
+        {Stamp(2017, 4, 3, 10, 20, 30, 400), D::pIn, Frame(Prio::yqHigh, 0x01, {0x00, 0x12})},
+        {Stamp(2017, 4, 3, 23, 59, 59, 999), D::pOut, Frame(Prio::yqHigh, 0x04, {0x02, 0x01})},
+        {Stamp(2017, 4, 4, 8, 0, 0, 0), D::pIn, Frame(Prio::yqLow, 0x21, {0xFB, 0x01, 0x00, 0x00, 0, 0, 0, 0x7E})},
+        {Stamp(2016, 12, 31, 10, 20, 30, 400), D::pOut, Frame(Prio::yqHigh, 0x30, {0x02})},
+        {Stamp(2017, 4, 3, 9, 30, 0, 0), D::pIn, Frame(Prio::yqHigh, 0x01, {0x02})},
         // A scan request: no data, so byte 4 is its checksum, 0x94, and its command is 0.
-        {Stamp(2018, 1, 1, 0, 0, 0, 0), D::pOut, Frame(P::yqLow, 0x22, {}, true)},
+        {Stamp(2018, 1, 1, 0, 0, 0, 0), D::pOut, Frame(Prio::yqLow, 0x22, {}, true)},
     };
     TModules Modules;
     TFilterContext Context;

@@ -14,8 +14,8 @@ using namespace QuorixTest;
 
 namespace {
 
-constexpr uint8_t RelayAddress = 0x20;  // a KMQ08, processor 0x6047
-constexpr uint8_t AnalogAddress = 0x30; // a KMQ46, processors 0xE059 and 0x6061
+constexpr uint8_t BootRelayAddress = 0x20;  // a KMQ08, processor 0x6047
+constexpr uint8_t BootAnalogAddress = 0x30; // a KMQ46, processors 0xE059 and 0x6061
 
 // Bootloaders of modules of an installation on a loop bus: frames reach them through the
 // installation's receive road, and what they send is read off the bus.
@@ -24,8 +24,8 @@ class Bootloaders : public ::testing::Test
 protected:
     Bootloaders()
     {
-        Relay = Add(TModuleType::KMQ08, RelayAddress);
-        Analog = Add(TModuleType::KMQ46, AnalogAddress);
+        Relay = Add(TModuleType::KMQ08, BootRelayAddress);
+        Analog = Add(TModuleType::KMQ46, BootAnalogAddress);
     }
 
     TModule* Add(TModuleType type, uint8_t address)
@@ -120,10 +120,10 @@ TEST_F(Bootloaders, EveryStartOfTheBootloaderReportsItEntered)
     TSingleBootloader bootloader(Relay, 0x6047, 0);
     int entered = 0;
     bootloader.OnEntered = [&](TSingleBootloader*) { ++entered; };
-    ReceiveFirmware(RelayAddress, {0x65});
+    ReceiveFirmware(BootRelayAddress, {0x65});
     EXPECT_EQ(bootloader.State(), TBootloaderState::bostActive);
     bootloader.EnterBootloader(); // active: nothing to ask
-    ReceiveFirmware(RelayAddress, {0x65});
+    ReceiveFirmware(BootRelayAddress, {0x65});
     EXPECT_EQ(entered, 2);
     EXPECT_TRUE(NothingMoreSent());
 }
@@ -137,29 +137,29 @@ TEST_F(Bootloaders, LeavingEndsWhenTheModuleReportsAFirmwareBuild)
     bootloader.OnExited = [&](TSingleBootloader*) { ++exited; };
     bootloader.ExitBootloader(false); // inactive: nothing to leave
     EXPECT_TRUE(NothingMoreSent());
-    ReceiveFirmware(RelayAddress, {0x65});
+    ReceiveFirmware(BootRelayAddress, {0x65});
 
     bootloader.ExitBootloader(false);
     EXPECT_EQ(bootloader.State(), TBootloaderState::bostLeaving);
     EXPECT_TRUE(bootloader.ExitBootloaderTimer().isActive());
     EXPECT_EQ(Sent(1), QStringList{"F9 20: 64"});
     // The module announces its start-up and is asked for its type.
-    Receive(Frame(TPriority::yqLow, RelayAddress, {0xAB}));
+    Receive(Frame(TPriority::yqLow, BootRelayAddress, {0xAB}));
     EXPECT_FALSE(bootloader.ExitBootloaderTimer().isActive());
     EXPECT_EQ(Sent(1), QStringList{"FB 20:"});
     // A type answer at firmware priority, or with build 0, comes from the bootloader still.
-    Receive(TypeFrame(TPriority::yqFirmware, TModuleType::KMQ08, RelayAddress, 0x1409));
+    Receive(TypeFrame(TPriority::yqFirmware, TModuleType::KMQ08, BootRelayAddress, 0x1409));
     EXPECT_EQ(bootloader.State(), TBootloaderState::bostActive);
     bootloader.ExitBootloader(false);
-    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ08, RelayAddress, 0));
+    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ08, BootRelayAddress, 0));
     EXPECT_EQ(bootloader.State(), TBootloaderState::bostActive);
     EXPECT_EQ(entered, 3);
     bootloader.ExitBootloader(false);
-    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ08, RelayAddress, 0x1409));
+    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ08, BootRelayAddress, 0x1409));
     EXPECT_EQ(bootloader.State(), TBootloaderState::bostInactive);
     EXPECT_EQ(exited, 1);
     // Type answers outside leaving change nothing.
-    Receive(TypeFrame(TPriority::yqFirmware, TModuleType::KMQ08, RelayAddress, 0x1409));
+    Receive(TypeFrame(TPriority::yqFirmware, TModuleType::KMQ08, BootRelayAddress, 0x1409));
     EXPECT_EQ(bootloader.State(), TBootloaderState::bostInactive);
     EXPECT_EQ(entered, 3);
 }
@@ -168,7 +168,7 @@ TEST_F(Bootloaders, TheExitTimerAsksForTheTypeWhenTheModuleStaysQuiet)
 {
     TSingleBootloader bootloader(Relay, 0x6047, 0);
     bootloader.ExitBootloaderTimer().setInterval(20);
-    ReceiveFirmware(RelayAddress, {0x65});
+    ReceiveFirmware(BootRelayAddress, {0x65});
     bootloader.ExitBootloader(false);
     EXPECT_EQ(Sent(2), (QStringList{"F9 20: 64", "FB 20:"}));
     EXPECT_FALSE(bootloader.ExitBootloaderTimer().isActive());
@@ -190,10 +190,10 @@ TEST_F(Bootloaders, TheMasterReportsWhenAllHaveEnteredAndWhenAllHaveLeft)
     EXPECT_TRUE(master.MultiMode());
     master.EnterAll();
     EXPECT_EQ(Sent(2), (QStringList{"F9 20: 60", "F9 30: 60 00"}));
-    ReceiveFirmware(RelayAddress, {0x65});
+    ReceiveFirmware(BootRelayAddress, {0x65});
     EXPECT_EQ(allEntered, 0);
     EXPECT_EQ(master.State(), TBootloaderState::bostInactive);
-    ReceiveFirmware(AnalogAddress, {0x65});
+    ReceiveFirmware(BootAnalogAddress, {0x65});
     EXPECT_EQ(allEntered, 1);
     EXPECT_EQ(master.State(), TBootloaderState::bostActive);
     master.EnterAll(); // all active: reported at once, nothing sent
@@ -204,11 +204,11 @@ TEST_F(Bootloaders, TheMasterReportsWhenAllHaveEnteredAndWhenAllHaveLeft)
     EXPECT_EQ(Sent(2), (QStringList{"F9 00: 64 08", "F9 00: 64 32"}));
     master.RequestModuleTypes();
     EXPECT_EQ(Sent(2), (QStringList{"FB 20:", "FB 30:"}));
-    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ08, RelayAddress, 0x1409));
+    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ08, BootRelayAddress, 0x1409));
     EXPECT_EQ(allExited, 0);
     master.RequestModuleTypes(); // only the module still leaving
     EXPECT_EQ(Sent(1), QStringList{"FB 30:"});
-    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ46, AnalogAddress, 0x2120));
+    Receive(TypeFrame(TPriority::yqLow, TModuleType::KMQ46, BootAnalogAddress, 0x2120));
     EXPECT_EQ(allExited, 1);
     EXPECT_EQ(master.State(), TBootloaderState::bostInactive);
     EXPECT_TRUE(NothingMoreSent());

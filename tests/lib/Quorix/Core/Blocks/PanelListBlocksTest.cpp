@@ -2,6 +2,8 @@
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Blocks/PanelListBlocks.h"
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
 #include "support/AddressNotation.h"
@@ -110,19 +112,16 @@ TEST_F(PanelLists, RemoteSensorReadingStopsAtTheListLimitAndTheEndMarker)
 
 TEST_F(PanelLists, RemoteAnalogSensorsNameTheChannelByItsInternalId)
 {
-    TTestModel* meteo = Add<TTestModel>(0x20, TModuleType::kmMETEO);
-    meteo->AddChannels(3, TChannelType::chSensor);
-    for (int i = 0; i < 3; ++i)
-        meteo->Channels().Item(i)->SetInternalId(uint8_t(2 << i)); // rain 2, illuminance 4, wind 8
-    TTestModel* analog = Add<TTestModel>(0x21, TModuleType::KMQ46);
-    analog->AddChannels(1, TChannelType::chSensor);
-    analog->Channels().Item(0)->SetInternalId(9);
+    // The weather station's alarm outputs 2, 3 and 4 have the internal ids of its rain,
+    // illuminance and wind sensors.
+    TKMMETEO* meteo = Add<TKMMETEO>(0x20);
+    TKMQ46* analog = Add<TKMQ46>(0x21);
     TTestModel* other = Add<TTestModel>(0x22, TModuleType::KMQ12);
     other->AddChannels(1, TChannelType::chSensor);
     other->Channels().Item(0)->SetInternalId(2);
 
-    Panel->ShowAnalogSensor(meteo->Channels().Item(2));
-    Panel->ShowAnalogSensor(analog->Channels().Item(0));
+    Panel->ShowAnalogSensor(&meteo->SensorWindSpeed());
+    Panel->ShowAnalogSensor(analog->AnalogInputs().GetChannelBySubIdx(0));
     Panel->Memory().Clear();
     WriteRemoteAnalogSensors(*Panel, 0, TRemoteSensorRecord::rsLong);
     EXPECT_EQ(Read(0, 2), Bytes("20 08"));
@@ -130,11 +129,13 @@ TEST_F(PanelLists, RemoteAnalogSensorsNameTheChannelByItsInternalId)
     // Ids that name no analog sensor of the module type add nothing.
     Panel->Memory().WriteArray(40, Bytes("22 02"));
     Panel->Memory().WriteArray(60, Bytes("20 09"));
+    Panel->Memory().WriteArray(80, Bytes("20 02"));
     Panel->RemoteAnalogSensors.SetLimit(6);
     ReadRemoteAnalogSensors(*Panel, 0, TRemoteSensorRecord::rsLong);
-    ASSERT_EQ(Panel->RemoteAnalogSensors.Count(), 2);
-    EXPECT_EQ(Panel->RemoteAnalogSensors[0]->Sensor, meteo->Channels().Item(2));
-    EXPECT_EQ(Panel->RemoteAnalogSensors[1]->Sensor, analog->Channels().Item(0));
+    ASSERT_EQ(Panel->RemoteAnalogSensors.Count(), 3);
+    EXPECT_EQ(Panel->RemoteAnalogSensors[0]->Sensor, &meteo->SensorWindSpeed());
+    EXPECT_EQ(Panel->RemoteAnalogSensors[1]->Sensor, analog->AnalogInputs().GetChannelBySubIdx(0));
+    EXPECT_EQ(Panel->RemoteAnalogSensors[2]->Sensor, &meteo->SensorRain());
 }
 
 TEST_F(PanelLists, ModulesWithoutTheListAreRefused)

@@ -1,6 +1,7 @@
 #include "ChannelFixture.h"
 
 #include "Quorix/Core/Models/AlarmOutputs.h"
+#include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
 #include "support/ExceptionMessage.h"
@@ -28,12 +29,12 @@ protected:
             Add<T>(uint8_t(1u << i))->SetInternalId(uint8_t(i + 1));
         return TSubChannels<T>(Module->Channels(), first, first + 7);
     }
-    TChannelArray Inputs()
+    TAnalogInChannels Inputs()
     {
-        Module->AddChannels(4, TChannelType::chAnalogIn);
-        const int count = Module->Channels().Count();
-        return {Module->Channels().Item(count - 4), Module->Channels().Item(count - 3),
-                Module->Channels().Item(count - 2), Module->Channels().Item(count - 1)};
+        const int first = Module->Channels().Count();
+        for (int i = 0; i < 4; ++i)
+            Add<TAnalogInChannel>(uint8_t(9 + i));
+        return TAnalogInChannels(Module->Channels(), first, first + 3);
     }
     TBytes Image(int32_t from, int count) const { return Module->Memory().ReadArray(from, count); }
 };
@@ -71,15 +72,15 @@ TEST_F(AlarmOutputs, StatusFramesOfTheOutputs)
 TEST_F(AlarmOutputs, AnalogConditionsInMemory)
 {
     TSubChannels<TAnalogAlarmOutput> outputs = Outputs<TAnalogAlarmOutput>();
-    const TChannelArray inputs = Inputs();
+    const TAnalogInChannels inputs = Inputs();
     TAnalogAlarmOutput& third = *outputs.GetChannelBySubIdx(2);
     for (int i = 0; i < 3; ++i) {
         TAnalogAlarmCondition& condition = AddConditionToOutput(outputs, third, AnalogAlarmConditionLimit);
-        condition.Sensor = inputs[std::size_t(i)];
+        condition.Sensor = inputs.GetChannelBySubIdx(i);
         condition.ActivationLevel = 0x010203 * (i + 1);
     }
     TAnalogAlarmCondition& first = AddConditionToOutput(outputs, *outputs.GetChannelBySubIdx(0), AnalogAlarmConditionLimit);
-    first.Sensor = inputs[3];
+    first.Sensor = inputs.GetChannelBySubIdx(3);
     first.Comperator = TAlarmComperator::mcLessThan;
     first.LogicalOperator = TLogicalOperator::mloAnd;
     first.ActivationMode = 15;
@@ -102,7 +103,7 @@ TEST_F(AlarmOutputs, AnalogConditionsInMemory)
     ASSERT_EQ(outputs.GetChannelBySubIdx(0)->AlarmConditions().size(), 1u);
     ASSERT_EQ(third.AlarmConditions().size(), 3u);
     const TAnalogAlarmCondition& back = *outputs.GetChannelBySubIdx(0)->AlarmConditions()[0];
-    EXPECT_EQ(back.Sensor, inputs[3]);
+    EXPECT_EQ(back.Sensor, inputs.GetChannelBySubIdx(3));
     EXPECT_EQ(back.Comperator, TAlarmComperator::mcLessThan);
     EXPECT_EQ(back.LogicalOperator, TLogicalOperator::mloAnd);
     EXPECT_EQ(back.ActivationMode, 15);
@@ -112,7 +113,7 @@ TEST_F(AlarmOutputs, AnalogConditionsInMemory)
     EXPECT_EQ(back.ActivationTime, 212);
     EXPECT_EQ(back.DeActivationTime, 7);
     EXPECT_EQ(third.AlarmConditions()[2]->ActivationLevel, 0x030609);
-    EXPECT_EQ(third.AlarmConditions()[1]->Sensor, inputs[1]);
+    EXPECT_EQ(third.AlarmConditions()[1]->Sensor, inputs.GetChannelBySubIdx(1));
 
     // An unprogrammed area has no conditions.
     Module->Memory().Fill(Area, Area + 50, 0xFF);

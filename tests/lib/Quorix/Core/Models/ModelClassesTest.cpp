@@ -4,6 +4,9 @@
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Core/Models/ThermostatController.h"
+// Analog module and weather station.
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/TestModel.h"
 
@@ -34,6 +37,8 @@ TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
         {TModuleType::KMQ35, typeid(TKMQ35), 512},         {TModuleType::KMQ35_10, typeid(TKMQ35_10), 512},
         {TModuleType::KMPIR_20, typeid(TKMPIR_20), 1024},  {TModuleType::KMQ35_20, typeid(TKMQ35_20), 1024},
         {TModuleType::KMQ47, typeid(TKMQ47), 512},
+        // Analog module and weather station.
+        {TModuleType::KMQ46, typeid(TKMQ46), 2880},        {TModuleType::kmMETEO, typeid(TKMMETEO), 1024},
     };
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);

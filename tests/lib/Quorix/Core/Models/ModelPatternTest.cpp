@@ -13,7 +13,7 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-TModuleTypeFrame Read(TBytes data, TModuleTypeLayout layout, int relays = 0)
+TModuleTypeFrame ReadFrame(TBytes data, TModuleTypeLayout layout, int relays = 0)
 {
     return ReadModuleTypeFrame(Frame(TPriority::yqLow, 0x20, std::move(data)), layout, relays);
 }
@@ -48,7 +48,7 @@ TEST(ModelPattern, ModuleTypeFramesByFamily)
         {Bytes("FF 26 01 02 00 25 01"), L::mtlGeneration20, 0, 0x0102, 0x2501, {}},
     };
     for (const auto& c : cases) {
-        const TModuleTypeFrame frame = Read(c.Data, c.Layout, c.Relays);
+        const TModuleTypeFrame frame = ReadFrame(c.Data, c.Layout, c.Relays);
         SCOPED_TRACE(testing::PrintToString(c.Data));
         EXPECT_EQ(frame.Serial, c.Serial);
         EXPECT_EQ(frame.Build, c.Build);

@@ -11,7 +11,7 @@
 #include "support/ImageBuilder.h"
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
-#include "support/SolarCalendarImage.h"
+#include "support/ModelEndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,8 @@ TBytes TwentyImage()
     image.Fill(160, 162, 0x00);
     image.Put(163, {0x75}); // alarms 1 and 2, sunrise and sunset enabled, daylight saving
     image.Put(164, {6, 30, 22, 15, 8, 0, 23, 0});
-    image.Put(172, SunriseRun);
-    image.Put(200, SunsetRun);
+    image.Put(172, DefaultSunriseRun);
+    image.Put(200, DefaultSunsetRun);
     // Module actions: program 1 selected by relay 1 of the one-real-relay module; relay 1 on from
     // relay 1 of the five-relay module.
     image.Long(228, 2);

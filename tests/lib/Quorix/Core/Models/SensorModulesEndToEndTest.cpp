@@ -17,7 +17,7 @@
 #include "support/SimulatedMotionSensors.h"
 #include "support/SimulatedTemperatureSensors.h"
 #include "support/SimulatedThermostatController.h"
-#include "support/SolarCalendarImage.h"
+#include "support/ModelEndToEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ TBytes MotionImage()
     // Sensitivity, own byte, dark thresholds 736 with 721, absence 152, own byte, program status
     // (alarms, sunrise, daylight saving), alarms 07:00-22:00 and 08:00-23:00.
     image.Put(36, Bytes("01 00 E0 02 D1 02 E0 02 D1 02 98 00 00 55 07 00 16 00 08 00 17 00"));
-    image.Put(58, SunriseRun);
-    image.Put(84, SunsetRun);
+    image.Put(58, DefaultSunriseRun);
+    image.Put(84, DefaultSunsetRun);
     image.Fill(110, 170, 0x00); // no temperature sensor: the module's own
     image.Put(171, Bytes("01 00 00 02 00"));
     image.Text(176, "Stairs", 64);
@@ -96,8 +96,8 @@ TBytes Motion20Image()
     image.Put(0, Bytes("F4 01 80 01  3C 00 00 01  3C 00 00 00  00 FF 78 00  F4 01 EA 01  00 00 00 00  00 FF 78 00"
                        "00 FF 78 00  F4 01 EA 01  00 00 00 00  00 FF 78 00  98 00  00 00 00 00 00"));
     image.Put(51, Bytes("51 06 2D 17 00 08 00 17 00"));
-    image.Put(60, SunriseRun);
-    image.Put(88, SunsetRun);
+    image.Put(60, DefaultSunriseRun);
+    image.Put(88, DefaultSunsetRun);
     // "Motion 1" locked by bell 1 of the interface; unlocked at 18:30 at weekends in program 2.
     image.Long(116, 1);
     image.Put(120, Bytes("15 04 01 FF 03"));
@@ -118,8 +118,8 @@ TBytes InterfaceImage()
     // Reaction times of the virtual buttons (the second off), the two motion channels.
     image.Put(32, Bytes("00 FF 05 FF 3C 01 06 FF 78 02 00"));
     image.Put(44, Bytes("07 00 16 00 08 00 17 00"));
-    image.Put(52, SunriseRun);
-    image.Put(78, SunsetRun);
+    image.Put(52, DefaultSunriseRun);
+    image.Put(78, DefaultSunsetRun);
     image.Put(171, Bytes("01 FF FF 01 00"));
     image.Text(176, "Front door", 64);
     image.Fill(245, 255, 0x00);

@@ -9,6 +9,7 @@
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/ModelEndToEnd.h"
 #include "support/SimulatedInstallation.h"
 #include "support/UiThread.h"
 
@@ -19,6 +20,9 @@
 #include <map>
 #include <vector>
 
+using QuorixTest::OwnLinks;
+using QuorixTest::WritableBytes;
+
 // Models of the simulated bus's modules, end to end over the transport of the parameter: an
 // installation with both action catalogues, the images the modules started with by address, and
 // memory transfers run to their end.
@@ -27,13 +31,7 @@ class SimulatedModelsFixture : public ::testing::TestWithParam<QuorixTest::TSimu
 protected:
     using TBytes = std::vector<uint8_t>;
 
-    static void SetUpTestSuite()
-    {
-        if (!Quorix::ActionsLoader)
-            Quorix::CreateActionsLoader();
-        if (!Quorix::ProgramStepActionsLoader)
-            Quorix::CreateProgramStepActionsLoader();
-    }
+    static void SetUpTestSuite() { QuorixTest::CreateCatalogues(); }
 
     Quorix::TQuorix& Installation() { return Bus.Installation; }
     template <typename T>
@@ -45,44 +43,7 @@ protected:
     const TBytes& Simulated(uint8_t address) { return Bus.Simulated.Modules().Module(address)->Memory; }
 
     // Runs a read or write of the module to its end; false on a time-out.
-    static bool Transfer(Quorix::TModule& module, bool write)
-    {
-        bool completed = false;
-        bool timedOut = false;
-        Quorix::TModuleLink link;
-        link.OnTransferComplete = [&](Quorix::TModuleLinks*, Quorix::TModule*) { completed = true; };
-        link.OnTransferTimeout = [&](Quorix::TModuleLinks*, Quorix::TModule*) { timedOut = true; };
-        module.ModuleLinks().Add(&link);
-        if (write)
-            module.WriteMemory();
-        else
-            module.ReadMemory();
-        QuorixTest::WaitUntil([&] { return completed || timedOut; }, 20000);
-        module.ModuleLinks().Remove(&link);
-        return completed;
-    }
-
-    // The bytes of the image at the addresses the module's model writes; the others as 0.
-    static TBytes WritableBytes(const Quorix::TModule& module, TBytes image)
-    {
-        for (int a = 0; a < int(image.size()); ++a)
-            if (module.Memory().WriteProtected(a))
-                image[std::size_t(a)] = 0;
-        return image;
-    }
-
-    // The links the channel is the subject of: "initiator address.id:number".
-    static QStringList OwnLinks(const Quorix::TChannel& channel)
-    {
-        QStringList links;
-        for (const Quorix::TChannelAction* link : channel.Actions())
-            if (&link->Subject() == &channel)
-                links << QStringLiteral("%1.%2:%3")
-                             .arg(link->Initiator()->Address(), 2, 16, QLatin1Char('0'))
-                             .arg(link->Initiator()->Id())
-                             .arg(link->Id());
-        return links;
-    }
+    static bool Transfer(Quorix::TModule& module, bool write) { return QuorixTest::RunTransfer(module, write); }
 
     QuorixTest::TSimulatedInstallation Bus{GetParam()};
     std::map<uint8_t, TBytes> Images;

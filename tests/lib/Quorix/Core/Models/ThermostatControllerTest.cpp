@@ -33,7 +33,7 @@ protected:
     TKMQ14* Controller = nullptr;
 };
 
-QStringList Steps(const TProgramSteps& steps)
+QStringList ControllerSteps(const TProgramSteps& steps)
 {
     QStringList texts;
     for (const auto& step : steps)
@@ -56,7 +56,7 @@ TEST_F(ThermostatController, StepSlotsAndRelativeTimes)
     image.Put(ZoneRecord1 + 4 + 4 * 30, Bytes("0A 17 3B 01"));
     Load(image);
     TProgramSteps& steps = Controller->ZonePrograms().GetProgram(1).ProgramSteps();
-    EXPECT_EQ(Steps(steps), (QStringList{"10/2/1 07:30 -30", "0/2/0 00:00 0", "10/0/0 23:59 15"}));
+    EXPECT_EQ(ControllerSteps(steps), (QStringList{"10/2/1 07:30 -30", "0/2/0 00:00 0", "10/0/0 23:59 15"}));
 
     // Relative times are stored in quarter hours, truncated towards zero.
     const struct
@@ -140,11 +140,11 @@ TEST_F(ThermostatController, SensorRecordsNameTemperatureSensorModules)
     ASSERT_EQ(programs.Count(), 2);
     EXPECT_EQ(programs.Item(0)->Sensor(), first);
     EXPECT_TRUE(programs.Item(0)->IsLocal());
-    EXPECT_EQ(Steps(programs.Item(0)->ProgramSteps()), QStringList{"3/0/0 06:00 0"});
+    EXPECT_EQ(ControllerSteps(programs.Item(0)->ProgramSteps()), QStringList{"3/0/0 06:00 0"});
     EXPECT_EQ(programs.FindBySensor(*second), programs.Item(1).get());
     EXPECT_FALSE(programs.Item(1)->IsLocal());
     // Also the steps of a program another controller runs come back, so that a write leaves them.
-    EXPECT_EQ(Steps(programs.Item(1)->ProgramSteps()), QStringList{"5/2/0 22:30 0"});
+    EXPECT_EQ(ControllerSteps(programs.Item(1)->ProgramSteps()), QStringList{"5/2/0 22:30 0"});
 
     // Written back in list order, with the sensor's zone.
     first->Sensor().Settings().Zone = 9;

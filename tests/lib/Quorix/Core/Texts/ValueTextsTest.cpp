@@ -1,4 +1,5 @@
 #include "Quorix/Alarm/Settings.h"
+#include "Quorix/Core/Blocks/MeteoAlarmLimit.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Core/Texts/ValueTexts.h"
 #include "Quorix/Exception.h"
@@ -67,6 +68,26 @@ TEST_F(ValueTexts, SingleValues)
     EXPECT_EQ(FormatDaliFadeRate(5), "89,40");
     EXPECT_EQ(FormatDaliFadeTime(16), "");
     EXPECT_EQ(FormatDaliFadeRate(-1), "");
+}
+
+TEST_F(ValueTexts, WeatherAlarmLimitsInTheTextOfTheirKind)
+{
+    const struct
+    {
+        TMeteoAlarmType Type;
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {TMeteoAlarmType::matTemperature, -3.5, "-3,5 °C"},
+        {TMeteoAlarmType::matRain, 12.3, "12,3 mm/h"},
+        {TMeteoAlarmType::matLight, 50000, "50000 lx"},
+        {TMeteoAlarmType::matWind, 62, "62,0 km/h"},
+    };
+    for (const auto& c : cases) {
+        TMeteoAlarmLimit limit(c.Type);
+        limit.SetValue(c.Value);
+        EXPECT_EQ(FormatMeteoAlarmLimit(limit), QString::fromUtf8(c.Text));
+    }
 }
 
 TEST_F(ValueTexts, PercentagesRoundHalvesToEvenAndAZeroWidthRangeGivesZero)
