@@ -1,4 +1,5 @@
 #include "Quorix/ColorPalette.h"
+#include "Quorix/Exception.h"
 #include "Quorix/VCL.h"
 
 #include <gtest/gtest.h>
