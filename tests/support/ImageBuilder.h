@@ -42,6 +42,17 @@ public:
         return Put(address, {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
     }
 
+    // The default solar calendar as modules keep it: the times of 21 December, then the minute
+    // steps to each next cycle, for sunrise at the address and for sunset 26 bytes further, or 28
+    // in the wide form.
+    TImageBuilder& DefaultSolarCalendar(int address, bool wide)
+    {
+        Put(address, {8, 42, 0xF5, 0xEC, 0xE3, 0xE7, 0xDD, 0xDF, 0xDE, 0xE5, 0xE8, 0xF2, 0xFD,
+                      7, 17, 21, 24, 24, 24, 23, 26, 26, 26, 21, 14, 2});
+        return Put(address + (wide ? 28 : 26), {16, 39, 23, 26, 28, 21, 27, 24, 26, 23, 23, 18, 9,
+                                                 0xFE, 0xF2, 0xEA, 0xE2, 0xE0, 0xDC, 0xE1, 0xDE, 0xE4, 0xEA, 0xF5, 1, 13});
+    }
+
     const std::vector<uint8_t>& Bytes() const { return FBytes; }
 
 private:

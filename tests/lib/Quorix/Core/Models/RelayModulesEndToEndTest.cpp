@@ -1,14 +1,14 @@
 // Relay modules of every generation on a simulated bus, through the TCP bus and the loop bus: scan,
 // full read, a change written back byte-exact, and switching.
-#include "Quorix/Actions/Loader.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Module/Transfer.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Memory.h"
-#include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Catalogues.h"
 #include "support/ImageBuilder.h"
+#include "support/MemoryTransfer.h"
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
 
@@ -28,13 +28,6 @@ constexpr uint8_t TwentyAddress = 0x13;   // KMQ16-20, build 2501: the common ru
 constexpr uint8_t OneRealAddress = 0x14;  // KMQ39, build 1408: long pages
 constexpr uint8_t AbsentAddress = 0x77;   // no module there
 constexpr uint8_t TwentyMarker = 0x3C;
-
-// The default solar calendar as the generation-20 modules keep it: the times of 21 December, then
-// the minute steps to each next cycle.
-const TBytes SunriseRun{8, 42, 0xF5, 0xEC, 0xE3, 0xE7, 0xDD, 0xDF, 0xDE, 0xE5, 0xE8, 0xF2, 0xFD, 7,
-                        17, 21, 24, 24, 24, 23, 26, 26, 26, 21, 14, 2};
-const TBytes SunsetRun{16, 39, 23, 26, 28, 21, 27, 24, 26, 23, 23, 18, 9, 0xFE, 0xF2, 0xEA, 0xE2,
-                       0xE0, 0xDC, 0xE1, 0xDE, 0xE4, 0xEA, 0xF5, 1, 13};
 
 TBytes SingleImage()
 {
@@ -85,8 +78,7 @@ TBytes TwentyImage()
     image.Fill(160, 162, 0x00);
     image.Put(163, {0x75}); // alarms 1 and 2, sunrise and sunset enabled, daylight saving
     image.Put(164, {6, 30, 22, 15, 8, 0, 23, 0});
-    image.Put(172, SunriseRun);
-    image.Put(200, SunsetRun);
+    image.DefaultSolarCalendar(172, true);
     // Module actions: program 1 selected by relay 1 of the one-real-relay module; relay 1 on from
     // relay 1 of the five-relay module.
     image.Long(228, 2);
@@ -116,13 +108,7 @@ TBytes OneRealImage()
 class RelayModulesEndToEnd : public ::testing::TestWithParam<TSimulatedTransport>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!ActionsLoader)
-            CreateActionsLoader();
-        if (!ProgramStepActionsLoader)
-            CreateProgramStepActionsLoader();
-    }
+    static void SetUpTestSuite() { EnsureActionCatalogues(); }
 
     void SetUp() override
     {
@@ -151,41 +137,15 @@ protected:
     }
     const TBytes& Simulated(uint8_t address) { return Bus.Simulated.Modules().Module(address)->Memory; }
 
-    // Runs a read or write of the module to its end; false on a time-out.
-    bool Transfer(TModule& module, bool write)
-    {
-        bool completed = false;
-        bool timedOut = false;
-        TModuleLink link;
-        link.OnTransferComplete = [&](TModuleLinks*, TModule*) { completed = true; };
-        link.OnTransferTimeout = [&](TModuleLinks*, TModule*) { timedOut = true; };
-        module.ModuleLinks().Add(&link);
-        if (write)
-            module.WriteMemory();
-        else
-            module.ReadMemory();
-        WaitUntil([&] { return completed || timedOut; }, 20000);
-        module.ModuleLinks().Remove(&link);
-        return completed;
-    }
     void ReadAll()
     {
         for (TModule* module : Installation().Modules())
-            ASSERT_TRUE(Transfer(*module, false)) << module->FullCaption().toStdString();
+            ASSERT_TRUE(RunMemoryTransfer(*module, false)) << module->FullCaption().toStdString();
     }
 
     TSimulatedInstallation Bus{GetParam()};
     std::map<uint8_t, TBytes> Images;
 };
-
-// The bytes of the image at the addresses the module's model writes; the others as 0.
-TBytes WritableBytes(const TModule& module, TBytes image)
-{
-    for (int a = 0; a < int(image.size()); ++a)
-        if (module.Memory().WriteProtected(a))
-            image[std::size_t(a)] = 0;
-    return image;
-}
 
 QStringList OwnLinks(const TChannel& channel)
 {
@@ -264,7 +224,7 @@ TEST_P(RelayModulesEndToEnd, ScanReadChangeWriteAndSwitch)
     twenty.Serialize();
     for (TModule* module : {static_cast<TModule*>(&four), static_cast<TModule*>(&twenty)}) {
         module->SetOnlyWriteChanges(true);
-        ASSERT_TRUE(Transfer(*module, true)) << module->FullCaption().toStdString();
+        ASSERT_TRUE(RunMemoryTransfer(*module, true)) << module->FullCaption().toStdString();
     }
     TBytes fourExpected = Images[FourAddress];
     std::copy_n(TBytes{'S', 'h', 'e', 'd', 0xFF, 0xFF, 0xFF, 0xFF}.begin(), 8, fourExpected.begin() + 256 + 240);
@@ -294,7 +254,7 @@ TEST_P(RelayModulesEndToEnd, ReadsThroughLostAndDamagedAnswers)
     // The first dump arrives damaged: the frames are dropped, and after the time-out the read
     // asks again.
     Bus.Simulated.Faults().CorruptAnswers(1);
-    ASSERT_TRUE(Transfer(twenty, false));
+    ASSERT_TRUE(RunMemoryTransfer(twenty, false));
     EXPECT_EQ(Bus.Simulated.RequestCount(Cmd::MemoryDump), 2);
     EXPECT_EQ(WritableBytes(twenty, twenty.Memory().ReadArray(0, 2048)), WritableBytes(twenty, Images[TwentyAddress]));
     EXPECT_FALSE(twenty.Memory().HasChanges());
@@ -305,7 +265,7 @@ TEST_P(RelayModulesEndToEnd, ReadsThroughLostAndDamagedAnswers)
     twenty.Relays().GetChannelBySubIdx(0)->SetCaption("Entrance");
     twenty.Serialize();
     twenty.SetOnlyWriteChanges(true);
-    ASSERT_TRUE(Transfer(twenty, true));
+    ASSERT_TRUE(RunMemoryTransfer(twenty, true));
     EXPECT_EQ(TBytes(Simulated(TwentyAddress).begin(), Simulated(TwentyAddress).begin() + 8), Bytes("45 6E 74 72 61 6E 63 65"));
 }
 
