@@ -2,6 +2,7 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Generics/Collections.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Utils/Numbers.h"
 

@@ -2,11 +2,13 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
+#include "Quorix/Utils/Numbers.h"
 
 #include <QCoreApplication>
 

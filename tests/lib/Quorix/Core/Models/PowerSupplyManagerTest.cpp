@@ -58,6 +58,9 @@ TEST_F(PowerSupplyManager, ChannelsAndAddresses)
     EXPECT_EQ(Alarm(12).Address(), 0x21);
     EXPECT_EQ(Alarm(12).Options(), TChannelOptions{});
     EXPECT_EQ(Alarm(12).Actions().Limit(), 80);
+    // The record holds 16 characters of the name.
+    Alarm(12).SetCaption("A name of more than sixteen characters");
+    EXPECT_EQ(Alarm(12).GetCaption(), "A name of more t");
     // Before factory defaults the free alarms are all zero.
     EXPECT_EQ(Alarm(5).Settings().ActivationLevel(), 0);
     EXPECT_EQ(Alarm(2).Settings().AlarmType(), TPSUAlarmType::psuAlarmTypeSmallerThan);
