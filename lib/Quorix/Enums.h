@@ -204,4 +204,40 @@ enum class TLongPressedDelay : uint8_t { lpd1s = 0, lpd2s = 1 };
 enum class TSensorOperationMode : uint8_t { soRun = 0, soManual = 1, soSleepTimer = 2, soLocked = 3 };
 enum class TSensorDisposition : uint8_t { sdHeater = 0, sdCooler = 1 };
 
+// Dimmers, LED PWM, DALI gateway and blinds.
+// The override state of a generation-20 dim or colour channel.
+enum class TDimmerStatus : uint8_t { dsNone = 0, dsInhibited = 1, dsForcedOn = 2, dsForcedOff = 3, dsChannelError = 4 };
+enum class TDimCurve : uint8_t { dcLinear = 0, dcLog = 1 };
+enum class TDimSpeed : uint8_t { dsSlow = 0, dsFast = 1 };
+enum class TBlindStatus : uint8_t { blHalt = 0, blUp = 1, blDown = 2 };
+enum class TBlindStatusExt : uint8_t {
+    bseNormal = 0,
+    bseInhibited = 1,
+    bseInhibitDown = 2,
+    bseInhibitUp = 3,
+    bseForcedDown = 4,
+    bseForcedUp = 5,
+    bseLocked = 6,
+};
+enum class TBlindForceStatus : uint8_t { bfsNone = 0, bfsForceDown = 1, bfsForceUp = 2 };
+enum class TBlindInhibitStatus : uint8_t { bisNone = 0, bisInhibitDown = 1, bisInhibitUp = 2 };
+// What a channel of a DALI gateway stands for.
+enum class TDaliType : uint8_t { dtDevice = 0, dtGroup = 1, dtBroadcast = 2 };
+// 0 to 9 are the device types of the DALI standard.
+enum class TDaliDeviceType : uint8_t {
+    dtFluorescentLamp = 0,
+    dtEmergencyLamp = 1,
+    dtDischargeLamp = 2,
+    dtLowVoltageLamp = 3,
+    dtDimmer = 4,
+    dtConversionToDC = 5,
+    dtLedModule = 6,
+    dtRelay = 7,
+    dtColorControl = 8,
+    dtSequencer = 9,
+    dtAddressConflict = 10,
+    dtPresent = 11,
+    dtAbsent = 12,
+};
+
 } // namespace Quorix

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "Quorix/Actions/Loader.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Memory.h"
-#include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Catalogues.h"
 #include "support/UiThread.h"
 
 #include <QStringList>
@@ -18,15 +17,6 @@
 // to their end, the writable part of an image, a channel's links, and the default solar calendar
 // as modules keep it.
 namespace QuorixTest {
-
-// Both action catalogues, made once for the test program.
-inline void CreateCatalogues()
-{
-    if (!Quorix::ActionsLoader)
-        Quorix::CreateActionsLoader();
-    if (!Quorix::ProgramStepActionsLoader)
-        Quorix::CreateProgramStepActionsLoader();
-}
 
 // Runs a read or a write of the module's memory to its end; false on a time-out.
 inline bool RunTransfer(Quorix::TModule& module, bool write)

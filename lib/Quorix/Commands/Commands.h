@@ -146,5 +146,7 @@ inline constexpr uint8_t BootloaderWriteMemoryBlockByType = 0x6E;
 inline constexpr uint8_t LockBlind = 0x1A;
 inline constexpr uint8_t UnlockBlind = 0x1B;
 inline constexpr uint8_t SetCounterValue = 0xAD;
+// Power-supply manager.
+inline constexpr uint8_t OperationTime = 0xA1;
 
 } // namespace Quorix::Cmd

@@ -347,4 +347,99 @@ public:
     virtual double GetTemperature() = 0;
 };
 
+// ---- Dimmers, LED PWM, DALI gateway, blinds and the power-supply manager ----
+
+// Dimmers that report one dim value.
+class IDimValue
+{
+public:
+    virtual ~IDimValue() = default;
+    virtual uint8_t GetDimValue() = 0;
+};
+
+// Marks outputs whose level the operation frames may set.
+class IDimable
+{
+public:
+    virtual ~IDimable() = default;
+};
+
+// Generation-20 dim channels.
+class IDimmerStatus
+{
+public:
+    virtual ~IDimmerStatus() = default;
+    virtual TDimmerStatus GetDimmerStatus() = 0;
+};
+
+// Colour channels: their override state and the colour last reported ("#RRGGBB", or
+// "#RRGGBB_WW%" with white).
+class IColorStatus
+{
+public:
+    virtual ~IColorStatus() = default;
+    virtual TDimmerStatus GetDimmerStatus() = 0;
+    virtual QString GetColor() = 0;
+};
+
+class IBlindStatus
+{
+public:
+    virtual ~IBlindStatus() = default;
+    virtual TBlindStatus GetBlindStatus() = 0;
+};
+
+// Marks blinds that the operation frames may move.
+class IBlindOperation
+{
+public:
+    virtual ~IBlindOperation() = default;
+};
+
+class IExtendedBlindState
+{
+public:
+    virtual ~IExtendedBlindState() = default;
+    virtual TBlindStatusExt GetExtendedBlindState() = 0;
+};
+
+// The position in percent the module reported.
+class IBlindPosition
+{
+public:
+    virtual ~IBlindPosition() = default;
+    virtual int GetBlindPosition() = 0;
+};
+
+class IForceableBlind
+{
+public:
+    virtual ~IForceableBlind() = default;
+    virtual TBlindForceStatus GetForceStatus() = 0;
+};
+
+class IInhibitableBlind
+{
+public:
+    virtual ~IInhibitableBlind() = default;
+    virtual TBlindInhibitStatus GetInhibitStatus() = 0;
+};
+
+class IBlindMode
+{
+public:
+    virtual ~IBlindMode() = default;
+    virtual TBlindMode GetBlindMode() = 0;
+};
+
+class TPSUAlarm;
+
+// The alarm channels of the power-supply manager.
+class IPSUAlarm
+{
+public:
+    virtual ~IPSUAlarm() = default;
+    virtual TPSUAlarm& GetPSUAlarm() = 0;
+};
+
 } // namespace Quorix

@@ -175,7 +175,7 @@ TEST_F(ScanOverTcp, FindsExactlyTheModulesOnTheBus)
     Bus.Simulated.Add({TModuleType::KMQ22, 0xFE, 0x0A0B, 0x0736, 0, {}});
     Bus.Simulated.Add({TModuleType::KMQ08, 0x9A, 0x0304, 0x1234, 0, {}});
     // A module of a type without a model answers too, and is not taken.
-    Bus.Simulated.Add({TModuleType::KMQ09, 0x30, 0x0506, 0x1234, 0, {}});
+    Bus.Simulated.Add({TModuleType::KMQ25, 0x30, 0x0506, 0x1234, 0, {}});
     ScanUntilDetected(3);
 
     // The smart order asks 0xFE first and the addresses ending in A to F last.

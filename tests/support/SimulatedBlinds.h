@@ -1,0 +1,77 @@
+#pragma once
+
+#include "support/SimulatedModule.h"
+
+#include <vector>
+
+namespace QuorixTest {
+
+// A blind module of the second generation (types 28, 29, 43, 46, 74) or of generation 20 (97):
+// "Blind up" and "Blind down" run its blinds to their end at once (position 0 or 100, the status
+// up or down), "Switch blind off" halts them. It answers with blind status frames, which it also
+// sends when asked for its status:
+//   second generation: blinds by bit mask (ids 1, 2); one frame per blind
+//     [0xEC, id, 0, status, 0, position, 0, mode];
+//   generation 20: blinds by number; one frame for both, blind 1 in the low nibbles
+//     [0xEC, statuses, position 1, position 2, 0, modes, 0, program bits].
+class TSimulatedBlindModule : public TSimulatedModule
+{
+public:
+    struct TBlindState
+    {
+        uint8_t Status = 0;
+        uint8_t Position = 0;
+        uint8_t Mode = 0;
+    };
+
+    TSimulatedBlindModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
+                          std::vector<uint8_t> memory, uint8_t flags = 0)
+        : TSimulatedModule(type, address, serial, build, flags, std::move(memory)),
+          Blinds(type == Quorix::TModuleType::KMQ28 || type == Quorix::TModuleType::KMQ43 ? 1 : 2)
+    {
+    }
+
+    bool IsGeneration20() const { return Type == Quorix::TModuleType::KMQ29_20; }
+
+    // Blind 1 first.
+    std::vector<TBlindState> Blinds;
+    // Generation 20: data 7 of its status frame.
+    uint8_t ProgramBits = 0;
+
+    std::vector<Quorix::TPacket> StatusFrames() const override
+    {
+        namespace Cmd = Quorix::Cmd;
+        if (IsGeneration20()) {
+            const TBlindState& one = Blinds[0];
+            const TBlindState& two = Blinds[1];
+            return {FrameFromModule({Cmd::BlindStatus, uint8_t(one.Status | two.Status << 4), one.Position, two.Position, 0,
+                                     uint8_t(one.Mode | two.Mode << 4), 0, ProgramBits})};
+        }
+        std::vector<Quorix::TPacket> frames;
+        for (std::size_t i = 0; i < Blinds.size(); ++i)
+            frames.push_back(FrameFromModule(
+                {Cmd::BlindStatus, uint8_t(1u << i), 0, Blinds[i].Status, 0, Blinds[i].Position, 0, Blinds[i].Mode}));
+        return frames;
+    }
+
+protected:
+    void AnswerCommand(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers) override
+    {
+        namespace Cmd = Quorix::Cmd;
+        const uint8_t command = request.Command();
+        if ((command != Cmd::BlindUp && command != Cmd::BlindDown && command != Cmd::SwitchBlindOff) || request.DataSize() < 2)
+            return;
+        const uint8_t target = request.Data(1);
+        for (std::size_t i = 0; i < Blinds.size(); ++i) {
+            if (IsGeneration20() ? target != i + 1 : ((target >> i) & 1) == 0)
+                continue;
+            TBlindState& blind = Blinds[i];
+            blind.Status = command == Cmd::BlindUp ? 1 : command == Cmd::BlindDown ? 2 : 0;
+            if (command != Cmd::SwitchBlindOff)
+                blind.Position = command == Cmd::BlindUp ? 0 : 100;
+        }
+        answers = StatusFrames();
+    }
+};
+
+} // namespace QuorixTest

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "support/SimulatedModule.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace QuorixTest {
+
+// A dimmer module: "Set dim value" (0x07) sets the levels of its dimmers and it answers with its
+// status frames, which it also sends when asked for its status.
+//   variable dimmers (types 18, 21, 47): dimmers by bit mask (ids 1, 2, 4, 8); one frame per
+//     dimmer [0xB8, id, 0, level];
+//   generation 20 (types 36, 75): channels by number (1 to 8); [0xEE, bits of the channels that
+//     are on, 0, 0, 0, 0, 0], then the levels from channel 1 on, six to a frame [0xA5, first, ...].
+class TSimulatedDimmerModule : public TSimulatedModule
+{
+public:
+    TSimulatedDimmerModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
+                           std::vector<uint8_t> memory, uint8_t flags = 0)
+        : TSimulatedModule(type, address, serial, build, flags, std::move(memory)), Levels(std::size_t(DimmerCountOf(type)), 0)
+    {
+    }
+
+    static bool IsGeneration20(Quorix::TModuleType type)
+    {
+        return type == Quorix::TModuleType::KMQ36_20 || type == Quorix::TModuleType::KMQ58_20;
+    }
+    static int DimmerCountOf(Quorix::TModuleType type)
+    {
+        using M = Quorix::TModuleType;
+        switch (type) {
+        case M::KMQ18: return 4;
+        case M::KMQ36_20: return 2;
+        case M::KMQ58_20: return 8;
+        default: return 1;
+        }
+    }
+
+    // Dimmer 1 first.
+    std::vector<uint8_t> Levels;
+
+    std::vector<Quorix::TPacket> StatusFrames() const override
+    {
+        namespace Cmd = Quorix::Cmd;
+        std::vector<Quorix::TPacket> frames;
+        if (!IsGeneration20(Type)) {
+            for (std::size_t i = 0; i < Levels.size(); ++i)
+                frames.push_back(FrameFromModule({Cmd::VariableDimmerStatus, uint8_t(1u << i), 0, Levels[i]}));
+            return frames;
+        }
+        uint8_t on = 0;
+        for (std::size_t i = 0; i < Levels.size(); ++i)
+            on |= Levels[i] != 0 ? uint8_t(1u << i) : 0;
+        frames.push_back(FrameFromModule({Cmd::DimmerStatus, on, 0, 0, 0, 0, 0}));
+        for (std::size_t first = 0; first < Levels.size(); first += 6) {
+            std::vector<uint8_t> data{Cmd::SetDimValueA5, uint8_t(first + 1)};
+            for (std::size_t i = first; i < std::min(first + 6, Levels.size()); ++i)
+                data.push_back(Levels[i]);
+            frames.push_back(FrameFromModule(data));
+        }
+        return frames;
+    }
+
+protected:
+    void AnswerCommand(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers) override
+    {
+        if (request.Command() != Quorix::Cmd::SetDimValue || request.DataSize() < 3)
+            return;
+        const uint8_t target = request.Data(1);
+        for (std::size_t i = 0; i < Levels.size(); ++i)
+            if (IsGeneration20(Type) ? target == i + 1 : ((target >> i) & 1) != 0)
+                Levels[i] = request.Data(2);
+        answers = StatusFrames();
+    }
+};
+
+} // namespace QuorixTest
