@@ -1,5 +1,8 @@
 #include "Quorix/Core/Models/ModelClasses.h"
 
+#include "Quorix/Core/Models/PushButtons.h"
+#include "Quorix/Core/Models/PushButtonsV2.h"
+#include "Quorix/Core/Models/Receivers.h"
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
@@ -20,6 +23,16 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ16_20, CreateModel<TKMQ16_20>);
     TModuleFactory::RegisterModelClass(M::KMQ17_20, CreateModel<TKMQ17_20>);
     TModuleFactory::RegisterModelClass(M::KMQ13, CreateModel<TKMQ13>);
+    // Push-button, receiver, LCD panel, input, keypad and clock modules.
+    TModuleFactory::RegisterModelClass(M::KMQ01, CreateModel<TKMQ01>);
+    TModuleFactory::RegisterModelClass(M::KMQ05, CreateModel<TKMQ05>);
+    TModuleFactory::RegisterModelClass(M::KMQ11, CreateModel<TKMQ11>);
+    TModuleFactory::RegisterModelClass(M::KMQ22, CreateModel<TKMQ22>);
+    TModuleFactory::RegisterModelClass(M::KMQ23, CreateModel<TKMQ23>);
+    TModuleFactory::RegisterModelClass(M::KMQ24, CreateModel<TKMQ24>);
+    TModuleFactory::RegisterModelClass(M::KMQ34, CreateModel<TKMQ34>);
+    TModuleFactory::RegisterModelClass(M::KMQ26, CreateModel<TKMQ26>);
+    TModuleFactory::RegisterModelClass(M::kmQ45, CreateModel<TKMQ45>);
 }
 
 } // namespace Quorix
