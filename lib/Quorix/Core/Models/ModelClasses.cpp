@@ -1,5 +1,10 @@
 #include "Quorix/Core/Models/ModelClasses.h"
 
+#include "Quorix/Core/Models/ClockModules.h"
+#include "Quorix/Core/Models/Generation20Inputs.h"
+#include "Quorix/Core/Models/InfraredReceiver.h"
+#include "Quorix/Core/Models/KeypadInputs.h"
+#include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/PushButtons.h"
 #include "Quorix/Core/Models/PushButtonsV2.h"
 #include "Quorix/Core/Models/Receivers.h"
@@ -33,6 +38,18 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ34, CreateModel<TKMQ34>);
     TModuleFactory::RegisterModelClass(M::KMQ26, CreateModel<TKMQ26>);
     TModuleFactory::RegisterModelClass(M::kmQ45, CreateModel<TKMQ45>);
+    TModuleFactory::RegisterModelClass(M::KMQ10, CreateModel<TKMQ10>);
+    TModuleFactory::RegisterModelClass(M::KMQ19, CreateModel<TKMQ19>);
+    TModuleFactory::RegisterModelClass(M::KMQ59_20, CreateModel<TKMQ59_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ60_20, CreateModel<TKMQ60_20>);
+    TModuleFactory::RegisterModelClass(M::KMKP, CreateModel<TKMKP>);
+    TModuleFactory::RegisterModelClass(M::KMIN, CreateModel<TKMIN>);
+    TModuleFactory::RegisterModelClass(M::KMQ56, CreateModel<TKMQ56>);
+    TModuleFactory::RegisterModelClass(M::KMQ53, CreateModel<TKMQ53>);
+    TModuleFactory::RegisterModelClass(M::KMQ54, CreateModel<TKMQ54>);
+    TModuleFactory::RegisterModelClass(M::KMQ55, CreateModel<TKMQ55>);
+    TModuleFactory::RegisterModelClass(M::KMQ53_20, CreateModel<TKMQ53_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ53_21, CreateModel<TKMQ53_21>);
 }
 
 } // namespace Quorix
