@@ -1,12 +1,11 @@
 #pragma once
 
-#include "Quorix/Actions/Loader.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Memory.h"
-#include "Quorix/ProgramStepActions/Loader.h"
 #include "support/AddressNotation.h"
+#include "support/Catalogues.h"
 #include "support/ModelDescription.h"
 #include "support/OnlineInstallation.h"
 #include "support/TestModel.h"
@@ -24,13 +23,7 @@ class ModelFixture : public ::testing::Test
 protected:
     static constexpr uint8_t InitiatorAddress = 0x30;
 
-    static void SetUpTestSuite()
-    {
-        if (!Quorix::ActionsLoader)
-            Quorix::CreateActionsLoader();
-        if (!Quorix::ProgramStepActionsLoader)
-            Quorix::CreateProgramStepActionsLoader();
-    }
+    static void SetUpTestSuite() { QuorixTest::EnsureCatalogues(); }
 
     ModelFixture()
     {

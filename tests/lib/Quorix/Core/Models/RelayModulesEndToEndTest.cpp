@@ -1,16 +1,17 @@
 // Relay modules of every generation on a simulated bus, through the TCP bus and the loop bus: scan,
 // full read, a change written back byte-exact, and switching.
-#include "Quorix/Actions/Loader.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Module/Transfer.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Memory.h"
-#include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Catalogues.h"
 #include "support/ImageBuilder.h"
+#include "support/ModelTransfers.h"
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
+#include "support/SolarCalendarImage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,6 @@ constexpr uint8_t TwentyAddress = 0x13;   // KMQ16-20, build 2501: the common ru
 constexpr uint8_t OneRealAddress = 0x14;  // KMQ39, build 1408: long pages
 constexpr uint8_t AbsentAddress = 0x77;   // no module there
 constexpr uint8_t TwentyMarker = 0x3C;
-
-// The default solar calendar as the generation-20 modules keep it: the times of 21 December, then
-// the minute steps to each next cycle.
-const TBytes SunriseRun{8, 42, 0xF5, 0xEC, 0xE3, 0xE7, 0xDD, 0xDF, 0xDE, 0xE5, 0xE8, 0xF2, 0xFD, 7,
-                        17, 21, 24, 24, 24, 23, 26, 26, 26, 21, 14, 2};
-const TBytes SunsetRun{16, 39, 23, 26, 28, 21, 27, 24, 26, 23, 23, 18, 9, 0xFE, 0xF2, 0xEA, 0xE2,
-                       0xE0, 0xDC, 0xE1, 0xDE, 0xE4, 0xEA, 0xF5, 1, 13};
 
 TBytes SingleImage()
 {
@@ -116,13 +110,7 @@ TBytes OneRealImage()
 class RelayModulesEndToEnd : public ::testing::TestWithParam<TSimulatedTransport>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!ActionsLoader)
-            CreateActionsLoader();
-        if (!ProgramStepActionsLoader)
-            CreateProgramStepActionsLoader();
-    }
+    static void SetUpTestSuite() { EnsureCatalogues(); }
 
     void SetUp() override
     {
@@ -152,22 +140,7 @@ protected:
     const TBytes& Simulated(uint8_t address) { return Bus.Simulated.Modules().Module(address)->Memory; }
 
     // Runs a read or write of the module to its end; false on a time-out.
-    bool Transfer(TModule& module, bool write)
-    {
-        bool completed = false;
-        bool timedOut = false;
-        TModuleLink link;
-        link.OnTransferComplete = [&](TModuleLinks*, TModule*) { completed = true; };
-        link.OnTransferTimeout = [&](TModuleLinks*, TModule*) { timedOut = true; };
-        module.ModuleLinks().Add(&link);
-        if (write)
-            module.WriteMemory();
-        else
-            module.ReadMemory();
-        WaitUntil([&] { return completed || timedOut; }, 20000);
-        module.ModuleLinks().Remove(&link);
-        return completed;
-    }
+    bool Transfer(TModule& module, bool write) { return RunTransfer(module, write); }
     void ReadAll()
     {
         for (TModule* module : Installation().Modules())
@@ -177,24 +150,6 @@ protected:
     TSimulatedInstallation Bus{GetParam()};
     std::map<uint8_t, TBytes> Images;
 };
-
-// The bytes of the image at the addresses the module's model writes; the others as 0.
-TBytes WritableBytes(const TModule& module, TBytes image)
-{
-    for (int a = 0; a < int(image.size()); ++a)
-        if (module.Memory().WriteProtected(a))
-            image[std::size_t(a)] = 0;
-    return image;
-}
-
-QStringList OwnLinks(const TChannel& channel)
-{
-    QStringList links;
-    for (const TChannelAction* link : channel.Actions())
-        if (&link->Subject() == &channel)
-            links << QStringLiteral("%1.%2:%3").arg(link->Initiator()->Address(), 2, 16, QLatin1Char('0')).arg(link->Initiator()->Id()).arg(link->Id());
-    return links;
-}
 
 } // namespace
 
