@@ -123,8 +123,8 @@ TEST_F(FirstGenerationPushButtons, TimerStepsThatCannotBeReadAreNever)
     image[192] = 0xE8;
     image[193] = 0x80 | 10;
     image[194] = 0x0F;
-    // Step 2: Monday at 25:10, step 3: Monday at 07:61; neither can be a time of day.
-    const TBytes bad{0x00 | 25, 10, 0x01, 0x00 | 7, 61, 0x02};
+    // Step 2: Monday at 24:10, step 3: Monday at 07:60; neither can be a time of day.
+    const TBytes bad{0x00 | 24, 10, 0x01, 0x00 | 7, 60, 0x02};
     std::copy(bad.begin(), bad.end(), image.begin() + 195);
     // Step 4: Tuesday at 23:59, and after the bad steps the display settings.
     image[201] = 0x20 | 23;

@@ -206,6 +206,33 @@ TEST_F(SecondGenerationPushButtons, CounterSettingsAndAlarms)
     EXPECT_EQ(Counter(*copy, 1).GetEnergyCounterSettings().UnitType(), TEnergyCounterUnit::cuKilowatt);
 }
 
+TEST_F(SecondGenerationPushButtons, CounterByteAtItsLimits)
+{
+    TKMQ34* module = Add<TKMQ34>(0x20, 0x1324);
+    module->FactoryDefaults();
+    TEnergyCounterSettings& settings = Counter(*module, 0).GetEnergyCounterSettings();
+    settings.SetFactor(TEnergyCounterFactor::ef0_01);
+    const struct
+    {
+        uint16_t Pulses;
+        uint8_t Stored;
+        uint16_t Read;
+    } cases[] = {{0, 0xC0, 0}, {1, 0xC1, 1}, {63, 0xFF, 63}, {64, 0xFF, 63}, {0xFFFF, 0xFF, 63}};
+    for (const auto& c : cases) {
+        settings.SetPulses(c.Pulses);
+        module->Serialize();
+        EXPECT_EQ(Image(*module, 228, 1)[0], c.Stored) << c.Pulses;
+        module->Deserialize();
+        EXPECT_EQ(settings.Pulses(), c.Read) << c.Pulses;
+        EXPECT_EQ(settings.Factor(), TEnergyCounterFactor::ef0_01) << c.Pulses;
+    }
+    // Below build 0x1324 the byte holds the pulses alone.
+    module->SetBuild(0x1323);
+    settings.SetPulses(64);
+    module->Serialize();
+    EXPECT_EQ(Image(*module, 228, 1)[0], 0x3F);
+}
+
 TEST_F(SecondGenerationPushButtons, SevenInputModuleReportsItsAutoSendInterval)
 {
     TKMQ34* module = Add<TKMQ34>(0x20, 0x1400);
