@@ -2,10 +2,13 @@
 
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Models/ModelPattern.h"
+#include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
 #include "Quorix/Translate.h"
+
+#include <algorithm>
 
 namespace Quorix {
 

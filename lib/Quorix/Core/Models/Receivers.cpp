@@ -1,7 +1,6 @@
 #include "Quorix/Core/Models/Receivers.h"
 
 #include "Quorix/Commands/Commands.h"
-#include "Quorix/Format.h"
 #include "Quorix/Core/ActionLinks/ModuleActionTable.h"
 #include "Quorix/Core/Blocks/PushButtonBlocks.h"
 #include "Quorix/Core/Blocks/ValueCodecs.h"
@@ -410,13 +409,6 @@ void TKMQ45::WriteProtect()
     TModule::WriteProtect();
     Memory().WriteProtect(Q45FirmwareFrom, Q45FirmwareTo, true);
     Memory().WriteProtect(Q45ProtectedFrom, Q45ProtectedTo, true);
-}
-
-void TKMQ45::DoFactoryDefaults()
-{
-    TModule::DoFactoryDefaults();
-    for (int i = 0; i < FPushButtons->Count(); ++i)
-        FPushButtons->GetChannelBySubIdx(i)->SetCaption(Format(PushButtonCaptionFormat(), {i + 1}));
 }
 
 void TKMQ45::DoSerialize(int)

@@ -191,7 +191,6 @@ public:
 
 protected:
     void WriteProtect() override;
-    void DoFactoryDefaults() override;
     void DoSerialize(int targetBuild) override;
     void DoDeserialize(int targetBuild) override;
 

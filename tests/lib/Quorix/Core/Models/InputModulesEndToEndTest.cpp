@@ -29,8 +29,11 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-// Program status: alarms 1 and 2, sunrise and sunset steps on, daylight saving.
+// Program status: alarms 1 and 2, sunrise and sunset steps on, daylight saving. The same flags
+// as status frames carry them, with program 1 active: the background status requests leave the
+// models as read.
 constexpr uint8_t ProgramStatus = 0x75;
+constexpr uint8_t ProgramBits = 0xD5;
 const TBytes Alarms{6, 30, 22, 15, 8, 0, 23, 0};
 // A step at 06:30 every day in program 1 with action 250; the channel's internal id follows.
 const TBytes StepWithoutChannel{0x20, 0xB0, 0x26, 0x9E, 0xFA};
@@ -192,7 +195,7 @@ TEST_P(InputModulesEndToEnd, SecondGenerationPushButtons)
     meters.Put(936, {0x00, 0x00, 0x02, 0x00}).Text(940, "Meters", 64);
     // Alarm of input 1: on at period 1000, off at period 2000. Units kWh, m3, litres, kWh.
     meters.Word(1004, 1000).Word(1006, 2000).Put(1020, {0x00, 0x01, 0xDB, 0x01});
-    Add(TModuleType::KMQ34, 0x12, 0x1424, meters).Status = {{Cmd::InputSwitchStatus, 0x00, 0, 0, 0x02, 0x00, 0x41, 0x00}};
+    Add(TModuleType::KMQ34, 0x12, 0x1424, meters).Status = {{Cmd::InputSwitchStatus, 0x00, 0, 0, 0x02, 0x00, ProgramBits, 0x00}};
     Start(0x11, 0x12);
     ReadAll();
 
@@ -426,7 +429,7 @@ TEST_P(InputModulesEndToEnd, KeypadAndInputModules)
         interface.Text(232 + 16 * k, QStringLiteral("Out %1").arg(k + 1), 16);
     interface.Put(596, JoinBytes({StepWithoutChannel, {9}})); // output 1
     interface.Text(956, "Garage", 64);
-    Add(TModuleType::KMQ56, 0x1B, 0x2000, interface).Status = {{Cmd::InputSwitchStatus, 0, 0, 0x10, 0, 0, 0, 0x01}};
+    Add(TModuleType::KMQ56, 0x1B, 0x2000, interface).Status = {{Cmd::InputSwitchStatus, 0, 0, 0x10, 0, 0, ProgramBits, 0x01}};
     Start(0x19, 0x1B);
     ReadAll();
 

@@ -209,7 +209,10 @@ TEST_P(RelayModulesEndToEnd, ScanReadChangeWriteAndSwitch)
     for (TModule* module : Installation().Modules())
         module->RequestStatus();
     EXPECT_TRUE(WaitUntil([&] { return five.Relays().GetChannelBySubIdx(2)->Status() == TRelayStatus::rsOn; }, 5000));
-    EXPECT_TRUE(WaitUntil([&] { return programs.ActiveProgram() == TProgram::prgSummer; }, 5000));
+    // Program 1, alarms and sunset steps off: a status frame that came in during the read gave the
+    // program already, so the flags, which the read set back, tell that this request's frame is in.
+    EXPECT_TRUE(WaitUntil([&] { return !programs.GetAlarm(0).Enabled(); }, 5000));
+    EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
 
     // A changed caption and a changed program step go back byte-exact, the rest of each image as
     // it was, the table entry of the absent module included.
@@ -227,6 +230,7 @@ TEST_P(RelayModulesEndToEnd, ScanReadChangeWriteAndSwitch)
     TBytes twentyExpected = Images[TwentyAddress];
     twentyExpected[1246] = 0x27;        // hour 7, program 1
     twentyExpected[1247] = 0x80 | 15;   // minute 15, the day code's high bits
+    twentyExpected[163] = 0x50;         // the program flags the module reported
     twentyExpected[2047] = uint8_t(~TwentyMarker);
     EXPECT_EQ(Simulated(TwentyAddress), twentyExpected);
     for (uint8_t address : {SingleAddress, FiveAddress, OneRealAddress})
