@@ -82,10 +82,13 @@ TEST_F(ClockModules, SettingsInBothLayouts)
     EXPECT_FALSE(copy->GetMasterClock().IsMasterClock());
     EXPECT_EQ(copy->TimezoneMinute(), 1);
 
-    // An update time never written reads as 03:00.
+    // An update time never written reads as 03:00; one beyond the day as midnight.
     copy->Memory().WriteArray(64, Bytes("FF FF"));
     copy->Deserialize();
     EXPECT_EQ(copy->GetMasterClock().UpdateTime(), QTime(3, 0));
+    copy->Memory().WriteArray(64, Bytes("18 3C"));
+    copy->Deserialize();
+    EXPECT_EQ(copy->GetMasterClock().UpdateTime(), QTime(0, 0));
 }
 
 TEST_F(ClockModules, TheOldestClockModuleNeverSendsItsTimeZone)

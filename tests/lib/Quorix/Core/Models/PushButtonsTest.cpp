@@ -130,6 +130,7 @@ TEST_F(FirstGenerationPushButtons, TimerStepsThatCannotBeReadAreNever)
     image[201] = 0x20 | 23;
     image[202] = 59;
     image[203] = 0x80;
+    image[252] = 0xC0 | 24; // a day timer at 24:00 reads as midnight
     image[254] = 0xD7;
     TKMQ11* read = ReadImage(image);
     for (int k : {0, 1, 2})
@@ -140,6 +141,8 @@ TEST_F(FirstGenerationPushButtons, TimerStepsThatCannotBeReadAreNever)
     EXPECT_EQ(read->LcdBacklight(), TBacklight::blMaximum);
     EXPECT_EQ(read->Backlight(), 1);
     EXPECT_EQ(read->LcdContrast(), 7);
+    EXPECT_EQ(read->DayTimer().Time(), QTime(0, 0));
+    EXPECT_EQ(read->DayTimer().Value(), TBacklight::blMaximum);
     EXPECT_TRUE(Installation().Log().isEmpty()) << Installation().Log().join('\n').toStdString();
     // The normalised image holds the steps as "never", which a write sends.
     EXPECT_EQ(Image(*read, 195, 6), (TBytes{0x60, 0x80, 0x00, 0x60, 0x80, 0x00}));
