@@ -223,21 +223,5 @@ enum class TBlindForceStatus : uint8_t { bfsNone = 0, bfsForceDown = 1, bfsForce
 enum class TBlindInhibitStatus : uint8_t { bisNone = 0, bisInhibitDown = 1, bisInhibitUp = 2 };
 // What a channel of a DALI gateway stands for.
 enum class TDaliType : uint8_t { dtDevice = 0, dtGroup = 1, dtBroadcast = 2 };
-// 0 to 9 are the device types of the DALI standard.
-enum class TDaliDeviceType : uint8_t {
-    dtFluorescentLamp = 0,
-    dtEmergencyLamp = 1,
-    dtDischargeLamp = 2,
-    dtLowVoltageLamp = 3,
-    dtDimmer = 4,
-    dtConversionToDC = 5,
-    dtLedModule = 6,
-    dtRelay = 7,
-    dtColorControl = 8,
-    dtSequencer = 9,
-    dtAddressConflict = 10,
-    dtPresent = 11,
-    dtAbsent = 12,
-};
 
 } // namespace Quorix

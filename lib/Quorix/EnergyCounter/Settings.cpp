@@ -15,6 +15,13 @@ int FactorInHundredths(TEnergyCounterFactor factor)
     return 0;
 }
 
+TEnergyCounterUnit UnitFromStoredCode(uint8_t code)
+{
+    if (code < UnitToStoredCode(TEnergyCounterUnit::cuLiter) || code > UnitToStoredCode(TEnergyCounterUnit::cuWindSpeed))
+        return TEnergyCounterUnit::cuKilowatt;
+    return TEnergyCounterUnit(code - 1);
+}
+
 void TEnergyCounterSettings::FactoryDefaults()
 {
     FPulses = 0;

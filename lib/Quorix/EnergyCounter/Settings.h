@@ -11,6 +11,14 @@ enum class TEnergyCounterPulseType : uint8_t { cptRegular = 0, cptExtended = 1 }
 // The multiplier of a factor in hundredths: 100, 250, 5 and 1.
 int FactorInHundredths(TEnergyCounterFactor factor);
 
+// The unit as counter modules store it: its ordinal + 1. A code that names no unit (0, or 0xFF of
+// an unprogrammed module) reads as kWh, the factory unit.
+constexpr uint8_t UnitToStoredCode(TEnergyCounterUnit unit)
+{
+    return uint8_t(uint8_t(unit) + 1);
+}
+TEnergyCounterUnit UnitFromStoredCode(uint8_t code);
+
 // The settings of one counter input: pulses per unit, factor, unit and pulse type, with the
 // conversion between a power value and the 16-bit period word that the module stores.
 class TEnergyCounterSettings

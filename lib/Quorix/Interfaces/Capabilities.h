@@ -440,6 +440,28 @@ class IPSUAlarm
 public:
     virtual ~IPSUAlarm() = default;
     virtual TPSUAlarm& GetPSUAlarm() = 0;
+
+// ---- Push-button, input, receiver, panel, keypad and clock modules ----
+
+// Modules whose inputs have a long-press time in dual mode.
+class IDualModeLongPressedTime
+{
+public:
+    virtual ~IDualModeLongPressedTime() = default;
+    virtual TLongPressedTime GetDualModeLongPressedTime() = 0;
+    virtual void SetDualModeLongPressedTime(TLongPressedTime value) = 0;
+};
+
+// Modules with one backlight intensity for all their buttons (the buttons' own backlight flags
+// are IButtonBacklight).
+class IBacklightIntensity
+{
+public:
+    virtual ~IBacklightIntensity() = default;
+    virtual uint8_t GetBacklightIntensity() = 0;
+    virtual void SetBacklightIntensity(uint8_t value) = 0;
+    // The highest intensity the module takes.
+    virtual uint8_t GetBacklightMaxRange() = 0;
 };
 
 } // namespace Quorix

@@ -38,6 +38,14 @@ constexpr uint8_t FeedbackNormalFlag = 0x08;
 constexpr uint8_t FeedbackTypeFlags = 0x10; // pftNormal; pftSlow and pftFast in the next bits
 constexpr uint8_t NotInvertedFlag = 0x80;
 
+constexpr int32_t LcdPageSize = 32;
+constexpr int LcdLineSize = 16;
+
+int LcdLine2Size(const TLcdPages& pages, std::size_t page, bool keepLastPlace)
+{
+    return keepLastPlace && page + 1 == pages.size() ? LcdLineSize - 1 : LcdLineSize;
+}
+
 constexpr TFeedbackType FeedbackTypes[] = {TFeedbackType::pftNormal, TFeedbackType::pftSlow,
                                            TFeedbackType::pftFast};
 
@@ -231,21 +239,21 @@ void ReadPushButtons20(const TModuleMemory& memory, const TPushButtonView& butto
     }
 }
 
-void WriteLcdPages(TModuleMemory& memory, const TLcdPages& pages, int32_t address)
+void WriteLcdPages(TModuleMemory& memory, const TLcdPages& pages, int32_t address, bool keepLastPlace)
 {
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const int32_t a = address + 32 * int32_t(i);
-        memory.WriteString(pages[i].Line1, a, 16, 0);
-        memory.WriteString(pages[i].Line2, a + 16, 16, 0);
+        const int32_t a = address + LcdPageSize * int32_t(i);
+        memory.WriteString(pages[i].Line1, a, LcdLineSize, 0);
+        memory.WriteString(pages[i].Line2, a + LcdLineSize, LcdLine2Size(pages, i, keepLastPlace), 0);
     }
 }
 
-void ReadLcdPages(const TModuleMemory& memory, TLcdPages& pages, int32_t address)
+void ReadLcdPages(const TModuleMemory& memory, TLcdPages& pages, int32_t address, bool keepLastPlace)
 {
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        const int32_t a = address + 32 * int32_t(i);
-        pages[i].Line1 = memory.ReadString(a, 16, QString());
-        pages[i].Line2 = memory.ReadString(a + 16, 16, QString());
+        const int32_t a = address + LcdPageSize * int32_t(i);
+        pages[i].Line1 = memory.ReadString(a, LcdLineSize, QString());
+        pages[i].Line2 = memory.ReadString(a + LcdLineSize, LcdLine2Size(pages, i, keepLastPlace), QString());
     }
 }
 

@@ -23,8 +23,9 @@ void ReadPushButtonBlock(const TModuleMemory& memory, const TPushButtonView& but
 void WritePushButtons20(TModuleMemory& memory, const TPushButtonView& buttons, int32_t address);
 void ReadPushButtons20(const TModuleMemory& memory, const TPushButtonView& buttons, int32_t address);
 
-// 32 bytes per page: line 1, then line 2.
-void WriteLcdPages(TModuleMemory& memory, const TLcdPages& pages, int32_t address);
-void ReadLcdPages(const TModuleMemory& memory, TLcdPages& pages, int32_t address);
+// 32 bytes per page: line 1, then line 2. keepLastPlace: the image's last byte, the last place of
+// the last page's second line, is the module's change marker; that line keeps 15 characters.
+void WriteLcdPages(TModuleMemory& memory, const TLcdPages& pages, int32_t address, bool keepLastPlace = false);
+void ReadLcdPages(const TModuleMemory& memory, TLcdPages& pages, int32_t address, bool keepLastPlace = false);
 
 } // namespace Quorix

@@ -28,13 +28,28 @@ struct TPushButtonSettings
     int MultiModeTo = 0;
 };
 
-// The two 16-character lines of one text page of the LCD push-button panel.
+// The two 16-character lines of one text page of the LCD push-button panel, and whether the
+// panel shows the page.
 struct TLcdPage
 {
     QString Line1;
     QString Line2;
+    bool Visible = true;
+    // Shown whatever Visible says.
+    bool AlwaysVisible = false;
+
+    bool GetVisible() const { return AlwaysVisible || Visible; }
 };
 
-using TLcdPages = std::vector<TLcdPage>;
+// The text pages of the LCD push-button panel, and how the display moves between them.
+class TLcdPages : public std::vector<TLcdPage>
+{
+public:
+    using std::vector<TLcdPage>::vector;
+
+    // The display returns to the first page by itself.
+    bool AutoReturn = true;
+    bool ShowClock = false;
+};
 
 } // namespace Quorix

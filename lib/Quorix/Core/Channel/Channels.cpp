@@ -9,9 +9,22 @@ bool TChannels::HasId(const TChannel& channel, uint8_t address, int id, TActionT
     return channel.Id() == id && channel.IsType(actionType) && channel.Address() == address;
 }
 
+TChannels::~TChannels()
+{
+    if (!FOwnsChannels)
+        while (!IsEmpty())
+            (void)Take(Count() - 1).release(); // the module's own list frees them
+}
+
+void TChannels::AddReference(TChannel* channel)
+{
+    Q_ASSERT(!FOwnsChannels && channel && &channel->Owner().Owner() == &FOwner);
+    Append(std::unique_ptr<TChannel>(channel));
+}
+
 void TChannels::AppendNumbered(std::unique_ptr<TChannel> channel, int channelIdx)
 {
-    Q_ASSERT(&channel->Owner() == this);
+    Q_ASSERT(FOwnsChannels && &channel->Owner() == this);
     channel->SetChannelIdx(channelIdx);
     Append(std::move(channel));
 }

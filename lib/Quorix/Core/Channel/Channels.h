@@ -9,11 +9,15 @@ namespace Quorix {
 
 class TModule;
 
-// The channels of a module, in order; the list owns them.
+// The channels of a module, in order; the list owns them, unless it is made as a second list
+// that only refers to some of the module's channels (for a view that leaves channels out).
 class TChannels : public TOwnedList<TChannel>
 {
 public:
-    explicit TChannels(TModule& owner) : FOwner(owner) {}
+    explicit TChannels(TModule& owner, bool ownsChannels = true) : FOwner(owner), FOwnsChannels(ownsChannels) {}
+    ~TChannels();
+    TChannels(const TChannels&) = delete;
+    TChannels& operator=(const TChannels&) = delete;
 
     TModule& Owner() const { return FOwner; }
 
@@ -30,6 +34,11 @@ public:
         AppendNumbered(std::move(channel), channelIdx);
         return raw;
     }
+
+    // Appends a channel of the module's own list to a list that does not own its channels; the
+    // channel keeps its number.
+    void AddReference(TChannel* channel);
+    bool OwnsChannels() const { return FOwnsChannels; }
 
     // Some channel has the action type.
     bool HasActionType(TActionType actionType) const;
@@ -52,6 +61,7 @@ private:
     TChannel* Find(Pred pred) const;
 
     TModule& FOwner;
+    bool FOwnsChannels;
 };
 
 } // namespace Quorix

@@ -7,7 +7,9 @@
 #include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Interfaces/LedConnectionType.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 
 #include <map>
 #include <vector>
@@ -187,6 +189,17 @@ bool TCommonRun::CanSkipRead(int32_t address) const
         if (block->Contains(address))
             return !block->IsInUse(address);
     return false;
+}
+
+void ReadLedConnection(TModule& module, TLedConnection& connection, uint8_t value)
+{
+    if (value <= uint8_t(TLedConnectionType::lctOutput) && connection.AllowedValues().Contains(TLedConnectionType(value))) {
+        connection.SetValue(TLedConnectionType(value));
+        return;
+    }
+    connection.SetValue(TLedConnectionType::lctCommonAnode);
+    module.LogWrite(QStringLiteral("Deserialize"),
+                    Tr("Quorix.Core", "Unknown LED connection type %d read as common anode"), {int(value)});
 }
 
 } // namespace Quorix

@@ -5,6 +5,9 @@
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Interfaces/Time.h"
 #include "Quorix/Memory/Block.h"
 
 #include <QString>
@@ -210,5 +213,44 @@ public:
 protected:
     explicit TTerminatorRevision(TModuleType typeId) : TParent(typeId) {}
 };
+
+// ---- Push-button and input modules ----
+
+class TLedConnection;
+
+// Models with program steps and a clock: the program collection (alarms, solar calendar, step
+// list) and the time collection; data 6 of the module status frame carries the program bits.
+class TProgramsAndTime : public IPrograms, public ITime
+{
+public:
+    TProgramCollection& GetProgramCollection() override { return FPrograms; }
+    int GetProgramStatusPacketNum() override { return 6; }
+    TTimeCollection& GetTimeCollection() override { return FTime; }
+
+protected:
+    explicit TProgramsAndTime(int programSteps, bool canStoreDate = true) : FPrograms(programSteps), FTime(canStoreDate) {}
+
+    TProgramCollection FPrograms;
+    TTimeCollection FTime;
+};
+
+// Models with a long-press delay and a dual-mode long-press time for all their inputs.
+class TLongPressSettings : public IDualModeLongPressedTime, public IModuleLongPressedDelay
+{
+public:
+    TLongPressedTime GetDualModeLongPressedTime() override { return FDualModeLongPressedTime; }
+    void SetDualModeLongPressedTime(TLongPressedTime value) override { FDualModeLongPressedTime = value; }
+    TLongPressedDelay GetLongPressedDelay() override { return FLongPressedDelay; }
+    void SetLongPressedDelay(TLongPressedDelay value) override { FLongPressedDelay = value; }
+
+protected:
+    TLongPressedTime FDualModeLongPressedTime = TLongPressedTime::lpr1s;
+    TLongPressedDelay FLongPressedDelay = TLongPressedDelay::lpd1s;
+};
+
+// The LED connection byte of a module's image. A byte that names no type the module allows (0xFF
+// of an unprogrammed module) gives common anode and a line in the installation log; the read
+// goes on.
+void ReadLedConnection(TModule& module, TLedConnection& connection, uint8_t value);
 
 } // namespace Quorix

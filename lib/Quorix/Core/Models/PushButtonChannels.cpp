@@ -7,6 +7,7 @@
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
+#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 namespace Quorix {
@@ -139,6 +140,16 @@ void TPushButton_V2::DoFactoryDefaults()
     FSettings.Backlight = true;
     Actions().ClearOwnActions();
     ResetMode();
+}
+
+QString PushButtonCaptionFormat()
+{
+    return Tr("Quorix.Core", "Push button %d");
+}
+
+QString VirtualButtonCaptionFormat()
+{
+    return Tr("Quorix.Core", "Virtual button %d");
 }
 
 } // namespace Quorix

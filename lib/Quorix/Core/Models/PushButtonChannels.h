@@ -122,4 +122,8 @@ private:
     bool FCanBeUsedForMultipleModes = true;
 };
 
+// The factory captions of numbered buttons: "Push button %d" and "Virtual button %d".
+QString PushButtonCaptionFormat();
+QString VirtualButtonCaptionFormat();
+
 } // namespace Quorix

@@ -1,11 +1,18 @@
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Core/Models/DoorBellInterface.h"
+#include "Quorix/Core/Models/Generation20Inputs.h"
+#include "Quorix/Core/Models/InfraredReceiver.h"
+#include "Quorix/Core/Models/KeypadInputs.h"
+#include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/MotionSensors.h"
+#include "Quorix/Core/Models/PushButtons.h"
+#include "Quorix/Core/Models/PushButtonsV2.h"
+#include "Quorix/Core/Models/Receivers.h"
 #include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Core/Models/ThermostatController.h"
-// Analog module and weather station.
-#include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/TestModel.h"
@@ -39,6 +46,18 @@ TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
         {TModuleType::KMQ47, typeid(TKMQ47), 512},
         // Analog module and weather station.
         {TModuleType::KMQ46, typeid(TKMQ46), 2880},        {TModuleType::kmMETEO, typeid(TKMMETEO), 1024},
+        // Push-button, receiver, LCD panel, input, keypad and clock modules.
+        {TModuleType::KMQ01, typeid(TKMQ01), 128},         {TModuleType::KMQ05, typeid(TKMQ05), 96},
+        {TModuleType::KMQ11, typeid(TKMQ11), 256},         {TModuleType::KMQ22, typeid(TKMQ22), 1024},
+        {TModuleType::KMQ23, typeid(TKMQ23), 1024},        {TModuleType::KMQ24, typeid(TKMQ24), 1024},
+        {TModuleType::KMQ34, typeid(TKMQ34), 1024},        {TModuleType::KMQ26, typeid(TKMQ26), 768},
+        {TModuleType::kmQ45, typeid(TKMQ45), 1024},        {TModuleType::KMQ10, typeid(TKMQ10), 256},
+        {TModuleType::KMQ19, typeid(TKMQ19), 2560},        {TModuleType::KMQ59_20, typeid(TKMQ59_20), 1024},
+        {TModuleType::KMQ60_20, typeid(TKMQ60_20), 2048},  {TModuleType::KMKP, typeid(TKMKP), 1024},
+        {TModuleType::KMIN, typeid(TKMIN), 1024},          {TModuleType::KMQ56, typeid(TKMQ56), 1024},
+        {TModuleType::KMQ53, typeid(TKMQ53), 0},           {TModuleType::KMQ54, typeid(TKMQ54), 0},
+        {TModuleType::KMQ55, typeid(TKMQ55), 0},           {TModuleType::KMQ53_20, typeid(TKMQ53_20), 0},
+        {TModuleType::KMQ53_21, typeid(TKMQ53_21), 0},
     };
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);

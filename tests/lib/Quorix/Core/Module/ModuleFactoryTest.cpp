@@ -10,7 +10,10 @@ using namespace QuorixTest;
 
 TEST(ModuleFactory, CreatesTheRegisteredClassOfSupportedTypesOnly)
 {
-    EXPECT_EQ(TModuleFactory::CreateModule(TModuleType::KMQ01), nullptr); // no class yet
+    {
+        TRegisteredModelClass none(TModuleType::KMQ01, {});
+        EXPECT_EQ(TModuleFactory::CreateModule(TModuleType::KMQ01), nullptr); // no class
+    }
     TRegisteredModelClass relays(TModuleType::KMQ08, TestModelClass(TModuleType::KMQ08, 64));
     const auto module = TModuleFactory::CreateModule(TModuleType::KMQ08);
     ASSERT_NE(dynamic_cast<TTestModel*>(module.get()), nullptr);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "support/SimulatedModule.h"
+
+#include <vector>
+
+namespace QuorixTest {
+
+// A push-button, input, receiver, panel, keypad or clock module: it presses its buttons on
+// request of the test, answers a status request with the frames the test gave it and, as a
+// receiver, learns when told to:
+//   4-channel RF receiver (type 26): "RF learning mode" is answered with "RF code" [0xB6, info,
+//     four code bytes] of Transmitter;
+//   8-channel RF receiver (type 48): "RF learning mode" n is answered with its module status
+//     frame [0xED, 0, 0, 0, 0, 0, 0, learn state]: n + 1 while it learns for button position n
+//     (0 to 7), 9 and 10 as sent.
+// A module with more addresses than its main one tells them in a module subtype frame.
+class TSimulatedInputModule : public TSimulatedModule
+{
+public:
+    TSimulatedInputModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
+                          std::vector<uint8_t> memory, uint8_t flags = 0)
+        : TSimulatedModule(type, address, serial, build, flags, std::move(memory))
+    {
+    }
+
+    // The data of the frames it answers a status request with, from its main address.
+    std::vector<std::vector<uint8_t>> Status;
+    // What the 4-channel receiver reports when it learns: info byte, then the four code bytes.
+    std::vector<uint8_t> Transmitter{0x00, 0x00, 0x00, 0x00, 0x00};
+    // Addresses 2 to 4, for the module subtype frame.
+    std::vector<uint8_t> PageAddresses;
+
+    // "Button status" from the address: the buttons whose bits are set in pressed, released and
+    // long pressed.
+    static Quorix::TPacket ButtonFrame(uint8_t address, uint8_t pressed, uint8_t released, uint8_t longPressed)
+    {
+        return Frame(Quorix::TPriority::yqLow, address, {Quorix::Cmd::ButtonStatus, pressed, released, longPressed});
+    }
+    Quorix::TPacket Press(uint8_t pressed) const { return ButtonFrame(Address, pressed, 0x00, 0x00); }
+    // Module subtype: type, serial, then the page addresses.
+    Quorix::TPacket SubtypeFrame() const
+    {
+        std::vector<uint8_t> data{Quorix::Cmd::ModuleSubtype, uint8_t(Type), uint8_t(Serial >> 8), uint8_t(Serial)};
+        for (std::size_t i = 0; i < 4; ++i)
+            data.push_back(i < PageAddresses.size() ? PageAddresses[i] : 0xFF);
+        return FrameFromModule(data);
+    }
+
+    std::vector<Quorix::TPacket> StatusFrames() const override
+    {
+        std::vector<Quorix::TPacket> frames;
+        for (const std::vector<uint8_t>& data : Status)
+            frames.push_back(FrameFromModule(data));
+        return frames;
+    }
+
+protected:
+    void AnswerCommand(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers) override
+    {
+        if (request.Command() != Quorix::Cmd::RFLearningMode || request.DataSize() < 2)
+            return;
+        if (Type == Quorix::TModuleType::KMQ26) {
+            std::vector<uint8_t> data{Quorix::Cmd::RFCode};
+            data.insert(data.end(), Transmitter.begin(), Transmitter.end());
+            answers.push_back(FrameFromModule(data));
+        } else if (Type == Quorix::TModuleType::kmQ45) {
+            const uint8_t value = request.Data(1);
+            answers.push_back(FrameFromModule({Quorix::Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, 0, uint8_t(value < 8 ? value + 1 : value)}));
+        }
+    }
+};
+
+} // namespace QuorixTest
