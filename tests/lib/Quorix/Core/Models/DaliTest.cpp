@@ -21,7 +21,7 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-int32_t Record(int device)
+int32_t DaliDeviceRecord(int device)
 {
     return 6140 + 96 * device;
 }
@@ -251,23 +251,23 @@ TEST_F(Dali, SettingsCommandsOfADevice)
 
 TEST_F(Dali, ReadingSkipsTheRecordsOfAbsentDevices)
 {
-    Module->Memory().SetData(Record(3), 255);
-    Module->Memory().SetData(Record(4), 6);
-    EXPECT_FALSE(Module->CanSkipRead(Record(3)));
-    EXPECT_TRUE(Module->CanSkipRead(Record(3) + 1));
+    Module->Memory().SetData(DaliDeviceRecord(3), 255);
+    Module->Memory().SetData(DaliDeviceRecord(4), 6);
+    EXPECT_FALSE(Module->CanSkipRead(DaliDeviceRecord(3)));
+    EXPECT_TRUE(Module->CanSkipRead(DaliDeviceRecord(3) + 1));
     EXPECT_TRUE(Module->CanSkipRead(6523));
     EXPECT_FALSE(Module->CanSkipRead(6524));
     EXPECT_FALSE(Module->CanSkipRead(6525));
     // Every other device is absent until its type byte says otherwise.
-    EXPECT_TRUE(Module->CanSkipRead(Record(63) + 95));
+    EXPECT_TRUE(Module->CanSkipRead(DaliDeviceRecord(63) + 95));
     EXPECT_TRUE(Module->CanSkipRead(0x3000));
 
     // Device 4's record is read; an absent device has the defaults and no groups.
     TModuleMemory& memory = Module->Memory();
-    memory.WriteArray(Record(4), TBytes{6, 20, 200, 0x33});
-    memory.WriteArray(Record(4) + 4, TBytes{50, 1, 2, 3, 4});
-    memory.WriteArray(Record(4) + 94, TBytes{0x02, 0x01});
-    memory.WriteArray(Record(3) + 94, TBytes{0xFF, 0xFF});
+    memory.WriteArray(DaliDeviceRecord(4), TBytes{6, 20, 200, 0x33});
+    memory.WriteArray(DaliDeviceRecord(4) + 4, TBytes{50, 1, 2, 3, 4});
+    memory.WriteArray(DaliDeviceRecord(4) + 94, TBytes{0x02, 0x01});
+    memory.WriteArray(DaliDeviceRecord(3) + 94, TBytes{0xFF, 0xFF});
     Module->Deserialize();
     EXPECT_EQ(Device(5).DeviceType(), TDaliDeviceType::dtLedModule);
     EXPECT_EQ(Device(5).MaximumLevel(), 200);
@@ -279,9 +279,9 @@ TEST_F(Dali, ReadingSkipsTheRecordsOfAbsentDevices)
     EXPECT_EQ(Device(4).MinimumLevel(), 1);
     EXPECT_TRUE(Device(4).GetDisabled());
     // Written back: the absent device's record is left to the gateway.
-    EXPECT_TRUE(memory.WriteProtected(Record(3)));
-    EXPECT_TRUE(memory.WriteProtected(Record(3) + 95));
-    EXPECT_FALSE(memory.WriteProtected(Record(4) + 95));
+    EXPECT_TRUE(memory.WriteProtected(DaliDeviceRecord(3)));
+    EXPECT_TRUE(memory.WriteProtected(DaliDeviceRecord(3) + 95));
+    EXPECT_FALSE(memory.WriteProtected(DaliDeviceRecord(4) + 95));
 }
 
 TEST_F(Dali, PresentDevicesStayPresent)
@@ -290,8 +290,8 @@ TEST_F(Dali, PresentDevicesStayPresent)
     Receive({0xE8, 1, 25, 127});
     Receive({0xE8, 2, 25, 254});
     Module->Serialize();
-    EXPECT_EQ(Module->Memory().Data(Record(0)), 127);
-    EXPECT_EQ(Module->Memory().Data(Record(1)), 254);
+    EXPECT_EQ(Module->Memory().Data(DaliDeviceRecord(0)), 127);
+    EXPECT_EQ(Module->Memory().Data(DaliDeviceRecord(1)), 254);
     Module->Deserialize();
     EXPECT_EQ(Device(1).DeviceType(), TDaliDeviceType::dtPresent);
     EXPECT_EQ(Device(2).DeviceType(), TDaliDeviceType::dtAddressConflict);
