@@ -5,6 +5,7 @@
 #include "Quorix/Translate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -51,6 +52,21 @@ int FindNearestIndex(std::span<const int> values, int high, int x)
     for (int i = 0; i <= last; ++i) {
         const int64_t distance = std::llabs(int64_t(values[std::size_t(i)]) - x);
         if (distance < best) {
+            best = distance;
+            index = i;
+        }
+    }
+    return index;
+}
+
+int FindNearestIndex(std::span<const double> values, int high, double x)
+{
+    const int last = std::min(high, int(values.size()) - 1);
+    int index = -1;
+    double best = 0;
+    for (int i = 0; i <= last; ++i) {
+        const double distance = std::fabs(values[std::size_t(i)] - x);
+        if (distance == distance && (index < 0 || distance < best)) {
             best = distance;
             index = i;
         }

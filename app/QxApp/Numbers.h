@@ -19,5 +19,8 @@ double Interpolate(double x, double x0, double x1, double y0, double y1);
 // The index, 0 to high, of the value closest to x; the first on equal distance; -1 when there is
 // none. A high beyond the values stops at their end.
 int FindNearestIndex(std::span<const int> values, int high, int x);
+// The same over numbers: the index of the nearest value, however far; -1 only when there are no
+// values or x is not a number.
+int FindNearestIndex(std::span<const double> values, int high, double x);
 
 } // namespace Quorix

@@ -327,6 +327,15 @@ QStringList TApplicationSettings::VersionCheckEndpoints() const
     return endpoints;
 }
 
+QString TApplicationSettings::ActionGuideLocation() const
+{
+    return ReadString(QStringLiteral("ActionGuideLocation"), QString());
+}
+void TApplicationSettings::SetActionGuideLocation(const QString& value)
+{
+    WriteString(QStringLiteral("ActionGuideLocation"), value);
+}
+
 TProgramLanguage TApplicationSettings::Language() const
 {
     const QSettings ini(FLanguageFile, QSettings::IniFormat);

@@ -148,6 +148,10 @@ public:
     QString VersionCheckEndpoint(int index) const;
     void SetVersionCheckEndpoint(int index, const QString& value);
     QStringList VersionCheckEndpoints() const;
+    // The web folder of the online action guides ("ActionGuideLocation"), an https address; empty
+    // until the user sets one, and then only the local guides open.
+    QString ActionGuideLocation() const;
+    void SetActionGuideLocation(const QString& value);
 
     // The interface language of settings.ini, applied at the next start. Nothing stored gives
     // Dutch; a text other than "en", "nl" or "fr" too, with a log line. Writing flushes at once.

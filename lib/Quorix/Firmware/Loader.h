@@ -63,6 +63,7 @@ public:
     QStringList LoadErrors() const;
 
     const TFirmwareHistories& Histories(TModuleType type) const { return FHistories[std::size_t(type)]; }
+    const TFirmwareHistoryTable& HistoryTable() const { return FHistories; }
     int PageSizes(TMicroControllerModel model) const { return FPageSizes.Items(model); }
     bool HasErase(TMicroControllerModel model) const { return FHasErase.Items(model); }
 

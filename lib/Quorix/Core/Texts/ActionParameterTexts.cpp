@@ -8,6 +8,7 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Texts/DaliLevelTexts.h"
 #include "Quorix/Core/Texts/ValueTexts.h"
 #include "Quorix/Format.h"
 #include "Quorix/Interfaces/FadeTimeRate.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace Quorix {
 
@@ -205,27 +205,6 @@ int DelayTimeBlindSeconds(int code)
     return 840;
 }
 
-// The arc-power levels of the logarithmic DALI dimming curve, rounded once to four significant
-// digits but to no more than three decimals, and written with three decimals.
-const std::array<QString, 256>& DaliLevelTexts()
-{
-    static const std::array<QString, 256> texts = [] {
-        std::array<QString, 256> result;
-        result[0] = QStringLiteral("0,000%");
-        for (int level = 1; level <= 253; ++level) {
-            const double percent = std::pow(10.0, (level - 1) * 3.0 / 253 - 1);
-            const int decimals = std::min(3, 3 - int(std::floor(std::log10(percent))));
-            QString text = QString::number(percent, 'f', decimals);
-            text.append(QString(3 - decimals, QLatin1Char('0')));
-            result[std::size_t(level)] = text.replace(QLatin1Char('.'), QLatin1Char(',')) + QLatin1Char('%');
-        }
-        result[254] = QStringLiteral("100,00%");
-        result[255] = QStringLiteral("N/A");
-        return result;
-    }();
-    return texts;
-}
-
 // The fade time and rate codes of the subject channel: those of a dimming channel that holds
 // fade settings, else 0.
 TFadeTimeRate ChannelFade(TChannel* channel)
@@ -401,7 +380,7 @@ QString FormatMinDimLevel(uint8_t value)
 
 QString DaliLevelText(uint8_t value)
 {
-    return DaliLevelTexts()[value];
+    return DaliPercentLevelTexts()[value];
 }
 
 QString FormatActionParameter(TChannel* channel, TQuorixActionParameterType type, uint8_t value)

@@ -1,0 +1,181 @@
+#include "app/QxApp/DaliLevels.h"
+
+#include "app/QxApp/Numbers.h"
+#include "app/QxApp/SilentSetters.h"
+
+#include "Quorix/Core/Texts/DaliLevelTexts.h"
+#include "Quorix/Core/Texts/ValueTexts.h"
+#include "Quorix/Translate.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorix {
+
+namespace {
+
+void ReplaceDaliListItems(QComboBox& list, const QStringList& items)
+{
+    const QSignalBlocker blocker(&list);
+    list.clear();
+    list.addItems(items);
+}
+
+template <typename TextOf>
+void FillDaliCodeList(QComboBox& list, TextOf textOf)
+{
+    QStringList items;
+    for (int index = 0; index < 16; ++index)
+        items << textOf(index);
+    ReplaceDaliListItems(list, items);
+}
+
+// Masked: box unchecked, controls disabled, "MASK" in the combo, track bar at 0. Returns whether
+// the value was masked.
+bool ApplyDaliMask(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo, int value)
+{
+    const bool masked = value == MaskedLevel;
+    SetCheckedSilently(checkBox, !masked);
+    combo.setEnabled(!masked);
+    trackBar.setEnabled(!masked);
+    if (masked) {
+        const QSignalBlocker blocker(&combo);
+        combo.setEditable(true);
+        combo.setCurrentIndex(-1);
+        combo.setEditText(QStringLiteral("MASK"));
+        SetTrackBarPositionSilently(trackBar, 0);
+    }
+    return masked;
+}
+
+} // namespace
+
+void FillDaliLevelRange(QComboBox& list, int first, int last, bool withPercent)
+{
+    const auto& texts = withPercent ? DaliPercentLevelTexts() : DaliLevelTexts();
+    QStringList items;
+    for (int level = std::max(first, 0); level <= std::min(last, 255); ++level)
+        items << texts[std::size_t(level)];
+    ReplaceDaliListItems(list, items);
+}
+
+void FillDaliLevelListFrom0(QComboBox& list)
+{
+    FillDaliLevelRange(list, 0, 254, false);
+}
+
+void FillDaliSceneLevelList(QComboBox& list)
+{
+    FillDaliLevelListFrom0(list);
+}
+
+void FillDaliLevelListFrom1(QComboBox& list)
+{
+    FillDaliLevelRange(list, 1, 254, false);
+}
+
+void FillOffOnList(QComboBox& list)
+{
+    ReplaceDaliListItems(list, {Tr("QxApp", "Off"), Tr("QxApp", "On")});
+}
+
+void FillFadeRateList(QComboBox& list)
+{
+    FillDaliCodeList(list, FormatDaliFadeRate);
+}
+
+void FillFadeTimeList(QComboBox& list)
+{
+    FillDaliCodeList(list, FormatDaliFadeTime);
+}
+
+int TextToDaliLevel(const QString& text)
+{
+    constexpr int Unreadable = 128;
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return Unreadable;
+    // Beyond the ends of the curve the end levels are nearest.
+    const double percent = std::clamp(value, 0.0, 100.0);
+    const int level = FindNearestIndex(std::span<const double>(DaliLevelValues()), 254, percent);
+    return level < 0 ? Unreadable : level;
+}
+
+void SetLevelControls(QAbstractSlider& trackBar, QComboBox& combo, int level)
+{
+    SetLevelControlsEx(trackBar, combo, level, true);
+}
+
+void SetLevelControlsEx(QAbstractSlider& trackBar, QComboBox& combo, int level, bool listFrom0)
+{
+    SetComboIndexSilently(combo, listFrom0 ? level : level - 1);
+    SetTrackBarPositionSilently(trackBar, level);
+}
+
+void SetLevelControlsFromText(QAbstractSlider& trackBar, QComboBox& combo, const QString& text, bool listFrom0)
+{
+    SetLevelControlsEx(trackBar, combo, TextToDaliLevel(text), listFrom0);
+}
+
+void SetMaskableLevelControls(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo, int level)
+{
+    if (ApplyDaliMask(checkBox, trackBar, combo, level))
+        return;
+    SetComboIndexSilently(combo, level);
+    SetTrackBarPositionSilently(trackBar, level);
+}
+
+void SetMaskableLevelControlsFromText(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo,
+                                      const QString& text)
+{
+    SetMaskableLevelControls(checkBox, trackBar, combo, TextToDaliLevel(text));
+}
+
+void SetMaskableSwitchControls(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo, int value)
+{
+    if (ApplyDaliMask(checkBox, trackBar, combo, value))
+        return;
+    const int position = value != 0 ? 1 : 0;
+    {
+        const QSignalBlocker blocker(&combo);
+        combo.setEditable(false);
+    }
+    SetComboIndexSilently(combo, position);
+    SetTrackBarPositionSilently(trackBar, position);
+}
+
+int GetMaskableLevel(const QAbstractButton* checkBox, const QComboBox& combo)
+{
+    if (checkBox && !checkBox->isChecked())
+        return MaskedLevel;
+    return combo.currentIndex();
+}
+
+bool ParseRgbwText(const QString& text, uint8_t& red, uint8_t& green, uint8_t& blue, uint8_t& white)
+{
+    red = green = blue = white = 0;
+    const QStringList pieces = text.split(QLatin1Char(','));
+    if (text.trimmed().isEmpty() || pieces.size() != 4)
+        return false;
+    bool result = true;
+    uint8_t* outputs[] = {&red, &green, &blue, &white};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const int value = pieces[i].trimmed().toInt(&ok);
+        if (!ok)
+            result = false;
+        *outputs[i] = uint8_t(std::clamp(ok ? value : -1, 0, 255));
+    }
+    return result;
+}
+
+} // namespace Quorix

@@ -1,0 +1,98 @@
+#include "app/QxApp/ModuleChecks.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Translate.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStringList>
+
+namespace Quorix {
+
+namespace {
+
+bool HasButtonMode(TChannel& channel, TPushButtonMode mode)
+{
+    auto* button = dynamic_cast<IButtonMode*>(&channel);
+    return button && button->GetMode() == mode;
+}
+
+} // namespace
+
+bool IsModuleSupported(const TModule& module, const TFirmwareHistoryTable& histories)
+{
+    const TModuleType type = module.TypeId();
+    const TFirmwareHistories& known = histories[std::size_t(type)];
+    if (module.Build() != 0 && known.Count() > 0 && module.Build() > known.Item(known.Count() - 1).Build())
+        return false;
+    return ModuleTypeInfo(type).Supported;
+}
+
+bool HasUnsupportedModules(const TQuorix& installation, const TFirmwareHistoryTable& histories)
+{
+    for (const TModule* module : installation.Modules())
+        if (!IsModuleSupported(*module, histories))
+            return true;
+    return false;
+}
+
+bool HasAddressProblem(const TQuorix& installation, const TModule& module)
+{
+    const TBusAddresses& addresses = module.Addresses();
+    const uint8_t main = module.MainAddress();
+    return installation.Modules().HasCollisions(addresses) ||
+           (ModuleTypeInfo(module.TypeId()).ReservedAddresses.Contains(main) && !module.DynamicAddress()) ||
+           addresses.Contains(0) || main == 0xFF;
+}
+
+bool IsDualButton(TChannel& channel)
+{
+    return HasButtonMode(channel, TPushButtonMode::pbmDual);
+}
+
+bool IsMultiButton(TChannel& channel)
+{
+    return HasButtonMode(channel, TPushButtonMode::pbmMulti);
+}
+
+bool IsDualOrMultiButton(TChannel& channel)
+{
+    return IsDualButton(channel) || IsMultiButton(channel);
+}
+
+bool IsCoveredByOtherButton(const TModule& module, const TChannel& channel)
+{
+    const int index = channel.ChannelIdx();
+    for (TChannel* other : module.Channels()) {
+        auto* button = dynamic_cast<IButtonMode*>(other);
+        if (other == &channel || !button)
+            continue;
+        const TPushButtonMode mode = button->GetMode();
+        if (mode == TPushButtonMode::pbmMulti && button->GetMultiModeFrom() <= index && index <= button->GetMultiModeTo())
+            return true;
+        if (mode == TPushButtonMode::pbmDual && button->GetMultiModeTo() == index)
+            return true;
+    }
+    return false;
+}
+
+void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled)
+{
+    QStringList items{Tr("QxApp", "Immediately")};
+    if (!channel.Options().Contains(TChannelOption::coVirtual))
+        items << Tr("QxApp", "0.5s") << Tr("QxApp", "1s") << Tr("QxApp", "2s") << Tr("QxApp", "3s");
+    if (withDisabled)
+        items << Tr("QxApp", "Disabled");
+    const QSignalBlocker blocker(&list);
+    list.clear();
+    list.addItems(items);
+}
+
+} // namespace Quorix
