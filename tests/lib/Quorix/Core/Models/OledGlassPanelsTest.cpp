@@ -327,3 +327,19 @@ TEST_F(OledGlassPanels, AvailablePagesAndTheirNames)
     EXPECT_EQ(TScreenPageHelperModule::GetPageName(Initiators, spEnergy1), "");
     EXPECT_THROW(TScreenPageHelperModule::GetAvailablePages(*Initiators, false), Exception);
 }
+
+TEST_F(OledGlassPanels, ARepeatedSetBuildKeepsLinksAndPageProtection)
+{
+    TKMQ38* panel = AddPanel<TKMQ38>(0x20, 0x1640);
+    const std::unique_ptr<TQuorixActionsList> actions = GetChannelActions(ActionsLoader, panel->Hub());
+    ASSERT_TRUE(actions && actions->Count() > 0);
+    panel->Hub().Actions().Add(Initiator(0), actions->Items(0)->Number());
+    panel->Addresses().SetAddress(3, EmptyAddress);
+    for (int n = 0; n < 2; ++n) {
+        panel->SetBuild(0x1640);
+        EXPECT_EQ(panel->Hub().Actions().Count(), 1);
+        EXPECT_EQ(panel->Hub().Actions().Limit(), 83);
+        EXPECT_TRUE(panel->Memory().ReadProtected(2560 + 6 * 512));
+        EXPECT_FALSE(panel->Memory().ReadProtected(2560 + 5 * 512));
+    }
+}
