@@ -97,6 +97,10 @@ public:
     virtual ~IRemoteSensors() = default;
     // The panel's live list.
     virtual TRemoteSensors& GetRemoteSensors() = 0;
+    // The panel's own sensor and whether its page is shown; a panel without one has none.
+    virtual TChannel* GetLocalSensor() { return nullptr; }
+    virtual bool GetLocalSensorIsVisible() { return false; }
+    virtual void SetLocalSensorVisibility(bool) {}
 };
 
 // Panels that show analog sensors of other modules.

@@ -7,11 +7,13 @@
 #include "Quorix/Core/Models/Dimmers.h"
 #include "Quorix/Core/Models/DoorBellInterface.h"
 #include "Quorix/Core/Models/Generation20Inputs.h"
+#include "Quorix/Core/Models/GlassPanels.h"
 #include "Quorix/Core/Models/InfraredReceiver.h"
 #include "Quorix/Core/Models/KeypadInputs.h"
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/LedPwm.h"
 #include "Quorix/Core/Models/MotionSensors.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/PowerSupplyManager.h"
 #include "Quorix/Core/Models/PushButtons.h"
 #include "Quorix/Core/Models/PushButtonsV2.h"
@@ -95,6 +97,17 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ55, CreateModel<TKMQ55>);
     TModuleFactory::RegisterModelClass(M::KMQ53_20, CreateModel<TKMQ53_20>);
     TModuleFactory::RegisterModelClass(M::KMQ53_21, CreateModel<TKMQ53_21>);
+    // Glass panels and OLED glass panels.
+    TModuleFactory::RegisterModelClass(M::KMQ30, CreateModel<TKMQ30>);
+    TModuleFactory::RegisterModelClass(M::KMQ31, CreateModel<TKMQ31>);
+    TModuleFactory::RegisterModelClass(M::KMQ32, CreateModel<TKMQ32>);
+    TModuleFactory::RegisterModelClass(M::KMQ30_2, CreateModel<TKMQ30_2>);
+    TModuleFactory::RegisterModelClass(M::KMQ31_2, CreateModel<TKMQ31_2>);
+    TModuleFactory::RegisterModelClass(M::KMQ32_2, CreateModel<TKMQ32_2>);
+    TModuleFactory::RegisterModelClass(M::KMQ33, CreateModel<TKMQ33>);
+    TModuleFactory::RegisterModelClass(M::KMQ37, CreateModel<TKMQ37>);
+    TModuleFactory::RegisterModelClass(M::KMQ38, CreateModel<TKMQ38>);
+    TModuleFactory::RegisterModelClass(M::KMQ38_2, CreateModel<TKMQ38_2>);
 }
 
 } // namespace Quorix
