@@ -136,7 +136,11 @@ std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& elemen
     remark.replace(u'\n', QStringLiteral("\r\n"));
     module->SetRemark(remark);
     ReadAddresses(*module, element.Attribute(u"address"));
-    module->SetBuild(ParseHexDef(element.Attribute(u"build"), module->Build()));
+    const int build = ParseHexDef(element.Attribute(u"build"), module->Build());
+    if (build < 0 || build > 0xFFFF)
+        throw Exception(Format(Tr("QxProj", "A module of type %s has the build %s, which is not a firmware build."),
+                               {QString(ModuleTypeInfo(typeId).Name), element.Attribute(u"build").left(16)}));
+    module->SetBuild(build);
     module->SetSerial(ParseHexDef(element.Attribute(u"serial"), module->Serial()));
     module->SetWriteProtected(ReadDecimal(element.Attribute(u"locked")) == 1);
     if (element.HasAttribute(u"terminator"))

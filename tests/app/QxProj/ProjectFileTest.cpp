@@ -6,8 +6,10 @@
 #include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Utils/Text.h"
+#include "support/AddressNotation.h"
 #include "support/ModelDescription.h"
 #include "support/ModelEndToEnd.h"
+#include "support/TestModel.h"
 
 #include <QRegularExpression>
 
@@ -221,6 +223,8 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
          "lists 9 addresses"},
         {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
         {"layer not a number", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"x\"")), "'x' is not a valid integer value"},
+        {"build beyond 16 bits", QString(valid).replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"12345\"")),
+         "not a firmware build"},
         {"memory too short", replaced(memory, memory.left(10)), "memory"},
         {"sensor out of range", replaced(QStringLiteral("<Sensor Id=\"3\">"), QStringLiteral("<Sensor Id=\"9\">")), "no input 9"},
         {"calibration out of range", replaced(QStringLiteral("Index=\"0\">5<"), QStringLiteral("Index=\"0\">70000<")), "out of range"},
@@ -276,4 +280,44 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheFileAsItWas)
     EXPECT_THROW(Project.Save(true), Exception);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(ProjectFileTest, AModuleWhoseImageCannotBeReadGetsItsFactoryDefaults)
+{
+    const QuorixTest::THexadecimalAddresses notation;
+    const TModelClass kept = TModuleFactory::ModelClass(TModuleType::KMQ08);
+    TModuleFactory::RegisterModelClass(TModuleType::KMQ08, [] {
+        auto model = TModule::CreateNew<QuorixTest::TTestModel>(TModuleType::KMQ08, 16);
+        model->SetBuild(0x1019);
+        QuorixTest::TTestModel* raw = model.get();
+        model->OnDeserialize = [raw](int) {
+            if (raw->Memory().Data(5) == 0xEE)
+                throw Exception(QStringLiteral("damaged"));
+            raw->SetLayer(raw->Memory().ReadWord(0, false));
+        };
+        return model;
+    });
+    Project.Layers().Add(QStringLiteral("One"));
+    Project.Layers().Add(QStringLiteral("Two"));
+    for (uint8_t address : {0x31, 0x32}) {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ08);
+        module->Addresses().SetMainAddress(address);
+        module->SetLayer(1);
+        TModule* added = Project.Modules().Add(std::move(module));
+        added->Serialize();
+    }
+    Project.Modules().Item(0)->Memory().SetData(5, 0xEE);
+    ASSERT_TRUE(Project.Save(false));
+
+    TProject read;
+    read.SetFileName(Project.FileName());
+    const bool opened = read.Open();
+    TModuleFactory::RegisterModelClass(TModuleType::KMQ08, kept);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("A module of type KMQ08 at address 31 contains invalid data. To prevent incorrect "
+                                                   "configuration, the module has been set to factory defaults.\r\n\r\nPlease "
+                                                   "reconfigure the module.")});
+    ASSERT_EQ(read.Modules().Count(), 2);
+    EXPECT_EQ(read.Modules().Item(0)->Layer(), 0);
+    EXPECT_EQ(read.Modules().Item(1)->Layer(), 1);
 }
