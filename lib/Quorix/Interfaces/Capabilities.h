@@ -13,6 +13,7 @@ namespace Quorix {
 
 struct TAdvancedCapParameters;
 struct TCapParameters;
+struct TColorEdgeOption;
 struct TPushButtonSettings;
 struct TThermostat;
 struct TThermostatSettings;
@@ -165,6 +166,15 @@ public:
     // A copy of the panel's record.
     virtual TCapParameters GetCapParameters() = 0;
     virtual void SetCapParameters(const TCapParameters& value) = 0;
+};
+
+// Edge-lit panels: the palette entries that light their edges at rest.
+class IAmbientLighting
+{
+public:
+    virtual ~IAmbientLighting() = default;
+    // The panel's own option.
+    virtual TColorEdgeOption& GetAmbientLightingParams() = 0;
 };
 
 // Edge-lit panels and the newest glass panels: the registers of their touch controller.
