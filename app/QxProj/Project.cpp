@@ -2,11 +2,14 @@
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxProj/Backups.h"
+#include "app/QxProj/EnergyElement.h"
 #include "app/QxProj/ProjectErrors.h"
 #include "app/QxProj/ProjectFile.h"
 #include "app/VerInfo.h"
 
 #include "Quorix/Core/Installation/Layers.h"
+#include "Quorix/EnergyMonitoring/Builder.h"
+#include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Exception.h"
@@ -23,9 +26,12 @@
 
 namespace Quorix {
 
-TProject::TProject() : FProjectLink(std::make_unique<TProjectLink>())
+TProject::TProject()
+    : FEnergyMonitoringBuilder(std::make_unique<TEnergyMonitoringBuilder>(*this)),
+      FProjectLink(std::make_unique<TProjectLink>())
 {
     FProjectLink->OnLogUpdated = [this](TProjectLinks*) { LogUpdated(); };
+    FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(*module); };
     Links().Add(FProjectLink.get());
 }
 
@@ -55,6 +61,7 @@ void TProject::Reset()
     ResetUndestinedPackets();
     Modules().ClearAndFree();
     Layers().Clear();
+    ResetEnergyMonitoring(*FEnergyMonitoringBuilder);
     if (FReferenceProject)
         FReferenceProject->Reset();
     FSnapshotUnverified = false;
@@ -143,6 +150,17 @@ bool TProject::Save(bool withBackup)
     if (withBackup && written)
         WriteBackup();
     return written;
+}
+
+void TProject::ModuleDeleting(const TModule& module)
+{
+    // The builder may have let go of the module's channels already: a selection without its
+    // channel or module goes too.
+    const auto gone = [&module](const TChannel* channel) { return !channel || &channel->Parent() == &module; };
+    TEnergyMonitoringBuilder& energy = *FEnergyMonitoringBuilder;
+    energy.Counters().RemoveIf([&](const TEnergyCounterSelection& s) { return gone(s.Channel()); });
+    energy.Consumers().RemoveIf([&](const TEnergyConsumerSelection& s) { return gone(s.Channel()); });
+    energy.Functions().RemoveIf([&](const TEnergyFunctionSelection& s) { return !s.Module() || s.Module() == &module; });
 }
 
 void TProject::WriteBackup()

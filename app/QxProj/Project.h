@@ -14,6 +14,7 @@ class QFile;
 
 namespace Quorix {
 
+class TEnergyMonitoringBuilder;
 struct TProjectLink;
 
 // The one installation of the process as a document: the installation root plus the project's
@@ -26,6 +27,8 @@ public:
     TProject();
     ~TProject() override;
 
+    // The energy-monitoring selections and limits, kept in the project file.
+    TEnergyMonitoringBuilder& EnergyMonitoringBuilder() const { return *FEnergyMonitoringBuilder; }
     bool Active() const { return FActive; }
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& value) { FFileName = value; }
@@ -57,8 +60,9 @@ public:
     bool SnapshotUnverified() const { return FSnapshotUnverified; }
     void SetSnapshotUnverified(bool value) { FSnapshotUnverified = value; }
 
-    // Empties the document fields, stops the status requests, closes the bus, removes every module
-    // and resets the reference copy. The master-clock preferences stay.
+    // Empties the document fields, the layers and the energy-monitoring set-up, stops the status
+    // requests, closes the bus, removes every module and resets the reference copy. The
+    // master-clock preferences stay.
     void Reset();
     // Always true; an active project becomes inactive, is reset, closes its packet-log file and
     // tells the observers.
@@ -101,9 +105,12 @@ private:
     explicit TProject(TCloneTag);
 
     void LogUpdated();
+    // The energy selections of the module and of its channels go with it.
+    void ModuleDeleting(const TModule& module);
     // The project's own copy of a file written here, made after the file is complete.
     void WriteBackup();
 
+    std::unique_ptr<TEnergyMonitoringBuilder> FEnergyMonitoringBuilder;
     std::unique_ptr<TProjectLink> FProjectLink;
     bool FActive = false;
     QString FFileName;

@@ -1,3 +1,4 @@
+#include "app/QxProj/EnergyElement.h"
 #include "app/QxProj/ModelElements.h"
 #include "app/QxProj/Project.h"
 #include "app/QxProj/ProjectFile.h"
@@ -204,6 +205,8 @@ void ReadProjectDocument(TProject& project, const QByteArray& xml, const TInvali
     }
     for (TModule* module : modules)
         module->Serialize();
+    if (const TXmlElement* energy = root.Child(u"EnergyMonitoring"))
+        ReadEnergyMonitoring(project.EnergyMonitoringBuilder(), project.Modules(), *energy);
 }
 
 } // namespace Quorix

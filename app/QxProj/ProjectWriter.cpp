@@ -1,3 +1,4 @@
+#include "app/QxProj/EnergyElement.h"
 #include "app/QxProj/ModelElements.h"
 #include "app/QxProj/Project.h"
 #include "app/QxProj/ProjectFile.h"
@@ -123,6 +124,8 @@ QByteArray WriteProjectDocument(TProject& project)
     for (int i = 0; i < project.Layers().Count(); ++i)
         WriteText(writer, QStringLiteral("Layer"), project.Layers().Layer(i)->Caption());
     writer.writeEndElement();
+
+    WriteEnergyMonitoring(project.EnergyMonitoringBuilder(), writer);
 
     writer.writeEndElement();
     writer.writeEndDocument();

@@ -1,5 +1,6 @@
 #include "ProjectFixture.h"
 
+#include "Quorix/EnergyMonitoring/Builder.h"
 #include "Quorix/Exception.h"
 
 using namespace Quorix;
@@ -118,6 +119,9 @@ TEST_F(ProjectChangesTest, ResettingEmptiesTheLayersToo)
     EXPECT_EQ(Project.Modules().Count(), 0);
     EXPECT_EQ(Project.Layers().Count(), 0);
     EXPECT_TRUE(Project.Name().isEmpty());
+    EXPECT_EQ(Project.EnergyMonitoringBuilder().Consumers().Count(), 0);
+    EXPECT_EQ(Project.EnergyMonitoringBuilder().Functions().Count(), 0);
+    EXPECT_EQ(Project.EnergyMonitoringBuilder().MinInjection(), 0u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/EnergyMonitoring/Builder.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Utils/Text.h"
 #include "support/AddressNotation.h"
@@ -84,6 +85,18 @@ TEST_F(ProjectFileTest, AProjectOfEveryFamilyIsReadBackWhole)
     ASSERT_NE(Analog(read), nullptr);
     EXPECT_TRUE(Analog(read)->HasReceivedCalibrationData());
     EXPECT_EQ(Analog(read)->AnalogInputs().GetChannelBySubIdx(3)->CalibrationData()[10].Value, 3070);
+    TEnergyMonitoringBuilder& energy = read.EnergyMonitoringBuilder();
+    ASSERT_EQ(energy.Counters().Count(), 1);
+    ASSERT_EQ(energy.Consumers().Count(), 1);
+    ASSERT_EQ(energy.Functions().Count(), 1);
+    EXPECT_EQ(&energy.Counters().GetItem(0)->Channel()->Parent(), read.Modules().GetByAddress(0x26));
+    EXPECT_EQ(energy.Counters().GetItem(0)->CounterTableIndex(), 120);
+    EXPECT_EQ(energy.Consumers().GetItem(0)->Channel(), read.Modules().GetByAddress(0x10)->Channels().Item(2));
+    EXPECT_EQ(energy.Consumers().GetItem(0)->Caption(), QStringLiteral("Boiler"));
+    EXPECT_EQ(energy.Functions().GetItem(0)->Module(), read.Modules().GetByAddress(0x1C));
+    EXPECT_FALSE(energy.AutoMaxConsumption());
+    EXPECT_EQ(energy.GetMaxConsumption(), 5000u);
+    EXPECT_EQ(energy.IdleConsumption(), 150u);
     // The file of the project read back is the file that was written.
     EXPECT_EQ(WithoutDateModified(read.ExportStream()).toStdString(), WithoutDateModified(written).toStdString());
 }
@@ -128,6 +141,32 @@ TEST_F(ProjectFileTest, AnEmptyProjectWritesEmptyListsAndAnEmptyConnection)
     EXPECT_TRUE(xml.contains(QStringLiteral("<Connection/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<Modules/>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<Layers/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<EnergyMonitoring>\n    <Counters/>\n    <Consumers/>\n    <Functions/>\n    <Settings>\n"
+                                            "      <AutoMaxConsumption>True</AutoMaxConsumption>\n      <MaxConsumption>0</MaxConsumption>")))
+        << xml.toStdString();
+}
+
+// Selections whose module is not in the file are left out, and the project saves again; a
+// module that leaves the project takes its selections along.
+TEST_F(ProjectFileTest, EnergySelectionsAlwaysNameModulesOfTheProject)
+{
+    FillProject(Project);
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    xml.replace(QStringLiteral("<ModuleAddress>38</ModuleAddress>"), QStringLiteral("<ModuleAddress>200</ModuleAddress>"));
+    xml.replace(QStringLiteral("<ModuleAddress>28</ModuleAddress>"), QStringLiteral("<ModuleAddress>201</ModuleAddress>"));
+    WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
+    TProject read;
+    read.SetFileName(Project.FileName());
+    ASSERT_TRUE(read.Open());
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Counters().Count(), 0);
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Functions().Count(), 0);
+    ASSERT_EQ(read.EnergyMonitoringBuilder().Consumers().Count(), 1);
+    read.Modules().RemoveAndFree(read.Modules().GetByAddress(0x10));
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Consumers().Count(), 0);
+    EXPECT_TRUE(read.Save(false));
+    read.Close();
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Counters().Count(), 0);
+    EXPECT_TRUE(read.EnergyMonitoringBuilder().AutoMaxConsumption());
 }
 
 TEST_F(ProjectFileTest, OlderFormsAreRead)

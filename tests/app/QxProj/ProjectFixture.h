@@ -10,6 +10,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/EnergyMonitoring/Builder.h"
 #include "Quorix/Enums.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
@@ -42,7 +43,7 @@ inline const std::vector<TProjectModule>& ProjectModules()
         {M::KMQ04_20, 0x2448}, {M::KMQ58_20, 0x2614}, {M::KMDALI_20, 0x2603}, {M::KMQ29, 0x2205}, {M::KMQ01, 0x0500},
         {M::KMQ22, 0x1409},  {M::KMQ11, 0x0100},    {M::KMQ19, 0x1300},    {M::KMQ60_20, 0x2603}, {M::KMKP, 0x2000},
         {M::KMIN, 0x2000},   {M::KMQ53, 0x1948},    {M::KMQ12, 0x1205},    {M::KMQ41, 0x0815},    {M::KMQ14, 0x1002},
-        {M::KMQ46, 0x2120},  {M::kmMETEO, 0x1626},
+        {M::KMQ46, 0x2120},  {M::kmMETEO, 0x1626},  {M::KMQ34, 0x1400},
     };
     return modules;
 }
@@ -89,7 +90,9 @@ protected:
         module->SetLayer(address % 3);
         module->SetWriteProtected(address % 2 == 0);
         Quorix::TModule* added = project.Modules().Add(std::move(module));
+        // The model as its image has it: a build may lack room for some factory settings.
         added->Serialize();
+        added->Deserialize();
         Quorix::TModuleMemory& memory = added->Memory();
         for (int addr = 0; addr < memory.Size(); addr += 7)
             memory.SetSnapshotData(addr, uint8_t(addr * 13));
@@ -126,6 +129,35 @@ protected:
         project.Connection().NetworkPassword = QStringLiteral("key");
         project.Connection().NetworkRequiresAuthentication = true;
         project.SetIgnoreNoMasterClock(true);
+        FillEnergyMonitoring(project);
+    }
+
+    // A counter of the 7-input module (0x26), a relay of the first module (0x10) as consumer, the
+    // LCD panel (0x1C) showing the consumption, and fixed limits.
+    static void FillEnergyMonitoring(Quorix::TProject& project)
+    {
+        using namespace Quorix;
+        TEnergyMonitoringBuilder& energy = project.EnergyMonitoringBuilder();
+        auto counter = std::make_unique<TEnergyCounterSelection>();
+        counter->SetChannel(TEnergyMonitoringBuilder::GetSelectableCounterChannels(project.Modules(), energy.Counters(), nullptr).at(1));
+        counter->SetCounterType(TEnergyCounterType::ectInjection);
+        counter->SetCounterPresetIndex(3);
+        counter->SetCounterTableIndex(120);
+        energy.Counters().Add(std::move(counter));
+        auto consumer = std::make_unique<TEnergyConsumerSelection>();
+        consumer->SetChannel(project.Modules().GetByAddress(0x10)->Channels().Item(2));
+        consumer->SetCaption(QStringLiteral("Boiler"));
+        consumer->SetLevel(TEnergyConsumerActivationLevel::calInjecting);
+        consumer->SetConsumption(2400);
+        energy.Consumers().Add(std::move(consumer));
+        auto display = std::make_unique<TEnergyFunctionSelection>();
+        display->SetModule(project.Modules().GetByAddress(0x1C));
+        display->SetFunctions({TEnergyFunction::efShowConsumption, TEnergyFunction::efShowProduction});
+        energy.Functions().Add(std::move(display));
+        energy.SetAutoMaxConsumption(false);
+        energy.SetMaxConsumption(5000);
+        energy.SetMinInjection(300);
+        energy.SetIdleConsumption(150);
     }
 
     QTemporaryDir Folder;
