@@ -264,7 +264,7 @@ void TModule::Deserialize()
     Deserialize(FBuild, false);
 }
 
-void TModule::Deserialize(int targetBuild, bool skipSerialize)
+bool TModule::Deserialize(int targetBuild, bool skipSerialize)
 {
     bool failed = false;
     try {
@@ -283,6 +283,7 @@ void TModule::Deserialize(int targetBuild, bool skipSerialize)
     // half-read model over it would replace the module's configuration with defaults.
     if (!skipSerialize && !failed)
         Serialize(targetBuild);
+    return !failed;
 }
 
 void TModule::FactoryDefaults()

@@ -156,9 +156,10 @@ public:
     // Model fields into the memory image for the target build (by default the module's own).
     void Serialize();
     void Serialize(int targetBuild);
-    // The memory image into the model fields.
+    // The memory image into the model fields. A model that cannot read its image logs why and
+    // returns false; the image stays as it was.
     void Deserialize();
-    virtual void Deserialize(int targetBuild, bool skipSerialize);
+    virtual bool Deserialize(int targetBuild, bool skipSerialize);
     void FactoryDefaults();
     // The packets that put the configuration into effect; the caller owns the list.
     virtual std::unique_ptr<TPacketArray> GetApplyPackets();

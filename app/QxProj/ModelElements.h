@@ -1,0 +1,26 @@
+#pragma once
+
+class QXmlStreamWriter;
+
+namespace Quorix {
+
+class TModule;
+class TXmlElement;
+
+// What some models keep in the project file beside their memory image: an attribute and elements
+// of the Module element, each written and read by one pair of routines.
+
+// The attributes that follow the common ones ("touch_print_revision").
+void WriteModelAttributes(TModule& module, QXmlStreamWriter& writer);
+// The elements that follow SnapshotVerification, in the file's order.
+void WriteModelElements(TModule& module, QXmlStreamWriter& writer);
+// Reads them back into a model whose memory image is read but not yet deserialised. A reference
+// to a part the model does not have raises Exception.
+void ReadModelElements(TModule& module, const TXmlElement& element);
+
+// The analog module's "Sensors": the calibration values of its four inputs, written once every
+// input has reported them; reading marks each value received.
+void WriteAnalogSensors(TModule& module, QXmlStreamWriter& writer);
+void ReadAnalogSensors(TModule& module, const TXmlElement& element);
+
+} // namespace Quorix

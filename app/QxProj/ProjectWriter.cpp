@@ -1,0 +1,135 @@
+#include "app/QxProj/EnergyElement.h"
+#include "app/QxProj/ModelElements.h"
+#include "app/QxProj/Project.h"
+#include "app/QxProj/ProjectFile.h"
+#include "app/QxProj/ProjectNumbers.h"
+
+#include "Quorix/Core/Installation/Layers.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Memory.h"
+#include "Quorix/Utils/Ciphers.h"
+#include "Quorix/Utils/Text.h"
+
+#include <QBuffer>
+#include <QXmlStreamWriter>
+
+namespace Quorix {
+
+namespace {
+
+void WriteText(QXmlStreamWriter& writer, const QString& name, const QString& text)
+{
+    writer.writeTextElement(name, StripControlChars(text));
+}
+
+void WriteCustomer(QXmlStreamWriter& writer, const QString& element, const TCustomer& customer)
+{
+    writer.writeStartElement(element);
+    WriteText(writer, QStringLiteral("Name"), customer.Name);
+    WriteText(writer, QStringLiteral("Address"), customer.Address);
+    WriteText(writer, QStringLiteral("City"), customer.City);
+    WriteText(writer, QStringLiteral("Zip"), customer.Zip);
+    WriteText(writer, QStringLiteral("Phone"), customer.Phone);
+    WriteText(writer, QStringLiteral("Fax"), customer.Fax);
+    WriteText(writer, QStringLiteral("Email"), customer.Email);
+    WriteText(writer, QStringLiteral("Email2"), customer.Email2);
+    WriteText(writer, QStringLiteral("Country"), customer.Country);
+    writer.writeEndElement();
+}
+
+// The gateway fields under the radix-64 cipher with keys 0 to 3, the network password under the
+// Base64 form with key 4; the passwords go nowhere else.
+void WriteConnection(QXmlStreamWriter& writer, const TConnection& connection)
+{
+    writer.writeStartElement(QStringLiteral("Connection"));
+    if (!connection.DomastraHost.isEmpty()) {
+        writer.writeTextElement(QStringLiteral("DomastraHost"), EncryptStoredStringRadix64(connection.DomastraHost, 2));
+        writer.writeTextElement(QStringLiteral("DomastraPort"),
+                                EncryptStoredStringRadix64(QString::number(connection.DomastraPort), 3));
+        writer.writeTextElement(QStringLiteral("DomastraUsername"), EncryptStoredStringRadix64(connection.DomastraUsername, 0));
+        writer.writeTextElement(QStringLiteral("DomastraPassword"), EncryptStoredStringRadix64(connection.DomastraPassword, 1));
+    }
+    if (!connection.NetworkHost.isEmpty()) {
+        WriteText(writer, QStringLiteral("NetworkHost"), connection.NetworkHost);
+        writer.writeTextElement(QStringLiteral("NetworkPort"), QString::number(connection.NetworkPort));
+        WriteText(writer, QStringLiteral("NetworkHostname"), connection.NetworkHostname);
+        writer.writeTextElement(QStringLiteral("NetworkSsl"), BoolText(connection.NetworkSSL));
+        writer.writeTextElement(QStringLiteral("NetworkPassword"), EncryptStoredString(connection.NetworkPassword, 4));
+        writer.writeTextElement(QStringLiteral("NetworkRequireAuth"), BoolText(connection.NetworkRequiresAuthentication));
+    }
+    writer.writeEndElement();
+}
+
+void WriteModule(QXmlStreamWriter& writer, TModule& module)
+{
+    writer.writeStartElement(QStringLiteral("Module"));
+    writer.writeAttribute(QStringLiteral("build"), FormatHexWord(module.Build()));
+    writer.writeAttribute(QStringLiteral("address"), module.Addresses().Serialize());
+    writer.writeAttribute(QStringLiteral("type"), ModuleTypeInfo(module.TypeId()).Name);
+    writer.writeAttribute(QStringLiteral("serial"), FormatHexWord(module.Serial()));
+    writer.writeAttribute(QStringLiteral("locked"), FlagText(module.WriteProtected()));
+    writer.writeAttribute(QStringLiteral("layer"), QString::number(module.Layer()));
+    writer.writeAttribute(QStringLiteral("terminator"), FlagText(module.Terminator()));
+    WriteModelAttributes(module, writer);
+    WriteText(writer, QStringLiteral("Caption"), module.Caption());
+    WriteText(writer, QStringLiteral("Remark"), module.Remark());
+    writer.writeTextElement(QStringLiteral("Memory"), module.Memory().Serialize());
+    writer.writeTextElement(QStringLiteral("Snapshot"), module.Memory().SerializeSnapshot());
+    writer.writeTextElement(QStringLiteral("SnapshotVerification"), module.Memory().SerializeSnapshotVerification());
+    WriteModelElements(module, writer);
+    writer.writeEndElement();
+}
+
+} // namespace
+
+QByteArray WriteProjectDocument(TProject& project)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // The writer begins the root element on a line of its own.
+    buffer.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    QXmlStreamWriter writer(&buffer);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartElement(QStringLiteral("Project"));
+
+    writer.writeStartElement(QStringLiteral("Settings"));
+    WriteText(writer, QStringLiteral("Name"), project.Name());
+    WriteText(writer, QStringLiteral("Comments"), project.Comments());
+    writer.writeTextElement(QStringLiteral("DateModified"), project.DateModified());
+    writer.writeTextElement(QStringLiteral("Version"), project.Version());
+    writer.writeEndElement();
+
+    writer.writeStartElement(QStringLiteral("Preferences"));
+    writer.writeStartElement(QStringLiteral("MasterClock"));
+    writer.writeTextElement(QStringLiteral("IgnoreMultipleClocks"), MasterClockBoolText(project.IgnoreMultipleMasterClocks()));
+    writer.writeTextElement(QStringLiteral("IgnoreNoSarnikClock"), MasterClockBoolText(project.IgnoreNoSarnikMasterClock()));
+    writer.writeTextElement(QStringLiteral("IgnoreNoMasterClock"), MasterClockBoolText(project.IgnoreNoMasterClock()));
+    writer.writeEndElement();
+    writer.writeEndElement();
+
+    WriteCustomer(writer, QStringLiteral("Customer"), project.Customer());
+    WriteCustomer(writer, QStringLiteral("Installer"), project.Installer());
+    WriteConnection(writer, project.Connection());
+
+    writer.writeStartElement(QStringLiteral("Modules"));
+    for (TModule* module : project.Modules())
+        WriteModule(writer, *module);
+    writer.writeEndElement();
+
+    writer.writeStartElement(QStringLiteral("Layers"));
+    for (int i = 0; i < project.Layers().Count(); ++i)
+        WriteText(writer, QStringLiteral("Layer"), project.Layers().Layer(i)->Caption());
+    writer.writeEndElement();
+
+    WriteEnergyMonitoring(project.EnergyMonitoringBuilder(), writer);
+
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return bytes;
+}
+
+} // namespace Quorix

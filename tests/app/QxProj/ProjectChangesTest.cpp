@@ -1,0 +1,127 @@
+#include "ProjectFixture.h"
+
+#include "Quorix/EnergyMonitoring/Builder.h"
+#include "Quorix/Exception.h"
+
+using namespace Quorix;
+using QuorixTest::ProjectFixture;
+
+namespace {
+
+class ProjectChangesTest : public ProjectFixture
+{
+protected:
+    // An active project saved with the modules of every family.
+    void OpenFilled()
+    {
+        FillProject(Project);
+        ASSERT_TRUE(Project.Save(false));
+        ASSERT_TRUE(Project.Open());
+        ASSERT_FALSE(Project.HasChanges());
+    }
+};
+
+TEST(ProjectChangesInactiveTest, AProjectThatIsNotOpenHasNoChanges)
+{
+    TProject project;
+    project.SetName(QStringLiteral("changed"));
+    EXPECT_FALSE(project.HasChanges());
+}
+
+TEST_F(ProjectChangesTest, WhatCountsAsAChange)
+{
+    struct TCase
+    {
+        const char* Name;
+        std::function<void(TProject&)> Change;
+        std::function<void(TProject&)> Undo;
+        bool Changed;
+    };
+    const std::vector<TCase> cases{
+        {"one memory byte", [](TProject& p) { p.Modules().Item(3)->Memory().SetData(1, 0x5A); },
+         [](TProject& p) { p.Modules().Item(3)->Memory().SetData(1, p.ReferenceProject()->Modules().Item(3)->Memory().Data(1)); }, true},
+        {"a hidden layer", [](TProject& p) { p.Layers().Layer(0)->SetVisible(false); },
+         [](TProject& p) { p.Layers().Layer(0)->SetVisible(true); }, true},
+        {"a caption", [](TProject& p) { p.Modules().Item(0)->SetCaption(QStringLiteral("Other")); }, nullptr, true},
+        {"the customer", [](TProject& p) { p.Customer().Email = QStringLiteral("a@b"); }, nullptr, true},
+        {"the connection", [](TProject& p) { p.Connection().NetworkPort = 1; }, nullptr, true},
+        {"a remark", [](TProject& p) { p.Modules().Item(0)->SetRemark(QStringLiteral("other")); }, nullptr, false},
+        {"write protection", [](TProject& p) { p.Modules().Item(1)->SetWriteProtected(!p.Modules().Item(1)->WriteProtected()); },
+         nullptr, false},
+        {"a serial-less module's main address",
+         [](TProject& p) {
+             p.Modules().Item(2)->SetSerial(0);
+             p.ReferenceProject()->Modules().Item(2)->SetSerial(0);
+             p.Modules().Item(2)->Addresses().SetMainAddress(0x70);
+         },
+         nullptr, true},
+        {"a removed module", [](TProject& p) { p.Modules().RemoveAndFree(p.Modules().Item(5)); }, nullptr, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenFilled();
+        c.Change(Project);
+        EXPECT_EQ(Project.HasChanges(), c.Changed);
+        if (c.Undo) {
+            c.Undo(Project);
+            EXPECT_FALSE(Project.HasChanges());
+        }
+        Project.Close();
+    }
+}
+
+TEST_F(ProjectChangesTest, ASaveMakesTheProjectUnchangedUnlessItFails)
+{
+    OpenFilled();
+    Project.Modules().Item(0)->Memory().SetData(0, 0x12);
+    ASSERT_TRUE(Project.HasChanges());
+    const QString fileName = Project.FileName();
+    WriteFile(QStringLiteral("blocked"), "x");
+    Project.SetFileName(Path(QStringLiteral("blocked/House.qzp")));
+    EXPECT_THROW(Project.Save(false), Exception);
+    EXPECT_TRUE(Project.HasChanges());
+    Project.SetFileName(fileName);
+    ASSERT_TRUE(Project.Save(false));
+    EXPECT_FALSE(Project.HasChanges());
+}
+
+TEST_F(ProjectChangesTest, AClonesActionsPointAtItsOwnChannels)
+{
+    OpenFilled();
+    const std::unique_ptr<TProject> clone = Project.Clone();
+    EXPECT_EQ(clone->RequestStatusThread(), nullptr);
+    EXPECT_FALSE(clone->Online());
+    EXPECT_EQ(clone->Name(), Project.Name());
+    ASSERT_EQ(clone->Modules().Count(), Project.Modules().Count());
+    ASSERT_EQ(clone->Layers().Count(), 3);
+    EXPECT_EQ(clone->Layers().Layer(2)->Caption(), Project.Layers().Layer(2)->Caption());
+    TChannel* relay = clone->Modules().GetByAddress(0x10)->Channels().Item(1);
+    int own = 0;
+    for (TChannelAction* action : relay->Actions()) {
+        if (&action->Subject() != relay)
+            continue;
+        ++own;
+        ASSERT_NE(action->Initiator(), nullptr);
+        EXPECT_TRUE(clone->Modules().ContainsChannel(action->Initiator()));
+        EXPECT_EQ(action->Initiator()->Address(), 0x1A);
+    }
+    EXPECT_EQ(own, 1);
+    for (int i = 0; i < Project.Modules().Count(); ++i)
+        EXPECT_TRUE(IsSameModule(*clone->Modules().Item(i), *Project.Modules().Item(i)));
+    EXPECT_TRUE(IsSameModuleData(*clone->Modules().Item(0), *Project.Modules().Item(0)));
+}
+
+TEST_F(ProjectChangesTest, ResettingEmptiesTheLayersToo)
+{
+    OpenFilled();
+    Project.Close();
+    EXPECT_FALSE(Project.Active());
+    EXPECT_EQ(Project.Modules().Count(), 0);
+    EXPECT_EQ(Project.Layers().Count(), 0);
+    EXPECT_TRUE(Project.Name().isEmpty());
+    EXPECT_EQ(Project.EnergyMonitoringBuilder().Consumers().Count(), 0);
+    EXPECT_EQ(Project.EnergyMonitoringBuilder().Functions().Count(), 0);
+    EXPECT_EQ(Project.EnergyMonitoringBuilder().MinInjection(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,362 @@
+#include "ProjectFixture.h"
+
+#include "app/QxProj/ProjectFile.h"
+
+#include "Quorix/Core/Models/AnalogInputs.h"
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/EnergyMonitoring/Builder.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Utils/Text.h"
+#include "support/AddressNotation.h"
+#include "support/ModelDescription.h"
+#include "support/ModelEndToEnd.h"
+#include "support/TestModel.h"
+
+#include <QRegularExpression>
+
+using namespace Quorix;
+using QuorixTest::ProjectFixture;
+
+namespace {
+
+// The document without its time of saving, which differs between two exports.
+QByteArray WithoutDateModified(QByteArray xml)
+{
+    static const QRegularExpression date(QStringLiteral("<DateModified>[^<]*</DateModified>"));
+    return QString::fromUtf8(xml).replace(date, QString()).toUtf8();
+}
+
+void ExpectSameModule(TModule& read, TModule& written)
+{
+    SCOPED_TRACE(written.Caption().toStdString());
+    EXPECT_EQ(read.TypeId(), written.TypeId());
+    EXPECT_EQ(QuorixTest::DescribeModelText(read), QuorixTest::DescribeModelText(written));
+    EXPECT_EQ(read.Memory().Serialize(), written.Memory().Serialize());
+    EXPECT_EQ(read.Memory().SerializeSnapshot(), written.Memory().SerializeSnapshot());
+    EXPECT_EQ(read.Memory().SerializeSnapshotVerification(), written.Memory().SerializeSnapshotVerification());
+    EXPECT_EQ(read.Addresses().Serialize(), written.Addresses().Serialize());
+    EXPECT_EQ(read.Remark(), written.Remark());
+    EXPECT_EQ(read.WriteProtected(), written.WriteProtected());
+    EXPECT_EQ(read.Layer(), written.Layer());
+    for (int i = 0; i < written.Channels().Count(); ++i)
+        EXPECT_EQ(QuorixTest::OwnLinks(*read.Channels().Item(i)), QuorixTest::OwnLinks(*written.Channels().Item(i)));
+}
+
+class ProjectFileTest : public ProjectFixture
+{
+protected:
+    TKMQ46* Analog(TProject& project) { return dynamic_cast<TKMQ46*>(project.Modules().GetByAddress(0x24)); }
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, AProjectOfEveryFamilyIsReadBackWhole)
+{
+    FillProject(Project);
+    ASSERT_EQ(Project.Modules().Count(), int(QuorixTest::ProjectModules().size()));
+    TKMQ46* analog = Analog(Project);
+    ASSERT_NE(analog, nullptr);
+    for (int id = 0; id < analog->AnalogInputs().Count(); ++id)
+        for (int i = 0; i < TAnalogInChannel::CalibrationCount; ++i)
+            analog->AnalogInputs().GetChannelBySubIdx(id)->SetCalibrationValue(i, uint16_t(1000 * id + 7 * i));
+    ASSERT_TRUE(Project.Save(false));
+    const QByteArray written = Project.ExportStream();
+
+    TProject read;
+    read.SetFileName(Project.FileName());
+    ASSERT_TRUE(read.Open());
+    EXPECT_TRUE(read.Active());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(read.Name(), Project.Name());
+    EXPECT_EQ(read.Comments(), Project.Comments());
+    EXPECT_TRUE(read.Customer().IsEqualTo(Project.Customer()));
+    EXPECT_TRUE(read.Installer().IsEqualTo(Project.Installer()));
+    EXPECT_TRUE(read.Connection().IsEqualTo(Project.Connection()));
+    EXPECT_TRUE(read.IgnoreNoMasterClock());
+    EXPECT_FALSE(read.IgnoreMultipleMasterClocks());
+    EXPECT_FALSE(read.SnapshotUnverified());
+    ASSERT_EQ(read.Layers().Count(), 3);
+    EXPECT_EQ(read.Layers().Layer(2)->Caption(), QStringLiteral("Garden"));
+    // Visibility is not kept: every layer starts visible.
+    EXPECT_TRUE(read.Layers().Layer(2)->Visible());
+    ASSERT_EQ(read.Modules().Count(), Project.Modules().Count());
+    for (int i = 0; i < Project.Modules().Count(); ++i)
+        ExpectSameModule(*read.Modules().Item(i), *Project.Modules().Item(i));
+    ASSERT_NE(Analog(read), nullptr);
+    EXPECT_TRUE(Analog(read)->HasReceivedCalibrationData());
+    EXPECT_EQ(Analog(read)->AnalogInputs().GetChannelBySubIdx(3)->CalibrationData()[10].Value, 3070);
+    TEnergyMonitoringBuilder& energy = read.EnergyMonitoringBuilder();
+    ASSERT_EQ(energy.Counters().Count(), 1);
+    ASSERT_EQ(energy.Consumers().Count(), 1);
+    ASSERT_EQ(energy.Functions().Count(), 1);
+    EXPECT_EQ(&energy.Counters().GetItem(0)->Channel()->Parent(), read.Modules().GetByAddress(0x26));
+    EXPECT_EQ(energy.Counters().GetItem(0)->CounterTableIndex(), 120);
+    EXPECT_EQ(energy.Consumers().GetItem(0)->Channel(), read.Modules().GetByAddress(0x10)->Channels().Item(2));
+    EXPECT_EQ(energy.Consumers().GetItem(0)->Caption(), QStringLiteral("Boiler"));
+    EXPECT_EQ(energy.Functions().GetItem(0)->Module(), read.Modules().GetByAddress(0x1C));
+    EXPECT_FALSE(energy.AutoMaxConsumption());
+    EXPECT_EQ(energy.GetMaxConsumption(), 5000u);
+    EXPECT_EQ(energy.IdleConsumption(), 150u);
+    // The file of the project read back is the file that was written.
+    EXPECT_EQ(WithoutDateModified(read.ExportStream()).toStdString(), WithoutDateModified(written).toStdString());
+}
+
+TEST_F(ProjectFileTest, TheDocumentHasTheFileLayout)
+{
+    TModule* relay = AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    relay->SetCaption(QStringLiteral("Hall\x07way\tlamp"));
+    Project.Customer().Fax = QStringLiteral("c-fax");
+    Project.Installer().Fax = QStringLiteral("i-fax");
+    Project.SetIgnoreMultipleMasterClocks(true);
+    Project.Connection().NetworkHost = QStringLiteral("10.0.0.2");
+    const QString xml = QString::fromUtf8(Project.ExportStream());
+
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Project>\n  <Settings>\n    <Name>")));
+    const QStringList order{"<Settings>", "<Preferences>", "<Customer>", "<Installer>", "<Connection>", "<Modules>", "<Layers"};
+    qsizetype at = 0;
+    for (const QString& element : order) {
+        const qsizetype next = xml.indexOf(element, at);
+        EXPECT_GT(next, at) << element.toStdString();
+        at = next;
+    }
+    EXPECT_TRUE(xml.contains(QStringLiteral("<IgnoreMultipleClocks>-1</IgnoreMultipleClocks>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<IgnoreNoSarnikClock>0</IgnoreNoSarnikClock>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<NetworkSsl>False</NetworkSsl>")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("DomastraHost")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<Fax>c-fax</Fax>")), xml.indexOf(QStringLiteral("<Installer>")));
+    EXPECT_GT(xml.indexOf(QStringLiteral("<Fax>i-fax</Fax>")), xml.indexOf(QStringLiteral("<Installer>")));
+    const QString customer = xml.mid(xml.indexOf(QStringLiteral("<Customer>")), xml.indexOf(QStringLiteral("</Customer>")) - xml.indexOf(QStringLiteral("<Customer>")));
+    EXPECT_LT(customer.indexOf(QStringLiteral("<Zip>")), customer.indexOf(QStringLiteral("<Phone>")));
+    const QString module = QStringLiteral("<Module build=\"%1\" address=\"%2\" type=\"KMQ16\" serial=\"1021\" locked=\"0\" "
+                                          "layer=\"0\" terminator=\"0\">")
+                               .arg(FormatHexWord(relay->Build()), relay->Addresses().Serialize());
+    EXPECT_TRUE(xml.contains(module)) << xml.left(2000).toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Caption>Hallway\tlamp</Caption>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Memory>") + relay->Memory().Serialize() + QStringLiteral("</Memory>")));
+}
+
+TEST_F(ProjectFileTest, AnEmptyProjectWritesEmptyListsAndAnEmptyConnection)
+{
+    const QString xml = QString::fromUtf8(Project.ExportStream());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Connection/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Modules/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Layers/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<EnergyMonitoring>\n    <Counters/>\n    <Consumers/>\n    <Functions/>\n    <Settings>\n"
+                                            "      <AutoMaxConsumption>True</AutoMaxConsumption>\n      <MaxConsumption>0</MaxConsumption>")))
+        << xml.toStdString();
+}
+
+// Selections whose module is not in the file are left out, and the project saves again; a
+// module that leaves the project takes its selections along.
+TEST_F(ProjectFileTest, EnergySelectionsAlwaysNameModulesOfTheProject)
+{
+    FillProject(Project);
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    xml.replace(QStringLiteral("<ModuleAddress>38</ModuleAddress>"), QStringLiteral("<ModuleAddress>200</ModuleAddress>"));
+    xml.replace(QStringLiteral("<ModuleAddress>28</ModuleAddress>"), QStringLiteral("<ModuleAddress>201</ModuleAddress>"));
+    WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
+    TProject read;
+    read.SetFileName(Project.FileName());
+    ASSERT_TRUE(read.Open());
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Counters().Count(), 0);
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Functions().Count(), 0);
+    ASSERT_EQ(read.EnergyMonitoringBuilder().Consumers().Count(), 1);
+    read.Modules().RemoveAndFree(read.Modules().GetByAddress(0x10));
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Consumers().Count(), 0);
+    EXPECT_TRUE(read.Save(false));
+    read.Close();
+    EXPECT_EQ(read.EnergyMonitoringBuilder().Counters().Count(), 0);
+    EXPECT_TRUE(read.EnergyMonitoringBuilder().AutoMaxConsumption());
+}
+
+TEST_F(ProjectFileTest, OlderFormsAreRead)
+{
+    // No Connection element: the gateway fields come from Customer; no snapshot verification:
+    // work bytes only; no MasterClock: the preferences stay as they were.
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    Project.Connection().DomastraHost = QStringLiteral("old.example");
+    Project.Connection().DomastraPort = 443;
+    Project.Connection().DomastraPassword = QStringLiteral("pw");
+    const TModule& relay = *Project.Modules().Item(0);
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    const QString connection = xml.mid(xml.indexOf(QStringLiteral("<Connection>")),
+                                       xml.indexOf(QStringLiteral("</Connection>")) + 13 - xml.indexOf(QStringLiteral("<Connection>")));
+    xml.remove(connection);
+    xml.replace(QStringLiteral("</Customer>"), connection.mid(12, connection.size() - 25) + QStringLiteral("</Customer>"));
+    xml.remove(QRegularExpression(QStringLiteral("<SnapshotVerification>[0-9A-F]*</SnapshotVerification>")));
+    xml.remove(QRegularExpression(QStringLiteral("<Preferences>.*</Preferences>"), QRegularExpression::DotMatchesEverythingOption));
+    // Lower-case digits read as 0.
+    xml.replace(QStringLiteral("<Memory>") + relay.Memory().Serialize().left(2), QStringLiteral("<Memory>ab"));
+    WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
+
+    TProject read;
+    read.SetIgnoreNoSarnikMasterClock(true);
+    read.SetFileName(Project.FileName());
+    ASSERT_TRUE(read.Open());
+    EXPECT_EQ(read.Connection().DomastraHost, QStringLiteral("old.example"));
+    EXPECT_EQ(read.Connection().DomastraPort, 443);
+    EXPECT_EQ(read.Connection().DomastraPassword, QStringLiteral("pw"));
+    EXPECT_TRUE(read.SnapshotUnverified());
+    EXPECT_TRUE(read.IgnoreNoSarnikMasterClock());
+    EXPECT_FALSE(read.Modules().Item(0)->Memory().SnapshotVerified(0));
+}
+
+TEST_F(ProjectFileTest, AMissingFileOpensNothing)
+{
+    Project.SetFileName(Path(QStringLiteral("Missing.qzp")));
+    EXPECT_FALSE(Project.Open());
+    EXPECT_FALSE(Project.Active());
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(ProjectFileTest, TypesWithoutModelAreSkippedAndBadBuildsKeepTheModelsOwn)
+{
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    const int build = Project.Modules().Item(0)->Build();
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    const qsizetype start = xml.indexOf(QStringLiteral("<Module "));
+    const qsizetype end = xml.indexOf(QStringLiteral("</Module>")) + 9;
+    const QString module = xml.mid(start, end - start);
+    QString unknown = module;
+    unknown.replace(QStringLiteral("type=\"KMQ16\""), QStringLiteral("type=\"NOSUCH\""));
+    QString badBuild = module;
+    badBuild.replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"zz\""));
+    xml.replace(start, end - start, unknown + badBuild);
+    WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
+
+    TProject read;
+    read.SetFileName(Project.FileName());
+    ASSERT_TRUE(read.Open());
+    ASSERT_EQ(read.Modules().Count(), 1);
+    EXPECT_NE(read.Modules().Item(0)->Build(), build);
+    EXPECT_EQ(read.Modules().Item(0)->Build(), TModuleFactory::CreateModule(TModuleType::KMQ16)->Build());
+}
+
+// Files that cannot be read: each ends the opening with its message and leaves no module, layer
+// or name of the file behind.
+TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
+{
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    TKMQ46* analog = dynamic_cast<TKMQ46*>(AddModule(Project, TModuleType::KMQ46, 0x2120, 0x22));
+    ASSERT_NE(analog, nullptr);
+    for (int id = 0; id < 4; ++id)
+        for (int i = 0; i < TAnalogInChannel::CalibrationCount; ++i)
+            analog->AnalogInputs().GetChannelBySubIdx(id)->SetCalibrationValue(i, 5);
+    for (const char* layer : {"First", "Second", "Third"})
+        Project.Layers().Add(QString::fromLatin1(layer));
+    Project.SetName(QStringLiteral("Bad"));
+    const QString valid = QString::fromUtf8(Project.ExportStream());
+    const QString memory = Project.Modules().Item(0)->Memory().Serialize();
+
+    struct TCase
+    {
+        const char* Name;
+        QString Xml;
+        const char* Message; // empty: the information box of a file that is not XML
+    };
+    const auto replaced = [&](const QString& from, const QString& to) { return QString(valid).replace(from, to); };
+    const std::vector<TCase> cases{
+        {"truncated", valid.left(valid.size() / 2), ""},
+        {"not xml", QStringLiteral("QZP"), ""},
+        {"surplus address parts", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"21,22,23,24,25,26,27,28,29")),
+         "lists 9 addresses"},
+        {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
+        {"layer not a number", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"x\"")), "'x' is not a valid integer value"},
+        {"build beyond 16 bits", QString(valid).replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"12345\"")),
+         "not a firmware build"},
+        {"memory too short", replaced(memory, memory.left(10)), "memory"},
+        {"sensor out of range", replaced(QStringLiteral("<Sensor Id=\"3\">"), QStringLiteral("<Sensor Id=\"9\">")), "no input 9"},
+        {"calibration out of range", replaced(QStringLiteral("Index=\"0\">5<"), QStringLiteral("Index=\"0\">70000<")), "out of range"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Xml, valid);
+        WriteFile(QStringLiteral("Bad.qzp"), c.Xml.toUtf8());
+        TProject read;
+        read.SetFileName(Path(QStringLiteral("Bad.qzp")));
+        Messages.clear();
+        if (*c.Message == 0) {
+            EXPECT_FALSE(read.Open());
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("There was a problem reading the QZP file. It appears to be improperly formatted.")});
+        } else {
+            try {
+                read.Open();
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message().contains(QString::fromLatin1(c.Message))) << e.Message().toStdString();
+            }
+        }
+        EXPECT_FALSE(read.Active());
+        EXPECT_EQ(read.Modules().Count(), 0);
+        EXPECT_EQ(read.Layers().Count(), 0);
+        EXPECT_TRUE(read.Name().isEmpty());
+    }
+}
+
+TEST_F(ProjectFileTest, SavingNeedsAFileName)
+{
+    Project.SetFileName(QString());
+    try {
+        Project.Save(false);
+        ADD_FAILURE() << "saved";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Trying to save a project with no filename"));
+    }
+}
+
+TEST_F(ProjectFileTest, AFailedSaveLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE(Project.CreateNew());
+    QFile file(Project.FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    // The folder of the project file is taken by a file: nothing can be written beside it.
+    const QString blocked = Path(QStringLiteral("blocked"));
+    WriteFile(QStringLiteral("blocked"), "x");
+    Project.SetFileName(blocked + QStringLiteral("/House.qzp"));
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    EXPECT_THROW(Project.Save(true), Exception);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(ProjectFileTest, AModuleWhoseImageCannotBeReadGetsItsFactoryDefaults)
+{
+    const QuorixTest::THexadecimalAddresses notation;
+    const TModelClass kept = TModuleFactory::ModelClass(TModuleType::KMQ08);
+    TModuleFactory::RegisterModelClass(TModuleType::KMQ08, [] {
+        auto model = TModule::CreateNew<QuorixTest::TTestModel>(TModuleType::KMQ08, 16);
+        model->SetBuild(0x1019);
+        QuorixTest::TTestModel* raw = model.get();
+        model->OnDeserialize = [raw](int) {
+            if (raw->Memory().Data(5) == 0xEE)
+                throw Exception(QStringLiteral("damaged"));
+            raw->SetLayer(raw->Memory().ReadWord(0, false));
+        };
+        return model;
+    });
+    Project.Layers().Add(QStringLiteral("One"));
+    Project.Layers().Add(QStringLiteral("Two"));
+    for (uint8_t address : {0x31, 0x32}) {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ08);
+        module->Addresses().SetMainAddress(address);
+        module->SetLayer(1);
+        TModule* added = Project.Modules().Add(std::move(module));
+        added->Serialize();
+    }
+    Project.Modules().Item(0)->Memory().SetData(5, 0xEE);
+    ASSERT_TRUE(Project.Save(false));
+
+    TProject read;
+    read.SetFileName(Project.FileName());
+    const bool opened = read.Open();
+    TModuleFactory::RegisterModelClass(TModuleType::KMQ08, kept);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("A module of type KMQ08 at address 31 contains invalid data. To prevent incorrect "
+                                                   "configuration, the module has been set to factory defaults.\r\n\r\nPlease "
+                                                   "reconfigure the module.")});
+    ASSERT_EQ(read.Modules().Count(), 2);
+    EXPECT_EQ(read.Modules().Item(0)->Layer(), 0);
+    EXPECT_EQ(read.Modules().Item(1)->Layer(), 1);
+}
