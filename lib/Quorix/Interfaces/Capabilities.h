@@ -440,6 +440,7 @@ class IPSUAlarm
 public:
     virtual ~IPSUAlarm() = default;
     virtual TPSUAlarm& GetPSUAlarm() = 0;
+};
 
 // ---- Push-button, input, receiver, panel, keypad and clock modules ----
 

@@ -21,6 +21,9 @@
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Models/WeatherStation.h"
+// Edge-lit panels.
+#include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Models/EdgeLitPir.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 
 namespace Quorix {
@@ -95,6 +98,18 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ55, CreateModel<TKMQ55>);
     TModuleFactory::RegisterModelClass(M::KMQ53_20, CreateModel<TKMQ53_20>);
     TModuleFactory::RegisterModelClass(M::KMQ53_21, CreateModel<TKMQ53_21>);
+    // Edge-lit panels.
+    TModuleFactory::RegisterModelClass(M::KMQ48, CreateModel<TKMQ48>);
+    TModuleFactory::RegisterModelClass(M::KMQ49, CreateModel<TKMQ49>);
+    TModuleFactory::RegisterModelClass(M::KMQ50, CreateModel<TKMQ50>);
+    TModuleFactory::RegisterModelClass(M::KMQ48_20, CreateModel<TKMQ48_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ49_20, CreateModel<TKMQ49_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ50_20, CreateModel<TKMQ50_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ30_20, CreateModel<TKMQ30_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ31_20, CreateModel<TKMQ31_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ32_20, CreateModel<TKMQ32_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ52, CreateModel<TKMQ52>);
+    TModuleFactory::RegisterModelClass(M::KMQ61_20, CreateModel<TKMQ61_20>);
 }
 
 } // namespace Quorix
