@@ -23,6 +23,7 @@
 #include "Quorix/Core/Models/WeatherStation.h"
 // Edge-lit panels.
 #include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
 #include "Quorix/Core/Models/EdgeLitPir.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 
@@ -110,6 +111,9 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ32_20, CreateModel<TKMQ32_20>);
     TModuleFactory::RegisterModelClass(M::KMQ52, CreateModel<TKMQ52>);
     TModuleFactory::RegisterModelClass(M::KMQ61_20, CreateModel<TKMQ61_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ51, CreateModel<TKMQ51>);
+    TModuleFactory::RegisterModelClass(M::KMQ51_20, CreateModel<TKMQ51_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ33_20, CreateModel<TKMQ33_20>);
 }
 
 } // namespace Quorix

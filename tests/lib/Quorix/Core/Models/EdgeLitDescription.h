@@ -3,7 +3,12 @@
 #include "SensorDescription.h"
 
 #include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
 #include "Quorix/Core/Models/EdgeLitPir.h"
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
 
 #include <QStringList>
 #include <QTime>
@@ -15,6 +20,19 @@
 // What the edge-lit panels keep beyond the sensor description, so that two panels compare as a
 // whole: touch registers, palettes, edge colours and the family's own settings.
 namespace QuorixTest {
+
+// A panel of the type from the factory in the installation at the address, with the build and
+// its factory defaults.
+template <typename T>
+T* CreateEdgeLitPanel(Quorix::TQuorix& installation, Quorix::TModuleType type, int build, uint8_t address)
+{
+    auto created = Quorix::TModuleFactory::CreateModule(type);
+    created->Addresses().SetMainAddress(address);
+    auto* panel = dynamic_cast<T*>(installation.Modules().Add(std::move(created)));
+    panel->SetBuild(build);
+    panel->FactoryDefaults();
+    return panel;
+}
 
 inline QString DescribeEdgeOption(const Quorix::TColorEdgeOption& option)
 {
@@ -51,6 +69,49 @@ inline QStringList DescribeEdgeLit(Quorix::TEdgeLit& panel)
                      .arg(DescribeEdgeOption(pir->DarkAmbientLightParams()), DescribeEdgeOption(pir->ContinuousFeedbackParams()),
                           DescribeEdgeOption(pir->SlowFeedbackParams()), DescribeEdgeOption(pir->FastFeedbackParams()))
                      .arg(pir->GetAutoSendInterval());
+    if (auto* oled = dynamic_cast<TEdgeLitOled*>(&panel)) {
+        lines << QStringLiteral("oled wake=%1 language=%2 clock=%3 pages=%4/%5 scroll=%6 edge=%7 time=%8 local=%9 "
+                                "intensity=%10 group=%11 menu=%12 prio=%13%14%15 memo=%16 thermostat=%17%18%19 hide=%20")
+                     .arg(oled->WakeUpTouch())
+                     .arg(oled->Language())
+                     .arg(oled->ShowClockPage())
+                     .arg(int(oled->ScreensaverPage()))
+                     .arg(int(oled->StartupPage()))
+                     .arg(int(oled->ScrollEffect()))
+                     .arg(oled->EdgeLitDuringScreensaver())
+                     .arg(oled->ScreensaverTime())
+                     .arg(oled->GetLocalSensorIsVisible())
+                     .arg(int(oled->OledIntensity()))
+                     .arg(oled->OnlyGroupNavigation())
+                     .arg(oled->AllowShowMenu())
+                     .arg(oled->EdgeLitDuringActionLowPrio())
+                     .arg(oled->EdgeLitDuringActionMidPrio())
+                     .arg(oled->EdgeLitDuringActionHighPrio())
+                     .arg(oled->ShowMemoTextOnSpecificScreens())
+                     .arg(oled->GetThermostat().Locked)
+                     .arg(int(oled->GetThermostat().KeyPress))
+                     .arg(oled->GetThermostat().SleepTimer)
+                     .arg(oled->GetHideLocalControl());
+        for (int p = 0; p < TEdgeLitOled::PageCount; ++p) {
+            TEdgeLitOledPage& page = oled->Page(p);
+            const TEdgeLitOledPicture& picture = page.Picture();
+            lines << QStringLiteral("page %1 visible=%2 memo=%3 edges %4 %5 %6 picture %7")
+                         .arg(p)
+                         .arg(page.Visible())
+                         .arg(page.ShowMemo())
+                         .arg(DescribeEdgeOption(page.ContinuousFeedbackParams()), DescribeEdgeOption(page.SlowFeedbackParams()),
+                              DescribeEdgeOption(page.FastFeedbackParams()))
+                         .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(picture.EncodedBytes().data()),
+                                                             picture.EncodedLength())
+                                                      .toHex()));
+        }
+        for (const auto& remote : oled->GetRemoteSensors())
+            lines << QStringLiteral("remote %1 controls=%2").arg(remote->Sensor->Parent().MainAddress()).arg(remote->ShowControls);
+        for (const auto& remote : oled->GetRemoteAnalogSensors())
+            lines << QStringLiteral("analog %1.%2").arg(remote->Sensor->Parent().MainAddress()).arg(remote->Sensor->InternalId());
+        for (TChannel* counter : oled->GetEnergyCounters())
+            lines << QStringLiteral("counter %1.%2").arg(counter->Address()).arg(counter->Id());
+    }
     if (auto* backlight = dynamic_cast<IBacklightIntensity*>(&panel))
         lines << QStringLiteral("backlight=%1").arg(backlight->GetBacklightIntensity());
     if (auto* feedback = dynamic_cast<IFeedbackIntensity*>(&panel))
@@ -110,6 +171,40 @@ inline void FillEdgeLit(Quorix::TEdgeLit& panel, Quorix::TChannel* initiator0, Q
         motion.GetArrayE(TPirParamsE::pirParamsLight).SetTimeout(30);
         pir->GetPirChannel(TEdgeLitPirOutput::elpirDarkOutput).GetParameter().SetExternalOverride(true);
     }
+}
+
+// Settings of an OLED panel away from the factory values: a second visible page with its memo and
+// colours, a picture of page 3 that only the first page's bytes make, flags, pages and the
+// thermostat's behaviour.
+inline void FillEdgeLitOled(Quorix::TEdgeLitOled& panel)
+{
+    using namespace Quorix;
+    TEdgeLitOledPage& second = panel.Page(1);
+    second.SetVisible(true);
+    second.SetShowMemo(true);
+    second.FastFeedbackParams() = {3, 4, 5, 6};
+    TEdgeLitOledPicture& third = panel.Page(2).Picture();
+    const TEdgeLitOledPicture& first = panel.Page(0).Picture();
+    third.EncodedBytes() = first.EncodedBytes();
+    third.SetEncodedLength(first.EncodedLength());
+    third.Bitmap() = first.Bitmap();
+    panel.Page(2).SetVisible(true);
+    panel.SetWakeUpTouch(false);
+    panel.SetLanguage(1);
+    panel.SetShowClockPage(true);
+    panel.SetScreensaverPage(TScreenPage::spClock);
+    panel.SetStartupPage(TScreenPage::spButtonPage2);
+    panel.SetScrollEffect(TScreensaverScrollEffect::seSquare);
+    panel.SetEdgeLitDuringScreensaver(false);
+    panel.SetScreensaverTime(40);
+    panel.SetLocalSensorVisibility(true);
+    panel.SetOledIntensity(TOledIntensity::olLevel4);
+    panel.SetOnlyGroupNavigation(true);
+    panel.SetAllowShowMenu(false);
+    panel.SetEdgeLitDuringActionMidPrio(true);
+    panel.SetShowMemoTextOnSpecificScreens(true);
+    panel.GetThermostat() = {true, TKeyPress::keyLongPress, true};
+    panel.SetHideLocalControl(true);
 }
 
 inline std::string DescribeEdgeLitText(Quorix::TEdgeLit& panel)

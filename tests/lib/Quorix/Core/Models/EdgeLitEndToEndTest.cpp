@@ -5,6 +5,7 @@
 #include "SimulatedModelsFixture.h"
 
 #include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "support/ImageBuilder.h"
 #include "support/SimulatedEdgeLit.h"
@@ -150,6 +151,49 @@ TEST_P(EdgeLitEndToEnd, ButtonPanel)
         return panel.OpenCollector().IsActive() && panel.Sensor().GetTemperature() == 21.5;
     }));
     EXPECT_TRUE(panel.ColorInhibited());
+}
+
+TEST_P(EdgeLitEndToEnd, OledPanel)
+{
+    TImageBuilder image = EdgeLitImage(20480, {32, 32, 700, 1440, 1508, 1560, 4004}, "Office");
+    // Layout B: button settings with key beep and wake-up touch, no memos, the current page for
+    // screensaver and startup, 15 s, vertical scroll, middle intensity, page 1 shown, the menu.
+    image.Put(672, {23, 56, 0x81, 0x00, 127, 15, 1, 127, 155, 0x30, 0x00});
+    image.Put(688, {0x01, 0x00, 0x00, 0x00, 0x04, 0, 0, 0}).Long(696, 60);
+    image.Put(1340, {4, 3, 2, 1}).Fill(1344, 1439, 31);
+    for (int n = 0; n < 8; ++n)
+        image.Put(1576 + 20 * n + 2, {0x00, 0x03});
+    image.Long(2056, 0).Long(2980, 0).Put(2984, {0x00});
+    // Page 1's picture: its top row lit, the rest dark.
+    const TBytes topRow{0x10, 0xFF, 0x00, 0x01};
+    image.Word(4072, 4).Put(4088, topRow).Fill(4074, 4087, 0x00);
+    TSimulatedEdgeLitPanel& simulated = Add(TModuleType::KMQ51, 0x30, 0x2310, image, 0x70, {0x31, 0x32, 0x33});
+    StartAndRead(simulated);
+
+    TKMQ51& panel = Model<TKMQ51>(0x30);
+    EXPECT_EQ(panel.Caption(), "Office");
+    EXPECT_EQ(panel.Addresses().Address(2), 0x32);
+    EXPECT_EQ(panel.ScreensaverPage(), TScreenPage::spCurrentPage);
+    EXPECT_EQ(panel.Page(0).Picture().EncodedLength(), 4);
+    EXPECT_TRUE(panel.Page(0).Picture().ModuleRead());
+    EXPECT_EQ(panel.Page(0).Picture().Bitmap().pixelIndex(127, 0), 1);
+    EXPECT_EQ(panel.Page(0).Picture().Bitmap().pixelIndex(0, 1), 0);
+    EXPECT_FALSE(panel.Page(1).Visible());
+
+    // Page 2 shown with a picture of its own (its top-left pixel lit), and a new edge colour of page 1.
+    TEdgeLitOledPage& second = panel.Page(1);
+    second.SetVisible(true);
+    const TBytes corner{0x00, 0x02, 0x80, 0x00, 0x00, 0x01};
+    std::copy(corner.begin(), corner.end(), second.Picture().EncodedBytes().begin());
+    second.Picture().SetEncodedLength(int(corner.size()));
+    panel.Page(0).ContinuousFeedbackParams().TopEdgePaletteIndex = 9;
+    // The change marker lies beyond the bytes a read takes: it becomes the complement of a byte
+    // never read (0xFF), which the module already holds.
+    WriteChanges(panel, {{688, {0x03}}, {1345, {9}}, {4074, {6, 0}}, {4088 + 2048, corner}});
+
+    // A touch of button 19 on the third page address.
+    TPushButton_V2& button = *panel.PushButtons().GetChannelBySubIdx(18);
+    EXPECT_TRUE(Receive({simulated.Touch(2, 0x04, 0x00)}, [&] { return button.Status() == TPushButtonStatus::bsPressed; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, EdgeLitEndToEnd,

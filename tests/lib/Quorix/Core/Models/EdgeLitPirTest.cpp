@@ -25,12 +25,7 @@ class EdgeLitPir : public ModelFixture
 protected:
     TEdgeLitPIR* CreatePir(TModuleType type, int build, uint8_t address = 0x20)
     {
-        auto created = TModuleFactory::CreateModule(type);
-        created->Addresses().SetMainAddress(address);
-        auto* panel = dynamic_cast<TEdgeLitPIR*>(Installation().Modules().Add(std::move(created)));
-        panel->SetBuild(build);
-        panel->FactoryDefaults();
-        return panel;
+        return CreateEdgeLitPanel<TEdgeLitPIR>(Installation(), type, build, address);
     }
 };
 

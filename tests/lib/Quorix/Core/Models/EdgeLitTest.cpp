@@ -41,12 +41,7 @@ protected:
     // A panel of the type from the factory, with the build and its factory defaults.
     TEdgeLit* Create(TModuleType type, int build, uint8_t address = 0x20)
     {
-        auto created = TModuleFactory::CreateModule(type);
-        created->Addresses().SetMainAddress(address);
-        auto* panel = dynamic_cast<TEdgeLit*>(Installation().Modules().Add(std::move(created)));
-        panel->SetBuild(build);
-        panel->FactoryDefaults();
-        return panel;
+        return CreateEdgeLitPanel<TEdgeLit>(Installation(), type, build, address);
     }
     // The source serialised, and its image read by a new panel of its type at the address.
     TEdgeLit* ReadBackPanel(TEdgeLit& source, uint8_t address)
