@@ -1,5 +1,7 @@
 #pragma once
 
-// The page pictures of the edge-lit panels: the picture model and the drawer of its nine lines.
+// The page pictures of the OLED glass panels, and of the edge-lit panels with the drawer of
+// their nine lines.
 #include "Quorix/Oled/EdgeLitOledDrawer.h"
 #include "Quorix/Oled/EdgeLitOledPicture.h"
+#include "Quorix/Oled/OledPicture.h"
