@@ -51,6 +51,10 @@ struct TOledPanelInstallation
 void BM_DeserializeEdgeLitOledPanel(benchmark::State& state)
 {
     TOledPanelInstallation installation;
+    // A read that fails half-way would be measured short.
+    installation.Panel->Deserialize(Build, true);
+    if (!installation.Quorix->Log().isEmpty())
+        state.SkipWithError(installation.Quorix->Log().join('\n').toStdString().c_str());
     for (auto _ : state)
         installation.Panel->Deserialize(Build, true);
 }
