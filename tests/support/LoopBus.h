@@ -2,6 +2,7 @@
 
 #include "Quorix/IO/CustomBus.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -28,7 +29,14 @@ public:
     // The connection ends without a Close.
     void Drop() { FConnected = false; }
     void Hold(bool value) { SetShouldStopImmediately(value); }
-    void Receive(const std::vector<uint8_t>& bytes) { ReceiveBytes(bytes.data(), int(bytes.size())); }
+    // In pieces of at most ReadPiece bytes, as the transports read them: a memory dump of the
+    // largest images is more than the packet parser holds at once.
+    void Receive(const std::vector<uint8_t>& bytes)
+    {
+        for (std::size_t from = 0; from < bytes.size(); from += ReadPiece)
+            ReceiveBytes(bytes.data() + from, int(std::min(ReadPiece, bytes.size() - from)));
+    }
+    static constexpr std::size_t ReadPiece = 1024;
 
     // Runs inside every write, on the UI thread, before the frame counts as written.
     std::function<void(Quorix::TPacket&)> OnWrite;

@@ -66,4 +66,13 @@ void TEdgeLitOledPicture::FactoryDefaults()
         line->FactoryDefaults();
 }
 
+void TEdgeLitOledPage::FactoryDefaults()
+{
+    FShowMemo = false;
+    constexpr uint8_t last = 31;
+    for (TColorEdgeOption* option : {&FContinuousFeedbackParams, &FSlowFeedbackParams, &FFastFeedbackParams})
+        *option = {last, last, last, last};
+    FPicture.FactoryDefaults();
+}
+
 } // namespace Quorix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quorix/ColorPalette.h"
 #include "Quorix/RLEncoder.h"
 
 #include <QImage>
@@ -101,7 +102,8 @@ private:
     bool FModuleRead = false;
 };
 
-// One display page of an edge-lit OLED panel: its picture and whether the panel shows it.
+// One display page of an edge-lit OLED panel: its picture, whether the panel shows it and its
+// memo, and the edge colours of the feedback of its buttons.
 class TEdgeLitOledPage
 {
 public:
@@ -109,10 +111,23 @@ public:
     const TEdgeLitOledPicture& Picture() const { return FPicture; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool value) { FVisible = value; }
+    bool ShowMemo() const { return FShowMemo; }
+    void SetShowMemo(bool value) { FShowMemo = value; }
+    TColorEdgeOption& ContinuousFeedbackParams() { return FContinuousFeedbackParams; }
+    TColorEdgeOption& SlowFeedbackParams() { return FSlowFeedbackParams; }
+    TColorEdgeOption& FastFeedbackParams() { return FFastFeedbackParams; }
+
+    // No memo, every edge of the three colours palette entry 31, the picture's factory defaults;
+    // whether the page is shown stays.
+    void FactoryDefaults();
 
 private:
     TEdgeLitOledPicture FPicture;
     bool FVisible = false;
+    bool FShowMemo = false;
+    TColorEdgeOption FContinuousFeedbackParams;
+    TColorEdgeOption FSlowFeedbackParams;
+    TColorEdgeOption FFastFeedbackParams;
 };
 
 using TEdgeLitOledPages = std::vector<std::unique_ptr<TEdgeLitOledPage>>;

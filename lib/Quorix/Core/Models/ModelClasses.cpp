@@ -6,6 +6,9 @@
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Models/Dimmers.h"
 #include "Quorix/Core/Models/DoorBellInterface.h"
+#include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
+#include "Quorix/Core/Models/EdgeLitPir.h"
 #include "Quorix/Core/Models/Generation20Inputs.h"
 #include "Quorix/Core/Models/GlassPanels.h"
 #include "Quorix/Core/Models/InfraredReceiver.h"
@@ -108,6 +111,21 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ37, CreateModel<TKMQ37>);
     TModuleFactory::RegisterModelClass(M::KMQ38, CreateModel<TKMQ38>);
     TModuleFactory::RegisterModelClass(M::KMQ38_2, CreateModel<TKMQ38_2>);
+    // Edge-lit panels.
+    TModuleFactory::RegisterModelClass(M::KMQ48, CreateModel<TKMQ48>);
+    TModuleFactory::RegisterModelClass(M::KMQ49, CreateModel<TKMQ49>);
+    TModuleFactory::RegisterModelClass(M::KMQ50, CreateModel<TKMQ50>);
+    TModuleFactory::RegisterModelClass(M::KMQ48_20, CreateModel<TKMQ48_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ49_20, CreateModel<TKMQ49_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ50_20, CreateModel<TKMQ50_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ30_20, CreateModel<TKMQ30_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ31_20, CreateModel<TKMQ31_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ32_20, CreateModel<TKMQ32_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ52, CreateModel<TKMQ52>);
+    TModuleFactory::RegisterModelClass(M::KMQ61_20, CreateModel<TKMQ61_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ51, CreateModel<TKMQ51>);
+    TModuleFactory::RegisterModelClass(M::KMQ51_20, CreateModel<TKMQ51_20>);
+    TModuleFactory::RegisterModelClass(M::KMQ33_20, CreateModel<TKMQ33_20>);
 }
 
 } // namespace Quorix
