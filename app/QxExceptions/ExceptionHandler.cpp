@@ -108,9 +108,11 @@ TErrorReportUpload TExceptionHandler::Upload() const
 
 void TExceptionHandler::HandleException(const TBugReport& report)
 {
-    const TExceptionResult result = FGroup.Add(report.ExceptionMessage);
     qCWarning(lcExceptionHandler).noquote() << "Unhandled exception:" << report.ExceptionMessage;
-    if (FHandling || thread() != QThread::currentThread())
+    if (thread() != QThread::currentThread())
+        return;
+    const TExceptionResult result = FGroup.Add(report.ExceptionMessage);
+    if (FHandling)
         return;
     FHandling = true;
     try {

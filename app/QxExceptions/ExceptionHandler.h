@@ -40,8 +40,8 @@ public:
     // Time-out and trusted certificates of the upload; endpoint and key come from the settings.
     TErrorReportUpload UploadOptions;
 
-    // UI thread only. A report that arrives while the handler's windows are open is counted and
-    // logged, not shown.
+    // On the handler's thread; called on any other it only logs. A report that arrives while the
+    // handler's windows are open is counted and logged, not shown.
     void HandleException(const TBugReport& report);
     // Offers the report a fatal signal left in the last run: the error report window, and the
     // report without project or backup when the user sends it.

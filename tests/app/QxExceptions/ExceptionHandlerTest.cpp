@@ -161,3 +161,28 @@ TEST_F(ExceptionHandling, ReportsOfOtherThreadsOpenWindowsOnTheUiThreadOnly)
     EXPECT_EQ(Threads.front(), QThread::currentThread());
     EXPECT_EQ(Message, QStringLiteral("From a worker"));
 }
+
+TEST_F(ExceptionHandling, AFatalSignalReportIsOfferedWithoutTheProject)
+{
+    Handler.OfferFatalSignalReport(QString());
+    EXPECT_TRUE(Shown.isEmpty());
+    Handler.OfferFatalSignalReport(QStringLiteral("QuorixLink stopped on signal 11 (SIGSEGV)\nversion: 1.0.0.0\ncall stack:\n"));
+    ASSERT_EQ(Shown, QStringList{QStringLiteral("report")});
+    EXPECT_EQ(Message, QStringLiteral("QuorixLink stopped on signal 11 (SIGSEGV)"));
+    EXPECT_TRUE(Attachments.contains(QStringLiteral("bugreport.txt, description.txt.")));
+    EXPECT_FALSE(Attachments.contains(QStringLiteral("project.qzp")));
+    // It is no exception of this run.
+    EXPECT_EQ(Handler.Group().NumExceptions(), 0);
+}
+
+TEST_F(ExceptionHandling, AnExceptionWhileAWindowIsOpenIsCountedNotShown)
+{
+    SetDialogAnswerer([this](QDialog& dialog) {
+        Shown << QStringLiteral("report");
+        Handler.HandleException(Report("Inside"));
+        dialog.reject();
+    });
+    Handler.HandleException(Report("Outside"));
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("report")});
+    EXPECT_EQ(Handler.Group().NumExceptions(), 2);
+}
