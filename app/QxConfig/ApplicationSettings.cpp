@@ -46,6 +46,9 @@ TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
       FLanguageFile(location.LanguageFile.isEmpty() ? UserConfigFolder() + QStringLiteral("/settings.ini")
                                                     : location.LanguageFile),
       FCredentials(std::make_unique<TCredentialStore>(location.CredentialsFile)),
+      FCrashReportKey(std::make_unique<TCredentialStore>(
+          location.CredentialsFile.isEmpty() ? QString() : location.CredentialsFile + QStringLiteral("-crash-report"),
+          QStringLiteral("CrashReportKey"), QStringLiteral("crash-report-key"))),
       FDebug(std::make_unique<TDebugSettings>(*this))
 {
     MigrateCredentials();
@@ -334,6 +337,28 @@ QString TApplicationSettings::ActionGuideLocation() const
 void TApplicationSettings::SetActionGuideLocation(const QString& value)
 {
     WriteString(QStringLiteral("ActionGuideLocation"), value);
+}
+
+QString TApplicationSettings::CrashReportEndpoint() const
+{
+    return ReadString(QStringLiteral("CrashReportEndpoint"), QString());
+}
+void TApplicationSettings::SetCrashReportEndpoint(const QString& value)
+{
+    WriteString(QStringLiteral("CrashReportEndpoint"), value);
+}
+
+QString TApplicationSettings::CrashReportKey() const
+{
+    const QList<TStoredCredential> stored = FCrashReportKey->Load();
+    return stored.isEmpty() ? QString() : DecryptStoredStringRadix64(stored.first().Password, StoredPasswords::GatewayPassword);
+}
+void TApplicationSettings::SetCrashReportKey(const QString& value)
+{
+    QList<TStoredCredential> stored;
+    if (!value.isEmpty())
+        stored.append({QStringLiteral("CrashReportKey"), EncryptStoredStringRadix64(value, StoredPasswords::GatewayPassword)});
+    FCrashReportKey->Save(stored);
 }
 
 TProgramLanguage TApplicationSettings::Language() const

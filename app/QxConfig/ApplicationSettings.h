@@ -153,6 +153,15 @@ public:
     QString ActionGuideLocation() const;
     void SetActionGuideLocation(const QString& value);
 
+    // Where crash reports go ("CrashReportEndpoint", an https address) and the key the service asks
+    // for. Both are empty until the user sets them, and nothing is sent while either is empty. The
+    // key is kept like the gateway passwords: enciphered in the credential store, never in the
+    // settings file; an empty key removes it.
+    QString CrashReportEndpoint() const;
+    void SetCrashReportEndpoint(const QString& value);
+    QString CrashReportKey() const;
+    void SetCrashReportKey(const QString& value);
+
     // The interface language of settings.ini, applied at the next start. Nothing stored gives
     // Dutch; a text other than "en", "nl" or "fr" too, with a log line. Writing flushes at once.
     TProgramLanguage Language() const;
@@ -180,6 +189,7 @@ private:
     std::unique_ptr<QSettings> FSettings;
     QString FLanguageFile;
     std::unique_ptr<TCredentialStore> FCredentials;
+    std::unique_ptr<TCredentialStore> FCrashReportKey;
     std::unique_ptr<TDebugSettings> FDebug;
     bool FAdvancedMode = false;
     bool FSuppressBusError = false;

@@ -22,7 +22,6 @@ namespace Quorix {
 namespace {
 
 const QLatin1String KeychainService("QuorixLink");
-const QLatin1String KeychainKey("GatewayCredentials");
 const QLatin1String CredentialUserKey("user");
 const QLatin1String CredentialPasswordKey("password");
 
@@ -72,8 +71,8 @@ QList<TStoredCredential> ParseCredentials(const QByteArray& content, const QStri
 
 } // namespace
 
-TCredentialStore::TCredentialStore(const QString& fileName)
-    : FFileName(fileName.isEmpty() ? UserConfigFolder() + QStringLiteral("/credentials") : fileName),
+TCredentialStore::TCredentialStore(const QString& fileName, const QString& entry, const QString& defaultFile)
+    : FFileName(fileName.isEmpty() ? UserConfigFolder() + QLatin1Char('/') + defaultFile : fileName), FEntry(entry),
       FBackend(fileName.isEmpty() ? TBackend::Unknown : TBackend::File)
 {
 }
@@ -83,7 +82,7 @@ bool TCredentialStore::UsesSecretStore()
     if (FBackend == TBackend::Unknown) {
         // Without a secret service every job ends at once with an error: the file is used then.
         QKeychain::ReadPasswordJob probe(KeychainService);
-        probe.setKey(KeychainKey);
+        probe.setKey(FEntry);
         RunKeychainJob(probe);
         const bool answers = probe.error() == QKeychain::NoError || probe.error() == QKeychain::EntryNotFound;
         FBackend = answers ? TBackend::SecretStore : TBackend::File;
@@ -96,7 +95,7 @@ QList<TStoredCredential> TCredentialStore::Load()
     if (!UsesSecretStore())
         return ParseCredentials(LoadFile(), FFileName);
     QKeychain::ReadPasswordJob job(KeychainService);
-    job.setKey(KeychainKey);
+    job.setKey(FEntry);
     RunKeychainJob(job);
     const QString where = Tr("QxConfig", "the secret store");
     if (job.error() == QKeychain::EntryNotFound)
@@ -114,7 +113,7 @@ void TCredentialStore::Save(const QList<TStoredCredential>& credentials)
         return;
     }
     QKeychain::WritePasswordJob job(KeychainService);
-    job.setKey(KeychainKey);
+    job.setKey(FEntry);
     job.setBinaryData(content);
     RunKeychainJob(job);
     if (job.error() != QKeychain::NoError)

@@ -21,8 +21,10 @@ class TCredentialStore
 {
 public:
     // fileName given: that file, and the secret store is not asked (tests). Empty: the secret store,
-    // or "credentials" in the user's config folder beside settings.ini when there is none.
-    explicit TCredentialStore(const QString& fileName);
+    // or "credentials" in the user's config folder beside settings.ini when there is none. Another
+    // secret than the gateway accounts names its own entry of the secret store and its own file.
+    explicit TCredentialStore(const QString& fileName, const QString& entry = QStringLiteral("GatewayCredentials"),
+                              const QString& defaultFile = QStringLiteral("credentials"));
 
     // Raises when the store holds something that is not a list of accounts.
     QList<TStoredCredential> Load();
@@ -39,6 +41,7 @@ private:
     void SaveFile(const QByteArray& content) const;
 
     QString FFileName;
+    QString FEntry;
     enum class TBackend { Unknown, SecretStore, File } FBackend;
 };
 

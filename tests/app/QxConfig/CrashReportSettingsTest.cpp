@@ -1,0 +1,33 @@
+#include "SettingsFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using CrashReportSettings = QuorixTest::TSettingsFixture;
+
+TEST_F(CrashReportSettings, EndpointAndKeyAreEmptyAtFirstAndTheKeyIsNeverInTheSettingsFile)
+{
+    {
+        auto settings = MakeSettings();
+        EXPECT_TRUE(settings->CrashReportEndpoint().isEmpty());
+        EXPECT_TRUE(settings->CrashReportKey().isEmpty());
+        settings->SetCrashReportEndpoint(QStringLiteral("https://reports.example"));
+        settings->SetCrashReportKey(QStringLiteral("Secr3tK3y"));
+    }
+    auto settings = MakeSettings();
+    EXPECT_EQ(settings->CrashReportEndpoint(), QStringLiteral("https://reports.example"));
+    EXPECT_EQ(settings->CrashReportKey(), QStringLiteral("Secr3tK3y"));
+    // The key is in its own file of the user's alone, enciphered like the gateway passwords.
+    const QString keyFile = CredentialsFile() + QStringLiteral("-crash-report");
+    ASSERT_TRUE(QFile::exists(keyFile));
+    EXPECT_EQ(QFile(keyFile).permissions().toInt() & 0x77, 0);
+    for (const QString& file : {SettingsFile(), keyFile}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_FALSE(f.readAll().contains("Secr3tK3y")) << file.toStdString();
+    }
+    // The gateway accounts are not mixed with it.
+    EXPECT_FALSE(settings->GetDomastraUserNames().contains(QStringLiteral("CrashReportKey")));
+    settings->SetCrashReportKey(QString());
+    EXPECT_TRUE(MakeSettings()->CrashReportKey().isEmpty());
+}
