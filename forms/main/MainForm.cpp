@@ -3,6 +3,7 @@
 
 #include "forms/main/MainTexts.h"
 #include "forms/main/RefreshNotifier.h"
+#include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -311,7 +312,14 @@ void TMainForm::ProjectOpened()
     FAddressWarningPanel->setVisible(FSettings.ShowAddressWarning() && UseDecimalAddresses);
     UpdateCaption();
     ScheduleUpdate();
-    // The change-tracking notice comes with the project information windows.
+    if (FProject->SnapshotUnverified()) {
+        // Never a modal window inside the open notification.
+        QTimer::singleShot(0, this, [this] {
+            TUnverifiedSnapshotDialog notice(this);
+            notice.setWindowModality(Qt::WindowModal);
+            notice.exec();
+        });
+    }
 }
 
 void TMainForm::ProjectClosed()

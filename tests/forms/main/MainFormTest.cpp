@@ -1,12 +1,15 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
 #include "app/QxProj/ProjectFixture.h"
+#include "support/SimulatedTcpBus.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxConfig/DebugSettings.h"
 #include "app/QxConfig/History.h"
 #include "app/QxMod/ModResource.h"
 #include "app/VerInfo.h"
@@ -15,9 +18,12 @@
 #include "Quorix/Utils/Address.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTreeView>
@@ -65,9 +71,13 @@ protected:
     }
 
     // A saved project of two modules.
-    QString WriteProject(const QString& name)
+    QString WriteProject(const QString& name, int networkPort = 0)
     {
         TProject project;
+        if (networkPort > 0) {
+            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+            project.Connection().NetworkPort = networkPort;
+        }
         project.SetFileName(Path(name));
         for (const char* layer : {"Ground floor", "First floor", "Garden"})
             project.Layers().Add(QString::fromLatin1(layer));
@@ -205,6 +215,60 @@ TEST_F(MainFormTest, ImportsOldNamesByTheAddressNotation)
     UseDecimalAddresses = decimal;
 }
 
+TEST_F(MainFormTest, QuickConnectReachesTheSimulatedBusAndAPeerDropKeepsTheProject)
+{
+    TSimulatedTcpBus bus;
+    ASSERT_TRUE(bus.IsListening());
+    const QString file = WriteProject("Home.qzp", bus.Port());
+    auto form = MakeForm({"QuorixLink", file});
+    form->UpdateActionStates();
+    ASSERT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    auto* target = form->findChild<QLabel*>("lblStatusTarget");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online() && target->text() == "127.0.0.1"; }, 10000))
+        << target->text().toStdString();
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Action(TCommandId::actDisconnect)->isEnabled());
+    EXPECT_FALSE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    EXPECT_EQ(ModuleRows(*form), 2);
+
+    bus.DropClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+    EXPECT_TRUE(form->Project().Active());
+    EXPECT_EQ(ModuleRows(*form), 2);
+    EXPECT_EQ(form->findChild<QLabel*>("lblStatusTarget")->text(), "Working offline");
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+}
+
+TEST_F(MainFormTest, AdvancedModeWithTheFastSwitchAsksNothing)
+{
+    auto form = MakeForm();
+    Settings.Debug().SetFastAdvancedMode(true);
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    EXPECT_TRUE(Settings.AdvancedMode());
+    EXPECT_EQ(Messages, QStringList{"QuorixLink is now in Advanced mode."});
+    EXPECT_FALSE(form->Tree().isColumnHidden(4));
+    EXPECT_TRUE(form->windowTitle().contains("Advanced mode"));
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    EXPECT_FALSE(Settings.AdvancedMode());
+    EXPECT_TRUE(form->Tree().isColumnHidden(4));
+}
+
+TEST_F(MainFormTest, TroubleshootingIsLookedUpBesideTheProgramOnly)
+{
+    // A guide in the current folder is not taken.
+    const QString previous = QDir::currentPath();
+    QDir().mkpath(Path("Manuals"));
+    WriteFile("Manuals/quorix-troubleshooting-guide-nl.pdf", "%PDF");
+    QDir::setCurrent(Folder.path());
+    auto form = MakeForm();
+    form->Action(TCommandId::actTroubleshooting)->trigger();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(Urls.Urls.isEmpty());
+    EXPECT_EQ(Messages.size(), 1);
+}
+
 TEST_F(MainFormTest, RendersOffscreenForReview)
 {
     TModResource resources;
@@ -219,6 +283,24 @@ TEST_F(MainFormTest, RendersOffscreenForReview)
     QTest::qWait(10);
     EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainFormWelcome.png")));
     EXPECT_TRUE(Urls.Urls.isEmpty());
+}
+
+
+TEST(UnverifiedSnapshotDialog, ContinueOnlyOnceUnderstood)
+{
+    TUnverifiedSnapshotDialog dialog;
+    auto* understood = dialog.findChild<QCheckBox*>("chkUnderstood");
+    auto* proceed = dialog.findChild<QPushButton*>("btnContinue");
+    ASSERT_TRUE(understood && proceed);
+    EXPECT_FALSE(proceed->isEnabled());
+    understood->click();
+    EXPECT_TRUE(proceed->isEnabled());
+    dialog.show();
+    proceed->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("UnverifiedSnapshotDialog.png")));
 }
 
 #include "MainFormTest.moc"
