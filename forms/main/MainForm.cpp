@@ -3,6 +3,7 @@
 
 #include "forms/main/MainTexts.h"
 #include "forms/main/RefreshNotifier.h"
+#include "forms/main/SearchDialog.h"
 #include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
@@ -133,6 +134,12 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
         const TTreeNodeData node = FTreeModel->NodeData(FTreeProxy->mapToSource(index));
         if (node.Kind == TTreeNodeKind::nkModule && FProject->Online())
             FProject->ThreadedRequestModuleStatus(const_cast<TModule*>(node.Module));
+    });
+    FSearchDialog = new TSearchDialog(this, *FTree, [this](const QModelIndex& index) {
+        const TTreeNodeData node = FTreeModel->NodeData(FTreeProxy->mapToSource(index));
+        if (node.Kind == TTreeNodeKind::nkModule)
+            return node.Module->Caption();
+        return node.Kind == TTreeNodeKind::nkChannel ? node.Channel->GetCaption() : QString();
     });
     connect(FHideDisabled, &QCheckBox::toggled, Action(TCommandId::actToggleFilter), &QAction::trigger);
     BindCommands();

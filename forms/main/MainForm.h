@@ -38,6 +38,7 @@ class TModuleTreeModel;
 class TModuleTreeProxy;
 class TProject;
 class TRefreshNotifier;
+class TSearchDialog;
 class TVersionInfo;
 struct TBusLink;
 struct TProjectLink;
@@ -67,6 +68,7 @@ public:
     TModuleTreeModel& TreeModel() const { return *FTreeModel; }
     TModuleTreeProxy& TreeProxy() const { return *FTreeProxy; }
     QTreeView& Tree() const { return *FTree; }
+    TSearchDialog& SearchDialog() const { return *FSearchDialog; }
 
     // Project commands.
     bool CloseProject();
@@ -156,6 +158,7 @@ private:
     TModuleTreeProxy* FTreeProxy = nullptr;
     TModuleTreeDelegate* FTreeDelegate = nullptr;
     QTreeView* FTree = nullptr;
+    TSearchDialog* FSearchDialog = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FRecentMenu = nullptr;
     QMenu* FModuleMenu = nullptr;

@@ -4,6 +4,8 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/main/OldProjectNames.h"
 #include "forms/main/QuickConnect.h"
+#include "forms/main/SearchDialog.h"
+#include "forms/main/WaitDialogs.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -72,6 +74,11 @@ void TMainForm::BindCommands()
     BindCommand(C::actCollapseAll, [this] {
         FTree->collapseAll();
         FTree->expand(FTreeProxy->mapFromSource(FTreeModel->RootIndex()));
+    });
+    BindCommand(C::actSearchModule, [this] {
+        FSearchDialog->show();
+        FSearchDialog->raise();
+        FSearchDialog->activateWindow();
     });
     BindCommand(C::actAdvancedMode, [this] { ToggleAdvancedMode(); });
     BindCommand(C::actTroubleshooting, [this] { ShowTroubleshooting(); });
@@ -277,9 +284,7 @@ void TMainForm::OpenBus(std::unique_ptr<TCustomBus> bus)
 {
     if (!bus)
         return;
-    // The "Establishing connection" dialog comes with the wait dialogs; until then the bus opens
-    // here and the bus link reports the outcome.
-    FProject->BusWrapper().Open(std::move(bus));
+    ShowConnectingDialog(this, FProject->BusWrapper(), std::move(bus));
     UpdateOnlineState();
 }
 
