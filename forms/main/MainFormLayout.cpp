@@ -1,6 +1,8 @@
 // The widgets of the main window: ribbon, menus, navigation, workspace and status bar.
 #include "forms/main/MainForm.h"
 
+#include "forms/common/Labels.h"
+
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -253,11 +255,7 @@ QWidget* TMainForm::BuildNavigator()
     page->setObjectName(QStringLiteral("tabNavigator"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto* title = new QLabel(LayoutText("Project navigation"), page);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
+    layout->addWidget(CreateTitleLabel(LayoutText("Project navigation"), page));
 
     auto* toolbar = new QToolBar(page);
     toolbar->setObjectName(QStringLiteral("tbProject"));
@@ -356,11 +354,7 @@ QWidget* TMainForm::BuildWorkspace()
          Action(C::actOpenProject));
     FOpenBackupPanel = link("btnWelcomeOpenBackup", LayoutText("Open back-up"), LayoutText("Open a backed-up project file."),
                             Action(C::actOpenBackup));
-    auto* recentTitle = new QLabel(LayoutText("Recent projects"), FWelcomePage);
-    QFont bold = recentTitle->font();
-    bold.setBold(true);
-    recentTitle->setFont(bold);
-    welcome->addWidget(recentTitle);
+    welcome->addWidget(CreateTitleLabel(LayoutText("Recent projects"), FWelcomePage));
     FRecentList = new QListWidget(FWelcomePage);
     FRecentList->setObjectName(QStringLiteral("lstRecent"));
     welcome->addWidget(FRecentList, 1);

@@ -1,10 +1,12 @@
 #include "forms/main/ProgramMain.h"
 
+#include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxInit.h"
 #include "app/QxMod/ModResource.h"
+#include "app/QxProj/Project.h"
 
 #include "Quorix/Exception.h"
 
@@ -33,8 +35,10 @@ int ProgramMain(int argc, char** argv)
     auto mainForm = std::make_unique<TMainForm>(TMainFormContext{core->Settings(), core->VersionInfo(),
                                                                  &core->FirmwareLoader(), resources.get(),
                                                                  QApplication::arguments()});
+    auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
     mainForm->show();
     const int result = QApplication::exec();
+    busDump.reset();
     mainForm.reset();
     resources.reset();
     core.reset();

@@ -1,5 +1,7 @@
 #include "forms/main/UnverifiedSnapshotDialog.h"
 
+#include "forms/common/Labels.h"
+
 #include "Quorix/Translate.h"
 
 #include <QCheckBox>
@@ -17,11 +19,7 @@ TUnverifiedSnapshotDialog::TUnverifiedSnapshotDialog(QWidget* parent)
     const QString title = Tr("QxMain", "QuorixLink change tracking");
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(title, this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    layout->addWidget(heading);
+    layout->addWidget(CreateTitleLabel(title, this));
     auto* text = new QLabel(
         Tr("QxMain", "QuorixLink is now able to keep better track of changes in your modules. For this to work correctly, "
                      "QuorixLink will need to re-read your modules and therefore has flagged every module in your project "
