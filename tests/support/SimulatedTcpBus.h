@@ -26,6 +26,12 @@ public:
     bool IsListening() const { return FServer.isListening(); }
     quint16 Port() const { return FServer.serverPort(); }
     bool ClientConnected() const { return FClient && FClient->state() == QAbstractSocket::ConnectedState; }
+    // The peer ends the session.
+    void DropClient()
+    {
+        if (FClient)
+            FClient->disconnectFromHost();
+    }
 
 protected:
     void WriteAnswer(const QByteArray& bytes, int delayMs) override

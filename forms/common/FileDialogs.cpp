@@ -1,0 +1,34 @@
+#include "forms/common/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace Quorix {
+
+namespace {
+TFileDialogAnswerer& FileDialogAnswerer()
+{
+    static TFileDialogAnswerer answerer;
+    return answerer;
+}
+} // namespace
+
+void SetFileDialogAnswerer(TFileDialogAnswerer answerer)
+{
+    FileDialogAnswerer() = std::move(answerer);
+}
+
+QString AskFileName(QWidget* parent, const TFileDialogRequest& request)
+{
+    if (FileDialogAnswerer())
+        return FileDialogAnswerer()(request);
+    QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace Quorix

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace Quorix {
+
+// A file-open or file-save dialog as the windows ask for it.
+struct TFileDialogRequest
+{
+    bool Save = false; // a save dialog asks before overwriting
+    QString Title;
+    QString Filter; // Qt form: "Name (*.ext);;All Files (*.*)"
+    QString DefaultSuffix;
+    QString Folder;
+};
+
+// The chosen file; empty when the user cancels.
+QString AskFileName(QWidget* parent, const TFileDialogRequest& request);
+
+// Answers the file dialogs in place of the user (tests); an empty answerer shows them again.
+using TFileDialogAnswerer = std::function<QString(const TFileDialogRequest& request)>;
+void SetFileDialogAnswerer(TFileDialogAnswerer answerer);
+
+} // namespace Quorix

@@ -1,0 +1,16 @@
+#include "forms/common/Labels.h"
+
+#include <QLabel>
+
+namespace Quorix {
+
+QLabel* CreateTitleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+} // namespace Quorix

@@ -1,0 +1,538 @@
+// The main window's construction, lifecycle, observers and always-on features.
+#include "forms/main/MainForm.h"
+
+#include "forms/main/MainTexts.h"
+#include "forms/main/RefreshNotifier.h"
+#include "forms/main/SearchDialog.h"
+#include "forms/main/UnverifiedSnapshotDialog.h"
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/SilentSetters.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxConfig/DebugSettings.h"
+#include "app/QxConfig/History.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxProj/Project.h"
+#include "app/VerInfo.h"
+
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Installation/Layers.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/PacketLog/PacketLog.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/CustomBus.h"
+#include "Quorix/IO/DomastraBus.h"
+#include "Quorix/IO/SerialBus.h"
+#include "Quorix/IO/TcpBus.h"
+#include "Quorix/Translate.h"
+#include "Quorix/UpdateCheck.h"
+#include "Quorix/Utils/Address.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+const char* const MainFormUnit = "QxMain";
+
+// A published version that does not parse counts as no update.
+bool IsNewerVersionText(const QString& current, const QString& published)
+{
+    try {
+        return IsNewerVersion(current, published);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+} // namespace
+
+TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
+    : QMainWindow(parent), FSettings(context.Settings), FVersion(context.Version), FFirmware(context.Firmware),
+      FResources(context.Resources)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    // The address notation and the project come first: the tree and the captions read them.
+    UseDecimalAddresses = FSettings.DecimalAddresses();
+    FProject = std::make_unique<TProject>();
+    FProject->SetAllow255Packets(FSettings.Debug().DontWarnAddress255());
+    FProject->SetDecodeFirmwareBytes(FSettings.Debug().DecodeFirmwarePacketsInLog());
+
+    FTreeModel = new TModuleTreeModel(*FProject, FResources, this);
+    FTreeModel->SetFirmwareLoader(FFirmware);
+    FTreeProxy = new TModuleTreeProxy(*FTreeModel, this);
+    FTreeDelegate = new TModuleTreeDelegate(this);
+    if (FResources)
+        FTreeDelegate->SetIconSource([this](int icon) { return FResources->Icon({TImageListId::Options, icon}); });
+
+    BuildActions();
+    BuildMenus();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(BuildRibbon());
+    FSplitter = new QSplitter(Qt::Horizontal, central);
+    FSplitter->setObjectName(QStringLiteral("splitter"));
+    FSplitter->addWidget(BuildNavigator());
+    FSplitter->addWidget(BuildWorkspace());
+    FSplitter->setStretchFactor(1, 1);
+    layout->addWidget(FSplitter, 1);
+    setCentralWidget(central);
+    BuildStatusBar();
+
+    SetCheckedSilently(*FHideDisabled, FSettings.HideDisabledChannels());
+    Action(TCommandId::actToggleFilter)->setChecked(FSettings.HideDisabledChannels());
+    FTreeProxy->SetHideDisabledChannels(FSettings.HideDisabledChannels());
+    FRibbon->setCurrentIndex(0);
+    FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
+    FSplitter->setSizes({FSettings.NavigationTreeWidth(), 800});
+    connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSettings.SetNavigationTreeWidth(FSplitter->sizes().value(0)); });
+
+    FTrafficTimer = new QTimer(this);
+    FTrafficTimer->setInterval(1000);
+    connect(FTrafficTimer, &QTimer::timeout, this, [this] { UpdateTrafficMeter(); });
+
+    StartVersionCheck();
+    connect(FUpdateRefresh, &QPushButton::clicked, this, [this] { StartVersionCheck(); });
+    UpdateAddressRegions();
+    RegisterObservers();
+
+    FHistory = std::make_unique<THistory>(FRecentMenu, FSettings);
+    FHistory->OnHistoryClicked = [this](THistory*, const QString& path) { OpenProject(path); };
+    FHistory->OnUpdate = [this](THistory*) { FillRecentList(); };
+    FillRecentList();
+
+    connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TreeSelectionChanged(); });
+    connect(FTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateActionStates();
+        QMenu* menu = FSelection.Channels.size() == 1 ? FChannelMenu : !FSelection.Modules.empty() ? FModuleMenu : nullptr;
+        if (menu)
+            menu->popup(FTree->viewport()->mapToGlobal(pos));
+    });
+    connect(FTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        const TTreeNodeData node = FTreeModel->NodeData(FTreeProxy->mapToSource(index));
+        if (node.Kind == TTreeNodeKind::nkModule && FProject->Online())
+            FProject->ThreadedRequestModuleStatus(const_cast<TModule*>(node.Module));
+    });
+    FSearchDialog = new TSearchDialog(this, *FTree, [this](const QModelIndex& index) {
+        const TTreeNodeData node = FTreeModel->NodeData(FTreeProxy->mapToSource(index));
+        if (node.Kind == TTreeNodeKind::nkModule)
+            return node.Module->Caption();
+        return node.Kind == TTreeNodeKind::nkChannel ? node.Channel->GetCaption() : QString();
+    });
+    connect(FHideDisabled, &QCheckBox::toggled, Action(TCommandId::actToggleFilter), &QAction::trigger);
+    BindCommands();
+
+    const QStringList& args = context.Arguments;
+    const QString project = ProjectFromCommandLine(std::span<const QString>(args.begin(), args.end()));
+    if (!project.isEmpty())
+        OpenProject(project);
+
+    UpdateOnlineState();
+    FRibbon->setTabVisible(FRibbon->indexOf(findChild<QWidget*>(QStringLiteral("tabDebug"))),
+                           FSettings.Debug().AllowDebugDialog());
+    UpdateCaption();
+    BusStatusChanged();
+
+    FRefreshNotifier = std::make_unique<TRefreshNotifier>(500);
+    FRefreshNotifier->OnNotify = [this](TRefreshNotifier*) { FTree->viewport()->update(); };
+    resize(1280, 800);
+    UpdateActionStates();
+}
+
+TMainForm::~TMainForm()
+{
+    StopVersionCheck();
+    if (FRefreshNotifier) {
+        FRefreshNotifier->OnNotify = nullptr;
+        FRefreshNotifier->Stop();
+    }
+    UnregisterObservers();
+    // The views go before the project they show.
+    FTree->setModel(nullptr);
+    delete FTreeProxy;
+    delete FTreeModel;
+    FTreeModel = nullptr;
+    FTreeProxy = nullptr;
+    FProject.reset();
+}
+
+void TMainForm::RegisterObservers()
+{
+    FProjectLink = std::make_unique<TProjectLink>();
+    FProjectLink->OnModuleStatusChanged = [this](TProjectLinks*, TModule*) {
+        if (FRefreshNotifier)
+            FRefreshNotifier->Signal();
+    };
+    FProjectLink->OnChannelStatusChanged = [this](TProjectLinks*, TChannel*) {
+        if (FRefreshNotifier)
+            FRefreshNotifier->Signal();
+    };
+    FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int, int) { FTree->viewport()->update(); };
+    FProjectLink->OnScanComplete = [this](TProjectLinks*) { CheckScanResult(); };
+    FProjectLink->OnModuleDetected = [this](TProjectLinks*, TModule*, bool) {
+        ApplyTreeFilter();
+        FTreeModel->Refresh();
+        ScheduleUpdate();
+    };
+    FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
+    FProjectLink->OnOpen = [this](TProjectLinks*) { ProjectOpened(); };
+    FProjectLink->OnClose = [this](TProjectLinks*) { ProjectClosed(); };
+    FProject->Links().Add(FProjectLink.get());
+    FProject->Layers().OnChange = [this](TLayers*) { ApplyTreeFilter(); };
+
+    FBusLink = std::make_unique<TBusLink>();
+    FBusLink->OnDisconnect = [this](TCustomBus*) { UpdateOnlineState(); };
+    FBusLink->OnIoReady = [this](TCustomBus*) { UpdateOnlineState(); };
+    FBusLink->OnError = [this](TCustomBus*, TBusError error) { BusError(error); };
+    FBusLink->OnBusStatusChanged = [this](TCustomBus*) { BusStatusChanged(); };
+    FProject->BusWrapper().RegisterLink(FBusLink.get());
+}
+
+void TMainForm::UnregisterObservers()
+{
+    if (!FProject)
+        return;
+    FProject->Layers().OnChange = nullptr;
+    if (FProjectLink)
+        FProject->Links().Remove(FProjectLink.get());
+    if (FBusLink)
+        FProject->BusWrapper().UnregisterLink(FBusLink.get());
+}
+
+void TMainForm::BindCommand(TCommandId id, std::function<void()> handler)
+{
+    FBound[std::size_t(id)] = true;
+    connect(Action(id), &QAction::triggered, this, [this, handler = std::move(handler)] {
+        handler();
+        ScheduleUpdate();
+    });
+    ScheduleUpdate();
+}
+
+void TMainForm::ScheduleUpdate()
+{
+    if (FUpdatePending)
+        return;
+    FUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FUpdatePending = false;
+        UpdateActionStates();
+    });
+}
+
+TCommandState TMainForm::CommandState() const
+{
+    TCommandState s;
+    const TProject& project = *FProject;
+    s.Online = project.Online();
+    s.Active = project.Active();
+    s.Connecting = project.BusWrapper().IsConnecting();
+    s.HasModules = !project.Modules().IsEmpty();
+    s.AdvancedMode = FSettings.AdvancedMode();
+    s.AutoBackup = FSettings.AutoBackup();
+    s.HasSyncChanges = s.Active && project.HasSyncChanges();
+    s.SelectedModules = int(FSelection.Modules.size());
+    s.SelectedChannels = int(FSelection.Channels.size());
+    s.RecentCount = FHistory ? FHistory->Count() : 0;
+    if (const TModule* module = FSelection.Module()) {
+        s.ModuleDetected = module->Detected();
+        s.ModuleCanSetTerminator = module->CanSetTerminator();
+        s.ModuleWriteProtected = module->WriteProtected();
+        s.SelectedModulesResettable = true;
+        for (const TModule* m : FSelection.Modules)
+            s.SelectedModulesResettable = s.SelectedModulesResettable && m->MainAddress() != 0xFF && m->GetMemorySize() > 0;
+    }
+    if (const TChannel* channel = FSelection.Channel()) {
+        s.ChannelRenamable = channel->Options().Contains(TChannelOption::coCanEditName);
+        s.ChannelModuleDetected = channel->Parent().Detected();
+    }
+    return s;
+}
+
+void TMainForm::UpdateActionStates()
+{
+    const TCommandStates states = ComputeCommandStates(CommandState());
+    for (const TCommandInfo& info : CommandTable()) {
+        QAction* action = Action(info.Id);
+        const TCommandEnabling& rule = states[info.Id];
+        action->setEnabled(rule.Enabled && FBound[std::size_t(info.Id)]);
+        action->setVisible(rule.Visible);
+    }
+    if (auto* macro = findChild<QWidget*>(QStringLiteral("btnMacroWizard")))
+        macro->setEnabled(states.MacroButtonEnabled);
+    if (auto* advanced = findChild<QMenu*>(QStringLiteral("mnuAdvanced")))
+        advanced->menuAction()->setVisible(states.AdvancedMenu.Visible);
+    if (auto* testMode = findChild<QMenu*>(QStringLiteral("mnuTestMode"))) {
+        testMode->menuAction()->setVisible(states.TestModeMenu.Visible);
+        testMode->menuAction()->setEnabled(states.TestModeMenu.Enabled);
+    }
+    FOpenBackupPanel->setVisible(states.OpenBackupPanelVisible);
+    FClearRecent->setVisible(states.ClearRecentVisible);
+    UpdateCaption();
+}
+
+void TMainForm::UpdateCaption()
+{
+    TCaptionState s;
+    s.ProductName = FVersion.ProductName();
+    s.PrettyVersion = FVersion.GetPrettyFileVersion();
+    s.AdvancedMode = FSettings.AdvancedMode();
+    s.ProjectActive = FProject->Active();
+    s.FileName = FProject->FileName();
+    s.HasChanges = FProject->HasChanges();
+    setWindowTitle(MainCaption(s));
+}
+
+void TMainForm::UpdateAddressRegions()
+{
+    FTree->viewport()->update();
+    FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
+    Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)->setChecked(true);
+}
+
+void TMainForm::ProjectOpened()
+{
+    RebuildTree();
+    FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), true);
+    FAddressWarningPanel->setVisible(FSettings.ShowAddressWarning() && UseDecimalAddresses);
+    UpdateCaption();
+    ScheduleUpdate();
+    if (FProject->SnapshotUnverified()) {
+        // Never a modal window inside the open notification.
+        QTimer::singleShot(0, this, [this] {
+            TUnverifiedSnapshotDialog notice(this);
+            notice.setWindowModality(Qt::WindowModal);
+            notice.exec();
+        });
+    }
+}
+
+void TMainForm::ProjectClosed()
+{
+    FSelection.Clear();
+    FAddressWarningPanel->hide();
+    FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
+    FWorkspace->setCurrentWidget(FWelcomePage);
+    UpdateCaption();
+    ScheduleUpdate();
+}
+
+void TMainForm::ModuleDeleting(TModule* module)
+{
+    // The tree model has taken the module's rows out already; the selection lets go of it too.
+    FSelection.Forget(module);
+    ScheduleUpdate();
+}
+
+void TMainForm::RebuildTree()
+{
+    FTreeModel->Rebuild();
+    const QModelIndex root = FTreeProxy->mapFromSource(FTreeModel->RootIndex());
+    if (root.isValid()) {
+        FTree->expand(root);
+        FTree->setCurrentIndex(root);
+        FTree->scrollToTop();
+    }
+}
+
+void TMainForm::ApplyTreeFilter()
+{
+    FTreeProxy->ApplyFilter();
+    TreeSelectionChanged();
+}
+
+void TMainForm::SelectModuleNode(const TModule* module)
+{
+    const QModelIndex index = FTreeProxy->mapFromSource(FTreeModel->IndexOfModule(module));
+    if (!index.isValid())
+        return;
+    FTree->selectionModel()->clearSelection();
+    FTree->setCurrentIndex(index);
+    FTree->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FTree->scrollTo(index);
+    ShowActionsPage();
+}
+
+void TMainForm::TreeSelectionChanged()
+{
+    FSelection.Clear();
+    for (const QModelIndex& index : FTree->selectionModel()->selectedRows()) {
+        const TTreeNodeData node = FTreeModel->NodeData(FTreeProxy->mapToSource(index));
+        if (node.Kind == TTreeNodeKind::nkModule)
+            FSelection.Modules.push_back(const_cast<TModule*>(node.Module));
+        else if (node.Kind == TTreeNodeKind::nkChannel)
+            FSelection.Channels.push_back(const_cast<TChannel*>(node.Channel));
+    }
+    ScheduleUpdate();
+}
+
+void TMainForm::ShowActionsPage()
+{
+    if (FWorkspace->isTabVisible(FWorkspace->indexOf(FActionsPage)))
+        FWorkspace->setCurrentWidget(FActionsPage);
+}
+
+void TMainForm::CheckScanResult()
+{
+    TScanResultState s;
+    s.CreatingProject = FCreatingProject;
+    s.DontWarnAddress255 = FSettings.Debug().DontWarnAddress255();
+    for (const TModule* module : FProject->Modules()) {
+        if (module->MainAddress() == 0xFF)
+            s.HasAddress255 = true;
+        else if (FProject->Modules().HasCollisions(module->Addresses()))
+            s.HasCollisions = true;
+    }
+    const TScanWarnings warnings = ScanWarnings(s);
+    // Message boxes never open inside a model notification.
+    QTimer::singleShot(0, this, [warnings] {
+        if (warnings.Address255)
+            ShowWarning(Address255WarningText());
+        if (warnings.Collisions)
+            ShowWarning(AddressConflictWarningText());
+    });
+}
+
+void TMainForm::UpdateOnlineState()
+{
+    const bool online = FProject->Online();
+    FTreeModel->SetOnline(online);
+    FTree->viewport()->update();
+    FDetectorPage->setEnabled(online);
+    if (online) {
+        if (!FTrafficTimer->isActive())
+            FTrafficTimer->start();
+    } else {
+        FTrafficTimer->stop();
+    }
+    FTrafficLabel->setVisible(online);
+    BusStatusChanged();
+    ScheduleUpdate();
+}
+
+void TMainForm::BusStatusChanged()
+{
+    TBusStatusState s;
+    const TBusWrapper& wrapper = FProject->BusWrapper();
+    s.Online = FProject->Online();
+    if (s.Online && wrapper.BusAssigned()) {
+        s.Method = wrapper.ConnectionMethod();
+        if (const auto* tcp = dynamic_cast<const TTcpBus*>(wrapper.Bus())) {
+            s.Host = tcp->Host();
+            s.HostName = tcp->HostName();
+        } else if (const auto* relay = dynamic_cast<const TDomastraBus*>(wrapper.Bus())) {
+            s.Host = relay->Host();
+        } else if (const auto* serial = dynamic_cast<const TSerialBus*>(wrapper.Bus())) {
+            s.SerialPort = serial->Port();
+        }
+    }
+    s.BusActive = FProject->BusActive();
+    s.BufferFull = FProject->BufferFull();
+    const TBusStatusTexts texts = BusStatusTexts(s);
+    FConnectionGroup->setTitle(texts.ConnectionGroup);
+    FStatusTarget->setText(texts.Target);
+    FStatusBus->setText(texts.Bus);
+}
+
+void TMainForm::BusError(TBusError error)
+{
+    const QString text = BusErrorText(error);
+    QTimer::singleShot(0, this, [text] { ShowError(text); });
+}
+
+void TMainForm::UpdateTrafficMeter()
+{
+    const TPacketLog& log = FProject->PacketLog();
+    const int64_t sum = FTrafficMeter.Tick(log.Count(), [&log](int i) { return log.Item(i).Packet().Size(); });
+    FTrafficLabel->setText(Format(Tr(MainFormUnit, "%d bytes/sec"), {static_cast<long long>(sum)}));
+}
+
+void TMainForm::StartVersionCheck()
+{
+    if (FVersionThread)
+        return;
+    FUpdateStatus->setText(Tr(MainFormUnit, "Checking for update"));
+    FUpdateRefresh->hide();
+    FUpdateDownload->hide();
+    const QStringList endpoints = FSettings.VersionCheckEndpoints();
+    FVersionThread = QThread::create([this, endpoints] { FLatestVersion = GetLatestVersion(endpoints); });
+    connect(FVersionThread, &QThread::finished, this, [this] {
+        FVersionThread->deleteLater();
+        FVersionThread = nullptr;
+        VersionCheckDone(FLatestVersion);
+    });
+    FVersionThread->start();
+}
+
+void TMainForm::StopVersionCheck()
+{
+    if (!FVersionThread)
+        return;
+    FVersionThread->disconnect(this);
+    FVersionThread->wait();
+    delete FVersionThread;
+    FVersionThread = nullptr;
+}
+
+void TMainForm::VersionCheckDone(const QString& latest)
+{
+    if (latest.isEmpty()) {
+        FUpdateStatus->setText(Tr(MainFormUnit, "Failed to fetch update status"));
+        FUpdateRefresh->show();
+    } else if (IsNewerVersionText(FVersion.FileVersion(), latest)) {
+        FUpdateStatus->setText(Format(Tr(MainFormUnit, "Update available (%s)"), {latest}));
+        FUpdateDownload->show();
+    } else {
+        FUpdateStatus->setText(Tr(MainFormUnit, "Latest version"));
+        FUpdateRefresh->show();
+    }
+}
+
+void TMainForm::FillRecentList()
+{
+    FRecentList->clear();
+    for (int i = 0; i < FHistory->Count(); ++i)
+        FRecentList->addItem(FHistory->GetHistoryItem(i));
+    if (FRecentList->count() > 0)
+        FRecentList->setCurrentRow(0);
+    ScheduleUpdate();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!CloseProject()) {
+        event->ignore();
+        return;
+    }
+    FSettings.SetDecimalAddresses(UseDecimalAddresses);
+    StopVersionCheck();
+    if (FRefreshNotifier) {
+        FRefreshNotifier->OnNotify = nullptr;
+        FRefreshNotifier->Stop();
+    }
+    event->accept();
+}
+
+} // namespace Quorix

@@ -1,0 +1,351 @@
+// The main window's project, connection, view and help commands.
+#include "forms/main/MainForm.h"
+
+#include "forms/common/FileDialogs.h"
+#include "forms/main/OldProjectNames.h"
+#include "forms/main/QuickConnect.h"
+#include "forms/main/SearchDialog.h"
+#include "forms/main/WaitDialogs.h"
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
+
+#include "app/QxApp/Folders.h"
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxConfig/DebugSettings.h"
+#include "app/QxConfig/History.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/CustomBus.h"
+#include "Quorix/IO/USBPnPGroup.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QUrl>
+
+namespace Quorix {
+
+namespace {
+const char* const CommandsUnit = "QxMain";
+
+QString CommandText(const char* text)
+{
+    return Tr(CommandsUnit, text);
+}
+
+QString ProjectFilter()
+{
+    return CommandText("QuorixLink Project File (*.qzp);;All Files (*.*)");
+}
+} // namespace
+
+void TMainForm::BindCommands()
+{
+    using C = TCommandId;
+    BindCommand(C::actOpenProject, [this] { OpenProjectFromDialog(); });
+    BindCommand(C::actOpenBackup, [this] { OpenBackupFromDialog(); });
+    BindCommand(C::actSaveProject, [this] { SaveChanges(); });
+    BindCommand(C::actSaveProjectAs, [this] { SaveProjectAs(); });
+    BindCommand(C::actCloseProject, [this] { CloseProject(); });
+    BindCommand(C::actExit, [this] { close(); });
+    BindCommand(C::actImportNames, [this] { ImportNames(); });
+    BindCommand(C::actQuickConnect, [this] { QuickConnect(); });
+    BindCommand(C::actDisconnect, [this] { Disconnect(); });
+    BindCommand(C::actToggleFilter, [this] { ToggleFilter(); });
+    BindCommand(C::actDecimalAddresses, [this] { SetAddressNotation(true); });
+    BindCommand(C::actHexadecimalAddresses, [this] { SetAddressNotation(false); });
+    BindCommand(C::actExpandAll, [this] { FTree->expandAll(); });
+    BindCommand(C::actCollapseAll, [this] {
+        FTree->collapseAll();
+        FTree->expand(FTreeProxy->mapFromSource(FTreeModel->RootIndex()));
+    });
+    BindCommand(C::actSearchModule, [this] {
+        FSearchDialog->show();
+        FSearchDialog->raise();
+        FSearchDialog->activateWindow();
+    });
+    BindCommand(C::actAdvancedMode, [this] { ToggleAdvancedMode(); });
+    BindCommand(C::actTroubleshooting, [this] { ShowTroubleshooting(); });
+}
+
+bool TMainForm::CloseProject()
+{
+    if (!FProject->Active())
+        return true;
+    if (FProject->HasChanges()) {
+        const TModalResult answer =
+            AskConfirmation(CommandText("Do you want to save changes to your project before closing?"), true);
+        if (answer == TModalResult::mrCancel || answer == TModalResult::mrNone)
+            return false;
+        if (answer == TModalResult::mrYes && !SaveChanges())
+            return false;
+    }
+    // The Operate windows come with their own issue; they would close here.
+    return FProject->Close();
+}
+
+bool TMainForm::OpenProjectFile(const QString& fileName)
+{
+    if (!CloseProject())
+        return false;
+    FProject->SetFileName(fileName);
+    bool opened = false;
+    try {
+        opened = FProject->Open();
+    } catch (const Exception&) {
+        opened = false;
+    }
+    if (!opened)
+        ShowError(CommandText("Failed to open project"));
+    return opened;
+}
+
+bool TMainForm::OpenProject(const QString& fileName)
+{
+    if (!OpenProjectFile(fileName))
+        return false;
+    FSettings.SetProjectPath(QFileInfo(fileName).absolutePath());
+    FHistory->Add(fileName, true);
+    ShowActionsPage();
+    return true;
+}
+
+bool TMainForm::OpenBackup(const QString& fileName)
+{
+    if (!OpenProjectFile(fileName))
+        return false;
+    FProject->SetFileName(QString());
+    FSettings.SetProjectPath(QString());
+    ShowActionsPage();
+    UpdateCaption();
+    return true;
+}
+
+bool TMainForm::SaveChanges()
+{
+    const QString fileName = FProject->FileName();
+    if (fileName.isEmpty() || !QFileInfo(fileName).absoluteDir().exists())
+        return SaveProjectAs();
+    bool saved = false;
+    try {
+        saved = FProject->Save(FSettings.AutoBackup());
+    } catch (const Exception&) {
+        saved = false;
+    }
+    if (!saved)
+        ShowError(CommandText("Failed to save current project.\r\n\r\nIs the project already open in another instance of "
+                              "QuorixLink?\r\nTry using Save Project As under a new file name."));
+    UpdateCaption();
+    return saved;
+}
+
+bool TMainForm::SaveProjectAs()
+{
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = CommandText("Save project as");
+    request.Filter = ProjectFilter();
+    request.DefaultSuffix = QStringLiteral("qzp");
+    request.Folder = GetSpecialFolderPath(QStandardPaths::DocumentsLocation, false);
+    const QString fileName = AskFileName(this, request);
+    if (fileName.isEmpty())
+        return !FProject->FileName().isEmpty();
+    const QString previous = FProject->FileName();
+    FProject->SetFileName(fileName);
+    // The new name goes into the recent list only once the project is in it.
+    const bool saved = SaveChanges();
+    if (!saved)
+        FProject->SetFileName(previous);
+    UpdateCaption();
+    if (saved)
+        FHistory->Add(fileName, true);
+    return saved;
+}
+
+void TMainForm::OpenProjectFromDialog()
+{
+    TFileDialogRequest request;
+    request.Title = CommandText("Open an existing project");
+    request.Filter = ProjectFilter();
+    request.DefaultSuffix = QStringLiteral("qzp");
+    request.Folder = FSettings.ProjectPath();
+    const QString fileName = AskFileName(this, request);
+    if (!fileName.isEmpty())
+        OpenProject(fileName);
+}
+
+void TMainForm::OpenBackupFromDialog()
+{
+    TFileDialogRequest request;
+    request.Title = CommandText("Open a backed-up project");
+    request.Filter = ProjectFilter();
+    request.DefaultSuffix = QStringLiteral("qzp");
+    request.Folder = GetBackupFolder();
+    const QString fileName = AskFileName(this, request);
+    if (!fileName.isEmpty())
+        OpenBackup(fileName);
+}
+
+void TMainForm::OpenRecentEntry()
+{
+    const QListWidgetItem* item = FRecentList->currentItem();
+    if (!item)
+        return;
+    const QString fileName = item->text();
+    if (QFileInfo::exists(fileName)) {
+        OpenProject(fileName);
+        return;
+    }
+    if (AskConfirmation(CommandText("The project file you selected no longer exists. Do you want to remove it from the "
+                                    "recent list?"),
+                        false) == TModalResult::mrYes)
+        FHistory->Remove(fileName);
+}
+
+void TMainForm::ClearRecentList()
+{
+    if (AskConfirmation(CommandText("Do you wish to clear the list of recently opened projects?"), false) ==
+        TModalResult::mrYes)
+        FHistory->Clear();
+    FillRecentList();
+}
+
+void TMainForm::ImportNames()
+{
+    TFileDialogRequest request;
+    request.Title = CommandText("Open an existing project");
+    request.Filter = CommandText("QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)");
+    request.DefaultSuffix = QStringLiteral("yq");
+    request.Folder = FSettings.ProjectPath();
+    const QString fileName = AskFileName(this, request);
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError(CommandText("The selected file did not contain any valid module names."));
+        return;
+    }
+    const QHash<QString, QString> names = ReadOldProjectNames(file.readAll());
+    int count = 0;
+    for (TModule* module : FProject->Modules()) {
+        const auto found = names.constFind(FormatAddress(module->MainAddress()).toLower());
+        if (found == names.constEnd())
+            continue;
+        module->SetCaption(found.value());
+        // The new name belongs in the module's image like any other rename.
+        module->Serialize();
+        ++count;
+    }
+    FTreeModel->Refresh();
+    if (count > 0)
+        ShowInformation(Format(CommandText("QuorixLink was able to import %d module name(s)."), {count}));
+    else
+        ShowError(CommandText("The selected file did not contain any valid module names."));
+}
+
+void TMainForm::QuickConnect()
+{
+    const TConnection& connection = FProject->Connection();
+    const TUSBPnPGroup* usb = FResources ? &FResources->USBGroup() : nullptr;
+    const TQuickConnectChoice choice = ChooseQuickConnect(connection, usb ? usb->Count() : 0);
+    if (choice.Route == TQuickConnectRoute::qcWizard) {
+        // The connection wizard comes with the connecting issue; it runs here once it exists.
+        if (FBound[std::size_t(TCommandId::actConnect)])
+            Action(TCommandId::actConnect)->trigger();
+        return;
+    }
+    // Without the key prompt (it comes with the connection wizard) a missing key is as Cancel:
+    // the bus connects without one.
+    const QString key = choice.AskKey ? QString() : connection.NetworkPassword;
+    try {
+        OpenBus(BuildQuickConnectBus(choice, connection, key, usb));
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
+}
+
+void TMainForm::OpenBus(std::unique_ptr<TCustomBus> bus)
+{
+    if (!bus)
+        return;
+    ShowConnectingDialog(this, FProject->BusWrapper(), std::move(bus));
+    UpdateOnlineState();
+}
+
+void TMainForm::Disconnect()
+{
+    FProject->BusWrapper().Close();
+    UpdateOnlineState();
+}
+
+void TMainForm::ToggleFilter()
+{
+    const bool hide = Action(TCommandId::actToggleFilter)->isChecked();
+    FSettings.SetHideDisabledChannels(hide);
+    if (FHideDisabled->isChecked() != hide) {
+        const QSignalBlocker blocker(FHideDisabled);
+        FHideDisabled->setChecked(hide);
+    }
+    FTreeProxy->SetHideDisabledChannels(hide);
+    TreeSelectionChanged();
+}
+
+void TMainForm::SetAddressNotation(bool decimal)
+{
+    UseDecimalAddresses = decimal;
+    UpdateAddressRegions();
+}
+
+void TMainForm::ToggleAdvancedMode()
+{
+    if (FSettings.AdvancedMode()) {
+        FSettings.SetAdvancedMode(false);
+        FTree->setColumnHidden(int(TTreeColumn::tcSerial), true);
+        ShowWarning(CommandText("QuorixLink is now in Normal mode."));
+        Action(TCommandId::actAdvancedMode)->setText(CommandText("Advanced mode"));
+    } else {
+        const bool on = FSettings.Debug().FastAdvancedMode() ||
+                        AskWarningYesNo(CommandText("Are you sure you want to enter Advanced mode?\r\n\r\nThis mode is "
+                                                    "intended for advanced users only. Incorrect settings or "
+                                                    "manipulations in advanced mode may render (parts of) your system "
+                                                    "unusable.")) == TModalResult::mrYes;
+        FSettings.SetAdvancedMode(on);
+        if (on) {
+            FTree->setColumnHidden(int(TTreeColumn::tcSerial), false);
+            ShowWarning(CommandText("QuorixLink is now in Advanced mode."));
+            Action(TCommandId::actAdvancedMode)->setText(CommandText("Normal mode"));
+        }
+    }
+    UpdateCaption();
+}
+
+void TMainForm::ShowTroubleshooting()
+{
+    const QString code = QStringList{QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("fr")}.value(
+        int(FSettings.Language()), QStringLiteral("en"));
+    const QString name = Format(CommandText("quorix-troubleshooting-guide-%s.pdf"), {code});
+    // Beside the program, never the current folder; the maker's online copy is not built in.
+    const QString local = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/Manuals/") + name);
+    if (QFileInfo::exists(local))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(local));
+    else
+        ShowError(Format(CommandText("The file %s was not found."), {name}));
+}
+
+} // namespace Quorix

@@ -1,0 +1,394 @@
+// The widgets of the main window: ribbon, menus, navigation, workspace and status bar.
+#include "forms/main/MainForm.h"
+
+#include "forms/common/Labels.h"
+
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
+
+#include "app/QxMod/ModResource.h"
+
+#include "Quorix/Translate.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCommandLinkButton>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+const char* const LayoutUnit = "QxMain";
+
+QString LayoutText(const char* text)
+{
+    return Tr(LayoutUnit, text);
+}
+} // namespace
+
+void TMainForm::BuildActions()
+{
+    for (const TCommandInfo& info : CommandTable()) {
+        auto* action = new QAction(Tr(LayoutUnit, info.Caption), this);
+        action->setObjectName(QLatin1String(info.Name));
+        if (*info.Hint)
+            action->setToolTip(Tr(LayoutUnit, info.Hint));
+        if (*info.Shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(info.Shortcut)));
+        action->setEnabled(false);
+        FActions[std::size_t(info.Id)] = action;
+        addAction(action);
+    }
+    Action(TCommandId::actToggleFilter)->setCheckable(true);
+    Action(TCommandId::actShowHintMarkers)->setVisible(false);
+    Action(TCommandId::actShowHintMarkers)->setCheckable(true);
+    auto* notation = new QActionGroup(this);
+    for (TCommandId id : {TCommandId::actDecimalAddresses, TCommandId::actHexadecimalAddresses}) {
+        Action(id)->setCheckable(true);
+        notation->addAction(Action(id));
+    }
+    auto* view = new QActionGroup(this);
+    for (TCommandId id : {TCommandId::actGroupedView, TCommandId::actSimpleView}) {
+        Action(id)->setCheckable(true);
+        view->addAction(Action(id));
+    }
+}
+
+void TMainForm::BuildMenus()
+{
+    using C = TCommandId;
+    FFileMenu = menuBar()->addMenu(LayoutText("&File"));
+    FFileMenu->setObjectName(QStringLiteral("mnuFile"));
+    FFileMenu->addAction(Action(C::actNewProject));
+    FFileMenu->addAction(Action(C::actOpenProject));
+    FRecentMenu = FFileMenu->addMenu(LayoutText("Open &recent"));
+    FRecentMenu->setObjectName(QStringLiteral("mnuOpenRecent"));
+    FFileMenu->addAction(Action(C::actOpenBackup));
+    FFileMenu->addSeparator();
+    FFileMenu->addAction(Action(C::actProjectInfo));
+    FFileMenu->addSeparator();
+    QMenu* import = FFileMenu->addMenu(LayoutText("&Import"));
+    import->addAction(Action(C::actImportMemory));
+    import->addAction(Action(C::actImportNames));
+    FFileMenu->addSeparator();
+    FFileMenu->addAction(Action(C::actSaveProject));
+    QAction* saveAs = FFileMenu->addAction(LayoutText("Save &As..."));
+    saveAs->setObjectName(QStringLiteral("mniSaveAs"));
+    saveAs->setToolTip(LayoutText("Save project under a different filename"));
+    // The menu item follows the action it runs.
+    connect(saveAs, &QAction::triggered, Action(C::actSaveProjectAs), &QAction::trigger);
+    connect(Action(C::actSaveProjectAs), &QAction::changed, saveAs,
+            [saveAs, a = Action(C::actSaveProjectAs)] { saveAs->setEnabled(a->isEnabled()); });
+    FFileMenu->addAction(Action(C::actCloseProject));
+    FFileMenu->addSeparator();
+    FFileMenu->addAction(Action(C::actSettings));
+    FFileMenu->addAction(Action(C::actShowAboutDlg));
+    FFileMenu->addAction(Action(C::actExit));
+
+    auto* macro = new QMenu(this);
+    macro->setObjectName(QStringLiteral("mnuMacro"));
+    macro->addAction(Action(C::actMacroWizard));
+    macro->addSeparator();
+    for (C id : {C::actMacroAllOn, C::actMacroAllOff, C::actMacroAllOffAndMonitoring, C::actMacroBlindsUp,
+                 C::actMacroBlindsDown, C::actMacroMonitoring})
+        macro->addAction(Action(id));
+
+    FModuleMenu = new QMenu(this);
+    FModuleMenu->setObjectName(QStringLiteral("mnuModule"));
+    for (C id : {C::actOperateModule, C::actChangeAddress, C::actAssignLayers, C::actConfigureModule, C::actFactoryDefaults})
+        FModuleMenu->addAction(Action(id));
+    FModuleMenu->addSeparator();
+    QMenu* moduleActions = FModuleMenu->addMenu(LayoutText("&Actions"));
+    moduleActions->setObjectName(QStringLiteral("mnuModuleActions"));
+    for (C id : {C::actAddAction, C::actClearActions, C::actCopyModuleActions})
+        moduleActions->addAction(Action(id));
+    QAction* scanModule = FModuleMenu->addAction(LayoutText("&Scan this module"));
+    connect(scanModule, &QAction::triggered, Action(C::actScanModule), &QAction::trigger);
+    for (C id : {C::actRename, C::actRequestTime, C::actRestartModule})
+        FModuleMenu->addAction(Action(id));
+    QMenu* testMode = FModuleMenu->addMenu(LayoutText("&Test Mode"));
+    testMode->setObjectName(QStringLiteral("mnuTestMode"));
+    testMode->addAction(LayoutText("&Enable"))->setEnabled(false);
+    testMode->addAction(LayoutText("&Disable"))->setEnabled(false);
+    QMenu* protection = FModuleMenu->addMenu(LayoutText("&Write Protection"));
+    protection->addAction(Action(C::actEnableWriteProtection));
+    protection->addAction(Action(C::actDisableWriteProtection));
+    FModuleMenu->addSeparator();
+    FModuleMenu->addAction(Action(C::actRemoveModule));
+    FModuleMenu->addSeparator();
+    QMenu* advanced = FModuleMenu->addMenu(LayoutText("&Advanced"));
+    advanced->setObjectName(QStringLiteral("mnuAdvanced"));
+    advanced->addAction(Action(C::actChangeSerial));
+    advanced->addAction(Action(C::actMemoryDebugger));
+
+    FChannelMenu = new QMenu(this);
+    FChannelMenu->setObjectName(QStringLiteral("mnuChannel"));
+    FChannelMenu->addAction(Action(C::actOperateChannel));
+    FChannelMenu->addSeparator();
+    QMenu* channelActions = FChannelMenu->addMenu(LayoutText("&Actions"));
+    channelActions->setObjectName(QStringLiteral("mnuChannelActions"));
+    for (C id : {C::actAddAction, C::actClearActions, C::actCopyChannelActions})
+        channelActions->addAction(Action(id));
+    QMenu* channelMacro = FChannelMenu->addMenu(LayoutText("Macro"));
+    channelMacro->addActions(macro->actions());
+    FChannelMenu->addSeparator();
+    FChannelMenu->addAction(Action(C::actRename));
+}
+
+namespace {
+// A ribbon group: a titled box of large buttons.
+QGroupBox* RibbonGroup(QWidget* page, const QString& title, std::initializer_list<QAction*> actions)
+{
+    auto* group = new QGroupBox(title, page);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    for (QAction* action : actions) {
+        auto* button = new QToolButton(group);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
+        layout->addWidget(button);
+    }
+    page->layout()->addWidget(group);
+    return group;
+}
+
+QWidget* RibbonPage(QTabWidget* ribbon, const QString& title, const char* name)
+{
+    auto* page = new QWidget(ribbon);
+    page->setObjectName(QLatin1String(name));
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    ribbon->addTab(page, title);
+    return page;
+}
+} // namespace
+
+QWidget* TMainForm::BuildRibbon()
+{
+    using C = TCommandId;
+    auto* bar = new QWidget(this);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    FRibbon = new QTabWidget(bar);
+    FRibbon->setObjectName(QStringLiteral("pageControlRibbon"));
+    FRibbon->setDocumentMode(true);
+    barLayout->addWidget(FRibbon, 1);
+
+    QWidget* home = RibbonPage(FRibbon, LayoutText("Home"), "tabHome");
+    RibbonGroup(home, LayoutText("Project"),
+                {Action(C::actCloseProject), Action(C::actNewProject), Action(C::actOpenProject), Action(C::actSaveProject)});
+    FConnectionGroup = RibbonGroup(home, LayoutText("Working offline"),
+                                   {Action(C::actConnect), Action(C::actDisconnect), Action(C::actQuickConnect)});
+    FConnectionGroup->setObjectName(QStringLiteral("grpConnection"));
+    RibbonGroup(home, LayoutText("Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
+    static_cast<QHBoxLayout*>(home->layout())->addStretch(1);
+
+    QWidget* tools = RibbonPage(FRibbon, LayoutText("Tools"), "tabTools");
+    RibbonGroup(tools, LayoutText("Project"),
+                {Action(C::actPowerUsage), Action(C::actAdvancedMode), Action(C::actEnergyManagement)});
+    RibbonGroup(tools, LayoutText("Modules"),
+                {Action(C::actReplaceModule), Action(C::actDimmerReplacementWizard), Action(C::actFirmwareUpdates)});
+    RibbonGroup(tools, LayoutText("Help"), {Action(C::actManuals)});
+    static_cast<QHBoxLayout*>(tools->layout())->addStretch(1);
+
+    QWidget* debug = RibbonPage(FRibbon, LayoutText("Debug"), "tabDebug");
+    RibbonGroup(debug, LayoutText("Debug"),
+                {Action(C::actReplaceModuleWizard), Action(C::actUnassignAddresses), Action(C::actEnableFeedbackLeds)});
+    static_cast<QHBoxLayout*>(debug->layout())->addStretch(1);
+
+    // On the right: help buttons, the program-update panel and the traffic meter.
+    auto* side = new QWidget(bar);
+    auto* sideLayout = new QHBoxLayout(side);
+    sideLayout->setContentsMargins(2, 2, 2, 2);
+    for (C id : {C::actTroubleshooting, C::actGoToSarnik}) {
+        auto* button = new QToolButton(side);
+        button->setDefaultAction(Action(id));
+        button->setAutoRaise(true);
+        sideLayout->addWidget(button);
+    }
+    auto* update = new QWidget(side);
+    update->setObjectName(QStringLiteral("pnlUpdate"));
+    auto* updateLayout = new QHBoxLayout(update);
+    updateLayout->setContentsMargins(4, 0, 4, 0);
+    FUpdateStatus = new QLabel(update);
+    FUpdateStatus->setObjectName(QStringLiteral("lblUpdateStatus"));
+    FUpdateRefresh = new QPushButton(LayoutText("Refresh"), update);
+    FUpdateRefresh->setObjectName(QStringLiteral("btnUpdateRefresh"));
+    FUpdateDownload = new QPushButton(LayoutText("Download"), update);
+    FUpdateDownload->setObjectName(QStringLiteral("btnUpdateDownload"));
+    updateLayout->addWidget(FUpdateStatus);
+    updateLayout->addWidget(FUpdateRefresh);
+    updateLayout->addWidget(FUpdateDownload);
+    sideLayout->addWidget(update);
+    FTrafficLabel = new QLabel(LayoutText("0 bytes/sec"), side);
+    FTrafficLabel->setObjectName(QStringLiteral("lblTraffic"));
+    sideLayout->addWidget(FTrafficLabel);
+    barLayout->addWidget(side, 0, Qt::AlignTop);
+    return bar;
+}
+
+QWidget* TMainForm::BuildNavigator()
+{
+    using C = TCommandId;
+    FNavigation = new QTabWidget(this);
+    FNavigation->setObjectName(QStringLiteral("pcNavigation"));
+
+    auto* page = new QWidget(FNavigation);
+    page->setObjectName(QStringLiteral("tabNavigator"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(CreateTitleLabel(LayoutText("Project navigation"), page));
+
+    auto* toolbar = new QToolBar(page);
+    toolbar->setObjectName(QStringLiteral("tbProject"));
+    toolbar->setIconSize(QSize(16, 16));
+    for (C id : {C::actAddModule, C::actExpandAll, C::actRemoveModule, C::actCollapseAll, C::actSearchModule,
+                 C::actRename, C::actFactoryDefaults, C::actChangeAddress, C::actConfigureModule})
+        toolbar->addAction(Action(id));
+    auto* macroButton = new QToolButton(toolbar);
+    macroButton->setObjectName(QStringLiteral("btnMacroWizard"));
+    macroButton->setText(LayoutText("&Macro wizard"));
+    macroButton->setPopupMode(QToolButton::InstantPopup);
+    macroButton->setMenu(findChild<QMenu*>(QStringLiteral("mnuMacro")));
+    toolbar->addWidget(macroButton);
+    for (C id : {C::actOperate, C::actEditRemark})
+        toolbar->addAction(Action(id));
+    auto* notationButton = new QToolButton(toolbar);
+    notationButton->setObjectName(QStringLiteral("btnAddressNotation"));
+    notationButton->setText(LayoutText("Address notation"));
+    notationButton->setPopupMode(QToolButton::InstantPopup);
+    auto* notation = new QMenu(notationButton);
+    notation->addAction(Action(C::actDecimalAddresses));
+    notation->addAction(Action(C::actHexadecimalAddresses));
+    notation->addSeparator();
+    QAction* help = notation->addAction(LayoutText("What is this?..."));
+    connect(help, &QAction::triggered, Action(C::actAddressHelp), &QAction::trigger);
+    notationButton->setMenu(notation);
+    toolbar->addWidget(notationButton);
+    for (C id : {C::actAssignLayers, C::actTerminator, C::actEditLayers})
+        toolbar->addAction(Action(id));
+    layout->addWidget(toolbar);
+
+    FTree = new QTreeView(page);
+    FTree->setObjectName(QStringLiteral("VT"));
+    FTree->setModel(FTreeProxy);
+    FTree->setItemDelegate(FTreeDelegate);
+    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    FTree->setSortingEnabled(true);
+    FTree->setUniformRowHeights(true);
+    FTree->setIconSize(QSize(16, 16));
+    const int widths[] = {250, 100, 70, 42, 42, 25};
+    for (int i = 0; i < TreeColumnCount; ++i)
+        FTree->setColumnWidth(i, widths[i]);
+    FTree->setColumnHidden(int(TTreeColumn::tcSerial), true);
+    FTree->sortByColumn(int(TTreeColumn::tcAddress), Qt::AscendingOrder);
+    layout->addWidget(FTree, 1);
+
+    auto* bottom = new QHBoxLayout;
+    FHideDisabled = new QCheckBox(LayoutText("&Hide disabled channels"), page);
+    FHideDisabled->setObjectName(QStringLiteral("chkHideDisabled"));
+    bottom->addWidget(FHideDisabled, 1);
+    auto* legend = new QToolButton(page);
+    legend->setDefaultAction(Action(C::actLegend));
+    bottom->addWidget(legend);
+    layout->addLayout(bottom);
+
+    FAddressWarningPanel = new QWidget(page);
+    FAddressWarningPanel->setObjectName(QStringLiteral("pnlAddressWarning"));
+    auto* warning = new QHBoxLayout(FAddressWarningPanel);
+    warning->addWidget(new QLabel(LayoutText("Help, the addresses in my project have changed!"), FAddressWarningPanel), 1);
+    auto* moreInfo = new QPushButton(LayoutText("&More info"), FAddressWarningPanel);
+    moreInfo->setObjectName(QStringLiteral("btnMoreInfo"));
+    warning->addWidget(moreInfo);
+    FAddressWarningPanel->hide();
+    layout->addWidget(FAddressWarningPanel);
+    FNavigation->addTab(page, LayoutText("Navigator"));
+
+    // The detector page comes with the channel detection.
+    FDetectorPage = new QWidget(FNavigation);
+    FDetectorPage->setObjectName(QStringLiteral("tabDetector"));
+    FNavigation->addTab(FDetectorPage, LayoutText("Detector"));
+    return FNavigation;
+}
+
+QWidget* TMainForm::BuildWorkspace()
+{
+    using C = TCommandId;
+    FWorkspace = new QTabWidget(this);
+    FWorkspace->setObjectName(QStringLiteral("tabctrlWorkspace"));
+
+    FWelcomePage = new QWidget(FWorkspace);
+    FWelcomePage->setObjectName(QStringLiteral("tabWelcome"));
+    auto* welcome = new QVBoxLayout(FWelcomePage);
+    welcome->setContentsMargins(24, 16, 24, 16);
+    auto link = [this, welcome](const char* name, const QString& title, const QString& text, QAction* action) {
+        auto* button = new QCommandLinkButton(title, text, FWelcomePage);
+        button->setObjectName(QLatin1String(name));
+        connect(button, &QCommandLinkButton::clicked, action, &QAction::trigger);
+        welcome->addWidget(button);
+        return button;
+    };
+    link("btnWelcomeNew", LayoutText("New project"), LayoutText("Start a new project with the New Project Wizard."),
+         Action(C::actNewProject));
+    link("btnWelcomeOpen", LayoutText("Open project"), LayoutText("Open an existing QuorixLink project file."),
+         Action(C::actOpenProject));
+    FOpenBackupPanel = link("btnWelcomeOpenBackup", LayoutText("Open back-up"), LayoutText("Open a backed-up project file."),
+                            Action(C::actOpenBackup));
+    welcome->addWidget(CreateTitleLabel(LayoutText("Recent projects"), FWelcomePage));
+    FRecentList = new QListWidget(FWelcomePage);
+    FRecentList->setObjectName(QStringLiteral("lstRecent"));
+    welcome->addWidget(FRecentList, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    FClearRecent = new QPushButton(LayoutText("&Clear"), FWelcomePage);
+    FClearRecent->setObjectName(QStringLiteral("btnRecentClear"));
+    auto* openRecent = new QPushButton(LayoutText("&Open"), FWelcomePage);
+    openRecent->setObjectName(QStringLiteral("btnRecentOpen"));
+    buttons->addWidget(FClearRecent);
+    buttons->addWidget(openRecent);
+    welcome->addLayout(buttons);
+    connect(FRecentList, &QListWidget::itemDoubleClicked, this, [this] { OpenRecentEntry(); });
+    connect(openRecent, &QPushButton::clicked, this, [this] { OpenRecentEntry(); });
+    connect(FClearRecent, &QPushButton::clicked, this, [this] { ClearRecentList(); });
+    FWorkspace->addTab(FWelcomePage, LayoutText("Welcome"));
+
+    // The action panes come with the action programming.
+    FActionsPage = new QWidget(FWorkspace);
+    FActionsPage->setObjectName(QStringLiteral("tabActions"));
+    FWorkspace->addTab(FActionsPage, LayoutText("Actions"));
+    return FWorkspace;
+}
+
+void TMainForm::BuildStatusBar()
+{
+    FStatusTarget = new QLabel(this);
+    FStatusTarget->setObjectName(QStringLiteral("lblStatusTarget"));
+    FStatusTarget->setMinimumWidth(200);
+    FStatusBus = new QLabel(this);
+    FStatusBus->setObjectName(QStringLiteral("lblStatusBus"));
+    FStatusBus->setMinimumWidth(100);
+    statusBar()->addWidget(FStatusTarget);
+    statusBar()->addWidget(FStatusBus);
+}
+
+} // namespace Quorix

@@ -1,0 +1,101 @@
+#include "forms/main/MainTexts.h"
+
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QFileInfo>
+
+namespace Quorix {
+
+namespace {
+const char* const MainTextsUnit = "QxMain";
+}
+
+QString MainCaption(const TCaptionState& s)
+{
+    QString text = Format(Tr(MainTextsUnit, "%s %s"), {s.ProductName, s.PrettyVersion});
+    const QString joined = QStringLiteral("%s - %s");
+    if (s.AdvancedMode)
+        text = Format(joined, {text, Tr(MainTextsUnit, "Advanced mode")});
+    if (s.ProjectActive)
+        text = Format(joined, {text, s.FileName.isEmpty() ? Tr(MainTextsUnit, "Unsaved project") : s.FileName});
+    if (s.HasChanges)
+        text += QLatin1Char('*');
+    return text;
+}
+
+TBusStatusTexts BusStatusTexts(const TBusStatusState& s)
+{
+    TBusStatusTexts r;
+    if (!s.Online) {
+        r.ConnectionGroup = r.Target = Tr(MainTextsUnit, "Working offline");
+        return r;
+    }
+    switch (s.Method) {
+    case TConnectionMethod::cnDomastra:
+        r.Target = s.Host;
+        break;
+    case TConnectionMethod::cnNetwork:
+    case TConnectionMethod::cnNetworkQuorix:
+        r.Target = s.HostName.isEmpty() ? s.Host : s.HostName + QLatin1Char(' ') + s.Host;
+        break;
+    default:
+        r.Target = s.SerialPort.toUpper();
+        break;
+    }
+    r.ConnectionGroup = Tr(MainTextsUnit, "Connected");
+    r.Bus = (s.BusActive ? Tr(MainTextsUnit, "Bus Active") : Tr(MainTextsUnit, "Bus Off")) + QLatin1Char('/') +
+            (s.BufferFull ? Tr(MainTextsUnit, "Buffer Full") : Tr(MainTextsUnit, "Receive Ready"));
+    return r;
+}
+
+QString BusErrorText(TBusError error)
+{
+    switch (error) {
+    case TBusError::beAuthenticationFailed: return Tr(MainTextsUnit, "Authentication failed.");
+    case TBusError::beMaxConnectionsReached: return Tr(MainTextsUnit, "Server busy: Max. connections reached.");
+    case TBusError::beRelayNotAllowed: return Tr(MainTextsUnit, "Passthrough is not enabled for this user.");
+    case TBusError::beConnectionClosed: return Tr(MainTextsUnit, "The server closed the connection.");
+    case TBusError::beCannotFindEndpoint: return Tr(MainTextsUnit, "Could not connect to the specified port");
+    case TBusError::beConnectionClosedUnexpected:
+        return Tr(MainTextsUnit, "Connection closed unexpectedly, check the connection");
+    case TBusError::beUnexpectedError:
+        return Tr(MainTextsUnit, "An unexpected error occured, we've disconnected you from the bus");
+    case TBusError::beSslRequired:
+        return Tr(MainTextsUnit, "The server requires SSL/TLS. Enable SSL/TLS in the connection settings.");
+    case TBusError::beSslFailed:
+        return Tr(MainTextsUnit, "SSL/TLS handshake failed. The server may not support SSL/TLS.");
+    }
+    return Tr(MainTextsUnit, "An unexpected error occured, we've disconnected you from the bus");
+}
+
+TScanWarnings ScanWarnings(const TScanResultState& s)
+{
+    return {s.HasAddress255 && !s.DontWarnAddress255 && !s.CreatingProject, s.HasCollisions && !s.CreatingProject};
+}
+
+QString Address255WarningText()
+{
+    return Tr(MainTextsUnit, "Your project contains modules with invalid addresses (hexadecimal FF, decimal 255).\r\n\r\n"
+                             "Please change these addresses before continuing.");
+}
+
+QString AddressConflictWarningText()
+{
+    return Tr(MainTextsUnit,
+              "Address conflicts were detected during the scan. Temporary bus instability may have caused false "
+              "positives. We recommend performing a second scan. If the second scan shows the exact same address "
+              "conflicts, please resolve them via the address management dialog.");
+}
+
+QString ProjectFromCommandLine(std::span<const QString> arguments)
+{
+    if (arguments.size() != 2)
+        return {};
+    const QFileInfo file(arguments[1]);
+    if (!file.isFile() || !file.fileName().endsWith(QLatin1String(".qzp"), Qt::CaseSensitive))
+        return {};
+    return file.absoluteFilePath();
+}
+
+} // namespace Quorix

@@ -1,0 +1,48 @@
+#include "forms/main/ProgramMain.h"
+
+#include "forms/main/BusDumpDialog.h"
+#include "forms/main/MainForm.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxInit.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Exception.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <memory>
+
+namespace Quorix {
+
+int ProgramMain(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QuorixLink"));
+    QApplication::setApplicationDisplayName(QStringLiteral("QuorixLink"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<TApplicationCore> core;
+    try {
+        core = std::make_unique<TApplicationCore>(TApplicationCore::DefaultFirmwareLibrary());
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+        return 1;
+    }
+    // The long-lived windows, in their order; later windows join this list.
+    auto resources = std::make_unique<TModResource>();
+    auto mainForm = std::make_unique<TMainForm>(TMainFormContext{core->Settings(), core->VersionInfo(),
+                                                                 &core->FirmwareLoader(), resources.get(),
+                                                                 QApplication::arguments()});
+    auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
+    mainForm->show();
+    const int result = QApplication::exec();
+    busDump.reset();
+    mainForm.reset();
+    resources.reset();
+    core.reset();
+    return result;
+}
+
+} // namespace Quorix

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Quorix {
+
+// The program: the application object, the start-up objects, the long-lived windows in their
+// order (the image lists, then the main window), the event loop; then everything freed in the
+// reverse order. Returns the process's exit code.
+int ProgramMain(int argc, char** argv);
+
+} // namespace Quorix

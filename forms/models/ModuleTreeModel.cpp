@@ -1,0 +1,319 @@
+#include "forms/models/ModuleTreeModel.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/TreeIcons.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Layers.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Firmware/Loader.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QList>
+#include <QPalette>
+
+namespace Quorix {
+
+namespace {
+// The internal pointer of module rows; the root has none, channel rows their module's row.
+char ModuleRowsTag;
+
+QList<int> ToIconList(const std::vector<int>& icons)
+{
+    return QList<int>(icons.begin(), icons.end());
+}
+} // namespace
+
+TModuleTreeModel::TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent)
+    : QAbstractItemModel(parent), FProject(project), FResources(resources), FLink(std::make_unique<TProjectLink>())
+{
+    FLink->OnModuleDetected = [this](TProjectLinks*, TModule* module, bool isNew) {
+        if (isNew)
+            AddModule(module);
+    };
+    FLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { RemoveModule(module); };
+    FLink->OnOpen = [this](TProjectLinks*) { Rebuild(); };
+    FLink->OnClose = [this](TProjectLinks*) { Rebuild(); };
+    FProject.Links().Add(FLink.get());
+    Rebuild();
+}
+
+TModuleTreeModel::~TModuleTreeModel()
+{
+    FProject.Links().Remove(FLink.get());
+}
+
+std::unique_ptr<TModuleTreeModel::TModuleRow> TModuleTreeModel::MakeRow(TModule* module) const
+{
+    auto row = std::make_unique<TModuleRow>();
+    row->Module = module;
+    if (module->Caption().isEmpty())
+        module->SetCaption(QString(ModuleTypeInfo(module->TypeId()).Name));
+    for (TChannel* channel : module->Channels())
+        if (channel->GetChannelType() != TChannelType::chHub)
+            row->Channels.push_back(channel);
+    return row;
+}
+
+void TModuleTreeModel::Renumber(std::size_t from)
+{
+    for (std::size_t i = from; i < FRows.size(); ++i)
+        FRows[i]->Row = int(i);
+}
+
+void TModuleTreeModel::Rebuild()
+{
+    beginResetModel();
+    FRows.clear();
+    FHasRoot = FProject.Active();
+    if (FHasRoot)
+        for (TModule* module : FProject.Modules())
+            FRows.push_back(MakeRow(module));
+    Renumber(0);
+    endResetModel();
+}
+
+void TModuleTreeModel::AddModule(TModule* module)
+{
+    if (!FHasRoot || RowOf(module))
+        return;
+    const int row = int(FRows.size());
+    beginInsertRows(RootIndex(), row, row);
+    FRows.push_back(MakeRow(module));
+    Renumber(std::size_t(row));
+    endInsertRows();
+}
+
+void TModuleTreeModel::RemoveModule(const TModule* module)
+{
+    const TModuleRow* found = RowOf(module);
+    if (!found)
+        return;
+    const int row = found->Row;
+    beginRemoveRows(RootIndex(), row, row);
+    FRows.erase(FRows.begin() + row);
+    Renumber(std::size_t(row));
+    endRemoveRows();
+}
+
+void TModuleTreeModel::Refresh()
+{
+    if (!FHasRoot)
+        return;
+    Q_EMIT dataChanged(RootIndex(), RootIndex().siblingAtColumn(TreeColumnCount - 1));
+    for (const auto& row : FRows) {
+        const QModelIndex module = createIndex(row->Row, 0, &ModuleRowsTag);
+        Q_EMIT dataChanged(module, module.siblingAtColumn(TreeColumnCount - 1));
+        if (!row->Channels.empty())
+            Q_EMIT dataChanged(index(0, 0, module), index(int(row->Channels.size()) - 1, TreeColumnCount - 1, module));
+    }
+}
+
+const TModuleTreeModel::TModuleRow* TModuleTreeModel::RowOf(const TModule* module) const
+{
+    for (const auto& row : FRows)
+        if (row->Module == module)
+            return row.get();
+    return nullptr;
+}
+
+TTreeNodeData TModuleTreeModel::NodeData(const QModelIndex& index) const
+{
+    TTreeNodeData node;
+    if (!index.isValid() || index.model() != this)
+        return node;
+    void* ptr = index.internalPointer();
+    if (!ptr) {
+        node.Kind = TTreeNodeKind::nkProject;
+    } else if (ptr == &ModuleRowsTag) {
+        node.Kind = TTreeNodeKind::nkModule;
+        node.Module = FRows[std::size_t(index.row())]->Module;
+    } else {
+        const auto* row = static_cast<const TModuleRow*>(ptr);
+        node.Kind = TTreeNodeKind::nkChannel;
+        node.Module = row->Module;
+        node.Channel = row->Channels[std::size_t(index.row())];
+    }
+    return node;
+}
+
+QModelIndex TModuleTreeModel::RootIndex() const
+{
+    return FHasRoot ? createIndex(0, 0, nullptr) : QModelIndex();
+}
+
+QModelIndex TModuleTreeModel::IndexOfModule(const TModule* module) const
+{
+    const TModuleRow* row = RowOf(module);
+    return row ? createIndex(row->Row, 0, &ModuleRowsTag) : QModelIndex();
+}
+
+QModelIndex TModuleTreeModel::IndexOfChannel(const TChannel* channel) const
+{
+    for (const auto& row : FRows)
+        for (std::size_t i = 0; i < row->Channels.size(); ++i)
+            if (row->Channels[i] == channel)
+                return createIndex(int(i), 0, row.get());
+    return {};
+}
+
+QModelIndex TModuleTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= TreeColumnCount)
+        return {};
+    if (!parent.isValid())
+        return FHasRoot && row == 0 ? createIndex(0, column, nullptr) : QModelIndex();
+    const TTreeNodeData node = NodeData(parent);
+    if (node.Kind == TTreeNodeKind::nkProject)
+        return row < int(FRows.size()) ? createIndex(row, column, &ModuleRowsTag) : QModelIndex();
+    if (node.Kind == TTreeNodeKind::nkModule) {
+        TModuleRow* moduleRow = FRows[std::size_t(parent.row())].get();
+        return row < int(moduleRow->Channels.size()) ? createIndex(row, column, moduleRow) : QModelIndex();
+    }
+    return {};
+}
+
+QModelIndex TModuleTreeModel::parent(const QModelIndex& child) const
+{
+    void* ptr = child.isValid() ? child.internalPointer() : nullptr;
+    if (!ptr)
+        return {};
+    if (ptr == &ModuleRowsTag)
+        return RootIndex();
+    return createIndex(static_cast<const TModuleRow*>(ptr)->Row, 0, &ModuleRowsTag);
+}
+
+int TModuleTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return FHasRoot ? 1 : 0;
+    if (parent.column() != 0)
+        return 0;
+    const TTreeNodeData node = NodeData(parent);
+    if (node.Kind == TTreeNodeKind::nkProject)
+        return int(FRows.size());
+    if (node.Kind == TTreeNodeKind::nkModule)
+        return int(FRows[std::size_t(parent.row())]->Channels.size());
+    return 0;
+}
+
+int TModuleTreeModel::columnCount(const QModelIndex&) const
+{
+    return TreeColumnCount;
+}
+
+Qt::ItemFlags TModuleTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QVariant TModuleTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= TreeColumnCount)
+        return {};
+    const auto column = TTreeColumn(section);
+    if (role == Qt::DisplayRole)
+        return TreeColumnTitle(column);
+    if (role == Qt::ToolTipRole && column == TTreeColumn::tcLayer)
+        return tr("Layer");
+    if (role == Qt::TextAlignmentRole && column >= TTreeColumn::tcType)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant TModuleTreeModel::data(const QModelIndex& index, int role) const
+{
+    const TTreeNodeData node = NodeData(index);
+    switch (node.Kind) {
+    case TTreeNodeKind::nkProject:
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return QFileInfo(FProject.FileName()).fileName();
+        if (role == Qt::DecorationRole && index.column() == 0 && FResources)
+            return FResources->Icon(GetNodeImageIndex(TImageKind::ikNormal, node));
+        return {};
+    case TTreeNodeKind::nkModule: return ModuleData(*FRows[std::size_t(index.row())], index.column(), role);
+    case TTreeNodeKind::nkChannel: return ChannelData(*node.Channel, index.column(), role);
+    case TTreeNodeKind::nkOther: return role == Qt::DisplayRole && index.column() == 0 ? tr("Group") : QVariant();
+    }
+    return {};
+}
+
+QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int role) const
+{
+    const TModule& module = *row.Module;
+    const auto col = TTreeColumn(column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return ModuleCellText(module, col, {FOnline, FProject.Layers().Count()});
+    case Qt::ToolTipRole: {
+        const QString hint = ModuleCellHint(module, col, FProject.Modules());
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
+    case Qt::TextAlignmentRole:
+        if (col == TTreeColumn::tcAddress)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return col >= TTreeColumn::tcType ? int(Qt::AlignCenter) : QVariant();
+    case Qt::DecorationRole:
+        if (!FResources)
+            return {};
+        if (col == TTreeColumn::tcName)
+            return FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module));
+        if (col == TTreeColumn::tcAddress && HasAddressProblem(module, FProject.Modules()))
+            return FResources->Icon({TImageListId::Options, 52});
+        if (col == TTreeColumn::tcBuild && FFirmware && FFirmware->IsFirmwareAvailable() &&
+            FFirmware->HasCriticalUpgrade(module.TypeId(), uint16_t(module.Build())))
+            return FResources->Icon({TImageListId::Options, 53});
+        return {};
+    case StatusIconsRole:
+        if (col == TTreeColumn::tcName) {
+            std::vector<int> icons;
+            GetModuleStatusIcons(icons, module);
+            return QVariant::fromValue(ToIconList(icons));
+        }
+        return {};
+    default: return {};
+    }
+}
+
+QVariant TModuleTreeModel::ChannelData(const TChannel& channel, int column, int role) const
+{
+    const auto col = TTreeColumn(column);
+    switch (role) {
+    case Qt::DisplayRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count()});
+    case Qt::TextAlignmentRole:
+        if (col == TTreeColumn::tcAddress)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return col >= TTreeColumn::tcType ? int(Qt::AlignCenter) : QVariant();
+    case Qt::ForegroundRole:
+        return col == TTreeColumn::tcType ? QVariant(QPalette().color(QPalette::Disabled, QPalette::Text)) : QVariant();
+    case Qt::FontRole:
+        if (col == TTreeColumn::tcType && channel.IsActive()) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::DecorationRole:
+        return col == TTreeColumn::tcName && FResources
+                   ? QVariant(FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, channel)))
+                   : QVariant();
+    case StatusIconsRole:
+        if (col == TTreeColumn::tcName) {
+            std::vector<int> icons;
+            GetChannelStatusIcons(icons, channel);
+            return QVariant::fromValue(ToIconList(icons));
+        }
+        return {};
+    default: return {};
+    }
+}
+
+} // namespace Quorix

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/QxApp/TreeNodes.h"
+#include "forms/models/ModuleTreeTexts.h"
+
+#include <QAbstractItemModel>
+
+#include <memory>
+#include <vector>
+
+namespace Quorix {
+
+class TChannel;
+class TFirmwareLoader;
+class TModResource;
+class TModule;
+class TProject;
+struct TProjectLink;
+
+// The installation as the main window's module tree: one root for the project while it is open,
+// a node per module and, under it, a node per channel except the hub. The rows follow the
+// project's notifications: a detected new module adds its row, a module that is being deleted
+// loses its row before it goes, opening and closing rebuild. No row refers to a module after its
+// deleting notification.
+class TModuleTreeModel : public QAbstractItemModel
+{
+public:
+    // The status icons of a module or channel node (QList<int> of the options list), for the delegate.
+    static constexpr int StatusIconsRole = Qt::UserRole + 1;
+
+    TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent = nullptr);
+    ~TModuleTreeModel() override;
+
+    // The firmware catalogue for the build column's icons; none shows none.
+    void SetFirmwareLoader(const TFirmwareLoader* loader) { FFirmware = loader; }
+    void SetOnline(bool value) { FOnline = value; }
+
+    // Everything again from the project, in one reset.
+    void Rebuild();
+    // A row for a module of the installation that has none yet; an empty caption becomes the
+    // model name.
+    void AddModule(TModule* module);
+    void RemoveModule(const TModule* module);
+    // Texts and icons changed; the structure did not.
+    void Refresh();
+
+    TTreeNodeData NodeData(const QModelIndex& index) const;
+    QModelIndex IndexOfModule(const TModule* module) const;
+    QModelIndex IndexOfChannel(const TChannel* channel) const;
+    QModelIndex RootIndex() const;
+    const TProject& Project() const { return FProject; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    struct TModuleRow
+    {
+        TModule* Module = nullptr;
+        std::vector<TChannel*> Channels;
+        int Row = 0;
+    };
+    std::unique_ptr<TModuleRow> MakeRow(TModule* module) const;
+    void Renumber(std::size_t from);
+    const TModuleRow* RowOf(const TModule* module) const;
+    QVariant ModuleData(const TModuleRow& row, int column, int role) const;
+    QVariant ChannelData(const TChannel& channel, int column, int role) const;
+
+    TProject& FProject;
+    const TModResource* FResources;
+    const TFirmwareLoader* FFirmware = nullptr;
+    bool FOnline = false;
+    bool FHasRoot = false;
+    std::vector<std::unique_ptr<TModuleRow>> FRows;
+    std::unique_ptr<TProjectLink> FLink;
+};
+
+} // namespace Quorix

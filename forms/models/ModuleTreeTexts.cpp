@@ -1,0 +1,108 @@
+#include "forms/models/ModuleTreeTexts.h"
+
+#include "app/QxApp/Texts.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
+#include "Quorix/Utils/Text.h"
+
+namespace Quorix {
+
+namespace {
+const char* const TreeTextsUnit = "QxMain";
+}
+
+QString TreeColumnTitle(TTreeColumn column)
+{
+    switch (column) {
+    case TTreeColumn::tcName: return Tr(TreeTextsUnit, "Name");
+    case TTreeColumn::tcAddress:
+        return UseDecimalAddresses ? Tr(TreeTextsUnit, "Addr. (dec)") : Tr(TreeTextsUnit, "Addr. (hex)");
+    case TTreeColumn::tcType: return Tr(TreeTextsUnit, "Type");
+    case TTreeColumn::tcBuild: return Tr(TreeTextsUnit, "Build");
+    case TTreeColumn::tcSerial: return Tr(TreeTextsUnit, "Serial");
+    case TTreeColumn::tcLayer: return Tr(TreeTextsUnit, "L");
+    }
+    return {};
+}
+
+TAddressCheck CheckAddresses(const TModule& module, const TModules& modules)
+{
+    TAddressCheck r;
+    const TBusAddresses& addresses = module.Addresses();
+    if (module.MainAddress() == 0xFF) {
+        r.Problem = TAddressProblem::apNoAddress;
+    } else if (addresses.Contains(0)) {
+        r.Problem = TAddressProblem::apAddressZero;
+    } else if (!module.DynamicAddress() &&
+               ModuleTypeInfo(module.TypeId()).ReservedAddresses.Contains(module.MainAddress())) {
+        r.Problem = TAddressProblem::apReservedForLearning;
+    } else if (modules.Contains(&module) && modules.HasCollisions(addresses)) {
+        r.Problem = TAddressProblem::apDuplicate;
+        r.Collisions = modules.GetCollisions(addresses);
+    }
+    return r;
+}
+
+QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTextOptions& options)
+{
+    switch (column) {
+    case TTreeColumn::tcName: return module.Caption();
+    case TTreeColumn::tcAddress: return module.Addresses().ToString(true);
+    case TTreeColumn::tcType: return QString(ModuleTypeInfo(module.TypeId()).Name);
+    case TTreeColumn::tcBuild: return FormatHexWord(module.Build()).right(4);
+    case TTreeColumn::tcSerial:
+        if (!module.DynamicAddress())
+            return {};
+        return module.Serial() == 0 ? Tr(TreeTextsUnit, "None") : FormatHexWord(module.Serial());
+    case TTreeColumn::tcLayer: return options.LayerCount > 0 ? QString::number(module.Layer()) : QString();
+    }
+    return {};
+}
+
+QString ChannelCellText(const TChannel& channel, TTreeColumn column, [[maybe_unused]] const TTreeTextOptions& options)
+{
+    switch (column) {
+    case TTreeColumn::tcName: return channel.GetCaption();
+    case TTreeColumn::tcAddress: return Format(QStringLiteral("CH%d"), {int(channel.Id())});
+    // The status column stays empty until the channel status texts exist.
+    default: return {};
+    }
+}
+
+QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules)
+{
+    if (column == TTreeColumn::tcName)
+        return module.Remark();
+    if (column != TTreeColumn::tcAddress)
+        return {};
+    const TAddressCheck check = CheckAddresses(module, modules);
+    switch (check.Problem) {
+    case TAddressProblem::apNone: return {};
+    case TAddressProblem::apNoAddress:
+        return Tr(TreeTextsUnit, "Module has no address assigned, assign an address to use it");
+    case TAddressProblem::apAddressZero: return Format(Tr(TreeTextsUnit, "Address %d is not allowed"), {0});
+    case TAddressProblem::apReservedForLearning: return Tr(TreeTextsUnit, "Address reserved for manual learning mode");
+    case TAddressProblem::apDuplicate:
+        return Format(Tr(TreeTextsUnit, "Duplicate address(es) (%s)"), {AddressesToText(check.Collisions)});
+    }
+    return {};
+}
+
+bool IsChannelNodeVisible(bool hideDisabledChannels, bool disabled, bool visible)
+{
+    return visible && !(hideDisabledChannels && disabled);
+}
+
+bool IsModuleNodeVisible(int layer, int layerCount, bool layerVisible)
+{
+    return layer >= layerCount || layer < 0 || layerVisible;
+}
+
+} // namespace Quorix

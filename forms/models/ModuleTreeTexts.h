@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace Quorix {
+
+class TChannel;
+class TModule;
+class TModules;
+
+// The columns of the module tree.
+enum class TTreeColumn : uint8_t { tcName = 0, tcAddress = 1, tcType = 2, tcBuild = 3, tcSerial = 4, tcLayer = 5 };
+inline constexpr int TreeColumnCount = 6;
+
+// Header texts; the address column's follows the address notation.
+QString TreeColumnTitle(TTreeColumn column);
+
+// Why a module's addresses are wrong, first rule that applies.
+enum class TAddressProblem : uint8_t { apNone, apNoAddress, apAddressZero, apReservedForLearning, apDuplicate };
+struct TAddressCheck
+{
+    TAddressProblem Problem = TAddressProblem::apNone;
+    std::vector<uint8_t> Collisions; // with apDuplicate
+};
+TAddressCheck CheckAddresses(const TModule& module, const TModules& modules);
+inline bool HasAddressProblem(const TModule& module, const TModules& modules)
+{
+    return CheckAddresses(module, modules).Problem != TAddressProblem::apNone;
+}
+
+struct TTreeTextOptions
+{
+    bool Online = false;
+    int LayerCount = 0;
+};
+
+QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTextOptions& options);
+QString ChannelCellText(const TChannel& channel, TTreeColumn column, const TTreeTextOptions& options);
+// The hint of a module cell; empty where none is shown.
+QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules);
+
+// Which nodes the tree shows.
+bool IsChannelNodeVisible(bool hideDisabledChannels, bool disabled, bool visible);
+// A layer index beyond the layer list keeps the module visible.
+bool IsModuleNodeVisible(int layer, int layerCount, bool layerVisible);
+
+} // namespace Quorix

@@ -1,0 +1,306 @@
+#include "forms/main/MainForm.h"
+
+#include "forms/common/FileDialogs.h"
+#include "forms/main/UnverifiedSnapshotDialog.h"
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
+
+#include "app/QxProj/ProjectFixture.h"
+#include "support/SimulatedTcpBus.h"
+
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxConfig/DebugSettings.h"
+#include "app/QxConfig/History.h"
+#include "app/QxMod/ModResource.h"
+#include "app/VerInfo.h"
+
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Utils/Address.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeView>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+// Web pages and files that a command opens land here instead of in a browser.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+class MainFormTest : public ProjectFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ProjectFixture::SetUpTestSuite();
+        RegisterModelClasses();
+    }
+
+    MainFormTest()
+        : Settings({Path("settings.ini"), Path("language.ini"), Path("credentials")}),
+          Version(QCoreApplication::applicationFilePath())
+    {
+        QDesktopServices::setUrlHandler("http", &Urls, "Open");
+        QDesktopServices::setUrlHandler("https", &Urls, "Open");
+        QDesktopServices::setUrlHandler("file", &Urls, "Open");
+        SetFileDialogAnswerer([this](const TFileDialogRequest& request) {
+            Requests << request.Title;
+            return FileAnswer;
+        });
+    }
+    ~MainFormTest() override
+    {
+        SetFileDialogAnswerer({});
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    // A saved project of two modules.
+    QString WriteProject(const QString& name, int networkPort = 0)
+    {
+        TProject project;
+        if (networkPort > 0) {
+            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+            project.Connection().NetworkPort = networkPort;
+        }
+        project.SetFileName(Path(name));
+        for (const char* layer : {"Ground floor", "First floor", "Garden"})
+            project.Layers().Add(QString::fromLatin1(layer));
+        AddModule(project, TModuleType::KMQ16, 0x1409, 0x10);
+        AddModule(project, TModuleType::KMQ07, 0x0819, 0x1A);
+        EXPECT_TRUE(project.Save(false));
+        return project.FileName();
+    }
+
+    std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {"QuorixLink"}, const TModResource* resources = nullptr)
+    {
+        return std::make_unique<TMainForm>(TMainFormContext{Settings, Version, nullptr, resources, arguments});
+    }
+
+    static int ModuleRows(const TMainForm& form)
+    {
+        const QModelIndex root = form.TreeProxy().index(0, 0);
+        return root.isValid() ? form.TreeProxy().rowCount(root) : 0;
+    }
+    static QStringList ModuleCaptions(const TMainForm& form)
+    {
+        QStringList captions;
+        const QModelIndex root = form.TreeProxy().index(0, 0);
+        for (int row = 0; row < form.TreeProxy().rowCount(root); ++row)
+            captions << form.TreeProxy().index(row, 0, root).data().toString();
+        return captions;
+    }
+
+    TApplicationSettings Settings;
+    TVersionInfo Version;
+    TUrlCatcher Urls;
+    QString FileAnswer;
+    QStringList Requests;
+};
+} // namespace
+
+TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLineOnly)
+{
+    const QString file = WriteProject("Home.qzp");
+    auto form = MakeForm({"QuorixLink", file});
+    ASSERT_TRUE(form->Project().Active()) << Messages.join("|").toStdString();
+    EXPECT_EQ(ModuleRows(*form), 2);
+    EXPECT_TRUE(form->windowTitle().endsWith(file));
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Action(TCommandId::actSaveProject)->isEnabled());
+    EXPECT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    EXPECT_FALSE(form->Action(TCommandId::actScan)->isEnabled()) << "offline; its window comes later anyway";
+
+    QFile::copy(file, Path("Upper.QZP"));
+    auto upper = MakeForm({"QuorixLink", Path("Upper.QZP")});
+    EXPECT_FALSE(upper->Project().Active());
+    auto two = MakeForm({"QuorixLink", file, file});
+    EXPECT_FALSE(two->Project().Active());
+    EXPECT_EQ(ModuleRows(*two), 0);
+    two->UpdateActionStates();
+    EXPECT_FALSE(two->Action(TCommandId::actSaveProject)->isEnabled());
+}
+
+TEST_F(MainFormTest, SavedClosedAndOpenedAgainShowsTheSameTree)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    const QStringList before = ModuleCaptions(*form);
+    ASSERT_EQ(before.size(), 2);
+
+    FileAnswer = Path("Copy.qzp");
+    form->UpdateActionStates();
+    form->Action(TCommandId::actSaveProjectAs)->trigger();
+    EXPECT_TRUE(QFile::exists(FileAnswer));
+    EXPECT_EQ(form->Project().FileName(), FileAnswer);
+    EXPECT_EQ(Settings.History(0), FileAnswer);
+
+    form->Action(TCommandId::actCloseProject)->trigger();
+    EXPECT_FALSE(form->Project().Active());
+    EXPECT_EQ(ModuleRows(*form), 0);
+    EXPECT_TRUE(form->Selection().Modules.empty());
+
+    form->UpdateActionStates();
+    form->Action(TCommandId::actOpenProject)->trigger();
+    EXPECT_EQ(Requests.last(), "Open an existing project");
+    EXPECT_TRUE(form->Project().Active());
+    EXPECT_EQ(ModuleCaptions(*form), before);
+}
+
+TEST_F(MainFormTest, AFailedOpenReportsAndAFailedSaveAsKeepsTheRecentList)
+{
+    auto form = MakeForm();
+    WriteFile("Broken.qzp", "not a project");
+    EXPECT_FALSE(form->OpenProject(Path("Broken.qzp")));
+    EXPECT_TRUE(Messages.contains("Failed to open project"));
+
+    ASSERT_TRUE(form->OpenProject(WriteProject("Home.qzp")));
+    const QString recent = Settings.History(0);
+    // A folder in the way of the file: the save fails.
+    FileAnswer = Path("Taken.qzp");
+    ASSERT_TRUE(QDir().mkpath(FileAnswer));
+    Messages.clear();
+    EXPECT_FALSE(form->SaveProjectAs());
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.value(0).startsWith("Failed to save current project."));
+    EXPECT_EQ(Settings.History(0), recent) << "no entry for a file that was not written";
+    EXPECT_EQ(form->Project().FileName(), recent);
+}
+
+TEST_F(MainFormTest, ADeletedModuleLeavesTreeAndSelection)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    TModule* module = form->Project().Modules().GetByAddress(0x10);
+    ASSERT_NE(module, nullptr);
+    form->SelectModuleNode(module);
+    ASSERT_EQ(form->Selection().Module(), module);
+    form->Project().Modules().RemoveAndFree(module);
+    EXPECT_TRUE(form->Selection().Modules.empty());
+    EXPECT_EQ(ModuleRows(*form), 1);
+    form->UpdateActionStates();
+    EXPECT_FALSE(form->Action(TCommandId::actRemoveModule)->isEnabled());
+}
+
+TEST_F(MainFormTest, ImportsOldNamesByTheAddressNotation)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    WriteFile("old.ini", "[modules]\r\n10=By ten\r\n1a=Hall\r\n");
+    FileAnswer = Path("old.ini");
+    const bool decimal = UseDecimalAddresses;
+    UseDecimalAddresses = false;
+    form->UpdateActionStates();
+    form->Action(TCommandId::actImportNames)->trigger();
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x1A)->Caption(), "Hall");
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x10)->Caption(), "By ten");
+    EXPECT_TRUE(Messages.contains("QuorixLink was able to import 2 module name(s)."));
+
+    WriteFile("none.ini", "[Other]\r\n10=x\r\n");
+    FileAnswer = Path("none.ini");
+    form->Action(TCommandId::actImportNames)->trigger();
+    EXPECT_TRUE(Messages.contains("The selected file did not contain any valid module names."));
+    UseDecimalAddresses = decimal;
+}
+
+TEST_F(MainFormTest, QuickConnectReachesTheSimulatedBusAndAPeerDropKeepsTheProject)
+{
+    TSimulatedTcpBus bus;
+    ASSERT_TRUE(bus.IsListening());
+    const QString file = WriteProject("Home.qzp", bus.Port());
+    auto form = MakeForm({"QuorixLink", file});
+    form->UpdateActionStates();
+    ASSERT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    auto* target = form->findChild<QLabel*>("lblStatusTarget");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online() && target->text() == "127.0.0.1"; }, 10000))
+        << target->text().toStdString();
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Action(TCommandId::actDisconnect)->isEnabled());
+    EXPECT_FALSE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    EXPECT_EQ(ModuleRows(*form), 2);
+
+    bus.DropClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+    EXPECT_TRUE(form->Project().Active());
+    EXPECT_EQ(ModuleRows(*form), 2);
+    EXPECT_EQ(form->findChild<QLabel*>("lblStatusTarget")->text(), "Working offline");
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+}
+
+TEST_F(MainFormTest, AdvancedModeWithTheFastSwitchAsksNothing)
+{
+    auto form = MakeForm();
+    Settings.Debug().SetFastAdvancedMode(true);
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    EXPECT_TRUE(Settings.AdvancedMode());
+    EXPECT_EQ(Messages, QStringList{"QuorixLink is now in Advanced mode."});
+    EXPECT_FALSE(form->Tree().isColumnHidden(4));
+    EXPECT_TRUE(form->windowTitle().contains("Advanced mode"));
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    EXPECT_FALSE(Settings.AdvancedMode());
+    EXPECT_TRUE(form->Tree().isColumnHidden(4));
+}
+
+TEST_F(MainFormTest, TroubleshootingIsLookedUpBesideTheProgramOnly)
+{
+    // A guide in the current folder is not taken.
+    const QString previous = QDir::currentPath();
+    QDir().mkpath(Path("Manuals"));
+    WriteFile("Manuals/quorix-troubleshooting-guide-nl.pdf", "%PDF");
+    QDir::setCurrent(Folder.path());
+    auto form = MakeForm();
+    form->Action(TCommandId::actTroubleshooting)->trigger();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(Urls.Urls.isEmpty());
+    EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(MainFormTest, RendersOffscreenForReview)
+{
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")}, &resources);
+    form->show();
+    form->Tree().expandAll();
+    QTest::qWait(50);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainForm.png")));
+    form->Project().Close();
+    QTest::qWait(10);
+    EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainFormWelcome.png")));
+    EXPECT_TRUE(Urls.Urls.isEmpty());
+}
+
+
+TEST(UnverifiedSnapshotDialog, ContinueOnlyOnceUnderstood)
+{
+    TUnverifiedSnapshotDialog dialog;
+    auto* understood = dialog.findChild<QCheckBox*>("chkUnderstood");
+    auto* proceed = dialog.findChild<QPushButton*>("btnContinue");
+    ASSERT_TRUE(understood && proceed);
+    EXPECT_FALSE(proceed->isEnabled());
+    understood->click();
+    EXPECT_TRUE(proceed->isEnabled());
+    dialog.show();
+    proceed->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("UnverifiedSnapshotDialog.png")));
+}
+
+#include "MainFormTest.moc"

@@ -1,0 +1,85 @@
+#include "forms/main/WaitDialogs.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/TcpBus.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
+
+using namespace Quorix;
+
+TEST(WaitSteps, StepsTicksAndLongWaits)
+{
+    struct
+    {
+        int Seconds, Step, Ticks;
+    } const cases[] = {
+        {10, 2, 50}, {8, 3, 34}, {5, 5, 20}, {1, 25, 4}, {20, 1, 100},
+        {40, 1, 100}, // 0.625 rounds to 1
+        {60, 0, 240}, // 0.41 rounds to 0: the bar follows the ticks and still closes
+        {0, 100, 1},  {-3, 100, 1},
+    };
+    for (const auto& c : cases) {
+        const TWaitSteps steps = WaitSteps(c.Seconds);
+        EXPECT_EQ(steps.Step, c.Step) << c.Seconds;
+        EXPECT_EQ(steps.Ticks, c.Ticks) << c.Seconds;
+        EXPECT_EQ(WaitPosition(steps, steps.Ticks), 100) << c.Seconds;
+        EXPECT_LT(WaitPosition(steps, steps.Ticks - 1), 100) << c.Seconds;
+    }
+}
+
+TEST(WaitDialogs, TheTimedWaitClosesItselfWhenFull)
+{
+    TDelayWaitingOperationForm form;
+    form.SetDuration(10);
+    form.SetOperationText("Erasing all transmitters, please wait.");
+    form.SetTickInterval(1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_LT(clock.elapsed(), 10000);
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(form.grab().save(QDir(folder).filePath("DelayWaitingOperationForm.png")));
+}
+
+TEST(WaitDialogs, AConnectionThatFailsAtOnceStillClosesWithOk)
+{
+    QStringList messages;
+    SetMessageBoxAnswerer([&messages](QMessageBox& box) {
+        messages << box.text();
+        return QMessageBox::Ok;
+    });
+    // A loopback port where nobody listens.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    TBusWrapper wrapper;
+    bool error = false;
+    TBusLink link;
+    link.OnError = [&error](TCustomBus*, TBusError) { error = true; };
+    wrapper.RegisterLink(&link);
+    auto bus = std::make_unique<TTcpBus>();
+    bus->SetHost("127.0.0.1");
+    bus->SetPort(port);
+    bus->SetSSLOption(TTCPSSL::tcpSSLOff);
+    TMakingNetworkConnectionDialog dialog(nullptr, wrapper);
+    dialog.AssignBus(std::move(bus));
+    // A generous deadline in case the refusal never arrives.
+    QTimer::singleShot(30000, &dialog, [&dialog] { dialog.reject(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(messages.isEmpty()) << "the main window reports bus errors";
+    wrapper.Close();
+    wrapper.UnregisterLink(&link);
+    SetMessageBoxAnswerer({});
+}

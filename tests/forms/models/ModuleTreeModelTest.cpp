@@ -1,0 +1,109 @@
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
+
+#include "app/QxProj/ProjectFixture.h"
+
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Utils/Address.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+class ModuleTreeModelTest : public ProjectFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ProjectFixture::SetUpTestSuite();
+        RegisterModelClasses();
+    }
+
+    // An open project with a relay module and a dimmer module, saved and read again.
+    void OpenProject()
+    {
+        for (const char* layer : {"Ground floor", "First floor", "Garden"})
+            Project.Layers().Add(QString::fromLatin1(layer));
+        AddModule(Project, TModuleType::KMQ16, 0x1409, 0x10);
+        AddModule(Project, TModuleType::KMQ07, 0x0819, 0x1A)->SetCaption(QString());
+        ASSERT_TRUE(Project.Save(false));
+        ASSERT_TRUE(Project.Open());
+    }
+};
+} // namespace
+
+TEST_F(ModuleTreeModelTest, RowsFollowOpenDeleteAndClose)
+{
+    TModuleTreeModel model(Project, nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0) << "no root while no project is open";
+    OpenProject();
+    ASSERT_EQ(model.rowCount(), 1);
+    const QModelIndex root = model.RootIndex();
+    EXPECT_EQ(model.data(root).toString(), "House.qzp");
+    ASSERT_EQ(model.rowCount(root), 2);
+
+    const TModule* first = model.NodeData(model.index(0, 0, root)).Module;
+    ASSERT_NE(first, nullptr);
+    int shown = 0;
+    for (const TChannel* channel : first->Channels())
+        shown += channel->GetChannelType() != TChannelType::chHub;
+    EXPECT_EQ(model.rowCount(model.index(0, 0, root)), shown);
+    for (int row = 0; row < model.rowCount(model.index(0, 0, root)); ++row)
+        EXPECT_NE(model.NodeData(model.index(row, 0, model.index(0, 0, root))).Channel->GetChannelType(), TChannelType::chHub);
+
+    // A module that is deleted loses its row before it goes.
+    Project.Modules().RemoveAndFree(const_cast<TModule*>(first));
+    ASSERT_EQ(model.rowCount(root), 1);
+    EXPECT_NE(model.NodeData(model.index(0, 0, root)).Module, first);
+    EXPECT_FALSE(model.IndexOfModule(first).isValid());
+
+    Project.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ModuleTreeModelTest, TextsOfModuleCells)
+{
+    OpenProject();
+    TModuleTreeModel model(Project, nullptr);
+    const QModelIndex root = model.RootIndex();
+    const bool decimal = UseDecimalAddresses;
+    UseDecimalAddresses = false;
+    for (int row = 0; row < model.rowCount(root); ++row) {
+        const QModelIndex module = model.index(row, 0, root);
+        const TModule* m = model.NodeData(module).Module;
+        EXPECT_FALSE(model.data(module).toString().isEmpty()) << "an empty caption becomes the model name";
+        EXPECT_EQ(model.data(module.siblingAtColumn(3)).toString(), m->Build() == 0x1409 ? "1409" : "0819");
+        EXPECT_EQ(model.data(module.siblingAtColumn(5)).toString(), QString::number(m->Layer()));
+        EXPECT_EQ(model.data(model.index(0, 1, module)).toString(), "CH1");
+    }
+    // The serial column: empty for a fixed address, "None" for a dynamic one without serial.
+    TModule* first = Project.Modules().Item(0);
+    const QModelIndex serial = model.IndexOfModule(first).siblingAtColumn(4);
+    first->SetDynamicAddress(false);
+    EXPECT_TRUE(model.data(serial).toString().isEmpty());
+    first->SetDynamicAddress(true);
+    first->SetSerial(0);
+    EXPECT_EQ(model.data(serial).toString(), "None");
+    first->SetSerial(0x12AB);
+    EXPECT_EQ(model.data(serial).toString(), "12AB");
+    // The layer column is empty without layers.
+    while (Project.Layers().Count() > 0)
+        Project.Layers().Remove(Project.Layers().Layer(0));
+    EXPECT_TRUE(model.data(serial.siblingAtColumn(5)).toString().isEmpty());
+    UseDecimalAddresses = decimal;
+}
+
+TEST(ModuleTreeFilter, ChannelsAndModulesShownByTheRules)
+{
+    EXPECT_TRUE(IsChannelNodeVisible(true, false, true));
+    EXPECT_FALSE(IsChannelNodeVisible(true, true, true));
+    EXPECT_TRUE(IsChannelNodeVisible(false, true, true));
+    EXPECT_FALSE(IsChannelNodeVisible(false, false, false));
+    EXPECT_TRUE(IsModuleNodeVisible(0, 2, true));
+    EXPECT_FALSE(IsModuleNodeVisible(1, 2, false));
+    EXPECT_TRUE(IsModuleNodeVisible(5, 2, false)) << "a layer beyond the list keeps the module visible";
+    EXPECT_TRUE(IsModuleNodeVisible(0, 0, false)) << "no layers";
+}
