@@ -12,6 +12,7 @@
 #include "Quorix/Core/Models/KeypadInputs.h"
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Core/Models/MotionGlassPanels.h"
 #include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/PowerSupplyManager.h"
@@ -108,6 +109,9 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ37, CreateModel<TKMQ37>);
     TModuleFactory::RegisterModelClass(M::KMQ38, CreateModel<TKMQ38>);
     TModuleFactory::RegisterModelClass(M::KMQ38_2, CreateModel<TKMQ38_2>);
+    // Glass panels with motion sensor.
+    TModuleFactory::RegisterModelClass(M::KMQ42, CreateModel<TKMQ42>);
+    TModuleFactory::RegisterModelClass(M::KMQ42_2, CreateModel<TKMQ42_2>);
 }
 
 } // namespace Quorix
