@@ -112,6 +112,7 @@ void RegisterModelClasses()
     // Glass panels with motion sensor.
     TModuleFactory::RegisterModelClass(M::KMQ42, CreateModel<TKMQ42>);
     TModuleFactory::RegisterModelClass(M::KMQ42_2, CreateModel<TKMQ42_2>);
+    TModuleFactory::RegisterModelClass(M::KMQ42_20, CreateModel<TKMQ42_20>);
 }
 
 } // namespace Quorix

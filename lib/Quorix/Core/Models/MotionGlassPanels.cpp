@@ -1,6 +1,11 @@
 #include "Quorix/Core/Models/MotionGlassPanels.h"
 
+#include "Quorix/ColorPalette.h"
+#include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ModuleActionTable.h"
+#include "Quorix/Core/Blocks/PanelBlocks.h"
+#include "Quorix/Core/Blocks/PushButtonBlocks.h"
+#include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Blocks/ThermostatBlocks.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Programs/ProgramsMemory.h"
@@ -9,6 +14,9 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
 #include "Quorix/Translate.h"
+#include "Quorix/Utils/Numbers.h"
+
+#include <algorithm>
 
 namespace Quorix {
 
@@ -78,6 +86,55 @@ constexpr TMotionPanelDefault MotionPanelDefaults[] = {
 
 constexpr int MotionRevisionActionLimit = 46;
 constexpr int32_t MotionRevisionCapAddress = 502;
+
+// ---- Generation 20 ----
+constexpr int32_t Motion20TouchSettings = 0;
+constexpr int32_t Motion20Buttons = 28;
+constexpr int32_t Motion20LongPressedDelay = 108;
+constexpr int32_t Motion20DualModeTime = 109;
+constexpr int32_t Motion20Flags = 110;
+constexpr uint8_t Motion20KeyBeepBit = 0x01;
+constexpr uint8_t Motion20OneButtonBit = 0x02;
+constexpr int32_t Motion20FeedbackIntensity = 111;
+// The feedback intensity is kept in the upper four bits.
+constexpr int Motion20FeedbackMax = 15;
+constexpr int Motion20FeedbackDefault = 3;
+constexpr int32_t Motion20DarkLightDarkValue = 112;
+constexpr int32_t Motion20DarkLightLightValue = 114;
+constexpr int32_t Motion20DarkLightDarkArray = 116;
+constexpr int32_t Motion20DarkLightLightArray = 120;
+constexpr int32_t Motion20MotionArray = 124;
+constexpr int32_t Motion20LDDarkValue = 128;
+constexpr int32_t Motion20LDLightValue = 130;
+constexpr int32_t Motion20LDLightArray = 132;
+constexpr int32_t Motion20LDDarkArray = 136;
+constexpr int32_t Motion20AbsenceTimeout = 140;
+constexpr int32_t Motion20AbsenceMode = 141;
+constexpr int32_t Motion20PirModeByte = 142;
+constexpr int32_t Motion20Reserved = 143;
+constexpr int32_t Motion20FixedWord = 144;
+constexpr uint32_t Motion20FixedWordValue = 60;
+constexpr int32_t Motion20Palettes = 148;
+constexpr int Motion20PaletteCount = 32;
+// Fixed bytes behind the palettes: (first, last, value).
+constexpr struct
+{
+    int32_t From;
+    int32_t To;
+    uint8_t Value;
+} Motion20FixedBytes[] = {{788, 791, 31}, {792, 795, 0}, {796, 807, 31}};
+constexpr int32_t Motion20Thermostat = 876;
+constexpr int32_t Motion20OutputCaption = 928;
+constexpr int Motion20OutputIdx = 18;
+constexpr int Motion20OutputCaptionSize = 16;
+
+constexpr TMotionPanelDefault Motion20Defaults[] = {
+    {mpDarkLight, TPirParamsE::pirParamsDark, {820, 60, 0, 0, 0}},
+    {mpDarkLight, TPirParamsE::pirParamsLight, {384, 60, 0, 0, 0}},
+    {mpMotionLD, TPirParamsE::pirParamsLight, {804, 0, 0, 0, 0}},
+    {mpMotionLD, TPirParamsE::pirParamsDark, {820, 0, TPirParamArray::RestartableTimer, MotionTimeout, 0}},
+    {mpAbsence, TPirParamsE::pirParamsLight, {-1, 0, 0, MotionAbsenceFactoryTimeout, 0}},
+};
 
 } // namespace
 
@@ -230,5 +287,130 @@ void TKMQ42::DoDeserialize(int)
 }
 
 TKMQ42_2::TKMQ42_2() : TTouchPrintRevision(TModuleType::KMQ42_2, MotionRevisionActionLimit, MotionRevisionCapAddress) {}
+
+// ---- TKMQ42_20 ---------------------------------------------------------------------------------
+
+TKMQ42_20::TKMQ42_20()
+    : TTerminatorRevision(TModuleType::KMQ42_20),
+      FCommonRun(std::make_unique<TCommonRun>(*this, CommonRuns::KMQ42_20))
+{
+    FOpenCollector = AddChannel<TOpenCollector>(
+        *this, {.Id = Motion20OutputIdx, .InternalId = Motion20OutputIdx, .ChannelIdx = Motion20OutputIdx,
+                .Options = {TChannelOption::coCanEditName, TChannelOption::coLocal},
+                .LimitType = TActionLimitType::altModule, .Limit = ActionLimit, .CaptionSize = Motion20OutputCaptionSize});
+    FOpenCollector->InitCaption(Tr("Quorix.Core", "Output"));
+    SetModuleActionLimit(ActionLimit);
+    FPrograms.ProgramSteps().SetLimit(ProgramSteps);
+    FFeedbackIntensity = TFeedbackIntensity(1, Motion20FeedbackMax);
+}
+
+TKMQ42_20::~TKMQ42_20() = default;
+
+bool TKMQ42_20::CanSkipRead(int addr) const
+{
+    return TModule::CanSkipRead(addr) || FCommonRun->CanSkipRead(addr);
+}
+
+void TKMQ42_20::SetBuild(int value)
+{
+    TTerminatorRevision::SetBuild(value);
+    if (value > 0)
+        FPrograms.ProgramSteps().SetLimit(ProgramSteps);
+}
+
+void TKMQ42_20::DoTranslatePacket(const TPacket& packet)
+{
+    TTerminatorRevision::DoTranslatePacket(packet);
+    if (packet.Command() != Cmd::SensorRawData)
+        return;
+    CheckDataSize(packet, 3);
+    SetLightValue(packet.Data(1) << 8 | packet.Data(2));
+}
+
+void TKMQ42_20::HandleModuleStatus(const TPacket& packet)
+{
+    CheckDataSize(packet, 8);
+    SetTestModeEnabled((packet.Data(2) & 0x80) != 0);
+    const uint8_t flags = packet.Data(3);
+    Thermostat().SetProgramStepsActive((flags & 0x10) == 0);
+    FOpenCollector->SetProgramStepsEnabled((flags & 0x20) == 0);
+    FOpenCollector->SetLocked((flags & 0x40) != 0);
+    FOpenCollector->SetState((flags & 0x80) != 0 ? TOpenCollectorStatus::ocOn : TOpenCollectorStatus::ocOff);
+    ReportAutoSendInterval(packet.Data(7));
+    ModuleLinks().NotifyLinksStatusChanged();
+}
+
+void TKMQ42_20::DoFactoryDefaults()
+{
+    TTerminatorRevision::DoFactoryDefaults();
+    FFeedbackIntensity.SetValue(Motion20FeedbackDefault);
+    for (const TMotionPanelDefault& d : Motion20Defaults)
+        d.Values.ApplyTo(PirArray(d.Sensor, d.Array));
+    FTouchSettings = TAdvancedCapParameterProvider::Provide(TypeId(), TTouchSensitivity::tsNormal);
+}
+
+void TKMQ42_20::DoSerialize(int)
+{
+    TModuleMemory& memory = Memory();
+    WriteAdvancedCapParameters(memory, FTouchSettings, Motion20TouchSettings);
+    WritePushButtonBlock(memory, TPushButtonView(Channels(), PushButtons().FromIdx(), PushButtons().ToIdx()), Motion20Buttons);
+    memory.SetData(Motion20LongPressedDelay, FormatLongPressedDelay(TypeId(), FLongPressedDelay));
+    memory.SetData(Motion20DualModeTime, FormatDualModeLongPressedTime(TypeId(), FDualModeLongPressedTime));
+    memory.SetData(Motion20Flags, uint8_t((FKeyBeep ? Motion20KeyBeepBit : 0) | (OneButtonMode() ? Motion20OneButtonBit : 0)));
+    // A value beyond the four bits would wrap into a small one.
+    memory.SetData(Motion20FeedbackIntensity, uint8_t(std::min<int>(FFeedbackIntensity.Value(), Motion20FeedbackMax) << 4));
+    memory.WriteWord(Motion20DarkLightDarkValue, uint16_t(PirArray(mpDarkLight, TPirParamsE::pirParamsDark).Value()), false);
+    memory.WriteWord(Motion20DarkLightLightValue, uint16_t(PirArray(mpDarkLight, TPirParamsE::pirParamsLight).Value()), false);
+    WritePirArray(memory, Motion20DarkLightDarkArray, PirArray(mpDarkLight, TPirParamsE::pirParamsDark));
+    WritePirArray(memory, Motion20DarkLightLightArray, PirArray(mpDarkLight, TPirParamsE::pirParamsLight));
+    // The reaction times of the motion outputs are written 0.
+    WritePirArray(memory, Motion20MotionArray, PirArray(mpMotion, TPirParamsE::pirParamsLight));
+    memory.SetData(Motion20MotionArray, 0);
+    WritePirThresholds(memory, Motion20LDDarkValue, PirArray(mpMotionLD, TPirParamsE::pirParamsDark).Value());
+    WritePirArray(memory, Motion20LDLightArray, PirArray(mpMotionLD, TPirParamsE::pirParamsLight));
+    memory.SetData(Motion20LDLightArray, 0);
+    WritePirArray(memory, Motion20LDDarkArray, PirArray(mpMotionLD, TPirParamsE::pirParamsDark));
+    memory.SetData(Motion20LDDarkArray, 0);
+    const TPirParamArray& absence = PirArray(mpAbsence, TPirParamsE::pirParamsLight);
+    memory.SetData(Motion20AbsenceTimeout, uint8_t(absence.Timeout()));
+    memory.SetData(Motion20AbsenceMode, uint8_t(absence.Mode()));
+    memory.SetData(Motion20PirModeByte, PirMode() == TPirMode::pirLight ? 1 : 0);
+    memory.SetData(Motion20Reserved, 0);
+    memory.WriteLongWord(Motion20FixedWord, Motion20FixedWordValue, false);
+    WriteColorPalettes(memory, Motion20Palettes, TColorPalettes(Motion20PaletteCount));
+    for (const auto& fixed : Motion20FixedBytes)
+        memory.Fill(fixed.From, fixed.To, fixed.Value);
+    WriteSensorWithOutputsBlock(memory, Thermostat(), *this, Motion20Thermostat);
+    memory.WriteString(FOpenCollector->GetCaption(), Motion20OutputCaption, Motion20OutputCaptionSize, 0);
+    FCommonRun->Write();
+}
+
+void TKMQ42_20::DoDeserialize(int)
+{
+    const TModuleMemory& memory = Memory();
+    ReadAdvancedCapParameters(memory, FTouchSettings, Motion20TouchSettings);
+    ReadPushButtonBlock(memory, TPushButtonView(Channels(), PushButtons().FromIdx(), PushButtons().ToIdx()), Motion20Buttons);
+    FLongPressedDelay = ParseLongPressedDelay(TypeId(), memory.Data(Motion20LongPressedDelay));
+    FDualModeLongPressedTime = ParseDualModeLongPressedTime(TypeId(), memory.Data(Motion20DualModeTime));
+    FKeyBeep = (memory.Data(Motion20Flags) & Motion20KeyBeepBit) != 0;
+    SetOneButtonMode((memory.Data(Motion20Flags) & Motion20OneButtonBit) != 0);
+    FFeedbackIntensity.SetValue(memory.Data(Motion20FeedbackIntensity) >> 4);
+    PirArray(mpDarkLight, TPirParamsE::pirParamsDark).SetValue(memory.ReadWord(Motion20DarkLightDarkValue, false));
+    PirArray(mpDarkLight, TPirParamsE::pirParamsLight).SetValue(memory.ReadWord(Motion20DarkLightLightValue, false));
+    ReadPirArray(memory, Motion20DarkLightDarkArray, PirArray(mpDarkLight, TPirParamsE::pirParamsDark));
+    ReadPirArray(memory, Motion20DarkLightLightArray, PirArray(mpDarkLight, TPirParamsE::pirParamsLight));
+    ReadPirArray(memory, Motion20MotionArray, PirArray(mpMotion, TPirParamsE::pirParamsLight));
+    PirArray(mpMotionLD, TPirParamsE::pirParamsDark).SetValue(memory.ReadWord(Motion20LDDarkValue, false));
+    PirArray(mpMotionLD, TPirParamsE::pirParamsLight).SetValue(memory.ReadWord(Motion20LDLightValue, false));
+    ReadPirArray(memory, Motion20LDLightArray, PirArray(mpMotionLD, TPirParamsE::pirParamsLight));
+    ReadPirArray(memory, Motion20LDDarkArray, PirArray(mpMotionLD, TPirParamsE::pirParamsDark));
+    TPirParamArray& absence = PirArray(mpAbsence, TPirParamsE::pirParamsLight);
+    absence.SetTimeout(memory.Data(Motion20AbsenceTimeout));
+    absence.SetMode(memory.Data(Motion20AbsenceMode));
+    SetPirMode(memory.Data(Motion20PirModeByte) != 0 ? TPirMode::pirLight : TPirMode::pirDark);
+    ReadSensorWithOutputsBlock(memory, Thermostat(), *this, Motion20Thermostat);
+    FOpenCollector->SetCaption(memory.ReadString(Motion20OutputCaption, Motion20OutputCaptionSize, FOpenCollector->GetCaption()));
+    FCommonRun->Read();
+}
 
 } // namespace Quorix

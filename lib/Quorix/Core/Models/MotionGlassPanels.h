@@ -1,16 +1,19 @@
 #pragma once
 
+#include "Quorix/AdvancedCapParameters.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/AutoSendIntervals.h"
 #include "Quorix/Core/Models/GlassPanels.h"
+#include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Models/MotionSensors.h"
+#include "Quorix/Core/Models/OpenCollectors.h"
 #include "Quorix/Core/Models/PirChannels.h"
 
 #include <memory>
 
-// The glass panel with motion and light sensor (TKMQ42) and its second touch-print revision
-// (TKMQ42_2): four touch panes, four motion outputs, the light level, the thermostat on a second
-// address and one 1024-byte layout for every build.
+// The glass panel with motion and light sensor (TKMQ42), its second touch-print revision
+// (TKMQ42_2) and its generation-20 successor (TKMQ42_20): four touch panes, four motion outputs,
+// the light level and the thermostat on a second address; one layout for every build.
 namespace Quorix {
 
 enum class TPirMode : uint8_t { pirDark = 0, pirLight = 1 };
@@ -66,6 +69,45 @@ class TKMQ42_2 : public TTouchPrintRevision<TKMQ42>
 {
 public:
     TKMQ42_2();
+};
+
+// The channels of TKMQ42 and an open-collector output; a 1772-byte map with the 28 advanced
+// touch registers, and the module's actions and program steps in blocks. The terminator comes
+// from the module-type frame.
+class TKMQ42_20 : public TTerminatorRevision<TKMQ42>, public IAdvancedCapParameters
+{
+public:
+    static constexpr int ActionLimit = 68;
+    static constexpr int ProgramSteps = 68;
+
+    TKMQ42_20();
+    ~TKMQ42_20() override;
+
+    TOpenCollector& Output() const { return *FOpenCollector; }
+    const TCommonRun& CommonRun() const { return *FCommonRun; }
+
+    TAdvancedCapParameters GetCapParameters() override { return FTouchSettings; }
+    void SetCapParameters(const TAdvancedCapParameters& value) override { FTouchSettings = value; }
+
+    int GetMemorySize() const override { return 1772; }
+    bool CanSkipRead(int addr) const override;
+    void SetBuild(int value) override;
+    // The light level (0xA9).
+    void DoTranslatePacket(const TPacket& packet) override;
+    // Test mode (bit 7 of data 2); from data 3 the thermostat's program steps (bit 4 set: not
+    // active) and the output's program steps (bit 5 set: disabled), lock (bit 6) and state
+    // (bit 7); the light send interval (data 7).
+    void HandleModuleStatus(const TPacket& packet) override;
+
+protected:
+    void DoFactoryDefaults() override;
+    void DoSerialize(int targetBuild) override;
+    void DoDeserialize(int targetBuild) override;
+
+private:
+    TAdvancedCapParameters FTouchSettings;
+    TOpenCollector* FOpenCollector = nullptr;
+    std::unique_ptr<TCommonRun> FCommonRun;
 };
 
 } // namespace Quorix

@@ -4,6 +4,8 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Interfaces/TestMode.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Blocks/PanelBlocks.h"
 #include "support/PacketHelpers.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,34 @@ protected:
         panel.SetPirMode(TPirMode::pirLight);
         for (const auto& step : panel.GetProgramCollection().ProgramSteps())
             step->SetActionIndex(MotionButtonStepAction);
+    }
+
+    // What the generation-20 map keeps besides: the light array of "Dark/Light", the light
+    // threshold of "Motion (LD)" as 98 % of its dark one, and reaction times of the motion
+    // outputs that it writes as 0. Backlight intensity and the thermostat's panel flags it does
+    // not keep.
+    void FillMotion20(TKMQ42_20& panel)
+    {
+        FillGlassPanel(panel);
+        FillMotion(panel);
+        TPirParamArray& light = Array(panel, 0, TPirParamsE::pirParamsLight);
+        light.SetReactionTime(44);
+        light.SetTimeout(45);
+        light.SetFlags(0x03);
+        Array(panel, 0, TPirParamsE::pirParamsDark).SetMode(255);
+        Array(panel, 1, TPirParamsE::pirParamsLight).SetMode(0);
+        for (int sensor : {1, 2})
+            for (TPirParamsE which : {TPirParamsE::pirParamsLight, TPirParamsE::pirParamsDark})
+                Array(panel, sensor, which).SetReactionTime(0);
+        Array(panel, 2, TPirParamsE::pirParamsLight).SetValue(PirLowerThreshold(500));
+        panel.SetBacklightIntensity(5);
+        panel.GetFeedbackIntensity().SetValue(12);
+        panel.PanelThermostat().CycleButton = false;
+        panel.Output().SetCaption(QStringLiteral("Gate"));
+        TAdvancedCapParameters touch;
+        touch.MainControl = 7;
+        touch.NotUsed = 9;
+        panel.SetCapParameters(touch);
     }
 };
 
@@ -173,12 +203,99 @@ TEST_F(MotionGlassPanels, EveryModelComesBackWhole)
     panel->SetTerminatorStatus(true);
     ExpectPanelComesBackWhole(*panel, 0x21);
 
-    TKMQ42_2* revision = Add<TKMQ42_2>(0x30, 0x1415);
+    TKMQ42_2* revision = Add<TKMQ42_2>(0x40, 0x1415);
     revision->FactoryDefaults();
     FillGlassPanel(*revision);
     FillMotion(*revision);
     revision->SetCapParameters({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
     revision->Serialize();
     EXPECT_EQ(Image(*revision, 502, 10), (TMotionPanelBytes{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
-    ExpectPanelComesBackWhole(*revision, 0x31);
+    ExpectPanelComesBackWhole(*revision, 0x41);
+}
+
+TEST_F(MotionGlassPanels, Generation20ChannelsAndFactoryDefaults)
+{
+    TKMQ42_20* panel = Add<TKMQ42_20>(0x20, 0x1601);
+    panel->FactoryDefaults();
+    ASSERT_EQ(panel->Channels().Count(), 1 + 4 + 4 + 1 + 8 + 1);
+    TOpenCollector& output = panel->Output();
+    EXPECT_EQ(panel->Channels().Item(panel->Channels().Count() - 1), &output);
+    EXPECT_EQ(output.Id(), 18);
+    EXPECT_EQ(output.InternalId(), 18);
+    EXPECT_EQ(output.GetCaption(), QStringLiteral("Output"));
+    for (TChannel* channel : panel->Channels())
+        EXPECT_EQ(channel->Actions().Limit(), 68) << channel->GetCaption().toStdString();
+    EXPECT_EQ(panel->GetProgramCollection().ProgramSteps().Limit(), 68);
+    EXPECT_EQ(panel->GetMemorySize(), 1772);
+    EXPECT_FALSE(panel->CanSetTerminator());
+    EXPECT_EQ(panel->GetFeedbackIntensity().Value(), 3);
+    EXPECT_EQ(panel->GetCapParameters(), TAdvancedCapParameterProvider::Provide(TModuleType::KMQ42_20, TTouchSensitivity::tsNormal));
+
+    panel->Serialize();
+    // Feedback, the "Dark/Light" thresholds 820/384 and arrays, "Motion", "Motion (LD)" 820 and
+    // 98 % of it, the arrays, "Absence", the mode and the fixed bytes.
+    EXPECT_EQ(Image(*panel, 111, 37),
+              (TMotionPanelBytes{0x30, 0x34, 0x03, 0x80, 0x01, 60, 0, 0, 0, 60, 0, 0, 0, 0, 255, 120, 0, 0x34, 0x03,
+                                 0x24, 0x03, 0, 0, 0, 0, 0, 255, 120, 0, 152, 0, 0, 0, 60, 0, 0, 0}));
+    EXPECT_EQ(Image(*panel, 786, 25),
+              (TMotionPanelBytes{Image(*panel, 786, 2)[0], Image(*panel, 786, 2)[1], 31, 31, 31, 31, 0, 0, 0, 0, 31, 31, 31,
+                                 31, 31, 31, 31, 31, 31, 31, 31, 31, 0, 0, 0}));
+    EXPECT_EQ(Image(*panel, 1700, 2), (TMotionPanelBytes{0, 0}));
+    TKMQ42_20* copy = ReadBack(*panel, 0x22);
+    EXPECT_EQ(Array(*copy, 2, TPirParamsE::pirParamsLight).Value(), 804u);
+}
+
+TEST_F(MotionGlassPanels, Generation20FramesAndFeedbackNibble)
+{
+    TKMQ42_20* panel = Add<TKMQ42_20>(0x20, 0x1601);
+    panel->TranslatePacket(Frame(TPriority::yqLow, 0x20, {0xA9, 0x01, 0x2C}));
+    EXPECT_EQ(panel->LightValue(), 300);
+    const struct
+    {
+        uint8_t Data2;
+        uint8_t Data3;
+        bool TestMode;
+        bool ThermostatSteps;
+        bool OutputSteps;
+        bool Locked;
+        bool On;
+    } cases[] = {{0x80, 0xF0, true, false, false, true, true}, {0x00, 0x00, false, true, true, false, false},
+                 {0x00, 0x90, false, false, true, false, true}};
+    for (const auto& c : cases) {
+        panel->TranslatePacket(Frame(TPriority::yqLow, 0x20, {0xED, 0x00, c.Data2, c.Data3, 0x00, 0x00, 0x00, 0x0A}));
+        EXPECT_EQ(FindTestMode(panel->TestModes(), TTestModeType::tmPIR)->Enabled, c.TestMode);
+        EXPECT_EQ(panel->Thermostat().ProgramStepsActive(), c.ThermostatSteps);
+        EXPECT_EQ(panel->Output().ProgramStepsEnabled(), c.OutputSteps);
+        EXPECT_EQ(panel->Output().Locked(), c.Locked);
+        EXPECT_EQ(panel->Output().IsActive(), c.On);
+    }
+    EXPECT_EQ(panel->LightValue(), 300);
+    EXPECT_EQ(panel->GetAutoSendInterval(), 0x0A);
+
+    // The intensity has four bits: a larger value is written as the largest, not wrapped.
+    panel->FactoryDefaults();
+    panel->GetFeedbackIntensity().SetValue(20);
+    panel->Serialize();
+    EXPECT_EQ(panel->Memory().Data(111), 0xF0);
+}
+
+TEST_F(MotionGlassPanels, Generation20ActionsBlockAndWholeModel)
+{
+    TKMQ42_20* panel = Add<TKMQ42_20>(0x20, 0x1601);
+    panel->FactoryDefaults();
+    FillMotion20(*panel);
+    const std::unique_ptr<TQuorixActionsList> actions = GetChannelActions(ActionsLoader, panel->Hub());
+    ASSERT_TRUE(actions && actions->Count() >= 3);
+    for (int k = 0; k < 10; ++k)
+        panel->Hub().Actions().Add(Initiator(k % 4), actions->Items(k / 4)->Number())->SetParameters({0xFF, 0xFF, 0, 0});
+    ASSERT_EQ(panel->Hub().Actions().Count(), 10);
+    ExpectPanelComesBackWhole(*panel, 0x21);
+    EXPECT_EQ(Image(*panel, 944, 4), (TMotionPanelBytes{10, 0, 0, 0}));
+    EXPECT_FALSE(panel->CanSkipRead(997));
+    EXPECT_TRUE(panel->CanSkipRead(998));
+    EXPECT_TRUE(panel->CanSkipRead(1287));
+    EXPECT_FALSE(panel->CanSkipRead(1288));
+    EXPECT_EQ(Image(*panel, 928, 5), (TMotionPanelBytes{'G', 'a', 't', 'e', 0xFF}));
+    EXPECT_EQ(Image(*panel, 0, 2), (TMotionPanelBytes{7, Image(*panel, 1, 1)[0]}));
+    EXPECT_EQ(panel->Memory().Data(27), 9);
 }
