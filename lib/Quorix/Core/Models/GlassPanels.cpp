@@ -17,7 +17,6 @@ namespace Quorix {
 namespace {
 
 constexpr int GlassButtons = 8;
-constexpr int GlassThermostatId = 9;
 constexpr int GlassThermostatInternalId = 128;
 constexpr int GlassSensorAddressIdx = 1;
 
@@ -27,10 +26,10 @@ constexpr int32_t GlassLongPressedDelay = 0;
 constexpr int32_t GlassDualModeTime = 1;
 constexpr int32_t GlassBacklightIntensity = 2;
 constexpr int32_t GlassFeedbackIntensity = 3;
-constexpr int32_t GlassProgramStatus = 4;
-constexpr int32_t GlassAlarm1 = 5;
-constexpr int32_t GlassAlarm2 = 9;
-constexpr int32_t GlassSolarCalendar = 13;
+// The program run: offsets from the program-status byte.
+constexpr int32_t GlassAlarm1 = 1;
+constexpr int32_t GlassAlarm2 = 5;
+constexpr int32_t GlassSolarCalendar = 9;
 constexpr int32_t GlassThermostat = 225;
 constexpr int32_t GlassFirstKeyBeep = 268;
 constexpr int32_t GlassKeyBeep = 270;
@@ -75,13 +74,13 @@ void TGlassPanel::CreateGlassChannels(TKMPB_V2& module, int channelCount)
     AddGlassThermostat(module, GlassSensorAddressIdx);
 }
 
-TTemperatureSensorWithOutputs* TGlassPanel::AddGlassThermostat(TKMPB_V2& module, int addressIdx)
+TTemperatureSensorWithOutputs* TGlassPanel::AddGlassThermostat(TKMPB_V2& module, int addressIdx, int id)
 {
     if (module.Addresses().Count() <= addressIdx)
         module.Addresses().SetCount(addressIdx + 1);
     const int index = module.Channels().Count();
     TTemperatureSensorWithOutputs* sensor = AddPanelThermostat(
-        module, {.Id = GlassThermostatId, .InternalId = GlassThermostatInternalId, .ChannelIdx = index,
+        module, {.Id = uint8_t(id), .InternalId = GlassThermostatInternalId, .ChannelIdx = index,
                  .LimitType = TActionLimitType::altModule, .Limit = GlassActionLimit, .AddressIdx = addressIdx});
     module.GetProgramCollection().ProgramStepGroup().Add(
         TProgramStepTypeName::pstnThermostat, TProgramStepActionType::psatThermostat,
@@ -141,7 +140,7 @@ void TGlassPanel::DoFactoryDefaults()
     FKeyBeep = true;
 }
 
-void TGlassPanel::WriteButtonsAndSettings(int32_t settings)
+void TGlassPanel::WriteButtonsAndSettings(int32_t settings, int32_t programRun)
 {
     TModuleMemory& memory = Memory();
     WritePushButtonBlock(memory, TPushButtonView(Channels(), PushButtons().FromIdx(), PushButtons().ToIdx()), 0);
@@ -149,13 +148,13 @@ void TGlassPanel::WriteButtonsAndSettings(int32_t settings)
     memory.SetData(settings + GlassDualModeTime, FormatDualModeLongPressedTime(TypeId(), FDualModeLongPressedTime));
     memory.SetData(settings + GlassBacklightIntensity, FLedBacklightIntensity);
     memory.SetData(settings + GlassFeedbackIntensity, FFeedbackIntensity.Value());
-    memory.SetData(settings + GlassProgramStatus, GetProgramStatusByte(this));
-    WriteAlarmTimes(memory, FPrograms.GetAlarm(0), settings + GlassAlarm1);
-    WriteAlarmTimes(memory, FPrograms.GetAlarm(1), settings + GlassAlarm2);
-    WriteSolarCalendar(memory, FPrograms.SolarCalendar(), settings + GlassSolarCalendar, false);
+    memory.SetData(programRun, GetProgramStatusByte(this));
+    WriteAlarmTimes(memory, FPrograms.GetAlarm(0), programRun + GlassAlarm1);
+    WriteAlarmTimes(memory, FPrograms.GetAlarm(1), programRun + GlassAlarm2);
+    WriteSolarCalendar(memory, FPrograms.SolarCalendar(), programRun + GlassSolarCalendar, false);
 }
 
-void TGlassPanel::ReadButtonsAndSettings(int32_t settings)
+void TGlassPanel::ReadButtonsAndSettings(int32_t settings, int32_t programRun)
 {
     const TModuleMemory& memory = Memory();
     ReadPushButtonBlock(memory, TPushButtonView(Channels(), PushButtons().FromIdx(), PushButtons().ToIdx()), 0);
@@ -163,10 +162,10 @@ void TGlassPanel::ReadButtonsAndSettings(int32_t settings)
     FDualModeLongPressedTime = ParseDualModeLongPressedTime(TypeId(), memory.Data(settings + GlassDualModeTime));
     FLedBacklightIntensity = memory.Data(settings + GlassBacklightIntensity);
     FFeedbackIntensity.SetValue(memory.Data(settings + GlassFeedbackIntensity));
-    SetProgramStatusByte(this, memory.Data(settings + GlassProgramStatus));
-    ReadAlarmTimes(memory, FPrograms.GetAlarm(0), settings + GlassAlarm1);
-    ReadAlarmTimes(memory, FPrograms.GetAlarm(1), settings + GlassAlarm2);
-    ReadSolarCalendar(memory, FPrograms.SolarCalendar(), settings + GlassSolarCalendar, false);
+    SetProgramStatusByte(this, memory.Data(programRun));
+    ReadAlarmTimes(memory, FPrograms.GetAlarm(0), programRun + GlassAlarm1);
+    ReadAlarmTimes(memory, FPrograms.GetAlarm(1), programRun + GlassAlarm2);
+    ReadSolarCalendar(memory, FPrograms.SolarCalendar(), programRun + GlassSolarCalendar, false);
 }
 
 void TGlassPanel::DoSerialize(int targetBuild)

@@ -19,6 +19,7 @@ class TGlassPanel : public TKMPB_V2, public ITemperatureSensor
 {
 public:
     static constexpr int GlassActionLimit = 48;
+    static constexpr int GlassThermostatId = 9;
     static constexpr int GlassProgramSteps = 85;
     static constexpr int GlassShortProgramSteps = 74;
     // From this build on the module keeps fewer program steps.
@@ -52,11 +53,14 @@ protected:
     static void CreateGlassChannels(TKMPB_V2& module, int channelCount);
     // The thermostat (id 9, internal id 128) on the given address index behind the channels made
     // so far, its outputs and its program-step type.
-    static TTemperatureSensorWithOutputs* AddGlassThermostat(TKMPB_V2& module, int addressIdx);
+    static TTemperatureSensorWithOutputs* AddGlassThermostat(TKMPB_V2& module, int addressIdx, int id = GlassThermostatId);
     // The button records at 0, then from settings on: long-press delay, dual-mode time, backlight
-    // and feedback intensity, program-status byte, the two alarms and the solar calendar.
-    void WriteButtonsAndSettings(int32_t settings);
-    void ReadButtonsAndSettings(int32_t settings);
+    // and feedback intensity; from programRun on the program-status byte, the two alarms and the
+    // solar calendar (by default right behind the settings).
+    void WriteButtonsAndSettings(int32_t settings, int32_t programRun);
+    void ReadButtonsAndSettings(int32_t settings, int32_t programRun);
+    void WriteButtonsAndSettings(int32_t settings) { WriteButtonsAndSettings(settings, settings + 4); }
+    void ReadButtonsAndSettings(int32_t settings) { ReadButtonsAndSettings(settings, settings + 4); }
     // Every channel gets the module-wide action limit.
     void SetModuleActionLimit(int limit);
 

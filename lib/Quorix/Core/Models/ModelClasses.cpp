@@ -15,6 +15,7 @@
 #include "Quorix/Core/Models/KeypadInputs.h"
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Core/Models/MotionGlassPanels.h"
 #include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/PowerSupplyManager.h"
@@ -126,6 +127,10 @@ void RegisterModelClasses()
     TModuleFactory::RegisterModelClass(M::KMQ51, CreateModel<TKMQ51>);
     TModuleFactory::RegisterModelClass(M::KMQ51_20, CreateModel<TKMQ51_20>);
     TModuleFactory::RegisterModelClass(M::KMQ33_20, CreateModel<TKMQ33_20>);
+    // Glass panels with motion sensor.
+    TModuleFactory::RegisterModelClass(M::KMQ42, CreateModel<TKMQ42>);
+    TModuleFactory::RegisterModelClass(M::KMQ42_2, CreateModel<TKMQ42_2>);
+    TModuleFactory::RegisterModelClass(M::KMQ42_20, CreateModel<TKMQ42_20>);
 }
 
 } // namespace Quorix

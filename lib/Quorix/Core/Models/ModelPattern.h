@@ -164,6 +164,8 @@ constexpr TCommonRunLayout KMQ59_20{165, 166, 167, 168, 172, 176, 232, 68, 5, 57
 constexpr TCommonRunLayout KMQ60_20{164, 166, 167, 168, 172, 176, 1160, 80, 5, 1564, 68, tfZeroFirst, 1976, 1980};
 constexpr TCommonRunLayout KMPIR_20{0, -1, 51, 52, 56, 60, 116, 84, 5, 540, 68, tfZeroFirst, 952, 956};
 constexpr TCommonRunLayout KMQ35_20{0, -1, 51, 52, 56, 60, 168, 76, 5, 552, 66, tfZeroFirst, 952, 956};
+// Glass panel with motion sensor, generation 20.
+constexpr TCommonRunLayout KMQ42_20{808, 810, 811, 812, 816, 820, 944, 68, 5, 1288, 68, tfZeroFirst, 1700, 1704};
 } // namespace CommonRuns
 
 // The caption the newer generation keeps.

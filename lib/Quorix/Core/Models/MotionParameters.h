@@ -8,6 +8,8 @@
 // flags. Motion outputs and the second-generation inputs own one parameter set each.
 namespace Quorix {
 
+class TModuleMemory;
+
 // The two arrays of a light-dependent motion output; every other output uses the first.
 enum class TPirParamsE : uint8_t { pirParamsLight = 0, pirParamsDark = 1 };
 
@@ -71,5 +73,15 @@ public:
 private:
     std::vector<TPirParamArray> FArrays;
 };
+
+// ---- In a module's image ----------------------------------------------------------------------
+
+// A light-dependent output also switches at 98 % of its dark threshold (written only).
+uint16_t PirLowerThreshold(uint32_t threshold);
+// Reaction time, mode, timeout and flags, one byte each.
+void WritePirArray(TModuleMemory& memory, int32_t address, const TPirParamArray& array);
+void ReadPirArray(const TModuleMemory& memory, int32_t address, TPirParamArray& array);
+// The threshold and its 98 % word behind it, low bytes first.
+void WritePirThresholds(TModuleMemory& memory, int32_t address, uint32_t threshold);
 
 } // namespace Quorix

@@ -45,34 +45,6 @@ constexpr int PirLightAndMotionOutputs = 6;
 constexpr int PirAbsenceTimeout = 152;
 constexpr uint8_t PirCycleProtectFlag = 0x01;
 
-// A light-dependent output also switches at 98 % of its dark threshold (written only).
-uint16_t PirLowerThreshold(uint32_t threshold)
-{
-    return uint16_t(Round(0.98 * threshold));
-}
-
-void WritePirArray(TModuleMemory& memory, int32_t address, const TPirParamArray& array)
-{
-    memory.SetData(address, GetByte0(array.ReactionTime()));
-    memory.SetData(address + 1, GetByte0(array.Mode()));
-    memory.SetData(address + 2, GetByte0(array.Timeout()));
-    memory.SetData(address + 3, array.GetFlags());
-}
-
-void ReadPirArray(const TModuleMemory& memory, int32_t address, TPirParamArray& array)
-{
-    array.SetReactionTime(memory.Data(address));
-    array.SetMode(memory.Data(address + 1));
-    array.SetTimeout(memory.Data(address + 2));
-    array.SetFlags(memory.Data(address + 3));
-}
-
-void WritePirThresholds(TModuleMemory& memory, int32_t address, uint32_t threshold)
-{
-    memory.WriteWord(address, uint16_t(threshold), false);
-    memory.WriteWord(address + 2, PirLowerThreshold(threshold), false);
-}
-
 // ---- First generation memory image -------------------------------------------------------------
 
 constexpr int32_t KMPIRDarkThreshold = 0;

@@ -2,9 +2,11 @@
 #include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Core/Models/DoorBellInterface.h"
 #include "Quorix/Core/Models/Generation20Inputs.h"
+#include "Quorix/Core/Models/GlassPanels.h"
 #include "Quorix/Core/Models/InfraredReceiver.h"
 #include "Quorix/Core/Models/KeypadInputs.h"
 #include "Quorix/Core/Models/LcdPanel.h"
+#include "Quorix/Core/Models/MotionGlassPanels.h"
 #include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/Core/Models/PushButtons.h"
 #include "Quorix/Core/Models/PushButtonsV2.h"
@@ -58,6 +60,11 @@ TEST(ModelClasses, TheFactoryMakesTheModelOfEachType)
         {TModuleType::KMQ53, typeid(TKMQ53), 0},           {TModuleType::KMQ54, typeid(TKMQ54), 0},
         {TModuleType::KMQ55, typeid(TKMQ55), 0},           {TModuleType::KMQ53_20, typeid(TKMQ53_20), 0},
         {TModuleType::KMQ53_21, typeid(TKMQ53_21), 0},
+        // Glass panels.
+        {TModuleType::KMQ30, typeid(TKMQ30), 1024},        {TModuleType::KMQ31, typeid(TKMQ31), 1024},
+        {TModuleType::KMQ32, typeid(TKMQ32), 1024},        {TModuleType::KMQ30_2, typeid(TKMQ30_2), 1024},
+        {TModuleType::KMQ31_2, typeid(TKMQ31_2), 1024},    {TModuleType::KMQ32_2, typeid(TKMQ32_2), 1024},
+        {TModuleType::KMQ42, typeid(TKMQ42), 1024},        {TModuleType::KMQ42_2, typeid(TKMQ42_2), 1024},
     };
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);
