@@ -16,12 +16,18 @@ void WriteModelAttributes(TModule& module, QXmlStreamWriter& writer)
 
 void WriteModelElements(TModule& module, QXmlStreamWriter& writer)
 {
+    WriteOledGlassPages(module, writer);
+    WritePaletteRemarks(module, writer);
     WriteAnalogSensors(module, writer);
+    WriteEdgeLitOledPages(module, writer);
 }
 
 void ReadModelElements(TModule& module, const TXmlElement& element)
 {
+    ReadOledGlassPages(module, element);
+    ReadPaletteRemarks(module, element);
     ReadAnalogSensors(module, element);
+    ReadEdgeLitOledPages(module, element);
 }
 
 } // namespace Quorix

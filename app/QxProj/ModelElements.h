@@ -18,9 +18,22 @@ void WriteModelElements(TModule& module, QXmlStreamWriter& writer);
 // to a part the model does not have raises Exception.
 void ReadModelElements(TModule& module, const TXmlElement& element);
 
+// The OLED glass panels' "OledPages": colours, flags, texts and corner icons of each page.
+void WriteOledGlassPages(TModule& module, QXmlStreamWriter& writer);
+void ReadOledGlassPages(TModule& module, const TXmlElement& element);
+
+// The edge-lit panels' "ColorPalettes": the remark of each palette colour.
+void WritePaletteRemarks(TModule& module, QXmlStreamWriter& writer);
+void ReadPaletteRemarks(TModule& module, const TXmlElement& element);
+
 // The analog module's "Sensors": the calibration values of its four inputs, written once every
 // input has reported them; reading marks each value received.
 void WriteAnalogSensors(TModule& module, QXmlStreamWriter& writer);
 void ReadAnalogSensors(TModule& module, const TXmlElement& element);
+
+// The edge-lit OLED panels' "OledPages": style, size, and the texts and icons of the nine lines
+// of each page. A damaged icon is logged and left empty.
+void WriteEdgeLitOledPages(TModule& module, QXmlStreamWriter& writer);
+void ReadEdgeLitOledPages(TModule& module, const TXmlElement& element);
 
 } // namespace Quorix

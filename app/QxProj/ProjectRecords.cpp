@@ -1,5 +1,7 @@
 #include "app/QxProj/ProjectRecords.h"
 
+#include <QXmlStreamWriter>
+
 #include <tuple>
 
 namespace Quorix {
@@ -14,6 +16,11 @@ QString StripControlChars(const QString& text)
             result.append(c);
     }
     return result;
+}
+
+void WriteStrippedText(QXmlStreamWriter& writer, const QString& name, const QString& text)
+{
+    writer.writeTextElement(name, StripControlChars(text));
 }
 
 bool TCustomer::IsEqualTo(const TCustomer& other) const

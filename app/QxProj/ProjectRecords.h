@@ -2,11 +2,15 @@
 
 #include <QString>
 
+class QXmlStreamWriter;
+
 namespace Quorix {
 
 // Drops the characters 0 to 31 except tab, line feed and carriage return; every text the project
 // file stores goes through it.
 QString StripControlChars(const QString& text);
+// A text element whose text went through StripControlChars.
+void WriteStrippedText(QXmlStreamWriter& writer, const QString& name, const QString& text);
 
 // A postal and contact record: the project's customer and installer.
 class TCustomer

@@ -19,23 +19,18 @@ namespace Quorix {
 
 namespace {
 
-void WriteText(QXmlStreamWriter& writer, const QString& name, const QString& text)
-{
-    writer.writeTextElement(name, StripControlChars(text));
-}
-
 void WriteCustomer(QXmlStreamWriter& writer, const QString& element, const TCustomer& customer)
 {
     writer.writeStartElement(element);
-    WriteText(writer, QStringLiteral("Name"), customer.Name);
-    WriteText(writer, QStringLiteral("Address"), customer.Address);
-    WriteText(writer, QStringLiteral("City"), customer.City);
-    WriteText(writer, QStringLiteral("Zip"), customer.Zip);
-    WriteText(writer, QStringLiteral("Phone"), customer.Phone);
-    WriteText(writer, QStringLiteral("Fax"), customer.Fax);
-    WriteText(writer, QStringLiteral("Email"), customer.Email);
-    WriteText(writer, QStringLiteral("Email2"), customer.Email2);
-    WriteText(writer, QStringLiteral("Country"), customer.Country);
+    WriteStrippedText(writer, QStringLiteral("Name"), customer.Name);
+    WriteStrippedText(writer, QStringLiteral("Address"), customer.Address);
+    WriteStrippedText(writer, QStringLiteral("City"), customer.City);
+    WriteStrippedText(writer, QStringLiteral("Zip"), customer.Zip);
+    WriteStrippedText(writer, QStringLiteral("Phone"), customer.Phone);
+    WriteStrippedText(writer, QStringLiteral("Fax"), customer.Fax);
+    WriteStrippedText(writer, QStringLiteral("Email"), customer.Email);
+    WriteStrippedText(writer, QStringLiteral("Email2"), customer.Email2);
+    WriteStrippedText(writer, QStringLiteral("Country"), customer.Country);
     writer.writeEndElement();
 }
 
@@ -52,9 +47,9 @@ void WriteConnection(QXmlStreamWriter& writer, const TConnection& connection)
         writer.writeTextElement(QStringLiteral("DomastraPassword"), EncryptStoredStringRadix64(connection.DomastraPassword, 1));
     }
     if (!connection.NetworkHost.isEmpty()) {
-        WriteText(writer, QStringLiteral("NetworkHost"), connection.NetworkHost);
+        WriteStrippedText(writer, QStringLiteral("NetworkHost"), connection.NetworkHost);
         writer.writeTextElement(QStringLiteral("NetworkPort"), QString::number(connection.NetworkPort));
-        WriteText(writer, QStringLiteral("NetworkHostname"), connection.NetworkHostname);
+        WriteStrippedText(writer, QStringLiteral("NetworkHostname"), connection.NetworkHostname);
         writer.writeTextElement(QStringLiteral("NetworkSsl"), BoolText(connection.NetworkSSL));
         writer.writeTextElement(QStringLiteral("NetworkPassword"), EncryptStoredString(connection.NetworkPassword, 4));
         writer.writeTextElement(QStringLiteral("NetworkRequireAuth"), BoolText(connection.NetworkRequiresAuthentication));
@@ -73,8 +68,8 @@ void WriteModule(QXmlStreamWriter& writer, TModule& module)
     writer.writeAttribute(QStringLiteral("layer"), QString::number(module.Layer()));
     writer.writeAttribute(QStringLiteral("terminator"), FlagText(module.Terminator()));
     WriteModelAttributes(module, writer);
-    WriteText(writer, QStringLiteral("Caption"), module.Caption());
-    WriteText(writer, QStringLiteral("Remark"), module.Remark());
+    WriteStrippedText(writer, QStringLiteral("Caption"), module.Caption());
+    WriteStrippedText(writer, QStringLiteral("Remark"), module.Remark());
     writer.writeTextElement(QStringLiteral("Memory"), module.Memory().Serialize());
     writer.writeTextElement(QStringLiteral("Snapshot"), module.Memory().SerializeSnapshot());
     writer.writeTextElement(QStringLiteral("SnapshotVerification"), module.Memory().SerializeSnapshotVerification());
@@ -97,8 +92,8 @@ QByteArray WriteProjectDocument(TProject& project)
     writer.writeStartElement(QStringLiteral("Project"));
 
     writer.writeStartElement(QStringLiteral("Settings"));
-    WriteText(writer, QStringLiteral("Name"), project.Name());
-    WriteText(writer, QStringLiteral("Comments"), project.Comments());
+    WriteStrippedText(writer, QStringLiteral("Name"), project.Name());
+    WriteStrippedText(writer, QStringLiteral("Comments"), project.Comments());
     writer.writeTextElement(QStringLiteral("DateModified"), project.DateModified());
     writer.writeTextElement(QStringLiteral("Version"), project.Version());
     writer.writeEndElement();
@@ -122,7 +117,7 @@ QByteArray WriteProjectDocument(TProject& project)
 
     writer.writeStartElement(QStringLiteral("Layers"));
     for (int i = 0; i < project.Layers().Count(); ++i)
-        WriteText(writer, QStringLiteral("Layer"), project.Layers().Layer(i)->Caption());
+        WriteStrippedText(writer, QStringLiteral("Layer"), project.Layers().Layer(i)->Caption());
     writer.writeEndElement();
 
     WriteEnergyMonitoring(project.EnergyMonitoringBuilder(), writer);

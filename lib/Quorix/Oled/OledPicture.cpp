@@ -78,52 +78,62 @@ void TOledPicture::Save(std::span<uint8_t> buffer) const
     }
 }
 
-QString TOledPicture::LcdIconToString(TImagePosition imagePos) const
+QString BitmapToHexText(const QImage& image)
 {
-    const QImage& icon = GetLcdIcon(imagePos);
-    if (icon.isNull())
+    if (image.isNull())
         return {};
     QByteArray bytes;
     QBuffer stream(&bytes);
     stream.open(QIODevice::WriteOnly);
-    icon.save(&stream, "BMP");
+    image.save(&stream, "BMP");
     return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+std::optional<QImage> HexTextToBitmap(const QString& hexText)
+{
+    if (hexText.isEmpty())
+        return QImage();
+    if (hexText.size() > 2 * qsizetype(OledIconMaxBytes))
+        return std::nullopt;
+
+    QByteArray bytes;
+    bytes.reserve((hexText.size() + 1) / 2);
+    for (qsizetype i = 0; i < hexText.size(); i += 2) {
+        const int high = OledHexDigit(hexText[i]);
+        if (i + 1 == hexText.size()) {
+            bytes.append(char(high < 0 ? 2 : high));
+            break;
+        }
+        const int low = OledHexDigit(hexText[i + 1]);
+        bytes.append(char(high < 0 || low < 0 ? 2 : high * 16 + low));
+    }
+
+    if (OledBmpIsCutShort(bytes))
+        return std::nullopt;
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    QImageReader reader(&stream, "BMP");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > OledIconMaxSide || size.height() > OledIconMaxSide)
+        return std::nullopt;
+    QImage loaded;
+    if (!reader.read(&loaded))
+        return std::nullopt;
+    return loaded;
+}
+
+QString TOledPicture::LcdIconToString(TImagePosition imagePos) const
+{
+    return BitmapToHexText(GetLcdIcon(imagePos));
 }
 
 bool TOledPicture::StringToLcdIcon(const QString& hexString, TImagePosition imagePos)
 {
     if (hexString.isEmpty())
         return true;
-    QImage& icon = FLcdIcons[std::size_t(imagePos)];
-    icon = QImage();
-    if (hexString.size() > 2 * qsizetype(OledIconMaxBytes))
-        return false;
-
-    QByteArray bytes;
-    bytes.reserve((hexString.size() + 1) / 2);
-    for (qsizetype i = 0; i < hexString.size(); i += 2) {
-        const int high = OledHexDigit(hexString[i]);
-        if (i + 1 == hexString.size()) {
-            bytes.append(char(high < 0 ? 2 : high));
-            break;
-        }
-        const int low = OledHexDigit(hexString[i + 1]);
-        bytes.append(char(high < 0 || low < 0 ? 2 : high * 16 + low));
-    }
-
-    if (OledBmpIsCutShort(bytes))
-        return false;
-    QBuffer stream(&bytes);
-    stream.open(QIODevice::ReadOnly);
-    QImageReader reader(&stream, "BMP");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > OledIconMaxSide || size.height() > OledIconMaxSide)
-        return false;
-    QImage loaded;
-    if (!reader.read(&loaded))
-        return false;
-    icon = std::move(loaded);
-    return true;
+    std::optional<QImage> icon = HexTextToBitmap(hexString);
+    FLcdIcons[std::size_t(imagePos)] = icon ? std::move(*icon) : QImage();
+    return icon.has_value();
 }
 
 void TOledPicture::FactoryDefaults()

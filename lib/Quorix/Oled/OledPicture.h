@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace Quorix {
@@ -29,6 +30,14 @@ constexpr int ImagePositionCount = 5;
 // many pixels wide and high.
 constexpr int OledIconMaxBytes = 1 << 20;
 constexpr int OledIconMaxSide = 1024;
+
+// A picture as its BMP file image, two upper-case hexadecimal digits per byte; empty for a null
+// image. Project files keep the panels' icons in this form.
+QString BitmapToHexText(const QImage& image);
+// The inverse: an empty text gives a null image; a pair that is no hexadecimal number gives the
+// byte 2 and an odd last character is read alone. A text beyond OledIconMaxBytes, or one that
+// holds no bitmap of at most OledIconMaxSide pixels a side, gives nothing.
+std::optional<QImage> HexTextToBitmap(const QString& hexText);
 
 class TOledPicture
 {
@@ -66,10 +75,8 @@ public:
 
     // The icon as a BMP file, two upper-case hexadecimal digits per byte; empty for no icon.
     QString LcdIconToString(TImagePosition imagePos) const;
-    // The inverse. An empty text changes nothing; a pair that is no hexadecimal number gives the
-    // byte 2 and an odd last character is read alone. A text beyond OledIconMaxBytes, or one that
-    // holds no bitmap of at most OledIconMaxSide pixels a side, leaves the icon empty and
-    // returns false.
+    // The inverse (HexTextToBitmap). An empty text changes nothing; a damaged text leaves the icon
+    // empty and returns false.
     bool StringToLcdIcon(const QString& hexString, TImagePosition imagePos);
 
     // Empties the texts and icons and clears the four flags; pixels and colours stay.

@@ -4,8 +4,13 @@
 
 #include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/EdgeLit.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/EnergyMonitoring/Builder.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Oled/EdgeLitOledPicture.h"
+#include "Quorix/Oled/OledPicture.h"
 #include "Quorix/Utils/Text.h"
 #include "support/AddressNotation.h"
 #include "support/ModelDescription.h"
@@ -42,10 +47,47 @@ void ExpectSameModule(TModule& read, TModule& written)
         EXPECT_EQ(QuorixTest::OwnLinks(*read.Channels().Item(i)), QuorixTest::OwnLinks(*written.Channels().Item(i)));
 }
 
+// A small two-colour icon.
+QImage PanelIcon()
+{
+    QImage icon(6, 4, QImage::Format_RGB32);
+    icon.fill(Qt::white);
+    icon.setPixel(2, 1, qRgb(0, 0, 0));
+    return icon;
+}
+
 class ProjectFileTest : public ProjectFixture
 {
 protected:
     TKMQ46* Analog(TProject& project) { return dynamic_cast<TKMQ46*>(project.Modules().GetByAddress(0x24)); }
+    TOledGlassPanel* Glass(TProject& project) { return dynamic_cast<TOledGlassPanel*>(project.Modules().GetByAddress(0x27)); }
+    TEdgeLit* EdgeLit(TProject& project) { return dynamic_cast<TEdgeLit*>(project.Modules().GetByAddress(0x28)); }
+    TEdgeLitOled* EdgeLitOled(TProject& project) { return dynamic_cast<TEdgeLitOled*>(project.Modules().GetByAddress(0x29)); }
+
+    // Page texts, colours, flags, icons and palette remarks that only the project file keeps.
+    void DecoratePanels(TProject& project)
+    {
+        TOledGlassPanel* glass = Glass(project);
+        TEdgeLitOled* oled = EdgeLitOled(project);
+        ASSERT_NE(glass, nullptr);
+        ASSERT_NE(EdgeLit(project), nullptr);
+        ASSERT_NE(oled, nullptr);
+        TOledPicture& page = glass->PagePicture(7);
+        page.SetText(TTextPosition::tpTopLeft, QStringLiteral("Kitchen"));
+        page.SetText(TTextPosition::tpBottomRight, QStringLiteral("Off\tall"));
+        page.SetForeColor(QColor(0, 200, 255));
+        page.SetVerticalDivider(true);
+        page.SetLcdIcon(TImagePosition::ipBottomLeft, PanelIcon());
+        glass->Serialize();
+        EdgeLit(project)->GetColorPalettes().Item(31).SetRemark(QStringLiteral("Sunset"));
+        oled->GetColorPalettes().Item(0).SetRemark(QStringLiteral("Night"));
+        TEdgeLitOledPicture& picture = oled->Page(7).Picture();
+        picture.SetBold(true);
+        picture.SetSize(14);
+        picture.Lines(8).SetTextLeft(QStringLiteral("Garden"));
+        picture.Lines(8).SetTextRight(QStringLiteral("22 \u00B0C"));
+        picture.Lines(8).SetPictureMiddle(PanelIcon());
+    }
 };
 
 } // namespace
@@ -59,6 +101,7 @@ TEST_F(ProjectFileTest, AProjectOfEveryFamilyIsReadBackWhole)
     for (int id = 0; id < analog->AnalogInputs().Count(); ++id)
         for (int i = 0; i < TAnalogInChannel::CalibrationCount; ++i)
             analog->AnalogInputs().GetChannelBySubIdx(id)->SetCalibrationValue(i, uint16_t(1000 * id + 7 * i));
+    DecoratePanels(Project);
     ASSERT_TRUE(Project.Save(false));
     const QByteArray written = Project.ExportStream();
 
@@ -85,6 +128,26 @@ TEST_F(ProjectFileTest, AProjectOfEveryFamilyIsReadBackWhole)
     ASSERT_NE(Analog(read), nullptr);
     EXPECT_TRUE(Analog(read)->HasReceivedCalibrationData());
     EXPECT_EQ(Analog(read)->AnalogInputs().GetChannelBySubIdx(3)->CalibrationData()[10].Value, 3070);
+    ASSERT_NE(Glass(read), nullptr);
+    const TOledPicture& page = Glass(read)->PagePicture(7);
+    EXPECT_EQ(page.GetText(TTextPosition::tpTopLeft), QStringLiteral("Kitchen"));
+    EXPECT_EQ(page.GetText(TTextPosition::tpBottomRight), QStringLiteral("Off\tall"));
+    EXPECT_EQ(page.ForeColor(), QColor(0, 200, 255));
+    EXPECT_TRUE(page.VerticalDivider());
+    EXPECT_FALSE(page.HorizontalDivider());
+    EXPECT_EQ(page.GetLcdIcon(TImagePosition::ipBottomLeft).convertToFormat(QImage::Format_RGB32), PanelIcon());
+    EXPECT_TRUE(page.GetLcdIcon(TImagePosition::ipTopLeft).isNull());
+    ASSERT_NE(EdgeLit(read), nullptr);
+    EXPECT_EQ(EdgeLit(read)->GetColorPalettes().Item(31).Remark(), QStringLiteral("Sunset"));
+    ASSERT_NE(EdgeLitOled(read), nullptr);
+    EXPECT_EQ(EdgeLitOled(read)->GetColorPalettes().Item(0).Remark(), QStringLiteral("Night"));
+    const TEdgeLitOledPicture& picture = EdgeLitOled(read)->Page(7).Picture();
+    EXPECT_TRUE(picture.Bold());
+    EXPECT_EQ(picture.Size(), 14);
+    EXPECT_EQ(picture.Lines(8).TextLeft(), QStringLiteral("Garden"));
+    EXPECT_EQ(picture.Lines(8).TextRight(), QStringLiteral("22 \u00B0C"));
+    EXPECT_EQ(picture.Lines(8).PictureMiddle().convertToFormat(QImage::Format_RGB32), PanelIcon());
+    EXPECT_TRUE(picture.Lines(8).PictureLeft().isNull());
     TEnergyMonitoringBuilder& energy = read.EnergyMonitoringBuilder();
     ASSERT_EQ(energy.Counters().Count(), 1);
     ASSERT_EQ(energy.Consumers().Count(), 1);
@@ -242,6 +305,8 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
     for (int id = 0; id < 4; ++id)
         for (int i = 0; i < TAnalogInChannel::CalibrationCount; ++i)
             analog->AnalogInputs().GetChannelBySubIdx(id)->SetCalibrationValue(i, 5);
+    AddModule(Project, TModuleType::KMQ38, 0x1640, 0x23);
+    AddModule(Project, TModuleType::KMQ51_20, 0x2310, 0x24);
     for (const char* layer : {"First", "Second", "Third"})
         Project.Layers().Add(QString::fromLatin1(layer));
     Project.SetName(QStringLiteral("Bad"));
@@ -255,6 +320,9 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         const char* Message; // empty: the information box of a file that is not XML
     };
     const auto replaced = [&](const QString& from, const QString& to) { return QString(valid).replace(from, to); };
+    // The glass panel's elements come before the edge-lit panel's.
+    const auto insertedBeforeFirst = [&](const QString& at, const QString& what) { return QString(valid).insert(valid.indexOf(at), what); };
+    const auto insertedBeforeLast = [&](const QString& at, const QString& what) { return QString(valid).insert(valid.lastIndexOf(at), what); };
     const std::vector<TCase> cases{
         {"truncated", valid.left(valid.size() / 2), ""},
         {"not xml", QStringLiteral("QZP"), ""},
@@ -267,6 +335,16 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         {"memory too short", replaced(memory, memory.left(10)), "memory"},
         {"sensor out of range", replaced(QStringLiteral("<Sensor Id=\"3\">"), QStringLiteral("<Sensor Id=\"9\">")), "no input 9"},
         {"calibration out of range", replaced(QStringLiteral("Index=\"0\">5<"), QStringLiteral("Index=\"0\">70000<")), "out of range"},
+        {"surplus glass page", insertedBeforeFirst(QStringLiteral("</OledPages>"), QStringLiteral("<Page/>")),
+         "glass panel has 8 pages, but the file holds more"},
+        {"surplus edge-lit page", insertedBeforeLast(QStringLiteral("</OledPages>"), QStringLiteral("<Page/>")),
+         "OLED panel has 8 pages, but the file holds more"},
+        {"surplus line", insertedBeforeLast(QStringLiteral("</Page>"), QStringLiteral("<Line/>")), "has 9 lines, but the file holds more"},
+        {"surplus colour", insertedBeforeFirst(QStringLiteral("</ColorPalettes>"), QStringLiteral("<Color Number=\"0\"/>")),
+         "has 32 palette colours, but the file holds more"},
+        {"colour out of range", replaced(QStringLiteral("<Color Number=\"31\">"), QStringLiteral("<Color Number=\"32\">")),
+         "no palette colour 32"},
+        {"page size not a number", replaced(QStringLiteral("Size=\"11\""), QStringLiteral("Size=\"big\"")), "'big' is not a valid integer value"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -291,6 +369,40 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         EXPECT_EQ(read.Layers().Count(), 0);
         EXPECT_TRUE(read.Name().isEmpty());
     }
+}
+
+TEST_F(ProjectFileTest, ADamagedIconIsLeftEmptyAndTheProjectOpens)
+{
+    auto* glass = dynamic_cast<TOledGlassPanel*>(AddModule(Project, TModuleType::KMQ38, 0x1640, 0x21));
+    auto* oled = dynamic_cast<TEdgeLitOled*>(AddModule(Project, TModuleType::KMQ51_20, 0x2310, 0x24));
+    ASSERT_NE(glass, nullptr);
+    ASSERT_NE(oled, nullptr);
+    glass->PagePicture(0).SetLcdIcon(TImagePosition::ipTopRight, PanelIcon());
+    oled->Page(0).Picture().Lines(0).SetPictureLeft(PanelIcon());
+    oled->Page(0).Picture().Lines(0).SetPictureRight(PanelIcon());
+    oled->Page(0).Picture().Lines(0).SetTextMiddle(QStringLiteral("Hall"));
+    const QString icon = BitmapToHexText(PanelIcon());
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    // Cut short in the glass panel's icon and the edge-lit panel's left icon; the right one stays whole.
+    const QString damaged = QStringLiteral(">") + icon.left(icon.size() - 8) + QStringLiteral("<");
+    xml.replace(xml.indexOf(QStringLiteral(">") + icon), icon.size() + 2, damaged);
+    xml.replace(xml.indexOf(QStringLiteral("<IconLeft>") + icon), icon.size() + 11, QStringLiteral("<IconLeft") + damaged);
+    ASSERT_EQ(xml.count(icon), 1);
+    WriteFile(QStringLiteral("Icons.qzp"), xml.toUtf8());
+
+    TProject read;
+    read.SetFileName(Path(QStringLiteral("Icons.qzp")));
+    ASSERT_TRUE(read.Open());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    auto* readGlass = dynamic_cast<TOledGlassPanel*>(read.Modules().GetByAddress(0x21));
+    auto* readOled = dynamic_cast<TEdgeLitOled*>(read.Modules().GetByAddress(0x24));
+    ASSERT_NE(readGlass, nullptr);
+    ASSERT_NE(readOled, nullptr);
+    EXPECT_TRUE(readGlass->PagePicture(0).GetLcdIcon(TImagePosition::ipTopRight).isNull());
+    const TEdgeLitOledLine& line = readOled->Page(0).Picture().Lines(0);
+    EXPECT_TRUE(line.PictureLeft().isNull());
+    EXPECT_EQ(line.PictureRight().convertToFormat(QImage::Format_RGB32), PanelIcon());
+    EXPECT_EQ(line.TextMiddle(), QStringLiteral("Hall"));
 }
 
 TEST_F(ProjectFileTest, SavingNeedsAFileName)

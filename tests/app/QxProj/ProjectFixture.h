@@ -28,7 +28,8 @@ namespace QuorixTest {
 
 // One module type of every family of models, with a build whose layout the model knows: relays,
 // dimmers, blinds, LED PWM, DALI, power supply, push-buttons, receivers, LCD panel, inputs,
-// keypads, clocks, sensors, thermostat, analog module and weather station.
+// keypads, clocks, sensors, thermostat, analog module, weather station, OLED glass panel (0x27),
+// edge-lit panel (0x28) and edge-lit OLED panel (0x29).
 struct TProjectModule
 {
     Quorix::TModuleType Type;
@@ -43,7 +44,8 @@ inline const std::vector<TProjectModule>& ProjectModules()
         {M::KMQ04_20, 0x2448}, {M::KMQ58_20, 0x2614}, {M::KMDALI_20, 0x2603}, {M::KMQ29, 0x2205}, {M::KMQ01, 0x0500},
         {M::KMQ22, 0x1409},  {M::KMQ11, 0x0100},    {M::KMQ19, 0x1300},    {M::KMQ60_20, 0x2603}, {M::KMKP, 0x2000},
         {M::KMIN, 0x2000},   {M::KMQ53, 0x1948},    {M::KMQ12, 0x1205},    {M::KMQ41, 0x0815},    {M::KMQ14, 0x1002},
-        {M::KMQ46, 0x2120},  {M::kmMETEO, 0x1626},  {M::KMQ34, 0x1400},
+        {M::KMQ46, 0x2120},  {M::kmMETEO, 0x1626},  {M::KMQ34, 0x1400},   {M::KMQ38, 0x1640},    {M::KMQ49, 0x2310},
+        {M::KMQ51_20, 0x2310},
     };
     return modules;
 }

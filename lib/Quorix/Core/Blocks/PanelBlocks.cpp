@@ -60,9 +60,12 @@ void ReadColorPalettes(const TModuleMemory& memory, int32_t address, TColorPalet
 {
     for (int i = 0; i < palettes.Count(); ++i) {
         const int32_t a = address + PaletteRecordSize * i;
+        // The remark lives in the project file only; the image must not wipe it.
+        const QString remark = palettes.Item(i).Remark();
         palettes.Item(i).SetInitial(memory.ReadString(a + 4, PaletteNameSize, QString()),
                                     uint8_t(memory.Data(a) & ~PureWhiteBit), memory.Data(a + 1), memory.Data(a + 2),
                                     memory.Data(a + 3), 0);
+        palettes.Item(i).SetRemark(remark);
     }
 }
 

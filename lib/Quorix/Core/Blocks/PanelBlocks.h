@@ -17,6 +17,7 @@ struct TColorEdgeOption;
 
 // 20 bytes per palette: saturation (bit 7 set for pure white), red, green, blue, 16-byte name.
 void WriteColorPalettes(TModuleMemory& memory, int32_t address, const TColorPalettes& palettes);
+// Reading keeps each entry's remark, which the image does not hold.
 void ReadColorPalettes(const TModuleMemory& memory, int32_t address, TColorPalettes& palettes);
 
 // 4 bytes: left, top, right, bottom. Reading turns an index of 32 or more into 0.
