@@ -98,9 +98,6 @@ void TEdgeLit::AddThermostatAndOutput(int thermostatIdx, int addressIdx)
     FSensor = AddPanelThermostat(*this, {.Id = uint8_t(thermostatIdx), .ChannelIdx = thermostatIdx, .Options = local,
                                          .LimitType = TActionLimitType::altModule, .Limit = FLayout.Older.ActionLimit,
                                          .AddressIdx = addressIdx});
-    // The outputs follow the thermostat's index.
-    for (int i = 0; i < FSensor->Outputs().Count(); ++i)
-        FSensor->Outputs().GetChannelBySubIdx(i)->SetChannelIdx(thermostatIdx + 1 + i);
     const int outputIdx = thermostatIdx + 1 + TTemperatureSensorWithOutputs::OutputCount;
     FOpenCollector = AddChannel<TOpenCollector>(
         *this, {.Id = uint8_t(outputIdx), .ChannelIdx = outputIdx, .Options = local,

@@ -64,6 +64,7 @@ struct TEdgeLitPlaces
 
 class TEdgeLit : public TModule,
                  public IAdvancedCapParameters,
+                 public IAmbientLighting,
                  public IColorPalettes,
                  public ITemperatureSensor,
                  public TLongPressSettings,
@@ -78,7 +79,6 @@ public:
     TOpenCollector& OpenCollector() const { return *FOpenCollector; }
     bool KeyBeep() const { return FKeyBeep; }
     void SetKeyBeep(bool value) { FKeyBeep = value; }
-    TColorEdgeOption& AmbientLightingParams() { return FAmbientLightingParams; }
     uint32_t ColorTime() const { return FColorTime; }
     void SetColorTime(uint32_t value) { FColorTime = value; }
     // Reported in the module status frame.
@@ -87,6 +87,8 @@ public:
     TMemoryBlock& ProgramStepsRegion() const { return *FProgramStepsRegion; }
     void SetTouchSettings(const TAdvancedCapParameters& value) { FTouchSettings = value; }
 
+    // The colours of the edges at rest.
+    TColorEdgeOption& GetAmbientLightingParams() override { return FAmbientLightingParams; }
     TAdvancedCapParameters GetCapParameters() override { return FTouchSettings; }
     void SetCapParameters(const TAdvancedCapParameters& value) override { FTouchSettings = value; }
     TColorPalettes& GetColorPalettes() override { return FColorPalettes; }

@@ -6,6 +6,7 @@
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Models/EdgeLit.h"
 #include "Quorix/Core/Models/EdgeLitOledFactoryPictures.h"
+#include "Quorix/Core/Models/ScreenPages.h"
 #include "Quorix/Oled/EdgeLitOledPicture.h"
 #include "Quorix/ScreenPageHelper.h"
 
@@ -32,6 +33,7 @@ class TEdgeLitOled : public TEdgeLit,
                      public IRemoteAnalogSensors,
                      public IEnergyCounters,
                      public IRemoteSensors,
+                     public IButtonPageVisibility,
                      public IEdgeLitOledThermostat
 {
 public:
@@ -79,9 +81,11 @@ public:
     TEnergyCounters& GetEnergyCounters() override { return FEnergyCounters; }
     TRemoteSensors& GetRemoteSensors() override { return FRemoteSensors; }
     TRemoteSensors& GetRemoteAnalogSensors() override { return FRemoteAnalogSensors; }
-    TChannel* GetLocalSensor() { return &Sensor(); }
-    bool GetLocalSensorIsVisible() { return FShowLocalSensor; }
-    void SetLocalSensorVisibility(bool value) { FShowLocalSensor = value; }
+    TChannel* GetLocalSensor() override { return &Sensor(); }
+    bool GetLocalSensorIsVisible() override { return FShowLocalSensor; }
+    void SetLocalSensorVisibility(bool value) override { FShowLocalSensor = value; }
+    // Display page n (1 to 8) is visible.
+    bool IsButtonPageVisible(int n) override { return Page(n - 1).Visible(); }
     TThermostat& GetThermostat() override { return FThermostat; }
     bool GetHideLocalControl() override { return FHideLocalControl; }
     void SetHideLocalControl(bool value) override { FHideLocalControl = value; }

@@ -93,7 +93,8 @@ void TTemperatureSensorWithOutputs::CreateOutputs(int addressIdx)
     const int first = panel.Channels().Count();
     for (int i = 0; i < OutputCount; ++i) {
         TTemperatureOutput* output = AddChannel<TTemperatureOutput>(
-            panel, {.Id = ChannelBit(i), .Options = {TChannelOption::coLocal}, .AddressIdx = addressIdx});
+            panel, {.Id = ChannelBit(i), .ChannelIdx = ChannelIdx() + 1 + i, .Options = {TChannelOption::coLocal},
+                    .AddressIdx = addressIdx});
         output->InitCaption(PanelOutputCaption(i));
     }
     FOutputs = std::make_unique<TSubChannels<TTemperatureOutput>>(panel.Channels(), first, first + OutputCount - 1);

@@ -56,6 +56,8 @@ public:
     TTemperatureSensorWithOutputs(TChannels& owner, uint8_t id);
 
     // Appends the eight outputs to the module's channels on the address index, and the view over them.
+    // They are numbered on from the thermostat's own channel index, whether or not the panel has a
+    // hub at index 0.
     void CreateOutputs(int addressIdx);
     TSubChannels<TTemperatureOutput>& Outputs() const { return *FOutputs; }
 

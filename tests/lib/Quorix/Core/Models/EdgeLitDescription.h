@@ -55,7 +55,7 @@ inline QStringList DescribeEdgeLit(Quorix::TEdgeLit& panel)
                  .arg(panel.KeyBeep())
                  .arg(int(panel.GetDualModeLongPressedTime()))
                  .arg(panel.ColorTime())
-                 .arg(DescribeEdgeOption(panel.AmbientLightingParams()));
+                 .arg(DescribeEdgeOption(panel.GetAmbientLightingParams()));
     for (int c = 0; c < panel.GetColorPalettes().Count(); ++c) {
         const TColorPalette& p = panel.GetColorPalettes().Item(c);
         lines << QStringLiteral("palette %1 %2 %3/%4/%5/%6").arg(c).arg(p.Name()).arg(p.Saturation()).arg(p.Red()).arg(p.Green()).arg(p.Blue());
@@ -148,7 +148,7 @@ inline void FillEdgeLit(Quorix::TEdgeLit& panel, Quorix::TChannel* initiator0, Q
     panel.SetLongPressedDelay(TLongPressedDelay::lpd2s);
     panel.SetDualModeLongPressedTime(TLongPressedTime::lpr3s);
     panel.SetColorTime(90);
-    panel.AmbientLightingParams() = {1, 2, 3, 4};
+    panel.GetAmbientLightingParams() = {1, 2, 3, 4};
     TColorPalette& entry = panel.GetColorPalettes().Item(7);
     entry.SetCanEdit(true);
     entry.SetName(QStringLiteral("Amber"));

@@ -133,13 +133,13 @@ TEST_P(EdgeLitEndToEnd, ButtonPanel)
     EXPECT_EQ(panel.PushButtons().GetChannelBySubIdx(5)->GetResponseTime(), TResponseTime::rtDisabled);
     EXPECT_EQ(panel.GetColorPalettes().Item(2).Name(), "Colour 2");
     EXPECT_EQ(panel.GetColorPalettes().Item(2).Green(), 239);
-    EXPECT_EQ(DescribeEdgeOption(panel.AmbientLightingParams()), "1/2/3/4");
+    EXPECT_EQ(DescribeEdgeOption(panel.GetAmbientLightingParams()), "1/2/3/4");
     EXPECT_EQ(panel.Sensor().GetCaption(), "Hall");
     EXPECT_EQ(panel.OpenCollector().GetCaption(), "Gate");
     EXPECT_EQ(OwnLinks(panel.Hub()), QStringList{"24.1:12"});
 
     // A new top edge colour at rest goes out as that byte and the turned change marker.
-    panel.AmbientLightingParams().TopEdgePaletteIndex = 9;
+    panel.GetAmbientLightingParams().TopEdgePaletteIndex = 9;
     WriteChanges(panel, {{837, {9}}, {1795, {0x00}}});
 
     // A touch of button 2, the output switched on and the thermostat's temperature.

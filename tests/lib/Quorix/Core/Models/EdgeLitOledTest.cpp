@@ -3,6 +3,7 @@
 
 #include "Quorix/Core/Models/EdgeLitOled.h"
 #include "Quorix/Core/Models/Generation20Inputs.h"
+#include "Quorix/Core/Models/ScreenPages.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/RLEncoder.h"
@@ -217,6 +218,29 @@ TEST_F(EdgeLitOledPanels, ScreenPageCodes)
     EXPECT_EQ(Image(*g20, 675, 1)[0], 0x1F);
     EXPECT_EQ(Image(*g20, 672, 1)[0], 0x1F << 3);
     EXPECT_EQ(Installation().Log().mid(logged).size(), 2);
+}
+
+TEST_F(EdgeLitOledPanels, AvailablePagesFollowVisiblePagesAndLists)
+{
+    using enum TScreenPage;
+    TKMQ60_20* meters = Counters(0x40);
+    TEdgeLitOled* panel = CreateOled(TModuleType::KMQ51, 0x2000);
+    panel->Page(2).SetVisible(true);
+    panel->GetEnergyCounters().Add(meters->CounterChannels().GetChannelBySubIdx(0));
+    AddRemoteSensors(*panel, 2);
+    dynamic_cast<IRemoteSensors&>(*panel).SetLocalSensorVisibility(true);
+    EXPECT_EQ(TScreenPageHelperModule::GetAvailablePages(*panel, false),
+              (std::vector<TScreenPage>{spButtonPage1, spButtonPage3, spEnergy1, spLocalTemp, spRemoteTemp1,
+                                        spRemoteTemp2, spClock, spCurrentPage}));
+
+    // All button pages on request; the local sensor's page follows its visibility.
+    dynamic_cast<IRemoteSensors&>(*panel).SetLocalSensorVisibility(false);
+    EXPECT_FALSE(panel->GetLocalSensorIsVisible());
+    EXPECT_EQ(TScreenPageHelperModule::GetAvailablePages(*panel, true),
+              (std::vector<TScreenPage>{spButtonPage1, spButtonPage2, spButtonPage3, spButtonPage4, spButtonPage5,
+                                        spButtonPage6, spButtonPage7, spButtonPage8, spEnergy1, spRemoteTemp1,
+                                        spRemoteTemp2, spClock, spCurrentPage}));
+    EXPECT_EQ(dynamic_cast<IRemoteSensors&>(*panel).GetLocalSensor(), &panel->Sensor());
 }
 
 TEST_F(EdgeLitOledPanels, FlagsReadByBuild)

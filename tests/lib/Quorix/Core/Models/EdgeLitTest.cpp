@@ -166,7 +166,7 @@ TEST_F(EdgeLitPanels, PaletteEdgeAndIntensityBytes)
     white.SetGreen(255);
     white.SetBlue(255);
     white.SetSaturation(0x20);
-    plain->AmbientLightingParams() = {1, 2, 3, 4};
+    plain->GetAmbientLightingParams() = {1, 2, 3, 4};
     plain->SetColorTime(0x01020304);
     glass->SetBacklightIntensity(5);
     glass->GetFeedbackIntensity().SetValue(3);
@@ -182,8 +182,8 @@ TEST_F(EdgeLitPanels, PaletteEdgeAndIntensityBytes)
     // An edge index beyond the palette reads as its first entry.
     plain->Memory().SetData(837, 40);
     plain->Deserialize();
-    EXPECT_EQ(plain->AmbientLightingParams().TopEdgePaletteIndex, 0);
-    EXPECT_EQ(plain->AmbientLightingParams().LeftEdgePaletteIndex, 4);
+    EXPECT_EQ(plain->GetAmbientLightingParams().TopEdgePaletteIndex, 0);
+    EXPECT_EQ(plain->GetAmbientLightingParams().LeftEdgePaletteIndex, 4);
 }
 
 TEST_F(EdgeLitPanels, ModuleStatusFrame)

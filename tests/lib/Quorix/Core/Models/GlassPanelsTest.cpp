@@ -40,6 +40,9 @@ TEST_F(GlassPanels, ChannelsAddressesAndVirtualButtons)
         EXPECT_EQ(panel.Thermostat().InternalId(), 128);
         EXPECT_EQ(panel.CaptionSize(), 63);
         EXPECT_EQ(panel.GetMemorySize(), 1024);
+        // Hub 0, buttons 1 to 8, thermostat 9 and its outputs 10 to 17.
+        for (int i = 0; i < panel.Channels().Count(); ++i)
+            EXPECT_EQ(panel.Channels().Item(i)->ChannelIdx(), i);
         const int limit = c.Type >= TModuleType::KMQ30_2 ? 46 : 48;
         for (TChannel* channel : panel.Channels())
             EXPECT_EQ(channel->Actions().Limit(), limit) << channel->GetCaption().toStdString();

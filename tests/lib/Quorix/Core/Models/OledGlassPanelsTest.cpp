@@ -126,6 +126,9 @@ TEST_F(OledGlassPanels, ChannelsAndAddresses)
         EXPECT_EQ(button.InternalId(), 21);
         EXPECT_TRUE(button.GetHasFeedback());
         EXPECT_EQ(panel.Channels().Item(33), &panel.Thermostat());
+        // Hub 0, buttons 1 to 32, thermostat 33 and its outputs 34 to 41.
+        for (int i = 0; i < panel.Channels().Count(); ++i)
+            EXPECT_EQ(panel.Channels().Item(i)->ChannelIdx(), i);
         EXPECT_EQ(panel.GetMemorySize(), 6660);
         EXPECT_EQ(panel.GetTruncatedMemorySize(), 6656);
         EXPECT_EQ(panel.ProgramEditor(), type != TModuleType::KMQ33);

@@ -49,7 +49,8 @@ TEST_F(PanelThermostat, TheThermostatAndItsOutputs)
         TTemperatureOutput& output = *Thermostat->Outputs().GetChannelBySubIdx(i);
         EXPECT_EQ(output.GetCaption(), captions[i]);
         EXPECT_EQ(output.Id(), 1 << i);
-        EXPECT_EQ(output.ChannelIdx(), i + 2);
+        // The outputs follow the thermostat's index, not their list position.
+        EXPECT_EQ(output.ChannelIdx(), 10 + i);
         EXPECT_EQ(output.Address(), SecondAddress);
         EXPECT_EQ(output.Options().Bits(), 2u);
         EXPECT_TRUE(output.IsType(TActionType::atInitiator));
