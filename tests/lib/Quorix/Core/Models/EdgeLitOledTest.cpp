@@ -97,10 +97,12 @@ TEST_F(EdgeLitOledPanels, TheBuildChoosesLayoutLimitsAndBlocks)
         EXPECT_EQ(panel->BitmapBlocks()[0]->DataRegion().AddrFrom(), c.FirstPicture);
         panel->Hub().Actions().Add(Initiator(0), 12)->SetParameters({0xFF, 0xFF});
         panel->Serialize();
-        if (!c.ActionsAt1960.empty())
+        if (!c.ActionsAt1960.empty()) {
             EXPECT_EQ(Image(*panel, 1960, 3), c.ActionsAt1960);
-        if (!c.CountAt2056.empty())
+        }
+        if (!c.CountAt2056.empty()) {
             EXPECT_EQ(Image(*panel, 2056, 7), c.CountAt2056);
+        }
         // Page 1 is shown with its factory picture; the others are hidden and store no picture.
         EXPECT_EQ(panel->Memory().ReadWord(c.FirstPicture - 16, false), panel->Page(0).Picture().EncodedLength());
         EXPECT_EQ(panel->Memory().ReadWord(c.FirstPicture - 14, false), 0);
