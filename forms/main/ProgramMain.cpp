@@ -3,7 +3,11 @@
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
 
+#include "app/QxApp/Locale.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/CrashReportingApplication.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxExceptions/FatalSignals.h"
 #include "app/QxInit.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
@@ -12,6 +16,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <memory>
 
@@ -19,10 +24,12 @@ namespace Quorix {
 
 int ProgramMain(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    TCrashReportingApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QuorixLink"));
     QApplication::setApplicationDisplayName(QStringLiteral("QuorixLink"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString fatalSignalReport = TakeFatalSignalReport(FatalSignalReportFile());
+    InstallFatalSignalHandlers(FatalSignalReportFile());
     std::unique_ptr<TApplicationCore> core;
     try {
         core = std::make_unique<TApplicationCore>(TApplicationCore::DefaultFirmwareLibrary());
@@ -30,17 +37,25 @@ int ProgramMain(int argc, char** argv)
         ShowError(e.Message());
         return 1;
     }
+    InitLocale(core->Settings());
+    std::unique_ptr<TMainForm> mainForm;
+    auto exceptionHandler = std::make_unique<TExceptionHandler>(
+        core->Settings(), [&mainForm] { return mainForm ? &mainForm->Project() : nullptr; });
     // The long-lived windows, in their order; later windows join this list.
     auto resources = std::make_unique<TModResource>();
-    auto mainForm = std::make_unique<TMainForm>(TMainFormContext{core->Settings(), core->VersionInfo(),
-                                                                 &core->FirmwareLoader(), resources.get(),
-                                                                 QApplication::arguments()});
+    mainForm = std::make_unique<TMainForm>(TMainFormContext{core->Settings(), core->VersionInfo(),
+                                                            &core->FirmwareLoader(), resources.get(),
+                                                            QApplication::arguments()});
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
     mainForm->show();
+    if (!fatalSignalReport.isEmpty())
+        QTimer::singleShot(0, exceptionHandler.get(),
+                           [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
     const int result = QApplication::exec();
     busDump.reset();
     mainForm.reset();
     resources.reset();
+    exceptionHandler.reset();
     core.reset();
     return result;
 }
