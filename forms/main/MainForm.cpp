@@ -52,6 +52,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Quorix {
 
 namespace {
@@ -473,10 +475,15 @@ void TMainForm::StartVersionCheck()
 {
     if (FVersionThread)
         return;
-    FUpdateStatus->setText(Tr(MainFormUnit, "Checking for update"));
     FUpdateRefresh->hide();
     FUpdateDownload->hide();
     const QStringList endpoints = FSettings.VersionCheckEndpoints();
+    // Until the user names an address nothing is asked, and there is nothing to report.
+    if (std::all_of(endpoints.begin(), endpoints.end(), [](const QString& e) { return e.trimmed().isEmpty(); })) {
+        FUpdateStatus->clear();
+        return;
+    }
+    FUpdateStatus->setText(Tr(MainFormUnit, "Checking for update"));
     FVersionThread = QThread::create([this, endpoints] { FLatestVersion = GetLatestVersion(endpoints); });
     connect(FVersionThread, &QThread::finished, this, [this] {
         FVersionThread->deleteLater();

@@ -241,6 +241,12 @@ TEST_F(MainFormTest, QuickConnectReachesTheSimulatedBusAndAPeerDropKeepsTheProje
     EXPECT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
 }
 
+TEST_F(MainFormTest, WithoutAVersionCheckAddressNothingIsAskedOrReported)
+{
+    auto form = MakeForm();
+    EXPECT_EQ(form->findChild<QLabel*>("lblUpdateStatus")->text(), QString());
+}
+
 TEST_F(MainFormTest, AdvancedModeWithTheFastSwitchAsksNothing)
 {
     auto form = MakeForm();
