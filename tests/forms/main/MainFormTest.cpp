@@ -281,12 +281,12 @@ TEST_F(MainFormTest, RendersOffscreenForReview)
     auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")}, &resources);
     form->show();
     form->Tree().expandAll();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
     QDir().mkpath(folder);
     EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainForm.png")));
     form->Project().Close();
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainFormWelcome.png")));
     EXPECT_TRUE(Urls.Urls.isEmpty());
 }
