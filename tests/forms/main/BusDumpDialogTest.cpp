@@ -5,6 +5,7 @@
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Module/Transfer.h"
+#include "support/Screenshots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,9 +43,7 @@ TEST_F(BusDumpDialogTest, ShownForAForeignDumpOnlyAndForgetsItsModule)
     Project.Links().CallModuleMemoryTransferStart(module, foreign);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.Module(), module);
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("BusDumpDialog.png")));
+    EXPECT_TRUE(SaveScreenshot(dialog, "BusDumpDialog"));
     Project.Links().CallModuleMemoryTransferStop(module);
     EXPECT_FALSE(dialog.isVisible());
 

@@ -1,11 +1,10 @@
-#include "forms/main/MainForm.h"
+#include "forms/main/MainFormFixture.h"
 
-#include "forms/common/FileDialogs.h"
 #include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
-#include "app/QxProj/ProjectFixture.h"
+#include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
@@ -32,85 +31,8 @@ using namespace Quorix;
 using namespace QuorixTest;
 
 namespace {
-// Web pages and files that a command opens land here instead of in a browser.
-class TUrlCatcher : public QObject
+class MainFormTest : public TMainFormFixture
 {
-    Q_OBJECT
-public:
-    QList<QUrl> Urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { Urls << url; }
-};
-
-class MainFormTest : public ProjectFixture
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        ProjectFixture::SetUpTestSuite();
-        RegisterModelClasses();
-    }
-
-    MainFormTest()
-        : Settings({Path("settings.ini"), Path("language.ini"), Path("credentials")}),
-          Version(QCoreApplication::applicationFilePath())
-    {
-        QDesktopServices::setUrlHandler("http", &Urls, "Open");
-        QDesktopServices::setUrlHandler("https", &Urls, "Open");
-        QDesktopServices::setUrlHandler("file", &Urls, "Open");
-        SetFileDialogAnswerer([this](const TFileDialogRequest& request) {
-            Requests << request.Title;
-            return FileAnswer;
-        });
-    }
-    ~MainFormTest() override
-    {
-        SetFileDialogAnswerer({});
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-    // A saved project of two modules.
-    QString WriteProject(const QString& name, int networkPort = 0)
-    {
-        TProject project;
-        if (networkPort > 0) {
-            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
-            project.Connection().NetworkPort = networkPort;
-        }
-        project.SetFileName(Path(name));
-        for (const char* layer : {"Ground floor", "First floor", "Garden"})
-            project.Layers().Add(QString::fromLatin1(layer));
-        AddModule(project, TModuleType::KMQ16, 0x1409, 0x10);
-        AddModule(project, TModuleType::KMQ07, 0x0819, 0x1A);
-        EXPECT_TRUE(project.Save(false));
-        return project.FileName();
-    }
-
-    std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {"QuorixLink"}, const TModResource* resources = nullptr)
-    {
-        return std::make_unique<TMainForm>(TMainFormContext{Settings, Version, nullptr, resources, arguments});
-    }
-
-    static int ModuleRows(const TMainForm& form)
-    {
-        const QModelIndex root = form.TreeProxy().index(0, 0);
-        return root.isValid() ? form.TreeProxy().rowCount(root) : 0;
-    }
-    static QStringList ModuleCaptions(const TMainForm& form)
-    {
-        QStringList captions;
-        const QModelIndex root = form.TreeProxy().index(0, 0);
-        for (int row = 0; row < form.TreeProxy().rowCount(root); ++row)
-            captions << form.TreeProxy().index(row, 0, root).data().toString();
-        return captions;
-    }
-
-    TApplicationSettings Settings;
-    TVersionInfo Version;
-    TUrlCatcher Urls;
-    QString FileAnswer;
-    QStringList Requests;
 };
 } // namespace
 
@@ -282,12 +204,10 @@ TEST_F(MainFormTest, RendersOffscreenForReview)
     form->show();
     form->Tree().expandAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainForm.png")));
+    EXPECT_TRUE(SaveScreenshot(*form, "MainForm"));
     form->Project().Close();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form->grab().save(QDir(folder).filePath("MainFormWelcome.png")));
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormWelcome"));
     EXPECT_TRUE(Urls.Urls.isEmpty());
 }
 
@@ -304,9 +224,7 @@ TEST(UnverifiedSnapshotDialog, ContinueOnlyOnceUnderstood)
     dialog.show();
     proceed->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("UnverifiedSnapshotDialog.png")));
+    EXPECT_TRUE(SaveScreenshot(dialog, "UnverifiedSnapshotDialog"));
 }
 
 #include "MainFormTest.moc"

@@ -1,4 +1,5 @@
 #include "forms/main/SearchDialog.h"
+#include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,5 @@ TEST(SearchDialog, FindsTheNextMatchWrapsAndSkipsHiddenNodes)
     dialog.findChild<QLineEdit*>("edtKeyword")->setText("Hidden");
     find->click();
     EXPECT_EQ(selected(), "Hall light") << "no match: the selection stays";
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(dialog.grab().save(QDir(folder).filePath("SearchDialog.png")));
+    EXPECT_TRUE(QuorixTest::SaveScreenshot(dialog, "SearchDialog"));
 }

@@ -4,6 +4,7 @@
 
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/TcpBus.h"
+#include "support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,7 @@ TEST(WaitDialogs, TheTimedWaitClosesItselfWhenFull)
     clock.start();
     EXPECT_EQ(form.exec(), QDialog::Accepted);
     EXPECT_LT(clock.elapsed(), 10000);
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(form.grab().save(QDir(folder).filePath("DelayWaitingOperationForm.png")));
+    EXPECT_TRUE(QuorixTest::SaveScreenshot(form, "DelayWaitingOperationForm"));
 }
 
 TEST(WaitDialogs, AConnectionThatFailsAtOnceStillClosesWithOk)

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "forms/common/FileDialogs.h"
+#include "forms/main/MainForm.h"
+#include "forms/models/ModuleTreeProxy.h"
+
+#include "app/QxProj/ProjectFixture.h"
+
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxMod/ModResource.h"
+#include "app/VerInfo.h"
+
+#include "Quorix/Core/Models/ModelClasses.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+namespace QuorixTest {
+
+using namespace Quorix;
+
+// Web pages and files that a command opens land here instead of in a browser.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { Urls << url; }
+};
+
+// A main window over settings in a temporary folder: web pages are caught, file dialogs answered
+// with FileAnswer (their titles kept in Requests), message boxes counted in Messages.
+class TMainFormFixture : public ProjectFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ProjectFixture::SetUpTestSuite();
+        Quorix::RegisterModelClasses();
+    }
+
+    TMainFormFixture()
+        : Settings({Path("settings.ini"), Path("language.ini"), Path("credentials")}),
+          Version(QCoreApplication::applicationFilePath())
+    {
+        QDesktopServices::setUrlHandler("http", &Urls, "Open");
+        QDesktopServices::setUrlHandler("https", &Urls, "Open");
+        QDesktopServices::setUrlHandler("file", &Urls, "Open");
+        SetFileDialogAnswerer([this](const TFileDialogRequest& request) {
+            Requests << request.Title;
+            return FileAnswer;
+        });
+    }
+    ~TMainFormFixture() override
+    {
+        SetFileDialogAnswerer({});
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+    // A saved project of two modules.
+    QString WriteProject(const QString& name, int networkPort = 0)
+    {
+        TProject project;
+        if (networkPort > 0) {
+            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+            project.Connection().NetworkPort = networkPort;
+        }
+        project.SetFileName(Path(name));
+        for (const char* layer : {"Ground floor", "First floor", "Garden"})
+            project.Layers().Add(QString::fromLatin1(layer));
+        AddModule(project, TModuleType::KMQ16, 0x1409, 0x10);
+        AddModule(project, TModuleType::KMQ07, 0x0819, 0x1A);
+        EXPECT_TRUE(project.Save(false));
+        return project.FileName();
+    }
+
+    std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {"QuorixLink"}, const TModResource* resources = nullptr)
+    {
+        return std::make_unique<TMainForm>(TMainFormContext{Settings, Version, nullptr, resources, arguments});
+    }
+
+    static int ModuleRows(const TMainForm& form)
+    {
+        const QModelIndex root = form.TreeProxy().index(0, 0);
+        return root.isValid() ? form.TreeProxy().rowCount(root) : 0;
+    }
+    static QStringList ModuleCaptions(const TMainForm& form)
+    {
+        QStringList captions;
+        const QModelIndex root = form.TreeProxy().index(0, 0);
+        for (int row = 0; row < form.TreeProxy().rowCount(root); ++row)
+            captions << form.TreeProxy().index(row, 0, root).data().toString();
+        return captions;
+    }
+
+    TApplicationSettings Settings;
+    TVersionInfo Version;
+    TUrlCatcher Urls;
+    QString FileAnswer;
+    QStringList Requests;
+};
+
+} // namespace QuorixTest

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+namespace QuorixTest {
+
+// Renders a window into screenshots/<name>.png beside the test program, so that windows can be
+// looked at without a display; true when the file was written.
+inline bool SaveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(folder);
+    return widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace QuorixTest
