@@ -3,6 +3,7 @@
 #include "Quorix/Translate.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -23,6 +24,16 @@ QHBoxLayout* CreateOkCancelRow(QDialog& dialog)
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     return row;
+}
+
+QDialogButtonBox* CreateAcceptRow(QDialog& dialog, const QString& caption, const QString& objectName)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* button = buttons->addButton(caption, QDialogButtonBox::AcceptRole);
+    button->setObjectName(objectName);
+    button->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    return buttons;
 }
 
 } // namespace Quorix

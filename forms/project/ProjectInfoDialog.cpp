@@ -1,5 +1,6 @@
 #include "forms/project/ProjectInfoDialog.h"
 
+#include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/common/PasswordBox.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -74,12 +74,7 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProject& project) : QDia
     FConnectionTab = BuildConnectionTab();
     FTabs->addTab(FConnectionTab, s->standardIcon(QStyle::SP_DriveNetIcon), ProjectInfoText("Connection"));
     layout->addWidget(FTabs, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* doneButton = buttons->addButton(ProjectInfoText("Done"), QDialogButtonBox::AcceptRole);
-    doneButton->setObjectName(QStringLiteral("btnDone"));
-    doneButton->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    layout->addWidget(CreateAcceptRow(*this, ProjectInfoText("Done"), QStringLiteral("btnDone")));
     Load();
     resize(460, 420);
 }

@@ -1,5 +1,7 @@
 #include "forms/project/SettingsForm.h"
 
+#include "forms/common/DialogButtons.h"
+
 #include "app/QxApp/Locale.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
@@ -15,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -49,12 +50,7 @@ TSettingsForm::TSettingsForm(QWidget* owner, TApplicationSettings& settings, std
     FTabs->addTab(BuildGeneralTab(), SettingsText("General"));
     FTabs->addTab(BuildAdvancedTab(), SettingsText("Advanced"));
     layout->addWidget(FTabs, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* closeButton = buttons->addButton(SettingsText("Close"), QDialogButtonBox::AcceptRole);
-    closeButton->setObjectName(QStringLiteral("btnClose"));
-    closeButton->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    layout->addWidget(CreateAcceptRow(*this, SettingsText("Close"), QStringLiteral("btnClose")));
     Load();
     connect(FAutoBackup, &QCheckBox::clicked, this, [this] { AutoBackupClicked(); });
     connect(FRevisions, &QSpinBox::valueChanged, this,
