@@ -5,6 +5,7 @@
 #include "forms/main/RefreshNotifier.h"
 #include "forms/main/SearchDialog.h"
 #include "forms/main/UnverifiedSnapshotDialog.h"
+#include "forms/project/LayerSelectorForm.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -337,6 +338,8 @@ void TMainForm::ProjectClosed()
     FAddressWarningPanel->hide();
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
     FWorkspace->setCurrentWidget(FWelcomePage);
+    if (FLayerManager)
+        FLayerManager->hide();
     UpdateCaption();
     ScheduleUpdate();
 }

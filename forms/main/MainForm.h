@@ -5,6 +5,7 @@
 #include "forms/main/TrafficMeter.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -31,6 +32,7 @@ class TApplicationSettings;
 class TCustomBus;
 class TFirmwareLoader;
 class THistory;
+class TLayerSelectorForm;
 class TModResource;
 class TModule;
 class TModuleTreeDelegate;
@@ -69,6 +71,8 @@ public:
     TModuleTreeProxy& TreeProxy() const { return *FTreeProxy; }
     QTreeView& Tree() const { return *FTree; }
     TSearchDialog& SearchDialog() const { return *FSearchDialog; }
+    // The one layer manager, made at start-up after this window; "&Layers..." shows it.
+    void SetLayerManager(TLayerSelectorForm* manager);
 
     // Project commands.
     bool CloseProject();
@@ -121,6 +125,13 @@ private:
     void OpenProjectFromDialog();
     void OpenBackupFromDialog();
     void ShowTroubleshooting();
+    // Project and layer windows.
+    void ShowProjectInfo();
+    void ShowSettings();
+    void EditRemark();
+    void EditModuleRemark();
+    void ShowLayerManager();
+    void AssignLayers();
 
     void ProjectOpened();
     void ProjectClosed();
@@ -159,6 +170,7 @@ private:
     TModuleTreeDelegate* FTreeDelegate = nullptr;
     QTreeView* FTree = nullptr;
     TSearchDialog* FSearchDialog = nullptr;
+    QPointer<TLayerSelectorForm> FLayerManager;
     QMenu* FFileMenu = nullptr;
     QMenu* FRecentMenu = nullptr;
     QMenu* FModuleMenu = nullptr;

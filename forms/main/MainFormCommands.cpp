@@ -82,6 +82,12 @@ void TMainForm::BindCommands()
     });
     BindCommand(C::actAdvancedMode, [this] { ToggleAdvancedMode(); });
     BindCommand(C::actTroubleshooting, [this] { ShowTroubleshooting(); });
+    BindCommand(C::actProjectInfo, [this] { ShowProjectInfo(); });
+    BindCommand(C::actSettings, [this] { ShowSettings(); });
+    BindCommand(C::actEditRemark, [this] { EditRemark(); });
+    BindCommand(C::actModuleRemark, [this] { EditModuleRemark(); });
+    BindCommand(C::actEditLayers, [this] { ShowLayerManager(); });
+    BindCommand(C::actAssignLayers, [this] { AssignLayers(); });
 }
 
 bool TMainForm::CloseProject()

@@ -2,6 +2,7 @@
 
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
+#include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/Locale.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -47,11 +48,14 @@ int ProgramMain(int argc, char** argv)
                                                             &core->FirmwareLoader(), resources.get(),
                                                             QApplication::arguments()});
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
+    auto layerManager = std::make_unique<TLayerSelectorForm>(mainForm.get(), mainForm->Project());
+    mainForm->SetLayerManager(layerManager.get());
     mainForm->show();
     if (!fatalSignalReport.isEmpty())
         QTimer::singleShot(0, exceptionHandler.get(),
                            [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
     const int result = QApplication::exec();
+    layerManager.reset();
     busDump.reset();
     mainForm.reset();
     resources.reset();

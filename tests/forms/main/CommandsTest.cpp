@@ -99,6 +99,16 @@ TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
          With(Offline(true), [](auto& s) { s.SelectedChannels = 1; s.ChannelTakesActions = true; }), C::actAddAction,
          true},
         {"hint markers never", Online(3, 1), C::actShowHintMarkers, false},
+        {"project information needs a project", Offline(false), C::actProjectInfo, false},
+        {"project information with a project", Offline(true), C::actProjectInfo, true},
+        {"settings without a project", Offline(false), C::actSettings, true},
+        {"layer manager needs a project", Offline(false), C::actEditLayers, false},
+        {"layer manager with a project", Offline(true), C::actEditLayers, true},
+        {"remark without a module", Online(3, 0), C::actEditRemark, false},
+        {"remark of a module", Online(3, 1), C::actEditRemark, true},
+        {"module remark has no rule", Offline(false), C::actModuleRemark, true},
+        {"change layer without a module", Online(3, 0), C::actAssignLayers, false},
+        {"change layer of two modules", Online(3, 2), C::actAssignLayers, true},
     };
     for (const TEnablingCase& c : cases)
         EXPECT_EQ(ComputeCommandStates(c.State)[c.Command].Enabled, c.Enabled) << c.Name;

@@ -1,5 +1,6 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/LayerRemoval.h"
 #include "Quorix/Core/Installation/Layers.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Observers.h"
@@ -259,4 +260,34 @@ TEST_F(Installation, ModulesLogThroughTheInstallation)
     module->SetCaption("Hall");
     module->LogWrite("LoadActions", "%d actions lost", {3});
     EXPECT_EQ(quorix.Log(), QStringList{"21. Hall - LoadActions - 3 actions lost"});
+}
+
+TEST_F(Installation, RemovingALayerKeepsEveryModuleWithItsOwnLayer)
+{
+    TQuorix quorix;
+    for (const char* caption : {"Ground floor", "First floor", "Attic", "Garden"})
+        quorix.Layers().Add(caption);
+    std::vector<TModule*> modules;
+    for (int layer : {0, 1, 2, 3, 7}) {
+        modules.push_back(Add(quorix.Modules(), uint8_t(0x10 + layer)));
+        modules.back()->SetLayer(layer);
+    }
+
+    RemoveLayer(quorix, 1);
+    EXPECT_EQ(quorix.Layers().Count(), 3);
+    EXPECT_EQ(quorix.Layers().Layer(1)->Caption(), "Attic");
+    // By module: ground floor stays, the removed layer's module goes to the first layer, the
+    // later ones follow their layer; one beyond the list keeps its distance.
+    const int afterMiddle[] = {0, 0, 1, 2, 6};
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        EXPECT_EQ(modules[i]->Layer(), afterMiddle[i]) << i;
+
+    RemoveLayer(quorix, 0);
+    const int afterFirst[] = {0, 0, 0, 1, 5};
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        EXPECT_EQ(modules[i]->Layer(), afterFirst[i]) << i;
+    EXPECT_EQ(quorix.Layers().Layer(0)->Caption(), "Attic");
+
+    EXPECT_THROW(RemoveLayer(quorix, 2), ERangeError);
+    EXPECT_EQ(modules[3]->Layer(), 1) << "a refused removal moves nothing";
 }

@@ -1,0 +1,39 @@
+#include "forms/common/DialogButtons.h"
+
+#include "Quorix/Translate.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace Quorix {
+
+QHBoxLayout* CreateOkCancelRow(QDialog& dialog)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(Tr("QxCommon", "&OK"), &dialog);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Tr("QxCommon", "&Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return row;
+}
+
+QDialogButtonBox* CreateAcceptRow(QDialog& dialog, const QString& caption, const QString& objectName)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* button = buttons->addButton(caption, QDialogButtonBox::AcceptRole);
+    button->setObjectName(objectName);
+    button->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    return buttons;
+}
+
+} // namespace Quorix

@@ -1,0 +1,48 @@
+#include "forms/common/PasswordBox.h"
+
+#include "Quorix/Translate.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+namespace Quorix {
+
+TPasswordBox::TPasswordBox(QWidget* parent) : QWidget(parent), FEdit(new QLineEdit(this)), FReveal(new QToolButton(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    FEdit->setObjectName(QStringLiteral("edtPassword"));
+    FEdit->setEchoMode(QLineEdit::Password);
+    FEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    FReveal->setObjectName(QStringLiteral("btnRevealPassword"));
+    FReveal->setCheckable(true);
+    FReveal->setAutoRaise(true);
+    FReveal->setToolTip(Tr("QxCommon", "Toggle reveal password"));
+    FReveal->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    FReveal->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(FEdit, 1);
+    layout->addWidget(FReveal);
+    setFocusProxy(FEdit);
+    connect(FReveal, &QToolButton::toggled, this,
+            [this](bool revealed) { FEdit->setEchoMode(revealed ? QLineEdit::Normal : QLineEdit::Password); });
+}
+
+QString TPasswordBox::Text() const
+{
+    return FEdit->text();
+}
+
+void TPasswordBox::SetText(const QString& text)
+{
+    FEdit->setText(text);
+}
+
+bool TPasswordBox::Revealed() const
+{
+    return FEdit->echoMode() == QLineEdit::Normal;
+}
+
+} // namespace Quorix

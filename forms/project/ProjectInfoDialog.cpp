@@ -1,0 +1,225 @@
+#include "forms/project/ProjectInfoDialog.h"
+
+#include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
+#include "forms/common/PasswordBox.h"
+
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+const char* const ProjectInfoUnit = "QxProject";
+
+QString ProjectInfoText(const char* text)
+{
+    return Tr(ProjectInfoUnit, text);
+}
+
+QLineEdit* AddProjectInfoRow(QFormLayout& form, const char* caption, const QString& name)
+{
+    auto* edit = new QLineEdit(form.parentWidget());
+    edit->setObjectName(name);
+    form.addRow(ProjectInfoText(caption), edit);
+    return edit;
+}
+
+void AddProjectInfoTitle(QFormLayout& form, const char* caption)
+{
+    form.addRow(CreateTitleLabel(ProjectInfoText(caption), form.parentWidget()));
+}
+} // namespace
+
+std::optional<int> PortFromText(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+QString PortText(int port)
+{
+    return port == 0 ? QString() : QString::number(port);
+}
+
+TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProject& project) : QDialog(owner), FProject(project)
+{
+    setObjectName(QStringLiteral("ProjectInfoDialog"));
+    setWindowTitle(ProjectInfoText("Project Information"));
+    auto* layout = new QVBoxLayout(this);
+    FTabs = new QTabWidget(this);
+    FTabs->setObjectName(QStringLiteral("pcProjectInfo"));
+    QStyle* s = style();
+    FTabs->addTab(BuildGeneralTab(), s->standardIcon(QStyle::SP_FileDialogInfoView), ProjectInfoText("General"));
+    FTabs->addTab(BuildCustomerTab(QStringLiteral("Installer"), FInstaller), s->standardIcon(QStyle::SP_DirHomeIcon),
+                  ProjectInfoText("Installer"));
+    FTabs->addTab(BuildCustomerTab(QStringLiteral("Customer"), FCustomer), s->standardIcon(QStyle::SP_ComputerIcon),
+                  ProjectInfoText("Customer"));
+    FConnectionTab = BuildConnectionTab();
+    FTabs->addTab(FConnectionTab, s->standardIcon(QStyle::SP_DriveNetIcon), ProjectInfoText("Connection"));
+    layout->addWidget(FTabs, 1);
+    layout->addWidget(CreateAcceptRow(*this, ProjectInfoText("Done"), QStringLiteral("btnDone")));
+    Load();
+    resize(460, 420);
+}
+
+QWidget* TProjectInfoDialog::BuildGeneralTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    AddProjectInfoTitle(*form, "Project information:");
+    FName = AddProjectInfoRow(*form, "Name:", QStringLiteral("edtName"));
+    FComments = new QPlainTextEdit(page);
+    FComments->setObjectName(QStringLiteral("memComments"));
+    form->addRow(ProjectInfoText("Comments:"), FComments);
+    auto* modified = new QLabel(page);
+    modified->setObjectName(QStringLiteral("lblModified"));
+    if (!FProject.DateModified().isEmpty())
+        modified->setText(Format(ProjectInfoText("Last modified on %s, with QuorixLink %s"),
+                                 {FProject.DateModified(), FProject.Version()}));
+    form->addRow(modified);
+    return page;
+}
+
+QWidget* TProjectInfoDialog::BuildCustomerTab(const QString& prefix, TCustomerBoxes& boxes)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ts") + prefix);
+    auto* form = new QFormLayout(page);
+    const auto row = [&form, &prefix](const char* caption, const char* field) {
+        return AddProjectInfoRow(*form, caption, QStringLiteral("edt") + prefix + QLatin1String(field));
+    };
+    AddProjectInfoTitle(*form, "Personal information:");
+    boxes.Name = row("Name:", "Name");
+    AddProjectInfoTitle(*form, "Address information:");
+    boxes.Address = row("Address:", "Address");
+    boxes.City = row("City:", "City");
+    boxes.Zip = row("Zip:", "Zip");
+    boxes.Country = row("Country:", "Country");
+    AddProjectInfoTitle(*form, "Contact information:");
+    boxes.Phone = row("Phone:", "Phone");
+    boxes.Fax = row("Fax:", "Fax");
+    boxes.Email = row("Email 1:", "Email");
+    boxes.Email2 = row("Email 2:", "Email2");
+    return page;
+}
+
+QWidget* TProjectInfoDialog::BuildConnectionTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsConnection"));
+    auto* form = new QFormLayout(page);
+    AddProjectInfoTitle(*form, "Quick connect");
+    auto* intro = new QLabel(ProjectInfoText("The information below will be used for the Quick Connect feature."), page);
+    intro->setWordWrap(true);
+    form->addRow(intro);
+    AddProjectInfoTitle(*form, "Network-connection:");
+    FNetworkHost = AddProjectInfoRow(*form, "IP-address:", QStringLiteral("edtNetworkHost"));
+    FNetworkPort = AddProjectInfoRow(*form, "Port:", QStringLiteral("edtNetworkPort"));
+    AddProjectInfoTitle(*form, "Domastra:");
+    FDomastraHost = AddProjectInfoRow(*form, "IP-address:", QStringLiteral("edtDomastraHost"));
+    FDomastraPort = AddProjectInfoRow(*form, "Port:", QStringLiteral("edtDomastraPort"));
+    FDomastraUsername = AddProjectInfoRow(*form, "Username:", QStringLiteral("edtDomastraUsername"));
+    FDomastraPassword = new TPasswordBox(page);
+    FDomastraPassword->setObjectName(QStringLiteral("pwdDomastraPassword"));
+    form->addRow(ProjectInfoText("Password:"), FDomastraPassword);
+    return page;
+}
+
+void TProjectInfoDialog::LoadCustomer(const TCustomer& customer, const TCustomerBoxes& boxes)
+{
+    boxes.Name->setText(customer.Name);
+    boxes.Address->setText(customer.Address);
+    boxes.City->setText(customer.City);
+    boxes.Zip->setText(customer.Zip);
+    boxes.Country->setText(customer.Country);
+    boxes.Phone->setText(customer.Phone);
+    boxes.Fax->setText(customer.Fax);
+    boxes.Email->setText(customer.Email);
+    boxes.Email2->setText(customer.Email2);
+}
+
+void TProjectInfoDialog::SaveCustomer(const TCustomerBoxes& boxes, TCustomer& customer)
+{
+    customer.Name = boxes.Name->text();
+    customer.Address = boxes.Address->text();
+    customer.City = boxes.City->text();
+    customer.Zip = boxes.Zip->text();
+    customer.Country = boxes.Country->text();
+    customer.Phone = boxes.Phone->text();
+    customer.Fax = boxes.Fax->text();
+    customer.Email = boxes.Email->text();
+    customer.Email2 = boxes.Email2->text();
+}
+
+void TProjectInfoDialog::Load()
+{
+    FName->setText(FProject.Name());
+    FComments->setPlainText(FProject.Comments());
+    FLoadedComments = FComments->toPlainText();
+    LoadCustomer(FProject.Installer(), FInstaller);
+    LoadCustomer(FProject.Customer(), FCustomer);
+    const TConnection& connection = FProject.Connection();
+    FNetworkHost->setText(connection.NetworkHost);
+    FNetworkPort->setText(PortText(connection.NetworkPort));
+    FDomastraHost->setText(connection.DomastraHost);
+    FDomastraPort->setText(PortText(connection.DomastraPort));
+    FDomastraUsername->setText(connection.DomastraUsername);
+    FDomastraPassword->SetText(connection.DomastraPassword);
+}
+
+bool TProjectInfoDialog::ValidatePorts()
+{
+    for (QLineEdit* box : {FNetworkPort, FDomastraPort}) {
+        if (PortFromText(box->text()))
+            continue;
+        FTabs->setCurrentWidget(FConnectionTab);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void TProjectInfoDialog::Save()
+{
+    FProject.SetName(FName->text());
+    // The box gives its line breaks as line feeds: comments left alone keep the project's own.
+    if (FComments->toPlainText() != FLoadedComments)
+        FProject.SetComments(FComments->toPlainText());
+    SaveCustomer(FInstaller, FProject.Installer());
+    SaveCustomer(FCustomer, FProject.Customer());
+    TConnection& connection = FProject.Connection();
+    connection.NetworkHost = FNetworkHost->text();
+    connection.NetworkPort = PortFromText(FNetworkPort->text()).value_or(0);
+    connection.DomastraHost = FDomastraHost->text();
+    connection.DomastraPort = PortFromText(FDomastraPort->text()).value_or(0);
+    connection.DomastraUsername = FDomastraUsername->text();
+    connection.DomastraPassword = FDomastraPassword->Text();
+}
+
+void TProjectInfoDialog::done(int result)
+{
+    if (!ValidatePorts())
+        return;
+    Save();
+    QDialog::done(result);
+}
+
+} // namespace Quorix

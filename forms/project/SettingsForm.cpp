@@ -1,0 +1,182 @@
+#include "forms/project/SettingsForm.h"
+
+#include "forms/common/DialogButtons.h"
+
+#include "app/QxApp/Locale.h"
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/SilentSetters.h"
+#include "app/QxConfig/ApplicationSettings.h"
+
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+const char* const SettingsUnit = "QxProject";
+
+QString SettingsText(const char* text)
+{
+    return Tr(SettingsUnit, text);
+}
+
+constexpr bool DefaultAutoBackup = true;
+constexpr int DefaultBackupRevisions = 5;
+constexpr int MostBackupRevisions = 999;
+} // namespace
+
+TSettingsForm::TSettingsForm(QWidget* owner, TApplicationSettings& settings, std::function<void()> applyLanguage)
+    : QDialog(owner), FSettings(settings), FApplyLanguage(std::move(applyLanguage))
+{
+    if (!FApplyLanguage)
+        FApplyLanguage = [this] { InitLocale(FSettings); };
+    setObjectName(QStringLiteral("SettingsForm"));
+    setWindowTitle(SettingsText("Settings"));
+    auto* layout = new QVBoxLayout(this);
+    FTabs = new QTabWidget(this);
+    FTabs->setObjectName(QStringLiteral("pcSettings"));
+    FTabs->addTab(BuildGeneralTab(), SettingsText("General"));
+    FTabs->addTab(BuildAdvancedTab(), SettingsText("Advanced"));
+    layout->addWidget(FTabs, 1);
+    layout->addWidget(CreateAcceptRow(*this, SettingsText("Close"), QStringLiteral("btnClose")));
+    Load();
+    connect(FAutoBackup, &QCheckBox::clicked, this, [this] { AutoBackupClicked(); });
+    connect(FRevisions, &QSpinBox::valueChanged, this,
+            [this](int value) { Guarded([this, value] { FSettings.SetMaxBackupRevisions(value); }, nullptr); });
+    connect(FLanguage, &QComboBox::activated, this, [this](int index) { LanguageChanged(index); });
+    connect(FFlashQ32ToQ42, &QCheckBox::clicked, this, [this](bool checked) { FSettings.SetFlashQ32ToQ42(checked); });
+}
+
+QWidget* TSettingsForm::BuildGeneralTab()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    FAutoBackup = new QCheckBox(SettingsText("When saving a project, automatically save a copy as back-up"), page);
+    FAutoBackup->setObjectName(QStringLiteral("chkAutoBackup"));
+    grid->addWidget(FAutoBackup, 0, 0, 1, 3);
+    FRevisionsLabel = new QLabel(SettingsText("revisions to keep:"), page);
+    FRevisions = new QSpinBox(page);
+    FRevisions->setObjectName(QStringLiteral("speRevisions"));
+    FRevisions->setRange(1, MostBackupRevisions);
+    FRevisionsLabel->setBuddy(FRevisions);
+    FRevisionsUnit = new QLabel(SettingsText("revisions"), page);
+    auto* revisions = new QHBoxLayout;
+    revisions->setContentsMargins(20, 0, 0, 0);
+    revisions->addWidget(FRevisionsLabel);
+    revisions->addWidget(FRevisions);
+    revisions->addWidget(FRevisionsUnit);
+    revisions->addStretch(1);
+    grid->addLayout(revisions, 1, 0, 1, 3);
+    auto* languageLabel = new QLabel(SettingsText("Application language:"), page);
+    FLanguage = new QComboBox(page);
+    FLanguage->setObjectName(QStringLiteral("cmbLanguage"));
+    FLanguage->addItems({SettingsText("English"), SettingsText("Dutch"), SettingsText("French")});
+    languageLabel->setBuddy(FLanguage);
+    grid->addWidget(languageLabel, 2, 0);
+    grid->addWidget(FLanguage, 2, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
+    return page;
+}
+
+QWidget* TSettingsForm::BuildAdvancedTab()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsAdvanced"));
+    auto* layout = new QVBoxLayout(page);
+    FFlashQ32ToQ42 = new QCheckBox(SettingsText("Flash Q32 firmware to Q42 modules (this session only)"), page);
+    FFlashQ32ToQ42->setObjectName(QStringLiteral("chkFlashQ32ToQ42"));
+    layout->addWidget(FFlashQ32ToQ42);
+    layout->addStretch(1);
+    return page;
+}
+
+bool TSettingsForm::Guarded(const std::function<void()>& access, QStringList* problems)
+{
+    try {
+        access();
+        return true;
+    } catch (const Exception& e) {
+        if (problems)
+            problems->append(e.Message());
+        else
+            ShowError(e.Message());
+        return false;
+    }
+}
+
+void TSettingsForm::Load()
+{
+    bool autoBackup = DefaultAutoBackup;
+    int revisions = DefaultBackupRevisions;
+    TProgramLanguage language = TProgramLanguage::langEnglish;
+    Guarded([&] { autoBackup = FSettings.AutoBackup(); }, &FLoadProblems);
+    Guarded([&] { revisions = FSettings.MaxBackupRevisions(); }, &FLoadProblems);
+    Guarded([&] { language = FSettings.Language(); }, &FLoadProblems);
+    SetCheckedSilently(*FAutoBackup, autoBackup);
+    // Below the spin box's least value it shows 1; nothing is stored until the user changes it.
+    SetSpinEditValueSilently(*FRevisions, revisions);
+    EnableRevisions(autoBackup);
+    SetComboIndexSilently(*FLanguage, int(language));
+    SetCheckedSilently(*FFlashQ32ToQ42, FSettings.FlashQ32ToQ42());
+    FTabs->setTabVisible(1, FSettings.AdvancedMode());
+}
+
+void TSettingsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (FLoadProblems.isEmpty())
+        return;
+    const QString text = Format(SettingsText("%s\r\n\r\nThe window shows the default value; the stored value is kept "
+                                             "until you change the setting."),
+                                {FLoadProblems.join(QStringLiteral("\r\n"))});
+    FLoadProblems.clear();
+    QTimer::singleShot(0, this, [text] { ShowWarning(text); });
+}
+
+void TSettingsForm::EnableRevisions(bool enabled)
+{
+    FRevisionsLabel->setEnabled(enabled);
+    FRevisions->setEnabled(enabled);
+    FRevisionsUnit->setEnabled(enabled);
+}
+
+void TSettingsForm::AutoBackupClicked()
+{
+    const bool on = FAutoBackup->isChecked();
+    Guarded([this, on] { FSettings.SetAutoBackup(on); }, nullptr);
+    EnableRevisions(on);
+}
+
+void TSettingsForm::LanguageChanged(int index)
+{
+    if (index < 0)
+        return;
+    const auto chosen = TProgramLanguage(index);
+    // The notice comes in the chosen language; the running program keeps its own.
+    Guarded(
+        [this, chosen] {
+            const TProgramLanguage remembered = FSettings.Language();
+            FSettings.SetLanguage(chosen);
+            FApplyLanguage();
+            ShowInformation(SettingsText("This change will take effect upon next QuorixLink start."));
+            FSettings.SetLanguage(remembered);
+            FApplyLanguage();
+            FSettings.SetLanguage(chosen);
+        },
+        nullptr);
+}
+
+} // namespace Quorix

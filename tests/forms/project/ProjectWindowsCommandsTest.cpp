@@ -1,0 +1,199 @@
+#include "forms/main/MainFormFixture.h"
+#include "forms/project/LayerAssignmentForm.h"
+#include "forms/project/LayerSelectorForm.h"
+#include "forms/project/ModalWindows.h"
+#include "forms/project/ProjectInfoDialog.h"
+#include "forms/project/RemarkDialog.h"
+#include "forms/project/SettingsForm.h"
+
+#include "app/QxProj/Project.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+class ProjectWindowsCommandsTest : public TMainFormFixture
+{
+protected:
+    ProjectWindowsCommandsTest()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return Answer;
+        });
+    }
+
+    std::unique_ptr<TMainForm> OpenForm()
+    {
+        auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+        EXPECT_TRUE(form->Project().Active());
+        return form;
+    }
+
+    static void SelectModules(TMainForm& form, std::initializer_list<int> rows)
+    {
+        QItemSelectionModel& selection = *form.Tree().selectionModel();
+        selection.clearSelection();
+        const QModelIndex root = form.TreeProxy().index(0, 0);
+        for (int row : rows)
+            selection.select(form.TreeProxy().index(row, 0, root), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        form.UpdateActionStates();
+    }
+
+    static bool Run(TMainForm& form, TCommandId id)
+    {
+        form.UpdateActionStates();
+        QAction* action = form.Action(id);
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+};
+} // namespace
+
+TEST_F(ProjectWindowsCommandsTest, ProjectInformationEditsTheOpenProject)
+{
+    auto form = OpenForm();
+    WhenShown<TProjectInfoDialog>(*form, [](TProjectInfoDialog& dialog) {
+        EXPECT_TRUE(dialog.isModal());
+        dialog.findChild<QLineEdit*>("edtName")->setText("Home sweet home");
+        dialog.findChild<QPushButton*>("btnDone")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actProjectInfo));
+    EXPECT_EQ(form->Project().Name(), "Home sweet home");
+    EXPECT_TRUE(form->Project().HasChanges());
+
+    // F4 on the project node opens the same window.
+    SelectModules(*form, {0});
+    form->Tree().selectionModel()->select(form->TreeProxy().index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bool opened = false;
+    WhenShown<TProjectInfoDialog>(*form, [&opened](TProjectInfoDialog& dialog) {
+        opened = true;
+        dialog.close();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actEditRemark));
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(ProjectWindowsCommandsTest, AModuleRemarkIsEditedAndKeptOnlyOnOk)
+{
+    auto form = OpenForm();
+    SelectModules(*form, {0});
+    TModule* module = form->Selection().Module();
+    ASSERT_NE(module, nullptr);
+    WhenShown<TRemarkDialog>(*form, [](TRemarkDialog& dialog) {
+        EXPECT_EQ(dialog.Remark(), "first line\r\nsecond line");
+        dialog.SetRemark("Fuse F3\n\nin the cellar");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actEditRemark));
+    EXPECT_EQ(module->Remark(), "Fuse F3\r\n\r\nin the cellar");
+
+    WhenShown<TRemarkDialog>(*form, [](TRemarkDialog& dialog) {
+        dialog.findChild<QPushButton*>("btnClear")->click();
+        dialog.findChild<QPushButton*>("btnCancel")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actModuleRemark));
+    EXPECT_EQ(module->Remark(), "Fuse F3\r\n\r\nin the cellar");
+}
+
+TEST_F(ProjectWindowsCommandsTest, SettingsRunWithoutAProject)
+{
+    auto form = MakeForm();
+    WhenShown<TSettingsForm>(*form, [](TSettingsForm& settings) {
+        settings.findChild<QSpinBox*>("speRevisions")->setValue(9);
+        settings.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actSettings));
+    EXPECT_EQ(Settings.MaxBackupRevisions(), 9);
+}
+
+TEST_F(ProjectWindowsCommandsTest, TheLayerManagerHidesLayersAtOnceAndGoesWithTheProject)
+{
+    auto form = OpenForm();
+    TLayerSelectorForm manager(form.get(), form->Project());
+    form->SetLayerManager(&manager);
+    ASSERT_TRUE(Run(*form, TCommandId::actEditLayers));
+    EXPECT_TRUE(manager.isVisible());
+    ASSERT_EQ(ModuleRows(*form), 2);
+
+    // Module 0x10 is on layer 1.
+    manager.List().model()->setData(manager.List().model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+    ASSERT_EQ(ModuleRows(*form), 1);
+    EXPECT_TRUE(ModuleCaptions(*form).front().contains("Module 26"));
+
+    // Removing that hidden layer brings its module to the first layer, which is visible.
+    manager.List().selectionModel()->select(manager.List().model()->index(1, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    manager.findChild<QAction*>("actRemoveLayers")->trigger();
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x10)->Layer(), 0);
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x1A)->Layer(), 1) << "Garden moved up with its module";
+    EXPECT_EQ(ModuleRows(*form), 2);
+
+    form->Project().Close();
+    EXPECT_FALSE(manager.isVisible());
+}
+
+TEST_F(ProjectWindowsCommandsTest, ChangeLayerMovesTheSelectedModulesAfterAsking)
+{
+    auto form = OpenForm();
+    SelectModules(*form, {0, 1});
+    WhenShown<TLayerAssignmentForm>(*form, [](TLayerAssignmentForm& dialog) {
+        EXPECT_EQ(dialog.Layer(), 1) << "the first selected module's layer";
+        dialog.SetLayer(2);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    Answer = QMessageBox::No;
+    ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
+    EXPECT_EQ(Messages, QStringList{"Move all selected modules to layer 2?"});
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x10)->Layer(), 1) << "No moves nothing";
+
+    Answer = QMessageBox::Yes;
+    SelectModules(*form, {0, 1});
+    WhenShown<TLayerAssignmentForm>(*form, [](TLayerAssignmentForm& dialog) {
+        dialog.SetLayer(2);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
+    for (const TModule* module : form->Project().Modules())
+        EXPECT_EQ(module->Layer(), 2);
+    EXPECT_TRUE(form->Project().HasChanges());
+}
+
+TEST_F(ProjectWindowsCommandsTest, ChangeLayerWithoutLayersOffersTheManagerFirst)
+{
+    auto form = OpenForm();
+    TLayerSelectorForm manager(form.get(), form->Project());
+    form->SetLayerManager(&manager);
+    form->Project().Layers().Clear();
+    SelectModules(*form, {0});
+    ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
+    EXPECT_EQ(Messages, QStringList{"Your project does not contain any layers yet. Do you want to open the layer manager?"});
+    EXPECT_TRUE(manager.isVisible());
+
+    // No goes on to the layer window, which has nothing to pick.
+    manager.hide();
+    Messages.clear();
+    Answer = QMessageBox::No;
+    WhenShown<TLayerAssignmentForm>(*form, [](TLayerAssignmentForm& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>("cmbLayers")->count(), 0);
+        dialog.findChild<QPushButton*>("btnCancel")->click();
+    });
+    ASSERT_TRUE(Run(*form, TCommandId::actAssignLayers));
+    EXPECT_FALSE(manager.isVisible());
+    EXPECT_EQ(Messages.size(), 1);
+}

@@ -1,0 +1,132 @@
+#include "forms/project/SettingsForm.h"
+
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxProj/ProjectFixture.h"
+#include "support/Screenshots.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTranslator>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+// French for the settings window's texts: "FR " before the English.
+class TSettingsFrenchTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        return QLatin1String(context) == QLatin1String("QxProject") ? QStringLiteral("FR ") + QLatin1String(sourceText)
+                                                                     : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+class SettingsFormTest : public ProjectFixture
+{
+protected:
+    std::unique_ptr<TApplicationSettings> MakeSettings()
+    {
+        auto settings =
+            std::make_unique<TApplicationSettings>(TSettingsLocation{Path("settings.ini"), Path("language.ini"), Path("credentials")});
+        settings->AttachFlashQ32ToQ42([this] { return Flash; }, [this](bool value) { Flash = value; });
+        return settings;
+    }
+
+    bool Flash = false;
+};
+} // namespace
+
+TEST_F(SettingsFormTest, ShowsTheStoredSettingsAndStoresEachChangeAtOnce)
+{
+    auto settings = MakeSettings();
+    settings->SetMaxBackupRevisions(7);
+    settings->SetLanguage(TProgramLanguage::langDutch);
+    TSettingsForm form(nullptr, *settings, [] {});
+    auto* backup = form.findChild<QCheckBox*>("chkAutoBackup");
+    auto* revisions = form.findChild<QSpinBox*>("speRevisions");
+    auto* language = form.findChild<QComboBox*>("cmbLanguage");
+    auto* tabs = form.findChild<QTabWidget*>("pcSettings");
+    EXPECT_TRUE(backup->isChecked()) << "on by default";
+    EXPECT_EQ(revisions->value(), 7);
+    EXPECT_EQ(revisions->minimum(), 1);
+    EXPECT_EQ(language->currentIndex(), 1);
+    EXPECT_FALSE(tabs->isTabVisible(1)) << "advanced mode is off";
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(SaveScreenshot(form, "SettingsForm"));
+
+    backup->click();
+    EXPECT_FALSE(settings->AutoBackup());
+    EXPECT_FALSE(revisions->isEnabled());
+    backup->click();
+    EXPECT_TRUE(settings->AutoBackup());
+    EXPECT_TRUE(revisions->isEnabled());
+    revisions->setValue(12);
+    EXPECT_EQ(settings->MaxBackupRevisions(), 12);
+    EXPECT_TRUE(Messages.isEmpty());
+
+    settings->SetAdvancedMode(true);
+    TSettingsForm advanced(nullptr, *settings, [] {});
+    auto* firmware = advanced.findChild<QCheckBox*>("chkFlashQ32ToQ42");
+    EXPECT_TRUE(advanced.findChild<QTabWidget*>("pcSettings")->isTabVisible(1));
+    advanced.show();
+    advanced.findChild<QTabWidget*>("pcSettings")->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&advanced));
+    EXPECT_TRUE(SaveScreenshot(advanced, "SettingsFormAdvanced"));
+    firmware->click();
+    EXPECT_TRUE(Flash) << "the session's flag";
+}
+
+TEST_F(SettingsFormTest, ANewLanguageSpeaksItsNoticeAndWaitsForTheNextStart)
+{
+    auto settings = MakeSettings();
+    settings->SetLanguage(TProgramLanguage::langEnglish);
+    // The program's translations, with French standing in for the real file.
+    TSettingsFrenchTranslator french;
+    bool frenchInstalled = false;
+    const auto apply = [&] {
+        if (frenchInstalled)
+            QCoreApplication::removeTranslator(&french);
+        frenchInstalled = settings->Language() == TProgramLanguage::langFrench;
+        if (frenchInstalled)
+            QCoreApplication::installTranslator(&french);
+    };
+    TSettingsForm form(nullptr, *settings, apply);
+    auto* language = form.findChild<QComboBox*>("cmbLanguage");
+    language->setCurrentIndex(2);
+    Q_EMIT language->activated(2);
+    EXPECT_EQ(Messages, QStringList{"FR This change will take effect upon next QuorixLink start."});
+    EXPECT_FALSE(frenchInstalled) << "the running program keeps English";
+    EXPECT_EQ(settings->Language(), TProgramLanguage::langFrench) << "French from the next start";
+}
+
+TEST_F(SettingsFormTest, AStoredValueThatDoesNotParseShowsTheDefaultWithAWarningAndStaysStored)
+{
+    {
+        QSettings ini(Path("settings.ini"), QSettings::IniFormat);
+        ini.setValue("MaxNumberBackupRevisions", "many");
+        ini.setValue("AutoBackup", "yes please");
+    }
+    auto settings = MakeSettings();
+    TSettingsForm form(nullptr, *settings, [] {});
+    EXPECT_TRUE(form.findChild<QCheckBox*>("chkAutoBackup")->isChecked());
+    EXPECT_EQ(form.findChild<QSpinBox*>("speRevisions")->value(), 5);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("Invalid data type for 'MaxNumberBackupRevisions'")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains("Invalid data type for 'AutoBackup'"));
+    EXPECT_EQ(QSettings(Path("settings.ini"), QSettings::IniFormat).value("MaxNumberBackupRevisions").toString(), "many")
+        << "kept until the user changes it";
+
+    form.findChild<QSpinBox*>("speRevisions")->setValue(3);
+    EXPECT_EQ(settings->MaxBackupRevisions(), 3);
+}
