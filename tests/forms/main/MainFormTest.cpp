@@ -154,13 +154,25 @@ TEST_F(MainFormTest, QuickConnectReachesTheSimulatedBusAndAPeerDropKeepsTheProje
     EXPECT_FALSE(form->Action(TCommandId::actQuickConnect)->isEnabled());
     EXPECT_EQ(ModuleRows(*form), 2);
 
+    Messages.clear();
     bus.DropClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online() && !Messages.isEmpty(); }, 10000));
+    EXPECT_EQ(Messages, QStringList{"The server closed the connection."});
     EXPECT_TRUE(form->Project().Active());
     EXPECT_EQ(ModuleRows(*form), 2);
     EXPECT_EQ(form->findChild<QLabel*>("lblStatusTarget")->text(), "Working offline");
     form->UpdateActionStates();
-    EXPECT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    ASSERT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+
+    // A disconnect the user asks for reports nothing.
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online() && bus.ClientConnected(); }, 10000));
+    Messages.clear();
+    form->UpdateActionStates();
+    form->Action(TCommandId::actDisconnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(',').toStdString();
 }
 
 TEST_F(MainFormTest, WithoutAVersionCheckAddressNothingIsAskedOrReported)
