@@ -256,6 +256,9 @@ TEST_F(MainFormTest, AFailedVersionCheckShowsItsColourAndRefresh)
     EXPECT_TRUE(form->findChild<QWidget*>("spnUpdate")->isHidden());
     EXPECT_FALSE(form->findChild<QWidget*>("btnUpdateRefresh")->isHidden());
     EXPECT_TRUE(form->findChild<QWidget*>("btnUpdateDownload")->isHidden());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormUpdateFailed"));
 }
 
 TEST_F(MainFormTest, WithoutAVersionCheckAddressNothingIsAskedOrReported)

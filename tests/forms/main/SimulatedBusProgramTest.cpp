@@ -1,5 +1,6 @@
 #include "forms/main/MainFormFixture.h"
 
+#include "support/Screenshots.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
 #include <QFile>
@@ -94,6 +95,10 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
         return count;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return detected() == modules; }, 60000)) << detected() << " of " << modules;
+    form->show();
+    form->Tree().expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormSimulatedBus"));
     form->Project().Close();
     program.kill();
     program.waitForFinished(10000);
