@@ -2,12 +2,14 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/main/MainTexts.h"
+#include "forms/main/PowerEvents.h"
 #include "forms/main/RefreshNotifier.h"
 #include "forms/main/SearchDialog.h"
 #include "forms/main/UnverifiedSnapshotDialog.h"
-#include "forms/project/LayerSelectorForm.h"
+#include "forms/main/UpdateStatusWidgets.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
+#include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
@@ -84,6 +86,7 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
 
     FTreeModel = new TModuleTreeModel(*FProject, FResources, this);
     FTreeModel->SetFirmwareLoader(FFirmware);
+    FTreeModel->OnRenamed = [this] { ApplyTreeFilter(); };
     FTreeProxy = new TModuleTreeProxy(*FTreeModel, this);
     FTreeDelegate = new TModuleTreeDelegate(this);
     if (FResources)
@@ -160,6 +163,8 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
 
     FRefreshNotifier = std::make_unique<TRefreshNotifier>(500);
     FRefreshNotifier->OnNotify = [this](TRefreshNotifier*) { FTree->viewport()->update(); };
+    FPowerEvents = new TPowerEvents(this);
+    FPowerEvents->OnPowerEvent = [this] { DisconnectOnPowerEvent(); };
     resize(1280, 800);
     UpdateActionStates();
 }
@@ -236,6 +241,9 @@ void TMainForm::BindCommand(TCommandId id, std::function<void()> handler)
 
 void TMainForm::ScheduleUpdate()
 {
+    // Whatever asks for a pass (a command, a notification) may have changed the project: the
+    // next caption compares it with its reference copy again.
+    FHasChanges.reset();
     if (FUpdatePending)
         return;
     FUpdatePending = true;
@@ -293,10 +301,16 @@ void TMainForm::UpdateActionStates()
     }
     FOpenBackupPanel->setVisible(states.OpenBackupPanelVisible);
     FClearRecent->setVisible(states.ClearRecentVisible);
-    UpdateCaption();
+    ShowCaption();
 }
 
 void TMainForm::UpdateCaption()
+{
+    FHasChanges.reset();
+    ShowCaption();
+}
+
+void TMainForm::ShowCaption()
 {
     TCaptionState s;
     s.ProductName = FVersion.ProductName();
@@ -304,7 +318,9 @@ void TMainForm::UpdateCaption()
     s.AdvancedMode = FSettings.AdvancedMode();
     s.ProjectActive = FProject->Active();
     s.FileName = FProject->FileName();
-    s.HasChanges = FProject->HasChanges();
+    if (!FHasChanges)
+        FHasChanges = FProject->HasChanges();
+    s.HasChanges = *FHasChanges;
     setWindowTitle(MainCaption(s));
 }
 
@@ -378,6 +394,43 @@ void TMainForm::SelectModuleNode(const TModule* module)
     FTree->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FTree->scrollTo(index);
     ShowActionsPage();
+}
+
+void TMainForm::CollapseModuleNodes()
+{
+    const QModelIndex root = FTreeProxy->mapFromSource(FTreeModel->RootIndex());
+    for (int row = 0; row < FTreeProxy->rowCount(root); ++row) {
+        const QModelIndex node = FTreeProxy->index(row, 0, root);
+        if (!FTree->isExpanded(node))
+            continue;
+        FCollapsedModuleNodes << QPersistentModelIndex(FTreeProxy->mapToSource(node));
+        FTree->collapse(node);
+    }
+}
+
+void TMainForm::RestoreModuleNodes()
+{
+    // A node whose module went in the meantime is no longer valid and is left out.
+    for (const QPersistentModelIndex& node : std::as_const(FCollapsedModuleNodes))
+        if (node.isValid())
+            FTree->expand(FTreeProxy->mapFromSource(node));
+    FCollapsedModuleNodes.clear();
+}
+
+void TMainForm::RemoveModuleFromView(TModule* module)
+{
+    // The deleting notification takes the module's rows and selection entries out first.
+    FProject->Modules().RemoveAndFree(module);
+    TreeSelectionChanged();
+}
+
+bool TMainForm::EditFocusedName()
+{
+    const QModelIndex name = FTree->currentIndex().siblingAtColumn(int(TTreeColumn::tcName));
+    if (!name.isValid() || !(FTreeProxy->flags(name) & Qt::ItemIsEditable))
+        return false;
+    FTree->edit(name);
+    return true;
 }
 
 void TMainForm::TreeSelectionChanged()
@@ -467,6 +520,15 @@ void TMainForm::BusError(TBusError error)
     QTimer::singleShot(0, this, [text] { ShowError(text); });
 }
 
+void TMainForm::DisconnectOnPowerEvent()
+{
+    if (!FProject->Online())
+        return;
+    Disconnect();
+    ScheduleUpdate();
+    ShowError(BusErrorText(TBusError::beUnexpectedError));
+}
+
 void TMainForm::UpdateTrafficMeter()
 {
     const TPacketLog& log = FProject->PacketLog();
@@ -484,9 +546,12 @@ void TMainForm::StartVersionCheck()
     // Until the user names an address nothing is asked, and there is nothing to report.
     if (std::all_of(endpoints.begin(), endpoints.end(), [](const QString& e) { return e.trimmed().isEmpty(); })) {
         FUpdateStatus->clear();
+        FUpdateShape->hide();
         return;
     }
-    FUpdateStatus->setText(Tr(MainFormUnit, "Checking for update"));
+    FUpdateShape->show();
+    SetUpdateStatus(palette().color(QPalette::Highlight), Tr(MainFormUnit, "Checking for update"), Qt::white);
+    FUpdateSpinner->show();
     FVersionThread = QThread::create([this, endpoints] { FLatestVersion = GetLatestVersion(endpoints); });
     connect(FVersionThread, &QThread::finished, this, [this] {
         FVersionThread->deleteLater();
@@ -508,16 +573,27 @@ void TMainForm::StopVersionCheck()
 
 void TMainForm::VersionCheckDone(const QString& latest)
 {
+    FUpdateSpinner->hide();
     if (latest.isEmpty()) {
-        FUpdateStatus->setText(Tr(MainFormUnit, "Failed to fetch update status"));
+        SetUpdateStatus(QColor(0x80, 0x00, 0x00), Tr(MainFormUnit, "Failed to fetch update status"), Qt::white);
         FUpdateRefresh->show();
     } else if (IsNewerVersionText(FVersion.FileVersion(), latest)) {
-        FUpdateStatus->setText(Format(Tr(MainFormUnit, "Update available (%s)"), {latest}));
+        SetUpdateStatus(QColor(0x80, 0x80, 0x00), Format(Tr(MainFormUnit, "Update available (%s)"), {latest}),
+                        palette().color(QPalette::ToolTipBase));
         FUpdateDownload->show();
     } else {
-        FUpdateStatus->setText(Tr(MainFormUnit, "Latest version"));
+        SetUpdateStatus(QColor(0x00, 0x80, 0x00), Tr(MainFormUnit, "Latest version"), Qt::white);
         FUpdateRefresh->show();
     }
+}
+
+void TMainForm::SetUpdateStatus(const QColor& color, const QString& text, const QColor& panelColor)
+{
+    FUpdateShape->SetColor(color);
+    FUpdateStatus->setText(text);
+    QPalette panel = FUpdatePanel->palette();
+    panel.setColor(QPalette::Window, panelColor);
+    FUpdatePanel->setPalette(panel);
 }
 
 void TMainForm::FillRecentList()

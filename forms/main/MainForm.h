@@ -6,14 +6,17 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
+class QColor;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -29,6 +32,7 @@ class QWidget;
 namespace Quorix {
 
 class TApplicationSettings;
+class TBusySpinner;
 class TCustomBus;
 class TFirmwareLoader;
 class THistory;
@@ -38,9 +42,11 @@ class TModule;
 class TModuleTreeDelegate;
 class TModuleTreeModel;
 class TModuleTreeProxy;
+class TPowerEvents;
 class TProject;
 class TRefreshNotifier;
 class TSearchDialog;
+class TStatusShape;
 class TVersionInfo;
 struct TBusLink;
 struct TProjectLink;
@@ -89,6 +95,17 @@ public:
     void RebuildTree();
     void ApplyTreeFilter();
     void SelectModuleNode(const TModule* module);
+    // Around long transfers: the expanded module nodes are remembered and collapsed, later
+    // expanded again.
+    void CollapseModuleNodes();
+    void RestoreModuleNodes();
+    // Takes the module out of the tree and the installation, and frees it.
+    void RemoveModuleFromView(TModule* module);
+    // Starts editing the name of the focused node (the rename command); false when it may not be
+    // renamed.
+    bool EditFocusedName();
+    // The computer goes to sleep or wakes up: an open bus session is ended and reported.
+    void DisconnectOnPowerEvent();
     // One enabling pass now (the window also runs one after each event that can change the answer).
     void UpdateActionStates();
     TCommandState CommandState() const;
@@ -113,6 +130,8 @@ private:
     // Closes the current project (asking to save) and opens the file; the error box on a failure.
     bool OpenProjectFile(const QString& fileName);
     void ScheduleUpdate();
+    // The caption with the change mark remembered since the last command or notification.
+    void ShowCaption();
     void TreeSelectionChanged();
     void FillRecentList();
     void OpenRecentEntry();
@@ -144,6 +163,8 @@ private:
     void StartVersionCheck();
     void VersionCheckDone(const QString& latest);
     void StopVersionCheck();
+    // The status shape's colour, the text and the panel's colour.
+    void SetUpdateStatus(const QColor& color, const QString& text, const QColor& panelColor);
     void OpenBus(std::unique_ptr<TCustomBus> bus);
 
     TApplicationSettings& FSettings;
@@ -157,9 +178,12 @@ private:
     std::unique_ptr<THistory> FHistory;
     std::unique_ptr<TRefreshNotifier> FRefreshNotifier;
     TSelection FSelection;
+    QList<QPersistentModelIndex> FCollapsedModuleNodes; // of the tree model
     TTrafficMeter FTrafficMeter;
     bool FCreatingProject = false;
     bool FUpdatePending = false;
+    // TProject::HasChanges compares every module with the reference copy: asked once per change.
+    std::optional<bool> FHasChanges;
     bool FClosing = false;
 
     std::array<QAction*, CommandCount> FActions{};
@@ -171,6 +195,7 @@ private:
     QTreeView* FTree = nullptr;
     TSearchDialog* FSearchDialog = nullptr;
     QPointer<TLayerSelectorForm> FLayerManager;
+    TPowerEvents* FPowerEvents = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FRecentMenu = nullptr;
     QMenu* FModuleMenu = nullptr;
@@ -190,6 +215,9 @@ private:
     QSplitter* FSplitter = nullptr;
     QLabel* FStatusTarget = nullptr;
     QLabel* FStatusBus = nullptr;
+    QWidget* FUpdatePanel = nullptr;
+    TStatusShape* FUpdateShape = nullptr;
+    TBusySpinner* FUpdateSpinner = nullptr;
     QLabel* FUpdateStatus = nullptr;
     QPushButton* FUpdateRefresh = nullptr;
     QPushButton* FUpdateDownload = nullptr;

@@ -1,5 +1,6 @@
 // The widgets of the main window: ribbon, menus, navigation, workspace and status bar.
 #include "forms/main/MainForm.h"
+#include "forms/main/UpdateStatusWidgets.h"
 
 #include "forms/common/Labels.h"
 
@@ -226,8 +227,16 @@ QWidget* TMainForm::BuildRibbon()
     }
     auto* update = new QWidget(side);
     update->setObjectName(QStringLiteral("pnlUpdate"));
+    update->setAutoFillBackground(true);
+    FUpdatePanel = update;
     auto* updateLayout = new QHBoxLayout(update);
     updateLayout->setContentsMargins(4, 0, 4, 0);
+    FUpdateShape = new TStatusShape(update);
+    FUpdateShape->setObjectName(QStringLiteral("shpUpdateStatus"));
+    updateLayout->addWidget(FUpdateShape);
+    FUpdateSpinner = new TBusySpinner(update);
+    FUpdateSpinner->setObjectName(QStringLiteral("spnUpdate"));
+    FUpdateSpinner->hide();
     FUpdateStatus = new QLabel(update);
     FUpdateStatus->setObjectName(QStringLiteral("lblUpdateStatus"));
     FUpdateRefresh = new QPushButton(LayoutText("Refresh"), update);
@@ -235,6 +244,7 @@ QWidget* TMainForm::BuildRibbon()
     FUpdateDownload = new QPushButton(LayoutText("Download"), update);
     FUpdateDownload->setObjectName(QStringLiteral("btnUpdateDownload"));
     updateLayout->addWidget(FUpdateStatus);
+    updateLayout->addWidget(FUpdateSpinner);
     updateLayout->addWidget(FUpdateRefresh);
     updateLayout->addWidget(FUpdateDownload);
     sideLayout->addWidget(update);
@@ -295,6 +305,8 @@ QWidget* TMainForm::BuildNavigator()
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
     FTree->setSortingEnabled(true);
+    // Names change only through the rename command.
+    FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTree->setUniformRowHeights(true);
     FTree->setIconSize(QSize(16, 16));
     const int widths[] = {250, 100, 70, 42, 42, 25};

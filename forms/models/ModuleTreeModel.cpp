@@ -212,7 +212,35 @@ Qt::ItemFlags TModuleTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return IsRenamable(index) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool TModuleTreeModel::IsRenamable(const QModelIndex& index) const
+{
+    if (index.column() != int(TTreeColumn::tcName))
+        return false;
+    const TTreeNodeData node = NodeData(index);
+    return node.Kind == TTreeNodeKind::nkModule ||
+           (node.Kind == TTreeNodeKind::nkChannel && node.Channel->Options().Contains(TChannelOption::coCanEditName));
+}
+
+bool TModuleTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !IsRenamable(index))
+        return false;
+    const TTreeNodeData node = NodeData(index);
+    // The tree's nodes are read-only views; renaming is the one change made through them.
+    auto* module = const_cast<TModule*>(node.Module);
+    if (node.Kind == TTreeNodeKind::nkModule)
+        module->SetCaption(value.toString());
+    else
+        const_cast<TChannel*>(node.Channel)->SetCaption(value.toString());
+    module->Serialize();
+    Q_EMIT dataChanged(index, index.siblingAtColumn(TreeColumnCount - 1));
+    if (OnRenamed)
+        OnRenamed();
+    return true;
 }
 
 QVariant TModuleTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -240,7 +268,8 @@ QVariant TModuleTreeModel::data(const QModelIndex& index, int role) const
             return FResources->Icon(GetNodeImageIndex(TImageKind::ikNormal, node));
         return {};
     case TTreeNodeKind::nkModule: return ModuleData(*FRows[std::size_t(index.row())], index.column(), role);
-    case TTreeNodeKind::nkChannel: return ChannelData(*node.Channel, index.column(), role);
+    // The status text reads the channel through its non-const capability queries; it changes nothing.
+    case TTreeNodeKind::nkChannel: return ChannelData(const_cast<TChannel&>(*node.Channel), index.column(), role);
     case TTreeNodeKind::nkOther: return role == Qt::DisplayRole && index.column() == 0 ? tr("Group") : QVariant();
     }
     return {};
@@ -252,9 +281,10 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
     const auto col = TTreeColumn(column);
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return ModuleCellText(module, col, {FOnline, FProject.Layers().Count()});
     case Qt::ToolTipRole: {
-        const QString hint = ModuleCellHint(module, col, FProject.Modules());
+        const QString hint = col == TTreeColumn::tcBuild ? BuildHint(module) : ModuleCellHint(module, col, FProject.Modules());
         return hint.isEmpty() ? QVariant() : QVariant(hint);
     }
     case Qt::TextAlignmentRole:
@@ -268,9 +298,11 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
             return FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module));
         if (col == TTreeColumn::tcAddress && HasAddressProblem(module, FProject.Modules()))
             return FResources->Icon({TImageListId::Options, 52});
-        if (col == TTreeColumn::tcBuild && FFirmware && FFirmware->IsFirmwareAvailable() &&
-            FFirmware->HasCriticalUpgrade(module.TypeId(), uint16_t(module.Build())))
-            return FResources->Icon({TImageListId::Options, 53});
+        if (col == TTreeColumn::tcBuild && FFirmware && FFirmware->IsFirmwareAvailable()) {
+            const int image = BuildCellImage(module, FFirmware->HistoryTable(),
+                                             FFirmware->HasCriticalUpgrade(module.TypeId(), uint16_t(module.Build())));
+            return image < 0 ? QVariant() : QVariant(FResources->Icon({TImageListId::Options, image}));
+        }
         return {};
     case StatusIconsRole:
         if (col == TTreeColumn::tcName) {
@@ -283,11 +315,19 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
     }
 }
 
-QVariant TModuleTreeModel::ChannelData(const TChannel& channel, int column, int role) const
+QString TModuleTreeModel::BuildHint(const TModule& module) const
+{
+    if (!FFirmware || !FFirmware->IsFirmwareAvailable())
+        return {};
+    return BuildCellHint(FFirmware->GetCriticalUpgradesFromCurrentBuild(module.TypeId(), uint16_t(module.Build())));
+}
+
+QVariant TModuleTreeModel::ChannelData(TChannel& channel, int column, int role) const
 {
     const auto col = TTreeColumn(column);
     switch (role) {
-    case Qt::DisplayRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count()});
+    case Qt::DisplayRole:
+    case Qt::EditRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count()});
     case Qt::TextAlignmentRole:
         if (col == TTreeColumn::tcAddress)
             return int(Qt::AlignRight | Qt::AlignVCenter);

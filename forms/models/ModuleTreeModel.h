@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A new name for a module node, or a channel node whose channel may be renamed: the caption
+    // changes and the module is serialised, then OnRenamed runs.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    std::function<void()> OnRenamed;
 
 private:
     struct TModuleRow
@@ -69,7 +75,9 @@ private:
     void Renumber(std::size_t from);
     const TModuleRow* RowOf(const TModule* module) const;
     QVariant ModuleData(const TModuleRow& row, int column, int role) const;
-    QVariant ChannelData(const TChannel& channel, int column, int role) const;
+    QVariant ChannelData(TChannel& channel, int column, int role) const;
+    QString BuildHint(const TModule& module) const;
+    bool IsRenamable(const QModelIndex& index) const;
 
     TProject& FProject;
     const TModResource* FResources;

@@ -1,5 +1,7 @@
 #include "forms/models/ModuleTreeTexts.h"
 
+#include "app/QxApp/ChannelStatusTexts.h"
+#include "app/QxApp/ModuleChecks.h"
 #include "app/QxApp/Texts.h"
 
 #include "Quorix/Core/Channel/Channel.h"
@@ -66,14 +68,34 @@ QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTex
     return {};
 }
 
-QString ChannelCellText(const TChannel& channel, TTreeColumn column, [[maybe_unused]] const TTreeTextOptions& options)
+QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOptions& options)
 {
     switch (column) {
     case TTreeColumn::tcName: return channel.GetCaption();
     case TTreeColumn::tcAddress: return Format(QStringLiteral("CH%d"), {int(channel.Id())});
-    // The status column stays empty until the channel status texts exist.
+    // A channel's status is known only while the bus is connected.
+    case TTreeColumn::tcType: return options.Online ? GetChannelStatusText(channel) : QString();
     default: return {};
     }
+}
+
+int BuildCellImage(const TModule& module, const TFirmwareHistoryTable& histories, bool criticalUpgrade)
+{
+    if (!IsModuleSupported(module, histories))
+        return 54;
+    if (!histories[std::size_t(module.TypeId())].ContainsBuild(uint16_t(module.Build())))
+        return 63;
+    return criticalUpgrade ? 53 : -1;
+}
+
+QString BuildCellHint(const std::vector<const TFirmwareHistory*>& criticalUpgrades)
+{
+    if (criticalUpgrades.empty())
+        return {};
+    QString hint = Tr(TreeTextsUnit, "Firmware update recommended") + QLatin1Char('\n');
+    for (const TFirmwareHistory* upgrade : criticalUpgrades)
+        hint += upgrade->Information() + QLatin1Char('\n');
+    return hint + QLatin1Char('\n') + Tr(TreeTextsUnit, "In the menu bar select Tools > Firmware updates");
 }
 
 QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorix/Firmware/History.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -38,9 +40,17 @@ struct TTreeTextOptions
 };
 
 QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTextOptions& options);
-QString ChannelCellText(const TChannel& channel, TTreeColumn column, const TTreeTextOptions& options);
+// The status column (tcType) of a channel holds its status text while online.
+QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOptions& options);
 // The hint of a module cell; empty where none is shown.
 QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules);
+
+// The image of a module's build cell once the firmware catalogue is published: 54 when this
+// program does not support the module, else 63 when its type's history does not know its build,
+// else 53 when a critical upgrade exists; -1 for none.
+int BuildCellImage(const TModule& module, const TFirmwareHistoryTable& histories, bool criticalUpgrade);
+// The hint of the build cell for the critical upgrades above the module's build; empty without.
+QString BuildCellHint(const std::vector<const TFirmwareHistory*>& criticalUpgrades);
 
 // Which nodes the tree shows.
 bool IsChannelNodeVisible(bool hideDisabledChannels, bool disabled, bool visible);

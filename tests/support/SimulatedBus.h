@@ -113,6 +113,7 @@ public:
     virtual ~TSimulatedBus() = default;
 
     TSimulatedModules& Modules() { return FModules; }
+    const TSimulatedModules& Modules() const { return FModules; }
     TSimulatedModule& Add(TSimulatedModule module) { return FModules.Add(std::move(module)); }
     template <typename T>
     T& Add(std::unique_ptr<T> module)

@@ -13,18 +13,19 @@
 namespace QuorixTest {
 
 // The simulated bus behind a loopback TCP server that speaks bare bus frames, for the real TCP
-// bus. It lives on the thread that created it (the UI thread of a test).
+// bus. It lives on the thread that created it (the UI thread of a test). Port 0 takes a free port.
 class TSimulatedTcpBus : public TSimulatedBus
 {
 public:
-    TSimulatedTcpBus()
+    explicit TSimulatedTcpBus(quint16 port = 0)
     {
         QObject::connect(&FServer, &QTcpServer::pendingConnectionAvailable, &FServer, [this] { Accept(); });
-        FServer.listen(QHostAddress::LocalHost, 0);
+        FServer.listen(QHostAddress::LocalHost, port);
     }
 
     bool IsListening() const { return FServer.isListening(); }
     quint16 Port() const { return FServer.serverPort(); }
+    QString ErrorString() const { return FServer.errorString(); }
     bool ClientConnected() const { return FClient && FClient->state() == QAbstractSocket::ConnectedState; }
     // The peer ends the session.
     void DropClient()

@@ -103,6 +103,7 @@ void TTcpBus::ConnectSocket(bool encrypted)
 {
     FInSession = true;
     FTcpConnected = false;
+    FEstablished = false;
     FSocketFailed = false;
     FConnectTimer.start(FTimeouts.Connect);
     const auto port = quint16(FPort);
@@ -128,6 +129,7 @@ void TTcpBus::StopTimers()
 void TTcpBus::Established()
 {
     if (FAuth.isEmpty()) {
+        FEstablished = true;
         DoConnect();
         DoIoReady();
         return;
@@ -205,6 +207,7 @@ void TTcpBus::ClientReadyRead()
     if (FAuthenticating) {
         FAuthenticating = false;
         FAuthTimer.stop();
+        FEstablished = true;
         DoConnect();
         DoIoReady();
     }
@@ -240,6 +243,10 @@ void TTcpBus::SessionClosed()
     }
     if (FSocketFailed)
         ReportError(TBusError::beUnexpectedError);
+    else if (FEstablished && !FClosingSocket)
+        // The endpoint ended a connected session: the bus is gone without the user asking.
+        ReportError(TBusError::beConnectionClosed);
+    FEstablished = false;
     DoDisconnect();
 }
 

@@ -115,6 +115,8 @@ private:
     // The state of one socket session, from asking the socket to connect to its close.
     bool FInSession = false;
     bool FTcpConnected = false;
+    // The session was reported connected (DoConnect); its end by the endpoint is then an error.
+    bool FEstablished = false;
     bool FSocketFailed = false;
     bool FClosingSocket = false;
     // One connection problem is reported per connection attempt.

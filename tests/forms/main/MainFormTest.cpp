@@ -1,6 +1,7 @@
 #include "forms/main/MainFormFixture.h"
 
 #include "forms/main/UnverifiedSnapshotDialog.h"
+#include "forms/main/UpdateStatusWidgets.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -23,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTreeView>
@@ -117,6 +119,57 @@ TEST_F(MainFormTest, ADeletedModuleLeavesTreeAndSelection)
     EXPECT_FALSE(form->Action(TCommandId::actRemoveModule)->isEnabled());
 }
 
+TEST_F(MainFormTest, TreeOperationsOfTheModuleCommands)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    TModule* relays = form->Project().Modules().GetByAddress(0x10);
+    TModule* other = form->Project().Modules().GetByAddress(0x1A);
+    const QModelIndex relaysNode = form->TreeProxy().mapFromSource(form->TreeModel().IndexOfModule(relays));
+    const QModelIndex otherNode = form->TreeProxy().mapFromSource(form->TreeModel().IndexOfModule(other));
+
+    // Collapsed around a transfer, the expanded nodes open again afterwards; the others stay closed.
+    form->Tree().expand(relaysNode);
+    form->Tree().collapse(otherNode);
+    form->CollapseModuleNodes();
+    EXPECT_FALSE(form->Tree().isExpanded(relaysNode));
+    form->RestoreModuleNodes();
+    EXPECT_TRUE(form->Tree().isExpanded(relaysNode));
+    EXPECT_FALSE(form->Tree().isExpanded(otherNode));
+
+    // Renaming in place changes the caption and serialises the module.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->SelectModuleNode(relays);
+    form->UpdateActionStates();
+    EXPECT_FALSE(form->windowTitle().endsWith('*'));
+    ASSERT_TRUE(form->EditFocusedName());
+    auto* editor = form->Tree().viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Cellar");
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over from a queued call.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return relays->Caption() == "Cellar"; }, 5000)) << relays->Caption().toStdString();
+    // The caption's change mark follows the rename, though the window remembers it between changes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->windowTitle().endsWith('*'); }, 5000)) << form->windowTitle().toStdString();
+    relays->SetCaption("not serialised");
+    relays->Deserialize();
+    EXPECT_EQ(relays->Caption(), "Cellar");
+    // A channel that may not be renamed is not edited.
+    const QModelIndex firstChannel = form->TreeModel().index(0, 0, form->TreeModel().IndexOfModule(relays));
+    auto* channel = const_cast<TChannel*>(form->TreeModel().NodeData(firstChannel).Channel);
+    ASSERT_NE(channel, nullptr);
+    channel->SetOptions({});
+    form->Tree().setCurrentIndex(form->TreeProxy().mapFromSource(form->TreeModel().IndexOfChannel(channel)));
+    EXPECT_FALSE(form->EditFocusedName());
+
+    // Removed from the view: out of the tree, the selection and the installation.
+    form->SelectModuleNode(relays);
+    form->RemoveModuleFromView(relays);
+    EXPECT_EQ(ModuleRows(*form), 1);
+    EXPECT_TRUE(form->Selection().Modules.empty());
+    EXPECT_EQ(form->Project().Modules().Count(), 1);
+}
+
 TEST_F(MainFormTest, ImportsOldNamesByTheAddressNotation)
 {
     auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
@@ -154,13 +207,58 @@ TEST_F(MainFormTest, QuickConnectReachesTheSimulatedBusAndAPeerDropKeepsTheProje
     EXPECT_FALSE(form->Action(TCommandId::actQuickConnect)->isEnabled());
     EXPECT_EQ(ModuleRows(*form), 2);
 
+    Messages.clear();
     bus.DropClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online() && !Messages.isEmpty(); }, 10000));
+    EXPECT_EQ(Messages, QStringList{"The server closed the connection."});
     EXPECT_TRUE(form->Project().Active());
     EXPECT_EQ(ModuleRows(*form), 2);
     EXPECT_EQ(form->findChild<QLabel*>("lblStatusTarget")->text(), "Working offline");
     form->UpdateActionStates();
-    EXPECT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+    ASSERT_TRUE(form->Action(TCommandId::actQuickConnect)->isEnabled());
+
+    // A disconnect the user asks for reports nothing.
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online() && bus.ClientConnected(); }, 10000));
+    Messages.clear();
+    form->UpdateActionStates();
+    form->Action(TCommandId::actDisconnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Project().Online(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(',').toStdString();
+}
+
+TEST_F(MainFormTest, APowerEventEndsAnOpenSessionAndReportsIt)
+{
+    TSimulatedTcpBus bus;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", bus.Port())});
+    form->DisconnectOnPowerEvent();
+    EXPECT_TRUE(Messages.isEmpty()) << "offline: nothing";
+
+    form->UpdateActionStates();
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
+    form->DisconnectOnPowerEvent();
+    EXPECT_FALSE(form->Project().Online());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages, QStringList{"An unexpected error occured, we've disconnected you from the bus"});
+    EXPECT_TRUE(form->Project().Active());
+}
+
+TEST_F(MainFormTest, AFailedVersionCheckShowsItsColourAndRefresh)
+{
+    // Refused before any connection: the check asks over https only.
+    Settings.SetVersionCheckEndpoint(0, "http://127.0.0.1:1/version");
+    auto form = MakeForm();
+    auto* status = form->findChild<QLabel*>("lblUpdateStatus");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Failed to fetch update status"; }, 10000));
+    EXPECT_EQ(form->findChild<TStatusShape*>("shpUpdateStatus")->Color(), QColor(0x80, 0x00, 0x00));
+    EXPECT_TRUE(form->findChild<QWidget*>("spnUpdate")->isHidden());
+    EXPECT_FALSE(form->findChild<QWidget*>("btnUpdateRefresh")->isHidden());
+    EXPECT_TRUE(form->findChild<QWidget*>("btnUpdateDownload")->isHidden());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormUpdateFailed"));
 }
 
 TEST_F(MainFormTest, WithoutAVersionCheckAddressNothingIsAskedOrReported)

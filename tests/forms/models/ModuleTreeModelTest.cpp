@@ -1,12 +1,17 @@
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
+#include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxProj/ProjectFixture.h"
 
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/Relays.h"
 #include "Quorix/Utils/Address.h"
 
 #include <QAbstractItemModelTester>
+#include <QFont>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -94,6 +99,49 @@ TEST_F(ModuleTreeModelTest, TextsOfModuleCells)
         Project.Layers().Remove(Project.Layers().Layer(0));
     EXPECT_TRUE(model.data(serial.siblingAtColumn(5)).toString().isEmpty());
     UseDecimalAddresses = decimal;
+}
+
+TEST_F(ModuleTreeModelTest, ChannelStatusColumnWhileOnlineOnly)
+{
+    OpenProject();
+    TModuleTreeModel model(Project, nullptr);
+    auto* relay = dynamic_cast<TRelay*>(Project.Modules().GetByAddress(0x10)->Channels().Item(1));
+    ASSERT_NE(relay, nullptr);
+    const QModelIndex status = model.IndexOfChannel(relay).siblingAtColumn(int(TTreeColumn::tcType));
+    ASSERT_TRUE(status.isValid());
+    EXPECT_EQ(model.data(status).toString(), QString()) << "offline";
+    model.SetOnline(true);
+    EXPECT_EQ(model.data(status).toString(), "Off");
+    EXPECT_TRUE(model.data(status, Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model.data(status, Qt::FontRole).value<QFont>().bold());
+}
+
+TEST_F(ModuleTreeModelTest, BuildCellImagesAndHint)
+{
+    TFirmwareHistoryTable histories;
+    LoadHistories(histories);
+    TModule* relays = AddModule(Project, TModuleType::KMQ16, 0x1409, 0x10);
+    // The last known build of the type is 0x2436.
+    const struct
+    {
+        int Build;
+        bool Critical;
+        int Image;
+    } cases[] = {
+        {0x1409, false, -1}, {0x1409, true, 53}, {0x1410, false, 63}, {0x1410, true, 63},
+        {0x2436, false, -1}, {0x2437, true, 54}, {0x0000, false, 63},
+    };
+    for (const auto& c : cases) {
+        relays->SetBuild(c.Build);
+        EXPECT_EQ(BuildCellImage(*relays, histories, c.Critical), c.Image) << std::hex << c.Build << " " << c.Critical;
+    }
+
+    EXPECT_EQ(BuildCellHint({}), QString());
+    TFirmwareHistory first(0x1500), second(0x1600);
+    first.SetCritical("Relays may stay on");
+    second.SetCritical("Timer drift");
+    EXPECT_EQ(BuildCellHint({&first, &second}),
+              "Firmware update recommended\nRelays may stay on\nTimer drift\n\nIn the menu bar select Tools > Firmware updates");
 }
 
 TEST(ModuleTreeFilter, ChannelsAndModulesShownByTheRules)

@@ -148,10 +148,10 @@ TEST_F(TcpBusTest, APlainEndpointIsReachedWithoutTlsAfterTheTlsAttempt)
         ASSERT_TRUE(WaitUntil([&] { return received.size() == 1; }, 2000));
         EXPECT_EQ(received.takeFirst(), answer.ToString());
 
-        // Closed by the endpoint without an error: a disconnect only.
+        // Closed by the endpoint without an error: reported as the server's close, then the disconnect.
         peer.CloseClient();
         ASSERT_TRUE(WaitUntil([&] { return log.last() == "disconnect"; }, 2000));
-        EXPECT_EQ(log, QStringList({"connect", "ioready", "disconnect"}));
+        EXPECT_EQ(log, QStringList({"connect", "ioready", Error(TBusError::beConnectionClosed), "disconnect"}));
         EXPECT_FALSE(bus->Connected());
     }
 }
@@ -182,9 +182,10 @@ TEST_F(TcpBusTest, ATrustedTlsEndpointCarriesFramesBothWaysAndIsPinned)
     EXPECT_EQ(received.first(), frame.ToString());
 
     log.clear();
+    // Closed by the user: no error.
     bus->Close();
     EXPECT_FALSE(bus->Connected());
-    EXPECT_FALSE(log.contains(Error(TBusError::beUnexpectedError)));
+    EXPECT_EQ(log.filter("error"), QStringList());
     EXPECT_EQ(log.last(), "disconnect");
 }
 
