@@ -7,6 +7,8 @@
 #include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
+#include "forms/operate/OperateRules.h"
+#include "forms/operate/OperateWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
@@ -160,11 +162,14 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     FRefreshNotifier = std::make_unique<TRefreshNotifier>(500);
     FRefreshNotifier->OnNotify = [this](TRefreshNotifier*) { FTree->viewport()->update(); };
     resize(1280, 800);
+    ApplyHintMarkers();
     UpdateActionStates();
 }
 
 TMainForm::~TMainForm()
 {
+    // The Operate windows let go of their modules before the project frees them.
+    CloseOperateWindows();
     StopVersionCheck();
     if (FRefreshNotifier) {
         FRefreshNotifier->OnNotify = nullptr;
@@ -262,6 +267,7 @@ TCommandState TMainForm::CommandState() const
         s.ModuleDetected = module->Detected();
         s.ModuleCanSetTerminator = module->CanSetTerminator();
         s.ModuleWriteProtected = module->WriteProtected();
+        s.ModuleOperable = CanOperate(*module);
         s.SelectedModulesResettable = true;
         for (const TModule* m : FSelection.Modules)
             s.SelectedModulesResettable = s.SelectedModulesResettable && m->MainAddress() != 0xFF && m->GetMemorySize() > 0;
@@ -269,6 +275,7 @@ TCommandState TMainForm::CommandState() const
     if (const TChannel* channel = FSelection.Channel()) {
         s.ChannelRenamable = channel->Options().Contains(TChannelOption::coCanEditName);
         s.ChannelModuleDetected = channel->Parent().Detected();
+        s.ChannelOperable = CanOperate(*channel);
     }
     return s;
 }
@@ -345,6 +352,8 @@ void TMainForm::ModuleDeleting(TModule* module)
 {
     // The tree model has taken the module's rows out already; the selection lets go of it too.
     FSelection.Forget(module);
+    if (TNewControlDialog* window = OperateWindowOf(*module))
+        window->close();
     ScheduleUpdate();
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -32,7 +33,9 @@ class TCustomBus;
 class TFirmwareLoader;
 class THistory;
 class TModResource;
+class TChannel;
 class TModule;
+class TNewControlDialog;
 class TModuleTreeDelegate;
 class TModuleTreeModel;
 class TModuleTreeProxy;
@@ -92,6 +95,13 @@ public:
     // A command runs this once the window that it opens exists; until then it stays disabled.
     void BindCommand(TCommandId id, std::function<void()> handler);
 
+    // Operate windows: at most one per module; opening one for a module that has one does nothing.
+    void OpenOperateWindow(TModule& module, const std::vector<TChannel*>& preselected);
+    void CloseOperateWindows();
+    TNewControlDialog* OperateWindowOf(const TModule& module) const;
+    // Shows or hides the help markers of every open window as the setting says.
+    void ApplyHintMarkers();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -121,6 +131,9 @@ private:
     void OpenProjectFromDialog();
     void OpenBackupFromDialog();
     void ShowTroubleshooting();
+    void OperateModule();
+    void OperateChannel();
+    void ToggleHintMarkers();
 
     void ProjectOpened();
     void ProjectClosed();
@@ -150,6 +163,7 @@ private:
     bool FCreatingProject = false;
     bool FUpdatePending = false;
     bool FClosing = false;
+    std::vector<const TModule*> FOperatedModules;
 
     std::array<QAction*, CommandCount> FActions{};
     std::array<bool, CommandCount> FBound{};

@@ -82,6 +82,10 @@ void TMainForm::BindCommands()
     });
     BindCommand(C::actAdvancedMode, [this] { ToggleAdvancedMode(); });
     BindCommand(C::actTroubleshooting, [this] { ShowTroubleshooting(); });
+    BindCommand(C::actOperateModule, [this] { OperateModule(); });
+    BindCommand(C::actOperateChannel, [this] { OperateChannel(); });
+    BindCommand(C::actOperate, [this] { FSelection.Channels.empty() ? OperateModule() : OperateChannel(); });
+    BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
 }
 
 bool TMainForm::CloseProject()
@@ -96,7 +100,7 @@ bool TMainForm::CloseProject()
         if (answer == TModalResult::mrYes && !SaveChanges())
             return false;
     }
-    // The Operate windows come with their own issue; they would close here.
+    CloseOperateWindows();
     return FProject->Close();
 }
 
