@@ -9,6 +9,8 @@
 #include "forms/main/UpdateStatusWidgets.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
+#include "forms/operate/OperateRules.h"
+#include "forms/operate/OperateWindow.h"
 #include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -166,11 +168,14 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     FPowerEvents = new TPowerEvents(this);
     FPowerEvents->OnPowerEvent = [this] { DisconnectOnPowerEvent(); };
     resize(1280, 800);
+    ApplyHintMarkers();
     UpdateActionStates();
 }
 
 TMainForm::~TMainForm()
 {
+    // The Operate windows let go of their modules before the project frees them.
+    CloseOperateWindows();
     StopVersionCheck();
     if (FRefreshNotifier) {
         FRefreshNotifier->OnNotify = nullptr;
@@ -271,6 +276,7 @@ TCommandState TMainForm::CommandState() const
         s.ModuleDetected = module->Detected();
         s.ModuleCanSetTerminator = module->CanSetTerminator();
         s.ModuleWriteProtected = module->WriteProtected();
+        s.ModuleOperable = CanOperate(*module);
         s.SelectedModulesResettable = true;
         for (const TModule* m : FSelection.Modules)
             s.SelectedModulesResettable = s.SelectedModulesResettable && m->MainAddress() != 0xFF && m->GetMemorySize() > 0;
@@ -278,6 +284,7 @@ TCommandState TMainForm::CommandState() const
     if (const TChannel* channel = FSelection.Channel()) {
         s.ChannelRenamable = channel->Options().Contains(TChannelOption::coCanEditName);
         s.ChannelModuleDetected = channel->Parent().Detected();
+        s.ChannelOperable = CanOperate(*channel);
     }
     return s;
 }
@@ -364,6 +371,8 @@ void TMainForm::ModuleDeleting(TModule* module)
 {
     // The tree model has taken the module's rows out already; the selection lets go of it too.
     FSelection.Forget(module);
+    if (TNewControlDialog* window = OperateWindowOf(*module))
+        window->close();
     ScheduleUpdate();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -38,7 +39,9 @@ class TFirmwareLoader;
 class THistory;
 class TLayerSelectorForm;
 class TModResource;
+class TChannel;
 class TModule;
+class TNewControlDialog;
 class TModuleTreeDelegate;
 class TModuleTreeModel;
 class TModuleTreeProxy;
@@ -113,6 +116,13 @@ public:
     // A command runs this once the window that it opens exists; until then it stays disabled.
     void BindCommand(TCommandId id, std::function<void()> handler);
 
+    // Operate windows: at most one per module; opening one for a module that has one does nothing.
+    void OpenOperateWindow(TModule& module, const std::vector<TChannel*>& preselected);
+    void CloseOperateWindows();
+    TNewControlDialog* OperateWindowOf(const TModule& module) const;
+    // Shows or hides the help markers of every open window as the setting says.
+    void ApplyHintMarkers();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -151,6 +161,9 @@ private:
     void EditModuleRemark();
     void ShowLayerManager();
     void AssignLayers();
+    void OperateModule();
+    void OperateChannel();
+    void ToggleHintMarkers();
 
     void ProjectOpened();
     void ProjectClosed();
@@ -185,6 +198,7 @@ private:
     // TProject::HasChanges compares every module with the reference copy: asked once per change.
     std::optional<bool> FHasChanges;
     bool FClosing = false;
+    std::vector<const TModule*> FOperatedModules;
 
     std::array<QAction*, CommandCount> FActions{};
     std::array<bool, CommandCount> FBound{};

@@ -88,6 +88,10 @@ void TMainForm::BindCommands()
     BindCommand(C::actModuleRemark, [this] { EditModuleRemark(); });
     BindCommand(C::actEditLayers, [this] { ShowLayerManager(); });
     BindCommand(C::actAssignLayers, [this] { AssignLayers(); });
+    BindCommand(C::actOperateModule, [this] { OperateModule(); });
+    BindCommand(C::actOperateChannel, [this] { OperateChannel(); });
+    BindCommand(C::actOperate, [this] { FSelection.Channels.empty() ? OperateModule() : OperateChannel(); });
+    BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
 }
 
 bool TMainForm::CloseProject()
@@ -102,7 +106,7 @@ bool TMainForm::CloseProject()
         if (answer == TModalResult::mrYes && !SaveChanges())
             return false;
     }
-    // The Operate windows come with their own issue; they would close here.
+    CloseOperateWindows();
     return FProject->Close();
 }
 

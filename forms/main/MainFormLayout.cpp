@@ -59,6 +59,8 @@ void TMainForm::BuildActions()
     Action(TCommandId::actToggleFilter)->setCheckable(true);
     Action(TCommandId::actShowHintMarkers)->setVisible(false);
     Action(TCommandId::actShowHintMarkers)->setCheckable(true);
+    // The hot key works in every window of the program, like a system-wide one.
+    Action(TCommandId::actShowHintMarkers)->setShortcutContext(Qt::ApplicationShortcut);
     auto* notation = new QActionGroup(this);
     for (TCommandId id : {TCommandId::actDecimalAddresses, TCommandId::actHexadecimalAddresses}) {
         Action(id)->setCheckable(true);

@@ -1,0 +1,208 @@
+#include "forms/config/ConfigForm.h"
+
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace Quorix {
+
+TConfigPart::TConfigPart(QWidget* parent) : QFrame(parent) {}
+
+void TConfigPart::SetModule(TModule* module)
+{
+    FModule = module;
+    ModuleAssigned();
+}
+
+void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
+{
+    FNested.push_back({tab, part});
+}
+
+TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      FModule(&module), FModuleLink(std::make_unique<TModuleLink>()), FClientArea(new QWidget(this)),
+      FOK(new QPushButton(Tr("ConfigFrm", "&Close"), this)),
+      FShowAdvanced(new QCheckBox(Tr("ConfigFrm", "Show advanced features"), this))
+{
+    setObjectName(QStringLiteral("TConfigForm"));
+    setWindowTitle(Format(Tr("ConfigFrm", "%s - Configuration Settings"), {module.FullCaption()}));
+    FOK->setObjectName(QStringLiteral("btnOK"));
+    FShowAdvanced->setObjectName(QStringLiteral("chkShowAdvanced"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FClientArea, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(FShowAdvanced);
+    bottom->addStretch();
+    bottom->addWidget(FOK);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FShowAdvanced->setChecked(settings.AdvancedUser());
+    connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FShowAdvanced, &QCheckBox::toggled, this, [this] { ApplyAdvancedMode(); });
+    FModuleLink->OnStatusChanged = [this](TModule* sender) { ModuleStatusChanged({sender, nullptr}); };
+    module.ModuleLinks().Add(FModuleLink.get());
+    module.RequestStatus();
+    module.RequestSensorStatus();
+}
+
+TConfigForm::~TConfigForm()
+{
+    for (const TConfigTab& record : FConfigFormParts)
+        record.ConfigPart->OnDestroy();
+    FModule->ModuleLinks().Remove(FModuleLink.get());
+}
+
+void TConfigForm::AddPart(QWidget* tab, TConfigPart* part)
+{
+    FConfigFormParts.AddPart(tab, part);
+}
+
+void TConfigForm::DeclarePart(QWidget* tab, TConfigPart* part)
+{
+    FDeclared.push_back({tab, part});
+}
+
+bool TConfigForm::FormCreate()
+{
+    try {
+        CollectParts();
+        FShowAdvanced->setVisible(HasAdvancedFeatures());
+        ApplyAdvancedMode();
+        LoadParts();
+    } catch (...) {
+        FIsLoading = false;
+        ReportUnhandledException(std::current_exception());
+        return false;
+    }
+    FCreated = true;
+    UpdateActions();
+    return true;
+}
+
+void TConfigForm::CollectParts()
+{
+    for (const TConfigTab& declared : FDeclared) {
+        if (declared.ConfigPart->ShouldDestroy()) {
+            // The page goes with its tab sheet: never registered, loaded or saved.
+            if (declared.Tab && declared.Tab != declared.ConfigPart)
+                delete declared.Tab;
+            else
+                delete declared.ConfigPart;
+            continue;
+        }
+        RegisterDeclared(declared.Tab, declared.ConfigPart, true);
+    }
+    FDeclared.clear();
+}
+
+void TConfigForm::RegisterDeclared(QWidget* tab, TConfigPart* part, bool assignModule)
+{
+    for (const TConfigPart::TNested& nested : part->FNested)
+        RegisterDeclared(nested.Tab, nested.Part, false);
+    // Nested pages get their module from the page that holds them.
+    if (assignModule)
+        part->SetModule(FModule);
+    FConfigFormParts.AddPart(tab, part);
+}
+
+void TConfigForm::LoadParts()
+{
+    FIsLoading = true;
+    for (const TConfigTab& record : FConfigFormParts)
+        record.ConfigPart->Load();
+    Load();
+    ModuleStatusChanged({nullptr, this});
+    FIsLoading = false;
+}
+
+void TConfigForm::ModuleStatusChanged(const TStatusSource& source)
+{
+    for (const TConfigTab& record : FConfigFormParts)
+        record.ConfigPart->StatusChanged(source);
+    StatusChanged(source);
+}
+
+void TConfigForm::UpdateActions()
+{
+    for (const TConfigTab& record : FConfigFormParts)
+        record.ConfigPart->UpdateActions();
+}
+
+bool TConfigForm::ValidateParts()
+{
+    for (const TConfigTab& record : FConfigFormParts) {
+        if (!record.ConfigPart->IsValid()) {
+            BringForward(record.Tab);
+            record.ConfigPart->ShowError();
+            return false;
+        }
+    }
+    return GetIsValid();
+}
+
+void TConfigForm::BringForward(QWidget* tab)
+{
+    // Every page control on the way up shows the sheet that leads to the page.
+    for (QWidget* w = tab; w && w != this; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            pages->setCurrentWidget(w);
+    }
+}
+
+void TConfigForm::SaveParts()
+{
+    for (const TConfigTab& record : FConfigFormParts)
+        record.ConfigPart->Save();
+    Save();
+}
+
+void TConfigForm::done(int result)
+{
+    // A window whose pages never loaded must not write their design values into the model.
+    if (FCreated && !FSaved) {
+        if (!ValidateParts())
+            return;
+        FSaved = true;
+        SaveParts();
+        FModule->Serialize();
+    }
+    QDialog::done(result);
+}
+
+void TConfigForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!FHeadPageControl)
+        FHeadPageControl = FClientArea->findChild<QTabWidget*>();
+    for (QTabWidget* pages : FClientArea->findChildren<QTabWidget*>())
+        pages->setCurrentIndex(0);
+    AfterShow();
+}
+
+int TConfigForm::Execute(TConfigForm& form)
+{
+    if (!form.FormCreate())
+        return QDialog::Rejected;
+    return ExecDialog(form);
+}
+
+} // namespace Quorix

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+
+namespace Quorix {
+
+class TApplicationSettings;
+class TConfigForm;
+class TModule;
+struct TModuleLink;
+
+// Who a status dispatch comes from: the module (a status frame arrived) or the window itself
+// (the one dispatch at the end of loading).
+struct TStatusSource
+{
+    TModule* Module = nullptr;
+    TConfigForm* Form = nullptr;
+};
+
+// The base of every configuration page: it loads its fields from the module model, checks them,
+// saves them back, and follows the module's status.
+class TConfigPart : public QFrame
+{
+public:
+    explicit TConfigPart(QWidget* parent = nullptr);
+
+    TModule* Module() const { return FModule; }
+    // Stores the module, then ModuleAssigned.
+    void SetModule(TModule* module);
+    bool IsValid() { return GetIsValid(); }
+    bool ShouldDestroy() const { return GetShouldDestroy(); }
+    // The page is not wanted: the window removes it and its tab before anything else happens.
+    void SetShouldDestroy() { FShouldDestroyChecked = true; }
+    // Pages that sit inside this one; the window registers them before this page.
+    void AddNestedPart(QWidget* tab, TConfigPart* part);
+
+    virtual bool GetShouldDestroy() const { return FShouldDestroyChecked; }
+    virtual bool GetIsValid() { return true; }
+    // Looks up the channel or capability the page needs; raises Exception naming what is missing.
+    virtual void ModuleAssigned() {}
+    virtual void Load() {}
+    virtual void Save() {}
+    virtual void StatusChanged(const TStatusSource&) {}
+    virtual void UpdateActions() {}
+    virtual void OnDestroy() {}
+    // Tells the user why the page is not valid.
+    virtual void ShowError() {}
+
+private:
+    friend class TConfigForm;
+    struct TNested
+    {
+        QWidget* Tab;
+        TConfigPart* Part;
+    };
+
+    TModule* FModule = nullptr;
+    bool FShouldDestroyChecked = false;
+    std::vector<TNested> FNested;
+};
+
+// One registered page and the tab sheet to bring forward when it fails validation; owns neither.
+struct TConfigTab
+{
+    QWidget* Tab;
+    TConfigPart* ConfigPart;
+};
+
+// The ordered page list of one window.
+class TConfigFormParts
+{
+public:
+    void AddPart(QWidget* tab, TConfigPart* part) { FList.push_back({tab, part}); }
+    const TConfigTab& Part(int index) const { return FList.at(std::size_t(index)); }
+    int Count() const { return int(FList.size()); }
+    auto begin() const { return FList.begin(); }
+    auto end() const { return FList.end(); }
+
+private:
+    std::vector<TConfigTab> FList;
+};
+
+// The modal configuration window of one module. It is made in two steps: the constructor (of the
+// derived window too) builds the controls and declares the pages; FormCreate then registers the
+// pages, gives them the module and loads them. A window whose FormCreate failed is never shown.
+// There is no cancel: every close that passes validation saves the pages and serialises the
+// module; the result only tells the caller whether to refresh.
+class TConfigForm : public QDialog
+{
+public:
+    TConfigForm(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    ~TConfigForm() override;
+
+    // Registers the declared pages, applies the advanced mode and loads the pages; false, with
+    // the error reported, when a page could not be set up.
+    bool FormCreate();
+    bool Created() const { return FCreated; }
+
+    TModule& Module() const { return *FModule; }
+    bool IsLoading() const { return FIsLoading; }
+    const TConfigFormParts& Parts() const { return FConfigFormParts; }
+    bool HasAdvancedFeatures() const { return HasOwnAdvancedMode(); }
+    QTabWidget* HeadPageControl() const { return FHeadPageControl; }
+    QCheckBox* ShowAdvanced() const { return FShowAdvanced; }
+    QPushButton* CloseButton() const { return FOK; }
+
+    // A run-time page (from a tab factory or made by the derived window), registered at once.
+    void AddPart(QWidget* tab, TConfigPart* part);
+    // A page of the window's own design; registered by FormCreate after the run-time pages, its
+    // nested pages first, unless it was marked ShouldDestroy by then.
+    void DeclarePart(QWidget* tab, TConfigPart* part);
+    // The window's head page control (the first one, reset to its first page when shown).
+    void SetHeadPageControl(QTabWidget* pages) { FHeadPageControl = pages; }
+
+    // Validates, and when every page passes, saves and serialises; false when a page failed.
+    bool ValidateParts();
+    void SaveParts();
+
+    // Runs the window: FormCreate, then modally; Rejected without showing when creation failed.
+    static int Execute(TConfigForm& form);
+
+protected:
+    // The window's own hooks, after those of the pages.
+    virtual bool GetIsValid() { return true; }
+    // Whether the window shows or hides controls of its own in advanced mode.
+    virtual bool HasOwnAdvancedMode() const { return false; }
+    virtual void ApplyAdvancedMode() {}
+    virtual void Load() {}
+    virtual void Save() {}
+    virtual void StatusChanged(const TStatusSource&) {}
+    virtual void AfterShow() {}
+
+    void done(int result) override;
+    void showEvent(QShowEvent* event) override;
+    // The pages' and the window's own enabling.
+    void UpdateActions();
+
+    // Where the derived window puts its page control(s).
+    QWidget* ClientArea() const { return FClientArea; }
+
+private:
+    void CollectParts();
+    void RegisterDeclared(QWidget* tab, TConfigPart* part, bool assignModule);
+    void LoadParts();
+    void ModuleStatusChanged(const TStatusSource& source);
+    void BringForward(QWidget* tab);
+
+    bool FIsLoading = false;
+    bool FCreated = false;
+    bool FSaved = false;
+    QTabWidget* FHeadPageControl = nullptr;
+    TConfigFormParts FConfigFormParts;
+    std::vector<TConfigTab> FDeclared;
+    TModule* FModule;
+    std::unique_ptr<TModuleLink> FModuleLink;
+    QWidget* FClientArea;
+    QPushButton* FOK;
+    QCheckBox* FShowAdvanced;
+};
+
+} // namespace Quorix

@@ -1,0 +1,389 @@
+// The Operate window against the simulated bus: the frames send their commands, and the status
+// frames that come back update the tiles.
+#include "forms/operate/ChannelFrames.h"
+#include "forms/operate/ChannelTile.h"
+#include "forms/operate/ModuleFrames.h"
+#include "forms/operate/OperateWindow.h"
+#include "forms/operate/OperationFrame.h"
+#include "forms/operate/TemperatureFrames.h"
+
+#include "app/QxApp/ChannelStatusTexts.h"
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Programs/Alarm.h"
+#include "Quorix/Core/Programs/Capabilities.h"
+#include "Quorix/Exception.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/Packet.h"
+#include "Quorix/Packets.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "support/Catalogues.h"
+#include "support/Screenshots.h"
+#include "support/SimulatedBlinds.h"
+#include "support/SimulatedDimmers.h"
+#include "support/SimulatedInstallation.h"
+#include "support/SimulatedRelays.h"
+#include "support/SimulatedTemperatureSensors.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+using TOperateImage = std::vector<uint8_t>;
+
+constexpr uint8_t DimmerAddress = 0x10;  // KMQ36-20: channels by number
+constexpr uint8_t MaskRelayAddress = 0x12;   // KMQ16: channels by bit mask
+constexpr uint8_t Relay20Address = 0x13; // KMQ16-20: channels by number
+constexpr uint8_t BlindAddress = 0x20;   // KMQ29: two blinds by bit mask
+constexpr uint8_t SensorAddress = 0x30;  // KMQ12: the temperature sensor module
+
+class OperateWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CreateCatalogues();
+        RegisterModelClasses();
+    }
+
+    OperateWindowTest()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return QMessageBox::Ok;
+        });
+    }
+    ~OperateWindowTest() override
+    {
+        SetMessageBoxAnswerer({});
+        SetDialogAnswerer({});
+    }
+
+    void SetUp() override
+    {
+        Bus.Simulated.Add(std::make_unique<TSimulatedDimmerModule>(TModuleType::KMQ36_20, DimmerAddress, 0x0110, 0x2538,
+                                                                   TOperateImage(2048, 0xFF)));
+        Bus.Simulated.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16, MaskRelayAddress, 0x0112, 0x1409,
+                                                                  TOperateImage(1280, 0xFF)));
+        Bus.Simulated.Add(std::make_unique<TSimulatedRelayModule>(TModuleType::KMQ16_20, Relay20Address, 0x0113, 0x2501,
+                                                                  TOperateImage(2048, 0xFF)));
+        Bus.Simulated.Add(std::make_unique<TSimulatedBlindModule>(TModuleType::KMQ29, BlindAddress, 0x0120, 0x2205,
+                                                                  TOperateImage(2048, 0xFF)));
+        Sensor = &Bus.Simulated.Add(std::make_unique<TSimulatedTemperatureSensor>(SensorAddress, 0x0130, 0x1205, TOperateImage(256, 0xFF)));
+        ASSERT_TRUE(Bus.Connect(0));
+        ASSERT_TRUE(Bus.Detect(DimmerAddress, SensorAddress, 5, 10000));
+    }
+
+    TModule& Module(uint8_t address) { return *Bus.Installation.Modules().GetByAddress(address); }
+    TChannel& ChannelAt(uint8_t address, int channelIdx)
+    {
+        for (TChannel* channel : Module(address).Channels())
+            if (channel->ChannelIdx() == channelIdx)
+                return *channel;
+        throw std::runtime_error("no such channel");
+    }
+
+    // A window of the module, shown, with the channels checked as an opener would.
+    std::unique_ptr<TNewControlDialog> Open(uint8_t address, const TChannelArray& preselected)
+    {
+        auto window = std::make_unique<TNewControlDialog>(nullptr, Module(address));
+        window->SetSelectedChannels(preselected);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    static QPushButton* Button(QWidget* frame, const QString& caption)
+    {
+        for (QPushButton* button : frame->findChildren<QPushButton*>())
+            if (button->text() == caption)
+                return button;
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        return nullptr;
+    }
+
+    // The frames sent after the scan with a command byte from the list, as "address: bytes".
+    std::vector<std::string> Sent(std::initializer_list<uint8_t> commands) const
+    {
+        std::vector<std::string> sent;
+        for (const TPacket& p : Bus.Simulated.Requests()) {
+            if (!p.HasCommand() || std::find(commands.begin(), commands.end(), p.Command()) == commands.end())
+                continue;
+            QString text = QStringLiteral("%1:").arg(p.Address(), 2, 16, QLatin1Char('0'));
+            for (int i = 0; i < p.DataSize(); ++i)
+                text += QStringLiteral(" %1").arg(p.Data(i), 2, 16, QLatin1Char('0'));
+            sent.push_back(text.toUpper().toStdString());
+        }
+        return sent;
+    }
+    // Everything sent before has reached the bus: a marker frame sent last has come through.
+    bool Flush()
+    {
+        constexpr uint8_t nobody = 0x7E;
+        Bus.Installation.BusWrapper().Send(*BuildPacket(TPriority::yqLow, nobody, {Cmd::ButtonStatus}));
+        return QTest::qWaitFor(
+            [&] {
+                const auto& requests = Bus.Simulated.Requests();
+                return std::any_of(requests.begin(), requests.end(), [](const TPacket& p) { return p.Address() == nobody; });
+            },
+            5000);
+    }
+    bool WaitForSent(std::initializer_list<uint8_t> commands, std::size_t count) const
+    {
+        return QTest::qWaitFor([&] { return Sent(commands).size() >= count; }, 5000);
+    }
+
+    TSimulatedInstallation Bus{TSimulatedTransport::stLoop};
+    TSimulatedTemperatureSensor* Sensor = nullptr;
+    QStringList Messages;
+};
+
+TEST_F(OperateWindowTest, RelayFrameSendsOnePacketPerMaskOrPerNumberAndTheTilesFollow)
+{
+    // Relays 1 and 3 of each module: a bit mask in one packet, or one packet per channel number.
+    auto masked = Open(MaskRelayAddress, {&ChannelAt(MaskRelayAddress, 1), &ChannelAt(MaskRelayAddress, 3)});
+    auto* frame = masked->Frame(QStringLiteral("ISimulatableRelay"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->Expanded());
+    Bus.Simulated.ClearRequests();
+    QTest::mouseClick(Button(frame, QStringLiteral("&On")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForSent({Cmd::SwitchRelayOn}, 1));
+    EXPECT_EQ(Sent({Cmd::SwitchRelayOn}), (std::vector<std::string>{"12: 02 05"}));
+    for (int idx : {1, 3})
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return masked->Tile(ChannelAt(MaskRelayAddress, idx))->StatusText() == QStringLiteral("On"); }, 5000))
+            << idx;
+    EXPECT_FALSE(masked->Tile(ChannelAt(MaskRelayAddress, 2))->isVisible()) << "shown only the checked channels' tiles";
+
+    auto numbered = Open(Relay20Address, {&ChannelAt(Relay20Address, 1), &ChannelAt(Relay20Address, 3)});
+    Bus.Simulated.ClearRequests();
+    QTest::mouseClick(Button(numbered->Frame(QStringLiteral("ISimulatableRelay")), QStringLiteral("&On")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForSent({Cmd::SwitchRelayOn}, 2));
+    EXPECT_EQ(Sent({Cmd::SwitchRelayOn}).size(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return numbered->Tile(ChannelAt(Relay20Address, 3))->StatusText() == QStringLiteral("On"); }, 5000));
+
+    SaveScreenshot(*masked, QStringLiteral("OperateWindowRelays"));
+}
+
+TEST_F(OperateWindowTest, DimmerFrameSendsTheLevelOfTheModuleTypeAndTheTileFollows)
+{
+    TChannel& dimmer = ChannelAt(DimmerAddress, 1);
+    auto window = Open(DimmerAddress, {&dimmer});
+    auto* frame = window->Frame(QStringLiteral("IDimable"));
+    ASSERT_NE(frame, nullptr);
+    Bus.Simulated.ClearRequests();
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("btnPreset100")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForSent({Cmd::SetDimValue}, 1));
+    // Channel number 1, level 254 (100 % on 0..254), fade time 1.
+    EXPECT_EQ(Sent({Cmd::SetDimValue}), (std::vector<std::string>{"10: 07 01 FE 00 01"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dimmer.IsActive(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Tile(dimmer)->StatusText() == GetChannelStatusText(dimmer); }, 5000));
+}
+
+TEST(OperateDimLevels, FollowTheModuleType)
+{
+    const struct
+    {
+        TModuleType Type;
+        int Percentage;
+        int Level;
+    } cases[] = {
+        {TModuleType::KMQ36_20, 100, 254}, {TModuleType::KMQ36_20, 25, 64}, {TModuleType::KMQ58_20, 75, 190},
+        {TModuleType::KMQ36_20, 0, 0},     {TModuleType::KMQ18, 100, 100}, {TModuleType::KMQ18, 37, 37},
+        {TModuleType::KMQ06_20, 100, 254}, {TModuleType::KMDALI, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DimLevelFor(c.Type, c.Percentage), c.Level) << int(c.Type) << " at " << c.Percentage << " %";
+}
+
+TEST_F(OperateWindowTest, BlindFramesMoveTheBlindAndTheTileFollows)
+{
+    TChannel& blind = ChannelAt(BlindAddress, 1);
+    auto window = Open(BlindAddress, {&blind});
+    auto* frame = window->Frame(QStringLiteral("IBlindOperation"));
+    ASSERT_NE(frame, nullptr);
+    Bus.Simulated.ClearRequests();
+    QTest::mouseClick(Button(frame, QStringLiteral("Roll up")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForSent({Cmd::BlindUp}, 1));
+    EXPECT_EQ(Sent({Cmd::BlindUp}), (std::vector<std::string>{"20: 05 01 00 00 00"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Tile(blind)->StatusText().startsWith(QStringLiteral("Up")); }, 5000))
+        << window->Tile(blind)->StatusText().toStdString();
+}
+
+TEST_F(OperateWindowTest, BlindFrameButtonsSendTheirCommandsToBothBlinds)
+{
+    auto window = Open(BlindAddress, {&ChannelAt(BlindAddress, 1), &ChannelAt(BlindAddress, 2)});
+    const struct
+    {
+        const char* Key;
+        const char* Button;
+        std::vector<std::string> Sent;
+    } cases[] = {
+        {"IInhibitableBlind", "&Cancel inhibit", {"20: 17 03"}},
+        {"IInhibitableBlind", "Inhibit up", {"20: 18 03 FF FF FF"}},
+        {"IInhibitableBlind", "Inhibit down", {"20: 19 03 FF FF FF"}},
+        {"IForceableBlind", "Force down", {"20: 14 03 FF FF FF"}},
+        {"IForceableBlind", "&Cancel force up", {"20: 13 03"}},
+        {"IBlindMode", "Mode 2", {"20: B3 03 02"}},
+        {"IBlindOperation", "Halt", {"20: 04 03"}},
+        // One packet per blind, each with its own position.
+        {"IBlindPosition", "Set", {"20: 1C 01 32", "20: 1C 02 32"}},
+    };
+    for (const auto& c : cases) {
+        TBaseOperationDialog* frame = window->Frame(QLatin1String(c.Key));
+        ASSERT_NE(frame, nullptr) << c.Key;
+        frame->DoExpand(true);
+        Bus.Simulated.ClearRequests();
+        QTest::mouseClick(Button(frame, QLatin1String(c.Button)), Qt::LeftButton);
+        ASSERT_TRUE(Flush());
+        EXPECT_EQ(Sent({Cmd::SwitchBlindOff, Cmd::CancelForcedOff, Cmd::ForcedOn, Cmd::CancelInhibit, Cmd::InhibitBlindUp,
+                        Cmd::InhibitBlindDown, Cmd::SetBlindPosition, Cmd::SelectProgram}),
+                  c.Sent) << c.Key << " " << c.Button;
+    }
+}
+
+TEST_F(OperateWindowTest, FramesFollowTheUnionOfTheCheckedChannels)
+{
+    auto window = Open(BlindAddress, {});
+    EXPECT_TRUE(window->OperationsVisible().isEmpty());
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("pnlNoChannel"))->isVisible());
+    EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("chkShowOnlySelected"))->isVisible());
+
+    // Both blinds offer the same interfaces: one frame each, whatever is checked.
+    QTest::mouseClick(window->Tile(ChannelAt(BlindAddress, 1)), Qt::LeftButton);
+    const QStringList one = window->OperationsVisible();
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_EQ(window->CounterText(), QStringLiteral("1 channel selected"));
+    QTest::mouseClick(window->Tile(ChannelAt(BlindAddress, 2)), Qt::LeftButton);
+    EXPECT_EQ(window->OperationsVisible(), one);
+    EXPECT_EQ(window->CounterText(), QStringLiteral("2 channels selected"));
+    QStringList keys = window->OperationsVisible();
+    EXPECT_EQ(keys.removeDuplicates(), 0);
+
+    // Unchecking the first keeps the frames (and what was typed into them) in place.
+    TBaseOperationDialog* first = window->Frame(one.front());
+    QTest::mouseClick(window->Tile(ChannelAt(BlindAddress, 1)), Qt::LeftButton);
+    EXPECT_EQ(window->Frame(one.front()), first);
+    QTest::mouseClick(window->Tile(ChannelAt(BlindAddress, 2)), Qt::LeftButton);
+    EXPECT_TRUE(window->OperationsVisible().isEmpty());
+    EXPECT_EQ(window->CounterText(), QStringLiteral("no channels selected"));
+
+    // Every operable channel, the module's own (hub) channel with its clock frames too.
+    window->findChild<QPushButton*>(QStringLiteral("btnSelectAll"))->click();
+    for (const QString& key : one)
+        EXPECT_TRUE(window->OperationsVisible().contains(key)) << key.toStdString();
+    EXPECT_TRUE(window->OperationsVisible().contains(QStringLiteral("IClockAlarms")));
+    SaveScreenshot(*window, QStringLiteral("OperateWindowBlinds"));
+    window->findChild<QPushButton*>(QStringLiteral("btnDeselectAll"))->click();
+    EXPECT_TRUE(window->OperationsVisible().isEmpty());
+    EXPECT_TRUE(window->SelectedChannels().empty());
+}
+
+TEST_F(OperateWindowTest, ShowOnlySelectedChannelsHidesTheOthersUntilTheLastIsUnchecked)
+{
+    TChannel& first = ChannelAt(MaskRelayAddress, 1);
+    TChannel& second = ChannelAt(MaskRelayAddress, 2);
+    auto window = Open(MaskRelayAddress, {&first});
+    auto* only = window->findChild<QCheckBox*>(QStringLiteral("chkShowOnlySelected"));
+    EXPECT_TRUE(only->isVisible() && only->isChecked());
+    EXPECT_TRUE(window->Tile(first)->isVisible());
+    EXPECT_FALSE(window->Tile(second)->isVisible());
+
+    QTest::mouseClick(window->Tile(first), Qt::LeftButton);
+    EXPECT_FALSE(only->isVisible());
+    EXPECT_FALSE(only->isChecked());
+    EXPECT_TRUE(window->Tile(second)->isVisible());
+}
+
+TEST(OperatePressFrame, AClickPressesAndReleasesAndAHoldAddsALongPress)
+{
+    TPressOperationDialog frame(nullptr);
+    frame.SetLongPressDelay(30);
+    std::vector<int> states;
+    frame.OnOperate = [&](TBaseOperationDialog*) { states.push_back(frame.State()); };
+    auto* button = frame.findChild<QPushButton*>(QStringLiteral("btnSimulate"));
+    frame.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(states, (std::vector<int>{1, 0}));
+
+    states.clear();
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 2; }, 5000));
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 0}));
+}
+
+TEST_F(OperateWindowTest, ClockAlarmChangedTwiceSendsOnceAndAGlobalAlarmGoesToAddressZero)
+{
+    TModule& module = Module(Relay20Address);
+    TAlarm& alarm = GetAlarm1FromInterface(&module);
+    alarm.SetEnabled(false);
+    alarm.SetGlobal(true);
+    TClockAlarmOperationDialog frame(nullptr, module);
+    frame.show();
+    auto* enabled = frame.findChild<QWidget*>(QStringLiteral("gbAlarm1"))->findChild<QRadioButton*>(QStringLiteral("rbEnabled"));
+    Bus.Simulated.ClearRequests();
+    enabled->click();
+    enabled->click();
+    EXPECT_TRUE(alarm.Enabled());
+    ASSERT_TRUE(Flush());
+    const std::vector<std::string> sent = Sent({Cmd::SetAlarmClock});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().substr(0, 9), "00: C3 01");
+    EXPECT_TRUE(alarm.Enabled());
+
+    // A module without alarms gets no frame, with the reason.
+    EXPECT_THROW(TClockAlarmOperationDialog(nullptr, Module(SensorAddress)), Exception);
+}
+
+TEST_F(OperateWindowTest, TargetConfirmedUnchangedKeepsItsHalfDegree)
+{
+    Sensor->Target = 43; // 21.5 degrees
+    TChannel& sensor = ChannelAt(SensorAddress, 1);
+    auto window = Open(SensorAddress, {&sensor});
+    auto* frame = window->Frame(QStringLiteral("TSensor"));
+    ASSERT_NE(frame, nullptr);
+    auto* target = frame->findChild<QLabel*>(QStringLiteral("lblTarget"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target->text().startsWith(QStringLiteral("21")); }, 5000));
+
+    SetDialogAnswerer([](QDialog& dialog) { dialog.accept(); });
+    Bus.Simulated.ClearRequests();
+    frame->findChild<QPushButton*>(QStringLiteral("btnTarget"))->click();
+    ASSERT_TRUE(WaitForSent({Cmd::SetTemp}, 1));
+    EXPECT_EQ(Sent({Cmd::SetTemp}), (std::vector<std::string>{"30: E4 00 2B"}));
+
+    // Cancelled: nothing is sent.
+    SetDialogAnswerer([](QDialog& dialog) { dialog.reject(); });
+    Bus.Simulated.ClearRequests();
+    frame->findChild<QPushButton*>(QStringLiteral("btnTarget"))->click();
+    ASSERT_TRUE(Flush());
+    EXPECT_TRUE(Sent({Cmd::SetTemp}).empty());
+    SaveScreenshot(*window, QStringLiteral("OperateWindowTemperature"));
+}
+
+TEST(OperateTemperatureDialog, ShowsTheNearestHalfDegree)
+{
+    TTemperatureDialog dialog;
+    for (const auto& [given, shown] : {std::pair{21.5, 21.5}, {21.3, 21.5}, {21.2, 21.0}, {0.0, 0.0}, {60.0, 60.0}}) {
+        dialog.SetTemperature(given);
+        EXPECT_DOUBLE_EQ(dialog.Temperature(), shown) << given;
+    }
+}
+
+} // namespace
