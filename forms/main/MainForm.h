@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -41,6 +42,7 @@ class TRefreshNotifier;
 class TSearchDialog;
 class TVersionInfo;
 struct TBusLink;
+struct TDiscoveryTargets;
 struct TProjectLink;
 enum class TBusError : uint8_t;
 
@@ -52,6 +54,8 @@ struct TMainFormContext
     const TFirmwareLoader* Firmware = nullptr;
     const TModResource* Resources = nullptr;
     QStringList Arguments; // the program's command line, the program first
+    // Where the connection wizard looks for gateways; none: the local network.
+    const TDiscoveryTargets* Discovery = nullptr;
 };
 
 // The program's main window: it owns the one project, shows the installation as the module tree,
@@ -78,6 +82,10 @@ public:
     bool SaveProjectAs();
     // Connection commands.
     void QuickConnect();
+    // The connection wizard, modal, restricted to network gateways when asked. Nothing when it was
+    // cancelled, else whether the opening was attempted.
+    std::optional<bool> Connect(bool onlySarnik = false);
+    void GoToSarnik();
     void Disconnect();
 
     void UpdateCaption();
@@ -139,6 +147,7 @@ private:
     const TVersionInfo& FVersion;
     const TFirmwareLoader* FFirmware;
     const TModResource* FResources;
+    const TDiscoveryTargets* FDiscovery;
 
     std::unique_ptr<TProject> FProject;
     std::unique_ptr<TProjectLink> FProjectLink;
