@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace Quorix {
 
@@ -55,6 +56,11 @@ TModalResult ShowInformation(const QString& text)
 TModalResult ShowError(const QString& text)
 {
     return ShowMessageBox(QMessageBox::Critical, QT_TRANSLATE_NOOP("QxApp", "Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void PostError(QObject* context, const QString& text)
+{
+    QTimer::singleShot(0, context, [text] { ShowError(text); });
 }
 
 TModalResult ShowWarning(const QString& text)

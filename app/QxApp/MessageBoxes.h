@@ -17,6 +17,9 @@ TModalResult ShowWarning(const QString& text);
 TModalResult AskWarningYesNo(const QString& text);
 TModalResult AskWarningOkCancel(const QString& text);
 TModalResult AskConfirmation(const QString& text, bool withCancel);
+// The error box once control is back in the event loop, unless context is gone by then: for errors
+// met in a constructor or a notification, where no modal window may open.
+void PostError(QObject* context, const QString& text);
 
 // Answers the message boxes in place of the user (tests): the answerer gets each box as it would be
 // shown and returns the button to press; the box is not shown. An empty answerer shows them again.

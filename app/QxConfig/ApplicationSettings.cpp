@@ -42,7 +42,8 @@ void CheckSettingsWritten(const QSettings& settings)
 } // namespace
 
 TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
-    : FSettings(OpenSettings(location.SettingsFile)),
+    : FSettingsFile(location.SettingsFile),
+      FSettings(OpenSettings(location.SettingsFile)),
       FLanguageFile(location.LanguageFile.isEmpty() ? UserConfigFolder() + QStringLiteral("/settings.ini")
                                                     : location.LanguageFile),
       FCredentials(std::make_unique<TCredentialStore>(location.CredentialsFile)),

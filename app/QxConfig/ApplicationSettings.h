@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quorix/Enums.h"
+#include "Quorix/IO/CertificatePins.h"
 #include "Quorix/IO/BusTypes.h"
 
 #include <QString>
@@ -176,6 +177,9 @@ public:
     // Empties the account's password; the account stays in the list.
     void RemoveDomastraCredential(const QString& username);
 
+    // The certificates of the TLS endpoints met so far, kept beside these settings.
+    TCertificatePins CertificatePins() const { return TCertificatePins(FSettingsFile); }
+
     bool ReadGeneralRegistryBool(const QString& key, bool defaultValue) const;
     void WriteGeneralRegistryBool(const QString& key, bool value);
 
@@ -186,6 +190,7 @@ private:
     void WriteInteger(const QString& name, int value);
     void MigrateCredentials();
 
+    QString FSettingsFile;
     std::unique_ptr<QSettings> FSettings;
     QString FLanguageFile;
     std::unique_ptr<TCredentialStore> FCredentials;

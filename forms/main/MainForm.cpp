@@ -77,7 +77,7 @@ bool IsNewerVersionText(const QString& current, const QString& published)
 
 TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     : QMainWindow(parent), FSettings(context.Settings), FVersion(context.Version), FFirmware(context.Firmware),
-      FResources(context.Resources)
+      FResources(context.Resources), FDiscovery(context.Discovery)
 {
     setObjectName(QStringLiteral("MainForm"));
     // The address notation and the project come first: the tree and the captions read them.

@@ -52,6 +52,7 @@ class TSearchDialog;
 class TStatusShape;
 class TVersionInfo;
 struct TBusLink;
+struct TDiscoveryTargets;
 struct TProjectLink;
 enum class TBusError : uint8_t;
 
@@ -63,6 +64,8 @@ struct TMainFormContext
     const TFirmwareLoader* Firmware = nullptr;
     const TModResource* Resources = nullptr;
     QStringList Arguments; // the program's command line, the program first
+    // Where the connection wizard looks for gateways; none: the local network.
+    const TDiscoveryTargets* Discovery = nullptr;
 };
 
 // The program's main window: it owns the one project, shows the installation as the module tree,
@@ -91,6 +94,10 @@ public:
     bool SaveProjectAs();
     // Connection commands.
     void QuickConnect();
+    // The connection wizard, modal, restricted to network gateways when asked. Nothing when it was
+    // cancelled, else whether the opening was attempted.
+    std::optional<bool> Connect(bool onlySarnik = false);
+    void GoToSarnik();
     void Disconnect();
 
     void UpdateCaption();
@@ -184,6 +191,7 @@ private:
     const TVersionInfo& FVersion;
     const TFirmwareLoader* FFirmware;
     const TModResource* FResources;
+    const TDiscoveryTargets* FDiscovery;
 
     std::unique_ptr<TProject> FProject;
     std::unique_ptr<TProjectLink> FProjectLink;

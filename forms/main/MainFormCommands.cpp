@@ -2,6 +2,8 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/connect/AuthorizationKeyForm.h"
+#include "forms/connect/ConnectionDialog.h"
 #include "forms/main/OldProjectNames.h"
 #include "forms/main/QuickConnect.h"
 #include "forms/main/SearchDialog.h"
@@ -23,6 +25,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
+#include "Quorix/IO/TcpBus.h"
 #include "Quorix/IO/USBPnPGroup.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
@@ -67,6 +70,8 @@ void TMainForm::BindCommands()
     BindCommand(C::actImportNames, [this] { ImportNames(); });
     BindCommand(C::actQuickConnect, [this] { QuickConnect(); });
     BindCommand(C::actDisconnect, [this] { Disconnect(); });
+    BindCommand(C::actConnect, [this] { Connect(); });
+    BindCommand(C::actGoToSarnik, [this] { GoToSarnik(); });
     BindCommand(C::actToggleFilter, [this] { ToggleFilter(); });
     BindCommand(C::actDecimalAddresses, [this] { SetAddressNotation(true); });
     BindCommand(C::actHexadecimalAddresses, [this] { SetAddressNotation(false); });
@@ -275,19 +280,76 @@ void TMainForm::QuickConnect()
     const TUSBPnPGroup* usb = FResources ? &FResources->USBGroup() : nullptr;
     const TQuickConnectChoice choice = ChooseQuickConnect(connection, usb ? usb->Count() : 0);
     if (choice.Route == TQuickConnectRoute::qcWizard) {
-        // The connection wizard comes with the connecting issue; it runs here once it exists.
-        if (FBound[std::size_t(TCommandId::actConnect)])
-            Action(TCommandId::actConnect)->trigger();
+        Connect();
         return;
     }
-    // Without the key prompt (it comes with the connection wizard) a missing key is as Cancel:
-    // the bus connects without one.
-    const QString key = choice.AskKey ? QString() : connection.NetworkPassword;
+    QString key = connection.NetworkPassword;
+    if (choice.AskKey) {
+        // Cancel connects without a key.
+        QString entered;
+        bool remember = false;
+        if (AskAuthorizationKey(this, entered, remember)) {
+            key = entered;
+            if (remember)
+                FProject->Connection().NetworkPassword = entered;
+        }
+    }
     try {
-        OpenBus(BuildQuickConnectBus(choice, connection, key, usb));
+        std::unique_ptr<TCustomBus> bus = BuildQuickConnectBus(choice, connection, key, usb);
+        if (auto* tcp = dynamic_cast<TTcpBus*>(bus.get()))
+            tcp->SetCertificatePins(FSettings.CertificatePins());
+        OpenBus(std::move(bus));
     } catch (const Exception& e) {
         ShowError(e.Message());
     }
+}
+
+std::optional<bool> TMainForm::Connect(bool onlySarnik)
+{
+    std::optional<bool> attempted;
+    {
+        TConnectionDialog wizard({FSettings, *FProject, FResources ? &FResources->USBGroup() : nullptr,
+                                  FDiscovery ? *FDiscovery : TDiscoveryTargets()},
+                                 this);
+        wizard.setWindowModality(Qt::WindowModal);
+        wizard.SetOnlyShowSarnikConnection(onlySarnik);
+        if (wizard.exec() == QDialog::Accepted)
+            attempted = wizard.DoConnect();
+        // Freeing the confirmed wizard saves its defaults, after the connection attempt.
+    }
+    UpdateOnlineState();
+    return attempted;
+}
+
+void TMainForm::GoToSarnik()
+{
+    if (!FProject->Active()) {
+        ShowError(CommandText("To connect to a Sarnik, please open a project first."));
+        return;
+    }
+    TBusWrapper& wrapper = FProject->BusWrapper();
+    for (;;) {
+        if (wrapper.Connected() && wrapper.ConnectionMethod() != TConnectionMethod::cnNetworkQuorix) {
+            if (AskWarningYesNo(CommandText("A connection to a Sarnik is required to navigate to it. Do you wish to "
+                                            "disconnect from the current bus and open the connection dialog?"))
+                != TModalResult::mrYes)
+                return;
+            Disconnect();
+        }
+        if (!wrapper.Connected()) {
+            const std::optional<bool> attempted = Connect(true);
+            if (attempted && !*attempted)
+                continue;
+        }
+        if (!wrapper.Connected())
+            return;
+        if (wrapper.ConnectionMethod() == TConnectionMethod::cnNetworkQuorix)
+            break;
+    }
+    const auto* tcp = dynamic_cast<const TTcpBus*>(wrapper.Bus());
+    const QUrl page = tcp ? GatewayWebPage(tcp->Host()) : QUrl();
+    if (page.isValid())
+        QDesktopServices::openUrl(page);
 }
 
 void TMainForm::OpenBus(std::unique_ptr<TCustomBus> bus)

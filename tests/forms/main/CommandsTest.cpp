@@ -67,6 +67,11 @@ TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
         {"quick connect offline", Offline(true), C::actQuickConnect, true},
         {"quick connect online", Online(0), C::actQuickConnect, false},
         {"connect while connecting", With(Offline(true), [](auto& s) { s.Connecting = true; }), C::actConnect, false},
+        {"connect needs a project", Offline(false), C::actConnect, false},
+        {"connect offline", Offline(true), C::actConnect, true},
+        {"connect online", Online(0), C::actConnect, false},
+        // Going to a gateway asks for a project and a connection itself.
+        {"go to a gateway without a project", Offline(false), C::actGoToSarnik, true},
         {"disconnect online", Online(0), C::actDisconnect, true},
         {"disconnect while connecting", With(Online(0), [](auto& s) { s.Connecting = true; }), C::actDisconnect, false},
         {"scan online", Online(0), C::actScan, true},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/common/FileDialogs.h"
+#include "forms/connect/DiscoveryTargets.h"
 #include "forms/main/MainForm.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -82,7 +83,8 @@ protected:
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {"QuorixLink"}, const TModResource* resources = nullptr)
     {
-        return std::make_unique<TMainForm>(TMainFormContext{Settings, Version, nullptr, resources, arguments});
+        return std::make_unique<TMainForm>(
+            TMainFormContext{Settings, Version, nullptr, resources, arguments, &Discovery});
     }
 
     static int ModuleRows(const TMainForm& form)
@@ -99,8 +101,20 @@ protected:
         return captions;
     }
 
+    // Gateways and servers are looked for on loopback only; tests set the ports of their responders.
+    static TDiscoveryTargets LoopbackDiscovery()
+    {
+        const QHostAddress loopback(QHostAddress::LocalHost);
+        TDiscoveryTargets targets;
+        targets.SarnikLocalAddresses = {loopback};
+        targets.DomastraLocalAddress = loopback;
+        targets.Target = loopback;
+        return targets;
+    }
+
     TApplicationSettings Settings;
     TVersionInfo Version;
+    TDiscoveryTargets Discovery = LoopbackDiscovery();
     TUrlCatcher Urls;
     QString FileAnswer;
     QStringList Requests;

@@ -1,30 +1,14 @@
 #include "Quorix/IO/USB.h"
 #include "Quorix/IO/USBPnPGroup.h"
 
+#include "support/FakeUSBPortSource.h"
+
 #include <gtest/gtest.h>
 
 using namespace Quorix;
+using QuorixTest::FakePortSource;
 
 namespace {
-
-// The serial ports of USB devices as a test sets them.
-class FakePortSource : public TUSBPortSource
-{
-public:
-    QList<TUSBSerialPort> Ports() const override { return FPorts; }
-    void Plug(const QString& port, uint16_t productId, uint16_t vendorId = UsbVendorId)
-    {
-        FPorts.append({port, QString::asprintf("USB\\VID_%04X&PID_%04X\\5&1A2B", vendorId, productId)});
-        Rescan();
-    }
-    void Unplug(const QString& port)
-    {
-        FPorts.removeIf([&](const TUSBSerialPort& p) { return p.Port == port; });
-        Rescan();
-    }
-
-    QList<TUSBSerialPort> FPorts;
-};
 
 QStringList Entries(const TUSBPnPGroup& group)
 {

@@ -1,0 +1,70 @@
+#include "forms/connect/AuthorizationKeyForm.h"
+
+#include "forms/connect/PasswordEdit.h"
+
+#include "Quorix/Translate.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+QString KeyFormText(const char* text)
+{
+    return Tr("QxConnect", text);
+}
+} // namespace
+
+TAuthorizationKeyForm::TAuthorizationKeyForm(QWidget* parent)
+    : QDialog(parent), FKey(new TPasswordEdit(QStringLiteral("edtAuthorizationKey"), this)),
+      FRemember(new QCheckBox(KeyFormText("Remember authorization key (unsafe)"), this))
+{
+    setObjectName(QStringLiteral("AuthorizationKeyForm"));
+    setWindowTitle(KeyFormText("AuthorizationKeyForm"));
+    FRemember->setObjectName(QStringLiteral("chkRememberKey"));
+    auto* text = new QLabel(KeyFormText("This connection requires authorization, please enter the authorization key"), this);
+    text->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(KeyFormText("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    buttons->addButton(KeyFormText("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addWidget(FKey);
+    layout->addWidget(FRemember);
+    layout->addStretch();
+    layout->addWidget(buttons);
+    setMinimumWidth(380);
+    FKey->Edit()->setFocus();
+}
+
+QString TAuthorizationKeyForm::AuthorizationKey() const
+{
+    return FKey->Text();
+}
+
+bool TAuthorizationKeyForm::RememberMe() const
+{
+    return FRemember->isChecked();
+}
+
+bool AskAuthorizationKey(QWidget* owner, QString& key, bool& rememberMe)
+{
+    TAuthorizationKeyForm form(owner);
+    form.setWindowModality(Qt::WindowModal);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    key = form.AuthorizationKey();
+    rememberMe = form.RememberMe();
+    return true;
+}
+
+} // namespace Quorix

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Quorix/IO/USB.h"
+#include "Quorix/IO/USBPnPGroup.h"
+
+namespace QuorixTest {
+
+// The serial ports of USB devices as a test sets them.
+class FakePortSource : public Quorix::TUSBPortSource
+{
+public:
+    QList<Quorix::TUSBSerialPort> Ports() const override { return FPorts; }
+    void Plug(const QString& port, uint16_t productId, uint16_t vendorId = Quorix::UsbVendorId)
+    {
+        FPorts.append({port, QString::asprintf("USB\\VID_%04X&PID_%04X\\5&1A2B", vendorId, productId)});
+        Rescan();
+    }
+    void Unplug(const QString& port)
+    {
+        FPorts.removeIf([&](const Quorix::TUSBSerialPort& p) { return p.Port == port; });
+        Rescan();
+    }
+
+    QList<Quorix::TUSBSerialPort> FPorts;
+};
+
+} // namespace QuorixTest
