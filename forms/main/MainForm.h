@@ -121,6 +121,15 @@ private:
     void OpenProjectFromDialog();
     void OpenBackupFromDialog();
     void ShowTroubleshooting();
+    // Module and bus commands (MainFormModuleCommands.cpp).
+    void BindModuleCommands();
+    void FillModuleCommandState(TCommandState& state) const;
+    void RemoveModules();
+    void RenameNode();
+    void ToggleTerminator();
+    void SetWriteProtection(bool value);
+    void SetTestMode(bool enable);
+    void UnassignAddresses();
 
     void ProjectOpened();
     void ProjectClosed();

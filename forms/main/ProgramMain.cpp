@@ -1,5 +1,6 @@
 #include "forms/main/ProgramMain.h"
 
+#include "forms/info/BusErrorForm.h"
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
 
@@ -47,11 +48,13 @@ int ProgramMain(int argc, char** argv)
                                                             &core->FirmwareLoader(), resources.get(),
                                                             QApplication::arguments()});
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
+    auto busError = std::make_unique<TBusErrorForm>(mainForm.get(), mainForm->Project(), core->Settings());
     mainForm->show();
     if (!fatalSignalReport.isEmpty())
         QTimer::singleShot(0, exceptionHandler.get(),
                            [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
     const int result = QApplication::exec();
+    busError.reset();
     busDump.reset();
     mainForm.reset();
     resources.reset();

@@ -212,7 +212,33 @@ Qt::ItemFlags TModuleTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    const TTreeNodeData node = NodeData(index);
+    const bool renamable = node.Kind == TTreeNodeKind::nkModule ||
+                           (node.Kind == TTreeNodeKind::nkChannel &&
+                            node.Channel->Options().Contains(TChannelOption::coCanEditName));
+    if (renamable && TTreeColumn(index.column()) == TTreeColumn::tcName)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool TModuleTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const TTreeNodeData node = NodeData(index);
+    TModule* module = nullptr;
+    if (node.Kind == TTreeNodeKind::nkModule) {
+        module = FRows[std::size_t(index.row())]->Module;
+        module->SetCaption(value.toString());
+    } else {
+        auto* channel = const_cast<TChannel*>(node.Channel);
+        channel->SetCaption(value.toString());
+        module = &channel->Parent();
+    }
+    Q_EMIT dataChanged(index, index);
+    if (OnNameEdited)
+        OnNameEdited(module);
+    return true;
 }
 
 QVariant TModuleTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -253,6 +279,8 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
     switch (role) {
     case Qt::DisplayRole:
         return ModuleCellText(module, col, {FOnline, FProject.Layers().Count()});
+    case Qt::EditRole:
+        return col == TTreeColumn::tcName ? QVariant(module.Caption()) : QVariant();
     case Qt::ToolTipRole: {
         const QString hint = ModuleCellHint(module, col, FProject.Modules());
         return hint.isEmpty() ? QVariant() : QVariant(hint);
@@ -288,6 +316,7 @@ QVariant TModuleTreeModel::ChannelData(const TChannel& channel, int column, int 
     const auto col = TTreeColumn(column);
     switch (role) {
     case Qt::DisplayRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count()});
+    case Qt::EditRole: return col == TTreeColumn::tcName ? QVariant(channel.GetCaption()) : QVariant();
     case Qt::TextAlignmentRole:
         if (col == TTreeColumn::tcAddress)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -99,6 +99,15 @@ TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
          With(Offline(true), [](auto& s) { s.SelectedChannels = 1; s.ChannelTakesActions = true; }), C::actAddAction,
          true},
         {"hint markers never", Online(3, 1), C::actShowHintMarkers, false},
+        {"terminator the model cannot set", Online(3, 1), C::actTerminator, false},
+        {"terminator the model can set", With(Online(3, 1), [](auto& s) { s.ModuleCanSetTerminator = true; }),
+         C::actTerminator, true},
+        {"feedback leds offline", With(Offline(true), [](auto& s) { s.SelectedModules = 1; }), C::actEnableFeedbackLeds,
+         false},
+        {"feedback leds online", Online(3, 1), C::actEnableFeedbackLeds, true},
+        {"unassign addresses offline", Offline(true), C::actUnassignAddresses, false},
+        {"scan this module without a module", Online(3, 0), C::actScanModule, false},
+        {"remove without a module", Online(3, 0), C::actRemoveModule, false},
     };
     for (const TEnablingCase& c : cases)
         EXPECT_EQ(ComputeCommandStates(c.State)[c.Command].Enabled, c.Enabled) << c.Name;
