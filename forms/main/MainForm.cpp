@@ -281,6 +281,7 @@ TCommandState TMainForm::CommandState() const
         for (const TModule* m : FSelection.Modules)
             s.SelectedModulesResettable = s.SelectedModulesResettable && m->MainAddress() != 0xFF && m->GetMemorySize() > 0;
     }
+    FillModuleCommandState(s);
     if (const TChannel* channel = FSelection.Channel()) {
         s.ChannelRenamable = channel->Options().Contains(TChannelOption::coCanEditName);
         s.ChannelModuleDetected = channel->Parent().Detected();
@@ -305,6 +306,8 @@ void TMainForm::UpdateActionStates()
     if (auto* testMode = findChild<QMenu*>(QStringLiteral("mnuTestMode"))) {
         testMode->menuAction()->setVisible(states.TestModeMenu.Visible);
         testMode->menuAction()->setEnabled(states.TestModeMenu.Enabled);
+        findChild<QAction*>(QStringLiteral("mniTestModeEnable"))->setEnabled(states.TestModeEnableEnabled);
+        findChild<QAction*>(QStringLiteral("mniTestModeDisable"))->setEnabled(states.TestModeDisableEnabled);
     }
     FOpenBackupPanel->setVisible(states.OpenBackupPanelVisible);
     FClearRecent->setVisible(states.ClearRecentVisible);

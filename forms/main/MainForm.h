@@ -171,6 +171,14 @@ private:
     void OperateModule();
     void OperateChannel();
     void ToggleHintMarkers();
+    // Module and bus commands (MainFormModuleCommands.cpp).
+    void BindModuleCommands();
+    void FillModuleCommandState(TCommandState& state) const;
+    void RemoveModules();
+    void ToggleTerminator();
+    void SetWriteProtection(bool value);
+    void SetTestMode(bool enable);
+    void UnassignAddresses();
 
     void ProjectOpened();
     void ProjectClosed();

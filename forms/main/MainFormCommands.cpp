@@ -97,6 +97,7 @@ void TMainForm::BindCommands()
     BindCommand(C::actOperateChannel, [this] { OperateChannel(); });
     BindCommand(C::actOperate, [this] { FSelection.Channels.empty() ? OperateModule() : OperateChannel(); });
     BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
+    BindModuleCommands();
 }
 
 bool TMainForm::CloseProject()

@@ -127,8 +127,8 @@ void TMainForm::BuildMenus()
         FModuleMenu->addAction(Action(id));
     QMenu* testMode = FModuleMenu->addMenu(LayoutText("&Test Mode"));
     testMode->setObjectName(QStringLiteral("mnuTestMode"));
-    testMode->addAction(LayoutText("&Enable"))->setEnabled(false);
-    testMode->addAction(LayoutText("&Disable"))->setEnabled(false);
+    testMode->addAction(LayoutText("&Enable"))->setObjectName(QStringLiteral("mniTestModeEnable"));
+    testMode->addAction(LayoutText("&Disable"))->setObjectName(QStringLiteral("mniTestModeDisable"));
     QMenu* protection = FModuleMenu->addMenu(LayoutText("&Write Protection"));
     protection->addAction(Action(C::actEnableWriteProtection));
     protection->addAction(Action(C::actDisableWriteProtection));

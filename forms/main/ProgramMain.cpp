@@ -1,5 +1,6 @@
 #include "forms/main/ProgramMain.h"
 
+#include "forms/info/BusErrorForm.h"
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
 #include "forms/project/LayerSelectorForm.h"
@@ -50,11 +51,13 @@ int ProgramMain(int argc, char** argv)
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
     auto layerManager = std::make_unique<TLayerSelectorForm>(mainForm.get(), mainForm->Project());
     mainForm->SetLayerManager(layerManager.get());
+    auto busError = std::make_unique<TBusErrorForm>(mainForm.get(), mainForm->Project(), core->Settings());
     mainForm->show();
     if (!fatalSignalReport.isEmpty())
         QTimer::singleShot(0, exceptionHandler.get(),
                            [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
     const int result = QApplication::exec();
+    busError.reset();
     layerManager.reset();
     busDump.reset();
     mainForm.reset();

@@ -184,11 +184,14 @@ void TFirmwareLoader::FirmwaresLoaded(TFirmwareLoaderThread* sender)
 
 void TFirmwareLoader::Publish(std::unique_ptr<TFirmwareTable> firmwares, const QStringList& errors)
 {
-    QMutexLocker lock(&FPublishMutex);
-    FLoadErrors = errors;
-    FFirmwareStore = std::move(firmwares);
-    FFirmwares.store(FFirmwareStore.get(), std::memory_order_release);
-    FPublished.wakeAll();
+    {
+        QMutexLocker lock(&FPublishMutex);
+        FLoadErrors = errors;
+        FFirmwareStore = std::move(firmwares);
+        FFirmwares.store(FFirmwareStore.get(), std::memory_order_release);
+        FPublished.wakeAll();
+    }
+    Q_EMIT FPublication->Published();
 }
 
 bool TFirmwareLoader::CanUpgrade(TModuleType type, uint16_t build) const

@@ -5,6 +5,7 @@
 #include "Quorix/Firmware/History.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -37,6 +38,15 @@ const std::vector<TFirmwareResource>& FirmwareResources();
 
 class TFirmwareLoaderThread;
 
+// Tells once that the catalogue's images have been published. It is emitted on the loader thread:
+// a receiver living on the UI thread gets it queued.
+class TFirmwarePublication : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void Published();
+};
+
 // The firmware catalogue: the images of every module type, loaded in the background from the image
 // library, and the known builds of every module type. The images become visible once, when the
 // loader thread publishes them; that happens whatever the library holds (a missing library or a
@@ -59,6 +69,9 @@ public:
     bool IsFirmwareAvailable() const;
     // The images of every module type; waits until they are published.
     const TFirmwareTable& Firmwares() const;
+    // Emits Published when the images are published. Connect first, then ask
+    // IsFirmwareAvailable: one of the two then reports the images.
+    const TFirmwarePublication& Publication() const { return *FPublication; }
     // What loading skipped, one line each; waits like Firmwares.
     QStringList LoadErrors() const;
 
@@ -96,6 +109,7 @@ private:
     std::atomic<const TFirmwareTable*> FFirmwares = nullptr;
     mutable QMutex FPublishMutex;
     mutable QWaitCondition FPublished;
+    std::unique_ptr<TFirmwarePublication> FPublication = std::make_unique<TFirmwarePublication>();
 
     std::unique_ptr<TFirmwareLoaderThread> FLoaderTread;
 };

@@ -133,6 +133,15 @@ TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
          With(Online(3), [](auto& s) { s.SelectedChannels = 1; s.ChannelModuleDetected = s.ChannelOperable = true; }),
          C::actOperate, true},
         {"operate with nothing operable", Online(3, 1), C::actOperate, false},
+        {"terminator the model cannot set", Online(3, 1), C::actTerminator, false},
+        {"terminator the model can set", With(Online(3, 1), [](auto& s) { s.ModuleCanSetTerminator = true; }),
+         C::actTerminator, true},
+        {"feedback leds offline", With(Offline(true), [](auto& s) { s.SelectedModules = 1; }), C::actEnableFeedbackLeds,
+         false},
+        {"feedback leds online", Online(3, 1), C::actEnableFeedbackLeds, true},
+        {"unassign addresses offline", Offline(true), C::actUnassignAddresses, false},
+        {"scan this module without a module", Online(3, 0), C::actScanModule, false},
+        {"remove without a module", Online(3, 0), C::actRemoveModule, false},
     };
     for (const TEnablingCase& c : cases)
         EXPECT_EQ(ComputeCommandStates(c.State)[c.Command].Enabled, c.Enabled) << c.Name;
