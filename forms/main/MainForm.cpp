@@ -5,6 +5,8 @@
 #include "forms/main/RefreshNotifier.h"
 #include "forms/main/SearchDialog.h"
 #include "forms/main/UnverifiedSnapshotDialog.h"
+#include "forms/packetlog/LoggingForm.h"
+#include "forms/packetlog/PacketCreatorForm.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -171,6 +173,9 @@ TMainForm::~TMainForm()
         FRefreshNotifier->Stop();
     }
     UnregisterObservers();
+    // The packet log window is not this window's to free, even while docked here.
+    if (FLoggingForm)
+        FLoggingForm->setParent(nullptr);
     // The views go before the project they show.
     FTree->setModel(nullptr);
     delete FTreeProxy;
@@ -258,6 +263,7 @@ TCommandState TMainForm::CommandState() const
     s.SelectedModules = int(FSelection.Modules.size());
     s.SelectedChannels = int(FSelection.Channels.size());
     s.RecentCount = FHistory ? FHistory->Count() : 0;
+    s.LoggingDocked = FLoggingForm && !FLoggingForm->IsDetached();
     if (const TModule* module = FSelection.Module()) {
         s.ModuleDetected = module->Detected();
         s.ModuleCanSetTerminator = module->CanSetTerminator();
@@ -312,12 +318,17 @@ void TMainForm::UpdateAddressRegions()
     FTree->viewport()->update();
     FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
     Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)->setChecked(true);
+    if (FLoggingForm) {
+        FLoggingForm->RefreshLog();
+        FLoggingForm->PacketCreator().SwitchHexDec();
+    }
 }
 
 void TMainForm::ProjectOpened()
 {
     RebuildTree();
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), true);
+    UpdateLoggingTab();
     FAddressWarningPanel->setVisible(FSettings.ShowAddressWarning() && UseDecimalAddresses);
     UpdateCaption();
     ScheduleUpdate();
@@ -336,6 +347,7 @@ void TMainForm::ProjectClosed()
     FSelection.Clear();
     FAddressWarningPanel->hide();
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
+    UpdateLoggingTab();
     FWorkspace->setCurrentWidget(FWelcomePage);
     UpdateCaption();
     ScheduleUpdate();

@@ -5,6 +5,7 @@
 #include "forms/main/TrafficMeter.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -31,6 +32,7 @@ class TApplicationSettings;
 class TCustomBus;
 class TFirmwareLoader;
 class THistory;
+class TLoggingForm;
 class TModResource;
 class TModule;
 class TModuleTreeDelegate;
@@ -92,8 +94,16 @@ public:
     // A command runs this once the window that it opens exists; until then it stays disabled.
     void BindCommand(TCommandId id, std::function<void()> handler);
 
+    // The packet log window, docked into the "Logging" page when the window is first shown. Its
+    // owner frees it before this window.
+    void SetLoggingForm(TLoggingForm* form);
+    TLoggingForm* LoggingForm() const;
+    // The memory viewer of the selected module, modal on this window.
+    void ShowMemoryDebugger();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildActions();
@@ -121,6 +131,8 @@ private:
     void OpenProjectFromDialog();
     void OpenBackupFromDialog();
     void ShowTroubleshooting();
+    // The "Logging" tab shows while a project is open and the packet log window is docked.
+    void UpdateLoggingTab();
 
     void ProjectOpened();
     void ProjectClosed();
@@ -185,6 +197,9 @@ private:
     QTimer* FTrafficTimer = nullptr;
     QThread* FVersionThread = nullptr;
     QString FLatestVersion;
+    QPointer<TLoggingForm> FLoggingForm;
+    QWidget* FLoggingPage = nullptr;
+    bool FLoggingDocked = false;
 };
 
 } // namespace Quorix

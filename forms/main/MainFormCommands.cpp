@@ -82,6 +82,7 @@ void TMainForm::BindCommands()
     });
     BindCommand(C::actAdvancedMode, [this] { ToggleAdvancedMode(); });
     BindCommand(C::actTroubleshooting, [this] { ShowTroubleshooting(); });
+    BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
 }
 
 bool TMainForm::CloseProject()

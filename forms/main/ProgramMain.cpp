@@ -2,6 +2,7 @@
 
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
+#include "forms/packetlog/LoggingForm.h"
 
 #include "app/QxApp/Locale.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -47,11 +48,14 @@ int ProgramMain(int argc, char** argv)
                                                             &core->FirmwareLoader(), resources.get(),
                                                             QApplication::arguments()});
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
+    auto logging = std::make_unique<TLoggingForm>(mainForm->Project(), core->Settings());
+    mainForm->SetLoggingForm(logging.get());
     mainForm->show();
     if (!fatalSignalReport.isEmpty())
         QTimer::singleShot(0, exceptionHandler.get(),
                            [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
     const int result = QApplication::exec();
+    logging.reset();
     busDump.reset();
     mainForm.reset();
     resources.reset();
