@@ -100,6 +100,8 @@ void BM_AppendWhileShown(benchmark::State& state)
             if (i % 100 == 99)
                 QCoreApplication::processEvents();
         }
+        // The last batch, without waiting for the window's batching timer.
+        window.FlushLog();
         QCoreApplication::processEvents();
         if (window.Model().rowCount() != Appended)
             state.SkipWithError("rows missing");

@@ -104,6 +104,10 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
     FProject.BusWrapper().RegisterLink(FBusLink.get());
     FNew->setEnabled(FProject.Online());
 
+    FFlushTimer = new QTimer(this);
+    FFlushTimer->setSingleShot(true);
+    FFlushTimer->setInterval(50);
+    connect(FFlushTimer, &QTimer::timeout, this, [this] { FlushLog(); });
     FRefreshTraffic = new QTimer(this);
     FRefreshTraffic->setInterval(1000);
     connect(FRefreshTraffic, &QTimer::timeout, this, [this] { RefreshTraffic(); });
@@ -204,8 +208,12 @@ QWidget* TLoggingForm::BuildPages()
     FList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FList->verticalHeader()->setDefaultSectionSize(FList->fontMetrics().height() + 4);
     FList->horizontalHeader()->setStretchLastSection(true);
+    // Date and time as wide as their texts in this font; the rest as the window was designed.
+    const QFontMetrics metrics = FList->fontMetrics();
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    const int timeWidth = std::max(85, metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
     const std::pair<TLogColumn, int> widths[] = {
-        {TLogColumn::lcDirection, 32}, {TLogColumn::lcDate, 75},     {TLogColumn::lcTime, 85},
+        {TLogColumn::lcDirection, 32}, {TLogColumn::lcDate, dateWidth}, {TLogColumn::lcTime, timeWidth},
         {TLogColumn::lcAddr, 55},      {TLogColumn::lcCommand, 103}, {TLogColumn::lcRawPacket, 224},
         {TLogColumn::lcRtr, 45},       {TLogColumn::lcPriority, 52}};
     for (const auto& [column, width] : widths)
@@ -358,7 +366,7 @@ void TLoggingForm::ApplyFilter()
 
 void TLoggingForm::ResetRows()
 {
-    FFlushPending = false;
+    FFlushTimer->stop();
     FModel->Rebuild();
     UpdateCounters();
     RebuildChart();
@@ -374,15 +382,13 @@ void TLoggingForm::RebuildChart()
 
 void TLoggingForm::ScheduleFlush()
 {
-    if (FFlushPending)
-        return;
-    FFlushPending = true;
-    QTimer::singleShot(0, this, [this] { FlushLog(); });
+    if (!FFlushTimer->isActive())
+        FFlushTimer->start();
 }
 
 void TLoggingForm::FlushLog()
 {
-    FFlushPending = false;
+    FFlushTimer->stop();
     const int added = FModel->Flush();
     if (added > 0 && !FLogPaused)
         FList->scrollToBottom();

@@ -96,7 +96,8 @@ private:
     TPacketCreatorForm* FPacketCreator = nullptr;
     TPacketLogModel* FModel = nullptr;
     bool FLogPaused = false;
-    bool FFlushPending = false;
+    // New events are taken in at most this often, however fast they arrive.
+    QTimer* FFlushTimer = nullptr;
     bool FDetached = false;
     QWidget* FTabControl = nullptr;
     QTimer* FRefreshTraffic = nullptr;

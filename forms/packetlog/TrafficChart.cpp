@@ -49,6 +49,7 @@ TTrafficChart::TTrafficChart(QWidget* parent) : QChartView(new QChart(), parent)
     FBytesAxis = new QValueAxis(chart);
     FBytesAxis->setTitleText(Tr(TrafficChartUnit, "bytes/sec"));
     FBytesAxis->setRange(0, 2100);
+    FBytesAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(FTimeAxis, Qt::AlignBottom);
     chart->addAxis(FBytesAxis, Qt::AlignLeft);
     for (QLineSeries* series : FSeries) {
