@@ -11,6 +11,8 @@
 #include "forms/models/ModuleTreeProxy.h"
 #include "forms/operate/OperateRules.h"
 #include "forms/operate/OperateWindow.h"
+#include "forms/packetlog/LoggingForm.h"
+#include "forms/packetlog/PacketCreatorForm.h"
 #include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -182,6 +184,9 @@ TMainForm::~TMainForm()
         FRefreshNotifier->Stop();
     }
     UnregisterObservers();
+    // The packet log window is not this window's to free, even while docked here.
+    if (FLoggingForm)
+        FLoggingForm->setParent(nullptr);
     // The views go before the project they show.
     FTree->setModel(nullptr);
     delete FTreeProxy;
@@ -272,6 +277,7 @@ TCommandState TMainForm::CommandState() const
     s.SelectedModules = int(FSelection.Modules.size());
     s.SelectedChannels = int(FSelection.Channels.size());
     s.RecentCount = FHistory ? FHistory->Count() : 0;
+    s.LoggingDocked = FLoggingForm && !FLoggingForm->IsDetached();
     if (const TModule* module = FSelection.Module()) {
         s.ModuleDetected = module->Detected();
         s.ModuleCanSetTerminator = module->CanSetTerminator();
@@ -339,12 +345,17 @@ void TMainForm::UpdateAddressRegions()
     FTree->viewport()->update();
     FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
     Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)->setChecked(true);
+    if (FLoggingForm) {
+        FLoggingForm->RefreshLog();
+        FLoggingForm->PacketCreator().SwitchHexDec();
+    }
 }
 
 void TMainForm::ProjectOpened()
 {
     RebuildTree();
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), true);
+    UpdateLoggingTab();
     FAddressWarningPanel->setVisible(FSettings.ShowAddressWarning() && UseDecimalAddresses);
     UpdateCaption();
     ScheduleUpdate();
@@ -363,6 +374,7 @@ void TMainForm::ProjectClosed()
     FSelection.Clear();
     FAddressWarningPanel->hide();
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
+    UpdateLoggingTab();
     FWorkspace->setCurrentWidget(FWelcomePage);
     if (FLayerManager)
         FLayerManager->hide();

@@ -38,6 +38,7 @@ class TCustomBus;
 class TFirmwareLoader;
 class THistory;
 class TLayerSelectorForm;
+class TLoggingForm;
 class TModResource;
 class TChannel;
 class TModule;
@@ -129,9 +130,16 @@ public:
     TNewControlDialog* OperateWindowOf(const TModule& module) const;
     // Shows or hides the help markers of every open window as the setting says.
     void ApplyHintMarkers();
+    // The packet log window, docked into the "Logging" page when the window is first shown. Its
+    // owner frees it before this window.
+    void SetLoggingForm(TLoggingForm* form);
+    TLoggingForm* LoggingForm() const;
+    // The memory viewer of the selected module, modal on this window.
+    void ShowMemoryDebugger();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildActions();
@@ -179,6 +187,8 @@ private:
     void SetWriteProtection(bool value);
     void SetTestMode(bool enable);
     void UnassignAddresses();
+    // The "Logging" tab shows while a project is open and the packet log window is docked.
+    void UpdateLoggingTab();
 
     void ProjectOpened();
     void ProjectClosed();
@@ -255,6 +265,9 @@ private:
     QTimer* FTrafficTimer = nullptr;
     QThread* FVersionThread = nullptr;
     QString FLatestVersion;
+    QPointer<TLoggingForm> FLoggingForm;
+    QWidget* FLoggingPage = nullptr;
+    bool FLoggingDocked = false;
 };
 
 } // namespace Quorix

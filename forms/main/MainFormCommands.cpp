@@ -98,6 +98,7 @@ void TMainForm::BindCommands()
     BindCommand(C::actOperate, [this] { FSelection.Channels.empty() ? OperateModule() : OperateChannel(); });
     BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
     BindModuleCommands();
+    BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
 }
 
 bool TMainForm::CloseProject()

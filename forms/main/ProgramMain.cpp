@@ -3,6 +3,7 @@
 #include "forms/info/BusErrorForm.h"
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
+#include "forms/packetlog/LoggingForm.h"
 #include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/Locale.h"
@@ -49,16 +50,19 @@ int ProgramMain(int argc, char** argv)
                                                             &core->FirmwareLoader(), resources.get(),
                                                             QApplication::arguments()});
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
+    auto logging = std::make_unique<TLoggingForm>(mainForm->Project(), core->Settings());
+    mainForm->SetLoggingForm(logging.get());
+    auto busError = std::make_unique<TBusErrorForm>(mainForm.get(), mainForm->Project(), core->Settings());
     auto layerManager = std::make_unique<TLayerSelectorForm>(mainForm.get(), mainForm->Project());
     mainForm->SetLayerManager(layerManager.get());
-    auto busError = std::make_unique<TBusErrorForm>(mainForm.get(), mainForm->Project(), core->Settings());
     mainForm->show();
     if (!fatalSignalReport.isEmpty())
         QTimer::singleShot(0, exceptionHandler.get(),
                            [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
     const int result = QApplication::exec();
-    busError.reset();
     layerManager.reset();
+    busError.reset();
+    logging.reset();
     busDump.reset();
     mainForm.reset();
     resources.reset();

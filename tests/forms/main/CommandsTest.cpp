@@ -142,6 +142,9 @@ TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
         {"unassign addresses offline", Offline(true), C::actUnassignAddresses, false},
         {"scan this module without a module", Online(3, 0), C::actScanModule, false},
         {"remove without a module", Online(3, 0), C::actRemoveModule, false},
+        {"memory viewer outside advanced mode", Online(3, 1), C::actMemoryDebugger, false},
+        {"memory viewer in advanced mode", With(Offline(true), [](auto& s) { s.AdvancedMode = true; }),
+         C::actMemoryDebugger, true},
     };
     for (const TEnablingCase& c : cases)
         EXPECT_EQ(ComputeCommandStates(c.State)[c.Command].Enabled, c.Enabled) << c.Name;
@@ -160,8 +163,10 @@ TEST(CommandEnabling, VisibilityAndTheControlsThatFollowTheRules)
     EXPECT_FALSE(r.ClearRecentVisible);
     EXPECT_EQ(r.SynchronizeImage, 7);
     EXPECT_TRUE(r.MacroButtonEnabled);
+    EXPECT_FALSE(r.LoggingTabVisible) << "the packet log window is detached";
 
     s.ModuleOffersTime = s.AutoBackup = s.AdvancedMode = true;
+    s.LoggingDocked = true;
     s.HasSyncChanges = false;
     s.RecentCount = 2;
     s.SelectedModules = 0;
@@ -173,6 +178,7 @@ TEST(CommandEnabling, VisibilityAndTheControlsThatFollowTheRules)
     EXPECT_TRUE(r.ClearRecentVisible);
     EXPECT_EQ(r.SynchronizeImage, 8);
     EXPECT_FALSE(r.MacroButtonEnabled) << "two channels";
+    EXPECT_TRUE(r.LoggingTabVisible);
 }
 
 TEST(CommandEnabling, ConfigureTheSelection)
