@@ -9,15 +9,16 @@
 
 namespace Quorix {
 
-TPasswordBox::TPasswordBox(QWidget* parent) : QWidget(parent), FEdit(new QLineEdit(this)), FReveal(new QToolButton(this))
+TPasswordBox::TPasswordBox(QWidget* parent, const QString& editName)
+    : QWidget(parent), FEdit(new QLineEdit(this)), FReveal(new QToolButton(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    FEdit->setObjectName(QStringLiteral("edtPassword"));
+    FEdit->setObjectName(editName);
     FEdit->setEchoMode(QLineEdit::Password);
     FEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    FReveal->setObjectName(QStringLiteral("btnRevealPassword"));
+    FReveal->setObjectName(editName + QStringLiteral("Reveal"));
     FReveal->setCheckable(true);
     FReveal->setAutoRaise(true);
     FReveal->setToolTip(Tr("QxCommon", "Toggle reveal password"));

@@ -1,6 +1,6 @@
 #include "forms/connect/AuthorizationKeyForm.h"
 
-#include "forms/connect/PasswordEdit.h"
+#include "forms/common/PasswordBox.h"
 
 #include "Quorix/Translate.h"
 
@@ -21,7 +21,7 @@ QString KeyFormText(const char* text)
 } // namespace
 
 TAuthorizationKeyForm::TAuthorizationKeyForm(QWidget* parent)
-    : QDialog(parent), FKey(new TPasswordEdit(QStringLiteral("edtAuthorizationKey"), this)),
+    : QDialog(parent), FKey(new TPasswordBox(this, QStringLiteral("edtAuthorizationKey"))),
       FRemember(new QCheckBox(KeyFormText("Remember authorization key (unsafe)"), this))
 {
     setObjectName(QStringLiteral("AuthorizationKeyForm"));
@@ -43,7 +43,7 @@ TAuthorizationKeyForm::TAuthorizationKeyForm(QWidget* parent)
     layout->addStretch();
     layout->addWidget(buttons);
     setMinimumWidth(380);
-    FKey->Edit()->setFocus();
+    FKey->Edit().setFocus();
 }
 
 QString TAuthorizationKeyForm::AuthorizationKey() const

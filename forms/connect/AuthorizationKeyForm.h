@@ -6,7 +6,7 @@ class QCheckBox;
 
 namespace Quorix {
 
-class TPasswordEdit;
+class TPasswordBox;
 
 // Asks for the key of a network gateway that needs one.
 class TAuthorizationKeyForm : public QDialog
@@ -18,7 +18,7 @@ public:
     bool RememberMe() const;
 
 private:
-    TPasswordEdit* FKey;
+    TPasswordBox* FKey;
     QCheckBox* FRemember;
 };
 

@@ -2,7 +2,7 @@
 // written back when a confirmed wizard is freed.
 #include "forms/connect/ConnectionDialog.h"
 
-#include "forms/connect/PasswordEdit.h"
+#include "forms/common/PasswordBox.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"

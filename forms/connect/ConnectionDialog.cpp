@@ -1,9 +1,9 @@
 #include "forms/connect/ConnectionDialog.h"
 
+#include "forms/common/PasswordBox.h"
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/DomastraDiscoveryDialog.h"
 #include "forms/connect/HostRows.h"
-#include "forms/connect/PasswordEdit.h"
 #include "forms/main/WaitDialogs.h"
 
 #include "app/QxApp/MessageBoxes.h"

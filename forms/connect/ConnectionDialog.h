@@ -25,7 +25,7 @@ class QTimer;
 namespace Quorix {
 
 class TApplicationSettings;
-class TPasswordEdit;
+class TPasswordBox;
 class TProject;
 
 // What the wizard works with: the settings, the project (its connection data and bus wrapper), the
@@ -124,7 +124,7 @@ private:
     QLineEdit* FDomastraHost;
     QLineEdit* FDomastraPort;
     QComboBox* FUserName;
-    TPasswordEdit* FDomastraPassword;
+    TPasswordBox* FDomastraPassword;
     QCheckBox* FDomastraRemember;
     // Network page.
     QLineEdit* FNetworkHost;

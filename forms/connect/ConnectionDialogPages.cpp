@@ -2,8 +2,8 @@
 #include "forms/connect/ConnectionDialog.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/PasswordBox.h"
 #include "forms/connect/HostRows.h"
-#include "forms/connect/PasswordEdit.h"
 
 #include "Quorix/Translate.h"
 
@@ -134,7 +134,7 @@ QWidget* TConnectionDialog::BuildDomastraPage()
     FUserName = Named(new QComboBox(page), "cbUsername");
     FUserName->setEditable(true);
     credentials->addRow(PageText("Username:"), FUserName);
-    FDomastraPassword = new TPasswordEdit(QStringLiteral("edtDomastraPassword"), page);
+    FDomastraPassword = new TPasswordBox(page, QStringLiteral("edtDomastraPassword"));
     credentials->addRow(PageText("Password:"), FDomastraPassword);
     FDomastraRemember = Named(new QCheckBox(PageText("Remember password (unsafe)"), page), "chkDomastraRemember");
     credentials->addRow(QString(), FDomastraRemember);
