@@ -17,6 +17,9 @@ TModalResult ShowWarning(const QString& text);
 TModalResult AskWarningYesNo(const QString& text);
 TModalResult AskWarningOkCancel(const QString& text);
 TModalResult AskConfirmation(const QString& text, bool withCancel);
+// A warning with its own caption, no title-bar buttons and the buttons "&Retry" (mrYes), "Skip"
+// (mrNo) and "Cancel" (mrCancel).
+TModalResult AskRetrySkipCancel(const QString& caption, const QString& text);
 
 // Answers the message boxes in place of the user (tests): the answerer gets each box as it would be
 // shown and returns the button to press; the box is not shown. An empty answerer shows them again.

@@ -43,6 +43,7 @@ class TVersionInfo;
 struct TBusLink;
 struct TProjectLink;
 enum class TBusError : uint8_t;
+enum class TTransferMode : uint8_t;
 
 // What the main window is built on: the process-wide objects of the start-up and the command line.
 struct TMainFormContext
@@ -121,6 +122,12 @@ private:
     void OpenProjectFromDialog();
     void OpenBackupFromDialog();
     void ShowTroubleshooting();
+    // Bus and memory commands that run the progress windows (MainFormTasks.cpp).
+    void Scan();
+    void ScanModule();
+    void QuickTransfer(TTransferMode mode, bool onlyChanges);
+    void ImportMemory();
+    void ExportMemory();
 
     void ProjectOpened();
     void ProjectClosed();
