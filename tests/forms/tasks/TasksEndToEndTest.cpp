@@ -6,12 +6,15 @@
 #include "app/QxConfig/DebugSettings.h"
 
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Firmware/Loader.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
 #include "Quorix/Memory.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -59,7 +62,7 @@ protected:
     }
 
     // The window over a project of the relay and the blind, connected, with the bus unpaced.
-    std::unique_ptr<TMainForm> Connected()
+    std::unique_ptr<TMainForm> Connected(const TFirmwareLoader* firmware = nullptr)
     {
         const QString file = Path("Tasks.qzp");
         {
@@ -74,7 +77,7 @@ protected:
                 AddModule(project, m.Type, m.Build, m.Address);
             EXPECT_TRUE(project.Save(false));
         }
-        auto form = MakeForm({"QuorixLink", file});
+        auto form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, firmware, nullptr, {"QuorixLink", file}});
         EXPECT_TRUE(form->Project().Active()) << Messages.join("|").toStdString();
         form->Action(TCommandId::actQuickConnect)->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
@@ -229,4 +232,28 @@ TEST_F(TasksEndToEndTest, MemoryDumpsRoundTripAndAFileOfAnotherSizeIsRefused)
         EXPECT_EQ(module->Memory().Data(0), uint8_t(yes ? changed[0] : saved[0])) << yes;
     }
     EXPECT_EQ(Requests.last(), "Import memory file");
+}
+
+TEST_F(TasksEndToEndTest, AModuleNewerThanKnownGetsTheNoticeWhileTheImagesMayStillLoad)
+{
+    // The known builds come with the catalogue at once; the images of this library never exist.
+    const TFirmwareLoader firmware(Path("missing.rcc"));
+    AddSimulated(TasksRelay);
+    auto form = Connected(&firmware);
+    TModule* module = SelectDetected(*form, TasksRelay.Address);
+    ASSERT_TRUE(module && module->Detected());
+    module->SetBuild(0xFF00);
+    Bus.ClearRequests();
+    QString notice;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            notice = modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    EXPECT_EQ(notice, "QuorixLink is out of date");
+    EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
 }
