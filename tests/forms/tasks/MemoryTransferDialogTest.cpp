@@ -71,7 +71,6 @@ protected:
         auto model = TModule::CreateNew<TApplyingTestModel>(applyPackets);
         model->Addresses().SetMainAddress(address);
         model->SetBuild(0x0736);
-        model->SetSerial(0x0100);
         TModule* module = Bus.Installation.Modules().Add(std::move(model));
         Bus.Simulated.Add({TModuleType::KMQ08, address, 0x0100, 0x0736, 0, TransferPattern(address)});
         return Detected(module);
