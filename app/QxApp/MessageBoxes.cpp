@@ -2,6 +2,7 @@
 
 #include "Quorix/Translate.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -27,17 +28,22 @@ TModalResult ToModalResult(int button)
     }
 }
 
-TModalResult ShowMessageBox(QMessageBox::Icon icon, const char* caption, const QString& text,
-                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+TModalResult RunMessageBox(QMessageBox& box)
 {
-    QMessageBox box(icon, Tr("QxApp", caption), text, buttons);
-    box.setDefaultButton(defaultButton);
     if (const TMessageBoxAnswerer& answerer = MessageBoxAnswerer())
         return ToModalResult(answerer(box));
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         box.move(screen->availableGeometry().center() - box.rect().center());
     return ToModalResult(box.exec());
+}
+
+TModalResult ShowMessageBox(QMessageBox::Icon icon, const char* caption, const QString& text,
+                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, Tr("QxApp", caption), text, buttons);
+    box.setDefaultButton(defaultButton);
+    return RunMessageBox(box);
 }
 
 } // namespace
@@ -87,6 +93,17 @@ TModalResult AskConfirmation(const QString& text, bool withCancel)
     if (withCancel)
         buttons |= QMessageBox::Cancel;
     return ShowMessageBox(QMessageBox::Question, QT_TRANSLATE_NOOP("QxApp", "Confirm"), text, buttons, QMessageBox::Yes);
+}
+
+TModalResult AskRetrySkipCancel(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box.button(QMessageBox::Yes)->setText(Tr("QxApp", "&Retry"));
+    box.button(QMessageBox::No)->setText(Tr("QxApp", "Skip"));
+    box.button(QMessageBox::Cancel)->setText(Tr("QxApp", "Cancel"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return RunMessageBox(box);
 }
 
 } // namespace Quorix

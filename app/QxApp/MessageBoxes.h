@@ -20,6 +20,9 @@ TModalResult AskConfirmation(const QString& text, bool withCancel);
 // The error box once control is back in the event loop, unless context is gone by then: for errors
 // met in a constructor or a notification, where no modal window may open.
 void PostError(QObject* context, const QString& text);
+// A warning with its own caption, no title-bar buttons and the buttons "&Retry" (mrYes), "Skip"
+// (mrNo) and "Cancel" (mrCancel).
+TModalResult AskRetrySkipCancel(const QString& caption, const QString& text);
 
 // Answers the message boxes in place of the user (tests): the answerer gets each box as it would be
 // shown and returns the button to press; the box is not shown. An empty answerer shows them again.

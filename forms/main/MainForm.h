@@ -56,6 +56,7 @@ struct TBusLink;
 struct TDiscoveryTargets;
 struct TProjectLink;
 enum class TBusError : uint8_t;
+enum class TTransferMode : uint8_t;
 
 // What the main window is built on: the process-wide objects of the start-up and the command line.
 struct TMainFormContext
@@ -189,6 +190,12 @@ private:
     void UnassignAddresses();
     // The "Logging" tab shows while a project is open and the packet log window is docked.
     void UpdateLoggingTab();
+    // Bus and memory commands that run the progress windows (MainFormTasks.cpp).
+    void Scan();
+    void ScanModule();
+    void QuickTransfer(TTransferMode mode, bool onlyChanges);
+    void ImportMemory();
+    void ExportMemory();
 
     void ProjectOpened();
     void ProjectClosed();

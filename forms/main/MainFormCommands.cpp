@@ -21,6 +21,7 @@
 
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/Transfer.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
@@ -99,6 +100,13 @@ void TMainForm::BindCommands()
     BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
     BindModuleCommands();
     BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
+    BindCommand(C::actScan, [this] { Scan(); });
+    BindCommand(C::actScanModule, [this] { ScanModule(); });
+    BindCommand(C::actQuickRead, [this] { QuickTransfer(TTransferMode::tmRead, false); });
+    BindCommand(C::actQuickWrite, [this] { QuickTransfer(TTransferMode::tmWrite, false); });
+    BindCommand(C::actQuickWriteChanges, [this] { QuickTransfer(TTransferMode::tmWrite, true); });
+    BindCommand(C::actImportMemory, [this] { ImportMemory(); });
+    BindCommand(C::actExportMemory, [this] { ExportMemory(); });
 }
 
 bool TMainForm::CloseProject()

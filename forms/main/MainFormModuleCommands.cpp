@@ -53,10 +53,6 @@ void TMainForm::BindModuleCommands()
         for (TModule* module : FSelection.Modules)
             SetFeedbackLeds(*module, true);
     });
-    BindCommand(C::actScanModule, [this] {
-        if (const TModule* module = FSelection.Module())
-            FProject->Scan(module->MainAddress());
-    });
     BindCommand(C::actShowAboutDlg, [this] {
         TAboutBox box(this, FVersion, FFirmware, FResources);
         box.setWindowModality(Qt::WindowModal);

@@ -1,0 +1,41 @@
+#include "forms/main/SoftwareUpdateForm.h"
+
+#include "forms/common/Labels.h"
+
+#include "Quorix/Translate.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+TSoftwareUpdateForm::TSoftwareUpdateForm(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("SoftwareUpdateForm"));
+    setWindowTitle(Tr("QxMain", "QuorixLink is out of date"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateTitleLabel(Tr("QxMain", "Your version of QuorixLink is out of date"), this));
+    auto* text = new QLabel(Tr("QxMain", "Some of the modules in your project are not yet supported by this version of "
+                                         "QuorixLink. You will not be able to synchronize these modules."),
+                            this);
+    text->setWordWrap(true);
+    text->setMinimumWidth(380);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(Tr("QxMain", "&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+void ShowSoftwareUpdateForm(QWidget* owner)
+{
+    TSoftwareUpdateForm form(owner);
+    form.setWindowModality(Qt::WindowModal);
+    form.exec();
+}
+
+} // namespace Quorix

@@ -1,0 +1,408 @@
+#include "forms/tasks/MemoryTransferDialog.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Models/ClockModules.h"
+#include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Format.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/Packet.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorix {
+
+namespace {
+const char* const TransferUnit = "QxTasks";
+
+QString TransferText(const char* text)
+{
+    return Tr(TransferUnit, text);
+}
+
+bool ConnectedThroughModulePort(const TModule* module)
+{
+    const auto* clock = dynamic_cast<const TKMQ54Base*>(module);
+    return clock && clock->IsConnectedThroughModulePort();
+}
+
+QString ModelName(const TModule& module)
+{
+    return QString(ModuleTypeInfo(module.TypeId()).Name);
+}
+
+QLabel* AddSummaryRow(QFormLayout* form, const char* caption, const char* name, const QString& text)
+{
+    auto* value = new QLabel(text);
+    value->setObjectName(QLatin1String(name));
+    form->addRow(TransferText(caption), value);
+    return value;
+}
+} // namespace
+
+void SortTransferOrder(std::vector<TModule*>& modules)
+{
+    std::stable_partition(modules.begin(), modules.end(),
+                          [](const TModule* module) { return !ConnectedThroughModulePort(module); });
+}
+
+QString TransferSpeedText(int64_t elapsedMs, int progressEvents)
+{
+    if (elapsedMs < 1000)
+        return {};
+    const auto perSecond = static_cast<long long>(std::floor(1000.0 / double(elapsedMs) * progressEvents));
+    return Format(TransferText("%d bytes/sec."), {perSecond});
+}
+
+TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
+    : TTaskDialog(owner), FProjectLink(std::make_unique<TProjectLink>()), FBusLink(std::make_unique<TBusLink>())
+{
+    setObjectName(QStringLiteral("MemoryTransferDialog"));
+    setWindowTitle(TransferText("Reading settings from module.."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    FReadPicture = new QLabel(this);
+    FReadPicture->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(32, 32));
+    FWritePicture = new QLabel(this);
+    FWritePicture->setPixmap(style()->standardIcon(QStyle::SP_ArrowUp).pixmap(32, 32));
+    FWritePicture->hide();
+    top->addWidget(FReadPicture);
+    top->addWidget(FWritePicture);
+    FMessage = new QLabel(TransferText("Please wait..."), this);
+    FMessage->setObjectName(QStringLiteral("lblMessage"));
+    top->addWidget(FMessage, 1);
+    layout->addLayout(top);
+
+    auto* bars = new QFormLayout;
+    FModuleBar = new QProgressBar(this);
+    FModuleBar->setObjectName(QStringLiteral("pbModule"));
+    FModuleBar->setMinimumWidth(360);
+    FTotalBar = new QProgressBar(this);
+    FTotalBar->setObjectName(QStringLiteral("pbTotal"));
+    bars->addRow(TransferText("This module"), FModuleBar);
+    bars->addRow(TransferText("Sync total"), FTotalBar);
+    layout->addLayout(bars);
+
+    auto* summary = new QFormLayout;
+    FModuleCaption = AddSummaryRow(summary, "Module:", "lblModule", TransferText("N/A"));
+    FMemorySize = AddSummaryRow(summary, "Memory size:", "lblMemorySize", QString());
+    FModuleType = AddSummaryRow(summary, "Type:", "lblType", QString());
+    FAddress = AddSummaryRow(summary, "Address:", "lblAddress", QString());
+    FBuild = AddSummaryRow(summary, "Build:", "lblBuild", QString());
+    FSpeed = AddSummaryRow(summary, "Speed:", "lblSpeed", QStringLiteral("-"));
+    layout->addLayout(summary);
+
+    auto* buttons = new QDialogButtonBox(this);
+    FCancel = buttons->addButton(TransferText("&Cancel"), QDialogButtonBox::ActionRole);
+    FCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(FCancel, &QPushButton::clicked, this, [this] { CancelClicked(); });
+    layout->addWidget(buttons);
+
+    FApplyTimer = new QTimer(this);
+    connect(FApplyTimer, &QTimer::timeout, this, [this] { ApplyCheck(); });
+    FBarTimer = new QTimer(this);
+    FBarTimer->setSingleShot(true);
+    FBarTimer->setInterval(BarRefreshInterval);
+    connect(FBarTimer, &QTimer::timeout, this, [this] { RefreshBars(); });
+
+    FModuleLink.OnTransfer = [this](TModule*, TTransferMode, int address) { TransferProgress(address); };
+    FModuleLink.OnTransferComplete = [this](TModuleLinks*, TModule* module) { TransferComplete(module); };
+    FModuleLink.OnTransferTimeout = [this](TModuleLinks*, TModule* module) { TransferTimeout(module); };
+    FProjectLink->OnBusStatusChanged = [this](TProjectLinks*, bool, bool) { ++FBusStatusChanges; };
+    FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
+    FBusLink->OnError = [this](TCustomBus*, TBusError) { Finish(Rejected); };
+    // A peer that ends the session reports no error; the modules would only time out one by one.
+    FBusLink->OnDisconnect = [this](TCustomBus*) { Finish(Rejected); };
+}
+
+TMemoryTransferDialog::~TMemoryTransferDialog()
+{
+    FApplyTimer->stop();
+    FBarTimer->stop();
+    UnlinkModule();
+    if (FInstallation) {
+        FInstallation->BusWrapper().UnregisterLink(FBusLink.get());
+        FInstallation->Links().Remove(FProjectLink.get());
+    }
+}
+
+void TMemoryTransferDialog::TaskStart()
+{
+    if (FModules.empty() || FInstallation)
+        return;
+    FInstallation = FModules.front()->Quorix();
+    if (FInstallation) {
+        FInstallation->BusWrapper().RegisterLink(FBusLink.get());
+        FInstallation->Links().Add(FProjectLink.get());
+    }
+    SetRunning(true);
+    BeginSynchronization();
+}
+
+void TMemoryTransferDialog::BeginSynchronization()
+{
+    FIndex = 0;
+    FErrorCount = FFailCount = FBusStatusChanges = 0;
+    FApplying = false;
+    FTotalSize = FCompletedSize = 0;
+    for (const TModule* module : FModules)
+        FTotalSize += module->GetMemorySize();
+    SortTransferOrder(FModules);
+    const bool write = FMode == TTransferMode::tmWrite;
+    setWindowTitle(write ? TransferText("Writing settings to module..") : TransferText("Reading settings from module.."));
+    FWritePicture->setVisible(write);
+    FReadPicture->setVisible(!write);
+    FTotalBar->setRange(0, int(std::min<int64_t>(FTotalSize, INT32_MAX)));
+    FTotalBar->setValue(0);
+    StartModule();
+}
+
+void TMemoryTransferDialog::StartModule()
+{
+    TModule* module = FModules[std::size_t(FIndex)];
+    LinkModule(module);
+    FMessage->setText(Format(TransferText("Performing task %d/%d"), {FIndex + 1, int(FModules.size())}));
+    const int size = module->GetMemorySize();
+    FModuleCaption->setText(module->FullCaption());
+    FMemorySize->setText(QString::number(size) + TransferText(" bytes"));
+    FModuleType->setText(ModelName(*module));
+    FBuild->setText(QStringLiteral("%1").arg(module->Build(), 4, 16, QLatin1Char('0')).toUpper());
+    FAddress->setText(FormatAddress(module->MainAddress()));
+    FModuleBar->setRange(0, std::max(0, size - 1));
+    FModulePosition = 0;
+    FTotalPosition = FCompletedSize;
+    RefreshBars();
+    // The texts are current at once, even while the transfer floods the event queue.
+    for (QWidget* widget : {static_cast<QWidget*>(FMessage), static_cast<QWidget*>(FModuleCaption),
+                            static_cast<QWidget*>(FMemorySize), static_cast<QWidget*>(FModuleType),
+                            static_cast<QWidget*>(FAddress), static_cast<QWidget*>(FBuild)})
+        widget->repaint();
+    FSpeedClock.start();
+    FProgressEvents = 0;
+    module->SetOnlyWriteChanges(FOnlyWriteChanges);
+    module->SetSynchronizationState(TSynchronizationState::ssNone);
+    if (FMode == TTransferMode::tmWrite)
+        module->WriteMemory();
+    else
+        module->ReadMemory();
+}
+
+void TMemoryTransferDialog::NextModule()
+{
+    if (FFinished)
+        return;
+    ++FIndex;
+    if (FIndex < int(FModules.size()) && !FAbort)
+        StartModule();
+    else if (FMode == TTransferMode::tmWrite)
+        ApplyConfiguration();
+    else
+        Finish(Accepted);
+}
+
+void TMemoryTransferDialog::TransferProgress(int address)
+{
+    FTotalPosition = FCompletedSize + address;
+    FModulePosition = address;
+    ++FProgressEvents;
+    const int64_t elapsed = FSpeedClock.elapsed();
+    if (elapsed >= 1000) {
+        FSpeed->setText(TransferSpeedText(elapsed, FProgressEvents));
+        FSpeedClock.start();
+        FProgressEvents = 0;
+    }
+    // The bars follow on a timer: a repaint per progress event would cost more than the transfer.
+    if (!FBarTimer->isActive())
+        FBarTimer->start();
+}
+
+void TMemoryTransferDialog::RefreshBars()
+{
+    FModuleBar->setValue(FModulePosition);
+    FTotalBar->setValue(int(std::min<int64_t>(FTotalPosition, INT32_MAX)));
+}
+
+void TMemoryTransferDialog::TransferComplete(TModule* module)
+{
+    module->SetSynchronizationState(TSynchronizationState::ssComplete);
+    FCompletedSize += module->GetMemorySize();
+    if (FMode == TTransferMode::tmWrite)
+        FWritten.insert(module);
+    UnlinkModule();
+    // The next transfer starts after the module's own notification has run to its end.
+    QTimer::singleShot(0, this, [this] { NextModule(); });
+}
+
+void TMemoryTransferDialog::TransferTimeout(TModule* module)
+{
+    UnlinkModule();
+    module->SetSynchronizationState(TSynchronizationState::ssFailed);
+    ++FFailCount;
+    ++FErrorCount;
+    // Never a message box inside a model notification.
+    QTimer::singleShot(0, this, [this] { AskAfterTimeout(); });
+}
+
+void TMemoryTransferDialog::AskAfterTimeout()
+{
+    if (FFinished || FIndex >= int(FModules.size()))
+        return;
+    const TModule& module = *FModules[std::size_t(FIndex)];
+    const QString text =
+        Format(TransferText("Synchronization failed for module %s.\r\n\r\nAddress: %s\r\nType: %s\r\n\r\nThe module did "
+                            "not respond in a timely manner."),
+               {module.Caption(), FormatAddress(module.MainAddress()), ModelName(module)});
+    switch (AskRetrySkipCancel(TransferText("Synchronization failed"), text)) {
+    case TModalResult::mrYes:
+        --FErrorCount;
+        StartModule();
+        break;
+    case TModalResult::mrNo:
+        NextModule();
+        break;
+    default:
+        Finish(Rejected);
+        break;
+    }
+}
+
+void TMemoryTransferDialog::CancelClicked()
+{
+    if (FApplying) {
+        // The wait for the DALI gateways ends here; what was written stays written.
+        FApplyTimer->stop();
+        Finish(Rejected);
+        return;
+    }
+    if (!Running()) {
+        Finish(Rejected);
+        return;
+    }
+    FMessage->setText(TransferText("Stopping..."));
+    FAbort = true;
+}
+
+void TMemoryTransferDialog::reject()
+{
+    // Escape and the title-bar box act as the Cancel button: a running transfer is never cut off.
+    if (Running() && !FFinished)
+        CancelClicked();
+    else
+        Finish(Rejected);
+}
+
+void TMemoryTransferDialog::ApplyConfiguration()
+{
+    FApplying = true;
+    FMessage->setText(TransferText("Applying configuration"));
+    int totalWait = 0;
+    // Only a module whose new settings arrived in full is told to take them.
+    for (TModule* module : FModules) {
+        if (!FWritten.contains(module))
+            continue;
+        const std::unique_ptr<TPacketArray> packets = module->GetApplyPackets();
+        for (int i = 0; packets && i < packets->Count(); ++i) {
+            module->Send(*packets->Packet(i));
+            totalWait += ApplyWaitPerPacket;
+        }
+    }
+    FApplyClock.start();
+    if (totalWait == 0) {
+        ApplyCheck();
+        return;
+    }
+    FApplyTimer->setInterval(totalWait);
+    FApplyTimer->start();
+}
+
+void TMemoryTransferDialog::ApplyCheck()
+{
+    std::erase_if(FModules, [this](TModule* module) { return !dynamic_cast<TDali*>(module) || !FWritten.contains(module); });
+    const bool configuring =
+        std::any_of(FModules.begin(), FModules.end(), [](TModule* module) { return static_cast<TDali*>(module)->InConfiguration(); });
+    if (configuring && FApplyClock.elapsed() < FDaliWaitLimit) {
+        if (!FApplyTimer->isActive())
+            FApplyTimer->start(std::max(FApplyTimer->interval(), ApplyWaitPerPacket));
+        return;
+    }
+    FApplyTimer->stop();
+    if (configuring) {
+        QTimer::singleShot(0, [] {
+            ShowWarning(TransferText("The DALI gateway did not finish applying its configuration in time. Please read "
+                                     "its settings again later."));
+        });
+        Finish(Accepted);
+        return;
+    }
+    if (FModules.empty() || FBusStatusChanges > 0) {
+        Finish(Accepted);
+        return;
+    }
+    FWritten.clear();
+    FMode = TTransferMode::tmRead;
+    BeginSynchronization();
+}
+
+void TMemoryTransferDialog::ModuleDeleting(TModule* module)
+{
+    const auto found = std::find(FModules.begin(), FModules.end(), module);
+    if (found == FModules.end())
+        return;
+    const int index = int(found - FModules.begin());
+    const bool current = module == FLinkedModule;
+    if (current)
+        UnlinkModule();
+    FModules.erase(found);
+    FWritten.erase(module);
+    if (index < FIndex || current)
+        --FIndex;
+    if (current)
+        QTimer::singleShot(0, this, [this] { NextModule(); });
+}
+
+void TMemoryTransferDialog::LinkModule(TModule* module)
+{
+    UnlinkModule();
+    module->ModuleLinks().Add(&FModuleLink);
+    FLinkedModule = module;
+}
+
+void TMemoryTransferDialog::UnlinkModule()
+{
+    if (FLinkedModule)
+        FLinkedModule->ModuleLinks().Remove(&FModuleLink);
+    FLinkedModule = nullptr;
+}
+
+void TMemoryTransferDialog::Finish(DialogCode result)
+{
+    if (FFinished)
+        return;
+    FFinished = true;
+    FApplyTimer->stop();
+    FBarTimer->stop();
+    UnlinkModule();
+    SetRunning(false);
+    done(result);
+}
+
+} // namespace Quorix

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "forms/tasks/TaskDialog.h"
+
+#include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Core/Module/Transfer.h"
+
+#include <QElapsedTimer>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace Quorix {
+
+class TModule;
+class TQuorix;
+struct TBusLink;
+struct TProjectLink;
+
+// Modules connected through another module's module port go after all others; the order among
+// the rest is kept.
+void SortTransferOrder(std::vector<TModule*>& modules);
+// The transfer speed text for the progress events counted over the elapsed time, or an empty
+// text while less than a second has passed.
+QString TransferSpeedText(int64_t elapsedMs, int progressEvents);
+
+// The modal progress window of every interactive read or write of module memory: it transfers the
+// listed modules one after the other, lets the user retry or skip a module that stops answering,
+// and after a write sends the apply packets of the modules written, waits for them to take effect
+// and reads DALI gateways back. Accepted when every module was handled, rejected when the user
+// cancelled at a time-out or the bus failed.
+class TMemoryTransferDialog : public TTaskDialog
+{
+public:
+    // Per apply packet sent, the wait before the DALI gateways are asked whether they are done.
+    static constexpr int ApplyWaitPerPacket = 50;
+    // The longest wait for DALI gateways that are still configuring.
+    static constexpr int DefaultDaliWaitLimit = 300000;
+    // The bars follow the transfer at most this often (ms).
+    static constexpr int BarRefreshInterval = 40;
+
+    explicit TMemoryTransferDialog(QWidget* owner);
+    ~TMemoryTransferDialog() override;
+
+    // Before showing: the modules (all of one installation), the mode and whether a write sends
+    // only the changed bytes.
+    void SetModules(std::vector<TModule*> modules) { FModules = std::move(modules); }
+    const std::vector<TModule*>& Modules() const { return FModules; }
+    void SetMode(TTransferMode mode) { FMode = mode; }
+    TTransferMode Mode() const { return FMode; }
+    void SetOnlyWriteChanges(bool value) { FOnlyWriteChanges = value; }
+    void SetDaliWaitLimit(int ms) { FDaliWaitLimit = ms; }
+
+    int ErrorCount() const { return FErrorCount; }
+    int FailCount() const { return FFailCount; }
+
+    void reject() override;
+
+protected:
+    void TaskStart() override;
+    virtual void StartModule();
+
+private:
+    void BeginSynchronization();
+    void NextModule();
+    void TransferProgress(int address);
+    void TransferComplete(TModule* module);
+    void TransferTimeout(TModule* module);
+    void AskAfterTimeout();
+    void CancelClicked();
+    void ApplyConfiguration();
+    void ApplyCheck();
+    void ModuleDeleting(TModule* module);
+    void LinkModule(TModule* module);
+    void UnlinkModule();
+    void RefreshBars();
+    void Finish(DialogCode result);
+
+    std::vector<TModule*> FModules;
+    TTransferMode FMode = TTransferMode::tmRead;
+    bool FOnlyWriteChanges = false;
+    int FDaliWaitLimit = DefaultDaliWaitLimit;
+
+    int FIndex = 0;
+    bool FAbort = false;
+    bool FApplying = false;
+    bool FFinished = false;
+    int FErrorCount = 0;
+    int FFailCount = 0;
+    int FBusStatusChanges = 0;
+    int64_t FTotalSize = 0;
+    int64_t FCompletedSize = 0;
+    int FModulePosition = 0;
+    int64_t FTotalPosition = 0;
+    QElapsedTimer FSpeedClock;
+    int FProgressEvents = 0;
+    QElapsedTimer FApplyClock;
+    // The modules whose write completed in this run: only they are sent their apply packets.
+    std::unordered_set<const TModule*> FWritten;
+
+    TModule* FLinkedModule = nullptr;
+    TModuleLink FModuleLink;
+    TQuorix* FInstallation = nullptr;
+    std::unique_ptr<TProjectLink> FProjectLink;
+    std::unique_ptr<TBusLink> FBusLink;
+
+    QTimer* FApplyTimer;
+    QTimer* FBarTimer;
+    QLabel* FMessage;
+    QLabel* FReadPicture;
+    QLabel* FWritePicture;
+    QProgressBar* FModuleBar;
+    QProgressBar* FTotalBar;
+    QLabel* FModuleCaption;
+    QLabel* FMemorySize;
+    QLabel* FModuleType;
+    QLabel* FAddress;
+    QLabel* FBuild;
+    QLabel* FSpeed;
+    QPushButton* FCancel;
+};
+
+} // namespace Quorix

@@ -1,0 +1,122 @@
+#include "forms/tasks/ScanProgressDialog.h"
+
+#include "forms/common/Labels.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/Translate.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+const char* const ScanDialogUnit = "QxTasks";
+} // namespace
+
+TScanProgressDialog::TScanProgressDialog(QWidget* owner, TQuorix& project)
+    : TTaskDialog(owner), FProject(project), FProjectLink(std::make_unique<TProjectLink>())
+{
+    setObjectName(QStringLiteral("ScanProgressDialog"));
+    setWindowTitle(Tr(ScanDialogUnit, "Scanning..."));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateTitleLabel(Tr(ScanDialogUnit, "Scanning for modules..."), this));
+    FProgress = new QProgressBar(this);
+    FProgress->setObjectName(QStringLiteral("pbScan"));
+    FProgress->setRange(0, 255);
+    FProgress->setValue(0);
+    FProgress->setMinimumWidth(380);
+    layout->addWidget(FProgress);
+    auto* text = new QLabel(
+        Tr(ScanDialogUnit, "Please wait while we're trying to detect which modules are currently installed.."), this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* stop = buttons->addButton(Tr(ScanDialogUnit, "&Stop"), QDialogButtonBox::RejectRole);
+    stop->setObjectName(QStringLiteral("btnStop"));
+    stop->setDefault(true);
+    connect(stop, &QPushButton::clicked, this, [this] { Stop(); });
+    layout->addWidget(buttons);
+
+    FProjectLink->OnScanStart = [this](TProjectLinks*) { FProgress->setValue(0); };
+    FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int progress, int count) {
+        FProgress->setRange(0, count - 1);
+        FProgress->setValue(progress);
+    };
+    FProjectLink->OnScanComplete = [this](TProjectLinks*) { Stop(); };
+    FProjectLink->OnBusStatusChanged = [this](TProjectLinks*, bool busActive, bool bufferFull) {
+        BusStatusChanged(busActive, bufferFull);
+    };
+    FProject.Links().Add(FProjectLink.get());
+}
+
+TScanProgressDialog::~TScanProgressDialog()
+{
+    // The abort reports the scan complete: not to this window any more.
+    FProject.Links().Remove(FProjectLink.get());
+    FProject.AbortScan();
+    if (FBusLink)
+        FProject.BusWrapper().UnregisterLink(FBusLink.get());
+}
+
+void TScanProgressDialog::SetRange(uint8_t addrFrom, uint8_t addrTo)
+{
+    FAddrFrom = addrFrom;
+    FAddrTo = addrTo;
+}
+
+void TScanProgressDialog::TaskStart()
+{
+    SetRunning(true);
+    if (!FBusLink) {
+        FBusLink = std::make_unique<TBusLink>();
+        // The main window reports the error itself. A peer that ends the session reports no error,
+        // and the scan would wait for ever for requests that can no longer be sent.
+        FBusLink->OnError = [this](TCustomBus*, TBusError) { Stop(); };
+        FBusLink->OnDisconnect = [this](TCustomBus*) { Stop(); };
+        FProject.BusWrapper().RegisterLink(FBusLink.get());
+    }
+    FProject.Scan(FAddrFrom, FAddrTo);
+}
+
+void TScanProgressDialog::Stop()
+{
+    SetRunning(false);
+    // At once, not only when the window is freed: a scan left running on a bus that has gone
+    // would send its next request into a closed port.
+    FProject.AbortScan();
+    reject();
+}
+
+void TScanProgressDialog::BusStatusChanged(bool busActive, bool bufferFull)
+{
+    if (busActive && !bufferFull)
+        return;
+    Stop();
+    // Never a message box inside a model notification.
+    QTimer::singleShot(0, [] {
+        ShowWarning(Tr(ScanDialogUnit, "A bus error occured during scanning, please re-scan your installation."));
+    });
+}
+
+void ScanBus(QWidget* owner, TQuorix& project, uint8_t addrFrom, uint8_t addrTo)
+{
+    for (TModule* module : project.Modules())
+        module->SetUndetected();
+    TScanProgressDialog dialog(owner, project);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.SetRange(addrFrom, addrTo);
+    dialog.exec();
+}
+
+} // namespace Quorix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "forms/tasks/TaskDialog.h"
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace Quorix {
+
+class TQuorix;
+struct TBusLink;
+struct TProjectLink;
+
+// "Scanning...": asks the installation to scan a range of addresses, follows the scan's progress
+// and closes when the scan ends, is stopped, or the bus fails. Freeing it aborts a scan that still
+// runs.
+class TScanProgressDialog : public TTaskDialog
+{
+public:
+    TScanProgressDialog(QWidget* owner, TQuorix& project);
+    ~TScanProgressDialog() override;
+
+    // The range; 0 to 255 unless set before the dialog is shown.
+    void SetRange(uint8_t addrFrom, uint8_t addrTo);
+
+protected:
+    void TaskStart() override;
+
+private:
+    void Stop();
+    void BusStatusChanged(bool busActive, bool bufferFull);
+
+    TQuorix& FProject;
+    uint8_t FAddrFrom = 0;
+    uint8_t FAddrTo = 255;
+    std::unique_ptr<TProjectLink> FProjectLink;
+    std::unique_ptr<TBusLink> FBusLink;
+    QProgressBar* FProgress;
+};
+
+// Marks every module of the installation undetected and runs the scan of the range behind the
+// scan window (window-modal on owner); returns when the scan has ended.
+void ScanBus(QWidget* owner, TQuorix& project, uint8_t addrFrom, uint8_t addrTo);
+
+} // namespace Quorix

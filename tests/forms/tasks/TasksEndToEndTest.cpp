@@ -1,0 +1,259 @@
+// The main window's scan and memory commands against the simulated bus over loopback TCP.
+#include "forms/main/MainFormFixture.h"
+
+#include "support/SimulatedTcpBus.h"
+
+#include "app/QxConfig/DebugSettings.h"
+
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Firmware/Loader.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/CustomBus.h"
+#include "Quorix/Memory.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+struct TTasksModule
+{
+    TModuleType Type;
+    int Build;
+    uint8_t Address;
+};
+// Odd addresses: the project fixture write-protects modules at even ones.
+const TTasksModule TasksRelay{TModuleType::KMQ16, 0x1409, 0x11};
+const TTasksModule TasksSecondRelay{TModuleType::KMQ16, 0x1409, 0x13};
+const TTasksModule TasksNewRelay{TModuleType::KMQ16, 0x1409, 0x41};
+
+class TasksEndToEndTest : public TMainFormFixture
+{
+protected:
+    // The module's factory image with a few writable bytes of its own, on the simulated bus, with
+    // the serial number that the project fixture gives it.
+    void AddSimulated(const TTasksModule& m)
+    {
+        std::unique_ptr<TModule> model = TModuleFactory::CreateModule(m.Type);
+        model->SetBuild(m.Build);
+        model->FactoryDefaults();
+        TRawMemory image = model->Memory().ReadArray(0, model->Memory().Size());
+        for (int addr : WritableAddresses(*model))
+            image[std::size_t(addr)] = uint8_t(m.Address + addr);
+        Bus.Add({m.Type, m.Address, uint16_t(0x1000 + m.Address), uint16_t(m.Build), 0,
+                 std::vector<uint8_t>(image.begin(), image.end())});
+    }
+    // A few bytes that a read brings in and a write sends: early in the image, not protected.
+    static std::vector<int> WritableAddresses(const TModule& module)
+    {
+        std::vector<int> addresses;
+        for (int addr = 0; addr < module.GetTruncatedMemorySize() && addresses.size() < 4; ++addr)
+            if (!module.Memory().WriteProtected(addr) && !module.Memory().ReadProtected(addr) && !module.CanSkipRead(addr))
+                addresses.push_back(addr);
+        return addresses;
+    }
+
+    // The window over a project of the relay and the blind, connected, with the bus unpaced.
+    std::unique_ptr<TMainForm> Connected(const TFirmwareLoader* firmware = nullptr)
+    {
+        const QString file = Path("Tasks.qzp");
+        {
+            TProject project;
+            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+            project.Connection().NetworkPort = Bus.Port();
+            project.SetFileName(file);
+            // The fixture's modules sit on one of three layers.
+            for (const char* layer : {"Ground floor", "First floor", "Garden"})
+                project.Layers().Add(QString::fromLatin1(layer));
+            for (const TTasksModule& m : {TasksRelay, TasksSecondRelay})
+                AddModule(project, m.Type, m.Build, m.Address);
+            EXPECT_TRUE(project.Save(false));
+        }
+        auto form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, firmware, nullptr, {"QuorixLink", file}});
+        EXPECT_TRUE(form->Project().Active()) << Messages.join("|").toStdString();
+        form->Action(TCommandId::actQuickConnect)->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
+        if (TCustomBus* bus = form->Project().BusWrapper().Bus())
+            bus->SetSendDelay(0);
+        return form;
+    }
+
+    // Selects the module, has it answer a scan of its address ("Scan this module") and lifts its
+    // write protection.
+    TModule* SelectDetected(TMainForm& form, uint8_t address)
+    {
+        TModule* module = form.Project().Modules().GetByAddress(address);
+        if (!module)
+            return nullptr;
+        form.SelectModuleNode(module);
+        EXPECT_TRUE(Trigger(form, TCommandId::actScanModule));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return module->Detected(); }, 10000));
+        module->SetWriteProtected(false);
+        return module;
+    }
+
+    bool Trigger(TMainForm& form, TCommandId id)
+    {
+        form.UpdateActionStates();
+        if (!form.Action(id)->isEnabled())
+            return false;
+        form.Action(id)->trigger();
+        return true;
+    }
+
+    TSimulatedTcpBus Bus;
+};
+
+} // namespace
+
+TEST_F(TasksEndToEndTest, ScanFindsTheSimulatedModulesAndFillsTheTree)
+{
+    for (const TTasksModule& m : {TasksRelay, TasksSecondRelay, TasksNewRelay})
+        AddSimulated(m);
+    auto form = Connected();
+    ASSERT_EQ(ModuleRows(*form), 2);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
+    EXPECT_EQ(ModuleRows(*form), 3);
+    for (const TTasksModule& m : {TasksRelay, TasksSecondRelay, TasksNewRelay}) {
+        const TModule* module = form->Project().Modules().GetByAddress(m.Address);
+        ASSERT_NE(module, nullptr) << int(m.Address);
+        EXPECT_TRUE(module->Detected()) << int(m.Address);
+    }
+}
+
+TEST_F(TasksEndToEndTest, QuickReadAndQuickWriteMoveMemoryThroughTheTransferDialog)
+{
+    AddSimulated(TasksRelay);
+    auto form = Connected();
+    TModule* module = SelectDetected(*form, TasksRelay.Address);
+    ASSERT_TRUE(module && module->Detected());
+
+    const TSimulatedModule& twin = *Bus.Modules().Module(TasksRelay.Address);
+    const std::vector<int> bytes = WritableAddresses(*module);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
+    for (int addr : bytes)
+        EXPECT_EQ(module->Memory().Data(addr), twin.Byte(addr)) << addr;
+
+    for (const bool onlyChanges : {true, false}) {
+        for (int addr : bytes)
+            module->Memory().SetData(addr, uint8_t(0xA0 + addr + (onlyChanges ? 1 : 2)));
+        ASSERT_TRUE(Trigger(*form, onlyChanges ? TCommandId::actQuickWriteChanges : TCommandId::actQuickWrite));
+        EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
+        for (int addr : bytes)
+            EXPECT_EQ(twin.Byte(addr), uint8_t(0xA0 + addr + (onlyChanges ? 1 : 2))) << addr << " " << onlyChanges;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+
+    // A second module with the same main address: nothing is read, the address error is shown.
+    AddModule(form->Project(), TasksRelay.Type, TasksRelay.Build, TasksRelay.Address);
+    Bus.ClearRequests();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    EXPECT_EQ(Messages, QStringList{"A module can not be synchronized if it has address FF(hex) or 255(dec), or if the "
+                                    "address is not unique."});
+    EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
+}
+
+TEST_F(TasksEndToEndTest, ATimeOutWithRetryCompletesTheRead)
+{
+    AddSimulated(TasksSecondRelay);
+    auto form = Connected();
+    TModule* module = SelectDetected(*form, TasksSecondRelay.Address);
+    ASSERT_TRUE(module && module->Detected());
+    module->TimeoutTimer().setInterval(30);
+    bool silent = true;
+    Bus.Faults().DropIf = [&](const TPacket& request) { return silent && request.Address() == TasksSecondRelay.Address; };
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        Messages << box.text();
+        silent = false;
+        return QMessageBox::Yes; // "&Retry"
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Synchronization failed for module Module 19."));
+    for (int addr : WritableAddresses(*module))
+        EXPECT_EQ(module->Memory().Data(addr), Bus.Modules().Module(TasksSecondRelay.Address)->Byte(addr)) << addr;
+}
+
+TEST_F(TasksEndToEndTest, MemoryDumpsRoundTripAndAFileOfAnotherSizeIsRefused)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    Settings.Debug().SetFastAdvancedMode(true);
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    Messages.clear();
+    TModule* module = form->Project().Modules().Item(0);
+    form->SelectModuleNode(module);
+
+    FileAnswer = Path("relay.mod");
+    ASSERT_TRUE(Trigger(*form, TCommandId::actExportMemory));
+    EXPECT_EQ(Requests.last(), "Dump memory file");
+    EXPECT_EQ(QFileInfo(FileAnswer).size(), module->Memory().Size());
+    const TRawMemory before = module->Memory().ReadArray(0, module->Memory().Size());
+
+    bool confirm = true;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        Messages << box.text();
+        return confirm ? QMessageBox::Yes : QMessageBox::No;
+    });
+    QFile file(FileAnswer);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray saved = file.readAll();
+    for (const qint64 size : {qint64(saved.size()) - 1, qint64(saved.size()) + 1}) {
+        ASSERT_TRUE(file.resize(size));
+        file.flush();
+        Messages.clear();
+        ASSERT_TRUE(Trigger(*form, TCommandId::actImportMemory));
+        ASSERT_EQ(Messages.size(), 1) << size;
+        EXPECT_TRUE(Messages[0].startsWith("The memory file holds")) << Messages[0].toStdString();
+        EXPECT_EQ(module->Memory().ReadArray(0, module->Memory().Size()), before) << size;
+    }
+    // The right size: the bytes come in once the compatibility warning is confirmed.
+    QByteArray changed = saved;
+    changed[0] = char(changed[0] ^ 0x01);
+    ASSERT_TRUE(file.resize(0));
+    file.seek(0);
+    file.write(changed);
+    file.close();
+    for (const bool yes : {false, true}) {
+        confirm = yes;
+        Messages.clear();
+        ASSERT_TRUE(Trigger(*form, TCommandId::actImportMemory));
+        EXPECT_EQ(Messages.size(), 1);
+        EXPECT_EQ(module->Memory().Data(0), uint8_t(yes ? changed[0] : saved[0])) << yes;
+    }
+    EXPECT_EQ(Requests.last(), "Import memory file");
+}
+
+TEST_F(TasksEndToEndTest, AModuleNewerThanKnownGetsTheNoticeWhileTheImagesMayStillLoad)
+{
+    // The known builds come with the catalogue at once; the images of this library never exist.
+    const TFirmwareLoader firmware(Path("missing.rcc"));
+    AddSimulated(TasksRelay);
+    auto form = Connected(&firmware);
+    TModule* module = SelectDetected(*form, TasksRelay.Address);
+    ASSERT_TRUE(module && module->Detected());
+    module->SetBuild(0xFF00);
+    Bus.ClearRequests();
+    QString notice;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            notice = modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start(10);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    EXPECT_EQ(notice, "QuorixLink is out of date");
+    EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
+}
