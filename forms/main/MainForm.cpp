@@ -5,6 +5,7 @@
 #include "forms/main/PowerEvents.h"
 #include "forms/main/RefreshNotifier.h"
 #include "forms/main/SearchDialog.h"
+#include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/main/UpdateStatusWidgets.h"
 #include "forms/models/ModuleTreeModel.h"
@@ -509,7 +510,7 @@ void TMainForm::UpdateOnlineState()
     } else {
         FTrafficTimer->stop();
     }
-    FTrafficLabel->setVisible(online);
+    FTrafficPanel->setVisible(online);
     BusStatusChanged();
     ScheduleUpdate();
 }
@@ -558,6 +559,7 @@ void TMainForm::UpdateTrafficMeter()
     const TPacketLog& log = FProject->PacketLog();
     const int64_t sum = FTrafficMeter.Tick(log.Count(), [&log](int i) { return log.Item(i).Packet().Size(); });
     FTrafficLabel->setText(Format(Tr(MainFormUnit, "%d bytes/sec"), {static_cast<long long>(sum)}));
+    FTrafficChart->SetPoints(FTrafficMeter.Points());
 }
 
 void TMainForm::StartVersionCheck()

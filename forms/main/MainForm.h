@@ -50,6 +50,7 @@ class TPowerEvents;
 class TProject;
 class TRefreshNotifier;
 class TSearchDialog;
+class TTrafficMeterChart;
 class TStatusShape;
 class TVersionInfo;
 struct TBusLink;
@@ -268,7 +269,9 @@ private:
     QLabel* FUpdateStatus = nullptr;
     QPushButton* FUpdateRefresh = nullptr;
     QPushButton* FUpdateDownload = nullptr;
+    QWidget* FTrafficPanel = nullptr;
     QLabel* FTrafficLabel = nullptr;
+    TTrafficMeterChart* FTrafficChart = nullptr;
     QTimer* FTrafficTimer = nullptr;
     QThread* FVersionThread = nullptr;
     QString FLatestVersion;

@@ -1,5 +1,6 @@
 // The widgets of the main window: ribbon, menus, navigation, workspace and status bar.
 #include "forms/main/MainForm.h"
+#include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UpdateStatusWidgets.h"
 
 #include "forms/common/Labels.h"
@@ -250,9 +251,15 @@ QWidget* TMainForm::BuildRibbon()
     updateLayout->addWidget(FUpdateRefresh);
     updateLayout->addWidget(FUpdateDownload);
     sideLayout->addWidget(update);
-    FTrafficLabel = new QLabel(LayoutText("0 bytes/sec"), side);
+    FTrafficPanel = new QWidget(side);
+    auto* trafficLayout = new QHBoxLayout(FTrafficPanel);
+    trafficLayout->setContentsMargins(0, 0, 0, 0);
+    FTrafficLabel = new QLabel(LayoutText("0 bytes/sec"), FTrafficPanel);
     FTrafficLabel->setObjectName(QStringLiteral("lblTraffic"));
-    sideLayout->addWidget(FTrafficLabel);
+    FTrafficChart = new TTrafficMeterChart(FTrafficPanel);
+    trafficLayout->addWidget(FTrafficLabel);
+    trafficLayout->addWidget(FTrafficChart);
+    sideLayout->addWidget(FTrafficPanel);
     barLayout->addWidget(side, 0, Qt::AlignTop);
     return bar;
 }

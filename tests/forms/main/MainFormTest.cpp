@@ -1,4 +1,5 @@
 #include "forms/main/MainFormFixture.h"
+#include "forms/main/TrafficMeterChart.h"
 
 #include "forms/main/UnverifiedSnapshotDialog.h"
 #include "forms/main/UpdateStatusWidgets.h"
@@ -24,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -206,6 +208,10 @@ TEST_F(MainFormTest, QuickConnectReachesTheSimulatedBusAndAPeerDropKeepsTheProje
     EXPECT_TRUE(form->Action(TCommandId::actDisconnect)->isEnabled());
     EXPECT_FALSE(form->Action(TCommandId::actQuickConnect)->isEnabled());
     EXPECT_EQ(ModuleRows(*form), 2);
+    // The traffic meter's chart gets a point a second while online.
+    auto* chart = form->findChild<TTrafficMeterChart*>("chartTrafficMeter");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart->Series().count() >= 1; }, 10000));
 
     Messages.clear();
     bus.DropClient();
