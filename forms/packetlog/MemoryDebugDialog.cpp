@@ -3,6 +3,7 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/packetlog/GoToAddressDialog.h"
 #include "forms/packetlog/MemoryViewerModel.h"
+#include "forms/tasks/MemoryTransferDialog.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -59,8 +60,7 @@ TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDial
     FFactoryDefaults->setObjectName(QStringLiteral("actFactoryDefaults"));
     QAction* exportCsv = tools->addAction(MemoryDebugText("&Export to CSV"), this, [this] { ExportToCsv(); });
     exportCsv->setObjectName(QStringLiteral("actExportCsv"));
-    // Writing goes through the memory transfer dialog, which this build does not have yet.
-    FFullWrite = tools->addAction(MemoryDebugText("Full write"));
+    FFullWrite = tools->addAction(MemoryDebugText("Full write"), this, [this] { FullWrite(); });
     FFullWrite->setObjectName(QStringLiteral("actFullWrite"));
     layout->setMenuBar(menus);
 
@@ -151,7 +151,7 @@ void TMemoryDebugDialog::UpdateEnabling()
 {
     const bool online = FModule.Quorix() && FModule.Quorix()->Online();
     FFactoryDefaults->setEnabled(online);
-    FFullWrite->setEnabled(false);
+    FFullWrite->setEnabled(online);
 }
 
 bool TMemoryDebugDialog::SelectAddress(int address)
@@ -179,6 +179,20 @@ void TMemoryDebugDialog::GoToAddress()
 void TMemoryDebugDialog::FactoryDefaults()
 {
     FModule.FactoryDefaults();
+    FModel->ApplyViewFilter();
+    UpdateStatus();
+}
+
+void TMemoryDebugDialog::FullWrite()
+{
+    // Only the bytes that differ from what the module last confirmed are written.
+    FModule.SetSynchronizationState(TSynchronizationState::ssNone);
+    TMemoryTransferDialog dialog(this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.SetModules({&FModule});
+    dialog.SetMode(TTransferMode::tmWrite);
+    dialog.SetOnlyWriteChanges(true);
+    dialog.exec();
     FModel->ApplyViewFilter();
     UpdateStatus();
 }

@@ -33,6 +33,8 @@ public:
     void GoToAddress();
     void FactoryDefaults();
     void ExportToCsv();
+    // Writes the changed bytes to the module through the memory transfer dialog.
+    void FullWrite();
 
 private:
     void UpdateStatus();

@@ -1,5 +1,6 @@
 // The main window's scan and memory commands against the simulated bus over loopback TCP.
 #include "forms/main/MainFormFixture.h"
+#include "forms/packetlog/MemoryDebugDialog.h"
 
 #include "support/SimulatedTcpBus.h"
 
@@ -161,6 +162,25 @@ TEST_F(TasksEndToEndTest, QuickReadAndQuickWriteMoveMemoryThroughTheTransferDial
     EXPECT_EQ(Messages, QStringList{"A module can not be synchronized if it has address FF(hex) or 255(dec), or if the "
                                     "address is not unique."});
     EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
+}
+
+TEST_F(TasksEndToEndTest, TheMemoryViewersFullWriteSendsTheEditedBytes)
+{
+    AddSimulated(TasksRelay);
+    auto form = Connected();
+    TModule* module = SelectDetected(*form, TasksRelay.Address);
+    ASSERT_TRUE(module && module->Detected());
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    const int addr = WritableAddresses(*module).front();
+    module->Memory().SetData(addr, 0x5A);
+
+    TMemoryDebugDialog viewer(*module, form.get());
+    auto* fullWrite = viewer.findChild<QAction*>("actFullWrite");
+    ASSERT_TRUE(fullWrite && fullWrite->isEnabled());
+    fullWrite->trigger();
+    EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
+    EXPECT_EQ(Bus.Modules().Module(TasksRelay.Address)->Byte(addr), 0x5A);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
 }
 
 TEST_F(TasksEndToEndTest, ATimeOutWithRetryCompletesTheRead)
