@@ -194,7 +194,9 @@ private:
     // Bus and memory commands that run the progress windows (MainFormTasks.cpp).
     void Scan();
     void ScanModule();
+    // The transfer with the module nodes collapsed around it, as every bulk transfer does.
     void QuickTransfer(TTransferMode mode, bool onlyChanges);
+    void RunQuickTransfer(TTransferMode mode, bool onlyChanges);
     void ImportMemory();
     void ExportMemory();
 

@@ -60,6 +60,13 @@ void TMainForm::ScanModule()
 
 void TMainForm::QuickTransfer(TTransferMode mode, bool onlyChanges)
 {
+    CollapseModuleNodes();
+    RunQuickTransfer(mode, onlyChanges);
+    RestoreModuleNodes();
+}
+
+void TMainForm::RunQuickTransfer(TTransferMode mode, bool onlyChanges)
+{
     TModule* module = FSelection.Module();
     TQuickTransferFacts facts;
     facts.Online = FProject->Online();
