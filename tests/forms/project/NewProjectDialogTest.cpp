@@ -4,6 +4,7 @@
 #include "forms/project/AssigningAddressesForm.h"
 #include "forms/project/NewProjectDialog.h"
 
+#include "support/PacketHelpers.h"
 #include "support/SimulatedTcpBus.h"
 
 #include "app/QxProj/Project.h"
@@ -83,17 +84,19 @@ protected:
         form.Action(TCommandId::actNewProject)->trigger();
         EXPECT_TRUE(driven);
     }
-    void AnswerConnectionWizard()
+    // Names the file and connects to the simulated bus: the wizard shows the scan page.
+    void ToScanPage(TNewProjectDialog& wizard, TProject& project, const QString& file)
     {
-        WhenShown<TConnectionDialog>([port = Bus.Port()](TConnectionDialog& wizard) {
-            Check(wizard, "rbNetwork", true);
-            Click(wizard, "btnNext");
-            Type(wizard, "edtNetworkHost", "127.0.0.1");
-            Type(wizard, "edtNetworkPort", QString::number(port));
-            Check(wizard, "chkTls", false);
-            Click(wizard, "btnFinish");
-        });
+        Type(wizard, "edtFileName", file);
+        Click(wizard, "btnNext");
+        ASSERT_EQ(wizard.Page(), TNewProjectDialog::pageConnect);
+        AnswerWizardOverNetwork(Bus.Port(), false);
+        Click(wizard, "btnNext");
+        ASSERT_EQ(wizard.Page(), TNewProjectDialog::pageScan) << Messages.join("|").toStdString();
+        if (TCustomBus* bus = project.BusWrapper().Bus())
+            bus->SetSendDelay(0);
     }
+    void SendBusStatus(uint8_t command) { Bus.Send({Frame(TPriority::yqHigh, 0x00, {command})}); }
 
     TSimulatedTcpBus Bus;
     TAssigningAddressesForm AssigningForm;
@@ -112,18 +115,13 @@ TEST_F(NewProjectDialogTest, CreatesConnectsScansReadsEveryModuleAndTheSavedProj
         EXPECT_TRUE(Settings.SuppressBusError());
         EXPECT_TRUE(Text(wizard, "edtFileName").endsWith("MyProject.qzp"));
         SaveScreenshot(wizard, "NewProjectGeneral");
-        Type(wizard, "edtFileName", file);
-        Click(wizard, "btnNext");
-        ASSERT_EQ(wizard.Page(), TNewProjectDialog::pageConnect);
-        EXPECT_TRUE(QFileInfo::exists(file));
-        EXPECT_EQ(Settings.ProjectPath(), Path("Site"));
-        SaveScreenshot(wizard, "NewProjectConnect");
-        AnswerConnectionWizard();
-        Click(wizard, "btnNext");
-        ASSERT_EQ(wizard.Page(), TNewProjectDialog::pageScan) << Messages.join("|").toStdString();
+        WhenShown<TConnectionDialog>([&](TConnectionDialog&) {
+            EXPECT_TRUE(QFileInfo::exists(file));
+            EXPECT_EQ(Settings.ProjectPath(), Path("Site"));
+            SaveScreenshot(wizard, "NewProjectConnect");
+        }, 5000);
+        ToScanPage(wizard, form->Project(), file);
         ASSERT_TRUE(form->Project().Online());
-        if (TCustomBus* bus = form->Project().BusWrapper().Bus())
-            bus->SetSendDelay(0);
         SaveScreenshot(wizard, "NewProjectScan");
         WhenShown<TAssigningAddressesForm>([&](TAssigningAddressesForm& wait) {
             waitWindowShown = true;
@@ -169,10 +167,15 @@ TEST_F(NewProjectDialogTest, WorkOfflineGoesStraightToReadyAndBackReturnsToTheCo
         Click(wizard, "btnBack");
         EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageConnect);
         Click(wizard, "btnNext");
+        // On any other page the close box asks first (the answer here is not Yes).
+        Click(wizard, "btnBack");
+        wizard.close();
+        EXPECT_TRUE(wizard.isVisible());
+        Click(wizard, "btnNext");
         // The close box on the last page keeps the project, as Finish does, without a question.
         wizard.close();
     });
-    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    EXPECT_EQ(Messages, QStringList{"Are you sure you want to close this wizard?"});
     EXPECT_TRUE(form->Project().Active());
     EXPECT_EQ(form->Project().FileName(), Path("Offline.qzp"));
 }
@@ -210,5 +213,51 @@ TEST_F(NewProjectDialogTest, TheNameIsCheckedAndAnExistingFileIsOverwrittenOnlyW
                                      "File already exists, overwrite?", "Are you sure you want to close this wizard?",
                                      "Are you sure you want to close this wizard?"}));
     EXPECT_NE(FileBytes("Existing.qzp"), before);
+    EXPECT_FALSE(form->Project().Active());
+}
+
+TEST_F(NewProjectDialogTest, TwoModulesOnOneAddressAreNotReadAndTheUserIsWarned)
+{
+    for (uint16_t serial : {0x3001, 0x3002})
+        Bus.Add({TModuleType::KMQ16, 0x21, serial, 0x1409, 0, std::vector<uint8_t>(0x100, 0x5A)});
+    auto form = MakeForm();
+    RunNewProject(*form, [&](TNewProjectDialog& wizard) {
+        ToScanPage(wizard, form->Project(), Path("Twins.qzp"));
+        Check(wizard, "chkAutoAssign", false);
+        Click(wizard, "btnNext");
+        ASSERT_EQ(wizard.Page(), TNewProjectDialog::pageRead);
+        ASSERT_EQ(form->Project().Modules().Count(), 2);
+        Bus.ClearRequests();
+        Click(wizard, "btnNext");
+        EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageFinish);
+        // Back from Ready goes to the read page when the project has modules.
+        Click(wizard, "btnBack");
+        EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageRead);
+        Check(wizard, "rbBlankModules", true);
+        Click(wizard, "btnNext");
+        Click(wizard, "btnFinish");
+    });
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Your project contains modules that can not be read.\n\nAddress conflicts"));
+    EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
+}
+
+TEST_F(NewProjectDialogTest, BusTroubleReplacesTheWizardUntilTheBusRecovers)
+{
+    auto form = MakeForm();
+    RunNewProject(*form, [&](TNewProjectDialog& wizard) {
+        ToScanPage(wizard, form->Project(), Path("Trouble.qzp"));
+        SendBusStatus(Cmd::BusOff);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.BusErrorPanelVisible(); }, 10000));
+        SaveScreenshot(wizard, "NewProjectBusError");
+        SendBusStatus(Cmd::BusActive);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard.BusErrorPanelVisible(); }, 10000));
+        // Exit ends the wizard as Cancel does: the project is closed again.
+        SendBusStatus(Cmd::BusOff);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.BusErrorPanelVisible(); }, 10000));
+        SetMessageBoxAnswerer([](QMessageBox&) { return QMessageBox::Yes; });
+        Click(wizard, "btnExit");
+        EXPECT_FALSE(wizard.isVisible());
+    });
     EXPECT_FALSE(form->Project().Active());
 }
