@@ -108,7 +108,8 @@ TEST_F(NewProjectDialogTest, CreatesConnectsScansReadsEveryModuleAndTheSavedProj
 {
     for (const TNewProjectModule& m : NewProjectRelays)
         AddSimulated(m);
-    auto form = MakeForm();
+    // The open project is closed first.
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
     const QString file = Path("Site/Villa.qzp");
     bool waitWindowShown = false;
     RunNewProject(*form, [&](TNewProjectDialog& wizard) {
@@ -141,7 +142,9 @@ TEST_F(NewProjectDialogTest, CreatesConnectsScansReadsEveryModuleAndTheSavedProj
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
     ASSERT_TRUE(form->Project().Active());
     EXPECT_EQ(form->Project().FileName(), file);
+    EXPECT_EQ(Settings.History(0), file);
     ExpectReadFromTheBus(form->Project());
+    EXPECT_EQ(ModuleRows(*form), int(std::size(NewProjectRelays)));
     // The clock of the installation is set.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Bus.RequestCount(Cmd::RealtimeClockStatus) >= 1; }, 10000));
 
@@ -155,9 +158,14 @@ TEST_F(NewProjectDialogTest, CreatesConnectsScansReadsEveryModuleAndTheSavedProj
 
 TEST_F(NewProjectDialogTest, WorkOfflineGoesStraightToReadyAndBackReturnsToTheConnectPage)
 {
+    Settings.SetProjectPath(Path("Jobs"));
     auto form = MakeForm();
     RunNewProject(*form, [&](TNewProjectDialog& wizard) {
-        Type(wizard, "edtFileName", Path("Offline.qzp"));
+        // The name starts in the last project folder; the browse button picks another.
+        EXPECT_EQ(Text(wizard, "edtFileName"), Path("Jobs/MyProject.qzp"));
+        FileAnswer = Path("Offline.qzp");
+        Click(wizard, "btnBrowse");
+        EXPECT_EQ(Text(wizard, "edtFileName"), Path("Offline.qzp"));
         Click(wizard, "btnNext");
         Check(wizard, "rbWorkOffline", true);
         Click(wizard, "btnNext");
@@ -194,6 +202,10 @@ TEST_F(NewProjectDialogTest, TheNameIsCheckedAndAnExistingFileIsOverwrittenOnlyW
         Type(wizard, "edtFileName", "");
         Click(wizard, "btnNext");
         EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageGeneral);
+        // A folder that can not be made: under a file.
+        Type(wizard, "edtFileName", existing + "/Sub/New.qzp");
+        Click(wizard, "btnNext");
+        EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageGeneral);
         Type(wizard, "edtFileName", existing);
         Click(wizard, "btnNext");
         EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageGeneral);
@@ -209,7 +221,8 @@ TEST_F(NewProjectDialogTest, TheNameIsCheckedAndAnExistingFileIsOverwrittenOnlyW
         Click(wizard, "btnCancel");
         EXPECT_FALSE(wizard.isVisible());
     });
-    EXPECT_EQ(Messages, (QStringList{"Please enter a valid filename for your project", "File already exists, overwrite?",
+    EXPECT_EQ(Messages, (QStringList{"Please enter a valid filename for your project", "Failed to create the project file",
+                                     "File already exists, overwrite?",
                                      "File already exists, overwrite?", "Are you sure you want to close this wizard?",
                                      "Are you sure you want to close this wizard?"}));
     EXPECT_NE(FileBytes("Existing.qzp"), before);
