@@ -274,3 +274,40 @@ TEST_F(NewProjectDialogTest, BusTroubleReplacesTheWizardUntilTheBusRecovers)
     });
     EXPECT_FALSE(form->Project().Active());
 }
+
+TEST_F(NewProjectDialogTest, TheAddressWaitLastsUntilModuleTypeAnswersStop)
+{
+    AddSimulated(NewProjectRelays[0]);
+    auto form = MakeForm();
+    const TPacket answer = Bus.Modules().Module(NewProjectRelays[0].Address)->ModuleTypeFrame();
+    // Answers keep coming for longer than two quiet periods: without the restarts the wait
+    // would end while they still arrive.
+    constexpr int QuietMs = 1500;
+    constexpr int AnswerTicks = 35;
+    constexpr int AnswerEveryMs = 100;
+    bool shownAtLastAnswer = false;
+    int answersSent = 0;
+    RunNewProject(*form, [&](TNewProjectDialog& wizard) {
+        ToScanPage(wizard, form->Project(), Path("Answers.qzp"));
+        wizard.SetQuietPeriod(QuietMs);
+        WhenShown<TAssigningAddressesForm>([&](TAssigningAddressesForm& wait) {
+            auto* ticker = new QTimer(&wait);
+            QObject::connect(ticker, &QTimer::timeout, &wait, [&, ticker] {
+                Bus.Send({answer});
+                if (++answersSent == AnswerTicks) {
+                    shownAtLastAnswer = wait.isVisible();
+                    ticker->stop();
+                    ticker->deleteLater();
+                }
+            });
+            ticker->start(AnswerEveryMs);
+        });
+        Click(wizard, "btnNext");
+        EXPECT_EQ(wizard.Page(), TNewProjectDialog::pageRead);
+        Check(wizard, "rbBlankModules", true);
+        Click(wizard, "btnNext");
+        Click(wizard, "btnFinish");
+    });
+    EXPECT_EQ(answersSent, AnswerTicks);
+    EXPECT_TRUE(shownAtLastAnswer);
+}
