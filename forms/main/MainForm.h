@@ -156,6 +156,8 @@ private:
 
     // Closes the current project (asking to save) and opens the file; the error box on a failure.
     bool OpenProjectFile(const QString& fileName);
+    // Closes the current project and runs the new-project wizard.
+    void NewProject();
     void ScheduleUpdate();
     // The caption with the change mark remembered since the last command or notification.
     void ShowCaption();

@@ -8,6 +8,7 @@
 #include "forms/main/QuickConnect.h"
 #include "forms/main/SearchDialog.h"
 #include "forms/main/WaitDialogs.h"
+#include "forms/project/NewProjectDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
@@ -62,6 +63,7 @@ QString ProjectFilter()
 void TMainForm::BindCommands()
 {
     using C = TCommandId;
+    BindCommand(C::actNewProject, [this] { NewProject(); });
     BindCommand(C::actOpenProject, [this] { OpenProjectFromDialog(); });
     BindCommand(C::actOpenBackup, [this] { OpenBackupFromDialog(); });
     BindCommand(C::actSaveProject, [this] { SaveChanges(); });
@@ -139,6 +141,26 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
     if (!opened)
         ShowError(CommandText("Failed to open project"));
     return opened;
+}
+
+void TMainForm::NewProject()
+{
+    if (!CloseProject())
+        return;
+    FCreatingProject = true;
+    {
+        TNewProjectDialog wizard({FSettings, *FProject, FResources ? &FResources->USBGroup() : nullptr,
+                                  FDiscovery ? *FDiscovery : TDiscoveryTargets()},
+                                 this);
+        wizard.setWindowModality(Qt::WindowModal);
+        wizard.exec();
+    }
+    FCreatingProject = false;
+    if (FProject->Active()) {
+        ShowActionsPage();
+        FHistory->Add(FProject->FileName(), true);
+    }
+    UpdateOnlineState();
 }
 
 bool TMainForm::OpenProject(const QString& fileName)

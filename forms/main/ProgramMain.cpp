@@ -4,6 +4,7 @@
 #include "forms/main/BusDumpDialog.h"
 #include "forms/main/MainForm.h"
 #include "forms/packetlog/LoggingForm.h"
+#include "forms/project/AssigningAddressesForm.h"
 #include "forms/project/LayerSelectorForm.h"
 
 #include "app/QxApp/Locale.h"
@@ -52,6 +53,7 @@ int ProgramMain(int argc, char** argv)
     auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
     auto logging = std::make_unique<TLoggingForm>(mainForm->Project(), core->Settings());
     mainForm->SetLoggingForm(logging.get());
+    auto assigningAddresses = std::make_unique<TAssigningAddressesForm>(mainForm.get());
     auto busError = std::make_unique<TBusErrorForm>(mainForm.get(), mainForm->Project(), core->Settings());
     auto layerManager = std::make_unique<TLayerSelectorForm>(mainForm.get(), mainForm->Project());
     mainForm->SetLayerManager(layerManager.get());
@@ -62,6 +64,7 @@ int ProgramMain(int argc, char** argv)
     const int result = QApplication::exec();
     layerManager.reset();
     busError.reset();
+    assigningAddresses.reset();
     logging.reset();
     busDump.reset();
     mainForm.reset();

@@ -63,6 +63,19 @@ protected:
     }
     static bool Shown(const QWidget& window, const char* name) { return !Find(window, name)->isHidden(); }
 
+    // The next connection wizard that shows goes through its network page to the host and port.
+    static void AnswerWizardOverNetwork(quint16 port, bool tls)
+    {
+        WhenShown<TConnectionDialog>([port, tls](TConnectionDialog& wizard) {
+            Check(wizard, "rbNetwork", true);
+            Click(wizard, "btnNext");
+            Type(wizard, "edtNetworkHost", "127.0.0.1");
+            Type(wizard, "edtNetworkPort", QString::number(port));
+            Check(wizard, "chkTls", tls);
+            Click(wizard, "btnFinish");
+        });
+    }
+
     QByteArray FileBytes(const QString& name) const
     {
         QFile file(Path(name));

@@ -41,14 +41,7 @@ protected:
     // Connect, through the network page of the wizard.
     static void ConnectOverNetwork(TMainForm& form, quint16 port, bool tls)
     {
-        WhenShown<TConnectionDialog>([port, tls](TConnectionDialog& wizard) {
-            Check(wizard, "rbNetwork", true);
-            Click(wizard, "btnNext");
-            Type(wizard, "edtNetworkHost", "127.0.0.1");
-            Type(wizard, "edtNetworkPort", QString::number(port));
-            Check(wizard, "chkTls", tls);
-            Click(wizard, "btnFinish");
-        });
+        AnswerWizardOverNetwork(port, tls);
         Run(form, TCommandId::actConnect);
     }
     static bool WaitOnline(const TMainForm& form, bool online = true)

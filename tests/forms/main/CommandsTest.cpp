@@ -62,6 +62,8 @@ TCommandState With(TCommandState s, F change)
 TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
 {
     const TEnablingCase cases[] = {
+        {"new project without a project", Offline(false), C::actNewProject, true},
+        {"new project while online", Online(3), C::actNewProject, true},
         {"save needs a project", Offline(false), C::actSaveProject, false},
         {"save with a project", Offline(true), C::actSaveProject, true},
         {"quick connect offline", Offline(true), C::actQuickConnect, true},
