@@ -5,6 +5,7 @@
 #include "forms/project/NewProjectDialog.h"
 
 #include "support/PacketHelpers.h"
+#include "support/SampleImages.h"
 #include "support/SimulatedTcpBus.h"
 
 #include "app/QxProj/Project.h"
@@ -38,23 +39,8 @@ protected:
     // The module's factory image with a few bytes of its own, on the simulated bus.
     void AddSimulated(const TNewProjectModule& m)
     {
-        std::unique_ptr<TModule> model = TModuleFactory::CreateModule(m.Type);
-        model->SetBuild(m.Build);
-        model->FactoryDefaults();
-        TRawMemory image = model->Memory().ReadArray(0, model->Memory().Size());
-        for (int addr : OwnBytes(*model))
-            image[std::size_t(addr)] = uint8_t(m.Address + addr);
         Bus.Add({m.Type, m.Address, uint16_t(0x2000 + m.Address), uint16_t(m.Build), 0,
-                 std::vector<uint8_t>(image.begin(), image.end())});
-    }
-    // A few bytes early in the image that a read brings in.
-    static std::vector<int> OwnBytes(const TModule& module)
-    {
-        std::vector<int> addresses;
-        for (int addr = 0; addr < module.GetTruncatedMemorySize() && addresses.size() < 4; ++addr)
-            if (!module.Memory().ReadProtected(addr) && !module.CanSkipRead(addr))
-                addresses.push_back(addr);
-        return addresses;
+                 SampleImage(m.Type, m.Build, m.Address, false)});
     }
     void ExpectReadFromTheBus(const TProject& project)
     {
@@ -63,7 +49,7 @@ protected:
             const TModule* module = project.Modules().GetByAddress(m.Address);
             ASSERT_NE(module, nullptr) << int(m.Address);
             const TSimulatedModule& twin = *Bus.Modules().Module(m.Address);
-            for (int addr : OwnBytes(*module))
+            for (int addr : SampleBytes(*module, false))
                 EXPECT_EQ(module->Memory().Data(addr), twin.Byte(addr)) << int(m.Address) << " " << addr;
         }
     }

@@ -2,6 +2,7 @@
 #include "forms/main/MainFormFixture.h"
 #include "forms/packetlog/MemoryDebugDialog.h"
 
+#include "support/SampleImages.h"
 #include "support/SimulatedTcpBus.h"
 
 #include "app/QxConfig/DebugSettings.h"
@@ -43,23 +44,8 @@ protected:
     // the serial number that the project fixture gives it.
     void AddSimulated(const TTasksModule& m)
     {
-        std::unique_ptr<TModule> model = TModuleFactory::CreateModule(m.Type);
-        model->SetBuild(m.Build);
-        model->FactoryDefaults();
-        TRawMemory image = model->Memory().ReadArray(0, model->Memory().Size());
-        for (int addr : WritableAddresses(*model))
-            image[std::size_t(addr)] = uint8_t(m.Address + addr);
         Bus.Add({m.Type, m.Address, uint16_t(0x1000 + m.Address), uint16_t(m.Build), 0,
-                 std::vector<uint8_t>(image.begin(), image.end())});
-    }
-    // A few bytes that a read brings in and a write sends: early in the image, not protected.
-    static std::vector<int> WritableAddresses(const TModule& module)
-    {
-        std::vector<int> addresses;
-        for (int addr = 0; addr < module.GetTruncatedMemorySize() && addresses.size() < 4; ++addr)
-            if (!module.Memory().WriteProtected(addr) && !module.Memory().ReadProtected(addr) && !module.CanSkipRead(addr))
-                addresses.push_back(addr);
-        return addresses;
+                 SampleImage(m.Type, m.Build, m.Address, true)});
     }
 
     // The window over a project of the relay and the blind, connected, with the bus unpaced.
@@ -138,7 +124,7 @@ TEST_F(TasksEndToEndTest, QuickReadAndQuickWriteMoveMemoryThroughTheTransferDial
     ASSERT_TRUE(module && module->Detected());
 
     const TSimulatedModule& twin = *Bus.Modules().Module(TasksRelay.Address);
-    const std::vector<int> bytes = WritableAddresses(*module);
+    const std::vector<int> bytes = SampleBytes(*module, true);
     ASSERT_FALSE(bytes.empty());
     ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
     EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
@@ -171,7 +157,7 @@ TEST_F(TasksEndToEndTest, TheMemoryViewersFullWriteSendsTheEditedBytes)
     TModule* module = SelectDetected(*form, TasksRelay.Address);
     ASSERT_TRUE(module && module->Detected());
     ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
-    const int addr = WritableAddresses(*module).front();
+    const int addr = SampleBytes(*module, true).front();
     module->Memory().SetData(addr, 0x5A);
 
     TMemoryDebugDialog viewer(*module, form.get());
@@ -201,7 +187,7 @@ TEST_F(TasksEndToEndTest, ATimeOutWithRetryCompletesTheRead)
     EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("Synchronization failed for module Module 19."));
-    for (int addr : WritableAddresses(*module))
+    for (int addr : SampleBytes(*module, true))
         EXPECT_EQ(module->Memory().Data(addr), Bus.Modules().Module(TasksSecondRelay.Address)->Byte(addr)) << addr;
 }
 
