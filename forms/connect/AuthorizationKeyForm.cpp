@@ -13,27 +13,22 @@
 
 namespace Quorix {
 
-namespace {
-QString KeyFormText(const char* text)
-{
-    return Tr("QxConnect", text);
-}
-} // namespace
-
 TAuthorizationKeyForm::TAuthorizationKeyForm(QWidget* parent)
     : QDialog(parent), FKey(new TPasswordBox(this, QStringLiteral("edtAuthorizationKey"))),
-      FRemember(new QCheckBox(KeyFormText("Remember authorization key (unsafe)"), this))
+      FRemember(new QCheckBox(Tr("QxConnect", "Remember authorization key (unsafe)"), this))
 {
     setObjectName(QStringLiteral("AuthorizationKeyForm"));
-    setWindowTitle(KeyFormText("AuthorizationKeyForm"));
+    setWindowTitle(Tr("QxConnect", "AuthorizationKeyForm"));
     FRemember->setObjectName(QStringLiteral("chkRememberKey"));
-    auto* text = new QLabel(KeyFormText("This connection requires authorization, please enter the authorization key"), this);
+    auto* text =
+        new QLabel(Tr("QxConnect", "This connection requires authorization, please enter the authorization key"), this);
     text->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(KeyFormText("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(Tr("QxConnect", "&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    buttons->addButton(KeyFormText("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(Tr("QxConnect", "&Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -36,11 +36,6 @@
 namespace Quorix {
 
 namespace {
-QString WizardText(const char* text)
-{
-    return Tr("QxConnect", text);
-}
-
 struct TPageHeader
 {
     const char* Title;
@@ -69,7 +64,7 @@ int RequiredPort(const QString& text)
 
 QPushButton* WizardButton(QHBoxLayout* row, const char* caption, const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(WizardText(caption), parent);
+    auto* button = new QPushButton(Tr("QxConnect", caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     row->addWidget(button);
     return button;
@@ -81,7 +76,7 @@ TConnectionDialog::TConnectionDialog(const TConnectionContext& context, QWidget*
       FDiscovery(context.Discovery), FSarnikRefresh(new QTimer(this))
 {
     setObjectName(QStringLiteral("ConnectionDialog"));
-    setWindowTitle(WizardText("Establish a connection"));
+    setWindowTitle(Tr("QxConnect", "Establish a connection"));
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("pnlHeader"));
@@ -221,8 +216,8 @@ TConnectionDialog::TPage TConnectionDialog::Page() const
 void TConnectionDialog::ShowPage(TPage page)
 {
     FPages->setCurrentIndex(page);
-    FTitle->setText(WizardText(PageHeaders[page].Title));
-    FSubtitle->setText(WizardText(PageHeaders[page].Subtitle));
+    FTitle->setText(Tr("QxConnect", PageHeaders[page].Title));
+    FSubtitle->setText(Tr("QxConnect", PageHeaders[page].Subtitle));
     const bool first = page == cpSelection;
     FNext->setVisible(first);
     FBack->setVisible(!first && !FOnlyShowSarnikConnection);
@@ -291,8 +286,9 @@ const TSarnikServerNode* TConnectionDialog::SelectedGateway() const
 void TConnectionDialog::GatewayFound(const TSarnikServerNode& node)
 {
     FGatewayList->setUpdatesEnabled(false);
-    const int row = SetHostRow(*FGatewayList, 2,
-                               {node.Model, node.Name, node.Host, node.HasAuth ? WizardText("Yes") : WizardText("No")});
+    const int row =
+        SetHostRow(*FGatewayList, 2,
+                   {node.Model, node.Name, node.Host, node.HasAuth ? Tr("QxConnect", "Yes") : Tr("QxConnect", "No")});
     if (row == int(FGateways.size()))
         FGateways.push_back(node);
     else
@@ -347,9 +343,9 @@ TUSBConnectionInfo TConnectionDialog::SerialPort() const
 bool TConnectionDialog::ClosingCheck()
 {
     const TConnectionMethod method = GetMethod();
-    const TClosingCheck check = CheckConnectionFields({method, FPort->currentText(), FDomastraHost->text(),
-                                                       FDomastraPort->text(), FNetworkHost->text(), FNetworkPort->text(),
-                                                       int(FGatewayList->selectionModel()->selectedRows().size())});
+    const TClosingCheck check = CheckConnectionFields(
+        {method, FPort->currentText(), FDomastraHost->text(), FDomastraPort->text(), FNetworkHost->text(),
+         FNetworkPort->text(), int(FGatewayList->selectionModel()->selectedRows().size())});
     if (!check.Passed) {
         if (!check.Error.isEmpty())
             ShowError(check.Error);
@@ -396,7 +392,7 @@ bool TConnectionDialog::DoConnect()
             } else {
                 const TSarnikServerNode* gateway = SelectedGateway();
                 if (!gateway)
-                    throw Exception(WizardText("No gateway is selected"));
+                    throw Exception(Tr("QxConnect", "No gateway is selected"));
                 tcp->SetHost(gateway->Host);
                 tcp->SetPort(gateway->Port);
                 tcp->SetHostName(gateway->Name);
@@ -413,7 +409,7 @@ bool TConnectionDialog::DoConnect()
         ShowConnectingDialog(parentWidget() ? parentWidget() : this, FProject.BusWrapper(), std::move(bus));
         return true;
     } catch (const Exception&) {
-        ShowError(WizardText("Could not connect. Please check your connection settings."));
+        ShowError(Tr("QxConnect", "Could not connect. Please check your connection settings."));
         return false;
     }
 }

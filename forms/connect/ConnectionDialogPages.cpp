@@ -22,11 +22,6 @@
 namespace Quorix {
 
 namespace {
-QString PageText(const char* text)
-{
-    return Tr("QxConnect", text);
-}
-
 template <typename T>
 T* Named(T* widget, const char* name)
 {
@@ -38,8 +33,8 @@ T* Named(T* widget, const char* name)
 QRadioButton* AddMethod(QVBoxLayout* layout, QWidget* page, const char* caption, const char* explanation,
                         const char* name)
 {
-    auto* button = Named(new QRadioButton(PageText(caption), page), name);
-    auto* text = new QLabel(PageText(explanation), page);
+    auto* button = Named(new QRadioButton(Tr("QxConnect", caption), page), name);
+    auto* text = new QLabel(Tr("QxConnect", explanation), page);
     text->setWordWrap(true);
     text->setContentsMargins(22, 0, 0, 0);
     layout->addWidget(button);
@@ -50,7 +45,7 @@ QRadioButton* AddMethod(QVBoxLayout* layout, QWidget* page, const char* caption,
 QLineEdit* AddLine(QFormLayout* form, QWidget* page, const char* caption, const char* name)
 {
     auto* edit = Named(new QLineEdit(page), name);
-    form->addRow(PageText(caption), edit);
+    form->addRow(Tr("QxConnect", caption), edit);
     return edit;
 }
 } // namespace
@@ -63,7 +58,7 @@ QWidget* TConnectionDialog::BuildSelectionPage()
                              "Connect to the Quorix using a direct cable to one of the interface modules KMQ53, "
                              "KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.",
                              "rbDirectCable");
-    FAutoConnect = Named(new QCheckBox(PageText("Automatically connect if USB connection is found"), page),
+    FAutoConnect = Named(new QCheckBox(Tr("QxConnect", "Automatically connect if USB connection is found"), page),
                          "chkAutoConnect");
     FAutoConnect->setContentsMargins(22, 0, 0, 0);
     auto* autoRow = new QHBoxLayout;
@@ -90,20 +85,21 @@ QWidget* TConnectionDialog::BuildDirectCablePage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    FNoConnection = Named(new QLabel(PageText("No USB connection has been found") + QLatin1Char('\n')
-                                         + PageText("Please enter the serial port name or plug in a cable to continue"),
-                                     page),
-                          "lblNoConnection");
-    FMultipleConnections = Named(new QLabel(PageText("Multiple connections have been found"), page),
+    FNoConnection =
+        Named(new QLabel(Tr("QxConnect", "No USB connection has been found") + QLatin1Char('\n')
+                             + Tr("QxConnect", "Please enter the serial port name or plug in a cable to continue"),
+                         page),
+              "lblNoConnection");
+    FMultipleConnections = Named(new QLabel(Tr("QxConnect", "Multiple connections have been found"), page),
                                  "lblMultipleConnections");
     layout->addWidget(FNoConnection);
     layout->addWidget(FMultipleConnections);
-    layout->addWidget(new QLabel(PageText("Select the port you wish to use:"), page));
+    layout->addWidget(new QLabel(Tr("QxConnect", "Select the port you wish to use:"), page));
     auto* form = new QFormLayout;
     FPort = Named(new QComboBox(page), "cbPort");
     FPort->setEditable(true);
     FPort->setMinimumWidth(200);
-    form->addRow(PageText("Port:"), FPort);
+    form->addRow(Tr("QxConnect", "Port:"), FPort);
     layout->addLayout(form);
     layout->addStretch();
     return page;
@@ -113,30 +109,31 @@ QWidget* TConnectionDialog::BuildDomastraPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(CreateTitleLabel(PageText("Domastra Server details:"), page));
+    layout->addWidget(CreateTitleLabel(Tr("QxConnect", "Domastra Server details:"), page));
     auto* server = new QFormLayout;
     FDomastraHost = Named(new QLineEdit(page), "edtDomastraHost");
-    auto* search = Named(new QPushButton(PageText("&Search.."), page), "btnSearch");
+    auto* search = Named(new QPushButton(Tr("QxConnect", "&Search.."), page), "btnSearch");
     auto* hostRow = new QHBoxLayout;
     hostRow->addWidget(FDomastraHost, 1);
     hostRow->addWidget(search);
-    server->addRow(PageText("Host address:"), hostRow);
+    server->addRow(Tr("QxConnect", "Host address:"), hostRow);
     FDomastraPort = Named(new QLineEdit(page), "edtDomastraPort");
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(FDomastraPort);
-    portRow->addWidget(new QLabel(PageText("(Default 8445)"), page));
+    portRow->addWidget(new QLabel(Tr("QxConnect", "(Default 8445)"), page));
     portRow->addStretch();
-    server->addRow(PageText("Port:"), portRow);
+    server->addRow(Tr("QxConnect", "Port:"), portRow);
     layout->addLayout(server);
     layout->addSpacing(8);
-    layout->addWidget(CreateTitleLabel(PageText("Authentication credentials:"), page));
+    layout->addWidget(CreateTitleLabel(Tr("QxConnect", "Authentication credentials:"), page));
     auto* credentials = new QFormLayout;
     FUserName = Named(new QComboBox(page), "cbUsername");
     FUserName->setEditable(true);
-    credentials->addRow(PageText("Username:"), FUserName);
+    credentials->addRow(Tr("QxConnect", "Username:"), FUserName);
     FDomastraPassword = new TPasswordBox(page, QStringLiteral("edtDomastraPassword"));
-    credentials->addRow(PageText("Password:"), FDomastraPassword);
-    FDomastraRemember = Named(new QCheckBox(PageText("Remember password (unsafe)"), page), "chkDomastraRemember");
+    credentials->addRow(Tr("QxConnect", "Password:"), FDomastraPassword);
+    FDomastraRemember =
+        Named(new QCheckBox(Tr("QxConnect", "Remember password (unsafe)"), page), "chkDomastraRemember");
     credentials->addRow(QString(), FDomastraRemember);
     layout->addLayout(credentials);
     layout->addStretch();
@@ -151,15 +148,15 @@ QWidget* TConnectionDialog::BuildNetworkPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(CreateTitleLabel(PageText("Server details:"), page));
+    layout->addWidget(CreateTitleLabel(Tr("QxConnect", "Server details:"), page));
     auto* form = new QFormLayout;
     FNetworkHost = AddLine(form, page, "Host address:", "edtNetworkHost");
     FNetworkPort = AddLine(form, page, "Port:", "edtNetworkPort");
     FNetworkKey = AddLine(form, page, "Authentication key:", "edtNetworkKey");
     FNetworkKey->setEchoMode(QLineEdit::Password);
-    FTls = Named(new QCheckBox(PageText("TLS/SSL connection"), page), "chkTls");
+    FTls = Named(new QCheckBox(Tr("QxConnect", "TLS/SSL connection"), page), "chkTls");
     form->addRow(QString(), FTls);
-    FNetworkRemember = Named(new QCheckBox(PageText("Remember password (unsafe)"), page), "chkNetworkRemember");
+    FNetworkRemember = Named(new QCheckBox(Tr("QxConnect", "Remember password (unsafe)"), page), "chkNetworkRemember");
     form->addRow(QString(), FNetworkRemember);
     layout->addLayout(form);
     layout->addStretch();
@@ -174,13 +171,15 @@ QWidget* TConnectionDialog::BuildSarnikPage()
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     FGatewayList = Named(new QTableWidget(page), "lstGateways");
-    SetUpHostList(*FGatewayList, {PageText("Model"), PageText("Name"), PageText("IP"), PageText("Password")},
-                  {100, 161, 120, 80});
+    SetUpHostList(
+        *FGatewayList,
+        {Tr("QxConnect", "Model"), Tr("QxConnect", "Name"), Tr("QxConnect", "IP"), Tr("QxConnect", "Password")},
+        {100, 161, 120, 80});
     FGatewayList->setShowGrid(false);
     layout->addWidget(FGatewayList, 1);
     auto* buttons = new QHBoxLayout;
-    auto* manual = Named(new QPushButton(PageText("Enter manually"), page), "btnEnterManually");
-    FCopyIp = Named(new QPushButton(PageText("Copy IP to clipboard"), page), "btnCopyIp");
+    auto* manual = Named(new QPushButton(Tr("QxConnect", "Enter manually"), page), "btnEnterManually");
+    FCopyIp = Named(new QPushButton(Tr("QxConnect", "Copy IP to clipboard"), page), "btnCopyIp");
     buttons->addWidget(manual);
     buttons->addWidget(FCopyIp);
     buttons->addStretch();

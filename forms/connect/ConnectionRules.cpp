@@ -8,13 +8,6 @@
 
 namespace Quorix {
 
-namespace {
-QString ConnectionRuleText(const char* text)
-{
-    return Tr("QxConnect", text);
-}
-} // namespace
-
 TConnectionChoice ChoiceOfMethod(TConnectionMethod method)
 {
     switch (method) {
@@ -52,7 +45,7 @@ TConnectionMethod MethodOfChoice(TConnectionChoice choice, const QString& portTe
 
 TClosingCheck CheckConnectionFields(const TConnectionFields& f)
 {
-    auto fail = [](const char* text) { return TClosingCheck{false, ConnectionRuleText(text)}; };
+    auto fail = [](const char* text) { return TClosingCheck{false, Tr("QxConnect", text)}; };
     switch (f.Method) {
     case TConnectionMethod::cnDomastra:
         if (f.DomastraHost.isEmpty())

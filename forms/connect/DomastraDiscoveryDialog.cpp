@@ -20,14 +20,9 @@
 namespace Quorix {
 
 namespace {
-QString DiscoveryText(const char* text)
-{
-    return Tr("QxConnect", text);
-}
-
 QPushButton* AddDiscoveryButton(QHBoxLayout* row, const char* caption, const char* name, QWidget* parent)
 {
-    auto* button = new QPushButton(DiscoveryText(caption), parent);
+    auto* button = new QPushButton(Tr("QxConnect", caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     row->addWidget(button);
     return button;
@@ -38,9 +33,9 @@ TDomastraDiscoveryDialog::TDomastraDiscoveryDialog(QWidget* parent, const TDisco
     : QDialog(parent), FList(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("DomastraDiscoveryDialog"));
-    setWindowTitle(DiscoveryText("Find Domastra servers"));
+    setWindowTitle(Tr("QxConnect", "Find Domastra servers"));
     FList->setObjectName(QStringLiteral("lstServers"));
-    SetUpHostList(*FList, {DiscoveryText("Host"), DiscoveryText("Version")}, {100, 289});
+    SetUpHostList(*FList, {Tr("QxConnect", "Host"), Tr("QxConnect", "Version")}, {100, 289});
     FList->horizontalHeader()->setStretchLastSection(true);
     FList->setShowGrid(true);
     FList->viewport()->installEventFilter(this);

@@ -24,7 +24,6 @@
 namespace Quorix {
 
 namespace {
-const char* const AboutUnit = "QxAbout";
 constexpr int AboutTypeRole = Qt::UserRole;
 
 QString AboutBuildText(std::optional<uint16_t> build)
@@ -54,7 +53,7 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
     : QDialog(owner), FFirmware(firmware)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(Format(Tr(AboutUnit, "About %s"), {version.ProductName()}));
+    setWindowTitle(Format(Tr("QxAbout", "About %s"), {version.ProductName()}));
     auto* layout = new QVBoxLayout(this);
 
     auto* banner = new QLabel(version.ProductName(), this);
@@ -66,15 +65,15 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
                                          "stop:1 #3c8dde); }"));
     layout->addWidget(banner);
 
-    FVersionLabel = new QLabel(Tr(AboutUnit, "Loading..."), this);
+    FVersionLabel = new QLabel(Tr("QxAbout", "Loading..."), this);
     FVersionLabel->setObjectName(QStringLiteral("lblVersion"));
     layout->addWidget(FVersionLabel);
-    FVersionLabel->setText(Format(Tr(AboutUnit, "%s %s"), {version.ProductName(), version.FileVersion()}));
+    FVersionLabel->setText(Format(Tr("QxAbout", "%s %s"), {version.ProductName(), version.FileVersion()}));
 
     FList = new QTreeWidget(this);
     FList->setObjectName(QStringLiteral("lvModules"));
     FList->setRootIsDecorated(false);
-    FList->setHeaderLabels({Tr(AboutUnit, "Module"), Tr(AboutUnit, "Supported up to"), Tr(AboutUnit, "Upgradable to")});
+    FList->setHeaderLabels({Tr("QxAbout", "Module"), Tr("QxAbout", "Supported up to"), Tr("QxAbout", "Upgradable to")});
     FList->setColumnWidth(0, 148);
     FList->setColumnWidth(1, 100);
     FList->setColumnWidth(2, 100);
@@ -109,7 +108,7 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
     layout->addWidget(FList, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Tr(AboutUnit, "&OK"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Tr("QxAbout", "&OK"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

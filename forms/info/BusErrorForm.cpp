@@ -20,13 +20,6 @@
 namespace Quorix {
 
 namespace {
-const char* const BusErrorUnit = "QxBusError";
-
-QString BusErrorFormText(const char* text)
-{
-    return Tr(BusErrorUnit, text);
-}
-
 // A titled panel of lines; an empty line stands for a blank line.
 QWidget* BusErrorPanel(QWidget* parent, const char* name, const QString& title, const QStringList& lines)
 {
@@ -47,7 +40,7 @@ TBusErrorForm::TBusErrorForm(QWidget* owner, TQuorix& installation, TApplication
       FLink(std::make_unique<TProjectLink>())
 {
     setObjectName(QStringLiteral("BusErrorForm"));
-    setWindowTitle(BusErrorFormText("Bus is experiencing difficulties"));
+    setWindowTitle(Tr("QxBusError", "Bus is experiencing difficulties"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -56,31 +49,31 @@ TBusErrorForm::TBusErrorForm(QWidget* owner, TQuorix& installation, TApplication
     auto* icon = new QLabel(header);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     headerLayout->addWidget(icon);
-    auto* headline = CreateTitleLabel(BusErrorFormText("The bus is experiencing difficulties"), header);
+    auto* headline = CreateTitleLabel(Tr("QxBusError", "The bus is experiencing difficulties"), header);
     headerLayout->addWidget(headline, 1);
     layout->addWidget(header);
 
     FBufferPanel = BusErrorPanel(
-        this, "pnlBufferFull", BusErrorFormText("Buffer full"),
-        {BusErrorFormText("The buffer of one or more modules is full. Waiting until the buffers are empty again."),
+        this, "pnlBufferFull", Tr("QxBusError", "Buffer full"),
+        {Tr("QxBusError", "The buffer of one or more modules is full. Waiting until the buffers are empty again."),
          QString(),
-         BusErrorFormText(
+         Tr("QxBusError", 
              "(This message disappears automatically. If \"buffer full\" persists or keeps occurring, please "
              "check your installation.)")});
     layout->addWidget(FBufferPanel);
     FOfflinePanel =
-        BusErrorPanel(this, "pnlBusOffline", BusErrorFormText("Bus offline"),
-                      {BusErrorFormText("One or more modules have disconnected temporarily (30s) from the bus. "),
-                       QString(), BusErrorFormText("There is probably something wrong with the bus. "), QString(),
-                       BusErrorFormText("Please check your installation.")});
+        BusErrorPanel(this, "pnlBusOffline", Tr("QxBusError", "Bus offline"),
+                      {Tr("QxBusError", "One or more modules have disconnected temporarily (30s) from the bus. "),
+                       QString(), Tr("QxBusError", "There is probably something wrong with the bus. "), QString(),
+                       Tr("QxBusError", "Please check your installation.")});
     layout->addWidget(FOfflinePanel);
 
     auto* bottom = new QHBoxLayout;
     FDontShow =
-        new QCheckBox(BusErrorFormText("Don't show this warning again until the next time QuorixLink starts"), this);
+        new QCheckBox(Tr("QxBusError", "Don't show this warning again until the next time QuorixLink starts"), this);
     FDontShow->setObjectName(QStringLiteral("chkDontShow"));
     bottom->addWidget(FDontShow, 1);
-    auto* close = new QPushButton(BusErrorFormText("&Close"), this);
+    auto* close = new QPushButton(Tr("QxBusError", "&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     bottom->addWidget(close);
     layout->addLayout(bottom);

@@ -18,21 +18,16 @@
 namespace Quorix {
 
 namespace {
-const char* const PowerUsageUnit = "QxPowerUsage";
 // The power supply in the module-type pictures.
 constexpr int PowerSupplyImage = 32;
 
-QString PowerUsageText(const char* text)
-{
-    return Tr(PowerUsageUnit, text);
-}
 } // namespace
 
 TPowerUsageForm::TPowerUsageForm(QWidget* owner, const TModules& modules, const TModResource* resources)
     : QDialog(owner), FSummary(std::make_unique<TPowerUsageSummary>(modules))
 {
     setObjectName(QStringLiteral("PowerUsageForm"));
-    setWindowTitle(PowerUsageText("Power Consumption"));
+    setWindowTitle(Tr("QxPowerUsage", "Power Consumption"));
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pcPower"));
@@ -47,26 +42,26 @@ TPowerUsageForm::TPowerUsageForm(QWidget* owner, const TModules& modules, const 
     FSummaryLine = new QLabel(summary);
     FSummaryLine->setObjectName(QStringLiteral("lblSummary"));
     summaryLayout->addWidget(FSummaryLine, 1);
-    tabs->addTab(summary, PowerUsageText("&Summary"));
+    tabs->addTab(summary, Tr("QxPowerUsage", "&Summary"));
 
     FDetails = new QTreeWidget(tabs);
     FDetails->setObjectName(QStringLiteral("lvDetails"));
     FDetails->setRootIsDecorated(false);
-    FDetails->setHeaderLabels({PowerUsageText("Type"), PowerUsageText("Count"), PowerUsageText("Current")});
+    FDetails->setHeaderLabels({Tr("QxPowerUsage", "Type"), Tr("QxPowerUsage", "Count"), Tr("QxPowerUsage", "Current")});
     for (int column = 0; column < 3; ++column)
         FDetails->setColumnWidth(column, 120);
     FDetails->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     FDetails->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-    tabs->addTab(FDetails, PowerUsageText("&Details"));
+    tabs->addTab(FDetails, Tr("QxPowerUsage", "&Details"));
     layout->addWidget(tabs, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* refresh = new QPushButton(PowerUsageText("&Refresh"), this);
+    auto* refresh = new QPushButton(Tr("QxPowerUsage", "&Refresh"), this);
     refresh->setObjectName(QStringLiteral("btnRefresh"));
     refresh->setAutoDefault(false);
     buttons->addWidget(refresh);
-    auto* close = new QPushButton(PowerUsageText("&Close"), this);
+    auto* close = new QPushButton(Tr("QxPowerUsage", "&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     close->setDefault(true);
     buttons->addWidget(close);
@@ -91,12 +86,13 @@ void TPowerUsageForm::Fill()
         modules += line.Count();
         auto* item = new QTreeWidgetItem(FDetails);
         item->setText(0, ModuleTypeInfo(line.TypeId()).Name);
-        item->setText(1, Format(PowerUsageText("%dx"), {line.Count()}));
-        item->setText(2, Format(PowerUsageText("%.0fmA"), {double(line.TotalCurrentMilliamps())}));
+        item->setText(1, Format(Tr("QxPowerUsage", "%dx"), {line.Count()}));
+        item->setText(2, Format(Tr("QxPowerUsage", "%.0fmA"), {double(line.TotalCurrentMilliamps())}));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
-    FSummaryLine->setText(Format(PowerUsageText("%d modules = %.2fA max. @ 15V"), {modules, FSummary->TotalCurrent()}));
+    FSummaryLine->setText(
+        Format(Tr("QxPowerUsage", "%d modules = %.2fA max. @ 15V"), {modules, FSummary->TotalCurrent()}));
 }
 
 } // namespace Quorix

@@ -22,8 +22,6 @@
 namespace Quorix {
 
 namespace {
-const char* const LegendUnit = "QxLegend";
-
 struct TLegendItem
 {
     const char* Text;
@@ -156,9 +154,9 @@ QTreeWidget* LegendTree(QWidget* parent, const char* name, const std::vector<TLe
     tree->header()->setStretchLastSection(false);
     int left = int(groups.size());
     for (const TLegendGroup& group : groups) {
-        auto* groupRow = new QTreeWidgetItem(tree, {Tr(LegendUnit, group.Title)});
+        auto* groupRow = new QTreeWidgetItem(tree, {Tr("QxLegend", group.Title)});
         for (const TLegendItem& item : group.Items) {
-            auto* row = new QTreeWidgetItem(groupRow, {Tr(LegendUnit, item.Text)});
+            auto* row = new QTreeWidgetItem(groupRow, {Tr("QxLegend", item.Text)});
             if (!resources)
                 continue;
             QIcon icon = resources->Icon({TImageListId::Options, item.Icon});
@@ -181,11 +179,11 @@ QTreeWidget* LegendTree(QWidget* parent, const char* name, const std::vector<TLe
 TTreeLegendForm::TTreeLegendForm(QWidget* owner, const TModResource* resources) : QDialog(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("TreeLegendForm"));
-    setWindowTitle(Tr(LegendUnit, "Navigation Tree Legend"));
+    setWindowTitle(Tr("QxLegend", "Navigation Tree Legend"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(Tr(LegendUnit, "Below is a list of icons that can be seen in the Navigation Tree.") +
+    auto* intro = new QLabel(Tr("QxLegend", "Below is a list of icons that can be seen in the Navigation Tree.") +
                                  QLatin1Char('\n') +
-                                 Tr(LegendUnit, "Each icon indicates a frequently used configuration setting to make "
+                                 Tr("QxLegend", "Each icon indicates a frequently used configuration setting to make "
                                                 "it easier to spot your current configuration."),
                              this);
     intro->setWordWrap(true);
@@ -195,12 +193,12 @@ TTreeLegendForm::TTreeLegendForm(QWidget* owner, const TModResource* resources) 
     tabs->setObjectName(QStringLiteral("pcLegend"));
     FModuleIcons = LegendTree(tabs, "tvModuleIcons", ModuleLegend(), resources);
     FChannelIcons = LegendTree(tabs, "tvChannelIcons", ChannelLegend(), resources);
-    tabs->addTab(FModuleIcons, Tr(LegendUnit, "Module icons"));
-    tabs->addTab(FChannelIcons, Tr(LegendUnit, "Channel icons"));
+    tabs->addTab(FModuleIcons, Tr("QxLegend", "Module icons"));
+    tabs->addTab(FChannelIcons, Tr("QxLegend", "Channel icons"));
     layout->addWidget(tabs, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(Tr(LegendUnit, "Close"), this);
+    auto* close = new QPushButton(Tr("QxLegend", "Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     buttons->addWidget(close);
     layout->addLayout(buttons);

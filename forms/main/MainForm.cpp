@@ -65,8 +65,6 @@
 namespace Quorix {
 
 namespace {
-const char* const MainFormUnit = "QxMain";
-
 // A published version that does not parse counts as no update.
 bool IsNewerVersionText(const QString& current, const QString& published)
 {
@@ -118,7 +116,8 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     FRibbon->setCurrentIndex(0);
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
     FSplitter->setSizes({FSettings.NavigationTreeWidth(), 800});
-    connect(FSplitter, &QSplitter::splitterMoved, this, [this] { FSettings.SetNavigationTreeWidth(FSplitter->sizes().value(0)); });
+    connect(FSplitter, &QSplitter::splitterMoved, this,
+            [this] { FSettings.SetNavigationTreeWidth(FSplitter->sizes().value(0)); });
 
     FTrafficTimer = new QTimer(this);
     FTrafficTimer->setInterval(1000);
@@ -137,7 +136,9 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TreeSelectionChanged(); });
     connect(FTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
         UpdateActionStates();
-        QMenu* menu = FSelection.Channels.size() == 1 ? FChannelMenu : !FSelection.Modules.empty() ? FModuleMenu : nullptr;
+        QMenu* menu = FSelection.Channels.size() == 1 ? FChannelMenu
+            : !FSelection.Modules.empty()             ? FModuleMenu
+                                                      : nullptr;
         if (menu)
             menu->popup(FTree->viewport()->mapToGlobal(pos));
     });
@@ -286,7 +287,8 @@ TCommandState TMainForm::CommandState() const
         s.ModuleOperable = CanOperate(*module);
         s.SelectedModulesResettable = true;
         for (const TModule* m : FSelection.Modules)
-            s.SelectedModulesResettable = s.SelectedModulesResettable && m->MainAddress() != 0xFF && m->GetMemorySize() > 0;
+            s.SelectedModulesResettable =
+                s.SelectedModulesResettable && m->MainAddress() != 0xFF && m->GetMemorySize() > 0;
     }
     FillModuleCommandState(s);
     if (const TChannel* channel = FSelection.Channel()) {
@@ -345,7 +347,8 @@ void TMainForm::UpdateAddressRegions()
 {
     FTree->viewport()->update();
     FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
-    Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)->setChecked(true);
+    Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)
+        ->setChecked(true);
     if (FLoggingForm) {
         FLoggingForm->RefreshLog();
         FLoggingForm->PacketCreator().SwitchHexDec();
@@ -558,7 +561,7 @@ void TMainForm::UpdateTrafficMeter()
 {
     const TPacketLog& log = FProject->PacketLog();
     const int64_t sum = FTrafficMeter.Tick(log.Count(), [&log](int i) { return log.Item(i).Packet().Size(); });
-    FTrafficLabel->setText(Format(Tr(MainFormUnit, "%d bytes/sec"), {static_cast<long long>(sum)}));
+    FTrafficLabel->setText(Format(Tr("QxMain", "%d bytes/sec"), {static_cast<long long>(sum)}));
     FTrafficChart->SetPoints(FTrafficMeter.Points());
 }
 
@@ -576,7 +579,7 @@ void TMainForm::StartVersionCheck()
         return;
     }
     FUpdateShape->show();
-    SetUpdateStatus(palette().color(QPalette::Highlight), Tr(MainFormUnit, "Checking for update"), Qt::white);
+    SetUpdateStatus(palette().color(QPalette::Highlight), Tr("QxMain", "Checking for update"), Qt::white);
     FUpdateSpinner->show();
     FVersionThread = QThread::create([this, endpoints] { FLatestVersion = GetLatestVersion(endpoints); });
     connect(FVersionThread, &QThread::finished, this, [this] {
@@ -601,14 +604,14 @@ void TMainForm::VersionCheckDone(const QString& latest)
 {
     FUpdateSpinner->hide();
     if (latest.isEmpty()) {
-        SetUpdateStatus(QColor(0x80, 0x00, 0x00), Tr(MainFormUnit, "Failed to fetch update status"), Qt::white);
+        SetUpdateStatus(QColor(0x80, 0x00, 0x00), Tr("QxMain", "Failed to fetch update status"), Qt::white);
         FUpdateRefresh->show();
     } else if (IsNewerVersionText(FVersion.FileVersion(), latest)) {
-        SetUpdateStatus(QColor(0x80, 0x80, 0x00), Format(Tr(MainFormUnit, "Update available (%s)"), {latest}),
+        SetUpdateStatus(QColor(0x80, 0x80, 0x00), Format(Tr("QxMain", "Update available (%s)"), {latest}),
                         palette().color(QPalette::ToolTipBase));
         FUpdateDownload->show();
     } else {
-        SetUpdateStatus(QColor(0x00, 0x80, 0x00), Tr(MainFormUnit, "Latest version"), Qt::white);
+        SetUpdateStatus(QColor(0x00, 0x80, 0x00), Tr("QxMain", "Latest version"), Qt::white);
         FUpdateRefresh->show();
     }
 }

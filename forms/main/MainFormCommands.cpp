@@ -47,16 +47,9 @@
 namespace Quorix {
 
 namespace {
-const char* const CommandsUnit = "QxMain";
-
-QString CommandText(const char* text)
-{
-    return Tr(CommandsUnit, text);
-}
-
 QString ProjectFilter()
 {
-    return CommandText("QuorixLink Project File (*.qzp);;All Files (*.*)");
+    return Tr("QxMain", "QuorixLink Project File (*.qzp);;All Files (*.*)");
 }
 } // namespace
 
@@ -117,7 +110,7 @@ bool TMainForm::CloseProject()
         return true;
     if (FProject->HasChanges()) {
         const TModalResult answer =
-            AskConfirmation(CommandText("Do you want to save changes to your project before closing?"), true);
+            AskConfirmation(Tr("QxMain", "Do you want to save changes to your project before closing?"), true);
         if (answer == TModalResult::mrCancel || answer == TModalResult::mrNone)
             return false;
         if (answer == TModalResult::mrYes && !SaveChanges())
@@ -139,7 +132,7 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
         opened = false;
     }
     if (!opened)
-        ShowError(CommandText("Failed to open project"));
+        ShowError(Tr("QxMain", "Failed to open project"));
     return opened;
 }
 
@@ -196,8 +189,9 @@ bool TMainForm::SaveChanges()
         saved = false;
     }
     if (!saved)
-        ShowError(CommandText("Failed to save current project.\r\n\r\nIs the project already open in another instance of "
-                              "QuorixLink?\r\nTry using Save Project As under a new file name."));
+        ShowError(Tr("QxMain",
+                     "Failed to save current project.\r\n\r\nIs the project already open in another instance of "
+                     "QuorixLink?\r\nTry using Save Project As under a new file name."));
     UpdateCaption();
     return saved;
 }
@@ -206,7 +200,7 @@ bool TMainForm::SaveProjectAs()
 {
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = CommandText("Save project as");
+    request.Title = Tr("QxMain", "Save project as");
     request.Filter = ProjectFilter();
     request.DefaultSuffix = QStringLiteral("qzp");
     request.Folder = GetSpecialFolderPath(QStandardPaths::DocumentsLocation, false);
@@ -228,7 +222,7 @@ bool TMainForm::SaveProjectAs()
 void TMainForm::OpenProjectFromDialog()
 {
     TFileDialogRequest request;
-    request.Title = CommandText("Open an existing project");
+    request.Title = Tr("QxMain", "Open an existing project");
     request.Filter = ProjectFilter();
     request.DefaultSuffix = QStringLiteral("qzp");
     request.Folder = FSettings.ProjectPath();
@@ -240,7 +234,7 @@ void TMainForm::OpenProjectFromDialog()
 void TMainForm::OpenBackupFromDialog()
 {
     TFileDialogRequest request;
-    request.Title = CommandText("Open a backed-up project");
+    request.Title = Tr("QxMain", "Open a backed-up project");
     request.Filter = ProjectFilter();
     request.DefaultSuffix = QStringLiteral("qzp");
     request.Folder = GetBackupFolder();
@@ -259,15 +253,17 @@ void TMainForm::OpenRecentEntry()
         OpenProject(fileName);
         return;
     }
-    if (AskConfirmation(CommandText("The project file you selected no longer exists. Do you want to remove it from the "
-                                    "recent list?"),
-                        false) == TModalResult::mrYes)
+    if (AskConfirmation(Tr("QxMain",
+                           "The project file you selected no longer exists. Do you want to remove it from the "
+                           "recent list?"),
+                        false)
+        == TModalResult::mrYes)
         FHistory->Remove(fileName);
 }
 
 void TMainForm::ClearRecentList()
 {
-    if (AskConfirmation(CommandText("Do you wish to clear the list of recently opened projects?"), false) ==
+    if (AskConfirmation(Tr("QxMain", "Do you wish to clear the list of recently opened projects?"), false) ==
         TModalResult::mrYes)
         FHistory->Clear();
     FillRecentList();
@@ -276,8 +272,8 @@ void TMainForm::ClearRecentList()
 void TMainForm::ImportNames()
 {
     TFileDialogRequest request;
-    request.Title = CommandText("Open an existing project");
-    request.Filter = CommandText("QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)");
+    request.Title = Tr("QxMain", "Open an existing project");
+    request.Filter = Tr("QxMain", "QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)");
     request.DefaultSuffix = QStringLiteral("yq");
     request.Folder = FSettings.ProjectPath();
     const QString fileName = AskFileName(this, request);
@@ -285,7 +281,7 @@ void TMainForm::ImportNames()
         return;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(CommandText("The selected file did not contain any valid module names."));
+        ShowError(Tr("QxMain", "The selected file did not contain any valid module names."));
         return;
     }
     const QHash<QString, QString> names = ReadOldProjectNames(file.readAll());
@@ -301,9 +297,9 @@ void TMainForm::ImportNames()
     }
     FTreeModel->Refresh();
     if (count > 0)
-        ShowInformation(Format(CommandText("QuorixLink was able to import %d module name(s)."), {count}));
+        ShowInformation(Format(Tr("QxMain", "QuorixLink was able to import %d module name(s)."), {count}));
     else
-        ShowError(CommandText("The selected file did not contain any valid module names."));
+        ShowError(Tr("QxMain", "The selected file did not contain any valid module names."));
 }
 
 void TMainForm::QuickConnect()
@@ -356,13 +352,13 @@ std::optional<bool> TMainForm::Connect(bool onlySarnik)
 void TMainForm::GoToSarnik()
 {
     if (!FProject->Active()) {
-        ShowError(CommandText("To connect to a Sarnik, please open a project first."));
+        ShowError(Tr("QxMain", "To connect to a Sarnik, please open a project first."));
         return;
     }
     TBusWrapper& wrapper = FProject->BusWrapper();
     for (;;) {
         if (wrapper.Connected() && wrapper.ConnectionMethod() != TConnectionMethod::cnNetworkQuorix) {
-            if (AskWarningYesNo(CommandText("A connection to a Sarnik is required to navigate to it. Do you wish to "
+            if (AskWarningYesNo(Tr("QxMain", "A connection to a Sarnik is required to navigate to it. Do you wish to "
                                             "disconnect from the current bus and open the connection dialog?"))
                 != TModalResult::mrYes)
                 return;
@@ -421,19 +417,21 @@ void TMainForm::ToggleAdvancedMode()
     if (FSettings.AdvancedMode()) {
         FSettings.SetAdvancedMode(false);
         FTree->setColumnHidden(int(TTreeColumn::tcSerial), true);
-        ShowWarning(CommandText("QuorixLink is now in Normal mode."));
-        Action(TCommandId::actAdvancedMode)->setText(CommandText("Advanced mode"));
+        ShowWarning(Tr("QxMain", "QuorixLink is now in Normal mode."));
+        Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "Advanced mode"));
     } else {
-        const bool on = FSettings.Debug().FastAdvancedMode() ||
-                        AskWarningYesNo(CommandText("Are you sure you want to enter Advanced mode?\r\n\r\nThis mode is "
-                                                    "intended for advanced users only. Incorrect settings or "
-                                                    "manipulations in advanced mode may render (parts of) your system "
-                                                    "unusable.")) == TModalResult::mrYes;
+        const bool on = FSettings.Debug().FastAdvancedMode()
+            || AskWarningYesNo(Tr("QxMain",
+                                  "Are you sure you want to enter Advanced mode?\r\n\r\nThis mode is "
+                                  "intended for advanced users only. Incorrect settings or "
+                                  "manipulations in advanced mode may render (parts of) your system "
+                                  "unusable."))
+                == TModalResult::mrYes;
         FSettings.SetAdvancedMode(on);
         if (on) {
             FTree->setColumnHidden(int(TTreeColumn::tcSerial), false);
-            ShowWarning(CommandText("QuorixLink is now in Advanced mode."));
-            Action(TCommandId::actAdvancedMode)->setText(CommandText("Normal mode"));
+            ShowWarning(Tr("QxMain", "QuorixLink is now in Advanced mode."));
+            Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "Normal mode"));
         }
     }
     UpdateCaption();
@@ -443,13 +441,13 @@ void TMainForm::ShowTroubleshooting()
 {
     const QString code = QStringList{QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("fr")}.value(
         int(FSettings.Language()), QStringLiteral("en"));
-    const QString name = Format(CommandText("quorix-troubleshooting-guide-%s.pdf"), {code});
+    const QString name = Format(Tr("QxMain", "quorix-troubleshooting-guide-%s.pdf"), {code});
     // Beside the program, never the current folder; the maker's online copy is not built in.
     const QString local = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/Manuals/") + name);
     if (QFileInfo::exists(local))
         QDesktopServices::openUrl(QUrl::fromLocalFile(local));
     else
-        ShowError(Format(CommandText("The file %s was not found."), {name}));
+        ShowError(Format(Tr("QxMain", "The file %s was not found."), {name}));
 }
 
 } // namespace Quorix

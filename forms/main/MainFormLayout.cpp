@@ -35,22 +35,13 @@
 
 namespace Quorix {
 
-namespace {
-const char* const LayoutUnit = "QxMain";
-
-QString LayoutText(const char* text)
-{
-    return Tr(LayoutUnit, text);
-}
-} // namespace
-
 void TMainForm::BuildActions()
 {
     for (const TCommandInfo& info : CommandTable()) {
-        auto* action = new QAction(Tr(LayoutUnit, info.Caption), this);
+        auto* action = new QAction(Tr("QxMain", info.Caption), this);
         action->setObjectName(QLatin1String(info.Name));
         if (*info.Hint)
-            action->setToolTip(Tr(LayoutUnit, info.Hint));
+            action->setToolTip(Tr("QxMain", info.Hint));
         if (*info.Shortcut)
             action->setShortcut(QKeySequence(QLatin1String(info.Shortcut)));
         action->setEnabled(false);
@@ -77,24 +68,24 @@ void TMainForm::BuildActions()
 void TMainForm::BuildMenus()
 {
     using C = TCommandId;
-    FFileMenu = menuBar()->addMenu(LayoutText("&File"));
+    FFileMenu = menuBar()->addMenu(Tr("QxMain", "&File"));
     FFileMenu->setObjectName(QStringLiteral("mnuFile"));
     FFileMenu->addAction(Action(C::actNewProject));
     FFileMenu->addAction(Action(C::actOpenProject));
-    FRecentMenu = FFileMenu->addMenu(LayoutText("Open &recent"));
+    FRecentMenu = FFileMenu->addMenu(Tr("QxMain", "Open &recent"));
     FRecentMenu->setObjectName(QStringLiteral("mnuOpenRecent"));
     FFileMenu->addAction(Action(C::actOpenBackup));
     FFileMenu->addSeparator();
     FFileMenu->addAction(Action(C::actProjectInfo));
     FFileMenu->addSeparator();
-    QMenu* import = FFileMenu->addMenu(LayoutText("&Import"));
+    QMenu* import = FFileMenu->addMenu(Tr("QxMain", "&Import"));
     import->addAction(Action(C::actImportMemory));
     import->addAction(Action(C::actImportNames));
     FFileMenu->addSeparator();
     FFileMenu->addAction(Action(C::actSaveProject));
-    QAction* saveAs = FFileMenu->addAction(LayoutText("Save &As..."));
+    QAction* saveAs = FFileMenu->addAction(Tr("QxMain", "Save &As..."));
     saveAs->setObjectName(QStringLiteral("mniSaveAs"));
-    saveAs->setToolTip(LayoutText("Save project under a different filename"));
+    saveAs->setToolTip(Tr("QxMain", "Save project under a different filename"));
     // The menu item follows the action it runs.
     connect(saveAs, &QAction::triggered, Action(C::actSaveProjectAs), &QAction::trigger);
     connect(Action(C::actSaveProjectAs), &QAction::changed, saveAs,
@@ -115,28 +106,29 @@ void TMainForm::BuildMenus()
 
     FModuleMenu = new QMenu(this);
     FModuleMenu->setObjectName(QStringLiteral("mnuModule"));
-    for (C id : {C::actOperateModule, C::actChangeAddress, C::actAssignLayers, C::actConfigureModule, C::actFactoryDefaults})
+    for (C id :
+         {C::actOperateModule, C::actChangeAddress, C::actAssignLayers, C::actConfigureModule, C::actFactoryDefaults})
         FModuleMenu->addAction(Action(id));
     FModuleMenu->addSeparator();
-    QMenu* moduleActions = FModuleMenu->addMenu(LayoutText("&Actions"));
+    QMenu* moduleActions = FModuleMenu->addMenu(Tr("QxMain", "&Actions"));
     moduleActions->setObjectName(QStringLiteral("mnuModuleActions"));
     for (C id : {C::actAddAction, C::actClearActions, C::actCopyModuleActions})
         moduleActions->addAction(Action(id));
-    QAction* scanModule = FModuleMenu->addAction(LayoutText("&Scan this module"));
+    QAction* scanModule = FModuleMenu->addAction(Tr("QxMain", "&Scan this module"));
     connect(scanModule, &QAction::triggered, Action(C::actScanModule), &QAction::trigger);
     for (C id : {C::actRename, C::actRequestTime, C::actRestartModule})
         FModuleMenu->addAction(Action(id));
-    QMenu* testMode = FModuleMenu->addMenu(LayoutText("&Test Mode"));
+    QMenu* testMode = FModuleMenu->addMenu(Tr("QxMain", "&Test Mode"));
     testMode->setObjectName(QStringLiteral("mnuTestMode"));
-    testMode->addAction(LayoutText("&Enable"))->setObjectName(QStringLiteral("mniTestModeEnable"));
-    testMode->addAction(LayoutText("&Disable"))->setObjectName(QStringLiteral("mniTestModeDisable"));
-    QMenu* protection = FModuleMenu->addMenu(LayoutText("&Write Protection"));
+    testMode->addAction(Tr("QxMain", "&Enable"))->setObjectName(QStringLiteral("mniTestModeEnable"));
+    testMode->addAction(Tr("QxMain", "&Disable"))->setObjectName(QStringLiteral("mniTestModeDisable"));
+    QMenu* protection = FModuleMenu->addMenu(Tr("QxMain", "&Write Protection"));
     protection->addAction(Action(C::actEnableWriteProtection));
     protection->addAction(Action(C::actDisableWriteProtection));
     FModuleMenu->addSeparator();
     FModuleMenu->addAction(Action(C::actRemoveModule));
     FModuleMenu->addSeparator();
-    QMenu* advanced = FModuleMenu->addMenu(LayoutText("&Advanced"));
+    QMenu* advanced = FModuleMenu->addMenu(Tr("QxMain", "&Advanced"));
     advanced->setObjectName(QStringLiteral("mnuAdvanced"));
     advanced->addAction(Action(C::actChangeSerial));
     advanced->addAction(Action(C::actMemoryDebugger));
@@ -145,11 +137,11 @@ void TMainForm::BuildMenus()
     FChannelMenu->setObjectName(QStringLiteral("mnuChannel"));
     FChannelMenu->addAction(Action(C::actOperateChannel));
     FChannelMenu->addSeparator();
-    QMenu* channelActions = FChannelMenu->addMenu(LayoutText("&Actions"));
+    QMenu* channelActions = FChannelMenu->addMenu(Tr("QxMain", "&Actions"));
     channelActions->setObjectName(QStringLiteral("mnuChannelActions"));
     for (C id : {C::actAddAction, C::actClearActions, C::actCopyChannelActions})
         channelActions->addAction(Action(id));
-    QMenu* channelMacro = FChannelMenu->addMenu(LayoutText("Macro"));
+    QMenu* channelMacro = FChannelMenu->addMenu(Tr("QxMain", "Macro"));
     channelMacro->addActions(macro->actions());
     FChannelMenu->addSeparator();
     FChannelMenu->addAction(Action(C::actRename));
@@ -196,25 +188,26 @@ QWidget* TMainForm::BuildRibbon()
     FRibbon->setDocumentMode(true);
     barLayout->addWidget(FRibbon, 1);
 
-    QWidget* home = RibbonPage(FRibbon, LayoutText("Home"), "tabHome");
-    RibbonGroup(home, LayoutText("Project"),
-                {Action(C::actCloseProject), Action(C::actNewProject), Action(C::actOpenProject), Action(C::actSaveProject)});
-    FConnectionGroup = RibbonGroup(home, LayoutText("Working offline"),
+    QWidget* home = RibbonPage(FRibbon, Tr("QxMain", "Home"), "tabHome");
+    RibbonGroup(
+        home, Tr("QxMain", "Project"),
+        {Action(C::actCloseProject), Action(C::actNewProject), Action(C::actOpenProject), Action(C::actSaveProject)});
+    FConnectionGroup = RibbonGroup(home, Tr("QxMain", "Working offline"),
                                    {Action(C::actConnect), Action(C::actDisconnect), Action(C::actQuickConnect)});
     FConnectionGroup->setObjectName(QStringLiteral("grpConnection"));
-    RibbonGroup(home, LayoutText("Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
+    RibbonGroup(home, Tr("QxMain", "Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
     static_cast<QHBoxLayout*>(home->layout())->addStretch(1);
 
-    QWidget* tools = RibbonPage(FRibbon, LayoutText("Tools"), "tabTools");
-    RibbonGroup(tools, LayoutText("Project"),
+    QWidget* tools = RibbonPage(FRibbon, Tr("QxMain", "Tools"), "tabTools");
+    RibbonGroup(tools, Tr("QxMain", "Project"),
                 {Action(C::actPowerUsage), Action(C::actAdvancedMode), Action(C::actEnergyManagement)});
-    RibbonGroup(tools, LayoutText("Modules"),
+    RibbonGroup(tools, Tr("QxMain", "Modules"),
                 {Action(C::actReplaceModule), Action(C::actDimmerReplacementWizard), Action(C::actFirmwareUpdates)});
-    RibbonGroup(tools, LayoutText("Help"), {Action(C::actManuals)});
+    RibbonGroup(tools, Tr("QxMain", "Help"), {Action(C::actManuals)});
     static_cast<QHBoxLayout*>(tools->layout())->addStretch(1);
 
-    QWidget* debug = RibbonPage(FRibbon, LayoutText("Debug"), "tabDebug");
-    RibbonGroup(debug, LayoutText("Debug"),
+    QWidget* debug = RibbonPage(FRibbon, Tr("QxMain", "Debug"), "tabDebug");
+    RibbonGroup(debug, Tr("QxMain", "Debug"),
                 {Action(C::actReplaceModuleWizard), Action(C::actUnassignAddresses), Action(C::actEnableFeedbackLeds)});
     static_cast<QHBoxLayout*>(debug->layout())->addStretch(1);
 
@@ -242,9 +235,9 @@ QWidget* TMainForm::BuildRibbon()
     FUpdateSpinner->hide();
     FUpdateStatus = new QLabel(update);
     FUpdateStatus->setObjectName(QStringLiteral("lblUpdateStatus"));
-    FUpdateRefresh = new QPushButton(LayoutText("Refresh"), update);
+    FUpdateRefresh = new QPushButton(Tr("QxMain", "Refresh"), update);
     FUpdateRefresh->setObjectName(QStringLiteral("btnUpdateRefresh"));
-    FUpdateDownload = new QPushButton(LayoutText("Download"), update);
+    FUpdateDownload = new QPushButton(Tr("QxMain", "Download"), update);
     FUpdateDownload->setObjectName(QStringLiteral("btnUpdateDownload"));
     updateLayout->addWidget(FUpdateStatus);
     updateLayout->addWidget(FUpdateSpinner);
@@ -254,7 +247,7 @@ QWidget* TMainForm::BuildRibbon()
     FTrafficPanel = new QWidget(side);
     auto* trafficLayout = new QHBoxLayout(FTrafficPanel);
     trafficLayout->setContentsMargins(0, 0, 0, 0);
-    FTrafficLabel = new QLabel(LayoutText("0 bytes/sec"), FTrafficPanel);
+    FTrafficLabel = new QLabel(Tr("QxMain", "0 bytes/sec"), FTrafficPanel);
     FTrafficLabel->setObjectName(QStringLiteral("lblTraffic"));
     FTrafficChart = new TTrafficMeterChart(FTrafficPanel);
     trafficLayout->addWidget(FTrafficLabel);
@@ -274,7 +267,7 @@ QWidget* TMainForm::BuildNavigator()
     page->setObjectName(QStringLiteral("tabNavigator"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(CreateTitleLabel(LayoutText("Project navigation"), page));
+    layout->addWidget(CreateTitleLabel(Tr("QxMain", "Project navigation"), page));
 
     auto* toolbar = new QToolBar(page);
     toolbar->setObjectName(QStringLiteral("tbProject"));
@@ -284,7 +277,7 @@ QWidget* TMainForm::BuildNavigator()
         toolbar->addAction(Action(id));
     auto* macroButton = new QToolButton(toolbar);
     macroButton->setObjectName(QStringLiteral("btnMacroWizard"));
-    macroButton->setText(LayoutText("&Macro wizard"));
+    macroButton->setText(Tr("QxMain", "&Macro wizard"));
     macroButton->setPopupMode(QToolButton::InstantPopup);
     macroButton->setMenu(findChild<QMenu*>(QStringLiteral("mnuMacro")));
     toolbar->addWidget(macroButton);
@@ -292,13 +285,13 @@ QWidget* TMainForm::BuildNavigator()
         toolbar->addAction(Action(id));
     auto* notationButton = new QToolButton(toolbar);
     notationButton->setObjectName(QStringLiteral("btnAddressNotation"));
-    notationButton->setText(LayoutText("Address notation"));
+    notationButton->setText(Tr("QxMain", "Address notation"));
     notationButton->setPopupMode(QToolButton::InstantPopup);
     auto* notation = new QMenu(notationButton);
     notation->addAction(Action(C::actDecimalAddresses));
     notation->addAction(Action(C::actHexadecimalAddresses));
     notation->addSeparator();
-    QAction* help = notation->addAction(LayoutText("What is this?..."));
+    QAction* help = notation->addAction(Tr("QxMain", "What is this?..."));
     connect(help, &QAction::triggered, Action(C::actAddressHelp), &QAction::trigger);
     notationButton->setMenu(notation);
     toolbar->addWidget(notationButton);
@@ -326,7 +319,7 @@ QWidget* TMainForm::BuildNavigator()
     layout->addWidget(FTree, 1);
 
     auto* bottom = new QHBoxLayout;
-    FHideDisabled = new QCheckBox(LayoutText("&Hide disabled channels"), page);
+    FHideDisabled = new QCheckBox(Tr("QxMain", "&Hide disabled channels"), page);
     FHideDisabled->setObjectName(QStringLiteral("chkHideDisabled"));
     bottom->addWidget(FHideDisabled, 1);
     auto* legend = new QToolButton(page);
@@ -337,18 +330,19 @@ QWidget* TMainForm::BuildNavigator()
     FAddressWarningPanel = new QWidget(page);
     FAddressWarningPanel->setObjectName(QStringLiteral("pnlAddressWarning"));
     auto* warning = new QHBoxLayout(FAddressWarningPanel);
-    warning->addWidget(new QLabel(LayoutText("Help, the addresses in my project have changed!"), FAddressWarningPanel), 1);
-    auto* moreInfo = new QPushButton(LayoutText("&More info"), FAddressWarningPanel);
+    warning->addWidget(
+        new QLabel(Tr("QxMain", "Help, the addresses in my project have changed!"), FAddressWarningPanel), 1);
+    auto* moreInfo = new QPushButton(Tr("QxMain", "&More info"), FAddressWarningPanel);
     moreInfo->setObjectName(QStringLiteral("btnMoreInfo"));
     warning->addWidget(moreInfo);
     FAddressWarningPanel->hide();
     layout->addWidget(FAddressWarningPanel);
-    FNavigation->addTab(page, LayoutText("Navigator"));
+    FNavigation->addTab(page, Tr("QxMain", "Navigator"));
 
     // The detector page comes with the channel detection.
     FDetectorPage = new QWidget(FNavigation);
     FDetectorPage->setObjectName(QStringLiteral("tabDetector"));
-    FNavigation->addTab(FDetectorPage, LayoutText("Detector"));
+    FNavigation->addTab(FDetectorPage, Tr("QxMain", "Detector"));
     return FNavigation;
 }
 
@@ -369,21 +363,21 @@ QWidget* TMainForm::BuildWorkspace()
         welcome->addWidget(button);
         return button;
     };
-    link("btnWelcomeNew", LayoutText("New project"), LayoutText("Start a new project with the New Project Wizard."),
+    link("btnWelcomeNew", Tr("QxMain", "New project"), Tr("QxMain", "Start a new project with the New Project Wizard."),
          Action(C::actNewProject));
-    link("btnWelcomeOpen", LayoutText("Open project"), LayoutText("Open an existing QuorixLink project file."),
+    link("btnWelcomeOpen", Tr("QxMain", "Open project"), Tr("QxMain", "Open an existing QuorixLink project file."),
          Action(C::actOpenProject));
-    FOpenBackupPanel = link("btnWelcomeOpenBackup", LayoutText("Open back-up"), LayoutText("Open a backed-up project file."),
-                            Action(C::actOpenBackup));
-    welcome->addWidget(CreateTitleLabel(LayoutText("Recent projects"), FWelcomePage));
+    FOpenBackupPanel = link("btnWelcomeOpenBackup", Tr("QxMain", "Open back-up"),
+                            Tr("QxMain", "Open a backed-up project file."), Action(C::actOpenBackup));
+    welcome->addWidget(CreateTitleLabel(Tr("QxMain", "Recent projects"), FWelcomePage));
     FRecentList = new QListWidget(FWelcomePage);
     FRecentList->setObjectName(QStringLiteral("lstRecent"));
     welcome->addWidget(FRecentList, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    FClearRecent = new QPushButton(LayoutText("&Clear"), FWelcomePage);
+    FClearRecent = new QPushButton(Tr("QxMain", "&Clear"), FWelcomePage);
     FClearRecent->setObjectName(QStringLiteral("btnRecentClear"));
-    auto* openRecent = new QPushButton(LayoutText("&Open"), FWelcomePage);
+    auto* openRecent = new QPushButton(Tr("QxMain", "&Open"), FWelcomePage);
     openRecent->setObjectName(QStringLiteral("btnRecentOpen"));
     buttons->addWidget(FClearRecent);
     buttons->addWidget(openRecent);
@@ -391,12 +385,12 @@ QWidget* TMainForm::BuildWorkspace()
     connect(FRecentList, &QListWidget::itemDoubleClicked, this, [this] { OpenRecentEntry(); });
     connect(openRecent, &QPushButton::clicked, this, [this] { OpenRecentEntry(); });
     connect(FClearRecent, &QPushButton::clicked, this, [this] { ClearRecentList(); });
-    FWorkspace->addTab(FWelcomePage, LayoutText("Welcome"));
+    FWorkspace->addTab(FWelcomePage, Tr("QxMain", "Welcome"));
 
     // The action panes come with the action programming.
     FActionsPage = new QWidget(FWorkspace);
     FActionsPage->setObjectName(QStringLiteral("tabActions"));
-    FWorkspace->addTab(FActionsPage, LayoutText("Actions"));
+    FWorkspace->addTab(FActionsPage, Tr("QxMain", "Actions"));
     return FWorkspace;
 }
 

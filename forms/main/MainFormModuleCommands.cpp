@@ -26,13 +26,6 @@
 namespace Quorix {
 
 namespace {
-const char* const ModuleCommandsUnit = "QxMain";
-
-QString ModuleCommandText(const char* text)
-{
-    return Tr(ModuleCommandsUnit, text);
-}
-
 // The test mode that the module menu switches: the module's first of the first kind.
 TTestMode* MenuTestMode(const TModule* module)
 {
@@ -98,8 +91,8 @@ void TMainForm::RemoveModules()
         return;
     const QString question =
         modules.size() < 2
-            ? Format(ModuleCommandText("Remove module '%s' from this project?"), {modules.front()->Caption()})
-            : Format(ModuleCommandText("Remove the %d selected modules from this project?"), {int(modules.size())});
+            ? Format(Tr("QxMain", "Remove module '%s' from this project?"), {modules.front()->Caption()})
+            : Format(Tr("QxMain", "Remove the %d selected modules from this project?"), {int(modules.size())});
     if (AskConfirmation(question, false) != TModalResult::mrYes)
         return;
     // Each removal takes the module out of the tree and the selection; the others stay valid.
@@ -132,17 +125,17 @@ void TMainForm::SetTestMode(bool enable)
         return;
     SendTestModeCommand(*module, testMode->TestModeTypeIndex, enable);
     if (enable)
-        ShowInformation(ModuleCommandText(
+        ShowInformation(Tr("QxMain", 
             "This module is now in test mode, which will expire after 30 minutes.\r\n\r\nTest mode simulates a light "
             "value of 1023 (darkness), reaction times of 0s and timeouts at \"momentary\". This way, the \"dark\" "
             "channels will be pressed and motion channels will react immediately to every movement."));
     else
-        ShowInformation(ModuleCommandText("Test mode has been disabled."));
+        ShowInformation(Tr("QxMain", "Test mode has been disabled."));
 }
 
 void TMainForm::UnassignAddresses()
 {
-    if (AskWarningYesNo(ModuleCommandText("Are you sure you want to re-assign every module back to 0xFF?")) !=
+    if (AskWarningYesNo(Tr("QxMain", "Are you sure you want to re-assign every module back to 0xFF?")) !=
         TModalResult::mrYes)
         return;
     for (TModule* module : FProject->Modules()) {

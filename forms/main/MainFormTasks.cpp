@@ -27,19 +27,12 @@
 namespace Quorix {
 
 namespace {
-const char* const TasksCommandsUnit = "QxMain";
-
-QString TasksText(const char* text)
-{
-    return Tr(TasksCommandsUnit, text);
-}
-
 TFileDialogRequest MemoryFileRequest(bool save, const char* title)
 {
     TFileDialogRequest request;
     request.Save = save;
-    request.Title = TasksText(title);
-    request.Filter = TasksText("QuorixLink Memory File (*.mod);;All Files (*.*)");
+    request.Title = Tr("QxMain", title);
+    request.Filter = Tr("QxMain", "QuorixLink Memory File (*.mod);;All Files (*.*)");
     request.DefaultSuffix = QStringLiteral("mod");
     return request;
 }
@@ -82,8 +75,9 @@ void TMainForm::RunQuickTransfer(TTransferMode mode, bool onlyChanges)
     case TQuickTransferStep::qtNothing: return;
     case TQuickTransferStep::qtOutOfDate: ShowSoftwareUpdateForm(this); return;
     case TQuickTransferStep::qtAddressError:
-        ShowError(TasksText("A module can not be synchronized if it has address FF(hex) or 255(dec), or if the address "
-                            "is not unique."));
+        ShowError(Tr("QxMain",
+                     "A module can not be synchronized if it has address FF(hex) or 255(dec), or if the address "
+                     "is not unique."));
         return;
     case TQuickTransferStep::qtTransfer: break;
     }
@@ -111,12 +105,13 @@ void TMainForm::ImportMemory()
     // the module's settings.
     const qint64 fileSize = QFileInfo(fileName).size();
     if (fileSize != module->Memory().Size()) {
-        ShowError(Format(TasksText("The memory file holds %d bytes, but the memory of this module holds %d bytes. The "
-                                   "file was not loaded."),
+        ShowError(Format(Tr("QxMain",
+                            "The memory file holds %d bytes, but the memory of this module holds %d bytes. The "
+                            "file was not loaded."),
                          {static_cast<long long>(fileSize), module->Memory().Size()}));
         return;
     }
-    if (AskWarningYesNo(TasksText("Before you continue, please confirm that the selected file is\r\n100% compatible "
+    if (AskWarningYesNo(Tr("QxMain", "Before you continue, please confirm that the selected file is\r\n100% compatible "
                                   "with this module.\r\n\r\nThe build and module type of the module that this file "
                                   "was created from\r\nmust match exactly with the target module's build and module "
                                   "type.")) != TModalResult::mrYes)
@@ -138,7 +133,7 @@ void TMainForm::ExportMemory()
     if (!module)
         return;
     TFileDialogRequest request = MemoryFileRequest(true, "Dump memory file");
-    const QString proposed = Format(TasksText("%s_%s.mod"), {FormatAddress(module->MainAddress()),
+    const QString proposed = Format(Tr("QxMain", "%s_%s.mod"), {FormatAddress(module->MainAddress()),
                                                              QString(ModuleTypeInfo(module->TypeId()).Name)});
     request.Folder = QDir(FSettings.ProjectPath()).filePath(proposed);
     const QString fileName = AskFileName(this, request);

@@ -7,18 +7,14 @@
 
 namespace Quorix {
 
-namespace {
-const char* const MainTextsUnit = "QxMain";
-}
-
 QString MainCaption(const TCaptionState& s)
 {
-    QString text = Format(Tr(MainTextsUnit, "%s %s"), {s.ProductName, s.PrettyVersion});
+    QString text = Format(Tr("QxMain", "%s %s"), {s.ProductName, s.PrettyVersion});
     const QString joined = QStringLiteral("%s - %s");
     if (s.AdvancedMode)
-        text = Format(joined, {text, Tr(MainTextsUnit, "Advanced mode")});
+        text = Format(joined, {text, Tr("QxMain", "Advanced mode")});
     if (s.ProjectActive)
-        text = Format(joined, {text, s.FileName.isEmpty() ? Tr(MainTextsUnit, "Unsaved project") : s.FileName});
+        text = Format(joined, {text, s.FileName.isEmpty() ? Tr("QxMain", "Unsaved project") : s.FileName});
     if (s.HasChanges)
         text += QLatin1Char('*');
     return text;
@@ -28,7 +24,7 @@ TBusStatusTexts BusStatusTexts(const TBusStatusState& s)
 {
     TBusStatusTexts r;
     if (!s.Online) {
-        r.ConnectionGroup = r.Target = Tr(MainTextsUnit, "Working offline");
+        r.ConnectionGroup = r.Target = Tr("QxMain", "Working offline");
         return r;
     }
     switch (s.Method) {
@@ -43,30 +39,30 @@ TBusStatusTexts BusStatusTexts(const TBusStatusState& s)
         r.Target = s.SerialPort.toUpper();
         break;
     }
-    r.ConnectionGroup = Tr(MainTextsUnit, "Connected");
-    r.Bus = (s.BusActive ? Tr(MainTextsUnit, "Bus Active") : Tr(MainTextsUnit, "Bus Off")) + QLatin1Char('/') +
-            (s.BufferFull ? Tr(MainTextsUnit, "Buffer Full") : Tr(MainTextsUnit, "Receive Ready"));
+    r.ConnectionGroup = Tr("QxMain", "Connected");
+    r.Bus = (s.BusActive ? Tr("QxMain", "Bus Active") : Tr("QxMain", "Bus Off")) + QLatin1Char('/') +
+            (s.BufferFull ? Tr("QxMain", "Buffer Full") : Tr("QxMain", "Receive Ready"));
     return r;
 }
 
 QString BusErrorText(TBusError error)
 {
     switch (error) {
-    case TBusError::beAuthenticationFailed: return Tr(MainTextsUnit, "Authentication failed.");
-    case TBusError::beMaxConnectionsReached: return Tr(MainTextsUnit, "Server busy: Max. connections reached.");
-    case TBusError::beRelayNotAllowed: return Tr(MainTextsUnit, "Passthrough is not enabled for this user.");
-    case TBusError::beConnectionClosed: return Tr(MainTextsUnit, "The server closed the connection.");
-    case TBusError::beCannotFindEndpoint: return Tr(MainTextsUnit, "Could not connect to the specified port");
+    case TBusError::beAuthenticationFailed: return Tr("QxMain", "Authentication failed.");
+    case TBusError::beMaxConnectionsReached: return Tr("QxMain", "Server busy: Max. connections reached.");
+    case TBusError::beRelayNotAllowed: return Tr("QxMain", "Passthrough is not enabled for this user.");
+    case TBusError::beConnectionClosed: return Tr("QxMain", "The server closed the connection.");
+    case TBusError::beCannotFindEndpoint: return Tr("QxMain", "Could not connect to the specified port");
     case TBusError::beConnectionClosedUnexpected:
-        return Tr(MainTextsUnit, "Connection closed unexpectedly, check the connection");
+        return Tr("QxMain", "Connection closed unexpectedly, check the connection");
     case TBusError::beUnexpectedError:
-        return Tr(MainTextsUnit, "An unexpected error occured, we've disconnected you from the bus");
+        return Tr("QxMain", "An unexpected error occured, we've disconnected you from the bus");
     case TBusError::beSslRequired:
-        return Tr(MainTextsUnit, "The server requires SSL/TLS. Enable SSL/TLS in the connection settings.");
+        return Tr("QxMain", "The server requires SSL/TLS. Enable SSL/TLS in the connection settings.");
     case TBusError::beSslFailed:
-        return Tr(MainTextsUnit, "SSL/TLS handshake failed. The server may not support SSL/TLS.");
+        return Tr("QxMain", "SSL/TLS handshake failed. The server may not support SSL/TLS.");
     }
-    return Tr(MainTextsUnit, "An unexpected error occured, we've disconnected you from the bus");
+    return Tr("QxMain", "An unexpected error occured, we've disconnected you from the bus");
 }
 
 TScanWarnings ScanWarnings(const TScanResultState& s)
@@ -76,13 +72,13 @@ TScanWarnings ScanWarnings(const TScanResultState& s)
 
 QString Address255WarningText()
 {
-    return Tr(MainTextsUnit, "Your project contains modules with invalid addresses (hexadecimal FF, decimal 255).\r\n\r\n"
+    return Tr("QxMain", "Your project contains modules with invalid addresses (hexadecimal FF, decimal 255).\r\n\r\n"
                              "Please change these addresses before continuing.");
 }
 
 QString AddressConflictWarningText()
 {
-    return Tr(MainTextsUnit,
+    return Tr("QxMain",
               "Address conflicts were detected during the scan. Temporary bus instability may have caused false "
               "positives. We recommend performing a second scan. If the second scan shows the exact same address "
               "conflicts, please resolve them via the address management dialog.");

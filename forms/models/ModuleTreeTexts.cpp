@@ -16,20 +16,16 @@
 
 namespace Quorix {
 
-namespace {
-const char* const TreeTextsUnit = "QxMain";
-}
-
 QString TreeColumnTitle(TTreeColumn column)
 {
     switch (column) {
-    case TTreeColumn::tcName: return Tr(TreeTextsUnit, "Name");
+    case TTreeColumn::tcName: return Tr("QxMain", "Name");
     case TTreeColumn::tcAddress:
-        return UseDecimalAddresses ? Tr(TreeTextsUnit, "Addr. (dec)") : Tr(TreeTextsUnit, "Addr. (hex)");
-    case TTreeColumn::tcType: return Tr(TreeTextsUnit, "Type");
-    case TTreeColumn::tcBuild: return Tr(TreeTextsUnit, "Build");
-    case TTreeColumn::tcSerial: return Tr(TreeTextsUnit, "Serial");
-    case TTreeColumn::tcLayer: return Tr(TreeTextsUnit, "L");
+        return UseDecimalAddresses ? Tr("QxMain", "Addr. (dec)") : Tr("QxMain", "Addr. (hex)");
+    case TTreeColumn::tcType: return Tr("QxMain", "Type");
+    case TTreeColumn::tcBuild: return Tr("QxMain", "Build");
+    case TTreeColumn::tcSerial: return Tr("QxMain", "Serial");
+    case TTreeColumn::tcLayer: return Tr("QxMain", "L");
     }
     return {};
 }
@@ -62,7 +58,7 @@ QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTex
     case TTreeColumn::tcSerial:
         if (!module.DynamicAddress())
             return {};
-        return module.Serial() == 0 ? Tr(TreeTextsUnit, "None") : FormatHexWord(module.Serial());
+        return module.Serial() == 0 ? Tr("QxMain", "None") : FormatHexWord(module.Serial());
     case TTreeColumn::tcLayer: return options.LayerCount > 0 ? QString::number(module.Layer()) : QString();
     }
     return {};
@@ -92,10 +88,10 @@ QString BuildCellHint(const std::vector<const TFirmwareHistory*>& criticalUpgrad
 {
     if (criticalUpgrades.empty())
         return {};
-    QString hint = Tr(TreeTextsUnit, "Firmware update recommended") + QLatin1Char('\n');
+    QString hint = Tr("QxMain", "Firmware update recommended") + QLatin1Char('\n');
     for (const TFirmwareHistory* upgrade : criticalUpgrades)
         hint += upgrade->Information() + QLatin1Char('\n');
-    return hint + QLatin1Char('\n') + Tr(TreeTextsUnit, "In the menu bar select Tools > Firmware updates");
+    return hint + QLatin1Char('\n') + Tr("QxMain", "In the menu bar select Tools > Firmware updates");
 }
 
 QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules& modules)
@@ -108,11 +104,11 @@ QString ModuleCellHint(const TModule& module, TTreeColumn column, const TModules
     switch (check.Problem) {
     case TAddressProblem::apNone: return {};
     case TAddressProblem::apNoAddress:
-        return Tr(TreeTextsUnit, "Module has no address assigned, assign an address to use it");
-    case TAddressProblem::apAddressZero: return Format(Tr(TreeTextsUnit, "Address %d is not allowed"), {0});
-    case TAddressProblem::apReservedForLearning: return Tr(TreeTextsUnit, "Address reserved for manual learning mode");
+        return Tr("QxMain", "Module has no address assigned, assign an address to use it");
+    case TAddressProblem::apAddressZero: return Format(Tr("QxMain", "Address %d is not allowed"), {0});
+    case TAddressProblem::apReservedForLearning: return Tr("QxMain", "Address reserved for manual learning mode");
     case TAddressProblem::apDuplicate:
-        return Format(Tr(TreeTextsUnit, "Duplicate address(es) (%s)"), {AddressesToText(check.Collisions)});
+        return Format(Tr("QxMain", "Duplicate address(es) (%s)"), {AddressesToText(check.Collisions)});
     }
     return {};
 }

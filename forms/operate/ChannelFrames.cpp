@@ -24,13 +24,6 @@
 namespace Quorix {
 
 namespace {
-const char* const ChannelFramesUnit = "QxOperate";
-
-QString ChannelFrameText(const char* text)
-{
-    return Tr(ChannelFramesUnit, text);
-}
-
 template <typename I>
 bool ChannelOffersInterface(TChannel& channel)
 {
@@ -41,36 +34,58 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
 {
     static const std::vector<std::pair<QString, TButtonFrameInfo>> frames{
         {QStringLiteral("ISimulatableRelay"),
-         {"TRelaySimulationOperationDialog", "On / off", "Switch the selected relay channel(s) on or off",
-          {{"&Off", 0}, {"&On", 1}}, ChannelOffersInterface<ISimulatableRelay>,
+         {"TRelaySimulationOperationDialog",
+          "On / off",
+          "Switch the selected relay channel(s) on or off",
+          {{"&Off", 0}, {"&On", 1}},
+          ChannelOffersInterface<ISimulatableRelay>,
           [](const TChannelArray& channels, int state) { SimulateRelay(channels, state == 1); }}},
         {QStringLiteral("ILockable"),
-         {"TLockOperationDialog", "Lock / unlock", "Lock or unlock the selected channel(s)",
-          {{"Lock", 1}, {"Unlock", 0}}, ChannelOffersInterface<ILockable>,
+         {"TLockOperationDialog",
+          "Lock / unlock",
+          "Lock or unlock the selected channel(s)",
+          {{"Lock", 1}, {"Unlock", 0}},
+          ChannelOffersInterface<ILockable>,
           [](const TChannelArray& channels, int state) { LockChannels(channels, state == 1); }}},
         {QStringLiteral("IBlindOperation"),
-         {"TBlindOperationDialog", "Up / down", "Roll the selected blind channel(s) up or down",
-          {{"Roll up", 1}, {"Halt", 0}, {"Roll down", 2}}, ChannelOffersInterface<IBlindOperation>,
+         {"TBlindOperationDialog",
+          "Up / down",
+          "Roll the selected blind channel(s) up or down",
+          {{"Roll up", 1}, {"Halt", 0}, {"Roll down", 2}},
+          ChannelOffersInterface<IBlindOperation>,
           [](const TChannelArray& channels, int state) { MoveBlind(channels, state); }}},
         {QStringLiteral("IBlindMode"),
-         {"TBlindModeOperationDialog", "Blind mode", "Set the mode on the selected blind channel(s)",
-          {{"Disabled", 0}, {"Mode 1", 1}, {"Mode 2", 2}, {"Mode 3", 3}}, ChannelOffersInterface<IBlindMode>,
+         {"TBlindModeOperationDialog",
+          "Blind mode",
+          "Set the mode on the selected blind channel(s)",
+          {{"Disabled", 0}, {"Mode 1", 1}, {"Mode 2", 2}, {"Mode 3", 3}},
+          ChannelOffersInterface<IBlindMode>,
           [](const TChannelArray& channels, int state) { SetBlindMode(channels, TBlindMode(state)); }}},
         {QStringLiteral("IInhibitable"),
-         {"TInhibitOperationDialog", "Inhibit", "Set the inhibit mode for the selected channel(s)",
-          {{"Inhibit", 1, true}, {"&Cancel inhibit", 0, true}}, ChannelOffersInterface<IInhibitable>,
+         {"TInhibitOperationDialog",
+          "Inhibit",
+          "Set the inhibit mode for the selected channel(s)",
+          {{"Inhibit", 1, true}, {"&Cancel inhibit", 0, true}},
+          ChannelOffersInterface<IInhibitable>,
           [](const TChannelArray& channels, int state) { InhibitChannels(channels, state == 1); }}},
         {QStringLiteral("IChannelProgramSteps"),
-         {"TProgramStepsActiveOperationDialog", "Channel program steps",
-          "Enable or disable the program steps for the selected channel(s)", {{"Enable", 1}, {"Disable", 0}},
+         {"TProgramStepsActiveOperationDialog",
+          "Channel program steps",
+          "Enable or disable the program steps for the selected channel(s)",
+          {{"Enable", 1}, {"Disable", 0}},
           [](TChannel& channel) {
               auto* steps = dynamic_cast<IChannelProgramSteps*>(&channel);
               return steps && steps->HasChannelProgramSteps();
           },
           [](const TChannelArray& channels, int state) { SetChannelProgramStepsEnabled(channels, state == 1); }}},
         {QStringLiteral("IForceable"),
-         {"TForceOperationDialog", "Force", "Set the force mode for the selected channel(s)",
-          {{"Force on", 2, true}, {"&Cancel force on", 3, true}, {"Force off", 0, true}, {"&Cancel force off", 1, true}},
+         {"TForceOperationDialog",
+          "Force",
+          "Set the force mode for the selected channel(s)",
+          {{"Force on", 2, true},
+           {"&Cancel force on", 3, true},
+           {"Force off", 0, true},
+           {"&Cancel force off", 1, true}},
           ChannelOffersInterface<IForceable>,
           [](const TChannelArray& channels, int state) {
               if (state >= 2)
@@ -79,8 +94,13 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
                   ForceChannelsOff(channels, state == 0);
           }}},
         {QStringLiteral("IForceableBlind"),
-         {"TForceBlindOperationDialog", "Force", "Set the force mode for the selected channel(s)",
-          {{"Force up", 0, true}, {"&Cancel force up", 1, true}, {"Force down", 2, true}, {"&Cancel force down", 3, true}},
+         {"TForceBlindOperationDialog",
+          "Force",
+          "Set the force mode for the selected channel(s)",
+          {{"Force up", 0, true},
+           {"&Cancel force up", 1, true},
+           {"Force down", 2, true},
+           {"&Cancel force down", 3, true}},
           ChannelOffersInterface<IForceableBlind>,
           [](const TChannelArray& channels, int state) {
               if (state <= 1)
@@ -89,7 +109,9 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
                   ForceBlindDown(channels, state == 2);
           }}},
         {QStringLiteral("IInhibitableBlind"),
-         {"TInhibitBlindOperationDialog", "Inhibit", "Set the inhibit mode for the selected channel(s)",
+         {"TInhibitBlindOperationDialog",
+          "Inhibit",
+          "Set the inhibit mode for the selected channel(s)",
           {{"Inhibit up", 0, true}, {"&Cancel inhibit", 2, true}, {"Inhibit down", 1, true}},
           ChannelOffersInterface<IInhibitableBlind>,
           [](const TChannelArray& channels, int state) {
@@ -101,13 +123,16 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
                   InhibitChannels(channels, false);
           }}},
         {QStringLiteral("TAnalogSensor"),
-         {"TAnalogSensorModeFrame", "Sensor mode", "Set the mode on the selected sensor channel(s)",
-          {{"Mode 1", 0}, {"Mode 2", 1}, {"Mode 3", 2}, {"Mode 4", 3}}, ChannelOffersInterface<TAnalogInChannel>,
+         {"TAnalogSensorModeFrame",
+          "Sensor mode",
+          "Set the mode on the selected sensor channel(s)",
+          {{"Mode 1", 0}, {"Mode 2", 1}, {"Mode 3", 2}, {"Mode 4", 3}},
+          ChannelOffersInterface<TAnalogInChannel>,
           [](const TChannelArray& channels, int state) {
               // All or nothing: no channel changes mode when one of them has none.
               for (TChannel* channel : channels)
                   if (!dynamic_cast<ISensorMode*>(channel))
-                      throw Exception(ChannelFrameText("Channel does not have sensor mode"));
+                      throw Exception(Tr("QxOperate", "Channel does not have sensor mode"));
               SetChannelsSensorMode(channels, TSensorMode(state));
           }}},
     };
@@ -138,11 +163,11 @@ const TButtonFrameInfo* ButtonFrameInfo(const QString& key)
 }
 
 TButtonOperationFrame::TButtonOperationFrame(QWidget* parent, const TButtonFrameInfo& info)
-    : TBaseOperationDialog(parent, ChannelFrameText(info.Title), ChannelFrameText(info.Description)), FInfo(info)
+    : TBaseOperationDialog(parent, Tr("QxOperate", info.Title), Tr("QxOperate", info.Description)), FInfo(info)
 {
     setObjectName(QLatin1String(info.ClassName));
     for (const TOperationButton& button : info.Buttons) {
-        auto* push = new QPushButton(ChannelFrameText(button.Caption), OperationPanel());
+        auto* push = new QPushButton(Tr("QxOperate", button.Caption), OperationPanel());
         const int state = button.State;
         auto operate = [this, state] {
             FState = state;
@@ -167,14 +192,14 @@ bool TButtonOperationFrame::ChannelSupported(TChannel& channel) const
 }
 
 TPressOperationDialog::TPressOperationDialog(QWidget* parent)
-    : TBaseOperationDialog(parent, ChannelFrameText("Simulate button"),
-                           ChannelFrameText("Simulate a press on the selected button channel(s)")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Simulate button"),
+                           Tr("QxOperate", "Simulate a press on the selected button channel(s)")),
       FTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TPressOperationDialog"));
     FTimer->setSingleShot(true);
     FTimer->setInterval(1000);
-    auto* button = new QPushButton(ChannelFrameText("&Simulate this button"), OperationPanel());
+    auto* button = new QPushButton(Tr("QxOperate", "&Simulate this button"), OperationPanel());
     button->setObjectName(QStringLiteral("btnSimulate"));
     button->setMinimumHeight(48);
     PanelLayout()->addWidget(button);
@@ -211,8 +236,8 @@ bool TPressOperationDialog::ChannelSupported(TChannel& channel) const
 }
 
 TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
-    : TBaseOperationDialog(parent, ChannelFrameText("Set dim value"),
-                           ChannelFrameText("Set the dimvalue on the selected dim channel(s)")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Set dim value"),
+                           Tr("QxOperate", "Set the dimvalue on the selected dim channel(s)")),
       FTrackBar(new QSlider(Qt::Horizontal, OperationPanel())), FValue(new QSpinBox(OperationPanel()))
 {
     setObjectName(QStringLiteral("TDimmerOperationDialog"));
@@ -222,7 +247,7 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
     FValue->setObjectName(QStringLiteral("seDimValue"));
     FValue->setRange(0, 100);
     FValue->setValue(50);
-    auto* set = new QPushButton(ChannelFrameText("Set"), OperationPanel());
+    auto* set = new QPushButton(Tr("QxOperate", "Set"), OperationPanel());
     set->setObjectName(QStringLiteral("btnSet"));
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(FValue);
@@ -231,7 +256,7 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
     PanelLayout()->addLayout(valueRow);
     auto* presets = new QHBoxLayout;
     for (const auto& [caption, value] : {std::pair{"&OFF (0%)", 0}, {"25%", 25}, {"50%", 50}, {"&ON (100%)", 100}}) {
-        auto* preset = new QPushButton(ChannelFrameText(caption), OperationPanel());
+        auto* preset = new QPushButton(Tr("QxOperate", caption), OperationPanel());
         preset->setObjectName(QStringLiteral("btnPreset%1").arg(value));
         connect(preset, &QPushButton::clicked, this, [this, value = value] {
             FTrackBar->setValue(value);
@@ -264,8 +289,8 @@ bool TDimmerOperationDialog::ChannelSupported(TChannel& channel) const
 }
 
 TBlindPositionOperationDialog::TBlindPositionOperationDialog(QWidget* parent)
-    : TBaseOperationDialog(parent, ChannelFrameText("Position"),
-                           ChannelFrameText("Set the position of selected blind channel(s). The percentage represents "
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Position"),
+                           Tr("QxOperate", "Set the position of selected blind channel(s). The percentage represents "
                                             "the visual position of the blind: if an unwind and collapse delay have "
                                             "been specified in the configuration settings, these will be taken into "
                                             "account.")),
@@ -275,10 +300,10 @@ TBlindPositionOperationDialog::TBlindPositionOperationDialog(QWidget* parent)
     FPosition->setObjectName(QStringLiteral("sePosition"));
     FPosition->setRange(0, 100);
     FPosition->setValue(50);
-    auto* set = new QPushButton(ChannelFrameText("Set"), OperationPanel());
+    auto* set = new QPushButton(Tr("QxOperate", "Set"), OperationPanel());
     set->setObjectName(QStringLiteral("btnSet"));
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(ChannelFrameText("Position:"), OperationPanel()));
+    row->addWidget(new QLabel(Tr("QxOperate", "Position:"), OperationPanel()));
     row->addWidget(FPosition);
     row->addWidget(new QLabel(QStringLiteral("%"), OperationPanel()));
     row->addStretch();

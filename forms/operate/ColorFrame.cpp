@@ -22,13 +22,6 @@
 namespace Quorix {
 
 namespace {
-const char* const ColorFrameUnit = "QxOperate";
-
-QString ColorFrameText(const char* text)
-{
-    return Tr(ColorFrameUnit, text);
-}
-
 int ComponentOf(uint32_t color, int component)
 {
     return int((color >> (8 * component)) & 0xFF);
@@ -107,7 +100,9 @@ void TColorBar::paintEvent(QPaintEvent*)
     painter.drawImage(QRect(MarkHalfWidth, 0, BarWidth, BarHeight), bar);
     // The mark: a small triangle pointing up at the chosen value.
     const int x = MarkHalfWidth + int(Round(ComponentOf(FColor, FComponent) / 255.0 * BarWidth));
-    const QPoint mark[] = {{x, BarHeight + 1}, {x - MarkHalfWidth, BarHeight + MarkHeight - 1}, {x + MarkHalfWidth, BarHeight + MarkHeight - 1}};
+    const QPoint mark[] = {{x, BarHeight + 1},
+                           {x - MarkHalfWidth, BarHeight + MarkHeight - 1},
+                           {x + MarkHalfWidth, BarHeight + MarkHeight - 1}};
     painter.setBrush(palette().color(QPalette::WindowText));
     painter.setPen(Qt::NoPen);
     painter.drawPolygon(mark, 3);
@@ -167,8 +162,8 @@ void TColorPreview::paintEvent(QPaintEvent*)
 }
 
 TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
-    : TBaseOperationDialog(parent, ColorFrameText("Set dim value"),
-                           ColorFrameText("Set the dimvalue on the selected dim channel(s)")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Set dim value"),
+                           Tr("QxOperate", "Set the dimvalue on the selected dim channel(s)")),
       FWhiteEnabled(whiteEnabled)
 {
     setObjectName(QStringLiteral("TRGBOperationDialog"));
@@ -177,7 +172,7 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
     static const char* const bars[] = {"panelRed", "panelGreen", "panelBlue"};
     static const char* const numbers[] = {"sREdit", "sGEdit", "sBEdit"};
     for (int c = 0; c < 3; ++c) {
-        grid->addWidget(new QLabel(ColorFrameText(captions[c]), OperationPanel()), c, 0);
+        grid->addWidget(new QLabel(Tr("QxOperate", captions[c]), OperationPanel()), c, 0);
         FBars[c] = new TColorBar(OperationPanel(), c);
         FBars[c]->setObjectName(QLatin1String(bars[c]));
         grid->addWidget(FBars[c], c, 1);
@@ -196,7 +191,7 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
     FHex->setInputMask(QStringLiteral(">HHHHHH; "));
     FHex->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f ]*")), FHex));
     auto* hexRow = new QHBoxLayout;
-    hexRow->addWidget(new QLabel(ColorFrameText("Hex:"), OperationPanel()));
+    hexRow->addWidget(new QLabel(Tr("QxOperate", "Hex:"), OperationPanel()));
     hexRow->addWidget(FHex);
     hexRow->addStretch();
     grid->addLayout(hexRow, 3, 1, 1, 3);
@@ -204,7 +199,7 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
     connect(FHex, &QLineEdit::textEdited, this, [this](const QString& text) { HexChanged(text); });
 
     auto* whiteRow = new QHBoxLayout;
-    auto* whiteLabel = new QLabel(ColorFrameText("White"), OperationPanel());
+    auto* whiteLabel = new QLabel(Tr("QxOperate", "White"), OperationPanel());
     auto* low = new QLabel(QStringLiteral("0%"), OperationPanel());
     FWhite = new QSlider(Qt::Horizontal, OperationPanel());
     FWhite->setObjectName(QStringLiteral("tbWhite"));
@@ -219,9 +214,10 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
         w->setVisible(whiteEnabled);
     }
     PanelLayout()->addLayout(whiteRow);
-    connect(FWhite, &QSlider::valueChanged, this, [this](int value) { FWhiteValue->setText(QStringLiteral("%1%").arg(value)); });
+    connect(FWhite, &QSlider::valueChanged, this,
+            [this](int value) { FWhiteValue->setText(QStringLiteral("%1%").arg(value)); });
 
-    auto* preview = new QPushButton(ColorFrameText("Preview color"), OperationPanel());
+    auto* preview = new QPushButton(Tr("QxOperate", "Preview color"), OperationPanel());
     preview->setObjectName(QStringLiteral("btnPreview"));
     PanelLayout()->addWidget(preview);
     connect(preview, &QPushButton::clicked, this, [this] { Operated(); });

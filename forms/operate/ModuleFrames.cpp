@@ -22,18 +22,11 @@
 namespace Quorix {
 
 namespace {
-const char* const ModuleFramesUnit = "QxOperate";
-
-QString ModuleFrameText(const char* text)
-{
-    return Tr(ModuleFramesUnit, text);
-}
-
 IPrograms& ProgramsOrRaise(TModule& module)
 {
     if (auto* programs = dynamic_cast<IPrograms*>(&module))
         return *programs;
-    throw Exception(ModuleFrameText("Module does not support program steps"));
+    throw Exception(Tr("QxOperate", "Module does not support program steps"));
 }
 
 bool IsBlindClockModule(const TModule& module)
@@ -48,9 +41,9 @@ TSwitchPair MakeSwitchPair(QWidget* parent, QVBoxLayout* layout, const QString& 
     TSwitchPair pair{new QGroupBox(caption, parent), nullptr, nullptr};
     pair.Box->setObjectName(name);
     auto* boxLayout = new QVBoxLayout(pair.Box);
-    pair.Enabled = new QRadioButton(ModuleFrameText("Enabled"), pair.Box);
+    pair.Enabled = new QRadioButton(Tr("QxOperate", "Enabled"), pair.Box);
     pair.Enabled->setObjectName(QStringLiteral("rbEnabled"));
-    pair.Disabled = new QRadioButton(ModuleFrameText("Disabled"), pair.Box);
+    pair.Disabled = new QRadioButton(Tr("QxOperate", "Disabled"), pair.Box);
     pair.Disabled->setObjectName(QStringLiteral("rbDisabled"));
     (enabled ? pair.Enabled : pair.Disabled)->setChecked(true);
     boxLayout->addWidget(pair.Enabled);
@@ -68,14 +61,14 @@ void ConnectSwitchPair(const TSwitchPair& pair, QObject* context, const std::fun
 } // namespace
 
 TActiveProgramOperationDialog::TActiveProgramOperationDialog(QWidget* parent, TModule& module)
-    : TBaseOperationDialog(parent, ModuleFrameText("Active program"),
-                           ModuleFrameText("Select the active program for the whole module (all channels)")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Active program"),
+                           Tr("QxOperate", "Select the active program for the whole module (all channels)")),
       FModule(module), FPrograms(ProgramsOrRaise(module)), FProgram(new QComboBox(OperationPanel()))
 {
     setObjectName(QStringLiteral("TActiveProgramOperationDialog"));
     FProgram->setObjectName(QStringLiteral("cbProgram"));
-    FProgram->addItems({ModuleFrameText("No program"), ModuleFrameText("Program 1"), ModuleFrameText("Program 2"),
-                        ModuleFrameText("Program 3")});
+    FProgram->addItems({Tr("QxOperate", "No program"), Tr("QxOperate", "Program 1"), Tr("QxOperate", "Program 2"),
+                        Tr("QxOperate", "Program 3")});
     FProgram->setCurrentIndex(int(FPrograms.GetProgramCollection().ActiveProgram()));
     PanelLayout()->addWidget(FProgram);
     connect(FProgram, &QComboBox::activated, this, [this](int index) {
@@ -85,8 +78,8 @@ TActiveProgramOperationDialog::TActiveProgramOperationDialog(QWidget* parent, TM
 }
 
 TClockAlarmOperationDialog::TClockAlarmOperationDialog(QWidget* parent, TModule& module)
-    : TBaseOperationDialog(parent, ModuleFrameText("Clock alarms"),
-                           ModuleFrameText("Enable or disable the clock alarms for the whole module (all channels)")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Clock alarms"),
+                           Tr("QxOperate", "Enable or disable the clock alarms for the whole module (all channels)")),
       FModule(module)
 {
     setObjectName(QStringLiteral("TClockAlarmOperationDialog"));
@@ -97,17 +90,17 @@ TClockAlarmOperationDialog::TClockAlarmOperationDialog(QWidget* parent, TModule&
         FAlarm1 = &alarms->GetAlarm1();
         FAlarm2 = &alarms->GetAlarm2();
     } else {
-        throw Exception(ModuleFrameText("Module does not support Clock Alarms"));
+        throw Exception(Tr("QxOperate", "Module does not support Clock Alarms"));
     }
     const bool blinds = IsBlindClockModule(module);
     for (int number = 1; number <= 2; ++number) {
         const TAlarm& alarm = number == 1 ? *FAlarm1 : *FAlarm2;
-        const QString caption = blinds ? Format(ModuleFrameText("Rolling up/down blinds at clock alarm %d"), {number})
-                                       : Format(ModuleFrameText("Clock alarm %d"), {number});
-        TSwitchPair& pair = FPairs[number - 1] =
-            MakeSwitchPair(OperationPanel(), PanelLayout(), caption, alarm.Enabled(), QStringLiteral("gbAlarm%1").arg(number));
-        auto* group = new QLabel(alarm.Global() ? Format(ModuleFrameText("Member of group %d"), {number})
-                                                : Format(ModuleFrameText("Not a member of group %d"), {number}),
+        const QString caption = blinds ? Format(Tr("QxOperate", "Rolling up/down blinds at clock alarm %d"), {number})
+                                       : Format(Tr("QxOperate", "Clock alarm %d"), {number});
+        TSwitchPair& pair = FPairs[number - 1] = MakeSwitchPair(
+            OperationPanel(), PanelLayout(), caption, alarm.Enabled(), QStringLiteral("gbAlarm%1").arg(number));
+        auto* group = new QLabel(alarm.Global() ? Format(Tr("QxOperate", "Member of group %d"), {number})
+                                                : Format(Tr("QxOperate", "Not a member of group %d"), {number}),
                                  pair.Box);
         pair.Box->layout()->addWidget(group);
         ConnectSwitchPair(pair, this, [this, number](bool enabled) { AlarmClicked(number, enabled); });
@@ -126,8 +119,8 @@ void TClockAlarmOperationDialog::AlarmClicked(int number, bool enabled)
 }
 
 TSunriseSunsetOperationDialog::TSunriseSunsetOperationDialog(QWidget* parent, TModule& module)
-    : TBaseOperationDialog(parent, ModuleFrameText("Sunrise / Sunset"),
-                           ModuleFrameText("Enable or disable sunrise or sunset for the whole module (all channels)")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Sunrise / Sunset"),
+                           Tr("QxOperate", "Enable or disable sunrise or sunset for the whole module (all channels)")),
       FModule(module)
 {
     setObjectName(QStringLiteral("TSunriseSunsetOperationDialog"));
@@ -136,13 +129,13 @@ TSunriseSunsetOperationDialog::TSunriseSunsetOperationDialog(QWidget* parent, TM
     else if (auto* calendar = dynamic_cast<ISolarCalendar*>(&module))
         FSolarCalendar = &calendar->GetSolarCalendar();
     else
-        throw Exception(ModuleFrameText("Module does not support Sunrise / sunset"));
+        throw Exception(Tr("QxOperate", "Module does not support Sunrise / sunset"));
     const bool blinds = IsBlindClockModule(module);
     FSunrise = MakeSwitchPair(OperationPanel(), PanelLayout(),
-                              blinds ? ModuleFrameText("Rolling up blinds at sunrise") : ModuleFrameText("Sunrise"),
+                              blinds ? Tr("QxOperate", "Rolling up blinds at sunrise") : Tr("QxOperate", "Sunrise"),
                               FSolarCalendar->Sunrise(), QStringLiteral("gbSunrise"));
     FSunset = MakeSwitchPair(OperationPanel(), PanelLayout(),
-                             blinds ? ModuleFrameText("Rolling down blinds at sunset") : ModuleFrameText("Sunset"),
+                             blinds ? Tr("QxOperate", "Rolling down blinds at sunset") : Tr("QxOperate", "Sunset"),
                              FSolarCalendar->Sunset(), QStringLiteral("gbSunset"));
     ConnectSwitchPair(FSunrise, this, [this](bool enabled) { SwitchClicked(false, enabled); });
     ConnectSwitchPair(FSunset, this, [this](bool enabled) { SwitchClicked(true, enabled); });

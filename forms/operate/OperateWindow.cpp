@@ -31,13 +31,6 @@
 namespace Quorix {
 
 namespace {
-const char* const OperateUnit = "QxOperate";
-
-QString OperateText(const char* text)
-{
-    return Tr(OperateUnit, text);
-}
-
 QString ModuleLine(const TModule& module)
 {
     return FormatAddress(module.MainAddress()) + QStringLiteral(". ") + module.Caption();
@@ -53,7 +46,7 @@ TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TMod
       FModule(&module)
 {
     setObjectName(QStringLiteral("TNewControlDialog"));
-    setWindowTitle(OperateText("Operate") + QLatin1Char(' ') + ModuleLine(module));
+    setWindowTitle(Tr("QxOperate", "Operate") + QLatin1Char(' ') + ModuleLine(module));
     setMinimumSize(488, 675);
     setModal(false);
     BuildLayout();
@@ -106,14 +99,14 @@ void TNewControlDialog::BuildLayout()
     FCounter->setObjectName(QStringLiteral("lblCounter"));
     left->addWidget(FCounter);
     auto* buttons = new QHBoxLayout;
-    auto* selectAll = new QPushButton(OperateText("Select all"), this);
+    auto* selectAll = new QPushButton(Tr("QxOperate", "Select all"), this);
     selectAll->setObjectName(QStringLiteral("btnSelectAll"));
-    auto* deselectAll = new QPushButton(OperateText("Deselect all"), this);
+    auto* deselectAll = new QPushButton(Tr("QxOperate", "Deselect all"), this);
     deselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
     buttons->addWidget(selectAll);
     buttons->addWidget(deselectAll);
     left->addLayout(buttons);
-    FShowOnlySelected = new QCheckBox(OperateText("Show only selected channels"), this);
+    FShowOnlySelected = new QCheckBox(Tr("QxOperate", "Show only selected channels"), this);
     FShowOnlySelected->setObjectName(QStringLiteral("chkShowOnlySelected"));
     FShowOnlySelected->hide();
     left->addWidget(FShowOnlySelected);
@@ -130,7 +123,7 @@ void TNewControlDialog::BuildLayout()
     FFrameLayout->addStretch();
     FFrameList->setWidget(frames);
     FFrameList->hide();
-    FNothingSelected = new QLabel(OperateText("Select a channel to start operating"), this);
+    FNothingSelected = new QLabel(Tr("QxOperate", "Select a channel to start operating"), this);
     FNothingSelected->setObjectName(QStringLiteral("pnlNoChannel"));
     FNothingSelected->setAlignment(Qt::AlignCenter);
     FNothingSelected->setFrameShape(QFrame::StyledPanel);
@@ -216,13 +209,13 @@ void TNewControlDialog::UpdateCounter()
 {
     const int count = int(FSelectedChannels.size());
     if (count == 0) {
-        FCounter->setText(OperateText("no channels selected"));
+        FCounter->setText(Tr("QxOperate", "no channels selected"));
         const QSignalBlocker blocker(FShowOnlySelected);
         FShowOnlySelected->setChecked(false);
     } else if (count == 1) {
-        FCounter->setText(OperateText("1 channel selected"));
+        FCounter->setText(Tr("QxOperate", "1 channel selected"));
     } else {
-        FCounter->setText(Format(OperateText("%d channels selected"), {count}));
+        FCounter->setText(Format(Tr("QxOperate", "%d channels selected"), {count}));
     }
 }
 
@@ -252,7 +245,7 @@ void TNewControlDialog::SelectAll()
     for (TChannel* channel : FModule->Channels())
         if (CanOperate(*channel))
             FSelectedChannels.push_back(channel);
-    FCounter->setText(Format(OperateText("%d channels selected"), {int(FSelectedChannels.size())}));
+    FCounter->setText(Format(Tr("QxOperate", "%d channels selected"), {int(FSelectedChannels.size())}));
     for (TControlDialogChannel* tile : FTiles)
         tile->SetChecked(true);
     UpdateOperations();
@@ -261,7 +254,7 @@ void TNewControlDialog::SelectAll()
 
 void TNewControlDialog::DeselectAll()
 {
-    FCounter->setText(OperateText("no channels selected"));
+    FCounter->setText(Tr("QxOperate", "no channels selected"));
     FSelectedChannels.clear();
     for (TControlDialogChannel* tile : FTiles)
         tile->SetChecked(false);
@@ -340,7 +333,7 @@ void TNewControlDialog::OperationRequested(TBaseOperationDialog* frame)
 
 void TNewControlDialog::ShowPressStatus(int state)
 {
-    const QString text = state == 1 ? OperateText("Pressed") : state == 2 ? OperateText("Pressed+") : QString();
+    const QString text = state == 1 ? Tr("QxOperate", "Pressed") : state == 2 ? Tr("QxOperate", "Pressed+") : QString();
     for (TChannel* channel : FSelectedChannels)
         if (dynamic_cast<ISimulatableInput*>(channel))
             if (TControlDialogChannel* tile = Tile(*channel))

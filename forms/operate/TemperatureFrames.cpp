@@ -30,44 +30,38 @@
 namespace Quorix {
 
 namespace {
-const char* const TemperatureFramesUnit = "QxOperate";
-
-QString TemperatureFrameText(const char* text)
-{
-    return Tr(TemperatureFramesUnit, text);
-}
-
 QString DegreesText(double value)
 {
-    return Format(TemperatureFrameText("%.1f°C"), {value});
+    return Format(Tr("QxOperate", "%.1f°C"), {value});
 }
 
 QString ModeText(TSensorMode mode)
 {
     static const char* const names[] = {"Frost/standby", "Night/I", "Day/II", "Comfort/III"};
-    return TemperatureFrameText(names[std::size_t(mode) & 3]).toUpper();
+    return Tr("QxOperate", names[std::size_t(mode) & 3]).toUpper();
 }
 } // namespace
 
 TTemperatureDialog::TTemperatureDialog(QWidget* parent) : QDialog(parent), FValue(new QDoubleSpinBox(this))
 {
     setObjectName(QStringLiteral("TTemperatureDialog"));
-    setWindowTitle(TemperatureFrameText("Adjust Temperature"));
+    setWindowTitle(Tr("QxOperate", "Adjust Temperature"));
     FValue->setObjectName(QStringLiteral("seTemperature"));
     FValue->setRange(0, 60);
     FValue->setSingleStep(0.5);
     FValue->setDecimals(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(TemperatureFrameText("Enter new temperature:"), this));
+    layout->addWidget(new QLabel(Tr("QxOperate", "Enter new temperature:"), this));
     auto* row = new QHBoxLayout;
     row->addWidget(FValue);
-    row->addWidget(new QLabel(TemperatureFrameText("°C"), this));
+    row->addWidget(new QLabel(Tr("QxOperate", "°C"), this));
     layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(TemperatureFrameText("&OK"), QDialogButtonBox::AcceptRole);
+    auto* ok = buttons->addButton(Tr("QxOperate", "&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    buttons->addButton(TemperatureFrameText("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(Tr("QxOperate", "&Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -84,17 +78,17 @@ void TTemperatureDialog::SetTemperature(double value)
 }
 
 TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel& sensor)
-    : TBaseOperationDialog(parent, TemperatureFrameText("Temperature"),
-                           TemperatureFrameText("Set the mode and target value for the temperature sensor of this module")),
+    : TBaseOperationDialog(parent, Tr("QxOperate", "Temperature"),
+                           Tr("QxOperate", "Set the mode and target value for the temperature sensor of this module")),
       FSensor(&sensor), FModuleSensor(dynamic_cast<TSensor*>(&sensor)),
       FPanel(dynamic_cast<TTemperatureSensorWithOutputs*>(&sensor))
 {
     if (FPanel) {
         FSensorMode = dynamic_cast<ISensorMode*>(&sensor);
         if (!FSensorMode)
-            throw Exception(TemperatureFrameText("Sensor does not support sensor mode"));
+            throw Exception(Tr("QxOperate", "Sensor does not support sensor mode"));
     } else if (!FModuleSensor) {
-        throw Exception(TemperatureFrameText("No suitable sensor found"));
+        throw Exception(Tr("QxOperate", "No suitable sensor found"));
     }
     setObjectName(FPanel ? QStringLiteral("TGlassSensorOperationDialog") : QStringLiteral("TSensorOperationDialog"));
 
@@ -107,12 +101,12 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     FTemperature->setFont(big);
     FTarget = new QLabel(OperationPanel());
     FTarget->setObjectName(QStringLiteral("lblTarget"));
-    FTarget->setToolTip(TemperatureFrameText("Valid until next change of mode"));
+    FTarget->setToolTip(Tr("QxOperate", "Valid until next change of mode"));
     FMode = new QLabel(OperationPanel());
     FMode->setObjectName(QStringLiteral("lblMode"));
-    FHeater = new QLabel(TemperatureFrameText("Heater on"), OperationPanel());
+    FHeater = new QLabel(Tr("QxOperate", "Heater on"), OperationPanel());
     FHeater->setObjectName(QStringLiteral("imgHeater"));
-    FCooler = new QLabel(TemperatureFrameText("Cooler on"), OperationPanel());
+    FCooler = new QLabel(Tr("QxOperate", "Cooler on"), OperationPanel());
     FCooler->setObjectName(QStringLiteral("imgCooler"));
     grid->addWidget(FTemperature, 0, 0, 2, 1);
     grid->addWidget(FTarget, 0, 1);
@@ -122,13 +116,13 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     PanelLayout()->addLayout(grid);
 
     auto* buttons = new QGridLayout;
-    auto* mode = new QPushButton(TemperatureFrameText("Set &mode"), OperationPanel());
+    auto* mode = new QPushButton(Tr("QxOperate", "Set &mode"), OperationPanel());
     mode->setObjectName(QStringLiteral("btnMode"));
-    auto* target = new QPushButton(TemperatureFrameText("Set &target"), OperationPanel());
+    auto* target = new QPushButton(Tr("QxOperate", "Set &target"), OperationPanel());
     target->setObjectName(QStringLiteral("btnTarget"));
-    FHeating = new QPushButton(TemperatureFrameText("&Heating"), OperationPanel());
+    FHeating = new QPushButton(Tr("QxOperate", "&Heating"), OperationPanel());
     FHeating->setObjectName(QStringLiteral("btnHeating"));
-    FCooling = new QPushButton(TemperatureFrameText("&Cooling"), OperationPanel());
+    FCooling = new QPushButton(Tr("QxOperate", "&Cooling"), OperationPanel());
     FCooling->setObjectName(QStringLiteral("btnCooling"));
     auto* group = new QButtonGroup(this);
     for (QPushButton* button : {FHeating, FCooling}) {
@@ -141,7 +135,7 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     buttons->addWidget(FCooling, 1, 1);
     PanelLayout()->addLayout(buttons);
     if (FModuleSensor) {
-        FLockLocal = new QCheckBox(TemperatureFrameText("Lock local control"), OperationPanel());
+        FLockLocal = new QCheckBox(Tr("QxOperate", "Lock local control"), OperationPanel());
         FLockLocal->setObjectName(QStringLiteral("chkLockLocal"));
         PanelLayout()->addWidget(FLockLocal);
         connect(FLockLocal, &QCheckBox::clicked, this, [this](bool lock) {

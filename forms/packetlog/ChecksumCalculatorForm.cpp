@@ -12,14 +12,10 @@
 
 namespace Quorix {
 
-namespace {
-const char* const ChecksumFormUnit = "QxPacketLog";
-}
-
 TChecksumCalculatorForm::TChecksumCalculatorForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ChecksumCalculatorForm"));
-    setWindowTitle(Tr(ChecksumFormUnit, "Checksum Calculator"));
+    setWindowTitle(Tr("QxPacketLog", "Checksum Calculator"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     FText = new QTextEdit(this);
@@ -29,9 +25,9 @@ TChecksumCalculatorForm::TChecksumCalculatorForm(QWidget* parent) : QDialog(pare
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     FText->setFont(font);
-    FText->setPlainText(Tr(ChecksumFormUnit, "Please wait..."));
+    FText->setPlainText(Tr("QxPacketLog", "Please wait..."));
     layout->addWidget(FText);
-    auto* close = new QPushButton(Tr(ChecksumFormUnit, "&Close"), this);
+    auto* close = new QPushButton(Tr("QxPacketLog", "&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout();

@@ -12,23 +12,20 @@
 
 namespace Quorix {
 
-namespace {
-const char* const GoToUnit = "QxPacketLog";
-}
-
 TGoToAddressDialog::TGoToAddressDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GoToAddressDialog"));
-    setWindowTitle(Tr(GoToUnit, "Go To Address"));
+    setWindowTitle(Tr("QxPacketLog", "Go To Address"));
     auto* layout = new QFormLayout(this);
     FAddress = new QLineEdit(QStringLiteral("0"), this);
     FAddress->setObjectName(QStringLiteral("edtAddress"));
-    layout->addRow(Tr(GoToUnit, "Address:"), FAddress);
+    layout->addRow(Tr("QxPacketLog", "Address:"), FAddress);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Tr(GoToUnit, "&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(Tr("QxPacketLog", "&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    buttons->addButton(Tr(GoToUnit, "&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(Tr("QxPacketLog", "&Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addRow(buttons);
@@ -43,7 +40,7 @@ void TGoToAddressDialog::done(int result)
 {
     int address = 0;
     if (result == QDialog::Accepted && !TryParseAddress(FAddress->text(), address)) {
-        ShowError(Tr(GoToUnit, "Invalid address"));
+        ShowError(Tr("QxPacketLog", "Invalid address"));
         return;
     }
     QDialog::done(result);

@@ -9,8 +9,6 @@
 namespace Quorix {
 
 namespace {
-const char* const FilterHelpUnit = "QxPacketLog";
-
 struct TFilterHelpEntry
 {
     const char* Term;
@@ -19,10 +17,11 @@ struct TFilterHelpEntry
 
 void AddFilterHelpBlock(QString& html, const char* title, std::initializer_list<TFilterHelpEntry> entries)
 {
-    html += QStringLiteral("<h4>%1</h4><table cellspacing=\"2\">").arg(Tr(FilterHelpUnit, title).toHtmlEscaped());
+    html += QStringLiteral("<h4>%1</h4><table cellspacing=\"2\">").arg(Tr("QxPacketLog", title).toHtmlEscaped());
     for (const TFilterHelpEntry& entry : entries)
-        html += QStringLiteral("<tr><td><tt>%1</tt></td><td>&nbsp;&nbsp;%2</td></tr>")
-                    .arg(QString::fromUtf8(entry.Term).toHtmlEscaped(), Tr(FilterHelpUnit, entry.Meaning).toHtmlEscaped());
+        html +=
+            QStringLiteral("<tr><td><tt>%1</tt></td><td>&nbsp;&nbsp;%2</td></tr>")
+                .arg(QString::fromUtf8(entry.Term).toHtmlEscaped(), Tr("QxPacketLog", entry.Meaning).toHtmlEscaped());
     html += QStringLiteral("</table>");
 }
 } // namespace
@@ -30,24 +29,26 @@ void AddFilterHelpBlock(QString& html, const char* title, std::initializer_list<
 TLogFilterDialog::TLogFilterDialog(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("LogFilterDialog"));
-    setWindowTitle(Tr(FilterHelpUnit, "Information for the displayfilter on the packet log"));
+    setWindowTitle(Tr("QxPacketLog", "Information for the displayfilter on the packet log"));
     QString html;
     AddFilterHelpBlock(html, "Boolean algebra", {{"&&", "AND"}, {"|", "OR"}, {"!", "NOT"}});
     AddFilterHelpBlock(html, "Operators",
                        {{"==", "equal"}, {"<>", "not equal"}, {">", "greater than"}, {"<", "less than"},
                         {">=", "greater than or equal to"}, {"<=", "less than or equal to"}});
-    AddFilterHelpBlock(html, "Values", {{"01", "decimal value"}, {"$B4", "hexadecimal value"}, {"[01,$B4,$37]", "list"}});
+    AddFilterHelpBlock(html, "Values",
+                       {{"01", "decimal value"}, {"$B4", "hexadecimal value"}, {"[01,$B4,$37]", "list"}});
     AddFilterHelpBlock(html, "Time format",
                        {{"y", "year (4digits)"}, {"m", "month (with leading zero)"}, {"d", "day (with leading zero)"},
                         {"h", "hours (24-hour notation)"}, {"i", "minute (with leading zero)"},
                         {"s", "second (with leading zero)"}, {"l", "milliseconds (with leading zero)"}});
-    AddFilterHelpBlock(html, "Available expressions",
-                       {{"module.type", "module type, e.g. \"KMMETEO\""},
-                        {"packet.addr", "$00 to $FF (decimal or hexadecimal value)"},
-                        {"packet.command", "$00 to $FF (decimal or hexadecimal value)"},
-                        {"packet.direction", "in or out"},
-                        {"packet.timestamp", "[time format, time string]"},
-                        {"packet.byte", "[byte number (starting from 0), byte to compare, (optional) from end = true]"}});
+    AddFilterHelpBlock(
+        html, "Available expressions",
+        {{"module.type", "module type, e.g. \"KMMETEO\""},
+         {"packet.addr", "$00 to $FF (decimal or hexadecimal value)"},
+         {"packet.command", "$00 to $FF (decimal or hexadecimal value)"},
+         {"packet.direction", "in or out"},
+         {"packet.timestamp", "[time format, time string]"},
+         {"packet.byte", "[byte number (starting from 0), byte to compare, (optional) from end = true]"}});
     AddFilterHelpBlock(html, "Examples",
                        {{"module.type == KMQ38", "every packet of all connected and scanned Q38"},
                         {"packet.direction == in", "every received packet"},

@@ -44,16 +44,9 @@
 namespace Quorix {
 
 namespace {
-const char* const LoggingFormUnit = "QxPacketLog";
-
-QString LoggingText(const char* text)
-{
-    return Tr(LoggingFormUnit, text);
-}
-
 QString PacketLogFilter()
 {
-    return LoggingText("Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)");
+    return Tr("QxPacketLog", "Quorix Packet Log (*.log);;Text File (*.txt);;All Files (*.*)");
 }
 
 // The filter box's tint: valid, invalid or none.
@@ -70,7 +63,7 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
     : QWidget(parent), FProject(project), FSettings(settings)
 {
     setObjectName(QStringLiteral("LoggingForm"));
-    setWindowTitle(LoggingText("Packet monitor"));
+    setWindowTitle(Tr("QxPacketLog", "Packet monitor"));
     FPacketCreator = new TPacketCreatorForm(project.BusWrapper(), this);
     FLoggingFilterDialog = std::make_unique<TLogFilterDialog>();
     FModel = new TPacketLogModel(project.PacketLog(), &project.Modules(), this);
@@ -80,7 +73,7 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
     layout->addWidget(BuildToolbar());
     layout->addWidget(BuildFilterBar());
     layout->addWidget(BuildPages(), 1);
-    FPausedBar = new QLabel(LoggingText("PAUSED"), this);
+    FPausedBar = new QLabel(Tr("QxPacketLog", "PAUSED"), this);
     FPausedBar->setObjectName(QStringLiteral("pnlPaused"));
     FPausedBar->setAlignment(Qt::AlignCenter);
     FPausedBar->setAutoFillBackground(true);
@@ -134,7 +127,7 @@ QWidget* TLoggingForm::BuildToolbar()
     bar->setObjectName(QStringLiteral("tbLogging"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto add = [this, bar](const char* name, const char* caption, QStyle::StandardPixmap icon, auto handler) {
-        auto* action = new QAction(style()->standardIcon(icon), LoggingText(caption), this);
+        auto* action = new QAction(style()->standardIcon(icon), Tr("QxPacketLog", caption), this);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
         bar->addAction(action);
@@ -161,16 +154,16 @@ QWidget* TLoggingForm::BuildFilterBar()
     auto* bar = new QWidget(this);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 4, 0);
-    layout->addWidget(new QLabel(LoggingText("Display filter"), bar));
+    layout->addWidget(new QLabel(Tr("QxPacketLog", "Display filter"), bar));
     FFilter = new QComboBox(bar);
     FFilter->setObjectName(QStringLiteral("cmbFilter"));
     FFilter->setEditable(true);
     FFilter->setInsertPolicy(QComboBox::NoInsert);
     FFilter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(FFilter, 1);
-    auto* clear = new QPushButton(LoggingText("Clear"), bar);
+    auto* clear = new QPushButton(Tr("QxPacketLog", "Clear"), bar);
     clear->setObjectName(QStringLiteral("btnClearFilter"));
-    auto* help = new QPushButton(LoggingText("Help"), bar);
+    auto* help = new QPushButton(Tr("QxPacketLog", "Help"), bar);
     help->setObjectName(QStringLiteral("btnFilterHelp"));
     layout->addWidget(clear);
     layout->addWidget(help);
@@ -220,17 +213,17 @@ QWidget* TLoggingForm::BuildPages()
         FList->setColumnWidth(int(column), width);
     layout->addWidget(FList, 1);
     auto* options = new QHBoxLayout();
-    FCompletePacket = new QCheckBox(LoggingText("Show complete data packet"), logging);
+    FCompletePacket = new QCheckBox(Tr("QxPacketLog", "Show complete data packet"), logging);
     FCompletePacket->setObjectName(QStringLiteral("chkCompletePacket"));
-    FBinary = new QCheckBox(LoggingText("Show data bytes in binary"), logging);
+    FBinary = new QCheckBox(Tr("QxPacketLog", "Show data bytes in binary"), logging);
     FBinary->setObjectName(QStringLiteral("chkBinary"));
     options->addWidget(FCompletePacket);
     options->addWidget(FBinary);
     options->addStretch();
     layout->addLayout(options);
-    FPages->addTab(logging, LoggingText("Logging"));
+    FPages->addTab(logging, Tr("QxPacketLog", "Logging"));
     FChart = new TTrafficChart(FPages);
-    FPages->addTab(FChart, LoggingText("Traffic"));
+    FPages->addTab(FChart, Tr("QxPacketLog", "Traffic"));
     connect(FPages, &QTabWidget::currentChanged, this, [this] { FChart->UpdateSeries(); });
 
     connect(FCompletePacket, &QCheckBox::toggled, this, [this](bool on) {
@@ -295,7 +288,7 @@ void TLoggingForm::Detach()
 {
     FDetached = true;
     setParent(nullptr, Qt::Window);
-    setWindowTitle(LoggingText("Packet monitor"));
+    setWindowTitle(Tr("QxPacketLog", "Packet monitor"));
     setGeometry(375, 300, 750, 600);
     show();
     if (OnDockChanged)
@@ -342,7 +335,7 @@ void TLoggingForm::ApplyFilter()
     for (const auto& [secret, message] : greetings) {
         if (text == QLatin1String(secret)) {
             FFilter->setEditText(QString());
-            ShowInformation(LoggingText(message));
+            ShowInformation(Tr("QxPacketLog", message));
             ApplyFilter();
             return;
         }
@@ -375,7 +368,8 @@ void TLoggingForm::ResetRows()
 
 void TLoggingForm::RebuildChart()
 {
-    FChart->Points().Rebuild(FProject.PacketLog(), [this](const TPacketLogEvent& event) { return FModel->Counts(event); });
+    FChart->Points().Rebuild(FProject.PacketLog(),
+                             [this](const TPacketLogEvent& event) { return FModel->Counts(event); });
     FChart->FollowLatest();
     FChart->UpdateSeries();
 }
@@ -463,7 +457,7 @@ void TLoggingForm::ShowNew()
 
 void TLoggingForm::ClearLog()
 {
-    if (AskConfirmation(LoggingText("Are you sure you want to clear the log?"), false) != TModalResult::mrYes)
+    if (AskConfirmation(Tr("QxPacketLog", "Are you sure you want to clear the log?"), false) != TModalResult::mrYes)
         return;
     FProject.RestartLog();
     FProject.PacketLog().Clear();
@@ -475,11 +469,11 @@ void TLoggingForm::SaveLog()
 {
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = LoggingText("Save packet log");
+    request.Title = Tr("QxPacketLog", "Save packet log");
     request.Filter = PacketLogFilter();
     request.DefaultSuffix = QStringLiteral("log");
-    request.Folder = GetPacketLogFolder() +
-                     Format(QStringLiteral("quorixlink_%s"), {QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))});
+    request.Folder = GetPacketLogFolder()
+        + Format(QStringLiteral("quorixlink_%s"), {QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))});
     const QString fileName = AskFileName(this, request);
     if (fileName.isEmpty())
         return;
@@ -493,7 +487,7 @@ void TLoggingForm::SaveLog()
 void TLoggingForm::LoadLog()
 {
     TFileDialogRequest request;
-    request.Title = LoggingText("Load packet log");
+    request.Title = Tr("QxPacketLog", "Load packet log");
     request.Filter = PacketLogFilter();
     request.DefaultSuffix = QStringLiteral("log");
     request.Folder = GetPacketLogFolder();

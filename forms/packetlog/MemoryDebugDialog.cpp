@@ -27,44 +27,35 @@
 
 namespace Quorix {
 
-namespace {
-const char* const MemoryDebugUnit = "QxPacketLog";
-
-QString MemoryDebugText(const char* text)
-{
-    return Tr(MemoryDebugUnit, text);
-}
-} // namespace
-
 TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDialog(parent), FModule(module)
 {
     setObjectName(QStringLiteral("MemoryDebugDialog"));
-    setWindowTitle(Format(MemoryDebugText("Memory Viewer - %s"), {module.FullCaption()}));
+    setWindowTitle(Format(Tr("QxPacketLog", "Memory Viewer - %s"), {module.FullCaption()}));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
     auto* menus = new QMenuBar(this);
-    QMenu* file = menus->addMenu(MemoryDebugText("&File"));
-    file->addAction(MemoryDebugText("&Close"), this, &QDialog::reject);
-    QMenu* edit = menus->addMenu(MemoryDebugText("&Edit"));
-    QAction* find = edit->addAction(MemoryDebugText("&Find..."));
+    QMenu* file = menus->addMenu(Tr("QxPacketLog", "&File"));
+    file->addAction(Tr("QxPacketLog", "&Close"), this, &QDialog::reject);
+    QMenu* edit = menus->addMenu(Tr("QxPacketLog", "&Edit"));
+    QAction* find = edit->addAction(Tr("QxPacketLog", "&Find..."));
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     find->setEnabled(false);
     edit->addSeparator();
-    QAction* goTo = edit->addAction(MemoryDebugText("&Go to Address..."), this, [this] { GoToAddress(); });
+    QAction* goTo = edit->addAction(Tr("QxPacketLog", "&Go to Address..."), this, [this] { GoToAddress(); });
     goTo->setObjectName(QStringLiteral("actGoToAddress"));
     goTo->setShortcut(QKeySequence(QStringLiteral("Alt+G")));
-    QMenu* tools = menus->addMenu(MemoryDebugText("&Tools"));
-    FFactoryDefaults = tools->addAction(MemoryDebugText("&Factory defaults"), this, [this] { FactoryDefaults(); });
+    QMenu* tools = menus->addMenu(Tr("QxPacketLog", "&Tools"));
+    FFactoryDefaults = tools->addAction(Tr("QxPacketLog", "&Factory defaults"), this, [this] { FactoryDefaults(); });
     FFactoryDefaults->setObjectName(QStringLiteral("actFactoryDefaults"));
-    QAction* exportCsv = tools->addAction(MemoryDebugText("&Export to CSV"), this, [this] { ExportToCsv(); });
+    QAction* exportCsv = tools->addAction(Tr("QxPacketLog", "&Export to CSV"), this, [this] { ExportToCsv(); });
     exportCsv->setObjectName(QStringLiteral("actExportCsv"));
-    FFullWrite = tools->addAction(MemoryDebugText("Full write"), this, [this] { FullWrite(); });
+    FFullWrite = tools->addAction(Tr("QxPacketLog", "Full write"), this, [this] { FullWrite(); });
     FFullWrite->setObjectName(QStringLiteral("actFullWrite"));
     layout->setMenuBar(menus);
 
-    FWarning = new QLabel(MemoryDebugText("It seems you have not yet read this module"), this);
+    FWarning = new QLabel(Tr("QxPacketLog", "It seems you have not yet read this module"), this);
     FWarning->setObjectName(QStringLiteral("pnlWarning"));
     FWarning->setAutoFillBackground(true);
     FWarning->setMargin(4);
@@ -78,11 +69,12 @@ TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDial
     choices->setContentsMargins(4, 2, 4, 2);
     FViewFilter = new QComboBox(this);
     FViewFilter->setObjectName(QStringLiteral("cmbViewFilter"));
-    FViewFilter->addItems({MemoryDebugText("Show everything"), MemoryDebugText("Show only modified"),
-                           MemoryDebugText("Show write protected")});
+    FViewFilter->addItems({Tr("QxPacketLog", "Show everything"), Tr("QxPacketLog", "Show only modified"),
+                           Tr("QxPacketLog", "Show write protected")});
     FNumberFormat = new QComboBox(this);
     FNumberFormat->setObjectName(QStringLiteral("cmbNumberFormat"));
-    FNumberFormat->addItems({MemoryDebugText("Hexadecimal"), MemoryDebugText("Binary"), MemoryDebugText("Decimal")});
+    FNumberFormat->addItems(
+        {Tr("QxPacketLog", "Hexadecimal"), Tr("QxPacketLog", "Binary"), Tr("QxPacketLog", "Decimal")});
     choices->addWidget(FViewFilter);
     choices->addWidget(FNumberFormat);
     choices->addStretch();
@@ -201,17 +193,18 @@ void TMemoryDebugDialog::ExportToCsv()
 {
     TFileDialogRequest request;
     request.Save = true;
-    request.Title = MemoryDebugText("Save memory debug");
-    request.Filter = MemoryDebugText("Memory debug (*.csv)");
+    request.Title = Tr("QxPacketLog", "Save memory debug");
+    request.Filter = Tr("QxPacketLog", "Memory debug (*.csv)");
     request.DefaultSuffix = QStringLiteral("csv");
-    request.Folder = Format(QStringLiteral("memorydebug_%s"), {QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))});
+    request.Folder =
+        Format(QStringLiteral("memorydebug_%s"), {QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))});
     const QString fileName = AskFileName(this, request);
     if (fileName.isEmpty())
         return;
     // Whole or not at all: an existing file stays as it was when the write fails.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(MemoryCsvBytes(FModel->Lines())) < 0 || !file.commit())
-        ShowError(Format(MemoryDebugText("The file %s could not be written: %s"), {fileName, file.errorString()}));
+        ShowError(Format(Tr("QxPacketLog", "The file %s could not be written: %s"), {fileName, file.errorString()}));
 }
 
 } // namespace Quorix

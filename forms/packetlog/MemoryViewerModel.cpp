@@ -13,8 +13,6 @@
 namespace Quorix {
 
 namespace {
-const char* const MemoryModelUnit = "QxPacketLog";
-
 // A small round marker: write-protected, changed or unchanged byte.
 QIcon MemoryMarker(const QColor& colour)
 {
@@ -71,7 +69,9 @@ QVariant TMemoryViewerModel::data(const QModelIndex& index, int role) const
             static const QIcon protectedIcon = MemoryMarker(QColor(200, 0, 0));
             static const QIcon changedIcon = MemoryMarker(QColor(251, 223, 0));
             static const QIcon unchangedIcon = MemoryMarker(QColor(0, 160, 0));
-            return memory.WriteProtected(address) ? protectedIcon : memory.Changed(address) ? changedIcon : unchangedIcon;
+            return memory.WriteProtected(address) ? protectedIcon
+                : memory.Changed(address)         ? changedIcon
+                                                  : unchangedIcon;
         }
         break;
     case Qt::BackgroundRole:
@@ -88,11 +88,11 @@ QVariant TMemoryViewerModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
     switch (section) {
-    case mcAddr: return Tr(MemoryModelUnit, "Addr.");
-    case mcToWrite: return Tr(MemoryModelUnit, "To write");
+    case mcAddr: return Tr("QxPacketLog", "Addr.");
+    case mcToWrite: return Tr("QxPacketLog", "To write");
     case mcWriteAscii:
-    case mcReadAscii: return Tr(MemoryModelUnit, "ASCII");
-    case mcFromRead: return Tr(MemoryModelUnit, "From read");
+    case mcReadAscii: return Tr("QxPacketLog", "ASCII");
+    case mcFromRead: return Tr("QxPacketLog", "From read");
     }
     return QVariant();
 }

@@ -29,13 +29,6 @@
 namespace Quorix {
 
 namespace {
-const char* const CreatorFormUnit = "QxPacketLog";
-
-QString CreatorText(const char* text)
-{
-    return Tr(CreatorFormUnit, text);
-}
-
 // Only the digits of the notation, and no more than its widest byte.
 void ApplyCreatorNotation(QLineEdit& edit, bool decimal)
 {
@@ -57,38 +50,39 @@ TPacketCreatorForm::TPacketCreatorForm(TBusWrapper& busWrapper, QWidget* parent)
       FBusWrapper(busWrapper), FDecimal(UseDecimalAddresses)
 {
     setObjectName(QStringLiteral("PacketCreatorForm"));
-    setWindowTitle(CreatorText("Send a packet"));
+    setWindowTitle(Tr("QxPacketLog", "Send a packet"));
     auto* layout = new QVBoxLayout(this);
 
     auto* templateRow = new QHBoxLayout();
-    templateRow->addWidget(new QLabel(CreatorText("Template:"), this));
+    templateRow->addWidget(new QLabel(Tr("QxPacketLog", "Template:"), this));
     FTemplate = new QComboBox(this);
     FTemplate->setObjectName(QStringLiteral("cmbTemplate"));
-    FTemplate->addItems({CreatorText("Scan"), CreatorText("Write memory"), CreatorText("Write memory block")});
+    FTemplate->addItems(
+        {Tr("QxPacketLog", "Scan"), Tr("QxPacketLog", "Write memory"), Tr("QxPacketLog", "Write memory block")});
     FTemplate->setCurrentIndex(-1);
     templateRow->addWidget(FTemplate, 1);
     layout->addLayout(templateRow);
 
-    auto* group = new QGroupBox(CreatorText("Packet properties"), this);
+    auto* group = new QGroupBox(Tr("QxPacketLog", "Packet properties"), this);
     auto* form = new QFormLayout(group);
     FPriority = new QComboBox(group);
     FPriority->setObjectName(QStringLiteral("cmbPriority"));
     for (TPriority priority : {TPriority::yqLow, TPriority::yqHigh, TPriority::yqFirmware, TPriority::yq3rdParty})
         FPriority->addItem(PriorityText(priority));
     FPriority->setCurrentIndex(int(TPriority::yqHigh));
-    form->addRow(CreatorText("Priority:"), FPriority);
-    FRtr = new QCheckBox(CreatorText("RTR"), group);
+    form->addRow(Tr("QxPacketLog", "Priority:"), FPriority);
+    FRtr = new QCheckBox(Tr("QxPacketLog", "RTR"), group);
     FRtr->setObjectName(QStringLiteral("chkRtr"));
     form->addRow(QString(), FRtr);
     FAddress = new QLineEdit(QStringLiteral("0"), group);
     FAddress->setObjectName(QStringLiteral("edtAddress"));
     FAddress->installEventFilter(this);
-    form->addRow(CreatorText("Address:"), FAddress);
+    form->addRow(Tr("QxPacketLog", "Address:"), FAddress);
     FDataSize = new QSpinBox(group);
     FDataSize->setObjectName(QStringLiteral("spnDataSize"));
     FDataSize->setRange(0, MaxDataSize);
-    form->addRow(CreatorText("Data size:"), FDataSize);
-    FDataBytesLabel = new QLabel(CreatorText("Data bytes:"), group);
+    form->addRow(Tr("QxPacketLog", "Data size:"), FDataSize);
+    FDataBytesLabel = new QLabel(Tr("QxPacketLog", "Data bytes:"), group);
     auto* bytesRow = new QHBoxLayout();
     for (std::size_t i = 0; i < FBytes.size(); ++i) {
         FBytes[i] = new QLineEdit(group);
@@ -104,12 +98,12 @@ TPacketCreatorForm::TPacketCreatorForm(TBusWrapper& busWrapper, QWidget* parent)
     layout->addWidget(group);
 
     auto* buttons = new QHBoxLayout();
-    auto* checksum = new QPushButton(CreatorText("&Checksum..."), this);
+    auto* checksum = new QPushButton(Tr("QxPacketLog", "&Checksum..."), this);
     checksum->setObjectName(QStringLiteral("btnChecksum"));
-    auto* send = new QPushButton(CreatorText("Se&nd"), this);
+    auto* send = new QPushButton(Tr("QxPacketLog", "Se&nd"), this);
     send->setObjectName(QStringLiteral("btnSend"));
     send->setDefault(true);
-    auto* close = new QPushButton(CreatorText("&Close"), this);
+    auto* close = new QPushButton(Tr("QxPacketLog", "&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     buttons->addWidget(checksum);
     buttons->addStretch();
@@ -167,7 +161,7 @@ void TPacketCreatorForm::DataSizeChanged(int size)
 
 void TPacketCreatorForm::UpdateCommandLabel()
 {
-    FCommand->setText(FDataSize->value() > 0 ? GetCommandName(uint8_t(GetDataByte(0))) : CreatorText("None"));
+    FCommand->setText(FDataSize->value() > 0 ? GetCommandName(uint8_t(GetDataByte(0))) : Tr("QxPacketLog", "None"));
 }
 
 int TPacketCreatorForm::GetDataByte(int i) const
@@ -239,7 +233,7 @@ void TPacketCreatorForm::Send()
     // An address that does not read in the notation is refused like one out of range: it never
     // goes out as address 0.
     if (!TryParseAddress(FAddress->text(), address) || address < 0 || address > 0xFF) {
-        ShowError(CreatorText("Only addresses 00-FF (hex) or 0-255 (dec) are allowed"));
+        ShowError(Tr("QxPacketLog", "Only addresses 00-FF (hex) or 0-255 (dec) are allowed"));
         FAddress->setText(QStringLiteral("0"));
         FAddress->setFocus();
         return;

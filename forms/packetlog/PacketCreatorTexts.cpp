@@ -7,8 +7,6 @@
 namespace Quorix {
 
 namespace {
-const char* const CreatorTextsUnit = "QxPacketLog";
-
 TPacket CreatorFrame(uint8_t address, bool rtr, std::initializer_list<uint8_t> data)
 {
     TPacket packet;
@@ -50,19 +48,20 @@ std::vector<TChecksumLine> ChecksumCalculation(TPacket& packet)
     const TRawPacket raw = packet.Finalize();
     const int size = packet.Size();
     std::vector<TChecksumLine> lines;
-    lines.push_back({Tr(CreatorTextsUnit, "Raw packet:"), true, false});
+    lines.push_back({Tr("QxPacketLog", "Raw packet:"), true, false});
     QStringList bytes;
     for (int i = 0; i < size; ++i)
         bytes << Format(QStringLiteral("%.2x"), {unsigned(raw[std::size_t(i)])});
     lines.push_back({bytes.join(QLatin1Char(' ')), false, false});
     lines.push_back({QString(), false, false});
-    lines.push_back({Tr(CreatorTextsUnit, "Calculation:"), true, false});
+    lines.push_back({Tr("QxPacketLog", "Calculation:"), true, false});
     uint32_t sum = 0;
     lines.push_back({Format(QStringLiteral("%.8x"), {unsigned(sum)}), false, false});
     // Start byte to the last byte before the checksum.
     for (int i = 0; i <= size - 3; ++i) {
         sum += raw[std::size_t(i)];
-        lines.push_back({Format(QStringLiteral("+ %.2x = %.8x"), {unsigned(raw[std::size_t(i)]), unsigned(sum)}), false, false});
+        lines.push_back(
+            {Format(QStringLiteral("+ %.2x = %.8x"), {unsigned(raw[std::size_t(i)]), unsigned(sum)}), false, false});
     }
     const uint32_t negated = ~sum;
     const uint32_t low = negated & 0xFF;
@@ -70,7 +69,7 @@ std::vector<TChecksumLine> ChecksumCalculation(TPacket& packet)
     lines.push_back({Format(QStringLiteral("negate = %.8x"), {unsigned(negated)}), false, false});
     lines.push_back({Format(QStringLiteral("and ff = %.8x"), {unsigned(low)}), false, false});
     lines.push_back({Format(QStringLiteral("+ 1 = %.8x"), {unsigned(plusOne)}), false, true});
-    lines.push_back({Format(Tr(CreatorTextsUnit, "Checksum = %.2x"), {unsigned(plusOne & 0xFF)}), true, false});
+    lines.push_back({Format(Tr("QxPacketLog", "Checksum = %.2x"), {unsigned(plusOne & 0xFF)}), true, false});
     return lines;
 }
 

@@ -8,8 +8,6 @@
 namespace Quorix {
 
 namespace {
-const char* const PacketLogTextsUnit = "QxPacketLog";
-
 // Two upper-case hexadecimal digits or eight binary digits, then one blank.
 void AppendLogByte(QString& text, uint8_t value, bool binary)
 {
@@ -34,14 +32,14 @@ QString LogColumnTitle(TLogColumn column)
 {
     switch (column) {
     case TLogColumn::lcDirection: return QString();
-    case TLogColumn::lcDate: return Tr(PacketLogTextsUnit, "Date");
-    case TLogColumn::lcTime: return Tr(PacketLogTextsUnit, "Time");
-    case TLogColumn::lcAddr: return Tr(PacketLogTextsUnit, "Addr.");
-    case TLogColumn::lcCommand: return Tr(PacketLogTextsUnit, "Command");
-    case TLogColumn::lcRawPacket: return Tr(PacketLogTextsUnit, "Raw packet");
-    case TLogColumn::lcRtr: return Tr(PacketLogTextsUnit, "Rtr");
-    case TLogColumn::lcPriority: return Tr(PacketLogTextsUnit, "Priority");
-    case TLogColumn::lcDelay: return Tr(PacketLogTextsUnit, "Delay");
+    case TLogColumn::lcDate: return Tr("QxPacketLog", "Date");
+    case TLogColumn::lcTime: return Tr("QxPacketLog", "Time");
+    case TLogColumn::lcAddr: return Tr("QxPacketLog", "Addr.");
+    case TLogColumn::lcCommand: return Tr("QxPacketLog", "Command");
+    case TLogColumn::lcRawPacket: return Tr("QxPacketLog", "Raw packet");
+    case TLogColumn::lcRtr: return Tr("QxPacketLog", "Rtr");
+    case TLogColumn::lcPriority: return Tr("QxPacketLog", "Priority");
+    case TLogColumn::lcDelay: return Tr("QxPacketLog", "Delay");
     }
     return QString();
 }
@@ -49,10 +47,10 @@ QString LogColumnTitle(TLogColumn column)
 QString PriorityText(TPriority priority)
 {
     switch (priority) {
-    case TPriority::yqLow: return Tr(PacketLogTextsUnit, "Low");
-    case TPriority::yqHigh: return Tr(PacketLogTextsUnit, "High");
-    case TPriority::yqFirmware: return Tr(PacketLogTextsUnit, "Firmware");
-    case TPriority::yq3rdParty: return Tr(PacketLogTextsUnit, "3rd Party ");
+    case TPriority::yqLow: return Tr("QxPacketLog", "Low");
+    case TPriority::yqHigh: return Tr("QxPacketLog", "High");
+    case TPriority::yqFirmware: return Tr("QxPacketLog", "Firmware");
+    case TPriority::yq3rdParty: return Tr("QxPacketLog", "3rd Party ");
     }
     return QString();
 }
@@ -77,7 +75,7 @@ QString LogCellText(const TPacketLogEvent& event, TLogColumn column, const TLogT
     const TPacket& packet = event.Packet();
     switch (column) {
     case TLogColumn::lcDirection:
-        return event.Direction() == TPacketDirection::pIn ? Tr(PacketLogTextsUnit, "In") : Tr(PacketLogTextsUnit, "Out");
+        return event.Direction() == TPacketDirection::pIn ? Tr("QxPacketLog", "In") : Tr("QxPacketLog", "Out");
     case TLogColumn::lcDate: {
         const QDate date = event.Timestamp().Date();
         return TwoDigits(date.day()) + QLatin1Char('/') + TwoDigits(date.month()) + QLatin1Char('/') +
@@ -92,7 +90,7 @@ QString LogCellText(const TPacketLogEvent& event, TLogColumn column, const TLogT
     case TLogColumn::lcAddr: return FormatAddress(packet.Address());
     case TLogColumn::lcCommand: return event.Description();
     case TLogColumn::lcRawPacket: return RawPacketText(packet, options);
-    case TLogColumn::lcRtr: return packet.Rtr() ? Tr(PacketLogTextsUnit, "On") : Tr(PacketLogTextsUnit, "Off");
+    case TLogColumn::lcRtr: return packet.Rtr() ? Tr("QxPacketLog", "On") : Tr("QxPacketLog", "Off");
     case TLogColumn::lcPriority: return PriorityText(packet.Priority());
     case TLogColumn::lcDelay:
         if (!previous)
@@ -105,13 +103,13 @@ QString LogCellText(const TPacketLogEvent& event, TLogColumn column, const TLogT
 
 QString ReceivedCounterText(int64_t packets, int64_t shown, int64_t bytes)
 {
-    return Format(Tr(PacketLogTextsUnit, "Packets received: %d (%d shown) - %d bytes total"),
+    return Format(Tr("QxPacketLog", "Packets received: %d (%d shown) - %d bytes total"),
                   {static_cast<long long>(packets), static_cast<long long>(shown), static_cast<long long>(bytes)});
 }
 
 QString SentCounterText(int64_t packets, int64_t shown, int64_t bytes)
 {
-    return Format(Tr(PacketLogTextsUnit, "Packets sent: %d (%d shown) - %d bytes total"),
+    return Format(Tr("QxPacketLog", "Packets sent: %d (%d shown) - %d bytes total"),
                   {static_cast<long long>(packets), static_cast<long long>(shown), static_cast<long long>(bytes)});
 }
 

@@ -11,8 +11,6 @@
 namespace Quorix {
 
 namespace {
-const char* const TrafficChartUnit = "QxPacketLog";
-
 // The chart's time of a wall-clock second.
 qreal ChartTime(int64_t second)
 {
@@ -38,16 +36,16 @@ TTrafficChart::TTrafficChart(QWidget* parent) : QChartView(new QChart(), parent)
     setObjectName(QStringLiteral("chartTraffic"));
     QChart* chart = this->chart();
     chart->legend()->setAlignment(Qt::AlignBottom);
-    FSeries[0] = MakeTrafficSeries(chart, Tr(TrafficChartUnit, "Total bytes"), Qt::green, Qt::DashLine);
-    FSeries[1] = MakeTrafficSeries(chart, Tr(TrafficChartUnit, "Bytes received"), QColor(0, 64, 128), Qt::DashLine);
-    FSeries[2] = MakeTrafficSeries(chart, Tr(TrafficChartUnit, "Bytes sent"), QColor(255, 128, 0), Qt::DashLine);
-    FSeries[3] = MakeTrafficSeries(chart, Tr(TrafficChartUnit, "Limit"), Qt::red, Qt::SolidLine);
+    FSeries[0] = MakeTrafficSeries(chart, Tr("QxPacketLog", "Total bytes"), Qt::green, Qt::DashLine);
+    FSeries[1] = MakeTrafficSeries(chart, Tr("QxPacketLog", "Bytes received"), QColor(0, 64, 128), Qt::DashLine);
+    FSeries[2] = MakeTrafficSeries(chart, Tr("QxPacketLog", "Bytes sent"), QColor(255, 128, 0), Qt::DashLine);
+    FSeries[3] = MakeTrafficSeries(chart, Tr("QxPacketLog", "Limit"), Qt::red, Qt::SolidLine);
     FTimeAxis = new QDateTimeAxis(chart);
-    FTimeAxis->setTitleText(Tr(TrafficChartUnit, "Time"));
+    FTimeAxis->setTitleText(Tr("QxPacketLog", "Time"));
     FTimeAxis->setFormat(QLocale().timeFormat(QLocale::LongFormat));
     FTimeAxis->setTickCount(7);
     FBytesAxis = new QValueAxis(chart);
-    FBytesAxis->setTitleText(Tr(TrafficChartUnit, "bytes/sec"));
+    FBytesAxis->setTitleText(Tr("QxPacketLog", "bytes/sec"));
     FBytesAxis->setRange(0, 2100);
     FBytesAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(FTimeAxis, Qt::AlignBottom);
@@ -91,7 +89,8 @@ void TTrafficChart::UpdateSeries()
     FSeries[0]->replace(total);
     FSeries[1]->replace(received);
     FSeries[2]->replace(sent);
-    FSeries[3]->replace(QList<QPointF>{QPointF(ChartTime(first), qreal(LimitBytes)), QPointF(ChartTime(last), qreal(LimitBytes))});
+    FSeries[3]->replace(
+        QList<QPointF>{QPointF(ChartTime(first), qreal(LimitBytes)), QPointF(ChartTime(last), qreal(LimitBytes))});
     FTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(ChartTime(first))),
                         QDateTime::fromMSecsSinceEpoch(qint64(ChartTime(last))));
 }

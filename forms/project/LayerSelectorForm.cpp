@@ -37,10 +37,6 @@ public:
     }
 };
 
-QString LayerManagerText(const char* text)
-{
-    return Tr("QxProject", text);
-}
 } // namespace
 
 TLayerSelectorForm::TLayerSelectorForm(QWidget* owner, TQuorix& installation)
@@ -48,15 +44,15 @@ TLayerSelectorForm::TLayerSelectorForm(QWidget* owner, TQuorix& installation)
       FLayers(installation.Layers()), FModel(new TLayerListModel(FLayers, this)), FList(new TLayerListView(this))
 {
     setObjectName(QStringLiteral("LayerSelectorForm"));
-    setWindowTitle(LayerManagerText("Layer Manager"));
+    setWindowTitle(Tr("QxProject", "Layer Manager"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* toolbar = new QToolBar(this);
     toolbar->setIconSize(QSize(16, 16));
     const auto addAction = [this, toolbar](QStyle::StandardPixmap icon, const char* hint, const char* name) {
-        QAction* action = toolbar->addAction(style()->standardIcon(icon), LayerManagerText(hint));
-        action->setToolTip(LayerManagerText(hint));
+        QAction* action = toolbar->addAction(style()->standardIcon(icon), Tr("QxProject", hint));
+        action->setToolTip(Tr("QxProject", hint));
         action->setObjectName(QLatin1String(name));
         return action;
     };
@@ -127,7 +123,7 @@ void TLayerSelectorForm::EndEdit()
 void TLayerSelectorForm::AddLayer()
 {
     EndEdit();
-    FLayers.Add(LayerManagerText("New layer"));
+    FLayers.Add(Tr("QxProject", "New layer"));
     const QModelIndex name = FModel->index(FModel->rowCount() - 1, int(TLayerColumn::lcName));
     FList->setCurrentIndex(name);
     FList->edit(name);
@@ -136,7 +132,7 @@ void TLayerSelectorForm::AddLayer()
 void TLayerSelectorForm::RemoveSelectedLayers()
 {
     EndEdit();
-    if (AskConfirmation(LayerManagerText("Remove the selected group(s)?"), false) != TModalResult::mrYes)
+    if (AskConfirmation(Tr("QxProject", "Remove the selected group(s)?"), false) != TModalResult::mrYes)
         return;
     std::vector<int> rows;
     for (const QModelIndex& index : FList->selectionModel()->selectedRows())

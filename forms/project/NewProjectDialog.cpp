@@ -40,13 +40,6 @@
 namespace Quorix {
 
 namespace {
-const char* const NewProjectUnit = "QxProject";
-
-QString NewProjectText(const char* text)
-{
-    return Tr(NewProjectUnit, text);
-}
-
 struct TNewProjectPageTitle
 {
     const char* Title;
@@ -73,7 +66,7 @@ QString InitialProjectFolder(const TApplicationSettings& settings)
 
 QRadioButton* AddChoice(QVBoxLayout* layout, QWidget* page, const char* name, const char* caption, int indent = 16)
 {
-    auto* button = new QRadioButton(NewProjectText(caption), page);
+    auto* button = new QRadioButton(Tr("QxProject", caption), page);
     button->setObjectName(QLatin1String(name));
     auto* row = new QHBoxLayout;
     row->addSpacing(indent);
@@ -85,7 +78,7 @@ QRadioButton* AddChoice(QVBoxLayout* layout, QWidget* page, const char* name, co
 QVBoxLayout* PageLayout(QWidget* page, const char* question)
 {
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(NewProjectText(question), page));
+    layout->addWidget(new QLabel(Tr("QxProject", question), page));
     return layout;
 }
 } // namespace
@@ -95,7 +88,7 @@ TNewProjectDialog::TNewProjectDialog(const TConnectionContext& context, QWidget*
       FBusLink(std::make_unique<TBusLink>())
 {
     setObjectName(QStringLiteral("NewProjectDialog"));
-    setWindowTitle(NewProjectText("New Project Wizard"));
+    setWindowTitle(Tr("QxProject", "New Project Wizard"));
     FTimer->setInterval(DefaultQuietPeriod);
     FTimer->setSingleShot(false);
 
@@ -167,7 +160,7 @@ QWidget* TNewProjectDialog::BuildWizard()
     buttons->setContentsMargins(12, 4, 12, 12);
     buttons->addStretch();
     auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(NewProjectText(caption), wizard);
+        auto* b = new QPushButton(Tr("QxProject", caption), wizard);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -221,7 +214,7 @@ QWidget* TNewProjectDialog::BuildScanPage()
     auto* page = new QWidget(this);
     QVBoxLayout* layout = PageLayout(page, "Select how modules are added to your project:");
     FScanModules = AddChoice(layout, page, "rbScanModules", "Scan my installation for modules");
-    FAutoAssign = new QCheckBox(NewProjectText("Auto-assign addresses"), page);
+    FAutoAssign = new QCheckBox(Tr("QxProject", "Auto-assign addresses"), page);
     FAutoAssign->setObjectName(QStringLiteral("chkAutoAssign"));
     FAutoAssign->setChecked(true);
     auto* row = new QHBoxLayout;
@@ -239,8 +232,9 @@ QWidget* TNewProjectDialog::BuildReadPage()
 {
     auto* page = new QWidget(this);
     QVBoxLayout* layout = PageLayout(page, "Select whether or not the module memories are retrieved:");
-    FReadSettings = AddChoice(layout, page, "rbReadSettings", "Read settings from my existing installation (recommended)");
-    auto* note = new QLabel(NewProjectText("(Modules with an invalid address will not be read)"), page);
+    FReadSettings =
+        AddChoice(layout, page, "rbReadSettings", "Read settings from my existing installation (recommended)");
+    auto* note = new QLabel(Tr("QxProject", "(Modules with an invalid address will not be read)"), page);
     note->setIndent(40);
     layout->addWidget(note);
     FBlankModules = AddChoice(layout, page, "rbBlankModules", "Start with blank modules");
@@ -253,7 +247,7 @@ QWidget* TNewProjectDialog::BuildFinishPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(NewProjectText("Press Finish to start configuring your installation."), page));
+    layout->addWidget(new QLabel(Tr("QxProject", "Press Finish to start configuring your installation."), page));
     layout->addStretch();
     return page;
 }
@@ -269,20 +263,20 @@ QWidget* TNewProjectDialog::BuildBusErrorPanel()
     icon->setAlignment(Qt::AlignTop);
     layout->addWidget(icon);
     auto* column = new QVBoxLayout;
-    column->addWidget(CreateTitleLabel(NewProjectText("The bus is experiencing difficulties"), panel));
-    auto* text = new QLabel(NewProjectText("There is probably something wrong with the bus. ") + QStringLiteral("\n\n")
-                                + NewProjectText("Please check your installation.") + QStringLiteral("\n\n")
-                                + NewProjectText("The New Project Wizard will continue when the bus functions properly.")
-                                + QStringLiteral("\n\n")
-                                + NewProjectText(
-                                    "Alternatively, you can press the Exit button to stop the New Project Wizard."),
-                            panel);
+    column->addWidget(CreateTitleLabel(Tr("QxProject", "The bus is experiencing difficulties"), panel));
+    auto* text = new QLabel(
+        Tr("QxProject", "There is probably something wrong with the bus. ") + QStringLiteral("\n\n")
+            + Tr("QxProject", "Please check your installation.") + QStringLiteral("\n\n")
+            + Tr("QxProject", "The New Project Wizard will continue when the bus functions properly.")
+            + QStringLiteral("\n\n")
+            + Tr("QxProject", "Alternatively, you can press the Exit button to stop the New Project Wizard."),
+        panel);
     text->setWordWrap(true);
     column->addWidget(text);
     column->addStretch();
     auto* exitRow = new QHBoxLayout;
     exitRow->addStretch();
-    auto* exit = new QPushButton(NewProjectText("Exit"), panel);
+    auto* exit = new QPushButton(Tr("QxProject", "Exit"), panel);
     exit->setObjectName(QStringLiteral("btnExit"));
     connect(exit, &QPushButton::clicked, this, [this] { reject(); });
     exitRow->addWidget(exit);
@@ -318,8 +312,8 @@ void TNewProjectDialog::showEvent(QShowEvent* event)
 void TNewProjectDialog::ShowPage(TPage page)
 {
     FPages->setCurrentIndex(int(page));
-    FTitle->setText(NewProjectText(NewProjectPageTitles[page].Title));
-    FSubtitle->setText(NewProjectText(NewProjectPageTitles[page].Subtitle));
+    FTitle->setText(Tr("QxProject", NewProjectPageTitles[page].Title));
+    FSubtitle->setText(Tr("QxProject", NewProjectPageTitles[page].Subtitle));
     const bool last = page == pageFinish;
     FBack->setEnabled(page != pageGeneral);
     FNext->setVisible(!last);
@@ -340,11 +334,12 @@ void TNewProjectDialog::Browse()
     TFileDialogRequest request;
     request.Save = true;
     request.Title = windowTitle();
-    request.Filter = NewProjectText("QuorixLink Project File (*.qzp);;All Files (*.*)");
+    request.Filter = Tr("QxProject", "QuorixLink Project File (*.qzp);;All Files (*.*)");
     request.DefaultSuffix = QStringLiteral("qzp");
     const QFileInfo current(FFileName->text());
-    request.Folder = !FFileName->text().isEmpty() && current.absoluteDir().exists() ? current.absolutePath()
-                                                                                    : InitialProjectFolder(FContext.Settings);
+    request.Folder = !FFileName->text().isEmpty() && current.absoluteDir().exists()
+        ? current.absolutePath()
+        : InitialProjectFolder(FContext.Settings);
     const QString chosen = AskFileName(this, request);
     if (!chosen.isEmpty())
         FFileName->setText(QDir::toNativeSeparators(chosen));
@@ -387,11 +382,11 @@ bool TNewProjectDialog::GeneralNext()
 {
     const QString fileName = FFileName->text().trimmed();
     if (fileName.isEmpty()) {
-        ShowError(NewProjectText("Please enter a valid filename for your project"));
+        ShowError(Tr("QxProject", "Please enter a valid filename for your project"));
         return false;
     }
     if (QFileInfo::exists(fileName)
-        && AskWarningYesNo(NewProjectText("File already exists, overwrite?")) != TModalResult::mrYes)
+        && AskWarningYesNo(Tr("QxProject", "File already exists, overwrite?")) != TModalResult::mrYes)
         return false;
     TProject& project = FContext.Project;
     project.SetFileName(fileName);
@@ -403,7 +398,7 @@ bool TNewProjectDialog::GeneralNext()
         created = false;
     }
     if (!created) {
-        ShowError(NewProjectText("Failed to create the project file"));
+        ShowError(Tr("QxProject", "Failed to create the project file"));
         return false;
     }
     FContext.Settings.SetProjectPath(QFileInfo(fileName).absolutePath());
@@ -489,11 +484,12 @@ void TNewProjectDialog::ReadNext()
             incomplete = true;
     }
     if (incomplete)
-        ShowWarning(NewProjectText("Your project contains modules that can not be read.") + QStringLiteral("\n\n")
-                    + NewProjectText("Address conflicts were detected during the scan. Temporary bus instability may "
-                                     "have caused false positives. We recommend performing a second scan. If the second "
-                                     "scan shows the exact same address conflicts, please resolve them via the address "
-                                     "management dialog."));
+        ShowWarning(Tr("QxProject", "Your project contains modules that can not be read.") + QStringLiteral("\n\n")
+                    + Tr("QxProject",
+                         "Address conflicts were detected during the scan. Temporary bus instability may "
+                         "have caused false positives. We recommend performing a second scan. If the second "
+                         "scan shows the exact same address conflicts, please resolve them via the address "
+                         "management dialog."));
     if (!readable.empty()) {
         TMemoryTransferDialog transfer(this);
         transfer.setWindowModality(Qt::WindowModal);
@@ -522,7 +518,7 @@ void TNewProjectDialog::reject()
         Finish();
         return;
     }
-    if (AskConfirmation(NewProjectText("Are you sure you want to close this wizard?"), false) != TModalResult::mrYes)
+    if (AskConfirmation(Tr("QxProject", "Are you sure you want to close this wizard?"), false) != TModalResult::mrYes)
         return;
     Cancelled();
     QDialog::reject();

@@ -21,24 +21,17 @@
 namespace Quorix {
 
 namespace {
-const char* const ProjectInfoUnit = "QxProject";
-
-QString ProjectInfoText(const char* text)
-{
-    return Tr(ProjectInfoUnit, text);
-}
-
 QLineEdit* AddProjectInfoRow(QFormLayout& form, const char* caption, const QString& name)
 {
     auto* edit = new QLineEdit(form.parentWidget());
     edit->setObjectName(name);
-    form.addRow(ProjectInfoText(caption), edit);
+    form.addRow(Tr("QxProject", caption), edit);
     return edit;
 }
 
 void AddProjectInfoTitle(QFormLayout& form, const char* caption)
 {
-    form.addRow(CreateTitleLabel(ProjectInfoText(caption), form.parentWidget()));
+    form.addRow(CreateTitleLabel(Tr("QxProject", caption), form.parentWidget()));
 }
 } // namespace
 
@@ -61,20 +54,20 @@ QString PortText(int port)
 TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProject& project) : QDialog(owner), FProject(project)
 {
     setObjectName(QStringLiteral("ProjectInfoDialog"));
-    setWindowTitle(ProjectInfoText("Project Information"));
+    setWindowTitle(Tr("QxProject", "Project Information"));
     auto* layout = new QVBoxLayout(this);
     FTabs = new QTabWidget(this);
     FTabs->setObjectName(QStringLiteral("pcProjectInfo"));
     QStyle* s = style();
-    FTabs->addTab(BuildGeneralTab(), s->standardIcon(QStyle::SP_FileDialogInfoView), ProjectInfoText("General"));
+    FTabs->addTab(BuildGeneralTab(), s->standardIcon(QStyle::SP_FileDialogInfoView), Tr("QxProject", "General"));
     FTabs->addTab(BuildCustomerTab(QStringLiteral("Installer"), FInstaller), s->standardIcon(QStyle::SP_DirHomeIcon),
-                  ProjectInfoText("Installer"));
+                  Tr("QxProject", "Installer"));
     FTabs->addTab(BuildCustomerTab(QStringLiteral("Customer"), FCustomer), s->standardIcon(QStyle::SP_ComputerIcon),
-                  ProjectInfoText("Customer"));
+                  Tr("QxProject", "Customer"));
     FConnectionTab = BuildConnectionTab();
-    FTabs->addTab(FConnectionTab, s->standardIcon(QStyle::SP_DriveNetIcon), ProjectInfoText("Connection"));
+    FTabs->addTab(FConnectionTab, s->standardIcon(QStyle::SP_DriveNetIcon), Tr("QxProject", "Connection"));
     layout->addWidget(FTabs, 1);
-    layout->addWidget(CreateAcceptRow(*this, ProjectInfoText("Done"), QStringLiteral("btnDone")));
+    layout->addWidget(CreateAcceptRow(*this, Tr("QxProject", "Done"), QStringLiteral("btnDone")));
     Load();
     resize(460, 420);
 }
@@ -87,11 +80,11 @@ QWidget* TProjectInfoDialog::BuildGeneralTab()
     FName = AddProjectInfoRow(*form, "Name:", QStringLiteral("edtName"));
     FComments = new QPlainTextEdit(page);
     FComments->setObjectName(QStringLiteral("memComments"));
-    form->addRow(ProjectInfoText("Comments:"), FComments);
+    form->addRow(Tr("QxProject", "Comments:"), FComments);
     auto* modified = new QLabel(page);
     modified->setObjectName(QStringLiteral("lblModified"));
     if (!FProject.DateModified().isEmpty())
-        modified->setText(Format(ProjectInfoText("Last modified on %s, with QuorixLink %s"),
+        modified->setText(Format(Tr("QxProject", "Last modified on %s, with QuorixLink %s"),
                                  {FProject.DateModified(), FProject.Version()}));
     form->addRow(modified);
     return page;
@@ -126,7 +119,8 @@ QWidget* TProjectInfoDialog::BuildConnectionTab()
     page->setObjectName(QStringLiteral("tsConnection"));
     auto* form = new QFormLayout(page);
     AddProjectInfoTitle(*form, "Quick connect");
-    auto* intro = new QLabel(ProjectInfoText("The information below will be used for the Quick Connect feature."), page);
+    auto* intro =
+        new QLabel(Tr("QxProject", "The information below will be used for the Quick Connect feature."), page);
     intro->setWordWrap(true);
     form->addRow(intro);
     AddProjectInfoTitle(*form, "Network-connection:");
@@ -138,7 +132,7 @@ QWidget* TProjectInfoDialog::BuildConnectionTab()
     FDomastraUsername = AddProjectInfoRow(*form, "Username:", QStringLiteral("edtDomastraUsername"));
     FDomastraPassword = new TPasswordBox(page);
     FDomastraPassword->setObjectName(QStringLiteral("pwdDomastraPassword"));
-    form->addRow(ProjectInfoText("Password:"), FDomastraPassword);
+    form->addRow(Tr("QxProject", "Password:"), FDomastraPassword);
     return page;
 }
 

@@ -25,13 +25,6 @@
 namespace Quorix {
 
 namespace {
-const char* const SettingsUnit = "QxProject";
-
-QString SettingsText(const char* text)
-{
-    return Tr(SettingsUnit, text);
-}
-
 constexpr bool DefaultAutoBackup = true;
 constexpr int DefaultBackupRevisions = 5;
 constexpr int MostBackupRevisions = 999;
@@ -43,14 +36,14 @@ TSettingsForm::TSettingsForm(QWidget* owner, TApplicationSettings& settings, std
     if (!FApplyLanguage)
         FApplyLanguage = [this] { InitLocale(FSettings); };
     setObjectName(QStringLiteral("SettingsForm"));
-    setWindowTitle(SettingsText("Settings"));
+    setWindowTitle(Tr("QxProject", "Settings"));
     auto* layout = new QVBoxLayout(this);
     FTabs = new QTabWidget(this);
     FTabs->setObjectName(QStringLiteral("pcSettings"));
-    FTabs->addTab(BuildGeneralTab(), SettingsText("General"));
-    FTabs->addTab(BuildAdvancedTab(), SettingsText("Advanced"));
+    FTabs->addTab(BuildGeneralTab(), Tr("QxProject", "General"));
+    FTabs->addTab(BuildAdvancedTab(), Tr("QxProject", "Advanced"));
     layout->addWidget(FTabs, 1);
-    layout->addWidget(CreateAcceptRow(*this, SettingsText("Close"), QStringLiteral("btnClose")));
+    layout->addWidget(CreateAcceptRow(*this, Tr("QxProject", "Close"), QStringLiteral("btnClose")));
     Load();
     connect(FAutoBackup, &QCheckBox::clicked, this, [this] { AutoBackupClicked(); });
     connect(FRevisions, &QSpinBox::valueChanged, this,
@@ -63,15 +56,15 @@ QWidget* TSettingsForm::BuildGeneralTab()
 {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    FAutoBackup = new QCheckBox(SettingsText("When saving a project, automatically save a copy as back-up"), page);
+    FAutoBackup = new QCheckBox(Tr("QxProject", "When saving a project, automatically save a copy as back-up"), page);
     FAutoBackup->setObjectName(QStringLiteral("chkAutoBackup"));
     grid->addWidget(FAutoBackup, 0, 0, 1, 3);
-    FRevisionsLabel = new QLabel(SettingsText("revisions to keep:"), page);
+    FRevisionsLabel = new QLabel(Tr("QxProject", "revisions to keep:"), page);
     FRevisions = new QSpinBox(page);
     FRevisions->setObjectName(QStringLiteral("speRevisions"));
     FRevisions->setRange(1, MostBackupRevisions);
     FRevisionsLabel->setBuddy(FRevisions);
-    FRevisionsUnit = new QLabel(SettingsText("revisions"), page);
+    FRevisionsUnit = new QLabel(Tr("QxProject", "revisions"), page);
     auto* revisions = new QHBoxLayout;
     revisions->setContentsMargins(20, 0, 0, 0);
     revisions->addWidget(FRevisionsLabel);
@@ -79,10 +72,10 @@ QWidget* TSettingsForm::BuildGeneralTab()
     revisions->addWidget(FRevisionsUnit);
     revisions->addStretch(1);
     grid->addLayout(revisions, 1, 0, 1, 3);
-    auto* languageLabel = new QLabel(SettingsText("Application language:"), page);
+    auto* languageLabel = new QLabel(Tr("QxProject", "Application language:"), page);
     FLanguage = new QComboBox(page);
     FLanguage->setObjectName(QStringLiteral("cmbLanguage"));
-    FLanguage->addItems({SettingsText("English"), SettingsText("Dutch"), SettingsText("French")});
+    FLanguage->addItems({Tr("QxProject", "English"), Tr("QxProject", "Dutch"), Tr("QxProject", "French")});
     languageLabel->setBuddy(FLanguage);
     grid->addWidget(languageLabel, 2, 0);
     grid->addWidget(FLanguage, 2, 1);
@@ -96,7 +89,7 @@ QWidget* TSettingsForm::BuildAdvancedTab()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAdvanced"));
     auto* layout = new QVBoxLayout(page);
-    FFlashQ32ToQ42 = new QCheckBox(SettingsText("Flash Q32 firmware to Q42 modules (this session only)"), page);
+    FFlashQ32ToQ42 = new QCheckBox(Tr("QxProject", "Flash Q32 firmware to Q42 modules (this session only)"), page);
     FFlashQ32ToQ42->setObjectName(QStringLiteral("chkFlashQ32ToQ42"));
     layout->addWidget(FFlashQ32ToQ42);
     layout->addStretch(1);
@@ -139,8 +132,9 @@ void TSettingsForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (FLoadProblems.isEmpty())
         return;
-    const QString text = Format(SettingsText("%s\r\n\r\nThe window shows the default value; the stored value is kept "
-                                             "until you change the setting."),
+    const QString text = Format(Tr("QxProject",
+                                   "%s\r\n\r\nThe window shows the default value; the stored value is kept "
+                                   "until you change the setting."),
                                 {FLoadProblems.join(QStringLiteral("\r\n"))});
     FLoadProblems.clear();
     QTimer::singleShot(0, this, [text] { ShowWarning(text); });
@@ -171,7 +165,7 @@ void TSettingsForm::LanguageChanged(int index)
             const TProgramLanguage remembered = FSettings.Language();
             FSettings.SetLanguage(chosen);
             FApplyLanguage();
-            ShowInformation(SettingsText("This change will take effect upon next QuorixLink start."));
+            ShowInformation(Tr("QxProject", "This change will take effect upon next QuorixLink start."));
             FSettings.SetLanguage(remembered);
             FApplyLanguage();
             FSettings.SetLanguage(chosen);

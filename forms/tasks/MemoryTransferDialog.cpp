@@ -30,13 +30,6 @@
 namespace Quorix {
 
 namespace {
-const char* const TransferUnit = "QxTasks";
-
-QString TransferText(const char* text)
-{
-    return Tr(TransferUnit, text);
-}
-
 bool ConnectedThroughModulePort(const TModule* module)
 {
     const auto* clock = dynamic_cast<const TKMQ54Base*>(module);
@@ -52,7 +45,7 @@ QLabel* AddSummaryRow(QFormLayout* form, const char* caption, const char* name, 
 {
     auto* value = new QLabel(text);
     value->setObjectName(QLatin1String(name));
-    form->addRow(TransferText(caption), value);
+    form->addRow(Tr("QxTasks", caption), value);
     return value;
 }
 } // namespace
@@ -68,14 +61,14 @@ QString TransferSpeedText(int64_t elapsedMs, int progressEvents)
     if (elapsedMs < 1000)
         return {};
     const auto perSecond = static_cast<long long>(std::floor(1000.0 / double(elapsedMs) * progressEvents));
-    return Format(TransferText("%d bytes/sec."), {perSecond});
+    return Format(Tr("QxTasks", "%d bytes/sec."), {perSecond});
 }
 
 TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     : TTaskDialog(owner), FProjectLink(std::make_unique<TProjectLink>()), FBusLink(std::make_unique<TBusLink>())
 {
     setObjectName(QStringLiteral("MemoryTransferDialog"));
-    setWindowTitle(TransferText("Reading settings from module.."));
+    setWindowTitle(Tr("QxTasks", "Reading settings from module.."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +80,7 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     FWritePicture->hide();
     top->addWidget(FReadPicture);
     top->addWidget(FWritePicture);
-    FMessage = new QLabel(TransferText("Please wait..."), this);
+    FMessage = new QLabel(Tr("QxTasks", "Please wait..."), this);
     FMessage->setObjectName(QStringLiteral("lblMessage"));
     top->addWidget(FMessage, 1);
     layout->addLayout(top);
@@ -98,12 +91,12 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     FModuleBar->setMinimumWidth(360);
     FTotalBar = new QProgressBar(this);
     FTotalBar->setObjectName(QStringLiteral("pbTotal"));
-    bars->addRow(TransferText("This module"), FModuleBar);
-    bars->addRow(TransferText("Sync total"), FTotalBar);
+    bars->addRow(Tr("QxTasks", "This module"), FModuleBar);
+    bars->addRow(Tr("QxTasks", "Sync total"), FTotalBar);
     layout->addLayout(bars);
 
     auto* summary = new QFormLayout;
-    FModuleCaption = AddSummaryRow(summary, "Module:", "lblModule", TransferText("N/A"));
+    FModuleCaption = AddSummaryRow(summary, "Module:", "lblModule", Tr("QxTasks", "N/A"));
     FMemorySize = AddSummaryRow(summary, "Memory size:", "lblMemorySize", QString());
     FModuleType = AddSummaryRow(summary, "Type:", "lblType", QString());
     FAddress = AddSummaryRow(summary, "Address:", "lblAddress", QString());
@@ -112,7 +105,7 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     layout->addLayout(summary);
 
     auto* buttons = new QDialogButtonBox(this);
-    FCancel = buttons->addButton(TransferText("&Cancel"), QDialogButtonBox::ActionRole);
+    FCancel = buttons->addButton(Tr("QxTasks", "&Cancel"), QDialogButtonBox::ActionRole);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(FCancel, &QPushButton::clicked, this, [this] { CancelClicked(); });
     layout->addWidget(buttons);
@@ -168,7 +161,8 @@ void TMemoryTransferDialog::BeginSynchronization()
         FTotalSize += module->GetMemorySize();
     SortTransferOrder(FModules);
     const bool write = FMode == TTransferMode::tmWrite;
-    setWindowTitle(write ? TransferText("Writing settings to module..") : TransferText("Reading settings from module.."));
+    setWindowTitle(write ? Tr("QxTasks", "Writing settings to module..")
+                         : Tr("QxTasks", "Reading settings from module.."));
     FWritePicture->setVisible(write);
     FReadPicture->setVisible(!write);
     FTotalBar->setRange(0, int(std::min<int64_t>(FTotalSize, INT32_MAX)));
@@ -180,10 +174,10 @@ void TMemoryTransferDialog::StartModule()
 {
     TModule* module = FModules[std::size_t(FIndex)];
     LinkModule(module);
-    FMessage->setText(Format(TransferText("Performing task %d/%d"), {FIndex + 1, int(FModules.size())}));
+    FMessage->setText(Format(Tr("QxTasks", "Performing task %d/%d"), {FIndex + 1, int(FModules.size())}));
     const int size = module->GetMemorySize();
     FModuleCaption->setText(module->FullCaption());
-    FMemorySize->setText(QString::number(size) + TransferText(" bytes"));
+    FMemorySize->setText(QString::number(size) + Tr("QxTasks", " bytes"));
     FModuleType->setText(ModelName(*module));
     FBuild->setText(QStringLiteral("%1").arg(module->Build(), 4, 16, QLatin1Char('0')).toUpper());
     FAddress->setText(FormatAddress(module->MainAddress()));
@@ -268,10 +262,11 @@ void TMemoryTransferDialog::AskAfterTimeout()
         return;
     const TModule& module = *FModules[std::size_t(FIndex)];
     const QString text =
-        Format(TransferText("Synchronization failed for module %s.\r\n\r\nAddress: %s\r\nType: %s\r\n\r\nThe module did "
-                            "not respond in a timely manner."),
+        Format(Tr("QxTasks",
+                  "Synchronization failed for module %s.\r\n\r\nAddress: %s\r\nType: %s\r\n\r\nThe module did "
+                  "not respond in a timely manner."),
                {module.Caption(), FormatAddress(module.MainAddress()), ModelName(module)});
-    switch (AskRetrySkipCancel(TransferText("Synchronization failed"), text)) {
+    switch (AskRetrySkipCancel(Tr("QxTasks", "Synchronization failed"), text)) {
     case TModalResult::mrYes:
         --FErrorCount;
         StartModule();
@@ -297,7 +292,7 @@ void TMemoryTransferDialog::CancelClicked()
         Finish(Rejected);
         return;
     }
-    FMessage->setText(TransferText("Stopping..."));
+    FMessage->setText(Tr("QxTasks", "Stopping..."));
     FAbort = true;
 }
 
@@ -313,7 +308,7 @@ void TMemoryTransferDialog::reject()
 void TMemoryTransferDialog::ApplyConfiguration()
 {
     FApplying = true;
-    FMessage->setText(TransferText("Applying configuration"));
+    FMessage->setText(Tr("QxTasks", "Applying configuration"));
     int totalWait = 0;
     // Only a module whose new settings arrived in full is told to take them.
     for (TModule* module : FModules) {
@@ -336,9 +331,11 @@ void TMemoryTransferDialog::ApplyConfiguration()
 
 void TMemoryTransferDialog::ApplyCheck()
 {
-    std::erase_if(FModules, [this](TModule* module) { return !dynamic_cast<TDali*>(module) || !FWritten.contains(module); });
-    const bool configuring =
-        std::any_of(FModules.begin(), FModules.end(), [](TModule* module) { return static_cast<TDali*>(module)->InConfiguration(); });
+    std::erase_if(FModules,
+                  [this](TModule* module) { return !dynamic_cast<TDali*>(module) || !FWritten.contains(module); });
+    const bool configuring = std::any_of(FModules.begin(), FModules.end(), [](TModule* module) {
+        return static_cast<TDali*>(module)->InConfiguration();
+    });
     if (configuring && FApplyClock.elapsed() < FDaliWaitLimit) {
         if (!FApplyTimer->isActive())
             FApplyTimer->start(std::max(FApplyTimer->interval(), ApplyWaitPerPacket));
@@ -347,7 +344,7 @@ void TMemoryTransferDialog::ApplyCheck()
     FApplyTimer->stop();
     if (configuring) {
         QTimer::singleShot(0, [] {
-            ShowWarning(TransferText("The DALI gateway did not finish applying its configuration in time. Please read "
+            ShowWarning(Tr("QxTasks", "The DALI gateway did not finish applying its configuration in time. Please read "
                                      "its settings again later."));
         });
         Finish(Accepted);

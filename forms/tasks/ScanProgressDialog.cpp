@@ -20,17 +20,13 @@
 
 namespace Quorix {
 
-namespace {
-const char* const ScanDialogUnit = "QxTasks";
-} // namespace
-
 TScanProgressDialog::TScanProgressDialog(QWidget* owner, TQuorix& project)
     : TTaskDialog(owner), FProject(project), FProjectLink(std::make_unique<TProjectLink>())
 {
     setObjectName(QStringLiteral("ScanProgressDialog"));
-    setWindowTitle(Tr(ScanDialogUnit, "Scanning..."));
+    setWindowTitle(Tr("QxTasks", "Scanning..."));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CreateTitleLabel(Tr(ScanDialogUnit, "Scanning for modules..."), this));
+    layout->addWidget(CreateTitleLabel(Tr("QxTasks", "Scanning for modules..."), this));
     FProgress = new QProgressBar(this);
     FProgress->setObjectName(QStringLiteral("pbScan"));
     FProgress->setRange(0, 255);
@@ -38,11 +34,11 @@ TScanProgressDialog::TScanProgressDialog(QWidget* owner, TQuorix& project)
     FProgress->setMinimumWidth(380);
     layout->addWidget(FProgress);
     auto* text = new QLabel(
-        Tr(ScanDialogUnit, "Please wait while we're trying to detect which modules are currently installed.."), this);
+        Tr("QxTasks", "Please wait while we're trying to detect which modules are currently installed.."), this);
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* stop = buttons->addButton(Tr(ScanDialogUnit, "&Stop"), QDialogButtonBox::RejectRole);
+    QPushButton* stop = buttons->addButton(Tr("QxTasks", "&Stop"), QDialogButtonBox::RejectRole);
     stop->setObjectName(QStringLiteral("btnStop"));
     stop->setDefault(true);
     connect(stop, &QPushButton::clicked, this, [this] { Stop(); });
@@ -105,7 +101,7 @@ void TScanProgressDialog::BusStatusChanged(bool busActive, bool bufferFull)
     Stop();
     // Never a message box inside a model notification.
     QTimer::singleShot(0, [] {
-        ShowWarning(Tr(ScanDialogUnit, "A bus error occured during scanning, please re-scan your installation."));
+        ShowWarning(Tr("QxTasks", "A bus error occured during scanning, please re-scan your installation."));
     });
 }
 
