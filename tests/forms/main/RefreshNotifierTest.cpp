@@ -26,7 +26,8 @@ TEST(RefreshNotifier, ABurstGivesOneNotificationOneDelayAfterItsFirstSignal)
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return count > 0; }, 5000));
-    QTest::qWait(300);
+    // A second notification would come one delay later; none may come in more than that.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return count > 1; }, 300));
     EXPECT_EQ(count, 1);
     EXPECT_GE(at, 190);
 }
@@ -41,7 +42,7 @@ TEST(RefreshNotifier, ASignalDuringTheNotificationGivesOneMore)
     };
     notifier.Signal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return count == 2; }, 5000));
-    QTest::qWait(150);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return count > 2; }, 150));
     EXPECT_EQ(count, 2);
 }
 
@@ -67,6 +68,6 @@ TEST(RefreshNotifier, SignalsFromAnotherThreadReachTheUiThreadAndStopEndsThem)
     notifier.Signal();
     notifier.Stop();
     notifier.Signal();
-    QTest::qWait(150);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return count > 1; }, 150));
     EXPECT_EQ(count, 1) << "nothing after Stop began";
 }
