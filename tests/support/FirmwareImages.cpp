@@ -2,6 +2,8 @@
 
 #include "Quorix/Firmware.h"
 
+#include <ranges>
+
 namespace QuorixTest {
 
 using namespace Quorix;
@@ -28,6 +30,53 @@ void SetDigitsBuild(THexBytes& bytes, std::vector<int64_t> addresses, uint16_t b
         bytes[addresses[i]] = uint8_t(build >> (12 - 4 * i) & 0xF);
 }
 
+// One data record: the upper 16 bits of its address and its line.
+struct THexDataRecord
+{
+    int64_t Upper;
+    QByteArray Line;
+};
+
+// The data records of up to 16 bytes along runs of addresses within one 64 KB segment.
+std::vector<THexDataRecord> HexDataRecords(const THexBytes& bytes)
+{
+    std::vector<THexDataRecord> records;
+    std::vector<uint8_t> data;
+    int64_t start = 0;
+    const auto flush = [&] {
+        if (data.empty())
+            return;
+        records.push_back({start >> 16, HexRecord(0x00, uint16_t(start), data)});
+        data.clear();
+    };
+    for (const auto& [address, value] : bytes) {
+        if (!data.empty() && (address != start + int64_t(data.size()) || data.size() == 16 || address >> 16 != start >> 16))
+            flush();
+        if (data.empty())
+            start = address;
+        data.push_back(value);
+    }
+    flush();
+    return records;
+}
+
+// The records with an extended-address record wherever the segment changes, and the end record.
+template <typename Records>
+QByteArray HexLines(const Records& records)
+{
+    QByteArray text;
+    int64_t upper = -1;
+    for (const THexDataRecord& record : records) {
+        if (record.Upper != upper) {
+            upper = record.Upper;
+            AppendRecord(text, 0x04, 0, {uint8_t(upper >> 8), uint8_t(upper)});
+        }
+        text += record.Line + "\r\n";
+    }
+    AppendRecord(text, 0x01, 0, {});
+    return text;
+}
+
 } // namespace
 
 QByteArray HexRecord(uint8_t type, uint16_t address, const std::vector<uint8_t>& data)
@@ -46,31 +95,13 @@ QByteArray HexRecord(uint8_t type, uint16_t address, const std::vector<uint8_t>&
 
 QByteArray HexText(const THexBytes& bytes)
 {
-    QByteArray text;
-    int64_t upper = -1;
-    std::vector<uint8_t> data;
-    int64_t start = 0;
-    const auto flush = [&] {
-        if (data.empty())
-            return;
-        if (start >> 16 != upper) {
-            upper = start >> 16;
-            AppendRecord(text, 0x04, 0, {uint8_t(upper >> 8), uint8_t(upper)});
-        }
-        AppendRecord(text, 0x00, uint16_t(start), data);
-        data.clear();
-    };
-    for (const auto& [address, value] : bytes) {
-        // A record holds a run of up to 16 bytes within one 64 KB segment.
-        if (!data.empty() && (address != start + int64_t(data.size()) || data.size() == 16 || address >> 16 != start >> 16))
-            flush();
-        if (data.empty())
-            start = address;
-        data.push_back(value);
-    }
-    flush();
-    AppendRecord(text, 0x01, 0, {});
-    return text;
+    return HexLines(HexDataRecords(bytes));
+}
+
+QByteArray HexTextDescending(const THexBytes& bytes)
+{
+    const std::vector<THexDataRecord> records = HexDataRecords(bytes);
+    return HexLines(std::ranges::reverse_view(records));
 }
 
 uint8_t PatternByte(int64_t address)

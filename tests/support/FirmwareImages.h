@@ -20,6 +20,9 @@ QByteArray HexRecord(uint8_t type, uint16_t address, const std::vector<uint8_t>&
 // extended-address record (type 04) before the first record and wherever the upper 16 bits
 // change, an end-of-file record; CR LF line ends.
 QByteArray HexText(const THexBytes& bytes);
+// The same data records in descending address order, with an extended-address record wherever
+// the upper 16 bits change: legal HEX whose addresses go down.
+QByteArray HexTextDescending(const THexBytes& bytes);
 
 // The byte the synthetic images hold at an address (never 0xFF).
 uint8_t PatternByte(int64_t address);

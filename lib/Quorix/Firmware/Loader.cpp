@@ -15,6 +15,9 @@
 #include <QMutexLocker>
 #include <QResource>
 
+#include <algorithm>
+#include <vector>
+
 namespace Quorix {
 
 namespace {
@@ -27,16 +30,21 @@ constexpr int32_t FlashBase = 0x08000000;
 // Each registration of a library gets its own resource root.
 std::atomic<int> LibraryRegistrations = 0;
 
-// The write ranges of the kept bytes in file order: a new range wherever an address is more than
-// one above the one before.
+// The write ranges of the kept bytes in address order, whatever the order of the file's records:
+// a new range wherever an address is more than one above the one before.
 TMemoryRanges RunWriteRanges(const TProgramData& data)
 {
+    std::vector<int32_t> addresses;
+    addresses.reserve(std::size_t(data.Count()));
+    for (const TFirmwareData& byte : data)
+        addresses.push_back(byte.Address);
+    std::sort(addresses.begin(), addresses.end());
     TMemoryRanges ranges;
-    for (const TFirmwareData& byte : data) {
-        if (ranges.empty() || byte.Address > ranges.back().AddrTo() + 1)
-            ranges.push_back({byte.Address, byte.Address});
+    for (int32_t address : addresses) {
+        if (ranges.empty() || address > ranges.back().AddrTo() + 1)
+            ranges.push_back({address, address});
         else
-            ranges.back().SetAddrTo(byte.Address);
+            ranges.back().SetAddrTo(address);
     }
     return ranges;
 }

@@ -34,7 +34,9 @@ public:
     // Raises "Module TypeID mismatch" for a module of another type than the group's, and "Module
     // cannot broadcast update" for a second module of a type that is not upgraded by broadcast.
     void AddModule(TModule* module);
-    // Raises when a module does not suit the first image.
+    // Raises when a module does not suit the first image, or that image cannot be written (a write
+    // range that ends below its start); a later image that cannot be written ends the group with
+    // that ErrorMessage.
     void Start();
 
     // Bytes written per second over the last ten seconds.

@@ -54,6 +54,12 @@ TFirmwareWriter::TFirmwareWriter(const TFirmware& firmware, const TFirmwareWrite
       FTimeoutTimer(std::make_unique<QTimer>()), FModuleLink(std::make_unique<TModuleLink>()),
       FTotalWriteRangeSize(firmware.WriteRangesSize())
 {
+    // Such a range would be skipped as if written.
+    for (const TMemoryRange& range : firmware.WriteRanges())
+        if (range.AddrTo() < range.AddrFrom())
+            throw Exception(Format(Tr("Quorix.Firmware.Writer",
+                                      "The firmware %s cannot be written: its write range %x - %x ends below its start"),
+                                   {firmware.Name(), range.AddrFrom(), range.AddrTo()}));
     FBootloaders->OnAllEntered = [this](TMasterBootloader*) { AllEntered(); };
     FBootloaders->OnAllExited = [this](TMasterBootloader*) { AllExited(); };
     FModuleLink->OnReceive = [this](const TPacket& packet) { Receive(packet); };

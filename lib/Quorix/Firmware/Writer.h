@@ -63,7 +63,8 @@ public:
     // Failed verifications in a row that abort the write.
     static constexpr int MaxFailedVerifications = 4;
 
-    // The image stays the caller's and must outlive the writer.
+    // The image stays the caller's and must outlive the writer. Raises for an image with a write
+    // range whose end lies below its start.
     explicit TFirmwareWriter(const TFirmware& firmware, const TFirmwareWriterTimings& timings = {});
     ~TFirmwareWriter();
     TFirmwareWriter(const TFirmwareWriter&) = delete;

@@ -2,6 +2,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/Oled/BmpLayout.h"
 #include "Quorix/Translate.h"
 
 #include <QBuffer>
@@ -28,16 +29,6 @@ int OledHexDigit(QChar c)
     if (u >= 'a' && u <= 'f')
         return u - 'a' + 10;
     return -1;
-}
-
-// The file header names the file's length; the reader would fill a cut-off rest with black.
-bool OledBmpIsCutShort(const QByteArray& bytes)
-{
-    if (bytes.size() < 6)
-        return true;
-    const auto byte = [&bytes](int i) { return uint32_t(uint8_t(bytes[i])); };
-    const uint32_t declared = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
-    return declared > uint32_t(bytes.size());
 }
 
 } // namespace
@@ -108,15 +99,19 @@ std::optional<QImage> HexTextToBitmap(const QString& hexText)
         bytes.append(char(high < 0 || low < 0 ? 2 : high * 16 + low));
     }
 
-    if (OledBmpIsCutShort(bytes))
+    const std::optional<TBmpLayout> layout = CheckBmpLayout(bytes);
+    if (!layout || layout->Width > OledIconMaxSide || layout->Height > OledIconMaxSide)
         return std::nullopt;
+    // The reader fills an image of the right size and format in place; runs that end early
+    // leave the rest of it at colour 0.
+    QImage loaded;
+    if (layout->RunLength) {
+        loaded = QImage(layout->Width, layout->Height, QImage::Format_Indexed8);
+        loaded.fill(0);
+    }
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     QImageReader reader(&stream, "BMP");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > OledIconMaxSide || size.height() > OledIconMaxSide)
-        return std::nullopt;
-    QImage loaded;
     if (!reader.read(&loaded))
         return std::nullopt;
     return loaded;

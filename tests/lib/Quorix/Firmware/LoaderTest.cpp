@@ -64,6 +64,30 @@ TEST(FirmwareImages, WriteRangesBuildAndLastPageFillPerProcessorModel)
     }
 }
 
+TEST(FirmwareImages, RecordsOutOfAddressOrderGiveTheImageAndRangesOfTheSortedFile)
+{
+    // Run ranges with and without the fill of the last page, and fixed ranges.
+    for (TModuleType type : {TModuleType::KMQ48, TModuleType::KMQ53_20, TModuleType::KMQ10}) {
+        SCOPED_TRACE(ModuleTypeInfo(type).Name.data());
+        const THexBytes bytes = SyntheticFirmware(ModuleTypeInfo(type).Processors[0], type, 0x2317);
+        TFirmwares sorted;
+        TFirmwares descending;
+        for (auto [list, text] : {std::pair{&sorted, HexText(bytes)}, std::pair{&descending, HexTextDescending(bytes)}})
+            AddFirmware(*list, type, QStringLiteral("IMAGE"), [&](TFirmwareParser& parser) { parser.ParseText(text); });
+        const TFirmware& expected = sorted.Item(0);
+        const TFirmware& image = descending.Item(0);
+        EXPECT_EQ(image.Build(), 0x2317);
+        ASSERT_EQ(image.WriteRanges().size(), expected.WriteRanges().size());
+        for (std::size_t i = 0; i < expected.WriteRanges().size(); ++i) {
+            EXPECT_EQ(image.WriteRanges()[i].AddrFrom(), expected.WriteRanges()[i].AddrFrom()) << i;
+            EXPECT_EQ(image.WriteRanges()[i].AddrTo(), expected.WriteRanges()[i].AddrTo()) << i;
+        }
+        ASSERT_EQ(image.ProgramData().Count(), expected.ProgramData().Count());
+        for (const TFirmwareData& byte : expected.ProgramData())
+            ASSERT_EQ(image.ProgramData().GetValueOrErased(byte.Address), byte.Value) << byte.Address;
+    }
+}
+
 TEST(FirmwareImages, TheFillOfTheLastPageIsErasedBytesAppendedInAscendingOrder)
 {
     TFirmwares list;

@@ -102,7 +102,7 @@ protected:
     // Upgrades every module; true once the upgrader has finished.
     bool Upgrade(int timeoutMs = 120000)
     {
-        Upgrader = std::make_unique<TFirmwareUpgrader>(*Catalogue, Timings);
+        Upgrader = std::make_unique<TFirmwareUpgrader>(*Images, Timings);
         Upgrader->OnProgress = [this](TFirmwareUpgrader*, int current, int max) {
             EXPECT_LE(current, max);
             Progress.push_back(current);
@@ -122,7 +122,7 @@ protected:
     // The images of the type and the flash each module holds for each of them.
     void ExpectWritten(TModuleType type)
     {
-        const TFirmwares& images = Catalogue->Firmwares()[type];
+        const TFirmwares& images = Images->Firmwares()[type];
         const int increment = Bus.Installation.Modules().Count() > 1 ? 2 : 4;
         int total = 0;
         for (int m = 0; m < Bus.Installation.Modules().Count(); ++m) {
@@ -143,6 +143,8 @@ protected:
 
     static QTemporaryDir* Folder;
     static TFirmwareLoader* Catalogue;
+    // The catalogue the upgrade takes its images from.
+    const TFirmwareLoader* Images = Catalogue;
     std::vector<std::unique_ptr<TRegisteredModelClass>> Classes;
     TSimulatedInstallation Bus;
     TSimulatedBootloaders Bootloaders{Bus.Simulated};
@@ -215,6 +217,23 @@ TEST_F(FirmwareUpgradeOverTcp, ASilentModuleEndsTheUpgradeWithATimeOut)
     ASSERT_TRUE(Upgrade(10000));
     EXPECT_EQ(Error, QStringLiteral("The module did not answer in time."));
     EXPECT_TRUE(Bootloaders.Item(0).Flash().empty());
+}
+
+TEST_F(FirmwareUpgradeOverTcp, AnImageWhoseRecordsAreOutOfAddressOrderIsWrittenAsTheSortedOne)
+{
+    const THexBytes bytes = SyntheticFirmware(ModuleTypeInfo(TModuleType::KMQ48).Processors[0], TModuleType::KMQ48, NewBuild);
+    QTemporaryDir folder;
+    QString errors;
+    const TFirmwareLoader descending(
+        MakeFirmwareLibrary(folder.path(), {{QStringLiteral("KMQ48"), HexTextDescending(bytes)}}, &errors));
+    ASSERT_TRUE(descending.LoadErrors().isEmpty()) << errors.toStdString();
+    Images = &descending;
+    AddModules(TModuleType::KMQ48, 1);
+    ASSERT_TRUE(Upgrade());
+    EXPECT_EQ(Error, QString());
+    ExpectWritten(TModuleType::KMQ48);
+    const TFirmware& sorted = Catalogue->Firmwares()[TModuleType::KMQ48].Item(0);
+    EXPECT_TRUE(Bootloaders.Item(0).Flash() == ExpectedFlash(sorted, 4));
 }
 
 TEST_F(FirmwareUpgradeOverTcp, AGroupOfModulesOfOneTypeIsWrittenByBroadcast)

@@ -193,6 +193,15 @@ TEST_F(FirmwareWriter, SingleModeWritesEachStepOnTheAnswerToTheLastThenLeaves)
     EXPECT_FALSE(Aborted);
 }
 
+TEST_F(FirmwareWriter, AWriteRangeThatEndsBelowItsStartIsRefusedBeforeAnythingIsSent)
+{
+    MakeImage(0xE059, {{0xA00, 0xA0F}, {0xB00, 0xAF0}});
+    EXPECT_EQ(MessageOf([&] { MakeWriter({Module}); }),
+              QStringLiteral("The firmware TEST cannot be written: its write range B00 - AF0 ends below its start"));
+    EXPECT_EQ(Writer, nullptr);
+    EXPECT_TRUE(NothingMoreSent());
+}
+
 TEST_F(FirmwareWriter, AMismatchRewindsToThePageStartAndAnErasingModelWaitsForTheNewPage)
 {
     MakeImage(0x6047, {{0xA00, 0xAFF}});

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <array>
+#include <climits>
+#include <functional>
 
 using namespace Quorix;
 using QuorixTest::WhiteIcon;
@@ -14,6 +17,39 @@ using QuorixTest::WhiteIcon;
 namespace {
 
 using TPageBytes = std::array<uint8_t, OledPageBytes>;
+
+// A header field of a BMP file image, little-endian.
+void SetBmpField(QByteArray& bytes, int at, int32_t value)
+{
+    qToLittleEndian<qint32>(value, bytes.data() + at);
+}
+
+// A BMP file image of a width x 16 picture with a colour table of the given colours (index 0
+// black, the others white), whose pixel array follows.
+QByteArray IconBmp(int width, int bits, int compression, int colours, const QByteArray& pixels)
+{
+    constexpr int headers = 14 + 40;
+    QByteArray bytes(headers, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    SetBmpField(bytes, 10, headers + 4 * colours);
+    SetBmpField(bytes, 14, 40);
+    SetBmpField(bytes, 18, width);
+    SetBmpField(bytes, 22, 16);
+    SetBmpField(bytes, 26, 1 | bits << 16); // planes, bit count
+    SetBmpField(bytes, 30, compression);
+    SetBmpField(bytes, 46, colours);
+    for (int i = 0; i < colours; ++i)
+        bytes += i == 0 ? QByteArray(4, '\0') : QByteArray("\xFF\xFF\xFF\0", 4);
+    bytes += pixels;
+    SetBmpField(bytes, 2, int32_t(bytes.size()));
+    return bytes;
+}
+
+QString HexOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
 
 bool IsLit(const TOledPicture& picture, int x, int y)
 {
@@ -142,6 +178,71 @@ TEST(OledPicture, DamagedOrOversizedIconsAreLeftEmpty)
         EXPECT_FALSE(picture.StringToLcdIcon(text, TImagePosition::ipTopRight)) << text.left(20).toStdString();
         EXPECT_TRUE(picture.GetLcdIcon(TImagePosition::ipTopRight).isNull());
     }
+}
+
+TEST(OledPicture, AnIconWhoseHeadersDisagreeWithItsBytesIsRefused)
+{
+    // 16 x 16, one bit: rows of 4 bytes, the pixel array from byte 62 to the end (126).
+    const QByteArray good = IconBmp(16, 1, 0, 2, QByteArray(4 * 16, '\x55'));
+    const auto cut = [](int count) {
+        return [count](QByteArray& bytes) {
+            bytes.chop(count);
+            SetBmpField(bytes, 2, int32_t(bytes.size())); // the length field agrees with the bytes
+        };
+    };
+    const auto field = [](int at, int32_t value) { return [=](QByteArray& bytes) { SetBmpField(bytes, at, value); }; };
+    struct Row
+    {
+        const char* Case;
+        std::function<void(QByteArray&)> Damage;
+        bool Sound;
+    };
+    const Row rows[] = {
+        {"sound", [](QByteArray&) {}, true},
+        {"rows running top down", field(22, -16), true},
+        {"pixel array one row short", cut(4), false},
+        {"pixel array one byte short", cut(1), false},
+        {"pixel offset past the end of the pixels it needs", field(10, 63), false},
+        {"pixel offset beyond the data", field(10, 1 << 20), false},
+        {"negative width", field(18, -16), false},
+        {"huge width", field(18, INT_MAX), false},
+        {"huge height", field(22, INT_MAX), false},
+        {"more rows running top down than given", field(22, -17), false},
+        {"most negative height", field(22, INT_MIN), false},
+        {"zero stride: no width", field(18, 0), false},
+        {"zero stride: no bits", field(26, 1), false},
+        {"header longer than the data", field(14, 0x7FFFFFF0), false},
+        {"length field beyond the data", field(2, 127), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Case);
+        QByteArray bytes = good;
+        row.Damage(bytes);
+        const std::optional<QImage> icon = HexTextToBitmap(HexOf(bytes));
+        ASSERT_EQ(icon.has_value(), row.Sound);
+        if (row.Sound)
+            EXPECT_EQ(icon->size(), QSize(16, 16));
+
+        TOledPicture picture;
+        picture.SetLcdIcon(TImagePosition::ipTopLeft, WhiteIcon(4, 4));
+        EXPECT_EQ(picture.StringToLcdIcon(HexOf(bytes), TImagePosition::ipTopLeft), row.Sound);
+        EXPECT_EQ(picture.GetLcdIcon(TImagePosition::ipTopLeft).isNull(), !row.Sound);
+    }
+}
+
+TEST(OledPicture, RunsThatEndBeforeTheLastPixelLeaveTheRestAtColourZero)
+{
+    // Eight bits, run-length coded: two pixels of colour 1 in the bottom row, then the end.
+    const QByteArray bytes = IconBmp(16, 8, 1, 256, QByteArray("\x02\x01\x00\x01", 4));
+    const std::optional<QImage> icon = HexTextToBitmap(HexOf(bytes));
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->size(), QSize(16, 16));
+    int white = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            white += (icon->pixel(x, y) & RGB_MASK) != 0;
+    EXPECT_EQ(white, 2);
+    EXPECT_EQ(icon->pixel(1, 15) & RGB_MASK, RGB_MASK);
 }
 
 TEST(OledPicture, FactoryDefaultsKeepPixelsAndColours)
