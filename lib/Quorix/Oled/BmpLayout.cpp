@@ -14,15 +14,13 @@ constexpr int64_t BmpFileHeaderSize = 14;
 constexpr int64_t BmpCoreHeaderSize = 12; // the old header: 16-bit sizes, no compression
 constexpr int64_t BmpInfoHeaderSize = 40;
 
-enum BmpCompression : uint32_t { bcNone = 0, bcRle8 = 1, bcRle4 = 2, bcBitFields = 3, bcAlphaBitFields = 6 };
+enum BmpCompression : uint32_t { bcNone = 0, bcBitFields = 3, bcAlphaBitFields = 6 };
 
-// The compressions the image reader takes, with the bit counts it takes them for.
+// The uncompressed codings the image reader takes, with the bit counts it takes them for.
 bool BmpCodingIsKnown(uint32_t compression, int bits)
 {
     switch (compression) {
     case bcNone: return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    case bcRle8: return bits == 8;
-    case bcRle4: return bits == 4;
     case bcBitFields:
     case bcAlphaBitFields: return bits == 16 || bits == 32;
     default: return false;
@@ -73,11 +71,10 @@ std::optional<TBmpLayout> CheckBmpLayout(const QByteArray& bytes)
     const int64_t pixelStart = std::max(pixelOffset, BmpFileHeaderSize + headerSize + masks + colours);
     if (pixelStart > size)
         return std::nullopt;
-    const bool runLength = compression == bcRle8 || compression == bcRle4;
     const int64_t stride = (width * bits + 31) / 32 * 4;
-    if (!runLength && stride * rows > size - pixelStart)
+    if (stride * rows > size - pixelStart)
         return std::nullopt;
-    return TBmpLayout{int(width), int(rows), runLength};
+    return TBmpLayout{int(width), int(rows)};
 }
 
 } // namespace Quorix

@@ -102,13 +102,7 @@ std::optional<QImage> HexTextToBitmap(const QString& hexText)
     const std::optional<TBmpLayout> layout = CheckBmpLayout(bytes);
     if (!layout || layout->Width > OledIconMaxSide || layout->Height > OledIconMaxSide)
         return std::nullopt;
-    // The reader fills an image of the right size and format in place; runs that end early
-    // leave the rest of it at colour 0.
     QImage loaded;
-    if (layout->RunLength) {
-        loaded = QImage(layout->Width, layout->Height, QImage::Format_Indexed8);
-        loaded.fill(0);
-    }
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     QImageReader reader(&stream, "BMP");

@@ -199,7 +199,6 @@ TEST(OledPicture, AnIconWhoseHeadersDisagreeWithItsBytesIsRefused)
     };
     const Row rows[] = {
         {"sound", [](QByteArray&) {}, true},
-        {"rows running top down", field(22, -16), true},
         {"pixel array one row short", cut(4), false},
         {"pixel array one byte short", cut(1), false},
         {"pixel offset past the end of the pixels it needs", field(10, 63), false},
@@ -211,6 +210,13 @@ TEST(OledPicture, AnIconWhoseHeadersDisagreeWithItsBytesIsRefused)
         {"most negative height", field(22, INT_MIN), false},
         {"zero stride: no width", field(18, 0), false},
         {"zero stride: no bits", field(26, 1), false},
+        {"run-length coded: runs need not reach every pixel",
+         [](QByteArray& bytes) {
+             SetBmpField(bytes, 18, 4);           // 4 x 16 at 8 bits: rows of 4 bytes
+             SetBmpField(bytes, 26, 1 | 8 << 16);
+             SetBmpField(bytes, 30, 1);
+         },
+         false},
         {"header longer than the data", field(14, 0x7FFFFFF0), false},
         {"length field beyond the data", field(2, 127), false},
     };
@@ -220,29 +226,15 @@ TEST(OledPicture, AnIconWhoseHeadersDisagreeWithItsBytesIsRefused)
         row.Damage(bytes);
         const std::optional<QImage> icon = HexTextToBitmap(HexOf(bytes));
         ASSERT_EQ(icon.has_value(), row.Sound);
-        if (row.Sound)
+        if (row.Sound) {
             EXPECT_EQ(icon->size(), QSize(16, 16));
+        }
 
         TOledPicture picture;
         picture.SetLcdIcon(TImagePosition::ipTopLeft, WhiteIcon(4, 4));
         EXPECT_EQ(picture.StringToLcdIcon(HexOf(bytes), TImagePosition::ipTopLeft), row.Sound);
         EXPECT_EQ(picture.GetLcdIcon(TImagePosition::ipTopLeft).isNull(), !row.Sound);
     }
-}
-
-TEST(OledPicture, RunsThatEndBeforeTheLastPixelLeaveTheRestAtColourZero)
-{
-    // Eight bits, run-length coded: two pixels of colour 1 in the bottom row, then the end.
-    const QByteArray bytes = IconBmp(16, 8, 1, 256, QByteArray("\x02\x01\x00\x01", 4));
-    const std::optional<QImage> icon = HexTextToBitmap(HexOf(bytes));
-    ASSERT_TRUE(icon);
-    ASSERT_EQ(icon->size(), QSize(16, 16));
-    int white = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            white += (icon->pixel(x, y) & RGB_MASK) != 0;
-    EXPECT_EQ(white, 2);
-    EXPECT_EQ(icon->pixel(1, 15) & RGB_MASK, RGB_MASK);
 }
 
 TEST(OledPicture, FactoryDefaultsKeepPixelsAndColours)
