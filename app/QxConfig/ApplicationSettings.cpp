@@ -68,8 +68,9 @@ int TApplicationSettings::ReadInteger(const QString& name, int defaultValue) con
     const QVariant value = FSettings->value(name);
     if (!value.isValid())
         return defaultValue;
+    // Through the text: a number beyond int must not wrap around.
     bool ok = false;
-    const int number = value.toInt(&ok);
+    const int number = value.toString().toInt(&ok);
     if (ok)
         return number;
     // A damaged value must not stop the program at every start: the default serves until the

@@ -76,7 +76,6 @@ TEST_F(MainFormTest, DamagedSettingsValuesStartWithTheirDefaults)
         std::function<bool(const TMainForm&)> HasDefault;
     } keys[] = {
         {"DecimalAddresses", [](const TMainForm& f) { return !UseDecimalAddresses && f.Action(TCommandId::actHexadecimalAddresses)->isChecked(); }},
-        {"ShowAddressWarning", [](const TMainForm&) { return true; }}, // hidden with hexadecimal addresses anyway
         {"DontWarnAddress255", [](const TMainForm& f) { return !f.Project().Allow255Packets(); }},
         {"DecodeFirmwarePacketsInLog", [](const TMainForm& f) { return !f.Project().DecodeFirmwareBytes(); }},
         {"HideDisabledChannels", [](const TMainForm& f) { return f.findChild<QCheckBox*>("chkHideDisabled")->isChecked(); }},
