@@ -68,11 +68,20 @@ int TApplicationSettings::ReadInteger(const QString& name, int defaultValue) con
     const QVariant value = FSettings->value(name);
     if (!value.isValid())
         return defaultValue;
+    // Through the text: a number beyond int must not wrap around.
     bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok)
-        throw Exception(Format(Tr("QxConfig", "Invalid data type for '%s'"), {name}));
-    return number;
+    const int number = value.toString().toInt(&ok);
+    if (ok)
+        return number;
+    // A damaged value must not stop the program at every start: the default serves until the
+    // value is written again, and the log names the key once.
+    if (!FDamagedValuesReported.contains(name)) {
+        FDamagedValuesReported.insert(name);
+        qCWarning(lcApplicationSettings).noquote()
+            << QStringLiteral("Invalid data type for '%1' in %2: the default %3 is used")
+                   .arg(name, FSettings->fileName(), QString::number(defaultValue));
+    }
+    return defaultValue;
 }
 
 void TApplicationSettings::WriteString(const QString& name, const QString& value)
@@ -101,14 +110,28 @@ void TApplicationSettings::WriteGeneralRegistryBool(const QString& key, bool val
 
 void TApplicationSettings::MigrateCredentials()
 {
-    if (ReadGeneralRegistryBool(EncryptedCredentialsName, false))
-        return;
-    WriteString(DomastraUsernameName,
-                EncryptStoredStringRadix64(ReadString(DomastraUsernameName, DefaultDomastraUsername),
-                                           StoredPasswords::GatewayUserName));
+    // Only a migrated store holds the flag: a damaged one counts as set, so that the stored user
+    // name is not enciphered twice.
+    const bool encrypted =
+        ReadGeneralRegistryBool(EncryptedCredentialsName, FSettings->contains(EncryptedCredentialsName));
+    if (!encrypted)
+        WriteString(DomastraUsernameName,
+                    EncryptStoredStringRadix64(ReadString(DomastraUsernameName, DefaultDomastraUsername),
+                                               StoredPasswords::GatewayUserName));
+    // Clear accounts are moved whenever they are found: an older version or a copied settings
+    // file can bring them in after the flag was set.
+    MoveClearCredentials();
+    if (!encrypted)
+        WriteGeneralRegistryBool(EncryptedCredentialsName, true);
+}
+
+void TApplicationSettings::MoveClearCredentials()
+{
     FSettings->beginGroup(CredentialsGroup);
     const QStringList names = FSettings->childKeys();
     FSettings->endGroup();
+    if (names.isEmpty())
+        return;
     for (auto name = names.crbegin(); name != names.crend(); ++name) {
         if (name->isEmpty())
             continue;
@@ -117,7 +140,8 @@ void TApplicationSettings::MigrateCredentials()
         AddDomastraCredential(*name, ReadString(key, QString()));
         FSettings->remove(key);
     }
-    WriteGeneralRegistryBool(EncryptedCredentialsName, true);
+    FSettings->sync();
+    CheckSettingsWritten(*FSettings);
 }
 
 void TApplicationSettings::AttachFlashQ32ToQ42(std::function<bool()> get, std::function<void(bool)> set)

@@ -4,6 +4,7 @@
 #include "Quorix/IO/CertificatePins.h"
 #include "Quorix/IO/BusTypes.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,17 +48,19 @@ private:
 // The settings of the program, one object for the whole run. Every property reads or writes its
 // store when it is used, so a value one window writes is what the next reader gets. Stored Booleans
 // are the numbers 0 and 1 (any other number reads as true); a stored value that is not a number
-// where one belongs raises "Invalid data type for '%s'". UI thread only.
+// where one belongs reads as the default, with one log line "Invalid data type for '%s'" per key.
+// UI thread only.
 class TApplicationSettings
 {
 public:
-    // Moves gateway credentials kept in the clear by earlier versions into the credential store.
+    // Moves gateway credentials kept in the clear in the settings file into the credential store.
     explicit TApplicationSettings(const TSettingsLocation& location = {});
     ~TApplicationSettings();
     TApplicationSettings(const TApplicationSettings&) = delete;
     TApplicationSettings& operator=(const TApplicationSettings&) = delete;
 
     TDebugSettings& Debug() { return *FDebug; }
+    const TDebugSettings& Debug() const { return *FDebug; }
 
     // Switches of this run only, false at start.
     bool AdvancedMode() const { return FAdvancedMode; }
@@ -189,6 +192,7 @@ private:
     void WriteString(const QString& name, const QString& value);
     void WriteInteger(const QString& name, int value);
     void MigrateCredentials();
+    void MoveClearCredentials();
 
     QString FSettingsFile;
     std::unique_ptr<QSettings> FSettings;
@@ -196,6 +200,7 @@ private:
     std::unique_ptr<TCredentialStore> FCredentials;
     std::unique_ptr<TCredentialStore> FCrashReportKey;
     std::unique_ptr<TDebugSettings> FDebug;
+    mutable QSet<QString> FDamagedValuesReported;
     bool FAdvancedMode = false;
     bool FSuppressBusError = false;
     bool FSuppressErrors = false;

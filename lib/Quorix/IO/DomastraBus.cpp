@@ -235,22 +235,18 @@ bool TDomastraBus::HandleMessages()
         const uint8_t* head = FBuffer.Buffer() + offset;
         const uint32_t length = qFromLittleEndian<quint32>(head);
         const uint32_t type = qFromLittleEndian<quint32>(head + 4);
-        const bool known = IsKnownType(type);
-        if (length > uint32_t(MaxPayload)) {
-            if (known) {
-                Drop(TBusError::beConnectionClosed);
-                return false;
-            }
-            // Not a message start: look one byte further on.
+        // Not a message start: look one byte further on at once. The length it names is junk too,
+        // and waiting for it would hold every message behind it.
+        if (!IsKnownType(type)) {
             ++offset;
             continue;
+        }
+        if (length > uint32_t(MaxPayload)) {
+            Drop(TBusError::beConnectionClosed);
+            return false;
         }
         if (FBuffer.FillCount() - offset < HeaderSize + int(length))
             break;
-        if (!known) {
-            ++offset;
-            continue;
-        }
         // The buffer is not touched while a message is handled: the payload stays in place.
         HandleMessage(type, head + HeaderSize, length);
         offset += HeaderSize + int(length);

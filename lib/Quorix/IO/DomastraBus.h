@@ -42,7 +42,9 @@ private:
 // then exchanges bus frames wrapped in messages.
 //
 // Lengths from the server are checked: a message of a known type whose payload could never fit
-// the receive buffer ends the connection with beConnectionClosed.
+// the receive buffer ends the connection with beConnectionClosed. A header of an unknown type is
+// not a message start: its first byte is dropped at once and the search goes on behind it, so
+// junk costs no more than the bytes it occupies.
 class TDomastraBus : public TCustomBus
 {
 public:

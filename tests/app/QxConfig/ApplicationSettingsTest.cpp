@@ -2,7 +2,7 @@
 #include "app/QxConfig/DebugSettings.h"
 
 #include "SettingsFixture.h"
-#include "support/ExceptionMessage.h"
+#include "support/LogCapture.h"
 
 #include "Quorix/UpdateCheck.h"
 #include "Quorix/Utils/Desktop.h"
@@ -32,23 +32,6 @@ struct TDebugSwitch
     const char* ValueName;
     std::function<bool(TDebugSettings&)> Read;
     std::function<void(TDebugSettings&, bool)> Write;
-};
-
-// Collects the log lines written while it lives.
-class TLogCapture
-{
-public:
-    TLogCapture() { FPrevious = qInstallMessageHandler(&TLogCapture::Handle); }
-    ~TLogCapture() { qInstallMessageHandler(FPrevious); }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Handle(QtMsgType, const QMessageLogContext&, const QString& message) { Lines() << message; }
-    QtMessageHandler FPrevious = nullptr;
 };
 
 class ApplicationSettings : public TSettingsFixture
@@ -148,16 +131,59 @@ TEST_F(ApplicationSettings, StoredNumbersAsTheyAreRead)
         raw->setValue(QStringLiteral("ShowHintMarkers"), 0);
         raw->setValue(QStringLiteral("NavigationTreeWidth"), 0);
         raw->setValue(QStringLiteral("ProjectPath"), QString());
-        raw->setValue(QStringLiteral("TcpPort"), QStringLiteral("port"));
-        raw->setValue(QStringLiteral("AutoBackup"), QStringLiteral("yes"));
     }
     const auto settings = MakeSettings();
     EXPECT_TRUE(settings->ShowModuleNames());
     EXPECT_FALSE(settings->ShowHintMarkers());
     EXPECT_EQ(settings->NavigationTreeWidth(), 500);
     EXPECT_EQ(settings->ProjectPath(), GetMyDocumentsFolder());
-    EXPECT_EQ(MessageOf([&] { settings->TcpPort(); }), QStringLiteral("Invalid data type for 'TcpPort'"));
-    EXPECT_EQ(MessageOf([&] { settings->AutoBackup(); }), QStringLiteral("Invalid data type for 'AutoBackup'"));
+}
+
+// A stored value that is not a number where one belongs must not stop the program at every
+// start: it reads as the default, the log names the key once, and the value stays stored until
+// it is written again.
+TEST_F(ApplicationSettings, DamagedNumbersReadAsTheDefaultWithOneLogLine)
+{
+    const std::vector<TSettingDefault> numbers = {
+        {"TcpPort", [](const auto& s) { return QVariant(s.TcpPort()); }, 8445},
+        {"DomastraPort", [](const auto& s) { return QVariant(s.DomastraPort()); }, 8445},
+        {"RememberCredentials", [](const auto& s) { return QVariant(s.RememberCredentials()); }, true},
+        {"ConnectionMethod", [](const auto& s) { return QVariant(int(s.ConnectionMethod())); }, 0},
+        {"DecimalAddresses", [](const auto& s) { return QVariant(s.DecimalAddresses()); }, false},
+        {"ShowAddressWarning", [](const auto& s) { return QVariant(s.ShowAddressWarning()); }, true},
+        {"ShowModuleNames", [](const auto& s) { return QVariant(s.ShowModuleNames()); }, false},
+        {"ShowCategories", [](const auto& s) { return QVariant(s.ShowCategories()); }, true},
+        {"Relay", [](const auto& s) { return QVariant(s.LastActionId(TChannelType::chRelay)); }, 0},
+        {"ColumnWidth3", [](const auto& s) { return QVariant(s.ColumnWidth(3)); }, 150},
+        {"OnlyWriteChanges", [](const auto& s) { return QVariant(s.OnlyWriteChanges()); }, false},
+        {"AdvancedUser", [](const auto& s) { return QVariant(s.AdvancedUser()); }, false},
+        {"ModuleCategory", [](const auto& s) { return QVariant(s.ModuleCategory()); }, 0},
+        {"NavigationTreeWidth", [](const auto& s) { return QVariant(s.NavigationTreeWidth()); }, 500},
+        {"UseBlindSunriseSunsetOptions", [](const auto& s) { return QVariant(s.UseBlindSunriseSunsetOptions()); }, false},
+        {"ShowCompleteDataPacket", [](const auto& s) { return QVariant(s.ShowCompleteDataPacket()); }, false},
+        {"ShowHintMarkers", [](const auto& s) { return QVariant(s.ShowHintMarkers()); }, true},
+        {"AutomaticallyConnectUSB", [](const auto& s) { return QVariant(s.AutomaticallyConnectUSB()); }, true},
+        {"DaylightSummerTimeClockSync", [](const auto& s) { return QVariant(s.DaylightSummerTimeClockSync()); }, true},
+        {"HasShownMemoryMapDifferencesPopup", [](const auto& s) { return QVariant(s.HasShownMemoryMapDifferencesPopup()); }, false},
+        {"AutoBackup", [](const auto& s) { return QVariant(s.AutoBackup()); }, true},
+        {"MaxNumberBackupRevisions", [](const auto& s) { return QVariant(s.MaxBackupRevisions()); }, 5},
+        {"ShowDALIStartScreen", [](const auto& s) { return QVariant(s.ShowDaliStartScreen()); }, true},
+        {"HideDisabledChannels", [](const auto& s) { return QVariant(s.HideDisabledChannels()); }, true},
+        {"AllowDebugDialog", [](const auto& s) { return QVariant(s.Debug().AllowDebugDialog()); }, false},
+    };
+    for (const char* damaged : {"yes", "", "12abc", "99999999999"}) {
+        for (const TSettingDefault& n : numbers) {
+            const QString key = QLatin1String(n.Name);
+            Raw()->setValue(key, QLatin1String(damaged));
+            TLogCapture log;
+            const auto settings = MakeSettings();
+            EXPECT_EQ(n.Read(*settings), n.Default) << n.Name << " " << damaged;
+            EXPECT_EQ(n.Read(*settings), n.Default) << n.Name << " " << damaged;
+            EXPECT_EQ(TLogCapture::LinesWith(QStringLiteral("'%1'").arg(key)).size(), 1) << n.Name << " " << damaged;
+            EXPECT_EQ(Raw()->value(key).toString(), QLatin1String(damaged)) << n.Name;
+            Raw()->remove(key);
+        }
+    }
 }
 
 TEST_F(ApplicationSettings, UnknownConnectionMethodReadsAsDirectCable)
@@ -226,7 +252,6 @@ TEST_F(ApplicationSettings, UnparsableLanguageFallsBackToDutchWithALogLine)
     for (const char* code : {"EN", "de", ""}) {
         QSettings(Location().LanguageFile, QSettings::IniFormat).setValue(QStringLiteral("Defaults/Language"), QLatin1String(code));
         TLogCapture log;
-        TLogCapture::Lines().clear();
         EXPECT_EQ(MakeSettings()->Language(), TProgramLanguage::langDutch) << code;
         ASSERT_EQ(TLogCapture::Lines().size(), 1) << code;
         EXPECT_TRUE(TLogCapture::Lines().first().startsWith(QStringLiteral("Can not parse language ") + QLatin1String(code)))

@@ -3,6 +3,7 @@
 
 #include "SettingsFixture.h"
 #include "support/ExceptionMessage.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,60 @@ TEST_F(GatewayCredentials, ClearTextAccountsMoveOutOfTheSettingsFile)
     EXPECT_FALSE(settingsFile.contains("tulp42"));
     EXPECT_FALSE(StoredFileBytes(CredentialsFile()).contains("tulp42"));
     EXPECT_EQ(CredentialFileMode(CredentialsFile()), mode_t(0600));
+}
+
+// An older version or a copied settings file can bring clear accounts in after the migration:
+// they are moved whenever they are found.
+TEST_F(GatewayCredentials, ClearAccountsAreMovedThoughTheFlagIsSet)
+{
+    MakeSettings()->AddDomastraCredential(QStringLiteral("anna"), QStringLiteral("roos"));
+    const QString userName = Raw()->value(QStringLiteral("DomastraUsername")).toString();
+    Raw()->setValue(QStringLiteral("Credentials/jan"), QStringLiteral("zonnebloem"));
+    ASSERT_EQ(Raw()->value(QStringLiteral("EncryptedCredentials")).toInt(), 1);
+
+    const auto settings = MakeSettings();
+    EXPECT_EQ(settings->GetDomastraCredential(QStringLiteral("jan"))->Password(), QStringLiteral("zonnebloem"));
+    EXPECT_EQ(settings->GetDomastraCredential(QStringLiteral("anna"))->Password(), QStringLiteral("roos"));
+    EXPECT_TRUE(Raw()->childGroups().isEmpty());
+    EXPECT_FALSE(StoredFileBytes(SettingsFile()).contains("zonnebloem"));
+    EXPECT_FALSE(StoredFileBytes(CredentialsFile()).contains("zonnebloem"));
+    EXPECT_EQ(CredentialFileMode(CredentialsFile()), mode_t(0600));
+    // The user name was enciphered once, by the first start.
+    EXPECT_EQ(Raw()->value(QStringLiteral("DomastraUsername")).toString(), userName);
+    EXPECT_EQ(settings->DomastraUsername(), QStringLiteral("admin"));
+}
+
+TEST_F(GatewayCredentials, AStoreThatCannotTakeTheAccountLeavesItWhereItWas)
+{
+    for (const bool flagSet : {false, true}) {
+        {
+            const auto raw = Raw();
+            raw->clear();
+            if (flagSet)
+                raw->setValue(QStringLiteral("EncryptedCredentials"), 1);
+            raw->setValue(QStringLiteral("Credentials/jan"), QStringLiteral("zonnebloem"));
+        }
+        // The credentials file cannot be made: its folder is a file.
+        QFile blocker(Folder.filePath(QStringLiteral("config")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        EXPECT_FALSE(MessageOf([&] { MakeSettings(); }).isEmpty())
+            << flagSet;
+        EXPECT_EQ(Raw()->value(QStringLiteral("Credentials/jan")).toString(), QStringLiteral("zonnebloem")) << flagSet;
+        ASSERT_TRUE(blocker.remove());
+    }
+}
+
+// Only a migrated store holds the flag: a damaged one counts as set.
+TEST_F(GatewayCredentials, ADamagedFlagDoesNotEncipherTheUserNameTwice)
+{
+    MakeSettings()->SetDomastraUsername(QStringLiteral("jan"));
+    const QString userName = Raw()->value(QStringLiteral("DomastraUsername")).toString();
+    Raw()->setValue(QStringLiteral("EncryptedCredentials"), QStringLiteral("yes"));
+    TLogCapture log;
+    EXPECT_EQ(MakeSettings()->DomastraUsername(), QStringLiteral("jan"));
+    EXPECT_EQ(Raw()->value(QStringLiteral("DomastraUsername")).toString(), userName);
+    EXPECT_EQ(TLogCapture::LinesWith(QStringLiteral("'EncryptedCredentials'")).size(), 1);
 }
 
 TEST_F(GatewayCredentials, AccountsAreStoredReplacedAndEmptied)

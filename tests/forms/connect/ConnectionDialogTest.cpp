@@ -387,9 +387,9 @@ TEST_F(ConnectionDialogTest, DamagedSettingsAreReportedAndTheChoicesAreStillSave
     {
         auto wizard = ShowWizard();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000));
-        // One box names both problems; the fields they feed keep their first values.
-        EXPECT_TRUE(Messages.takeFirst().startsWith("Invalid data type for 'TcpPort'\n"));
-        EXPECT_EQ(Text(*wizard, "edtNetworkPort"), "8764");
+        // The damaged store is reported; the damaged number reads as its default.
+        EXPECT_TRUE(Messages.takeFirst().startsWith("The stored gateway credentials in "));
+        EXPECT_EQ(Text(*wizard, "edtNetworkPort"), "8445");
         Check(*wizard, "rbDomastra", true);
         Click(*wizard, "btnNext");
         Type(*wizard, "edtDomastraHost", "10.0.0.7");

@@ -6,6 +6,7 @@
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
+#include "support/LogCapture.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
 
@@ -28,8 +29,11 @@
 #include <QLineSeries>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -60,6 +64,42 @@ TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLineOnly)
     EXPECT_EQ(ModuleRows(*two), 0);
     two->UpdateActionStates();
     EXPECT_FALSE(two->Action(TCommandId::actSaveProject)->isEnabled());
+}
+
+// A damaged settings value must not stop the program at every start: each key the window reads
+// while it is built gives its default, with one log line naming it.
+TEST_F(MainFormTest, DamagedSettingsValuesStartWithTheirDefaults)
+{
+    const struct
+    {
+        const char* Key;
+        std::function<bool(const TMainForm&)> HasDefault;
+    } keys[] = {
+        {"DecimalAddresses", [](const TMainForm& f) { return !UseDecimalAddresses && f.Action(TCommandId::actHexadecimalAddresses)->isChecked(); }},
+        {"DontWarnAddress255", [](const TMainForm& f) { return !f.Project().Allow255Packets(); }},
+        {"DecodeFirmwarePacketsInLog", [](const TMainForm& f) { return !f.Project().DecodeFirmwareBytes(); }},
+        {"HideDisabledChannels", [](const TMainForm& f) { return f.findChild<QCheckBox*>("chkHideDisabled")->isChecked(); }},
+        {"NavigationTreeWidth", [](const TMainForm&) { return true; }}, // the splitter fits it to the window
+        {"AllowDebugDialog",
+         [](const TMainForm& f) {
+             const auto* ribbon = f.findChild<QTabWidget*>("pageControlRibbon");
+             return !ribbon->isTabVisible(ribbon->indexOf(f.findChild<QWidget*>("tabDebug")));
+         }},
+        {"ShowHintMarkers", [](const TMainForm& f) { return f.Action(TCommandId::actShowHintMarkers)->isChecked(); }},
+        {"AutoBackup", [](const TMainForm&) { return true; }},
+    };
+    {
+        QSettings ini(Path("settings.ini"), QSettings::IniFormat);
+        for (const auto& k : keys)
+            ini.setValue(QLatin1String(k.Key), QStringLiteral("damaged"));
+    }
+    TLogCapture log;
+    std::unique_ptr<TMainForm> form;
+    ASSERT_NO_THROW(form = MakeForm());
+    for (const auto& k : keys) {
+        EXPECT_TRUE(k.HasDefault(*form)) << k.Key;
+        EXPECT_EQ(TLogCapture::LinesWith(QStringLiteral("'%1'").arg(QLatin1String(k.Key))).size(), 1) << k.Key;
+    }
 }
 
 TEST_F(MainFormTest, SavedClosedAndOpenedAgainShowsTheSameTree)

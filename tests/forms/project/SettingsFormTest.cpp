@@ -108,7 +108,8 @@ TEST_F(SettingsFormTest, ANewLanguageSpeaksItsNoticeAndWaitsForTheNextStart)
     EXPECT_EQ(settings->Language(), TProgramLanguage::langFrench) << "French from the next start";
 }
 
-TEST_F(SettingsFormTest, AStoredValueThatDoesNotParseShowsTheDefaultWithAWarningAndStaysStored)
+// The settings log a damaged number and give its default; the window has nothing to report.
+TEST_F(SettingsFormTest, AStoredValueThatDoesNotParseShowsTheDefaultAndStaysStored)
 {
     {
         QSettings ini(Path("settings.ini"), QSettings::IniFormat);
@@ -120,10 +121,8 @@ TEST_F(SettingsFormTest, AStoredValueThatDoesNotParseShowsTheDefaultWithAWarning
     EXPECT_TRUE(form.findChild<QCheckBox*>("chkAutoBackup")->isChecked());
     EXPECT_EQ(form.findChild<QSpinBox*>("speRevisions")->value(), 5);
     form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000));
-    ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].contains("Invalid data type for 'MaxNumberBackupRevisions'")) << Messages[0].toStdString();
-    EXPECT_TRUE(Messages[0].contains("Invalid data type for 'AutoBackup'"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
     EXPECT_EQ(QSettings(Path("settings.ini"), QSettings::IniFormat).value("MaxNumberBackupRevisions").toString(), "many")
         << "kept until the user changes it";
 

@@ -315,6 +315,39 @@ TEST_F(DomastraBusTest, LengthsThatFitTheBufferAreWaitedFor)
     EXPECT_EQ(log, QStringList({"connect", "ioready"}));
 }
 
+// A header of an unknown type costs its one byte at once, whatever length it names: the messages
+// behind it are not held until that many bytes arrived.
+TEST_F(DomastraBusTest, JunkCostsNoMoreThanTheBytesItOccupies)
+{
+    const QByteArray junk[] = {
+        Message(99, {}, 1000),
+        Message(0x12345678, {}, uint32_t(TDomastraBus::MaxPayload)),
+        QByteArray::fromHex("A5 5A 00 01 02 03 7F 3C 9E"),
+        QByteArray::fromHex("01 02 03"),
+    };
+    // Five modules answering a scan, each in its own message.
+    QByteArray answers;
+    QStringList expected;
+    for (uint8_t address = 0x10; address < 0x15; ++address) {
+        const TPacket answer = Frame(TPriority::yqLow, address, {0xFF, 0x01, 0x02, 0x03});
+        answers += Message(TDomastraBus::mtBusBytes, WireBytes(answer));
+        expected << answer.ToString();
+    }
+    for (const QByteArray& bytes : junk) {
+        bus = MakeBus();
+        log.clear();
+        received.clear();
+        Establish();
+        server.Write(bytes + answers);
+        EXPECT_TRUE(WaitUntil([&] { return received.size() == expected.size(); }, 2000)) << bytes.toHex().toStdString();
+        EXPECT_EQ(received, expected) << bytes.toHex().toStdString();
+        ASSERT_TRUE(PingPong()) << bytes.toHex().toStdString();
+        EXPECT_EQ(bus->ReceiveBuffer().FillCount(), 0);
+        EXPECT_TRUE(bus->Connected());
+        EXPECT_EQ(log, QStringList({"connect", "ioready"}));
+    }
+}
+
 TEST_F(DomastraBusTest, ARefusedConnectionIsAClosedConnection)
 {
     quint16 port = 0;
