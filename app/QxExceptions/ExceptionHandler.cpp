@@ -37,9 +37,9 @@ QMutex& InstanceLock()
 }
 TExceptionHandler* HandlerInstance = nullptr;
 
-void RestartProgram()
+void RestartProgram(const QStringList& arguments)
 {
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1))) {
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments)) {
         ShowError(Tr("QxExceptions", "QuorixLink could not be restarted."));
         return;
     }
@@ -164,7 +164,10 @@ void TExceptionHandler::ShowErrorReport(const TBugReport& report, bool withProje
 bool TExceptionHandler::SaveAndRestart()
 {
     TProject* project = FCurrentProject ? FCurrentProject() : nullptr;
+    // The new run opens the project named as its only argument.
+    QStringList arguments;
     if (project && project->Active() && !project->FileName().isEmpty()) {
+        arguments << project->FileName();
         // A setting that cannot be read must not cost the user's work: the backup is made then.
         bool withBackup = true;
         try {
@@ -185,7 +188,7 @@ bool TExceptionHandler::SaveAndRestart()
             return false;
         }
     }
-    Restart();
+    Restart(arguments);
     return true;
 }
 

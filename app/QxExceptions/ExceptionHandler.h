@@ -4,6 +4,7 @@
 #include "app/QxExceptions/ExceptionGroup.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -35,8 +36,8 @@ public:
     // The handler of the run, or nullptr.
     static TExceptionHandler* Instance();
 
-    // Starts the program again and ends this run; tests replace it.
-    std::function<void()> Restart;
+    // Starts the program again with the arguments and ends this run; tests replace it.
+    std::function<void(const QStringList& arguments)> Restart;
     // Time-out and trusted certificates of the upload; endpoint and key come from the settings.
     TErrorReportUpload UploadOptions;
 
@@ -46,8 +47,8 @@ public:
     // Offers the report a fatal signal left in the last run: the error report window, and the
     // report without project or backup when the user sends it.
     void OfferFatalSignalReport(const QString& reportText);
-    // Saves the open project and restarts; a failed save is shown and nothing restarts. False
-    // when the program was not restarted.
+    // Saves the open project and restarts with it (whatever the command line of this run named);
+    // a failed save is shown and nothing restarts. False when the program was not restarted.
     bool SaveAndRestart();
 
     const TExceptionGroup& Group() const { return FGroup; }

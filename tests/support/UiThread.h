@@ -36,15 +36,14 @@ inline void RunEventLoop(int ms)
     WaitUntil([] { return false; }, ms);
 }
 
-// Runs the UI thread's posted calls until done() holds or timeoutMs passed, and collects in
-// failures the messages of the exceptions that they let through (as the application's event
-// hook would).
+// Runs the UI thread's events until done() holds or timeoutMs passed, and collects in failures
+// the messages of the exceptions that they let through (as the application's event hook would).
 inline void PumpCatching(QStringList& failures, const std::function<bool()>& done, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!done() && !deadline.hasExpired()) {
         try {
-            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
         } catch (const Quorix::Exception& e) {
             failures << e.Message();
         }

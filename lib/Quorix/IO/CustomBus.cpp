@@ -28,7 +28,6 @@ void TCustomBus::Close()
 {
     if (Connected())
         Disconnect();
-    FDispatcher->ClearQueue();
     DoDisconnect();
     FShouldStopImmediately = false;
 }
@@ -76,6 +75,8 @@ void TCustomBus::DoConnect()
 
 void TCustomBus::DoDisconnect()
 {
+    // What was queued for the connection that ended never goes out, on it or on a later one.
+    FDispatcher->ClearQueue();
     if (OnDisconnect)
         OnDisconnect(this);
 }

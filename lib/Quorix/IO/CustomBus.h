@@ -48,7 +48,8 @@ public:
     void Send(const TPacket& packet, TBusDataEvent callback, int preDelay, int postDelay = 0);
     // Writes one frame at once; only the sender thread calls it, through the UI thread. Nothing
     // when ShouldStopImmediately is set; EBusError "Send failed. Port is closed." when not
-    // connected; no OnSend when the transport dropped the frame or the write itself failed.
+    // connected (the sender thread never writes a request once the connection ended); no OnSend
+    // when the transport dropped the frame or the write itself failed.
     void SendBlocking(TPacket& packet);
 
     TPacketParser& Parser() { return FParser; }
@@ -64,6 +65,8 @@ public:
 
 protected:
     virtual void DoConnect();
+    // Frees the queued sends, then fires OnDisconnect: a transport calls it when its connection
+    // ended, whoever ended it.
     virtual void DoDisconnect();
     virtual void DoIoReady();
     virtual void DoError(TBusError error);

@@ -197,10 +197,15 @@ void TDispatcherThread::RunOnUiThread(TDispatcherThread* thread, const std::shar
     TCustomBus& bus = thread->FDispatcher.Bus();
     const TDispatchRequest& request = *call->Request;
     std::exception_ptr failure;
+    // A connection that ended after the request was taken reported its end itself: the request
+    // goes unsent and without its callback, like the ones that the end freed from the queue.
+    const bool ended = !bus.Connected() && !bus.ShouldStopImmediately();
     try {
-        bus.SendBlocking(request.Packet());
-        if (!call->Abandoned && request.Callback())
-            request.Callback()(&bus, request.Packet());
+        if (!ended) {
+            bus.SendBlocking(request.Packet());
+            if (!call->Abandoned && request.Callback())
+                request.Callback()(&bus, request.Packet());
+        }
     } catch (...) {
         failure = std::current_exception();
     }

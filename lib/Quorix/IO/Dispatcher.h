@@ -49,7 +49,8 @@ public:
     void DispatchPacket(const TPacket& packet, TBusDataEvent callback, int preDelay, int postDelay);
     // The oldest request, or nothing; the caller holds the lock.
     std::unique_ptr<TDispatchRequest> GetNextInQueue();
-    // Frees every queued request; a request the thread has already taken is still written.
+    // Frees every queued request; a request the thread has already taken is still written while
+    // the bus stays connected.
     void ClearQueue();
     void AcquireLock() { FQueueLock.lock(); }
     void ReleaseLock() { FQueueLock.unlock(); }

@@ -31,7 +31,10 @@ protected:
                                      Path(QStringLiteral("credentials"))}),
           Handler(Settings, [this] { return &Project; })
     {
-        Handler.Restart = [this] { ++Restarts; };
+        Handler.Restart = [this](const QStringList& arguments) {
+            ++Restarts;
+            RestartArguments = arguments;
+        };
         SetDialogAnswerer([this](QDialog& dialog) {
             Threads.push_back(QThread::currentThread());
             if (dynamic_cast<TAdviseRestartDialog*>(&dialog)) {
@@ -56,6 +59,7 @@ protected:
     TApplicationSettings Settings;
     TExceptionHandler Handler;
     int Restarts = 0;
+    QStringList RestartArguments{QStringLiteral("not restarted")};
     bool RestartAnswer = false;
     bool SendAnswer = false;
     bool TickSuppress = false;
@@ -98,16 +102,20 @@ TEST_F(ExceptionHandling, SuppressedErrorsStillAdviseARestart)
 TEST_F(ExceptionHandling, SaveAndRestartSavesOrReportsAndStays)
 {
     RestartAnswer = true;
-    // No project file: a restart without saving.
+    // No project file: a restart without saving, and without a project to open, whatever this
+    // run was started with.
     Project.SetFileName(QString());
     EXPECT_TRUE(Handler.SaveAndRestart());
     EXPECT_EQ(Restarts, 1);
+    EXPECT_EQ(RestartArguments, QStringList());
 
+    // The new run opens the project that was open.
     Project.SetFileName(Path(QStringLiteral("House.qzp")));
     ASSERT_TRUE(Project.CreateNew());
     Project.SetComments(QStringLiteral("changed"));
     EXPECT_TRUE(Handler.SaveAndRestart());
     EXPECT_EQ(Restarts, 2);
+    EXPECT_EQ(RestartArguments, QStringList{Path(QStringLiteral("House.qzp"))});
     EXPECT_FALSE(Project.HasChanges());
 
     // A save that fails is shown, leaves the work unsaved and nothing restarts.

@@ -127,10 +127,7 @@ TEST_F(ScanProgressDialogTest, ABadBusStatusOrALostPeerEndsTheScan)
         if (c.Warns)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000)) << c.Name;
         QCoreApplication::processEvents();
-        // A frame already on its way when the peer went is reported by the bus itself; the scan
-        // window adds no warning of its own.
-        if (c.DropPeer)
-            Messages.removeAll(QStringLiteral("Send failed. Port is closed."));
+        // A lost peer is the bus's own report; the scan window adds no warning of its own.
         EXPECT_EQ(Messages.size(), c.Warns ? 1 : 0) << c.Name;
     }
 }

@@ -1,5 +1,6 @@
 #include "Quorix/IO/Dispatcher.h"
 #include "Quorix/IO/SerialBus.h"
+#include "support/BusLoss.h"
 #include "support/DeadlockGuard.h"
 #include "support/LoopBus.h"
 #include "support/PacketHelpers.h"
@@ -22,14 +23,6 @@ namespace {
 
 const TPacket Relay = Frame(TPriority::yqHigh, 0x21, {0x02, 0x01});
 constexpr int FrameSize = 8;
-
-int QueuedCount(TCustomBus& bus)
-{
-    bus.Dispatcher().AcquireLock();
-    const int count = int(bus.Dispatcher().Queue().size());
-    bus.Dispatcher().ReleaseLock();
-    return count;
-}
 
 using TClock = steady_clock;
 
@@ -174,18 +167,26 @@ TEST(Dispatcher, FailedWritesReachTheUiThreadAndTheQueueIsStillServed)
     PumpCatching(failures, [&] { return called.size() == 1; }, 2000);
     EXPECT_EQ(failures, QStringList{"Write refused"});
     EXPECT_EQ(called, std::vector<uint8_t>{0x02});
+}
 
-    // The connection ends while a request is on its way.
-    failures.clear();
-    bus.Send(Frame(TPriority::yqHigh, 0x03, {0x02}), callback, 80, 0);
-    bus.Drop();
-    PumpCatching(failures, [&] { return !failures.isEmpty(); }, 2000);
-    EXPECT_EQ(failures, QStringList{"Send failed. Port is closed."});
+// The thread takes a request queued behind the one it holds only when it let go of that one.
+TEST(Dispatcher, ARequestOnItsWayWhenTheConnectionEndsGoesUnsentAndRaisesNothing)
+{
+    TLoopBus bus;
     bus.Open();
-    bus.Send(Frame(TPriority::yqHigh, 0x04, {0x02}), callback, 0, 0);
-    PumpCatching(failures, [&] { return called.size() == 2; }, 2000);
-    EXPECT_EQ(failures.size(), 1);
-    EXPECT_EQ(called, (std::vector<uint8_t>{0x02, 0x04}));
+    std::vector<uint8_t> called;
+    const auto callback = [&](TCustomBus*, const TPacket& p) { called.push_back(p.Address()); };
+    // The second waits for its pre-delay when the connection ends.
+    bus.Send(Frame(TPriority::yqHigh, 0x01, {0x02}), callback, 0, 0);
+    bus.Send(Frame(TPriority::yqHigh, 0x02, {0x02}), callback, 500, 0);
+    ASSERT_TRUE(WaitUntil([&] { return called.size() == 1 && QueuedCount(bus) == 0; }, 2000));
+    bus.Drop();
+    bus.Dispatcher().DispatchPacket(Frame(TPriority::yqHigh, 0x03, {0x02}), callback, 0, 0);
+    QStringList failures;
+    PumpCatching(failures, [&] { return QueuedCount(bus) == 0; }, 2000);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+    EXPECT_EQ(bus.Written.size(), 1u);
+    EXPECT_EQ(called, std::vector<uint8_t>{0x01});
 }
 
 // Each write lets another thread queue the next frame at once, so that requests keep arriving

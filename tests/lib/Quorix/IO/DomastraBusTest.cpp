@@ -1,4 +1,5 @@
 #include "Quorix/IO/DomastraBus.h"
+#include "support/BusLoss.h"
 #include "support/PacketHelpers.h"
 #include "support/StreamPeer.h"
 #include "support/UiThread.h"
@@ -168,6 +169,18 @@ TEST_F(DomastraBusTest, AFrameDroppedBeforeTheRelayAnswerIsNotReportedAsSent)
     bus->Send(frame, callback);
     ASSERT_TRUE(WaitUntil([&] { return callbacks == 2; }, 2000));
     EXPECT_EQ(sent, QStringList{frame.ToString()});
+}
+
+// The gateway server going away during a scan: the requests still waiting are freed unsent, and
+// the one on its way to the UI thread raises nothing.
+TEST_F(DomastraBusTest, APeerGoneWhileScanRequestsWaitFreesThemAndRaisesNothing)
+{
+    Establish();
+    const TBusLoss loss = LoseBusDuringScan(*bus, [&] { server.CloseClient(); }, [&] { return log.contains("disconnect"); });
+    EXPECT_TRUE(loss.Reported);
+    EXPECT_TRUE(loss.Failures.isEmpty()) << loss.Failures.join(", ").toStdString();
+    EXPECT_EQ(loss.QueuedAtEnd, 0);
+    EXPECT_EQ(loss.SentAfterEnd, 0);
 }
 
 // The server's "too many connections" ends the session, whenever it comes, as a refused relay

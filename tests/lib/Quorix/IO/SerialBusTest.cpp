@@ -1,4 +1,5 @@
 #include "Quorix/IO/SerialBus.h"
+#include "support/BusLoss.h"
 #include "Quorix/IO/USBPnPGroup.h"
 #include "support/PacketHelpers.h"
 #include "support/PtyPeer.h"
@@ -108,6 +109,20 @@ TEST_F(SerialBusTest, AVanishingPortIsReportedOnceAndClosesCleanly)
     EXPECT_EQ(log, QStringList{"disconnect"});
     EXPECT_FALSE(bus.ShouldStopImmediately());
     EXPECT_EQ(errors.size(), 1u);
+}
+
+// A cable pulled during a scan: the error stops the sender thread, which writes nothing more and
+// raises nothing; the waiting requests stay queued until Close frees them.
+TEST_F(SerialBusTest, APortGoneWhileScanRequestsWaitWritesAndRaisesNothing)
+{
+    bus.Open();
+    ASSERT_TRUE(bus.Connected());
+    const TBusLoss loss = LoseBusDuringScan(bus, [&] { peer.Vanish(); }, [&] { return !errors.empty(); });
+    EXPECT_TRUE(loss.Reported);
+    EXPECT_TRUE(loss.Failures.isEmpty()) << loss.Failures.join(", ").toStdString();
+    EXPECT_GT(loss.QueuedAtEnd, 0);
+    EXPECT_EQ(loss.SentAfterEnd, 0);
+    EXPECT_EQ(errors, std::vector<TBusError>{TBusError::beConnectionClosedUnexpected});
 }
 
 TEST_F(SerialBusTest, APortThatDoesNotExistCannotBeFound)

@@ -1,4 +1,5 @@
 #include "Quorix/IO/TcpBus.h"
+#include "support/BusLoss.h"
 #include "support/PacketHelpers.h"
 #include "support/StreamPeer.h"
 #include "support/UiThread.h"
@@ -340,6 +341,22 @@ TEST_F(TcpBusTest, AConnectionThatIsNotAnsweredTimesOutOnce)
     ASSERT_TRUE(Settle());
     RunEventLoop(50);
     EXPECT_EQ(log, QStringList({Error(TBusError::beCannotFindEndpoint), "disconnect"}));
+}
+
+// A gateway that reboots during a scan: the requests still waiting are freed unsent, and the
+// one on its way to the UI thread raises nothing; the server's close is the only report.
+TEST_F(TcpBusTest, APeerGoneWhileScanRequestsWaitFreesThemAndRaisesNothing)
+{
+    TStreamPeer peer;
+    OpenOn(peer.Port(), TTCPSSL::tcpSSLOff);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(bus->Connected());
+    const TBusLoss loss = LoseBusDuringScan(*bus, [&] { peer.CloseClient(); }, [&] { return log.contains("disconnect"); });
+    EXPECT_TRUE(loss.Reported);
+    EXPECT_TRUE(loss.Failures.isEmpty()) << loss.Failures.join(", ").toStdString();
+    EXPECT_EQ(loss.QueuedAtEnd, 0);
+    EXPECT_EQ(loss.SentAfterEnd, 0);
+    EXPECT_EQ(log.mid(0, 4), QStringList({"connect", "ioready", Error(TBusError::beConnectionClosed), "disconnect"}));
 }
 
 TEST_F(TcpBusTest, ManyFramesArrivingAtOnceAreDeliveredWhole)
