@@ -308,7 +308,8 @@ TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndBadBuildsKeepThe
         ASSERT_TRUE(read.Save(false));
         QFile file(Project.FileName());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(file.readAll()).count(unknown), 1);
+        // Line ends as every XML reader reads them.
+        EXPECT_EQ(QString::fromUtf8(file.readAll()).count(QString(unknown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), 1);
     }
 }
 
@@ -463,7 +464,7 @@ TEST_F(ProjectFileTest, ASaveOnAFullDiskRaisesWithTheReasonAndKeepsFileAndChange
     ASSERT_LT(before.size(), 16384);
     Project.SetName(QStringLiteral("Changed"));
 
-    const QString outcome = QuorixTest::RunWithFileSizeLimit(1024, [&] {
+    const QString outcome = QuorixTest::RunWithFileSizeLimit(1024, [&]() -> QString {
         QString message;
         try {
             Project.Save(true);
