@@ -4,6 +4,7 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <qt6keychain/keychain.h>
 
@@ -134,13 +134,8 @@ QByteArray TCredentialStore::LoadFile() const
 void TCredentialStore::SaveFile(const QByteArray& content) const
 {
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
-    QSaveFile file(FFileName);
     // Readable by the user alone before the first byte is written.
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                         && file.write(content) == content.size() && file.commit();
-    if (!written)
-        throw Exception(Format(Tr("QxConfig", "Cannot store the gateway credentials in %s: %s"), {FFileName, file.errorString()}));
+    SaveWholeFile(FFileName, content, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace Quorix

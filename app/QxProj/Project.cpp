@@ -5,6 +5,7 @@
 #include "app/QxProj/EnergyElement.h"
 #include "app/QxProj/ProjectErrors.h"
 #include "app/QxProj/ProjectFile.h"
+#include "app/QxProj/XmlTree.h"
 #include "app/VerInfo.h"
 
 #include "Quorix/Core/Installation/Layers.h"
@@ -15,16 +16,41 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Quorix {
+
+namespace {
+
+QByteArray ProjectFileDigest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The information box of a file with modules of types this version cannot show.
+QString UnknownModulesText(const std::vector<TXmlElement>& elements)
+{
+    QStringList types;
+    for (const TXmlElement& element : elements) {
+        const QString type = element.Attribute(u"type").left(32);
+        if (!types.contains(type))
+            types << type;
+    }
+    return Format(Tr("QxProj", "This project holds %d modules of types that this version of QuorixLink cannot show (%s). "
+                               "They stay in the project file as they are; open the project with a newer version of "
+                               "QuorixLink to work on them."),
+                  {int(elements.size()), types.join(QStringLiteral(", "))});
+}
+
+} // namespace
 
 TProject::TProject()
     : FEnergyMonitoringBuilder(std::make_unique<TEnergyMonitoringBuilder>(*this)),
@@ -65,6 +91,12 @@ void TProject::Reset()
     if (FReferenceProject)
         FReferenceProject->Reset();
     FSnapshotUnverified = false;
+    FUnknownModules.clear();
+}
+
+void TProject::KeepUnknownModule(const TXmlElement& element)
+{
+    FUnknownModules.push_back(element);
 }
 
 bool TProject::Close()
@@ -73,6 +105,7 @@ bool TProject::Close()
         return true;
     FActive = false;
     Reset();
+    FDiskFileName.clear();
     CloseLog();
     Links().CallClose();
     return true;
@@ -101,6 +134,9 @@ bool TProject::Open()
         Reset();
         throw;
     }
+    if (!FUnknownModules.empty())
+        ShowInformation(UnknownModulesText(FUnknownModules));
+    RememberFileContent(xml);
     FActive = true;
     UpdateReferenceProject();
     RestartLog();
@@ -134,13 +170,14 @@ bool TProject::Save(bool withBackup)
 {
     if (FFileName.isEmpty())
         throw Exception(Tr("QxProj", "Trying to save a project with no filename"));
+    if (KeepsChangedFile())
+        return false;
     std::unique_ptr<TProject> keptReference = std::move(FReferenceProject);
     QByteArray xml;
     try {
         xml = ExportStream();
-        QSaveFile file(FFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
-            throw Exception(Format(Tr("QxProj", "Cannot create file \"%s\". %s"), {FFileName, file.errorString()}));
+        SaveWholeFile(FFileName, xml);
+        RememberFileContent(xml);
     } catch (...) {
         // A save that did not reach the disk leaves the project "changed".
         FReferenceProject = std::move(keptReference);
@@ -161,6 +198,27 @@ void TProject::ModuleDeleting(const TModule& module)
     energy.Counters().RemoveIf([&](const TEnergyCounterSelection& s) { return gone(s.Channel()); });
     energy.Consumers().RemoveIf([&](const TEnergyConsumerSelection& s) { return gone(s.Channel()); });
     energy.Functions().RemoveIf([&](const TEnergyFunctionSelection& s) { return !s.Module() || s.Module() == &module; });
+}
+
+void TProject::RememberFileContent(const QByteArray& bytes)
+{
+    FDiskFileName = FFileName;
+    FDiskDigest = ProjectFileDigest(bytes);
+}
+
+bool TProject::KeepsChangedFile() const
+{
+    // A file chosen with "Save as" has had its own question.
+    if (FDiskFileName.isEmpty() || QFileInfo(FDiskFileName) != QFileInfo(FFileName))
+        return false;
+    QFile file(FFileName);
+    if (!file.open(QIODevice::ReadOnly) || ProjectFileDigest(file.readAll()) == FDiskDigest)
+        return false;
+    return AskWarningYesNo(Format(Tr("QxProj", "The project file \"%s\" was changed on disk since it was opened or saved "
+                                               "here, perhaps by another instance of QuorixLink.\r\n\r\nSave over it "
+                                               "and lose those changes?"),
+                                  {FFileName}))
+           != TModalResult::mrYes;
 }
 
 void TProject::WriteBackup()

@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 
 namespace Quorix {
 
 class TEnergyMonitoringBuilder;
+class TXmlElement;
 struct TProjectLink;
 
 // The one installation of the process as a document: the installation root plus the project's
@@ -59,6 +61,10 @@ public:
     // The last opened file carried no snapshot verification.
     bool SnapshotUnverified() const { return FSnapshotUnverified; }
     void SetSnapshotUnverified(bool value) { FSnapshotUnverified = value; }
+    // Module elements of the file of types this version cannot make a model of (a newer version
+    // wrote them): kept as they were read and written back after the modules.
+    const std::vector<TXmlElement>& UnknownModules() const { return FUnknownModules; }
+    void KeepUnknownModule(const TXmlElement& element);
 
     // Empties the document fields, the layers and the energy-monitoring set-up, stops the status
     // requests, closes the bus, removes every module and resets the reference copy. The
@@ -69,7 +75,8 @@ public:
     bool Close();
     // Reads FileName. False without a message when the file does not exist, false after the
     // information box for a file that is not XML; any other error in the file raises, and the
-    // project is left reset and inactive either way.
+    // project is left reset and inactive either way. A file with modules this version cannot show
+    // opens after an information box that says so.
     bool Open();
     // Creates the folder of FileName when needed, resets and saves the empty project.
     bool CreateNew();
@@ -77,6 +84,8 @@ public:
     QByteArray ExportStream();
     // Writes the export into FileName whole or not at all (the file stays as it was on a failure,
     // which raises); with backup, then copies it into the backup folder and prunes the backups.
+    // When the file changed on disk since this project read or wrote it (another instance saved
+    // it), asks first; false, with nothing written, when the user keeps the file.
     bool Save(bool withBackup);
 
     // Closes the packet-log file, prunes the packet-log folder and starts a new file.
@@ -109,6 +118,12 @@ private:
     void ModuleDeleting(const TModule& module);
     // The project's own copy of a file written here, made after the file is complete.
     void WriteBackup();
+    // The file's bytes as this project last read or wrote them, to tell a change made by others;
+    // forgotten on closing.
+    void RememberFileContent(const QByteArray& bytes);
+    // FileName holds other bytes than this project last read or wrote there, and the user chose
+    // to keep them.
+    bool KeepsChangedFile() const;
 
     std::unique_ptr<TEnergyMonitoringBuilder> FEnergyMonitoringBuilder;
     std::unique_ptr<TProjectLink> FProjectLink;
@@ -127,6 +142,9 @@ private:
     bool FIgnoreNoSarnikMasterClock = false;
     bool FIgnoreNoMasterClock = false;
     bool FSnapshotUnverified = false;
+    std::vector<TXmlElement> FUnknownModules;
+    QString FDiskFileName;
+    QByteArray FDiskDigest;
 };
 
 // Two modules are the same module: equal type and serial when both have a serial, else equal

@@ -1,4 +1,5 @@
 #include "app/QxProj/Project.h"
+#include "app/QxProj/XmlTree.h"
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
@@ -109,6 +110,7 @@ void TProject::AssignTo(TQuorix& dest) const
     FConnection.AssignTo(project->FConnection);
     for (int i = 0; i < Layers().Count(); ++i)
         project->Layers().Add(Layers().Layer(i)->Caption())->SetVisible(Layers().Layer(i)->Visible());
+    project->FUnknownModules = FUnknownModules;
 }
 
 std::unique_ptr<TProject> TProject::Clone() const

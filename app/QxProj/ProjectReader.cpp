@@ -192,6 +192,8 @@ void ReadProjectDocument(TProject& project, const QByteArray& xml, const TInvali
     ForEachFrom(root.Child(u"Modules"), u"Module", [&](const TXmlElement& element) {
         if (std::unique_ptr<TModule> module = ReadModule(project, element))
             modules.push_back(project.Modules().Add(std::move(module)));
+        else
+            project.KeepUnknownModule(element);
     });
     for (TModule* module : modules) {
         if (module->Deserialize(module->Build(), true))

@@ -3,6 +3,7 @@
 #include "app/QxProj/Project.h"
 #include "app/QxProj/ProjectFile.h"
 #include "app/QxProj/ProjectNumbers.h"
+#include "app/QxProj/XmlTree.h"
 
 #include "Quorix/Core/Installation/Layers.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -113,6 +114,8 @@ QByteArray WriteProjectDocument(TProject& project)
     writer.writeStartElement(QStringLiteral("Modules"));
     for (TModule* module : project.Modules())
         WriteModule(writer, *module);
+    for (const TXmlElement& element : project.UnknownModules())
+        WriteXmlElement(writer, element);
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("Layers"));

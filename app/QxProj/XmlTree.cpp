@@ -3,6 +3,7 @@
 #include "app/QxProj/ProjectErrors.h"
 
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace Quorix {
 
@@ -54,6 +55,17 @@ TXmlElement ReadXmlDocument(const QByteArray& xml)
     if (document.Children.size() != 1)
         throw EXmlFormatError(QStringLiteral("no root element"));
     return std::move(document.Children.front());
+}
+
+void WriteXmlElement(QXmlStreamWriter& writer, const TXmlElement& element)
+{
+    writer.writeStartElement(element.Name);
+    writer.writeAttributes(element.Attributes);
+    if (element.Children.empty() || !element.Text.trimmed().isEmpty())
+        writer.writeCharacters(element.Text);
+    for (const TXmlElement& child : element.Children)
+        WriteXmlElement(writer, child);
+    writer.writeEndElement();
 }
 
 } // namespace Quorix

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QXmlStreamWriter;
+
 namespace Quorix {
 
 // One element of a small XML document read whole: its name, attributes, the text directly inside
@@ -32,5 +34,8 @@ public:
 // Reads a whole document and returns its root element; raises EXmlFormatError for text that is not
 // well-formed XML or nests deeper than MaxDepth.
 TXmlElement ReadXmlDocument(const QByteArray& xml);
+// Writes an element as it was read: its attributes in their order, its text, its children. The
+// white space between child elements is the writer's own.
+void WriteXmlElement(QXmlStreamWriter& writer, const TXmlElement& element);
 
 } // namespace Quorix

@@ -183,15 +183,19 @@ bool TMainForm::SaveChanges()
     if (fileName.isEmpty() || !QFileInfo(fileName).absoluteDir().exists())
         return SaveProjectAs();
     bool saved = false;
+    QString reason;
     try {
         saved = FProject->Save(FSettings.AutoBackup());
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         saved = false;
+        reason = QStringLiteral("\r\n\r\n") + e.Message();
     }
+    // The reason (a full disk) after the usual advice.
     if (!saved)
         ShowError(Tr("QxMain",
                      "Failed to save current project.\r\n\r\nIs the project already open in another instance of "
-                     "QuorixLink?\r\nTry using Save Project As under a new file name."));
+                     "QuorixLink?\r\nTry using Save Project As under a new file name.")
+                  + reason);
     UpdateCaption();
     return saved;
 }

@@ -9,8 +9,10 @@
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Memory.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
@@ -20,7 +22,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -201,10 +202,11 @@ void TMemoryDebugDialog::ExportToCsv()
     const QString fileName = AskFileName(this, request);
     if (fileName.isEmpty())
         return;
-    // Whole or not at all: an existing file stays as it was when the write fails.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(MemoryCsvBytes(FModel->Lines())) < 0 || !file.commit())
-        ShowError(Format(Tr("QxPacketLog", "The file %s could not be written: %s"), {fileName, file.errorString()}));
+    try {
+        SaveWholeFile(fileName, MemoryCsvBytes(FModel->Lines()));
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
 }
 
 } // namespace Quorix

@@ -2,13 +2,13 @@
 
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Utils/Text.h"
 #include "platform/Crypto.h"
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 
@@ -63,12 +63,7 @@ void TCrypt32::EncryptDecrypt(const QString& sourceFile, const QString& targetFi
     QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly))
         FileError(QT_TRANSLATE_NOOP("Quorix.Encryption", "Cannot open file \"%s\". %s"), sourceFile, source.errorString());
-    QSaveFile target(targetFile);
-    if (!target.open(QIODevice::WriteOnly))
-        FileError(QT_TRANSLATE_NOOP("Quorix.Encryption", "Cannot create file \"%s\". %s"), targetFile, target.errorString());
-    EncryptStream(source, target, mode, password);
-    if (!target.commit())
-        FileError(QT_TRANSLATE_NOOP("Quorix.Encryption", "Cannot create file \"%s\". %s"), targetFile, target.errorString());
+    SaveWholeFile(targetFile, [&](QIODevice& target) { EncryptStream(source, target, mode, password); });
 }
 
 void TCrypt32::Encrypt(const QString& sourceFile, const QString& targetFile, const QString& password)

@@ -3,11 +3,11 @@
 #include "Quorix/EncodedStringStream.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -392,12 +392,7 @@ void TModuleMemory::LoadFromStream(QIODevice& stream)
 
 void TModuleMemory::SaveToFile(const QString& fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(Format(Tr("Quorix.Memory", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
-    SaveToStream(file);
-    if (!file.commit())
-        throw Exception(Format(Tr("Quorix.Memory", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
+    SaveWholeFile(fileName, [this](QIODevice& file) { SaveToStream(file); });
 }
 
 void TModuleMemory::LoadFromFile(const QString& fileName)

@@ -6,16 +6,17 @@
 //   quorix_firmware_library <rcc program> <image folder> <library file>
 
 #include "Quorix/Encryption.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Firmware.h"
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/Firmware/Parser.h"
+#include "Quorix/SaveFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -97,10 +98,14 @@ int MakeLibrary(const QString& rcc, const QString& folder, const QString& target
 
     // The library is replaced only once it is complete.
     QFile source(built);
-    QSaveFile output(target);
-    if (!source.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly) || output.write(source.readAll()) < 0
-        || !output.commit()) {
-        Err() << "cannot write " << target << Qt::endl;
+    if (!source.open(QIODevice::ReadOnly)) {
+        Err() << "cannot read " << built << Qt::endl;
+        return 1;
+    }
+    try {
+        SaveWholeFile(target, source.readAll());
+    } catch (const Exception& e) {
+        Err() << e.Message() << Qt::endl;
         return 1;
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "Quorix/Oled/OledPicture.h"
 #include "Quorix/Utils/Text.h"
 #include "support/AddressNotation.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModelDescription.h"
 #include "support/ModelEndToEnd.h"
 #include "support/TestModel.h"
@@ -272,7 +273,8 @@ TEST_F(ProjectFileTest, AMissingFileOpensNothing)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
-TEST_F(ProjectFileTest, TypesWithoutModelAreSkippedAndBadBuildsKeepTheModelsOwn)
+// A newer version's modules: 21 modules became 20 on the next save.
+TEST_F(ProjectFileTest, ModulesOfUnknownTypesAreKeptAsTheyAreAndBadBuildsKeepTheModelsOwn)
 {
     AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
     const int build = Project.Modules().Item(0)->Build();
@@ -282,17 +284,33 @@ TEST_F(ProjectFileTest, TypesWithoutModelAreSkippedAndBadBuildsKeepTheModelsOwn)
     const QString module = xml.mid(start, end - start);
     QString unknown = module;
     unknown.replace(QStringLiteral("type=\"KMQ16\""), QStringLiteral("type=\"NOSUCH\""));
+    // Indented as the writer indents, so that the element written back is the same text.
+    unknown.replace(QStringLiteral("<Caption>"), QStringLiteral("<Future level=\"2\">\n        <Part>a &amp; b</Part>\n"
+                                                                "        <Part></Part>\n      </Future>\n      <Caption>"));
     QString badBuild = module;
     badBuild.replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"zz\""));
     xml.replace(start, end - start, unknown + badBuild);
     WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
 
-    TProject read;
-    read.SetFileName(Project.FileName());
-    ASSERT_TRUE(read.Open());
-    ASSERT_EQ(read.Modules().Count(), 1);
-    EXPECT_NE(read.Modules().Item(0)->Build(), build);
-    EXPECT_EQ(read.Modules().Item(0)->Build(), TModuleFactory::CreateModule(TModuleType::KMQ16)->Build());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TProject read;
+        read.SetFileName(Project.FileName());
+        ASSERT_TRUE(read.Open());
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("This project holds 1 modules of types that this version of QuorixLink cannot "
+                                                       "show (NOSUCH). They stay in the project file as they are; open the project "
+                                                       "with a newer version of QuorixLink to work on them.")});
+        Messages.clear();
+        ASSERT_EQ(read.Modules().Count(), 1);
+        EXPECT_NE(read.Modules().Item(0)->Build(), build);
+        EXPECT_EQ(read.Modules().Item(0)->Build(), TModuleFactory::CreateModule(TModuleType::KMQ16)->Build());
+        EXPECT_FALSE(read.HasChanges());
+        ASSERT_TRUE(read.Save(false));
+        QFile file(Project.FileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Line ends as every XML reader reads them.
+        EXPECT_EQ(QString::fromUtf8(file.readAll()).count(QString(unknown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), 1);
+    }
 }
 
 // Files that cannot be read: each ends the opening with its message and leaves no module, layer
@@ -431,6 +449,83 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheFileAsItWas)
     EXPECT_THROW(Project.Save(true), Exception);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// A small project on a full disk was "saved" as an empty file and counted as saved.
+TEST_F(ProjectFileTest, ASaveOnAFullDiskRaisesWithTheReasonAndKeepsFileAndChanges)
+{
+    ASSERT_TRUE(Project.CreateNew());
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    ASSERT_TRUE(Project.Save(false));
+    QFile file(Project.FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_LT(before.size(), 16384);
+    Project.SetName(QStringLiteral("Changed"));
+
+    const QString outcome = QuorixTest::RunWithFileSizeLimit(1024, [&]() -> QString {
+        QString message;
+        try {
+            Project.Save(true);
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        return message + (Project.HasChanges() ? QStringLiteral(" (changed)") : QStringLiteral(" (saved)"));
+    });
+    EXPECT_EQ(outcome, QStringLiteral("Cannot write file \"%1\". %2 (changed)").arg(Project.FileName(), QuorixTest::FileTooLargeText()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+// Two instances on one project: the later save overwrote the earlier one's changes unasked.
+TEST_F(ProjectFileTest, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    Quorix::SetMessageBoxAnswerer([&](QMessageBox& box) {
+        Messages << box.text();
+        return answer;
+    });
+    const auto fileText = [this] {
+        QFile file(Project.FileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(Project.CreateNew());
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    ASSERT_TRUE(Project.Save(false));
+    TProject other;
+    other.SetFileName(Project.FileName());
+    ASSERT_TRUE(other.Open());
+    other.SetName(QStringLiteral("Other"));
+    ASSERT_TRUE(other.Save(false));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+
+    Project.SetName(QStringLiteral("Mine"));
+    EXPECT_FALSE(Project.Save(false));
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("The project file \"%1\" was changed on disk since it was opened or saved here, "
+                                                   "perhaps by another instance of QuorixLink.\r\n\r\nSave over it and lose those "
+                                                   "changes?")
+                                        .arg(Project.FileName())});
+    EXPECT_TRUE(fileText().contains(QStringLiteral("<Name>Other</Name>")));
+    EXPECT_TRUE(Project.HasChanges());
+
+    answer = QMessageBox::Yes;
+    EXPECT_TRUE(Project.Save(false));
+    EXPECT_TRUE(fileText().contains(QStringLiteral("<Name>Mine</Name>")));
+    EXPECT_FALSE(Project.HasChanges());
+    // The other instance is asked in its turn.
+    answer = QMessageBox::No;
+    Messages.clear();
+    EXPECT_FALSE(other.Save(false));
+    EXPECT_EQ(Messages.size(), 1);
+    // Unchanged on disk, saved under another name, or gone: no question.
+    EXPECT_TRUE(Project.Save(false));
+    Project.SetFileName(Path(QStringLiteral("Copy.qzp")));
+    WriteFile(QStringLiteral("Copy.qzp"), "chosen in the save dialog");
+    EXPECT_TRUE(Project.Save(false));
+    ASSERT_TRUE(QFile::remove(Project.FileName()));
+    EXPECT_TRUE(Project.Save(false));
+    EXPECT_EQ(Messages.size(), 1);
 }
 
 TEST_F(ProjectFileTest, AModuleWhoseImageCannotBeReadGetsItsFactoryDefaults)

@@ -143,6 +143,9 @@ TEST_F(MainFormTest, AFailedOpenReportsAndAFailedSaveAsKeepsTheRecentList)
     EXPECT_FALSE(form->SaveProjectAs());
     EXPECT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages.value(0).startsWith("Failed to save current project."));
+    // with the reason
+    EXPECT_TRUE(Messages.value(0).contains(QStringLiteral("\r\n\r\nCannot create file \"%1\". ").arg(FileAnswer)))
+        << Messages.value(0).toStdString();
     EXPECT_EQ(Settings.History(0), recent) << "no entry for a file that was not written";
     EXPECT_EQ(form->Project().FileName(), recent);
 }

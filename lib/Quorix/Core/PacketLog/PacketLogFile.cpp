@@ -3,11 +3,11 @@
 #include "Quorix/Core/PacketLog/PacketLog.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <string_view>
 
@@ -224,12 +224,7 @@ bool TStreamReader::ReadLine(QByteArray& line)
 
 void TPacketLogWriter::SaveToFile(const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(Format(Tr("Quorix.Core", "Cannot create file \"%s\". %s"), {fileName, file.errorString()}));
-    SaveToStream(file);
-    if (!file.commit())
-        throw Exception(Format(Tr("Quorix.Core", "Cannot write file \"%s\". %s"), {fileName, file.errorString()}));
+    SaveWholeFile(fileName, [this](QIODevice& file) { SaveToStream(file); });
 }
 
 void TPacketLogTextWriter::SaveToStream(QIODevice& stream)
