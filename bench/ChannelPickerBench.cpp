@@ -8,9 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,10 +44,21 @@ public:
     std::unique_ptr<TChannelSelectionDialog> Dialog;
 };
 
+TChannelPickerBenchSetup* BenchSetup = nullptr;
+
+// The dialog goes before the application object does.
+void DeleteBenchSetup()
+{
+    delete std::exchange(BenchSetup, nullptr);
+}
+
 TChannelPickerBenchSetup& Setup()
 {
-    static TChannelPickerBenchSetup setup;
-    return setup;
+    if (!BenchSetup) {
+        BenchSetup = new TChannelPickerBenchSetup;
+        qAddPostRoutine(DeleteBenchSetup);
+    }
+    return *BenchSetup;
 }
 
 // Goal: under 50 ms.
