@@ -28,7 +28,7 @@ TModuleSelectionDialog::TModuleSelectionDialog(const TModules& modules, QWidget*
     FList->setUniformRowHeights(true);
     FList->setModel(FModel);
     FList->header()->resizeSection(0, 283);
-    FList->setMinimumSize(283 + 60, 300);
+    FList->setMinimumSize(283 + FList->header()->defaultSectionSize() + 8, 300);
     FList->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(midlight); }"));
     layout->addWidget(FList, 1);
     layout->addLayout(CreateOkCancelRow(*this));

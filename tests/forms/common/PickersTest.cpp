@@ -12,6 +12,7 @@
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Module/Module.h"
+#include "support/AddressNotation.h"
 #include "support/Screenshots.h"
 
 #include <QCheckBox>
@@ -199,6 +200,7 @@ TEST_F(Pickers, RenamingAModuleNodeChangesItsCaption)
 
 TEST_F(Pickers, ModulePickerFiltersByTypeAndExclusion)
 {
+    const THexadecimalAddresses hexadecimal;
     TModuleSelectionDialog dialog(Project.Modules(), nullptr);
     auto* list = dialog.findChild<QTreeView*>("VTM");
     EXPECT_EQ(list->model()->rowCount(), 3);
