@@ -1,6 +1,7 @@
 // The main window's construction, lifecycle, observers and always-on features.
 #include "forms/main/MainForm.h"
 
+#include "forms/main/DetectorPage.h"
 #include "forms/main/MainTexts.h"
 #include "forms/main/PowerEvents.h"
 #include "forms/main/RefreshNotifier.h"
@@ -61,6 +62,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Quorix {
 
@@ -195,6 +197,7 @@ TMainForm::~TMainForm()
     delete FTreeModel;
     FTreeModel = nullptr;
     FTreeProxy = nullptr;
+    delete std::exchange(FDetectorPage, nullptr);
     FProject.reset();
 }
 
@@ -414,7 +417,17 @@ void TMainForm::ApplyTreeFilter()
 
 void TMainForm::SelectModuleNode(const TModule* module)
 {
-    const QModelIndex index = FTreeProxy->mapFromSource(FTreeModel->IndexOfModule(module));
+    SelectTreeNode(FTreeModel->IndexOfModule(module));
+}
+
+void TMainForm::SelectChannelNode(const TChannel* channel)
+{
+    SelectTreeNode(FTreeModel->IndexOfChannel(channel));
+}
+
+void TMainForm::SelectTreeNode(const QModelIndex& node)
+{
+    const QModelIndex index = FTreeProxy->mapFromSource(node);
     if (!index.isValid())
         return;
     FTree->selectionModel()->clearSelection();
@@ -506,7 +519,7 @@ void TMainForm::UpdateOnlineState()
     const bool online = FProject->Online();
     FTreeModel->SetOnline(online);
     FTree->viewport()->update();
-    FDetectorPage->setEnabled(online);
+    FDetectorPage->SetOnline(online);
     if (online) {
         if (!FTrafficTimer->isActive())
             FTrafficTimer->start();

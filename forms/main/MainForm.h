@@ -35,6 +35,7 @@ namespace Quorix {
 class TApplicationSettings;
 class TBusySpinner;
 class TCustomBus;
+class TDetectorPage;
 class TFirmwareLoader;
 class THistory;
 class TLayerSelectorForm;
@@ -86,6 +87,7 @@ public:
     TModuleTreeProxy& TreeProxy() const { return *FTreeProxy; }
     QTreeView& Tree() const { return *FTree; }
     TSearchDialog& SearchDialog() const { return *FSearchDialog; }
+    TDetectorPage& DetectorPage() const { return *FDetectorPage; }
     // The one layer manager, made at start-up after this window; "&Layers..." shows it.
     void SetLayerManager(TLayerSelectorForm* manager);
 
@@ -108,6 +110,7 @@ public:
     void RebuildTree();
     void ApplyTreeFilter();
     void SelectModuleNode(const TModule* module);
+    void SelectChannelNode(const TChannel* channel);
     // Around long transfers: the expanded module nodes are remembered and collapsed, later
     // expanded again.
     void CollapseModuleNodes();
@@ -162,6 +165,8 @@ private:
     // The caption with the change mark remembered since the last command or notification.
     void ShowCaption();
     void TreeSelectionChanged();
+    // Selects the node of the tree model alone, scrolls to it and shows the action panes.
+    void SelectTreeNode(const QModelIndex& node);
     void FillRecentList();
     void OpenRecentEntry();
     void ClearRecentList();
@@ -185,6 +190,8 @@ private:
     void ToggleHintMarkers();
     // Module and bus commands (MainFormModuleCommands.cpp).
     void BindModuleCommands();
+    // The detector page's commands and events (MainFormDetector.cpp).
+    void BindDetectorCommands();
     void FillModuleCommandState(TCommandState& state) const;
     void RemoveModules();
     void ToggleTerminator();
@@ -258,7 +265,7 @@ private:
     QTabWidget* FWorkspace = nullptr;
     QWidget* FWelcomePage = nullptr;
     QWidget* FActionsPage = nullptr;
-    QWidget* FDetectorPage = nullptr;
+    TDetectorPage* FDetectorPage = nullptr;
     QWidget* FOpenBackupPanel = nullptr;
     QWidget* FAddressWarningPanel = nullptr;
     QListWidget* FRecentList = nullptr;

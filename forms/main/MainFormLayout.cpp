@@ -1,5 +1,7 @@
 // The widgets of the main window: ribbon, menus, navigation, workspace and status bar.
 #include "forms/main/MainForm.h"
+
+#include "forms/main/DetectorPage.h"
 #include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UpdateStatusWidgets.h"
 
@@ -339,9 +341,9 @@ QWidget* TMainForm::BuildNavigator()
     layout->addWidget(FAddressWarningPanel);
     FNavigation->addTab(page, Tr("QxMain", "Navigator"));
 
-    // The detector page comes with the channel detection.
-    FDetectorPage = new QWidget(FNavigation);
-    FDetectorPage->setObjectName(QStringLiteral("tabDetector"));
+    FDetectorPage = new TDetectorPage(*FProject, FResources, FNavigation);
+    FDetectorPage->SetCommands(Action(C::actClearDetectedChannels), Action(C::actRenameDetected),
+                               Action(C::actDetectorJumpToProject));
     FNavigation->addTab(FDetectorPage, Tr("QxMain", "Detector"));
     return FNavigation;
 }

@@ -2,6 +2,7 @@
 #include "forms/connect/ConnectFixture.h"
 
 #include "app/QxProj/Project.h"
+#include "Quorix/IO/BusWrapper.h"
 
 #include "support/UdpResponder.h"
 

@@ -165,6 +165,12 @@ TEST(CommandEnabling, FollowsTheRulesOfTheStateRecord)
         {"memory viewer outside advanced mode", Online(3, 1), C::actMemoryDebugger, false},
         {"memory viewer in advanced mode", With(Offline(true), [](auto& s) { s.AdvancedMode = true; }),
          C::actMemoryDebugger, true},
+        // The detector page's commands have no rule: the page is enabled only while online, and
+        // renaming and the jump ask for exactly one node themselves.
+        {"clear detected channels offline", Offline(false), C::actClearDetectedChannels, true},
+        {"clear detected channels online", Online(3), C::actClearDetectedChannels, true},
+        {"rename detected without a selection", Online(3), C::actRenameDetected, true},
+        {"goto in project without a selection", Online(3), C::actDetectorJumpToProject, true},
     };
     for (const TEnablingCase& c : cases)
         EXPECT_EQ(ComputeCommandStates(c.State)[c.Command].Enabled, c.Enabled) << c.Name;

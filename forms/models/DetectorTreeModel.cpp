@@ -1,0 +1,205 @@
+#include "forms/models/DetectorTreeModel.h"
+
+#include "forms/models/ModuleTreeTexts.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/TreeIcons.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Installation/Layers.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Translate.h"
+
+#include <algorithm>
+
+namespace Quorix {
+
+namespace {
+// The internal pointer of module rows; channel rows carry their module's row.
+char DetectorModuleTag;
+
+TTreeColumn TreeColumnOf(int column)
+{
+    switch (column) {
+    case TDetectorTreeModel::dcAddress: return TTreeColumn::tcAddress;
+    case TDetectorTreeModel::dcType: return TTreeColumn::tcType;
+    default: return TTreeColumn::tcName;
+    }
+}
+} // namespace
+
+TDetectorTreeModel::TDetectorTreeModel(const TProject& project, const TModResource* resources, QObject* parent)
+    : QAbstractItemModel(parent), FProject(project), FResources(resources)
+{
+}
+
+TDetectorTreeModel::~TDetectorTreeModel() = default;
+
+TDetectorTreeModel::TModuleRow* TDetectorTreeModel::RowOf(const TModule* module) const
+{
+    for (const auto& row : FRows)
+        if (row->Module == module)
+            return row.get();
+    return nullptr;
+}
+
+int TDetectorTreeModel::AddModuleRow(TModule* module)
+{
+    const int row = int(FRows.size());
+    beginInsertRows({}, row, row);
+    FRows.push_back(std::make_unique<TModuleRow>(TModuleRow{module, {}, row}));
+    endInsertRows();
+    return row;
+}
+
+bool TDetectorTreeModel::AddChannel(TModule* module, TChannel* channel)
+{
+    TModuleRow* row = RowOf(module);
+    if (row && std::find(row->Channels.begin(), row->Channels.end(), channel) != row->Channels.end())
+        return false;
+    if (channel->Options().Contains(TChannelOption::coLocal) || channel->Options().Contains(TChannelOption::coVirtual))
+        return false;
+    if (!row)
+        row = FRows[std::size_t(AddModuleRow(module))].get();
+    const int position = int(row->Channels.size());
+    beginInsertRows(createIndex(row->Row, 0, &DetectorModuleTag), position, position);
+    row->Channels.push_back(channel);
+    endInsertRows();
+    return true;
+}
+
+void TDetectorTreeModel::AddModule(TModule* module)
+{
+    if (!RowOf(module))
+        AddModuleRow(module);
+}
+
+void TDetectorTreeModel::Clear()
+{
+    beginResetModel();
+    FRows.clear();
+    endResetModel();
+}
+
+TTreeNodeData TDetectorTreeModel::NodeData(const QModelIndex& index) const
+{
+    TTreeNodeData node;
+    if (!index.isValid() || index.model() != this)
+        return node;
+    if (index.internalPointer() == &DetectorModuleTag) {
+        node.Kind = TTreeNodeKind::nkModule;
+        node.Module = FRows[std::size_t(index.row())]->Module;
+    } else {
+        const auto* row = static_cast<const TModuleRow*>(index.internalPointer());
+        node.Kind = TTreeNodeKind::nkChannel;
+        node.Module = row->Module;
+        node.Channel = row->Channels[std::size_t(index.row())];
+    }
+    return node;
+}
+
+QModelIndex TDetectorTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column > dcType)
+        return {};
+    if (!parent.isValid())
+        return row < int(FRows.size()) ? createIndex(row, column, &DetectorModuleTag) : QModelIndex();
+    if (parent.internalPointer() != &DetectorModuleTag)
+        return {};
+    TModuleRow* moduleRow = FRows[std::size_t(parent.row())].get();
+    return row < int(moduleRow->Channels.size()) ? createIndex(row, column, moduleRow) : QModelIndex();
+}
+
+QModelIndex TDetectorTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalPointer() == &DetectorModuleTag)
+        return {};
+    return createIndex(static_cast<const TModuleRow*>(child.internalPointer())->Row, 0, &DetectorModuleTag);
+}
+
+int TDetectorTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return int(FRows.size());
+    if (parent.column() != 0 || parent.internalPointer() != &DetectorModuleTag)
+        return 0;
+    return int(FRows[std::size_t(parent.row())]->Channels.size());
+}
+
+int TDetectorTreeModel::columnCount(const QModelIndex&) const
+{
+    return dcType + 1;
+}
+
+QVariant TDetectorTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole && section != dcName)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case dcName: return Tr("QxMain", "Name");
+    case dcAddress: return Tr("QxMain", "Addr.");
+    case dcType: return Tr("QxMain", "Type");
+    default: return {};
+    }
+}
+
+QVariant TDetectorTreeModel::data(const QModelIndex& index, int role) const
+{
+    const TTreeNodeData node = NodeData(index);
+    if (!node.Module)
+        return {};
+    const TTreeColumn column = TreeColumnOf(index.column());
+    const TTreeTextOptions options{FOnline, FProject.Layers().Count()};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        // The status text reads the channel through its non-const capability queries; it changes nothing.
+        return node.Channel ? ChannelCellText(const_cast<TChannel&>(*node.Channel), column, options)
+                            : ModuleCellText(*node.Module, column, options);
+    case Qt::TextAlignmentRole: return index.column() == dcName ? QVariant() : QVariant(int(Qt::AlignCenter));
+    case Qt::DecorationRole:
+        if (!FResources || index.column() != dcName)
+            return {};
+        return node.Channel ? FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, *node.Channel))
+                            : FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, *node.Module));
+    default: return {};
+    }
+}
+
+Qt::ItemFlags TDetectorTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Only the name: an address typed into "Addr." is no caption.
+    if (index.column() != dcName)
+        return flags;
+    const TTreeNodeData node = NodeData(index);
+    const bool renamable = !node.Channel || node.Channel->Options().Contains(TChannelOption::coCanEditName);
+    return renamable ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool TDetectorTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const TTreeNodeData node = NodeData(index);
+    // The nodes are read-only views; renaming is the one change made through them.
+    auto* module = const_cast<TModule*>(node.Module);
+    if (node.Channel)
+        const_cast<TChannel*>(node.Channel)->SetCaption(value.toString());
+    else
+        module->SetCaption(value.toString());
+    module->Serialize();
+    Q_EMIT dataChanged(index, index.siblingAtColumn(dcType));
+    if (OnRenamed)
+        OnRenamed();
+    return true;
+}
+
+} // namespace Quorix

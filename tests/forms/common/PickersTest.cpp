@@ -1,0 +1,241 @@
+// The channel, module and zone pickers through their widgets.
+#include "forms/common/pickers/CategorySelectionFrame.h"
+#include "forms/common/pickers/ChannelSelectionDialog.h"
+#include "forms/common/pickers/ModuleSelectionDialog.h"
+#include "forms/common/pickers/ZoneSelectionDialog.h"
+
+#include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxProj/ProjectFixture.h"
+
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/ThermostatController.h"
+#include "Quorix/Core/Module/Module.h"
+#include "support/AddressNotation.h"
+#include "support/Screenshots.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+class Pickers : public ProjectFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ProjectFixture::SetUpTestSuite();
+        RegisterModelClasses();
+    }
+
+    Pickers()
+    {
+        Relays = AddModule(Project, TModuleType::KMQ16, 0x1409, 0x10);
+        Dimmer = AddModule(Project, TModuleType::KMQ07, 0x0819, 0x1A);
+        Inputs = AddModule(Project, TModuleType::KMQ01, 0x0819, 0x20);
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return QMessageBox::Ok;
+        });
+    }
+    ~Pickers() override { SetDialogAnswerer({}); }
+
+    // What the tree shows: "module: channel, channel" per visible module, in tree order.
+    static QStringList Shown(QDialog& dialog)
+    {
+        auto* tree = dialog.findChild<QTreeView*>("VT");
+        const QAbstractItemModel& model = *tree->model();
+        QStringList lines;
+        for (int m = 0; m < model.rowCount(); ++m) {
+            const QModelIndex module = model.index(m, 0);
+            QStringList channels;
+            for (int c = 0; c < model.rowCount(module); ++c)
+                channels << model.index(c, 0, module).data().toString();
+            lines << module.data().toString() + ": " + channels.join(", ");
+        }
+        return lines;
+    }
+    static QString Captions(TModule& module, std::initializer_list<int> items)
+    {
+        QStringList captions;
+        for (int i : items)
+            captions << module.Channels().Item(i)->GetFullCaption();
+        return module.Caption() + ": " + captions.join(", ");
+    }
+    static QModelIndex ChannelNode(QDialog& dialog, int module, int channel)
+    {
+        auto* tree = dialog.findChild<QTreeView*>("VT");
+        return tree->model()->index(channel, 0, tree->model()->index(module, 0));
+    }
+
+    TModule* Relays = nullptr;
+    TModule* Dimmer = nullptr;
+    TModule* Inputs = nullptr;
+    QStringList Messages;
+};
+
+TEST_F(Pickers, SubjectsAreTheRelayAndDimmerChannelsAndTheSearchNarrowsThem)
+{
+    TChannelSelectionDialog dialog(Project.Modules(), nullptr, TActionType::atSubject);
+    EXPECT_EQ(dialog.Categories().GetCategories(), 23u);
+    EXPECT_TRUE(dialog.findChild<TCategorySelectionFrame*>("Categories")->isVisibleTo(&dialog));
+    SetDialogAnswerer([&](QDialog&) {
+        const QStringList all = Shown(dialog);
+        ASSERT_EQ(all.size(), 2) << all.join(" | ").toStdString(); // the input module is not listed
+        EXPECT_TRUE(all[0].startsWith(Relays->Caption() + ": "));
+        EXPECT_TRUE(all[1].startsWith(Dimmer->Caption() + ": "));
+
+        // A channel's caption shows only that channel; the module's caption all of its channels.
+        auto* search = dialog.findChild<QLineEdit*>("txtFilter");
+        const QString second = Relays->Channels().Item(1)->GetCaption();
+        QTest::keyClicks(search, second);
+        EXPECT_EQ(Shown(dialog), QStringList{Captions(*Relays, {1})});
+        search->clear();
+        QTest::keyClicks(search, Dimmer->Caption().toUpper());
+        ASSERT_EQ(Shown(dialog).size(), 1);
+        EXPECT_TRUE(Shown(dialog)[0].startsWith(Dimmer->Caption()));
+        search->clear();
+
+        // Unticking "Relays" hides the relay module.
+        QTest::mouseClick(dialog.findChild<QCheckBox*>("chkRelays"), Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_EQ(Shown(dialog).size(), 1);
+        EXPECT_TRUE(Shown(dialog)[0].startsWith(Dimmer->Caption()));
+        SaveScreenshot(dialog, "ChannelSelectionDialog");
+        dialog.reject();
+    });
+    EXPECT_EQ(ExecDialog(dialog), QDialog::Rejected);
+}
+
+TEST_F(Pickers, InitiatorsAreTheInputsAndHiddenOrIneligibleChannelsStayAway)
+{
+    std::vector<TChannel*> eligible{Inputs->Channels().Item(0), Inputs->Channels().Item(2), Relays->Channels().Item(0)};
+    Inputs->Channels().Item(2)->SetVisible(false);
+    TChannelSelectionDialog dialog(Project.Modules(), nullptr, TActionType::atInitiator);
+    EXPECT_EQ(dialog.Categories().GetCategories(), 8u);
+    dialog.SetEligibleChannels(&eligible);
+    dialog.Fill();
+    EXPECT_EQ(Shown(dialog), QStringList{Captions(*Inputs, {0})});
+
+    // Without the action type, a relay of the eligible list shows too, and no categories.
+    TChannelSelectionDialog all(Project.Modules(), nullptr);
+    all.SetEligibleChannels(&eligible);
+    all.Fill();
+    EXPECT_FALSE(all.findChild<TCategorySelectionFrame*>("Categories")->isVisibleTo(&all));
+    EXPECT_EQ(Shown(all), (QStringList{Captions(*Relays, {0}), Captions(*Inputs, {0})}));
+}
+
+TEST_F(Pickers, OkWithoutAChannelSaysSoAndAChosenChannelCloses)
+{
+    TChannelSelectionDialog dialog(Project.Modules(), nullptr, TActionType::atSubject);
+    TChannel* preset = Dimmer->Channels().Item(0);
+    dialog.SetChannel(preset);
+    SetDialogAnswerer([&](QDialog&) {
+        EXPECT_EQ(dialog.Channel(), preset) << "the preset channel is selected";
+        auto* tree = dialog.findChild<QTreeView*>("VT");
+        tree->setCurrentIndex(tree->model()->index(0, 0)); // a module
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+        EXPECT_EQ(Messages, QStringList{"Please select a channel"});
+        EXPECT_TRUE(dialog.isVisible());
+        tree->setCurrentIndex(ChannelNode(dialog, 0, 1));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    });
+    EXPECT_EQ(ExecDialog(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.Channel(), Relays->Channels().Item(1));
+}
+
+TEST_F(Pickers, MultipleSelectionCountsTheCheckedChannels)
+{
+    TChannelSelectionDialog dialog(Project.Modules(), nullptr);
+    dialog.SetMultiSelect(true);
+    SetDialogAnswerer([&](QDialog&) {
+        auto* count = dialog.findChild<QLabel*>("pnlChannelCount");
+        auto* ok = dialog.findChild<QPushButton*>("btnOk");
+        auto* model = dialog.findChild<QTreeView*>("VT")->model();
+        EXPECT_EQ(count->text(), "no channels selected");
+        EXPECT_FALSE(ok->isEnabled());
+        model->setData(ChannelNode(dialog, 1, 0), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_EQ(count->text(), "1 channel selected");
+        EXPECT_TRUE(ok->isEnabled());
+        model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole); // every relay
+        const int relays = model->rowCount(model->index(0, 0));
+        ASSERT_GT(relays, 1);
+        EXPECT_EQ(count->text(), QStringLiteral("%1 channels selected").arg(relays + 1));
+        EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+        model->setData(ChannelNode(dialog, 0, 0), Qt::Unchecked, Qt::CheckStateRole);
+        EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+        EXPECT_EQ(count->text(), QStringLiteral("%1 channels selected").arg(relays));
+        SaveScreenshot(dialog, "ChannelSelectionDialogMulti");
+        ok->click();
+    });
+    EXPECT_EQ(dialog.ShowCopyModal(), QDialog::Accepted);
+    EXPECT_EQ(dialog.windowTitle(), "Select the destination channel(s)");
+    const std::vector<TChannel*> chosen = dialog.GetChannels();
+    ASSERT_FALSE(chosen.empty());
+    EXPECT_EQ(chosen.front(), dialog.Channel());
+    EXPECT_EQ(&chosen.front()->Parent(), Relays) << "tree order, module by module";
+    EXPECT_EQ(&chosen.back()->Parent(), Dimmer);
+}
+
+TEST_F(Pickers, RenamingAModuleNodeChangesItsCaption)
+{
+    TChannelSelectionDialog dialog(Project.Modules(), nullptr);
+    dialog.Fill();
+    auto* model = dialog.findChild<QTreeView*>("VT")->model();
+    ASSERT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable) << "only the caption";
+    EXPECT_TRUE(model->setData(model->index(0, 0), "Garage"));
+    EXPECT_EQ(Relays->Caption(), "Garage");
+}
+
+TEST_F(Pickers, ModulePickerFiltersByTypeAndExclusion)
+{
+    const THexadecimalAddresses hexadecimal;
+    TModuleSelectionDialog dialog(Project.Modules(), nullptr);
+    auto* list = dialog.findChild<QTreeView*>("VTM");
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    dialog.Exclude(Dimmer);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_TRUE(dialog.GetModules().empty());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    EXPECT_EQ(dialog.GetModules(), std::vector<TModule*>{Inputs});
+
+    dialog.SetTypeFilter(TModuleTypeFilter{TModuleType::KMQ16, TModuleType::KMQ07});
+    EXPECT_EQ(list->model()->rowCount(), 1) << "the dimmer stays excluded";
+    dialog.SetTypeFilter({});
+    dialog.SetMultiSelect(true);
+    list->model()->setData(list->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(dialog.GetModules(), (std::vector<TModule*>{Relays, Inputs}));
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "10");
+    dialog.show();
+    SaveScreenshot(dialog, "ModuleSelectionDialog");
+}
+
+TEST_F(Pickers, ZonePickerListsTheControllersZones)
+{
+    auto* controller = dynamic_cast<TKMQ14*>(AddModule(Project, TModuleType::KMQ14, 0x0819, 0x30));
+    ASSERT_NE(controller, nullptr);
+    controller->ZonePrograms().GetProgram(2).SetCaption("Bedrooms");
+    TZoneSelectionDialog dialog(controller->ZonePrograms(), nullptr);
+    auto* zones = dialog.findChild<QComboBox*>("cbZone");
+    EXPECT_EQ(zones->count(), 8);
+    EXPECT_EQ(dialog.Zone(), -1);
+    dialog.SetZone(2);
+    EXPECT_EQ(zones->currentText(), "Bedrooms");
+    EXPECT_EQ(dialog.Zone(), 2);
+    dialog.show();
+    SaveScreenshot(dialog, "ZoneSelectionDialog");
+}
+
+} // namespace
