@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -157,16 +156,8 @@ QTreeWidget* LegendTree(QWidget* parent, const char* name, const std::vector<TLe
         auto* groupRow = new QTreeWidgetItem(tree, {Tr("QxLegend", group.Title)});
         for (const TLegendItem& item : group.Items) {
             auto* row = new QTreeWidgetItem(groupRow, {Tr("QxLegend", item.Text)});
-            if (!resources)
-                continue;
-            QIcon icon = resources->Icon({TImageListId::Options, item.Icon});
-            if (icon.isNull()) {
-                // A picture without artwork keeps its place, so that the texts stay aligned.
-                QPixmap blank(tree->iconSize().isValid() ? tree->iconSize() : QSize(16, 16));
-                blank.fill(Qt::transparent);
-                icon = QIcon(blank);
-            }
-            row->setIcon(0, icon);
+            if (resources)
+                row->setIcon(0, resources->Icon({TImageListId::Options, item.Icon}));
         }
         if (--left > 0)
             new QTreeWidgetItem(groupRow, {QString()});

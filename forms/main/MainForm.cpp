@@ -54,6 +54,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QThread>
@@ -173,7 +174,9 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     FRefreshNotifier->OnNotify = [this](TRefreshNotifier*) { FTree->viewport()->update(); };
     FPowerEvents = new TPowerEvents(this);
     FPowerEvents->OnPowerEvent = [this] { DisconnectOnPowerEvent(); };
-    resize(1280, 800);
+    // The usual first size where the screen has room for it, else the screen's free area less
+    // room for the window's frame.
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
     ApplyHintMarkers();
     UpdateActionStates();
 }
@@ -311,8 +314,8 @@ void TMainForm::UpdateActionStates()
         action->setEnabled(rule.Enabled && FBound[std::size_t(info.Id)]);
         action->setVisible(rule.Visible);
     }
-    if (auto* macro = findChild<QWidget*>(QStringLiteral("btnMacroWizard")))
-        macro->setEnabled(states.MacroButtonEnabled);
+    if (auto* macro = findChild<QMenu*>(QStringLiteral("mnuMacro")))
+        macro->menuAction()->setEnabled(states.MacroButtonEnabled);
     if (auto* advanced = findChild<QMenu*>(QStringLiteral("mnuAdvanced")))
         advanced->menuAction()->setVisible(states.AdvancedMenu.Visible);
     if (auto* testMode = findChild<QMenu*>(QStringLiteral("mnuTestMode"))) {

@@ -33,6 +33,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QUrl>
@@ -87,7 +89,6 @@ void TMainForm::BindCommands()
     BindCommand(C::actSettings, [this] { ShowSettings(); });
     BindCommand(C::actEditRemark, [this] { EditRemark(); });
     BindCommand(C::actModuleRemark, [this] { EditModuleRemark(); });
-    BindCommand(C::actEditLayers, [this] { ShowLayerManager(); });
     BindCommand(C::actAssignLayers, [this] { AssignLayers(); });
     BindCommand(C::actOperateModule, [this] { OperateModule(); });
     BindCommand(C::actOperateChannel, [this] { OperateChannel(); });

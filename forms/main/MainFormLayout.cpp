@@ -12,6 +12,7 @@
 
 #include "app/QxMod/ModResource.h"
 
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,6 +39,19 @@
 #include <QVBoxLayout>
 
 namespace Quorix {
+
+namespace {
+// A menu item with a caption of its own that runs the command and is enabled while the command is.
+QAction* AddCommandItem(QMenu* menu, const QString& caption, QAction* command)
+{
+    QAction* item = menu->addAction(caption);
+    QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+    const auto follow = [item, command] { item->setEnabled(command->isEnabled()); };
+    QObject::connect(command, &QAction::changed, item, follow);
+    follow();
+    return item;
+}
+} // namespace
 
 void TMainForm::BuildActions()
 {
@@ -70,7 +86,8 @@ void TMainForm::BuildActions()
 void TMainForm::BuildMenus()
 {
     using C = TCommandId;
-    FFileMenu = menuBar()->addMenu(Tr("QxMain", "&File"));
+    // Not "&File": Alt+F is the filter command's shortcut.
+    FFileMenu = menuBar()->addMenu(Tr("QxMain", "F&ile"));
     FFileMenu->setObjectName(QStringLiteral("mnuFile"));
     FFileMenu->addAction(Action(C::actNewProject));
     FFileMenu->addAction(Action(C::actOpenProject));
@@ -85,20 +102,17 @@ void TMainForm::BuildMenus()
     import->addAction(Action(C::actImportNames));
     FFileMenu->addSeparator();
     FFileMenu->addAction(Action(C::actSaveProject));
-    QAction* saveAs = FFileMenu->addAction(Tr("QxMain", "Save &As..."));
+    QAction* saveAs = AddCommandItem(FFileMenu, Tr("QxMain", "Save &As..."), Action(C::actSaveProjectAs));
     saveAs->setObjectName(QStringLiteral("mniSaveAs"));
     saveAs->setToolTip(Tr("QxMain", "Save project under a different filename"));
-    // The menu item follows the action it runs.
-    connect(saveAs, &QAction::triggered, Action(C::actSaveProjectAs), &QAction::trigger);
-    connect(Action(C::actSaveProjectAs), &QAction::changed, saveAs,
-            [saveAs, a = Action(C::actSaveProjectAs)] { saveAs->setEnabled(a->isEnabled()); });
     FFileMenu->addAction(Action(C::actCloseProject));
     FFileMenu->addSeparator();
     FFileMenu->addAction(Action(C::actSettings));
     FFileMenu->addAction(Action(C::actShowAboutDlg));
     FFileMenu->addAction(Action(C::actExit));
 
-    auto* macro = new QMenu(this);
+    // The project toolbar shows this menu as its "&Macro wizard" drop-down.
+    auto* macro = new QMenu(Tr("QxMain", "&Macro wizard"), this);
     macro->setObjectName(QStringLiteral("mnuMacro"));
     macro->addAction(Action(C::actMacroWizard));
     macro->addSeparator();
@@ -116,8 +130,7 @@ void TMainForm::BuildMenus()
     moduleActions->setObjectName(QStringLiteral("mnuModuleActions"));
     for (C id : {C::actAddAction, C::actClearActions, C::actCopyModuleActions})
         moduleActions->addAction(Action(id));
-    QAction* scanModule = FModuleMenu->addAction(Tr("QxMain", "&Scan this module"));
-    connect(scanModule, &QAction::triggered, Action(C::actScanModule), &QAction::trigger);
+    AddCommandItem(FModuleMenu, Tr("QxMain", "&Scan this module"), Action(C::actScanModule));
     for (C id : {C::actRename, C::actRequestTime, C::actRestartModule})
         FModuleMenu->addAction(Action(id));
     QMenu* testMode = FModuleMenu->addMenu(Tr("QxMain", "&Test Mode"));
@@ -168,14 +181,29 @@ QGroupBox* RibbonGroup(QWidget* page, const QString& title, std::initializer_lis
     return group;
 }
 
+// A ribbon page scrolls sideways where the window is narrower than its groups, so that the ribbon
+// never makes the window wider than the screen. Returns the page that takes the groups.
 QWidget* RibbonPage(QTabWidget* ribbon, const QString& title, const char* name)
 {
-    auto* page = new QWidget(ribbon);
-    page->setObjectName(QLatin1String(name));
+    auto* scroll = new QScrollArea(ribbon);
+    scroll->setObjectName(QLatin1String(name));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
-    ribbon->addTab(page, title);
+    scroll->setWidget(page);
+    ribbon->addTab(scroll, title);
     return page;
+}
+
+// Ends a ribbon page: its groups to the left, and room below them for the scroll bar.
+void FinishRibbonPage(QWidget* page)
+{
+    static_cast<QHBoxLayout*>(page->layout())->addStretch(1);
+    auto* scroll = static_cast<QScrollArea*>(page->parentWidget()->parentWidget());
+    scroll->setMinimumHeight(page->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
 }
 } // namespace
 
@@ -198,7 +226,7 @@ QWidget* TMainForm::BuildRibbon()
                                    {Action(C::actConnect), Action(C::actDisconnect), Action(C::actQuickConnect)});
     FConnectionGroup->setObjectName(QStringLiteral("grpConnection"));
     RibbonGroup(home, Tr("QxMain", "Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
-    static_cast<QHBoxLayout*>(home->layout())->addStretch(1);
+    FinishRibbonPage(home);
 
     QWidget* tools = RibbonPage(FRibbon, Tr("QxMain", "Tools"), "tabTools");
     RibbonGroup(tools, Tr("QxMain", "Project"),
@@ -206,12 +234,12 @@ QWidget* TMainForm::BuildRibbon()
     RibbonGroup(tools, Tr("QxMain", "Modules"),
                 {Action(C::actReplaceModule), Action(C::actDimmerReplacementWizard), Action(C::actFirmwareUpdates)});
     RibbonGroup(tools, Tr("QxMain", "Help"), {Action(C::actManuals)});
-    static_cast<QHBoxLayout*>(tools->layout())->addStretch(1);
+    FinishRibbonPage(tools);
 
     QWidget* debug = RibbonPage(FRibbon, Tr("QxMain", "Debug"), "tabDebug");
     RibbonGroup(debug, Tr("QxMain", "Debug"),
                 {Action(C::actReplaceModuleWizard), Action(C::actUnassignAddresses), Action(C::actEnableFeedbackLeds)});
-    static_cast<QHBoxLayout*>(debug->layout())->addStretch(1);
+    FinishRibbonPage(debug);
 
     // On the right: help buttons, the program-update panel and the traffic meter.
     auto* side = new QWidget(bar);
@@ -251,6 +279,10 @@ QWidget* TMainForm::BuildRibbon()
     trafficLayout->setContentsMargins(0, 0, 0, 0);
     FTrafficLabel = new QLabel(Tr("QxMain", "0 bytes/sec"), FTrafficPanel);
     FTrafficLabel->setObjectName(QStringLiteral("lblTraffic"));
+    // As wide as seven digits: a changing count never widens the window.
+    FTrafficLabel->setFixedWidth(
+        FTrafficLabel->fontMetrics().horizontalAdvance(Format(Tr("QxMain", "%d bytes/sec"), {9999999})));
+    FTrafficLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FTrafficChart = new TTrafficMeterChart(FTrafficPanel);
     trafficLayout->addWidget(FTrafficLabel);
     trafficLayout->addWidget(FTrafficChart);
@@ -277,26 +309,23 @@ QWidget* TMainForm::BuildNavigator()
     for (C id : {C::actAddModule, C::actExpandAll, C::actRemoveModule, C::actCollapseAll, C::actSearchModule,
                  C::actRename, C::actFactoryDefaults, C::actChangeAddress, C::actConfigureModule})
         toolbar->addAction(Action(id));
-    auto* macroButton = new QToolButton(toolbar);
-    macroButton->setObjectName(QStringLiteral("btnMacroWizard"));
-    macroButton->setText(Tr("QxMain", "&Macro wizard"));
-    macroButton->setPopupMode(QToolButton::InstantPopup);
-    macroButton->setMenu(findChild<QMenu*>(QStringLiteral("mnuMacro")));
-    toolbar->addWidget(macroButton);
+    // The drop-downs are menu actions, not widgets: the toolbar's overflow menu shows only actions.
+    const auto addDropDown = [toolbar](QMenu* menu) {
+        toolbar->addAction(menu->menuAction());
+        static_cast<QToolButton*>(toolbar->widgetForAction(menu->menuAction()))
+            ->setPopupMode(QToolButton::InstantPopup);
+    };
+    addDropDown(findChild<QMenu*>(QStringLiteral("mnuMacro")));
     for (C id : {C::actOperate, C::actEditRemark})
         toolbar->addAction(Action(id));
-    auto* notationButton = new QToolButton(toolbar);
-    notationButton->setObjectName(QStringLiteral("btnAddressNotation"));
-    notationButton->setText(Tr("QxMain", "Address notation"));
-    notationButton->setPopupMode(QToolButton::InstantPopup);
-    auto* notation = new QMenu(notationButton);
+    auto* notation = new QMenu(Tr("QxMain", "Address notation"), toolbar);
+    notation->setObjectName(QStringLiteral("mnuAddressNotation"));
     notation->addAction(Action(C::actDecimalAddresses));
     notation->addAction(Action(C::actHexadecimalAddresses));
     notation->addSeparator();
-    QAction* help = notation->addAction(Tr("QxMain", "What is this?..."));
-    connect(help, &QAction::triggered, Action(C::actAddressHelp), &QAction::trigger);
-    notationButton->setMenu(notation);
-    toolbar->addWidget(notationButton);
+    AddCommandItem(notation, Tr("QxMain", "What is this?..."), Action(C::actAddressHelp))
+        ->setObjectName(QStringLiteral("mniAddressHelp"));
+    addDropDown(notation);
     for (C id : {C::actAssignLayers, C::actTerminator, C::actEditLayers})
         toolbar->addAction(Action(id));
     layout->addWidget(toolbar);
@@ -321,7 +350,8 @@ QWidget* TMainForm::BuildNavigator()
     layout->addWidget(FTree, 1);
 
     auto* bottom = new QHBoxLayout;
-    FHideDisabled = new QCheckBox(Tr("QxMain", "&Hide disabled channels"), page);
+    // Not "&Hide": Alt+H is the hexadecimal notation's shortcut.
+    FHideDisabled = new QCheckBox(Tr("QxMain", "Hide disa&bled channels"), page);
     FHideDisabled->setObjectName(QStringLiteral("chkHideDisabled"));
     bottom->addWidget(FHideDisabled, 1);
     auto* legend = new QToolButton(page);

@@ -41,6 +41,9 @@ std::vector<int> TreeOrderPath(QModelIndex index)
 void TMainForm::SetLayerManager(TLayerSelectorForm* manager)
 {
     FLayerManager = manager;
+    // "&Layers..." acts once there is a manager to show.
+    if (!FBound[std::size_t(TCommandId::actEditLayers)])
+        BindCommand(TCommandId::actEditLayers, [this] { ShowLayerManager(); });
 }
 
 void TMainForm::ShowProjectInfo()

@@ -1,6 +1,7 @@
 #include "forms/models/ModuleTreeModel.h"
 
 #include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/TreeIcons.h"
 #include "app/QxProj/Project.h"
 
@@ -297,7 +298,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
         if (col == TTreeColumn::tcName)
             return FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module));
         if (col == TTreeColumn::tcAddress && HasAddressProblem(module, FProject.Modules()))
-            return FResources->Icon({TImageListId::Options, 52});
+            return FResources->Icon({TImageListId::Options, OptionIcon::AddressProblem});
         if (col == TTreeColumn::tcBuild && FFirmware && FFirmware->IsFirmwareAvailable()) {
             const int image = BuildCellImage(module, FFirmware->HistoryTable(),
                                              FFirmware->HasCriticalUpgrade(module.TypeId(), uint16_t(module.Build())));

@@ -3,6 +3,7 @@
 #include "app/QxApp/ChannelStatusTexts.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxApp/Texts.h"
+#include "app/QxMod/OptionIcons.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -78,10 +79,10 @@ QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOp
 int BuildCellImage(const TModule& module, const TFirmwareHistoryTable& histories, bool criticalUpgrade)
 {
     if (!IsModuleSupported(module, histories))
-        return 54;
+        return OptionIcon::NewerProgramRequired;
     if (!histories[std::size_t(module.TypeId())].ContainsBuild(uint16_t(module.Build())))
-        return 63;
-    return criticalUpgrade ? 53 : -1;
+        return OptionIcon::BuildNotSupported;
+    return criticalUpgrade ? OptionIcon::ImportantUpdate : -1;
 }
 
 QString BuildCellHint(const std::vector<const TFirmwareHistory*>& criticalUpgrades)

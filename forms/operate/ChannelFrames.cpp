@@ -254,7 +254,9 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
     valueRow->addWidget(set);
     PanelLayout()->addWidget(FTrackBar);
     PanelLayout()->addLayout(valueRow);
-    auto* presets = new QHBoxLayout;
+    // Two rows of two: the frame fits the Operate window at its smallest.
+    auto* presets = new QGridLayout;
+    int position = 0;
     for (const auto& [caption, value] : {std::pair{"&OFF (0%)", 0}, {"25%", 25}, {"50%", 50}, {"&ON (100%)", 100}}) {
         auto* preset = new QPushButton(Tr("QxOperate", caption), OperationPanel());
         preset->setObjectName(QStringLiteral("btnPreset%1").arg(value));
@@ -262,7 +264,8 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
             FTrackBar->setValue(value);
             OperateAt(value);
         });
-        presets->addWidget(preset);
+        presets->addWidget(preset, position / 2, position % 2);
+        ++position;
     }
     PanelLayout()->addLayout(presets);
     connect(FTrackBar, &QSlider::valueChanged, FValue, &QSpinBox::setValue);

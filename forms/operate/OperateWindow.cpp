@@ -116,7 +116,8 @@ void TNewControlDialog::BuildLayout()
     FFrameList = new QScrollArea(this);
     FFrameList->setObjectName(QStringLiteral("lstOperations"));
     FFrameList->setWidgetResizable(true);
-    FFrameList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A frame wider than the list scrolls rather than being cut off.
+    FFrameList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* frames = new QWidget(FFrameList);
     FFrameLayout = new QVBoxLayout(frames);
     FFrameLayout->setContentsMargins(2, 2, 2, 2);

@@ -10,11 +10,28 @@
 
 namespace QuorixTest {
 
+// Windows are shown offscreen on one screen of a common service laptop, 1366 by 768 pixels, so
+// that what does not fit there shows in the tests. The screen is described in a file of the home.
+inline constexpr int LaptopScreenWidth = 1366;
+inline constexpr int LaptopScreenHeight = 768;
+inline void UseLaptopScreen(const QTemporaryDir& home)
+{
+    const QString path = home.filePath(QStringLiteral("offscreen.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QStringLiteral(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": %1, "height": %2,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(LaptopScreenWidth)
+                       .arg(LaptopScreenHeight)
+                       .toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
+}
+
 // Points the home and XDG folders at the given temporary folder, so that no test writes into the
 // user's home. Call before the Qt application object exists.
 inline void UseTemporaryHome(const QTemporaryDir& home)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseLaptopScreen(home);
     qputenv("HOME", home.path().toUtf8());
     for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const QString dir = home.path() + QLatin1Char('/') + QLatin1String(xdg);

@@ -51,7 +51,8 @@ std::vector<int> ModResourceOptionPictures()
     std::vector<int> used;
     for (int i = 0; i <= OptionIcon::DaliConfiguration; ++i)
         used.push_back(i);
-    for (int i = OptionIcon::InBootloader; i <= OptionIcon::WriteProtected; ++i)
+    // The tree's address and build marks, the wizards' information mark and the hidden counter.
+    for (int i = OptionIcon::HiddenCounter; i <= OptionIcon::BuildNotSupported; ++i)
         used.push_back(i);
     used.insert(used.end(), {OptionIcon::DaliAddressConflict, OptionIcon::ResponseTime500ms});
     return used;
@@ -115,7 +116,7 @@ TEST(ModResource, EveryPictureTheRulesNameIsDrawnAt16And24Pixels)
     EXPECT_EQ(resource.imgWarning.Pixmap(0).size(), QSize(24, 24));
     // Positions the rules never name hold no picture.
     EXPECT_TRUE(resource.imlModuleType.Icon(4).isNull());
-    EXPECT_TRUE(resource.ilOptions.Icon(50).isNull());
+    EXPECT_TRUE(resource.ilOptions.Icon(49).isNull());
     EXPECT_TRUE(resource.ilOptions.Icon(-1).isNull());
     EXPECT_TRUE(resource.ilOptions.Pixmap(1000).isNull());
 

@@ -166,7 +166,11 @@ TEST_F(InfoWindowsTest, LegendGroupsAreExpandedAndSeparatedByOneEmptyRow)
             const QTreeWidgetItem* last = group->child(group->childCount() - 1);
             const bool isLast = g == c.Tree->topLevelItemCount() - 1;
             EXPECT_EQ(last->text(0).isEmpty(), !isLast) << group->text(0).toStdString();
-            EXPECT_FALSE(group->child(0)->icon(0).isNull());
+            // Every item row shows its picture (the empty separator row has none).
+            for (int i = 0; i < group->childCount(); ++i) {
+                const QTreeWidgetItem* item = group->child(i);
+                EXPECT_EQ(item->icon(0).isNull(), item->text(0).isEmpty()) << item->text(0).toStdString();
+            }
         }
         EXPECT_EQ(groups, c.Groups);
         EXPECT_EQ(c.Tree->topLevelItem(0)->child(0)->text(0), c.FirstItem);

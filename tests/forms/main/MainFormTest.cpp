@@ -5,6 +5,7 @@
 #include "forms/main/UpdateStatusWidgets.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
+#include "forms/project/LayerSelectorForm.h"
 
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
@@ -19,6 +20,7 @@
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Utils/Address.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
@@ -28,9 +30,13 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <functional>
@@ -358,6 +364,80 @@ TEST_F(MainFormTest, RendersOffscreenForReview)
     EXPECT_TRUE(Urls.Urls.isEmpty());
 }
 
+// Every key of the window does one thing: Qt refuses a shortcut or mnemonic that another one of
+// the window shares as ambiguous, so neither would work.
+TEST_F(MainFormTest, NoTwoShortcutsOrMnemonicsAreEqual)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    QMap<QString, QString> keys;
+    const auto add = [&](const QKeySequence& key, const QString& owner) {
+        if (key.isEmpty())
+            return;
+        const QString text = key.toString(QKeySequence::PortableText);
+        EXPECT_FALSE(keys.contains(text)) << text.toStdString() << ": " << owner.toStdString() << " and "
+                                          << keys.value(text).toStdString();
+        keys.insert(text, owner);
+    };
+    for (QAction* action : form->actions())
+        for (const QKeySequence& key : action->shortcuts())
+            add(key, action->objectName());
+    for (QAction* menu : form->menuBar()->actions())
+        add(QKeySequence::mnemonic(menu->text()), menu->text());
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        if (button->window() == form.get())
+            add(QKeySequence::mnemonic(button->text()), button->objectName() + " " + button->text());
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            add(QKeySequence::mnemonic(tabs->tabText(i)), tabs->tabText(i));
+    // The commands keep the keys of their table.
+    EXPECT_EQ(keys.value("Alt+F"), "actToggleFilter");
+    EXPECT_EQ(keys.value("Alt+H"), "actHexadecimalAddresses");
+}
+
+// The project toolbar's drop-downs are actions with menus, so that where the toolbar is too narrow
+// its overflow menu offers them too; a command that cannot act yet is not offered.
+TEST_F(MainFormTest, TheToolbarDropDownsReachTheOverflowMenu)
+{
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")}, &resources);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* toolbar = form->findChild<QToolBar*>("tbProject");
+    auto* notation = form->findChild<QMenu*>("mnuAddressNotation");
+    auto* macro = form->findChild<QMenu*>("mnuMacro");
+    ASSERT_TRUE(toolbar && notation && macro);
+    auto* extension = toolbar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    ASSERT_NE(extension, nullptr);
+    EXPECT_TRUE(extension->isVisible()) << "the toolbar overflows at its default width";
+    for (QMenu* menu : {notation, macro}) {
+        ASSERT_TRUE(toolbar->actions().contains(menu->menuAction())) << menu->objectName().toStdString();
+        const bool shown = toolbar->widgetForAction(menu->menuAction())->isVisible();
+        const bool overflowed = extension->menu() && extension->menu()->actions().contains(menu->menuAction());
+        EXPECT_TRUE(shown || overflowed) << menu->objectName().toStdString();
+    }
+
+    // Switched to decimal and back through the drop-down's menu.
+    const bool decimal = UseDecimalAddresses;
+    const auto choose = [&](TCommandId id) {
+        ASSERT_TRUE(notation->actions().contains(form->Action(id)));
+        ASSERT_TRUE(form->Action(id)->isEnabled());
+        form->Action(id)->trigger();
+    };
+    choose(TCommandId::actDecimalAddresses);
+    EXPECT_TRUE(UseDecimalAddresses);
+    choose(TCommandId::actHexadecimalAddresses);
+    EXPECT_FALSE(UseDecimalAddresses);
+    UseDecimalAddresses = decimal;
+    EXPECT_FALSE(form->findChild<QAction*>("mniAddressHelp")->isEnabled());
+    // "&Layers..." is offered once there is a layer manager to show.
+    form->UpdateActionStates();
+    EXPECT_FALSE(form->Action(TCommandId::actEditLayers)->isEnabled());
+    TLayerSelectorForm manager(form.get(), form->Project());
+    form->SetLayerManager(&manager);
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Action(TCommandId::actEditLayers)->isEnabled());
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormToolbar"));
+}
 
 TEST(UnverifiedSnapshotDialog, ContinueOnlyOnceUnderstood)
 {

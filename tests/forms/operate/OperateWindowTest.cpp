@@ -4,7 +4,9 @@
 #include "forms/operate/ChannelTile.h"
 #include "forms/operate/ModuleFrames.h"
 #include "forms/operate/OperateWindow.h"
+#include "forms/operate/OperateRules.h"
 #include "forms/operate/OperationFrame.h"
+#include "forms/operate/OperationFrames.h"
 #include "forms/operate/TemperatureFrames.h"
 
 #include "app/QxApp/ChannelStatusTexts.h"
@@ -14,6 +16,8 @@
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/PanelThermostat.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
@@ -31,13 +35,18 @@
 #include "support/SimulatedTemperatureSensors.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -375,6 +384,61 @@ TEST_F(OperateWindowTest, TargetConfirmedUnchangedKeepsItsHalfDegree)
     ASSERT_TRUE(Flush());
     EXPECT_TRUE(Sent({Cmd::SetTemp}).empty());
     SaveScreenshot(*window, QStringLiteral("OperateWindowTemperature"));
+}
+
+// At the window's smallest size every frame fits the list beside the tiles or the list scrolls
+// sideways, so that nothing is cut off on the right: the frames of the simulated modules in their
+// windows, then every other frame put into such a window on its own.
+TEST_F(OperateWindowTest, EveryFrameFitsOrScrollsAtTheWindowsSmallestSize)
+{
+    const auto fitsOrScrolls = [](QScrollArea& list, const TBaseOperationDialog& frame) {
+        // The list keeps a margin of 2 pixels on either side.
+        return frame.minimumSizeHint().width() <= list.viewport()->width() - 4
+            || list.horizontalScrollBar()->isVisible();
+    };
+    const auto smallest = [](TNewControlDialog& window) {
+        window.resize(window.minimumSize());
+        QCoreApplication::processEvents();
+        return window.findChild<QScrollArea*>(QStringLiteral("lstOperations"));
+    };
+    for (uint8_t address : {DimmerAddress, MaskRelayAddress, Relay20Address, BlindAddress, SensorAddress}) {
+        auto window = Open(address, {});
+        window->findChild<QPushButton*>(QStringLiteral("btnSelectAll"))->click();
+        for (const QString& key : window->OperationsVisible())
+            window->Frame(key)->DoExpand(true);
+        QScrollArea* list = smallest(*window);
+        for (const QString& key : window->OperationsVisible())
+            EXPECT_TRUE(fitsOrScrolls(*list, *window->Frame(key))) << key.toStdString();
+        if (address == DimmerAddress) {
+            // The dimmer's frame fits whole: "Set" and "ON (100%)" are seen without scrolling.
+            EXPECT_LE(window->Frame(QStringLiteral("IDimable"))->minimumSizeHint().width(), list->viewport()->width() - 4);
+            SaveScreenshot(*window, QStringLiteral("OperateWindowSmallest"));
+        }
+    }
+
+    const std::unique_ptr<TModule> glassPanel = TModuleFactory::CreateModule(TModuleType::KMQ30);
+    ASSERT_NE(glassPanel, nullptr);
+    TChannelArray sensors{&ChannelAt(SensorAddress, 1)};
+    for (TChannel* channel : glassPanel->Channels())
+        if (dynamic_cast<TTemperatureSensorWithOutputs*>(channel))
+            sensors.push_back(channel);
+    QStringList keys{"TGlassSensor", "TSensor", "TAnalogSensor", "TRGBDimmer", "TRGBWDimmer"};
+    for (int i = 0; i <= int(TOperationInterface::oiBlindPosition); ++i)
+        keys << OperationKeysOf(TOperationInterface(i));
+    auto window = Open(Relay20Address, {&ChannelAt(Relay20Address, 1)});
+    QScrollArea* list = smallest(*window);
+    for (const QString& key : keys) {
+        const std::unique_ptr<TBaseOperationDialog> frame(
+            CreateOperationFrame(key, list->widget(), Module(Relay20Address), sensors));
+        ASSERT_NE(frame, nullptr) << key.toStdString();
+        static_cast<QVBoxLayout*>(list->widget()->layout())->insertWidget(0, frame.get());
+        frame->DoExpand(true);
+        frame->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fitsOrScrolls(*list, *frame)) << key.toStdString();
+        if (key == QLatin1String("TRGBWDimmer"))
+            SaveScreenshot(*window, QStringLiteral("OperateWindowSmallestColour"));
+    }
 }
 
 TEST(OperateTemperatureDialog, ShowsTheNearestHalfDegree)

@@ -3,7 +3,9 @@
 #include "forms/packetlog/MemoryDebugDialog.h"
 
 #include "support/SampleImages.h"
+#include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
+#include "support/TestHome.h"
 
 #include "app/QxConfig/DebugSettings.h"
 
@@ -19,6 +21,8 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 using namespace Quorix;
@@ -148,6 +152,35 @@ TEST_F(TasksEndToEndTest, QuickReadAndQuickWriteMoveMemoryThroughTheTransferDial
     EXPECT_EQ(Messages, QStringList{"A module can not be synchronized if it has address FF(hex) or 255(dec), or if the "
                                     "address is not unique."});
     EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
+}
+
+// On a laptop screen the window opens within the screen's free area and never resizes itself: not
+// online with the traffic meter counting, not through a Quick Read.
+TEST_F(TasksEndToEndTest, TheWindowStaysWithinALaptopScreenThroughConnectAndQuickRead)
+{
+    AddSimulated(TasksRelay);
+    auto form = Connected();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QSize screen = form->screen()->availableGeometry().size();
+    ASSERT_EQ(screen, QSize(LaptopScreenWidth, LaptopScreenHeight));
+    const auto fits = [&] {
+        return form->frameGeometry().width() <= screen.width() && form->frameGeometry().height() <= screen.height()
+            && form->minimumSizeHint().width() <= screen.width();
+    };
+    EXPECT_TRUE(fits()) << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+    const QSize opened = form->size();
+
+    ASSERT_NE(SelectDetected(*form, TasksRelay.Address), nullptr);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    auto* traffic = form->findChild<QLabel*>("lblTraffic");
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_TRUE(traffic->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return traffic->text() != "0 bytes/sec"; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->size(), opened);
+    EXPECT_TRUE(fits()) << form->frameGeometry().width() << " wide, at least " << form->minimumSizeHint().width();
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormLaptopScreen"));
 }
 
 TEST_F(TasksEndToEndTest, TheMemoryViewersFullWriteSendsTheEditedBytes)
