@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <vector>
 
 namespace Quorix {
 
@@ -81,6 +82,10 @@ void TModule::LoadActions(TChannelActions& actions, int32_t startAddr, int32_t g
 {
     const QString tag = QStringLiteral("LoadActions");
     actions.ClearOwnActions();
+    // Records join the list after every link, so that they never keep a link from being read: a
+    // write puts the pairs in address order, so a link read after a record once may come before it
+    // on the next read, and whether it fits the limit must not hang on that order.
+    std::vector<TUnresolvedAction> records;
     for (int32_t k = 0; k < numGroups; ++k) {
         const int32_t group = startAddr + k * groupSize;
         for (int32_t i = 0; i + 2 <= groupSize; i += 2) {
@@ -100,9 +105,11 @@ void TModule::LoadActions(TChannelActions& actions, int32_t startAddr, int32_t g
             // Each bit counts as one action against the limit.
             for (int j = 0; j < 8; ++j)
                 if (unresolved & (1 << j))
-                    actions.AddUnresolved({startAddr, k, i / 2, {address, uint8_t(1 << j)}});
+                    records.push_back({startAddr, k, i / 2, {address, uint8_t(1 << j)}});
         }
     }
+    for (TUnresolvedAction& record : records)
+        actions.AddUnresolved(std::move(record));
 }
 
 void TModule::SaveActions6(TChannelActions& actions, int32_t startAddr)

@@ -231,6 +231,12 @@ void TChannelActions::Free(TChannelAction* action)
 
 TChannelAction* TChannelActions::Add(TChannel* initiator, int32_t actionId)
 {
+    if (!StorableInModuleTable(actionId)) {
+        FOwner.Parent().LogWrite(QStringLiteral("Actions"),
+                                 Tr("Quorix.Core", "The catalogue has no action %d for channel %d: the link was not made"),
+                                 {actionId, FOwner.ChannelIdx()});
+        return nullptr;
+    }
     TChannelAction* existing = Find(initiator, actionId);
     if (existing && !ChannelAction(ActionsLoader, FOwner, actionId).ActionMap()->AllowDuplicate())
         return existing;
@@ -367,6 +373,15 @@ int TChannelActions::CopyTo(TChannelActions& target)
             copy->FP = parameters;
     }
     return target.Count();
+}
+
+bool TChannelActions::StorableInModuleTable(int32_t actionId) const
+{
+    const TChannels& channels = FOwner.Parent().Channels();
+    if (!ActionsLoader || channels.Count() == 0
+        || channels.Item(0)->Actions().LimitType() != TActionLimitType::altModule)
+        return true;
+    return FindChannelAction(ActionsLoader, FOwner, actionId) != nullptr;
 }
 
 void TChannelActions::SetLimit(TActionLimitType limitType, int numActions)

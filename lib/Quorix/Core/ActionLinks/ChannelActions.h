@@ -142,7 +142,9 @@ public:
 
     // The link of initiator with that number: an existing one, unless its map allows duplicates,
     // else a new one; null when initiator cannot initiate. Raises ActionLimitException when the
-    // list is full.
+    // list is full. A module that keeps its links in the module-level table stores each by its
+    // catalogue action: a number the catalogue lacks for the channel makes no link (null, logged),
+    // since such a link could never be written and would stop every write of the module.
     TChannelAction* Add(TChannel* initiator, int32_t actionId);
     // Files a link of another list: a reference when this channel is its initiator, else the
     // link moves to this list.
@@ -200,6 +202,8 @@ private:
         int32_t Id;
     };
 
+    // Not a module-level link whose number the catalogue lacks for the channel.
+    bool StorableInModuleTable(int32_t actionId) const;
     void Append(TChannelAction* action);
     bool Erase(TChannelAction* action);
     // The link's initiator or number has changed: its key follows.

@@ -157,7 +157,8 @@ void ReadCompact(const TModuleMemory& memory, const TPushButtonView& buttons, in
         const bool dual = holds(DualMask);
         const int from = dual ? own : indexOf(fromId);
         const int to = indexOf(toId);
-        if (from == 0 || to == 0) {
+        // A dual button whose end is itself writes back as a single one: it reads as single.
+        if (from == 0 || to == 0 || from == to) {
             SetSingle(s, own);
             continue;
         }

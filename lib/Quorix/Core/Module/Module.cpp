@@ -56,6 +56,12 @@ bool IsChangeMarkerType(TModuleType type)
 
 } // namespace
 
+QString ImageRefusedMessage()
+{
+    return Tr("Quorix.Core", "The memory of this module could not be read by this version. Its configuration window "
+                             "cannot open; the memory stays as the module gave it.");
+}
+
 TModule::TModule() : TModule(TModuleType::UNUSED) {}
 
 TModule::TModule(TModuleType typeId)
@@ -233,7 +239,7 @@ void TModule::Serialize()
 void TModule::Serialize(int targetBuild)
 {
     const int size = FMemory->Size();
-    if (size == 0 || FBuild == 0)
+    if (size == 0 || FBuild == 0 || FImageRefused)
         return;
     // A model that fails half-way leaves the image as it was, not cleared for the next write.
     const TModuleMemory::TWorkState before = FMemory->SaveWorkState();
@@ -279,9 +285,8 @@ bool TModule::Deserialize(int targetBuild, bool skipSerialize)
             && responseTime->GetResponseTime() != TResponseTime::rtDisabled)
             responseTime->SetResponseTime(TResponseTime::rt65ms);
     }
-    // After a failed read of the image the image stays as the module gave it: serialising the
-    // half-read model over it would replace the module's configuration with defaults.
-    if (!skipSerialize && !failed)
+    FImageRefused = failed;
+    if (!skipSerialize)
         Serialize(targetBuild);
     return !failed;
 }
@@ -312,6 +317,7 @@ void TModule::FactoryDefaults()
     }
     SetCaption(QString());
     DoFactoryDefaults();
+    FImageRefused = false;
     Serialize();
 }
 
@@ -418,6 +424,7 @@ void TModule::CopyModuleTo(TModule& dest) const
     dest.FLayer = FLayer;
     dest.FRemark = FRemark;
     dest.FTerminator = FTerminator;
+    dest.FImageRefused = FImageRefused;
 }
 
 void TModule::RemoveReferencesTo(const TModule& module)

@@ -37,6 +37,10 @@ enum class TSynchronizationState : uint8_t { ssNone = 0, ssComplete = 1, ssFaile
 // The weekday of a date, Monday first.
 TWeekday DateToWeekday(const QDate& date);
 
+// Why a module whose memory image its model refused keeps that image and opens no configuration
+// window: one text for every place that says so.
+QString ImageRefusedMessage();
+
 // Called for a module and one of its channels.
 using TChannelNotifyEvent = std::function<void(TModule* sender, TChannel* channel)>;
 
@@ -160,6 +164,10 @@ public:
     // returns false; the image stays as it was.
     void Deserialize();
     virtual bool Deserialize(int targetBuild, bool skipSerialize);
+    // The model refused the image at the last read: until a read succeeds or the factory defaults
+    // are applied, Serialize leaves the image as the module gave it, since the half-read model
+    // would write defaults over the module's configuration.
+    bool ImageRefused() const { return FImageRefused; }
     void FactoryDefaults();
     // The packets that put the configuration into effect; the caller owns the list.
     virtual std::unique_ptr<TPacketArray> GetApplyPackets();
@@ -317,6 +325,7 @@ private:
     bool FDetected = false;
     bool FWriteProtected = false;
     bool FInBootloader = false;
+    bool FImageRefused = false;
     // Set from the status-request thread too.
     std::atomic<bool> FRequestedModuleStatus = false;
     // Kept by the module list that holds the module: its place in the list and the addresses

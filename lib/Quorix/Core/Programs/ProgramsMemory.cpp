@@ -33,22 +33,32 @@ int DaylightCorrection(int step)
 using TCycleTime = const QTime& (TSolarCalendarCycle::*)() const;
 using TCycleSetter = void (TSolarCalendarCycle::*)(const QTime&);
 
+// Minutes from one time of day to the next, the short way round midnight.
+int MinutesBetween(const QTime& from, const QTime& to)
+{
+    constexpr int MinutesPerDay = 24 * 60;
+    const int minutes = int(Round(from.msecsTo(to) / 60000.0));
+    return (minutes + MinutesPerDay + MinutesPerDay / 2) % MinutesPerDay - MinutesPerDay / 2;
+}
+
 void WriteCycleTimes(TModuleMemory& memory, const TSolarCalendar& calendar, int32_t address, TCycleTime time)
 {
     memory.WriteTime(address, address + 1, (calendar.GetCycle(CycleCount - 1).*time)());
     for (int k = 0; k < CycleCount; ++k) {
         const QTime& from = (calendar.GetCycle(k).*time)();
         const QTime& to = (calendar.GetCycle((k + 1) % CycleCount).*time)();
-        const double minutes = from.msecsTo(to) / 60000.0;
-        memory.SetData(address + 2 + k, ShortIntToByte(int(Round(minutes)) - DaylightCorrection(k)));
+        memory.SetData(address + 2 + k, ShortIntToByte(MinutesBetween(from, to) - DaylightCorrection(k)));
     }
 }
 
+// Cycle 23 keeps its stored time: recomputed from cycle 22, it would move on every read and write
+// of an image whose steps do not add up to a whole day. Its step from cycle 22 follows from the
+// times read.
 void ReadCycleTimes(const TModuleMemory& memory, TSolarCalendar& calendar, int32_t address, TCycleTime time,
                     TCycleSetter setTime)
 {
     (calendar.GetCycle(CycleCount - 1).*setTime)(memory.ReadTime(address, address + 1));
-    for (int k = 0; k < CycleCount; ++k) {
+    for (int k = 0; k < CycleCount - 1; ++k) {
         const int step = (k + CycleCount - 1) % CycleCount;
         const int minutes = ByteToShortInt(memory.Data(address + 2 + step)) + DaylightCorrection(step);
         const QTime& previous = (calendar.GetCycle(step).*time)();

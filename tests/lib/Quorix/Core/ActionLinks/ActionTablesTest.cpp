@@ -107,6 +107,21 @@ TEST_F(ActionTables, RecordsThatMakeNoLinkAreKeptInTheirPlace)
     EXPECT_EQ(Read(Subject, 0x180, 6), ByteList(6, 0xFF));
 }
 
+// A pair from a module the installation lacks, read after the links, is written before them (pairs
+// go in address order): its bits must not keep the links from being read the next time.
+TEST_F(ActionTables, BitsNamingNoChannelNeverStopALinkFromBeingRead)
+{
+    Table().SetLimit(TActionLimitType::altAction, 4);
+    Put(Subject, 0x100, {0x30, 0x07, 0x10, 0x07, 0xFF, 0xFF, 0xFF, 0xFF});
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        Subject->LoadActions(Table(), 0x100, 8, 1);
+        EXPECT_EQ(Links(Table()), (QStringList{"30.1>50.1:0", "30.2>50.1:0", "30.4>50.1:0"})) << cycle;
+        Clear(0x100, 8);
+        Subject->SaveActions(Table(), 0x100, 8, 1);
+        EXPECT_EQ(Read(Subject, 0x100, 8), (ByteList{0x10, 0x07, 0x30, 0x07, 0xFF, 0xFF, 0xFF, 0xFF})) << cycle;
+    }
+}
+
 TEST_F(ActionTables, AFullGroupHoldsAsManyPairsAsItHasRoomFor)
 {
     TTestModel* third = AddModule(0x40, 0, 1);

@@ -177,11 +177,18 @@ TEST_F(ModuleActionTable, EntriesThatMakeNoLinkAreSkipped)
     EXPECT_FALSE(Actions(module, 1).CanAdd(Initiator(0), 0)); // 3 links and 5 kept entries of 8
     Actions(module, 1).ClearOwnActions();
 
-    // The writer refuses a link the catalogue does not know, and writes nothing then.
-    Actions(module, 4).Add(Initiator(0), 99);
+    // A link that the catalogue does not know for its channel could never be written: it is not
+    // made, and the table stays writable.
+    EXPECT_EQ(Actions(module, 4).Add(Initiator(0), 99), nullptr);
+    EXPECT_EQ(Actions(module, 4).Add(Initiator(0), 0), nullptr); // a push-button action on the hub
+    const QString refused = QStringLiteral("40.  - Actions - The catalogue has no action %1 for channel %2: the link was "
+                                           "not made");
+    const int hub = Channel(module, 4)->ChannelIdx();
+    EXPECT_EQ(Installation.Log().mid(Installation.Log().size() - 2),
+              (QStringList{refused.arg(99).arg(hub), refused.arg(0).arg(hub)}));
     ClearImage(module);
-    EXPECT_THROW(WriteModuleActions(*module, 0x80), Exception);
-    EXPECT_EQ(Read(module, 0x80, 5), (ByteList(5, 0xFF)));
+    WriteModuleActions(*module, 0x80);
+    EXPECT_EQ(Read(module, 0x80, 36), image);
 }
 
 TEST_F(ModuleActionTable, AnEntryWithoutDeterminableSubjectEndsTheRead)

@@ -113,9 +113,9 @@ TEST_F(PushButtonBlocks, CompactRoundTripResolvesPairsAndRanges)
 
 TEST_F(PushButtonBlocks, CompactModeBytesDecideSingleAndUnknownIdsReadAsSingle)
 {
-    Make(TModuleType::KMQ24, 3);
-    Memory().WriteArray(156, Bytes("02 02 01 40 01 02"));
-    Memory().SetData(173, 0x07); // every dual bit set
+    Make(TModuleType::KMQ24, 4);
+    Memory().WriteArray(156, Bytes("02 02 01 40 01 02 01 08"));
+    Memory().SetData(173, 0x0F); // every dual bit set
     ReadPushButtonBlock(Memory(), View(), 0);
     EXPECT_EQ(Button(0).Settings.Mode, pbmSingle); // equal bytes, whatever the dual bit says
     EXPECT_EQ(Button(0).Settings.MultiModeFrom, 1);
@@ -124,6 +124,9 @@ TEST_F(PushButtonBlocks, CompactModeBytesDecideSingleAndUnknownIdsReadAsSingle)
     EXPECT_EQ(Button(2).Settings.Mode, pbmDual);
     EXPECT_EQ(Button(2).Settings.MultiModeFrom, 3);
     EXPECT_EQ(Button(2).Settings.MultiModeTo, 2);
+    // Dual to itself would write back as single (equal bytes): it reads as single at once.
+    EXPECT_EQ(Button(3).Settings.Mode, pbmSingle);
+    EXPECT_EQ(Button(3).Settings.MultiModeFrom, 4);
 }
 
 TEST_F(PushButtonBlocks, CompactCaptionStartingWithZeroKeepsTheCurrentCaption)

@@ -335,9 +335,10 @@ TEST_F(Relays, AModelThatCannotWriteItsImageLeavesItAsTheModuleHasIt)
         module->Memory().SetSnapshotData(a, module->Memory().Data(a));
     const TBytes image = Image(*module, 0, 2048);
 
-    // A link of a number the catalogue does not know stops the writer half-way.
+    // A link renumbered to a number the catalogue does not know (Add refuses one) stops the writer
+    // half-way.
     relay.SetCaption("Changed");
-    relay.Actions().Add(Initiator(1), 99);
+    relay.Actions().Add(Initiator(1), 0)->SetId(99);
     module->Serialize();
     EXPECT_EQ(Image(*module, 0, 2048), image);
     EXPECT_FALSE(module->Memory().HasChanges());

@@ -252,6 +252,57 @@ TEST_F(ModuleBase, AFailedDeserializeKeepsTheImageTheModuleGave)
     EXPECT_EQ(Online.Installation.Log(), QStringList{"21. KMQ08 - Deserialize - Failed to deserialize: bad layout"});
 }
 
+// A model that refuses its image leaves it as the module gave it through every later change of the
+// model (a new caption, terminator or layer: each serialises), and a copy too, until a read
+// succeeds or the factory defaults replace it.
+TEST_F(ModuleBase, AfterARefusedReadSerializeKeepsTheImageUntilAReadSucceedsOrFactoryDefaults)
+{
+    for (const bool byFactoryDefaults : {false, true}) {
+        TTestModel* module = AddModule(TModuleType::KMQ08, 8);
+        module->SetBuild(0x1000);
+        const TRawMemory image{0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49};
+        module->Memory().WriteArray(0, image);
+        const auto refuse = [](int) { throw Exception("bad layout"); };
+        const auto readLayer = module->OnDeserialize;
+        module->OnDeserialize = refuse;
+        EXPECT_FALSE(module->ImageRefused());
+        EXPECT_FALSE(module->Deserialize(module->Build(), false));
+        EXPECT_TRUE(module->ImageRefused());
+
+        module->SetCaption("Hall");
+        module->Serialize();
+        module->SetTerminatorStatus(!module->Terminator());
+        module->Serialize();
+        module->SetLayer(3);
+        module->Serialize(0x1001);
+        EXPECT_EQ(Image(*module), image);
+
+        TTestModel copy(TModuleType::KMQ08, 8);
+        module->AssignTo(copy);
+        EXPECT_TRUE(copy.ImageRefused());
+        copy.Serialize();
+        EXPECT_EQ(Image(copy), image);
+
+        // A byte typed into the refused image stays, whatever the model makes of it.
+        module->Memory().SetData(5, 0x55);
+        EXPECT_FALSE(module->Deserialize(module->Build(), false));
+        EXPECT_EQ(module->Memory().Data(5), 0x55);
+
+        module->OnDeserialize = readLayer;
+        if (byFactoryDefaults) {
+            module->FactoryDefaults();
+            EXPECT_EQ(module->Memory().ReadWord(0, false), 0);
+        } else {
+            EXPECT_TRUE(module->Deserialize(module->Build(), false));
+            EXPECT_EQ(module->Memory().Data(5), 0xFF);
+        }
+        EXPECT_FALSE(module->ImageRefused()) << byFactoryDefaults;
+        module->SetLayer(7);
+        module->Serialize();
+        EXPECT_EQ(module->Memory().ReadWord(0, false), 7) << byFactoryDefaults;
+    }
+}
+
 TEST_F(ModuleBase, DeserializeGivesVirtualChannelsTheShortestResponseTime)
 {
     TTestModel* module = AddModule();

@@ -185,6 +185,29 @@ TEST(SolarCalendarMemory, HandMadeImageReadsAndWritesBackByteExact)
     EXPECT_EQ(calendar.GetCycle(0).Sunrise(), QTime(23, 48));
 }
 
+TEST(SolarCalendarMemory, StepsThatMissAWholeDayReachTheirFixedPointInOneReadAndWrite)
+{
+    // Cycle 23 at 23:50, steps of +100 minutes (they cross midnight and never come back to it) and
+    // a second image of steps of -128.
+    for (const uint8_t step : {uint8_t(100), uint8_t(0x80)}) {
+        TModuleMemory memory(60);
+        Put(memory, 0, {23, 50});
+        memory.Fill(2, 25, step);
+        Put(memory, 26, {0, 5});
+        memory.Fill(28, 51, uint8_t(0xFF - step));
+        TSolarCalendar calendar;
+        ReadSolarCalendar(memory, calendar, 0, false);
+        EXPECT_EQ(calendar.GetCycle(23).Sunrise(), QTime(23, 50));
+        EXPECT_EQ(calendar.GetCycle(23).Sunset(), QTime(0, 5));
+        WriteSolarCalendar(memory, calendar, 0, false);
+        const TBytes first = Get(memory, 0, 52);
+        EXPECT_EQ(Get(memory, 0, 2), TBytes({23, 50}));
+        ReadSolarCalendar(memory, calendar, 0, false);
+        WriteSolarCalendar(memory, calendar, 0, false);
+        EXPECT_EQ(Get(memory, 0, 52), first);
+    }
+}
+
 TEST(SolarCalendarMemory, StepsRoundHalfMinutesToEven)
 {
     TModuleMemory memory(60);
