@@ -1,4 +1,4 @@
-#include "forms/config/ConfigForm.h"
+#include "forms/config/framework/ConfigForm.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
