@@ -33,6 +33,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QUrl>
