@@ -7,7 +7,9 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Memory.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Exception.h"
