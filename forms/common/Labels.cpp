@@ -13,4 +13,9 @@ QLabel* CreateTitleLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* CreateTextLabel(const QString& text, QWidget* parent)
+{
+    return new QLabel(QString(text).remove(QLatin1Char('\r')), parent);
+}
+
 } // namespace Quorix

@@ -9,5 +9,7 @@ namespace Quorix {
 
 // A title line: the text in the parent's font, bold.
 QLabel* CreateTitleLabel(const QString& text, QWidget* parent);
+// A label for a text with "\r\n" line ends (the texts keep them as written): one break per line end.
+QLabel* CreateTextLabel(const QString& text, QWidget* parent = nullptr);
 
 } // namespace Quorix

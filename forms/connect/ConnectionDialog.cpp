@@ -4,7 +4,7 @@
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/DomastraDiscoveryDialog.h"
 #include "forms/connect/HostRows.h"
-#include "forms/main/WaitDialogs.h"
+#include "forms/common/WaitDialogs.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"

@@ -7,7 +7,7 @@
 #include "forms/main/OldProjectNames.h"
 #include "forms/main/QuickConnect.h"
 #include "forms/main/SearchDialog.h"
-#include "forms/main/WaitDialogs.h"
+#include "forms/common/WaitDialogs.h"
 #include "forms/project/NewProjectDialog.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"

@@ -1,6 +1,7 @@
 // The main window's commands on the selected modules and on the bus, and its small info windows.
 #include "forms/main/MainForm.h"
 
+#include "forms/config/framework/WindowFactory.h"
 #include "forms/info/AboutBox.h"
 #include "forms/info/PowerUsageForm.h"
 #include "forms/info/TreeLegendForm.h"
@@ -8,8 +9,10 @@
 #include "forms/models/ModuleTreeProxy.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
+#include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Installation/ChannelCommands.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
@@ -30,6 +33,11 @@ namespace {
 TTestMode* MenuTestMode(const TModule* module)
 {
     return module ? FindTestMode(module->TestModes(), TTestModeType::tmPIR) : nullptr;
+}
+
+TConfigureTarget ConfigureTarget(const TModule& module)
+{
+    return {&module, CanConfigureModule(module) && module.MainAddress() != 0 && module.MainAddress() != 0xFF};
 }
 } // namespace
 
@@ -70,6 +78,29 @@ void TMainForm::BindModuleCommands()
         });
     }
 
+    BindCommand(C::actConfigureModule, [this] {
+        TModule* module = FSelection.Channel() ? &FSelection.Channel()->Parent() : FSelection.Module();
+        if (!module)
+            return;
+        try {
+            if (ShowConfigurationForm(this, *module, FSettings) == int(TModalResult::mrOk))
+                FTree->viewport()->update();
+        } catch (...) {
+            ReportUnhandledException(std::current_exception());
+        }
+    });
+    // A double click or Enter on a module node configures the module.
+    const auto configureModuleNode = [this] {
+        UpdateActionStates();
+        if (FSelection.Channels.empty() && FSelection.Modules.size() == 1)
+            Action(TCommandId::actConfigureModule)->trigger();
+    };
+    connect(FTree, &QTreeView::doubleClicked, this, configureModuleNode);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(key, FTree, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, configureModuleNode);
+    }
+
     auto* remove = new QShortcut(QKeySequence::Delete, FTree, nullptr, nullptr, Qt::WidgetShortcut);
     connect(remove, &QShortcut::activated, this, [this] {
         UpdateActionStates();
@@ -82,6 +113,13 @@ void TMainForm::FillModuleCommandState(TCommandState& state) const
     const TTestMode* testMode = MenuTestMode(FSelection.Module());
     state.ModuleHasTestMode = testMode != nullptr;
     state.ModuleTestModeEnabled = testMode && testMode->Enabled;
+    std::vector<TConfigureTarget> modules;
+    std::vector<TConfigureTarget> channels;
+    for (const TModule* module : FSelection.Modules)
+        modules.push_back(ConfigureTarget(*module));
+    for (const TChannel* channel : FSelection.Channels)
+        channels.push_back(ConfigureTarget(channel->Parent()));
+    state.CanConfigureSelection = CanConfigureSelection(modules, channels);
 }
 
 void TMainForm::RemoveModules()

@@ -1,7 +1,7 @@
 // The main window's Operate commands and its help markers.
 #include "forms/main/MainForm.h"
 
-#include "forms/config/HintImageFrame.h"
+#include "forms/common/HintImageFrame.h"
 #include "forms/operate/OperateRules.h"
 #include "forms/operate/OperateWindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/packetlog/PacketLogTexts.h"
+#include "forms/models/PacketLogTexts.h"
 
 #include <QAbstractTableModel>
 

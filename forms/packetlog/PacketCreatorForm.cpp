@@ -2,7 +2,7 @@
 
 #include "forms/packetlog/ChecksumCalculatorForm.h"
 #include "forms/packetlog/PacketCreatorTexts.h"
-#include "forms/packetlog/PacketLogTexts.h"
+#include "forms/models/PacketLogTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
 

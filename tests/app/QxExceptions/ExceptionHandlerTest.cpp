@@ -9,7 +9,9 @@
 #include "Quorix/Exception.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,13 +1,15 @@
 // The configuration window framework through a small test window: the order of the pages, the
 // pages it leaves out, validation, and a close that always saves once.
-#include "forms/config/ConfigForm.h"
-#include "forms/config/HintImageFrame.h"
+#include "forms/config/framework/ConfigForm.h"
+#include "forms/common/HintImageFrame.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Memory.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Exception.h"

@@ -4,6 +4,8 @@
 #include "app/QxProj/Project.h"
 #include "Quorix/IO/BusWrapper.h"
 
+#include "Quorix/IO/BusWrapper.h"
+
 #include "support/UdpResponder.h"
 
 #include <QClipboard>

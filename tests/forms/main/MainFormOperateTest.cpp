@@ -1,7 +1,7 @@
 // The main window's Operate windows and help markers.
 #include "MainFormFixture.h"
 
-#include "forms/config/HintImageFrame.h"
+#include "forms/common/HintImageFrame.h"
 #include "forms/operate/OperateWindow.h"
 
 #include "Quorix/Core/Channel/Channels.h"

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
+#include <QTreeView>
 
 using namespace Quorix;
 using namespace QuorixTest;

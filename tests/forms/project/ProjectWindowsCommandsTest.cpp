@@ -1,7 +1,7 @@
 #include "forms/main/MainFormFixture.h"
 #include "forms/project/LayerAssignmentForm.h"
 #include "forms/project/LayerSelectorForm.h"
-#include "forms/project/ModalWindows.h"
+#include "support/ModalWindows.h"
 #include "forms/project/ProjectInfoDialog.h"
 #include "forms/project/RemarkDialog.h"
 #include "forms/project/SettingsForm.h"
@@ -67,7 +67,7 @@ protected:
 TEST_F(ProjectWindowsCommandsTest, ProjectInformationEditsTheOpenProject)
 {
     auto form = OpenForm();
-    WhenShown<TProjectInfoDialog>(*form, [](TProjectInfoDialog& dialog) {
+    WhenShown<TProjectInfoDialog>([](TProjectInfoDialog& dialog) {
         EXPECT_TRUE(dialog.isModal());
         dialog.findChild<QLineEdit*>("edtName")->setText("Home sweet home");
         dialog.findChild<QPushButton*>("btnDone")->click();
@@ -81,7 +81,7 @@ TEST_F(ProjectWindowsCommandsTest, ProjectInformationEditsTheOpenProject)
     form->Tree().selectionModel()->select(form->TreeProxy().index(0, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     bool opened = false;
-    WhenShown<TProjectInfoDialog>(*form, [&opened](TProjectInfoDialog& dialog) {
+    WhenShown<TProjectInfoDialog>([&opened](TProjectInfoDialog& dialog) {
         opened = true;
         dialog.close();
     });
@@ -95,7 +95,7 @@ TEST_F(ProjectWindowsCommandsTest, AModuleRemarkIsEditedAndKeptOnlyOnOk)
     SelectModules(*form, {0});
     TModule* module = form->Selection().Module();
     ASSERT_NE(module, nullptr);
-    WhenShown<TRemarkDialog>(*form, [](TRemarkDialog& dialog) {
+    WhenShown<TRemarkDialog>([](TRemarkDialog& dialog) {
         EXPECT_EQ(dialog.Remark(), "first line\r\nsecond line");
         dialog.SetRemark("Fuse F3\n\nin the cellar");
         dialog.findChild<QPushButton*>("btnOk")->click();
@@ -103,7 +103,7 @@ TEST_F(ProjectWindowsCommandsTest, AModuleRemarkIsEditedAndKeptOnlyOnOk)
     ASSERT_TRUE(Run(*form, TCommandId::actEditRemark));
     EXPECT_EQ(module->Remark(), "Fuse F3\r\n\r\nin the cellar");
 
-    WhenShown<TRemarkDialog>(*form, [](TRemarkDialog& dialog) {
+    WhenShown<TRemarkDialog>([](TRemarkDialog& dialog) {
         dialog.findChild<QPushButton*>("btnClear")->click();
         dialog.findChild<QPushButton*>("btnCancel")->click();
     });
@@ -114,7 +114,7 @@ TEST_F(ProjectWindowsCommandsTest, AModuleRemarkIsEditedAndKeptOnlyOnOk)
 TEST_F(ProjectWindowsCommandsTest, SettingsRunWithoutAProject)
 {
     auto form = MakeForm();
-    WhenShown<TSettingsForm>(*form, [](TSettingsForm& settings) {
+    WhenShown<TSettingsForm>([](TSettingsForm& settings) {
         settings.findChild<QSpinBox*>("speRevisions")->setValue(9);
         settings.findChild<QPushButton*>("btnClose")->click();
     });
@@ -152,7 +152,7 @@ TEST_F(ProjectWindowsCommandsTest, ChangeLayerMovesTheSelectedModulesAfterAsking
 {
     auto form = OpenForm();
     SelectModules(*form, {0, 1});
-    WhenShown<TLayerAssignmentForm>(*form, [](TLayerAssignmentForm& dialog) {
+    WhenShown<TLayerAssignmentForm>([](TLayerAssignmentForm& dialog) {
         EXPECT_EQ(dialog.Layer(), 1) << "the first selected module's layer";
         dialog.SetLayer(2);
         dialog.findChild<QPushButton*>("btnOk")->click();
@@ -164,7 +164,7 @@ TEST_F(ProjectWindowsCommandsTest, ChangeLayerMovesTheSelectedModulesAfterAsking
 
     Answer = QMessageBox::Yes;
     SelectModules(*form, {0, 1});
-    WhenShown<TLayerAssignmentForm>(*form, [](TLayerAssignmentForm& dialog) {
+    WhenShown<TLayerAssignmentForm>([](TLayerAssignmentForm& dialog) {
         dialog.SetLayer(2);
         dialog.findChild<QPushButton*>("btnOk")->click();
     });
@@ -189,7 +189,7 @@ TEST_F(ProjectWindowsCommandsTest, ChangeLayerWithoutLayersOffersTheManagerFirst
     manager.hide();
     Messages.clear();
     Answer = QMessageBox::No;
-    WhenShown<TLayerAssignmentForm>(*form, [](TLayerAssignmentForm& dialog) {
+    WhenShown<TLayerAssignmentForm>([](TLayerAssignmentForm& dialog) {
         EXPECT_EQ(dialog.findChild<QComboBox*>("cmbLayers")->count(), 0);
         dialog.findChild<QPushButton*>("btnCancel")->click();
     });

@@ -1,4 +1,4 @@
-#include "forms/main/WaitDialogs.h"
+#include "forms/common/WaitDialogs.h"
 
 #include "app/QxApp/MessageBoxes.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QDialog>
 #include <QFrame>
 
@@ -14,8 +16,8 @@ namespace Quorix {
 
 class TApplicationSettings;
 class TConfigForm;
+class TProgramsHeadForm;
 class TModule;
-struct TModuleLink;
 
 // Who a status dispatch comes from: the module (a status frame arrived) or the window itself
 // (the one dispatch at the end of loading).
@@ -53,6 +55,10 @@ public:
     virtual void OnDestroy() {}
     // Tells the user why the page is not valid.
     virtual void ShowError() {}
+
+    // Asks the page's window for its one coalesced refresh of the enabling rules (after an edit or
+    // an event); nothing when the page sits in no configuration window.
+    void RequestUpdate();
 
 private:
     friend class TConfigForm;
@@ -107,7 +113,7 @@ public:
     TModule& Module() const { return *FModule; }
     bool IsLoading() const { return FIsLoading; }
     const TConfigFormParts& Parts() const { return FConfigFormParts; }
-    bool HasAdvancedFeatures() const { return HasOwnAdvancedMode(); }
+    bool HasAdvancedFeatures() const { return HasOwnAdvancedMode() || FProgramsHeadForm; }
     QTabWidget* HeadPageControl() const { return FHeadPageControl; }
     QCheckBox* ShowAdvanced() const { return FShowAdvanced; }
     QPushButton* CloseButton() const { return FOK; }
@@ -117,6 +123,10 @@ public:
     // A page of the window's own design; registered by FormCreate after the run-time pages, its
     // nested pages first, unless it was marked ShouldDestroy by then.
     void DeclarePart(QWidget* tab, TConfigPart* part);
+    // Adds the standard "Programs" tab to pages (from the derived window's constructor); the window
+    // keeps it and gives it the "Show advanced features" clicks.
+    TProgramsHeadForm& AddProgramsHeadForm(QTabWidget& pages);
+    TProgramsHeadForm* ProgramsHeadForm() const { return FProgramsHeadForm.get(); }
     // The window's head page control (the first one, reset to its first page when shown).
     void SetHeadPageControl(QTabWidget* pages) { FHeadPageControl = pages; }
 
@@ -126,6 +136,10 @@ public:
 
     // Runs the window: FormCreate, then modally; Rejected without showing when creation failed.
     static int Execute(TConfigForm& form);
+
+    // One refresh of the enabling rules once control is back in the event loop, however often it
+    // is asked for before.
+    void ScheduleUpdate();
 
 protected:
     // The window's own hooks, after those of the pages.
@@ -160,7 +174,9 @@ private:
     TConfigFormParts FConfigFormParts;
     std::vector<TConfigTab> FDeclared;
     TModule* FModule;
-    std::unique_ptr<TModuleLink> FModuleLink;
+    bool FUpdatePending = false;
+    TModuleLinkHolder FModuleLink;
+    std::unique_ptr<TProgramsHeadForm> FProgramsHeadForm;
     QWidget* FClientArea;
     QPushButton* FOK;
     QCheckBox* FShowAdvanced;

@@ -1,4 +1,4 @@
-#include "forms/config/HintImageFrame.h"
+#include "forms/common/HintImageFrame.h"
 
 #include "Quorix/Translate.h"
 

@@ -1,4 +1,6 @@
-#include "forms/config/ConfigForm.h"
+#include "forms/config/framework/ConfigForm.h"
+
+#include "forms/config/pages/ProgramsHeadPage.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -28,6 +31,12 @@ void TConfigPart::SetModule(TModule* module)
     ModuleAssigned();
 }
 
+void TConfigPart::RequestUpdate()
+{
+    if (auto* form = dynamic_cast<TConfigForm*>(window()))
+        form->ScheduleUpdate();
+}
+
 void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
 {
     FNested.push_back({tab, part});
@@ -36,7 +45,7 @@ void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
 TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      FModule(&module), FModuleLink(std::make_unique<TModuleLink>()), FClientArea(new QWidget(this)),
+      FModule(&module), FModuleLink(module.ModuleLinks()), FClientArea(new QWidget(this)),
       FOK(new QPushButton(Tr("ConfigFrm", "&Close"), this)),
       FShowAdvanced(new QCheckBox(Tr("ConfigFrm", "Show advanced features"), this))
 {
@@ -54,9 +63,12 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
     layout->setSizeConstraint(QLayout::SetFixedSize);
     FShowAdvanced->setChecked(settings.AdvancedUser());
     connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(FShowAdvanced, &QCheckBox::toggled, this, [this] { ApplyAdvancedMode(); });
-    FModuleLink->OnStatusChanged = [this](TModule* sender) { ModuleStatusChanged({sender, nullptr}); };
-    module.ModuleLinks().Add(FModuleLink.get());
+    connect(FShowAdvanced, &QCheckBox::toggled, this, [this](bool checked) {
+        ApplyAdvancedMode();
+        if (FProgramsHeadForm)
+            FProgramsHeadForm->SetAdvancedMode(checked);
+    });
+    FModuleLink.Link().OnStatusChanged = [this](TModule* sender) { ModuleStatusChanged({sender, nullptr}); };
     module.RequestStatus();
     module.RequestSensorStatus();
 }
@@ -65,7 +77,12 @@ TConfigForm::~TConfigForm()
 {
     for (const TConfigTab& record : FConfigFormParts)
         record.ConfigPart->OnDestroy();
-    FModule->ModuleLinks().Remove(FModuleLink.get());
+}
+
+TProgramsHeadForm& TConfigForm::AddProgramsHeadForm(QTabWidget& pages)
+{
+    FProgramsHeadForm = std::make_unique<TProgramsHeadForm>(pages, *FModule);
+    return *FProgramsHeadForm;
 }
 
 void TConfigForm::AddPart(QWidget* tab, TConfigPart* part)
@@ -142,6 +159,17 @@ void TConfigForm::UpdateActions()
 {
     for (const TConfigTab& record : FConfigFormParts)
         record.ConfigPart->UpdateActions();
+}
+
+void TConfigForm::ScheduleUpdate()
+{
+    if (FUpdatePending)
+        return;
+    FUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        FUpdatePending = false;
+        UpdateActions();
+    });
 }
 
 bool TConfigForm::ValidateParts()

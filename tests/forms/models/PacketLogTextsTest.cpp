@@ -1,4 +1,4 @@
-#include "forms/packetlog/PacketLogTexts.h"
+#include "forms/models/PacketLogTexts.h"
 
 #include "Quorix/Core/PacketLog/PacketLog.h"
 #include "Quorix/Utils/Address.h"

@@ -1,0 +1,202 @@
+#include "forms/config/dialogs/OlderStepDialogs.h"
+
+#include "forms/common/DialogButtons.h"
+#include "forms/config/framework/FieldBinder.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Models/PushButtons.h"
+#include "Quorix/Core/Models/ThermostatController.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Programs/ProgramStep.h"
+#include "Quorix/Translate.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+const char* const OlderContext = "ProgramStepDialog";
+const char* const TimerContext = "TimerStepDialog";
+
+QStringList ScheduleDays(const char* context)
+{
+    return {Tr(context, "Monday"),   Tr(context, "Tuesday"), Tr(context, "Wednesday"),        Tr(context, "Thursday"),
+            Tr(context, "Friday"),   Tr(context, "Saturday"), Tr(context, "Sunday"),          Tr(context, "Weekend"),
+            Tr(context, "Weekday"), Tr(context, "Monday..Saturday"), Tr(context, "Every day")};
+}
+
+QComboBox* ScheduleCombo(const QStringList& days)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(QStringLiteral("cbSchedule"));
+    std::vector<TChoice> choices;
+    for (int i = 0; i < days.size(); ++i)
+        choices.push_back({days[i], i});
+    FillChoices(*combo, choices);
+    return combo;
+}
+
+QTimeEdit* TimePicker()
+{
+    auto* time = new QTimeEdit;
+    time->setObjectName(QStringLiteral("txtTime"));
+    time->setDisplayFormat(QStringLiteral("HH:mm"));
+    return time;
+}
+
+} // namespace
+
+TProgramStepDialog::TProgramStepDialog(QWidget* owner, const TKMQ14& controller)
+    : QDialog(owner), FController(controller), FMode(new QButtonGroup(this)),
+      FSchedule(ScheduleCombo(ScheduleDays(OlderContext))), FTimeMode(new QComboBox), FTime(TimePicker()),
+      FRelativeTime(new QSpinBox), FRelativeUnit(new QLabel(Tr(OlderContext, "min.")))
+{
+    setObjectName(QStringLiteral("TProgramStepDialog"));
+    setWindowTitle(Tr(OlderContext, "Program Steps Settings"));
+    FTimeMode->setObjectName(QStringLiteral("cbTimeMode"));
+    FRelativeTime->setObjectName(QStringLiteral("txtRelativeTime"));
+    FRelativeTime->setRange(-240, 240);
+    FRelativeTime->setSingleStep(15);
+    FillChoices(*FTimeMode, {{Tr(OlderContext, "Fixed time"), int(TProgramStepTimeMode::tmAbsolute)},
+                             {Tr(OlderContext, "Wakeup time"), int(TProgramStepTimeMode::tmWakeUpTime)},
+                             {Tr(OlderContext, "Bedtime"), int(TProgramStepTimeMode::tmBedTime)}});
+
+    auto* modes = new QHBoxLayout;
+    const std::pair<const char*, TSensorMode> buttons[] = {{"Comfort", TSensorMode::smComfort},
+                                                           {"Day", TSensorMode::smDay},
+                                                           {"Night", TSensorMode::smNight},
+                                                           {"Safe", TSensorMode::smSafe}};
+    for (const auto& [text, mode] : buttons) {
+        auto* button = new QToolButton;
+        button->setText(Tr(OlderContext, text));
+        button->setObjectName(QStringLiteral("btn") + QLatin1String(text));
+        button->setCheckable(true);
+        FMode->addButton(button, int(mode));
+        modes->addWidget(button);
+    }
+    modes->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(Tr(OlderContext, "Mode to switch to:"), modes);
+    form->addRow(Tr(OlderContext, "On which day(s)?"), FSchedule);
+    form->addRow(Tr(OlderContext, "At what time?"), FTimeMode);
+    auto* at = new QHBoxLayout;
+    at->addWidget(FTime);
+    at->addWidget(new QLabel(Tr(OlderContext, "+-")));
+    at->addWidget(FRelativeTime);
+    at->addWidget(FRelativeUnit);
+    at->addStretch();
+    form->addRow(Tr(OlderContext, "At:"), at);
+    auto* page = new QWidget;
+    page->setLayout(form);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(page, Tr(OlderContext, "Program Step"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(CreateOkCancelRow(*this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    FMode->button(int(TSensorMode::smComfort))->setChecked(true);
+    FTime->setTime(QTime::currentTime());
+    SelectChoice(*FSchedule, int(TWeeklyRecurrence::wrEveryDay));
+    FRelativeTime->setValue(15);
+    ShowRelativeTime();
+    connect(FTimeMode, &QComboBox::activated, this, [this] { TimeModeChosen(); });
+}
+
+void TProgramStepDialog::TimeModeChosen()
+{
+    switch (TProgramStepTimeMode(FTimeMode->currentData().toInt())) {
+    case TProgramStepTimeMode::tmWakeUpTime:
+        FTime->setTime(FController.WakeupTime());
+        break;
+    case TProgramStepTimeMode::tmBedTime:
+        FTime->setTime(FController.BedTime());
+        break;
+    default:
+        FTime->setTime(QTime::currentTime());
+        break;
+    }
+    ShowRelativeTime();
+}
+
+void TProgramStepDialog::ShowRelativeTime()
+{
+    const bool relative = FTimeMode->currentData().toInt() != int(TProgramStepTimeMode::tmAbsolute);
+    FRelativeTime->setVisible(relative);
+    FRelativeUnit->setVisible(relative);
+}
+
+void TProgramStepDialog::Accept(const TProgramStep& step)
+{
+    FMode->button(int(step.TargetMode()))->setChecked(true);
+    SelectChoice(*FTimeMode, int(step.TimeMode()));
+    if (step.TimeMode() == TProgramStepTimeMode::tmAbsolute)
+        FTime->setTime(step.Time());
+    SelectChoice(*FSchedule, int(step.Recurrence()) & 0x7F);
+    FRelativeTime->setValue(step.RelativeTime());
+    ShowRelativeTime();
+}
+
+void TProgramStepDialog::Apply(TProgramStep& step) const
+{
+    step.SetTargetMode(TSensorMode(FMode->checkedId()));
+    step.SetTime(QTime(FTime->time().hour(), FTime->time().minute()));
+    step.SetTimeMode(TProgramStepTimeMode(FTimeMode->currentData().toInt()));
+    if (FSchedule->currentIndex() >= 0)
+        step.SetRecurrence(TWeeklyRecurrence(FSchedule->currentData().toInt()));
+    step.SetRelativeTime(FRelativeTime->value());
+}
+
+TTimerStepDialog::TTimerStepDialog(QWidget* owner, const TModule& module, TTimerStep& step)
+    : QDialog(owner), FStep(step),
+      FSchedule(ScheduleCombo(ScheduleDays(TimerContext) << Tr(TimerContext, "Never"))), FTime(TimePicker()),
+      FButtons(new QListWidget)
+{
+    setObjectName(QStringLiteral("TTimerStepDialog"));
+    setWindowTitle(Tr(TimerContext, "Timer Step"));
+    FButtons->setObjectName(QStringLiteral("lstButtons"));
+    auto* schedule = new QGroupBox(Tr(TimerContext, "Schedule"));
+    auto* rows = new QFormLayout(schedule);
+    rows->addRow(Tr(TimerContext, "Day:"), FSchedule);
+    rows->addRow(Tr(TimerContext, "Time:"), FTime);
+    for (int i = 0; i < module.Channels().Count(); ++i) {
+        auto* row = new QListWidgetItem(module.Channels().Item(i)->GetFullCaption(), FButtons);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(i < 8 && (step.Buttons() >> i) & 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(schedule);
+    layout->addWidget(new QLabel(Tr(TimerContext, "Simulate presses for these buttons:")));
+    layout->addWidget(FButtons);
+    layout->addLayout(CreateOkCancelRow(*this));
+    SelectChoice(*FSchedule, int(step.Recurrence()));
+    FTime->setTime(step.Time());
+}
+
+void TTimerStepDialog::accept()
+{
+    uint8_t buttons = 0;
+    for (int i = 0; i < FButtons->count() && i < 8; ++i)
+        if (FButtons->item(i)->checkState() == Qt::Checked)
+            buttons |= uint8_t(1u << i);
+    if (FSchedule->currentIndex() >= 0)
+        FStep.SetRecurrence(TTimerStepRecurrence(FSchedule->currentData().toInt()));
+    FStep.SetTime(QTime(FTime->time().hour(), FTime->time().minute()));
+    FStep.SetButtons(buttons);
+    QDialog::accept();
+}
+
+} // namespace Quorix

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QSpinBox;
+class QTimeEdit;
+
+namespace Quorix {
+
+class TKMQ14;
+class TModule;
+class TProgramStep;
+class TTimerStep;
+
+// "Program Steps Settings": one zone program step of the thermostat controller. Accept shows a
+// step, Apply writes the controls back; the caller applies after OK.
+class TProgramStepDialog : public QDialog
+{
+public:
+    // controller: its wake-up and bed times fill the time picker for those time modes.
+    TProgramStepDialog(QWidget* owner, const TKMQ14& controller);
+
+    void Accept(const TProgramStep& step);
+    void Apply(TProgramStep& step) const;
+
+private:
+    void TimeModeChosen();
+    void ShowRelativeTime();
+
+    const TKMQ14& FController;
+    QButtonGroup* FMode;
+    QComboBox* FSchedule;
+    QComboBox* FTimeMode;
+    QTimeEdit* FTime;
+    QSpinBox* FRelativeTime;
+    QLabel* FRelativeUnit;
+};
+
+// "Timer Step": one timer step of the push-button module with display, changed in place on OK.
+class TTimerStepDialog : public QDialog
+{
+public:
+    TTimerStepDialog(QWidget* owner, const TModule& module, TTimerStep& step);
+
+    void accept() override;
+
+private:
+    TTimerStep& FStep;
+    QComboBox* FSchedule;
+    QTimeEdit* FTime;
+    QListWidget* FButtons;
+};
+
+} // namespace Quorix

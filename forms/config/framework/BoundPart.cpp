@@ -1,0 +1,47 @@
+#include "forms/config/framework/BoundPart.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Core/Module/Module.h"
+
+#include <QWidget>
+
+namespace Quorix {
+
+void TBoundPart::ModuleAssigned()
+{
+    FBinder = std::make_unique<TFieldBinder>(Module()->Build());
+    FBinder->Changed = [this] { RequestUpdate(); };
+    BindFields();
+}
+
+void TBoundPart::Load()
+{
+    FBinder->Load();
+}
+
+void TBoundPart::Save()
+{
+    FBinder->Save();
+}
+
+bool TBoundPart::GetIsValid()
+{
+    return FBinder->FirstInvalid(nullptr) == nullptr;
+}
+
+void TBoundPart::ShowError()
+{
+    QString message;
+    if (const TFieldRow* row = FBinder->FirstInvalid(&message)) {
+        row->Control()->setFocus();
+        Quorix::ShowError(message);
+    }
+}
+
+void TBoundPart::UpdateActions()
+{
+    FBinder->UpdateEnabling();
+}
+
+} // namespace Quorix

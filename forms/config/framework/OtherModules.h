@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace Quorix {
+
+class TModule;
+class TModules;
+
+// The one way a configuration page changes modules other than its own: change answers whether it
+// changed the module, and every module it changed is serialised at once, so the change is in its
+// memory image (saved with the project, sent by the next write) and not only in its model.
+// own (may be null) is left to its window, which serialises it on close. Returns the number of
+// modules changed.
+int ChangeOtherModules(TModules& modules, const TModule* own, const std::function<bool(TModule& module)>& change);
+
+} // namespace Quorix

@@ -1,0 +1,335 @@
+#include "forms/config/pages/ClockPages.h"
+
+#include "forms/common/DialogButtons.h"
+#include "forms/common/Labels.h"
+#include "forms/config/framework/OtherModules.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Translate.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+const char* const AlarmsContext = "ConfigFormClockAlarms";
+const char* const SunContext = "SunriseSunsetForm";
+
+TProgramCollection& CollectionOf(TModule& module, const char* context, const char* message)
+{
+    if (auto* programs = dynamic_cast<IPrograms*>(&module))
+        return programs->GetProgramCollection();
+    throw Exception(Tr(context, message));
+}
+
+QString ActiveText(bool active)
+{
+    return active ? Tr(AlarmsContext, "Active") : Tr(AlarmsContext, "Inactive");
+}
+
+QTimeEdit* NamedTimeEdit(const QString& name)
+{
+    auto* edit = new QTimeEdit;
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return edit;
+}
+
+// The 24 entries of a sun calendar, read from the calendar itself.
+class TSunCalendarModel : public QAbstractTableModel
+{
+public:
+    explicit TSunCalendarModel(const TSolarCalendar& calendar) : FCalendar(calendar) {}
+
+    void Repaint() { Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : TSolarCalendar::CycleCount;
+    }
+    int columnCount(const QModelIndex& = {}) const override { return 3; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return QStringList{Tr(SunContext, "Date"), Tr(SunContext, "Sunrise"), Tr(SunContext, "Sunset")}.value(section);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::TextAlignmentRole && index.column() > 0)
+            return int(Qt::AlignCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const TSolarCalendarCycle& cycle = FCalendar.GetCycle(index.row());
+        switch (index.column()) {
+        case 0:
+            return QLocale().toString(cycle.Date(), QStringLiteral("d MMMM"));
+        case 1:
+            return cycle.Sunrise().toString(QStringLiteral("HH:mm"));
+        default:
+            return cycle.Sunset().toString(QStringLiteral("HH:mm"));
+        }
+    }
+
+private:
+    const TSolarCalendar& FCalendar;
+};
+
+} // namespace
+
+TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
+    : QFrame(parent), FModuleLink(module.ModuleLinks())
+{
+    TProgramCollection& programs = CollectionOf(module, AlarmsContext, "Module does not support Clock Alarms");
+    setObjectName(QStringLiteral("TConfigFormClockAlarms"));
+    setWindowTitle(Tr(AlarmsContext, "Clock alarms"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateTitleLabel(Tr(AlarmsContext, "Clock alarms"), this));
+    auto* intro = CreateTextLabel(Tr(AlarmsContext,
+        "These alarms can be used as relative times for program steps. Changes made in an alarm group will be "
+        "applied to every member. \r\n\r\nProgram steps related to clock alarms can only be enabled and disabled "
+        "through actions, or in the Operate dialog (right-click on module)."));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(CreateAlarmBox(1, programs.GetAlarm(0)));
+    boxes->addWidget(CreateAlarmBox(2, programs.GetAlarm(1)));
+    layout->addLayout(boxes);
+    layout->addStretch();
+    ShowStatus();
+    FModuleLink.Link().OnStatusChanged = [this](TModule*) { ShowStatus(); };
+}
+
+QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
+{
+    const QString n = QString::number(number);
+    TAlarmControls& c = FAlarms[number - 1];
+    c.Alarm = &alarm;
+    c.Status = new QLabel;
+    c.Status->setObjectName(QStringLiteral("lblStatusAlarm") + n);
+    c.WakeUp = NamedTimeEdit(QStringLiteral("txtWakeUpTime") + n);
+    c.BedTime = NamedTimeEdit(QStringLiteral("txtBedTime") + n);
+    c.Group = new QCheckBox(number == 1 ? Tr(AlarmsContext, "Member of alarm group 1")
+                                        : Tr(AlarmsContext, "Member of alarm group 2"));
+    c.Group->setObjectName(QStringLiteral("chkGlobal") + n);
+
+    auto* box = new QGroupBox(number == 1 ? Tr(AlarmsContext, "Clock alarm 1") : Tr(AlarmsContext, "Clock alarm 2"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(number == 1 ? Tr(AlarmsContext, "Program steps related to clock alarm 1 are")
+                                           : Tr(AlarmsContext, "Program steps related to clock alarm 2 are")),
+                    0, 0, 1, 2);
+    grid->addWidget(c.Status, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(Tr(AlarmsContext, "Wakeup time:")), 2, 0);
+    grid->addWidget(c.WakeUp, 2, 1);
+    grid->addWidget(new QLabel(Tr(AlarmsContext, "Bedtime:")), 3, 0);
+    grid->addWidget(c.BedTime, 3, 1);
+    grid->addWidget(c.Group, 4, 0, 1, 2);
+
+    {
+        // Loading is silent: it writes nothing back.
+        const QSignalBlocker quietWakeUp(c.WakeUp);
+        const QSignalBlocker quietBedTime(c.BedTime);
+        const QSignalBlocker quietGroup(c.Group);
+        c.WakeUp->setTime(alarm.WakeUpTime().Time());
+        c.BedTime->setTime(alarm.BedTime().Time());
+        c.Group->setChecked(alarm.Global());
+    }
+    connect(c.WakeUp, &QTimeEdit::timeChanged, this, [&alarm](const QTime& time) {
+        alarm.WakeUpTime().SetTo(time.hour(), time.minute());
+    });
+    connect(c.BedTime, &QTimeEdit::timeChanged, this, [&alarm](const QTime& time) {
+        alarm.BedTime().SetTo(time.hour(), time.minute());
+    });
+    connect(c.Group, &QCheckBox::clicked, this, [&alarm](bool checked) { alarm.SetGlobal(checked); });
+    return box;
+}
+
+void TConfigFormClockAlarms::ShowStatus()
+{
+    for (const TAlarmControls& c : FAlarms)
+        c.Status->setText(ActiveText(c.Alarm->Enabled()));
+}
+
+TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
+    : QFrame(parent), FModule(module),
+      FSolarCalendar(CollectionOf(module, SunContext, "Module does not support Sunrise/Sunset").SolarCalendar()),
+      FModuleLink(module.ModuleLinks()), FModel(std::make_unique<TSunCalendarModel>(FSolarCalendar)),
+      FList(new QTreeView), FEdit(new QAction(Tr(SunContext, "&Edit"), this)),
+      FReset(new QAction(Tr(SunContext, "&Reset"), this)), FSunriseStatus(new QLabel), FSunsetStatus(new QLabel),
+      FTodaySunrise(new QLabel), FTodaySunset(new QLabel)
+{
+    setObjectName(QStringLiteral("TSunriseSunsetForm"));
+    FList->setObjectName(QStringLiteral("VTS"));
+    FEdit->setObjectName(QStringLiteral("actEditCalendar"));
+    FReset->setObjectName(QStringLiteral("actResetCalendar"));
+    FSunriseStatus->setObjectName(QStringLiteral("lblSunriseStatus"));
+    FSunsetStatus->setObjectName(QStringLiteral("lblSunsetStatus"));
+    FTodaySunrise->setObjectName(QStringLiteral("lblTodaySunrise"));
+    FTodaySunset->setObjectName(QStringLiteral("lblTodaySunset"));
+
+    auto* bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(FEdit);
+    bar->addAction(FReset);
+    FList->setModel(FModel.get());
+    FList->setRootIsDecorated(false);
+    FList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FList->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    auto* panel = new QGroupBox(Tr(SunContext, "Sunrise and Sunset"));
+    auto* grid = new QGridLayout(panel);
+    auto* intro = CreateTextLabel(Tr(SunContext,
+        "Sunrise and sunset times can be used in program steps.\r\n\r\nProgram steps related to sunrise and sunset "
+        "can only be enabled and disabled through actions, or in the Operate dialog (right-click on module)."));
+    intro->setWordWrap(true);
+    grid->addWidget(intro, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(Tr(SunContext, "Program steps related to sunrise are")), 1, 0);
+    grid->addWidget(new QLabel(Tr(SunContext, "Program steps related to sunset are")), 1, 1);
+    grid->addWidget(FSunriseStatus, 2, 0);
+    grid->addWidget(FSunsetStatus, 2, 1);
+    grid->addWidget(FTodaySunrise, 3, 0);
+    grid->addWidget(FTodaySunset, 3, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(FList, 1);
+    layout->addWidget(panel);
+
+    FModuleLink.Link().OnStatusChanged = [this](TModule*) { ShowStatus(); };
+    ShowStatus();
+    ShowToday();
+    connect(FEdit, &QAction::triggered, this, [this] { EditCalendar(); });
+    connect(FReset, &QAction::triggered, this, [this] { ResetCalendar(); });
+    connect(FList, &QTreeView::doubleClicked, this, [this] { EditCalendar(); });
+    connect(FList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { FEdit->setEnabled(SelectedEntry() >= 0); });
+    FEdit->setEnabled(false);
+}
+
+TSunriseSunsetForm::~TSunriseSunsetForm()
+{
+    FList->setModel(nullptr);
+}
+
+int TSunriseSunsetForm::SelectedEntry() const
+{
+    const QModelIndexList rows = FList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void TSunriseSunsetForm::Repaint()
+{
+    static_cast<TSunCalendarModel*>(FModel.get())->Repaint();
+}
+
+void TSunriseSunsetForm::EditCalendar()
+{
+    const int entry = SelectedEntry();
+    if (entry < 0)
+        return;
+    TSolarCalendarCycle& cycle = FSolarCalendar.GetCycle(entry);
+    TSunCalendarDialog dialog(this);
+    dialog.SetSunrise(cycle.Sunrise());
+    dialog.SetSunset(cycle.Sunset());
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    cycle.SetSunrise(dialog.Sunrise());
+    cycle.SetSunset(dialog.Sunset());
+    Repaint();
+    // The sun calendar is kept the same in every module of the installation.
+    if (TQuorix* installation = FModule.Quorix())
+        ChangeOtherModules(installation->Modules(), &FModule, [this](TModule& module) {
+            auto* programs = dynamic_cast<IPrograms*>(&module);
+            if (!programs)
+                return false;
+            programs->GetProgramCollection().SolarCalendar().CopyFrom(FSolarCalendar);
+            return true;
+        });
+    ShowToday();
+}
+
+void TSunriseSunsetForm::ResetCalendar()
+{
+    if (AskConfirmation(Tr(SunContext, "Reset all time values to their defaults?"), false) != TModalResult::mrYes)
+        return;
+    FSolarCalendar.Reset();
+    Repaint();
+    ShowToday();
+}
+
+void TSunriseSunsetForm::ShowStatus()
+{
+    FSunriseStatus->setText(ActiveText(FSolarCalendar.Sunrise()));
+    FSunsetStatus->setText(ActiveText(FSolarCalendar.Sunset()));
+}
+
+void TSunriseSunsetForm::ShowToday()
+{
+    const auto today = FSolarCalendar.GetSunriseSunsetTimeAtDate(true, QDateTime::currentDateTime());
+    FTodaySunrise->setText(today->Sunrise().toString(QStringLiteral("HH:mm")));
+    FTodaySunset->setText(today->Sunset().toString(QStringLiteral("HH:mm")));
+}
+
+TSunCalendarDialog::TSunCalendarDialog(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      FSunrise(NamedTimeEdit(QStringLiteral("txtSunrise"))), FSunset(NamedTimeEdit(QStringLiteral("txtSunset")))
+{
+    setObjectName(QStringLiteral("TSunCalendarDialog"));
+    setWindowTitle(Tr(SunContext, "Sunrise & Sunset Settings"));
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(Tr(SunContext, "Sunrise")), 0, 0);
+    grid->addWidget(new QLabel(Tr(SunContext, "Sunset")), 0, 1);
+    grid->addWidget(FSunrise, 1, 0);
+    grid->addWidget(FSunset, 1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(CreateOkCancelRow(*this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QTime TSunCalendarDialog::Sunrise() const
+{
+    return QTime(FSunrise->time().hour(), FSunrise->time().minute());
+}
+
+void TSunCalendarDialog::SetSunrise(const QTime& value)
+{
+    FSunrise->setTime(value);
+}
+
+QTime TSunCalendarDialog::Sunset() const
+{
+    return QTime(FSunset->time().hour(), FSunset->time().minute());
+}
+
+void TSunCalendarDialog::SetSunset(const QTime& value)
+{
+    FSunset->setTime(value);
+}
+
+} // namespace Quorix

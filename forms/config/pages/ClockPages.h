@@ -1,0 +1,95 @@
+#pragma once
+
+#include "forms/common/LinkHolder.h"
+
+#include <QDialog>
+#include <QFrame>
+
+#include <memory>
+
+class QAbstractItemModel;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QTimeEdit;
+class QTreeView;
+
+namespace Quorix {
+
+class TAlarm;
+class TModule;
+class TSolarCalendar;
+
+// The module's two alarm clocks: their times and alarm-group membership, written into the model
+// as the user edits, and whether their program steps run (from the module's status). Sends nothing.
+class TConfigFormClockAlarms : public QFrame
+{
+public:
+    // Raises "Module does not support Clock Alarms" without programs.
+    TConfigFormClockAlarms(QWidget* parent, TModule& module);
+
+private:
+    struct TAlarmControls
+    {
+        TAlarm* Alarm;
+        QLabel* Status;
+        QTimeEdit* WakeUp;
+        QTimeEdit* BedTime;
+        QCheckBox* Group;
+    };
+    QWidget* CreateAlarmBox(int number, TAlarm& alarm);
+    void ShowStatus();
+
+    TModuleLinkHolder FModuleLink;
+    TAlarmControls FAlarms[2];
+};
+
+// The module's sun calendar: 24 sunrise and sunset times, edited one entry at a time (and copied to
+// every other module with programs, each serialised) or reset; whether sunrise and sunset steps run
+// (from the module's status). Sends nothing.
+class TSunriseSunsetForm : public QFrame
+{
+public:
+    // Raises "Module does not support Sunrise/Sunset" without programs.
+    TSunriseSunsetForm(QWidget* parent, TModule& module);
+    ~TSunriseSunsetForm() override;
+
+    void EditCalendar();
+    void ResetCalendar();
+
+private:
+    void ShowStatus();
+    void ShowToday();
+    int SelectedEntry() const;
+    void Repaint();
+
+    TModule& FModule;
+    TSolarCalendar& FSolarCalendar;
+    TModuleLinkHolder FModuleLink;
+    std::unique_ptr<QAbstractItemModel> FModel;
+    QTreeView* FList;
+    QAction* FEdit;
+    QAction* FReset;
+    QLabel* FSunriseStatus;
+    QLabel* FSunsetStatus;
+    QLabel* FTodaySunrise;
+    QLabel* FTodaySunset;
+};
+
+// "Sunrise & Sunset Settings": one calendar entry's two times, hours and minutes.
+class TSunCalendarDialog : public QDialog
+{
+public:
+    explicit TSunCalendarDialog(QWidget* owner);
+
+    QTime Sunrise() const;
+    void SetSunrise(const QTime& value);
+    QTime Sunset() const;
+    void SetSunset(const QTime& value);
+
+private:
+    QTimeEdit* FSunrise;
+    QTimeEdit* FSunset;
+};
+
+} // namespace Quorix
