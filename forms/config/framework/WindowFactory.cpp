@@ -212,9 +212,11 @@ bool CanConfigureModule(const TModule& module)
     return window && window->Make;
 }
 
-QString WhyNoConfigurationWindow(const TModule&)
+QString WhyNoConfigurationWindow(const TModule& module)
 {
-    // The one place for the reasons a configurable module opens no window; the model reports none yet.
+    // A window would save its half-read model over the image the module gave.
+    if (module.ImageRefused())
+        return ImageRefusedMessage();
     return {};
 }
 

@@ -11,14 +11,17 @@
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
 #include "support/Screenshots.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +52,13 @@ const TExpectedChange ExpectedChanges[] = {
 const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ53, 0x1948},
     {TModuleType::KMQ54, 0x1948},
+};
+
+// A clock module whose model refuses every image it reads, as it would a damaged one.
+class TRefusingClockModule : public TKMQ54
+{
+protected:
+    void DoDeserialize(int) override { throw Exception("damaged image"); }
 };
 
 bool ChangeExpected(TModuleType type, int address)
@@ -133,6 +143,30 @@ TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOrNotBuiltYetOpensNothing)
         EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrCancel));
     }
     EXPECT_FALSE(shown);
+}
+
+TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
+{
+    auto refusing = std::make_unique<TRefusingClockModule>();
+    refusing->Addresses().SetMainAddress(0x30);
+    refusing->FactoryDefaults();
+    EXPECT_FALSE(refusing->Deserialize(refusing->Build(), false));
+    TModule* module = Project.Modules().Add(std::move(refusing));
+    ASSERT_TRUE(module->ImageRefused());
+    ASSERT_TRUE(CanConfigureModule(*module));
+    const TRawMemory before = module->Memory().ReadArray(0, module->Memory().Size());
+
+    bool shown = false;
+    QString told;
+    SetDialogAnswerer([&](QDialog&) { shown = true; });
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        told = box.text();
+        return QMessageBox::Ok;
+    });
+    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrCancel));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(told, ImageRefusedMessage());
+    EXPECT_EQ(module->Memory().ReadArray(0, module->Memory().Size()), before);
 }
 
 TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheImage)
