@@ -20,31 +20,21 @@ namespace Quorix {
 
 void TConnectionDialog::LoadDefaults()
 {
-    // A damaged settings value or credential store is reported; the fields it feeds keep their
-    // first values and the other steps still run.
-    QStringList errors;
-    auto step = [&errors](const auto& load) {
-        try {
-            load();
-        } catch (const Exception& e) {
-            errors << e.Message();
-        }
-    };
     const TConnection& connection = FProject.Connection();
-    step([&] { FAutoConnect->setChecked(FSettings.AutomaticallyConnectUSB()); });
-    step([&] {
-        if (!connection.NetworkHost.isEmpty()) {
-            FNetworkHost->setText(connection.NetworkHost);
-            FNetworkPort->setText(QString::number(connection.NetworkPort));
-            FTls->setChecked(connection.NetworkSSL);
-            FNetworkKey->setText(connection.NetworkPassword);
-            FNetworkRemember->setChecked(!connection.NetworkPassword.isEmpty());
-        } else {
-            FNetworkHost->setText(FSettings.TcpHost());
-            FNetworkPort->setText(QString::number(FSettings.TcpPort()));
-        }
-    });
-    step([&] {
+    FAutoConnect->setChecked(FSettings.AutomaticallyConnectUSB());
+    if (!connection.NetworkHost.isEmpty()) {
+        FNetworkHost->setText(connection.NetworkHost);
+        FNetworkPort->setText(QString::number(connection.NetworkPort));
+        FTls->setChecked(connection.NetworkSSL);
+        FNetworkKey->setText(connection.NetworkPassword);
+        FNetworkRemember->setChecked(!connection.NetworkPassword.isEmpty());
+    } else {
+        FNetworkHost->setText(FSettings.TcpHost());
+        FNetworkPort->setText(QString::number(FSettings.TcpPort()));
+    }
+    // A damaged credential store is reported; the user names keep their first values and the
+    // other fields are still filled.
+    try {
         const QSignalBlocker blocker(FUserName);
         const QStringList names = FSettings.GetDomastraUserNames();
         if (!names.isEmpty()) {
@@ -57,30 +47,26 @@ void TConnectionDialog::LoadDefaults()
             FUserName->addItem(FSettings.DomastraUsername());
             FUserName->setCurrentIndex(0);
         }
-    });
-    step([&] { FDomastraRemember->setChecked(FSettings.RememberCredentials()); });
-    step([&] {
-        if (!connection.DomastraHost.isEmpty()) {
-            FDomastraHost->setText(connection.DomastraHost);
-            FDomastraPort->setText(QString::number(connection.DomastraPort));
-            const QSignalBlocker blocker(FUserName);
-            FUserName->setCurrentText(connection.DomastraUsername);
-            FDomastraPassword->SetText(connection.DomastraPassword);
-        } else {
-            FDomastraHost->setText(FSettings.DomastraHost());
-            FDomastraPort->setText(QString::number(FSettings.DomastraPort()));
-        }
-    });
-    step([&] {
-        switch (ChoiceOfMethod(FSettings.ConnectionMethod())) {
-        case TConnectionChoice::ccDirectCable: FDirectCable->setChecked(true); break;
-        case TConnectionChoice::ccSarnik: FSarnik->setChecked(true); break;
-        case TConnectionChoice::ccDomastra: FDomastra->setChecked(true); break;
-        case TConnectionChoice::ccNetwork: FNetwork->setChecked(true); break;
-        }
-    });
-    if (!errors.isEmpty())
-        PostError(this, errors.join(QLatin1Char('\n')));
+    } catch (const Exception& e) {
+        PostError(this, e.Message());
+    }
+    FDomastraRemember->setChecked(FSettings.RememberCredentials());
+    if (!connection.DomastraHost.isEmpty()) {
+        FDomastraHost->setText(connection.DomastraHost);
+        FDomastraPort->setText(QString::number(connection.DomastraPort));
+        const QSignalBlocker blocker(FUserName);
+        FUserName->setCurrentText(connection.DomastraUsername);
+        FDomastraPassword->SetText(connection.DomastraPassword);
+    } else {
+        FDomastraHost->setText(FSettings.DomastraHost());
+        FDomastraPort->setText(QString::number(FSettings.DomastraPort()));
+    }
+    switch (ChoiceOfMethod(FSettings.ConnectionMethod())) {
+    case TConnectionChoice::ccDirectCable: FDirectCable->setChecked(true); break;
+    case TConnectionChoice::ccSarnik: FSarnik->setChecked(true); break;
+    case TConnectionChoice::ccDomastra: FDomastra->setChecked(true); break;
+    case TConnectionChoice::ccNetwork: FNetwork->setChecked(true); break;
+    }
 }
 
 void TConnectionDialog::SaveDefaults()

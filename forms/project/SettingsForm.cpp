@@ -8,7 +8,6 @@
 #include "app/QxConfig/ApplicationSettings.h"
 
 #include "Quorix/Exception.h"
-#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QCheckBox>
@@ -19,14 +18,11 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Quorix {
 
 namespace {
-constexpr bool DefaultAutoBackup = true;
-constexpr int DefaultBackupRevisions = 5;
 constexpr int MostBackupRevisions = 999;
 } // namespace
 
@@ -47,7 +43,7 @@ TSettingsForm::TSettingsForm(QWidget* owner, TApplicationSettings& settings, std
     Load();
     connect(FAutoBackup, &QCheckBox::clicked, this, [this] { AutoBackupClicked(); });
     connect(FRevisions, &QSpinBox::valueChanged, this,
-            [this](int value) { Guarded([this, value] { FSettings.SetMaxBackupRevisions(value); }, nullptr); });
+            [this](int value) { Guarded([this, value] { FSettings.SetMaxBackupRevisions(value); }); });
     connect(FLanguage, &QComboBox::activated, this, [this](int index) { LanguageChanged(index); });
     connect(FFlashQ32ToQ42, &QCheckBox::clicked, this, [this](bool checked) { FSettings.SetFlashQ32ToQ42(checked); });
 }
@@ -96,28 +92,20 @@ QWidget* TSettingsForm::BuildAdvancedTab()
     return page;
 }
 
-bool TSettingsForm::Guarded(const std::function<void()>& access, QStringList* problems)
+void TSettingsForm::Guarded(const std::function<void()>& write)
 {
     try {
-        access();
-        return true;
+        write();
     } catch (const Exception& e) {
-        if (problems)
-            problems->append(e.Message());
-        else
-            ShowError(e.Message());
-        return false;
+        ShowError(e.Message());
     }
 }
 
 void TSettingsForm::Load()
 {
-    bool autoBackup = DefaultAutoBackup;
-    int revisions = DefaultBackupRevisions;
-    TProgramLanguage language = TProgramLanguage::langEnglish;
-    Guarded([&] { autoBackup = FSettings.AutoBackup(); }, &FLoadProblems);
-    Guarded([&] { revisions = FSettings.MaxBackupRevisions(); }, &FLoadProblems);
-    Guarded([&] { language = FSettings.Language(); }, &FLoadProblems);
+    const bool autoBackup = FSettings.AutoBackup();
+    const int revisions = FSettings.MaxBackupRevisions();
+    const TProgramLanguage language = FSettings.Language();
     SetCheckedSilently(*FAutoBackup, autoBackup);
     // Below the spin box's least value it shows 1; nothing is stored until the user changes it.
     SetSpinEditValueSilently(*FRevisions, revisions);
@@ -125,19 +113,6 @@ void TSettingsForm::Load()
     SetComboIndexSilently(*FLanguage, int(language));
     SetCheckedSilently(*FFlashQ32ToQ42, FSettings.FlashQ32ToQ42());
     FTabs->setTabVisible(1, FSettings.AdvancedMode());
-}
-
-void TSettingsForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (FLoadProblems.isEmpty())
-        return;
-    const QString text = Format(Tr("QxProject",
-                                   "%s\r\n\r\nThe window shows the default value; the stored value is kept "
-                                   "until you change the setting."),
-                                {FLoadProblems.join(QStringLiteral("\r\n"))});
-    FLoadProblems.clear();
-    QTimer::singleShot(0, this, [text] { ShowWarning(text); });
 }
 
 void TSettingsForm::EnableRevisions(bool enabled)
@@ -150,7 +125,7 @@ void TSettingsForm::EnableRevisions(bool enabled)
 void TSettingsForm::AutoBackupClicked()
 {
     const bool on = FAutoBackup->isChecked();
-    Guarded([this, on] { FSettings.SetAutoBackup(on); }, nullptr);
+    Guarded([this, on] { FSettings.SetAutoBackup(on); });
     EnableRevisions(on);
 }
 
@@ -169,8 +144,7 @@ void TSettingsForm::LanguageChanged(int index)
             FSettings.SetLanguage(remembered);
             FApplyLanguage();
             FSettings.SetLanguage(chosen);
-        },
-        nullptr);
+        });
 }
 
 } // namespace Quorix

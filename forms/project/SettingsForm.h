@@ -16,8 +16,8 @@ class TApplicationSettings;
 
 // "Settings": back-up copies, the interface language and, in advanced mode, the firmware option
 // of this session. Every change is stored at once. A stored value that cannot be read shows the
-// default with a warning and stays stored as it was until the user changes that setting. Modal,
-// made per use.
+// default (the settings log it) and stays stored as it was until the user changes that setting.
+// Modal, made per use.
 class TSettingsForm : public QDialog
 {
 public:
@@ -25,22 +25,18 @@ public:
     // translations.
     TSettingsForm(QWidget* owner, TApplicationSettings& settings, std::function<void()> applyLanguage = {});
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QWidget* BuildGeneralTab();
     QWidget* BuildAdvancedTab();
     void Load();
-    // Runs a read or write of a setting; a failure is collected or shown, never raised.
-    bool Guarded(const std::function<void()>& access, QStringList* problems);
+    // Runs a write of a setting; a failure is shown, never raised.
+    void Guarded(const std::function<void()>& write);
     void AutoBackupClicked();
     void LanguageChanged(int index);
     void EnableRevisions(bool enabled);
 
     TApplicationSettings& FSettings;
     std::function<void()> FApplyLanguage;
-    QStringList FLoadProblems;
     QTabWidget* FTabs = nullptr;
     QCheckBox* FAutoBackup = nullptr;
     QLabel* FRevisionsLabel = nullptr;

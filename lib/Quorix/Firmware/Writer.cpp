@@ -181,7 +181,8 @@ void TFirmwareWriter::WriteStep()
     if (OnProgress)
         OnProgress(this, std::clamp(FWriteAddr - range.AddrFrom() + FHandledWriteRangeSize, 0, FTotalWriteRangeSize),
                    FTotalWriteRangeSize);
-    if (FWriteAddr >= range.AddrTo()) {
+    // The end is a range's last byte: a step that starts on it is written too.
+    if (FWriteAddr > range.AddrTo()) {
         if (FCurrentProgramRange == int(ranges.size()) - 1) {
             // A running timer started again would be put off for ever by the multi-mode steps.
             if (!FLeaveBootloaderTimer->isActive())

@@ -40,20 +40,16 @@ std::string TypeName(TModuleType type)
     return QString(ModuleTypeInfo(type).Name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
 }
 
-// The flash that writing the image leaves: every step of every range, in steps of the increment.
-// A range's steps run while they start below its end, and every range after the first gets its
-// first step; so the last byte of a range whose length is one more than a multiple of the step is
-// never written (0x10008 of a 0x2B30 image, for one).
+// The flash that writing the image leaves: every byte of every write range with the image's value,
+// and the rest of each range's last step, which may run up to increment - 1 bytes past the range's
+// end (the image's bytes there, erased ones past the image).
 TSimulatedFlash ExpectedFlash(const TFirmware& image, int increment)
 {
     TSimulatedFlash flash;
-    const TMemoryRanges& ranges = image.WriteRanges();
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        const TMemoryRange& range = ranges[i];
-        for (int32_t step = range.AddrFrom(); (i > 0 && step == range.AddrFrom()) || step < range.AddrTo();
-             step += increment)
-            for (int k = 0; k < increment; ++k)
-                flash[step + k] = image.ProgramData().GetValueOrErased(step + k);
+    for (const TMemoryRange& range : image.WriteRanges()) {
+        const int32_t lastStep = range.AddrTo() - (range.AddrTo() - range.AddrFrom()) % increment;
+        for (int32_t address = range.AddrFrom(); address < lastStep + increment; ++address)
+            flash[address] = image.ProgramData().GetValueOrErased(address);
     }
     return flash;
 }
@@ -136,9 +132,8 @@ protected:
         }
         for (int i = 0; i < images.Count(); ++i)
             total += images.Item(i).WriteRangesSize();
-        // The last step reports where it starts: up to three bytes short of the end.
         EXPECT_EQ(Max, total);
-        EXPECT_GE(Progress.back(), total - 3);
+        EXPECT_EQ(Progress.back(), total);
     }
 
     static QTemporaryDir* Folder;

@@ -166,13 +166,13 @@ protected:
 
 TEST_F(FirmwareWriter, SingleModeWritesEachStepOnTheAnswerToTheLastThenLeaves)
 {
-    MakeImage(0xE059, {{0xA00, 0xA0F}, {0xB00, 0xB00}});
+    MakeImage(0xE059, {{0xA00, 0xA10}, {0xB00, 0xB00}});
     StartSingle();
     EXPECT_EQ(Writer->State(), TFirmwareWriterState::fuwsActive);
     EXPECT_EQ(NextSent(), "F9 20: 66 00 0A 00 " + ImageBytes(0xA00, 4));
     Answer(0x68, 0xA00);
-    // A range's steps run while the step starts below its end; the next range starts anyway.
-    for (int32_t address : {0xA04, 0xA08, 0xA0C}) {
+    // A range's steps run while the step starts at or before its last byte.
+    for (int32_t address : {0xA04, 0xA08, 0xA0C, 0xA10}) {
         ASSERT_EQ(NextWrite(), address);
         Answer(0x68, address);
     }
@@ -186,7 +186,7 @@ TEST_F(FirmwareWriter, SingleModeWritesEachStepOnTheAnswerToTheLastThenLeaves)
     Leave({WriterAddress});
     EXPECT_EQ(Writer->State(), TFirmwareWriterState::fuwsDone);
     EXPECT_EQ(Finished, 1);
-    EXPECT_EQ(Progress, (std::vector<int>{0, 4, 8, 12, 16, 17}));
+    EXPECT_EQ(Progress, (std::vector<int>{0, 4, 8, 12, 16, 18, 18}));
     // No second leave follows the finish.
     RunEventLoop(3 * Timings.LeaveDelay);
     EXPECT_TRUE(NothingMoreSent());
