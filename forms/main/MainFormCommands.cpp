@@ -94,6 +94,7 @@ void TMainForm::BindCommands()
     BindCommand(C::actOperate, [this] { FSelection.Channels.empty() ? OperateModule() : OperateChannel(); });
     BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
     BindModuleCommands();
+    BindToolCommands();
     BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
     BindCommand(C::actScan, [this] { Scan(); });
     BindCommand(C::actScanModule, [this] { ScanModule(); });

@@ -10,6 +10,7 @@
 
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace Quorix {

@@ -4,6 +4,7 @@
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 
 #include <gtest/gtest.h>
 
