@@ -444,13 +444,11 @@ void TFirmwareUpgradeSelectionForm::BuildQueue()
         row->Item = new QTreeWidgetItem(FQueueTree);
         row->Item->setText(qcModule, module->FullCaption());
         row->Item->setText(qcType, QString(ModuleTypeInfo(module->TypeId()).Name));
-        row->Bar = new QProgressBar;
-        row->Bar->setObjectName(QStringLiteral("pbRow%1").arg(row->Number));
-        row->Bar->hide();
-        FQueueTree->setItemWidget(row->Item, qcProgress, row->Bar);
         row->Remove = new QPushButton(Tr("QxFirmware", "Remove"));
         row->Remove->setObjectName(QStringLiteral("btnRemove%1").arg(row->Number));
         FQueueTree->setItemWidget(row->Item, qcRemove, row->Remove);
+        // Every row as high as its button, whether it still has one or shows a bar.
+        row->Item->setSizeHint(qcModule, QSize(0, row->Remove->sizeHint().height()));
         TQueueRow* raw = row.get();
         connect(row->Remove, &QPushButton::clicked, this, [this, raw] { RemoveRow(raw); });
         queueTypes.push_back(module->TypeId());
@@ -473,16 +471,27 @@ void TFirmwareUpgradeSelectionForm::RecomputeTotal()
         FTotalFirmwareBytes += row->Bytes;
 }
 
-void TFirmwareUpgradeSelectionForm::ShowRow(const TQueueRow& row)
+void TFirmwareUpgradeSelectionForm::ShowRow(TQueueRow& row)
 {
+    // The view shows every cell widget it has: a bar or button that a row no longer needs goes.
     const bool updating = row.State == TUpgradeRowState::rsUpdating;
     row.Item->setText(qcProgress, updating ? QString() : UpgradeRowStateText(row.State, row.Result));
-    row.Bar->setVisible(updating);
-    if (updating) {
+    if (updating && !row.Bar) {
+        row.Bar = new QProgressBar;
+        row.Bar->setObjectName(QStringLiteral("pbRow%1").arg(row.Number));
+        FQueueTree->setItemWidget(row.Item, qcProgress, row.Bar);
+    } else if (!updating && row.Bar) {
+        FQueueTree->removeItemWidget(row.Item, qcProgress);
+        row.Bar = nullptr;
+    }
+    if (row.Bar) {
         row.Bar->setRange(0, std::max(row.Max, 1));
         row.Bar->setValue(std::min(row.Position, row.Max));
     }
-    row.Remove->setVisible(row.State == TUpgradeRowState::rsQueued);
+    if (row.State != TUpgradeRowState::rsQueued && row.Remove) {
+        FQueueTree->removeItemWidget(row.Item, qcRemove);
+        row.Remove = nullptr;
+    }
     row.Item->setText(qcRemove, updating ? UpgradeRowProgressText(row.Position, row.Max, row.Rate) : QString());
 }
 

@@ -88,7 +88,7 @@ private:
     // Asks, and on Yes takes every queued row off the list; false on No.
     bool CancelQueued();
     bool Running() const;
-    void ShowRow(const TQueueRow& row);
+    void ShowRow(TQueueRow& row);
     void Log(const QString& message);
     void Log(const TQueueRow& row, const QString& message);
     void UpdateButtons();

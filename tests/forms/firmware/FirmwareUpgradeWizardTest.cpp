@@ -242,8 +242,12 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
         // The second module goes silent in the middle of its image.
         QTreeWidgetItem* row = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (row = QueueRow(wizard, "Upgrade 23")) != nullptr; }, 10000));
-        auto* bar = qobject_cast<QProgressBar*>(row->treeWidget()->itemWidget(row, 2));
-        ASSERT_TRUE(WaitUntil([&] { return bar->isVisible() && bar->value() > 400; }, 120000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                auto* bar = qobject_cast<QProgressBar*>(row->treeWidget()->itemWidget(row, 2));
+                return bar && bar->value() > 400;
+            },
+            120000));
         Bootloaders.Item(1).Silent = true;
         // Its row fails with the banner shown, and the next module starts.
         ASSERT_TRUE(WaitUntil([&] { return row->text(2) == "Timed out"; }, 60000));

@@ -161,7 +161,6 @@ TEST_F(ToolWindowsTest, HeatingManagementPollsEachSensorInTurn)
         ASSERT_NE(at, std::end(addresses));
         EXPECT_EQ(order[i], addresses[(at - addresses + 1) % 3]) << i;
     }
-    tree->resize(900, tree->height());
     SaveScreenshot(form, "HeatingMgmtForm");
 
     // Lock/unlock sends the opposite of the reported lock to the module.
