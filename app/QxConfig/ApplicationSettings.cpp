@@ -364,6 +364,15 @@ void TApplicationSettings::SetActionGuideLocation(const QString& value)
     WriteString(QStringLiteral("ActionGuideLocation"), value);
 }
 
+QString TApplicationSettings::ManualsIndexUrl() const
+{
+    return ReadString(QStringLiteral("ManualsIndexUrl"), QString());
+}
+void TApplicationSettings::SetManualsIndexUrl(const QString& value)
+{
+    WriteString(QStringLiteral("ManualsIndexUrl"), value);
+}
+
 QString TApplicationSettings::CrashReportEndpoint() const
 {
     return ReadString(QStringLiteral("CrashReportEndpoint"), QString());

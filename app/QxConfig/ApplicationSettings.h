@@ -156,6 +156,10 @@ public:
     // until the user sets one, and then only the local guides open.
     QString ActionGuideLocation() const;
     void SetActionGuideLocation(const QString& value);
+    // The address of the manuals index ("ManualsIndexUrl", an https address); empty until the user
+    // sets one, and then only the local index of the "Manuals" folder is read.
+    QString ManualsIndexUrl() const;
+    void SetManualsIndexUrl(const QString& value);
 
     // Where crash reports go ("CrashReportEndpoint", an https address) and the key the service asks
     // for. Both are empty until the user sets them, and nothing is sent while either is empty. The

@@ -185,6 +185,7 @@ TMainForm::~TMainForm()
 {
     // The Operate windows let go of their modules before the project frees them.
     CloseOperateWindows();
+    CloseToolWindows();
     StopVersionCheck();
     if (FRefreshNotifier) {
         FRefreshNotifier->OnNotify = nullptr;

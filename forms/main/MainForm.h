@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QColor;
 class QGroupBox;
 class QLabel;
@@ -56,6 +57,7 @@ class TStatusShape;
 class TVersionInfo;
 struct TBusLink;
 struct TDiscoveryTargets;
+struct TFirmwareWizardOptions;
 struct TProjectLink;
 enum class TBusError : uint8_t;
 enum class TTransferMode : uint8_t;
@@ -125,6 +127,9 @@ public:
     // One enabling pass now (the window also runs one after each event that can change the answer).
     void UpdateActionStates();
     TCommandState CommandState() const;
+
+    // Tests shorten the firmware wizard's time limits here.
+    std::function<void(TFirmwareWizardOptions& options)> AdjustFirmwareWizard;
 
     // A command runs this once the window that it opens exists; until then it stays disabled.
     void BindCommand(TCommandId id, std::function<void()> handler);
@@ -198,6 +203,15 @@ private:
     void SetWriteProtection(bool value);
     void SetTestMode(bool enable);
     void UnassignAddresses();
+    // Tool commands and their windows (MainFormToolCommands.cpp).
+    void BindToolCommands();
+    void SetClock();
+    void ResetToFactoryDefaults();
+    void ShowFirmwareUpdates();
+    void ShowModuleTime();
+    void ShowManuals();
+    // The module-time windows let go of their modules.
+    void CloseToolWindows();
     // The "Logging" tab shows while a project is open and the packet log window is docked.
     void UpdateLoggingTab();
     // Bus and memory commands that run the progress windows (MainFormTasks.cpp).
@@ -254,6 +268,8 @@ private:
     QTreeView* FTree = nullptr;
     TSearchDialog* FSearchDialog = nullptr;
     QPointer<TLayerSelectorForm> FLayerManager;
+    QPointer<QDialog> FManualDialog;
+    QList<QPointer<QWidget>> FModuleTimeWindows;
     TPowerEvents* FPowerEvents = nullptr;
     QMenu* FFileMenu = nullptr;
     QMenu* FRecentMenu = nullptr;

@@ -96,6 +96,7 @@ void TMainForm::BindCommands()
     BindCommand(C::actShowHintMarkers, [this] { ToggleHintMarkers(); });
     BindModuleCommands();
     BindDetectorCommands();
+    BindToolCommands();
     BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
     BindCommand(C::actScan, [this] { Scan(); });
     BindCommand(C::actScanModule, [this] { ScanModule(); });

@@ -95,6 +95,7 @@ void TFirmwareUpgrader::WriterFinished()
 
 void TFirmwareUpgrader::WriterAborted(TAbortReason reason)
 {
+    FAbortReason = reason;
     Fail(AbortText(reason));
 }
 

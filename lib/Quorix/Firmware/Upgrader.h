@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -43,6 +44,8 @@ public:
     int TransferRate() const { return FRollingAverage.Average(); }
     // Empty, unless the upgrade failed: then why, for the user.
     const QString& ErrorMessage() const { return FErrorMessage; }
+    // Why a writer stopped, when one did.
+    std::optional<TAbortReason> AbortReason() const { return FAbortReason; }
 
     std::function<void(TFirmwareUpgrader* sender)> OnStart; // never raised
     std::function<void(TFirmwareUpgrader* sender, int currentProgress, int maxProgress)> OnProgress;
@@ -67,6 +70,7 @@ private:
     int FCurrentProgress = 0;
     TTimedRollingAverage FRollingAverage{RateSlots};
     QString FErrorMessage;
+    std::optional<TAbortReason> FAbortReason;
     std::unique_ptr<QTimer> FNextStep;
 };
 

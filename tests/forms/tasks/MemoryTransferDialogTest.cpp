@@ -10,6 +10,7 @@
 #include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"

@@ -1,0 +1,201 @@
+// The main window's tool commands: the clock, factory defaults, firmware updates, heating
+// management, the module time and the manuals.
+#include "forms/main/MainForm.h"
+
+#include "forms/firmware/FirmwareUpgradeForm.h"
+#include "forms/main/WaitDialogs.h"
+#include "forms/tasks/MemoryTransferDialog.h"
+#include "forms/tools/DateTimeDialog.h"
+#include "forms/tools/FactoryDefaultDialog.h"
+#include "forms/tools/HeatingMgmtForm.h"
+#include "forms/tools/ManualDialog.h"
+#include "forms/tools/ModuleTimeForm.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/ModuleChecks.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxConfig/DebugSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Installation/ChannelCommands.h"
+#include "Quorix/Core/Models/Receivers.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Core/Texts/ValueTexts.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Firmware/Loader.h"
+#include "Quorix/IO/Packet.h"
+#include "Quorix/Translate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTreeView>
+
+#include <utility>
+
+namespace Quorix {
+
+void TMainForm::BindToolCommands()
+{
+    using C = TCommandId;
+    BindCommand(C::actSetClock, [this] { SetClock(); });
+    BindCommand(C::actFactoryDefaults, [this] { ResetToFactoryDefaults(); });
+    BindCommand(C::actFirmwareUpdates, [this] {
+        CollapseModuleNodes();
+        ShowFirmwareUpdates();
+        RestoreModuleNodes();
+    });
+    BindCommand(C::actHeatingMgmt, [this] {
+        THeatingMgmtForm form(this, *FProject);
+        ExecDialog(form);
+    });
+    BindCommand(C::actRequestTime, [this] { ShowModuleTime(); });
+    BindCommand(C::actManuals, [this] { ShowManuals(); });
+}
+
+void TMainForm::ShowManuals()
+{
+    if (!FManualDialog) {
+        TManualsSource source;
+        source.IndexUrl = FSettings.ManualsIndexUrl();
+        source.Language = LanguageToCode(FSettings.Language());
+        source.Folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Manuals"));
+        QStringList types;
+        for (const TModuleTypeInfo& info : ModuleTypeTable())
+            if (info.Supported)
+                types << QString(info.Name);
+        // One window for the run, kept when it is closed.
+        FManualDialog = new TManualDialog(this, std::move(source), types);
+    }
+    FManualDialog->show();
+    FManualDialog->raise();
+}
+
+void TMainForm::CloseToolWindows()
+{
+    for (const QPointer<QWidget>& window : std::exchange(FModuleTimeWindows, {}))
+        delete window.data();
+}
+
+void TMainForm::ShowModuleTime()
+{
+    TModule* module = FSelection.Module();
+    if (!module)
+        return;
+    try {
+        // A window of its own, freed when it closes, at the latest with this window (before the
+        // project and its modules).
+        auto* form = new TModuleTimeForm(this, *FProject, *module);
+        FModuleTimeWindows.removeAll(nullptr);
+        FModuleTimeWindows << form;
+        form->show();
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
+}
+
+void TMainForm::ShowFirmwareUpdates()
+{
+    // The wizard reads the catalogue, which would wait for the loader thread: it is opened only
+    // once the images are there.
+    if (!FFirmware || !FFirmware->IsFirmwareAvailable()) {
+        ShowError(Tr("QxMain", "The firmware library is not loaded yet. Please try again in a moment."));
+        return;
+    }
+    TFirmwareWizardOptions options;
+    options.AdvancedMode = FSettings.AdvancedMode();
+    options.BetaMode = FSettings.BetaMode();
+    options.DaylightSummerTimeClockSync = FSettings.DaylightSummerTimeClockSync();
+    options.AllowSameFirmwareUpdate = FSettings.Debug().AllowSameFirmwareUpdate();
+    options.WriteModuleMemory = [this](TModule& module) {
+        TMemoryTransferDialog dialog(this);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.SetModules({&module});
+        dialog.SetMode(TTransferMode::tmWrite);
+        dialog.SetOnlyWriteChanges(false);
+        dialog.exec();
+    };
+    if (AdjustFirmwareWizard)
+        AdjustFirmwareWizard(options);
+    TFirmwareUpgradeSelectionForm wizard(this, *FProject, *FFirmware, std::move(options));
+    ExecDialog(wizard);
+    FTree->viewport()->update();
+}
+
+void TMainForm::SetClock()
+{
+    TDateTimeDialog dialog(this, *FProject, FSettings.DaylightSummerTimeClockSync());
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    ShowInformation(Tr("QxMain", "The time has been sent to the modules. Please note that the module time can differ up "
+                                 "to 60 seconds from the sent time. When synchronising the clock, the seconds counter on "
+                                 "the modules is set to zero."));
+}
+
+namespace {
+// The module's factory settings; its name stays, as the factory-defaults window promises.
+void ResetKeepingName(TModule& module)
+{
+    const QString caption = module.Caption();
+    module.FactoryDefaults();
+    module.SetCaption(caption);
+    module.Serialize();
+}
+} // namespace
+
+void TMainForm::ResetToFactoryDefaults()
+{
+    const std::vector<TModule*> modules = FSelection.Modules;
+    for (const TModule* module : modules) {
+        if (!module->Detected() || module->IsVirtual() || module->IsInBootloader() ||
+            HasAddressProblem(*FProject, *module)) {
+            ShowError(Tr("QxMain", "Please fix any project warnings before synchronizing."));
+            return;
+        }
+    }
+    bool synchronize = false;
+    {
+        TFactoryDefaultDialog dialog(this, FProject->Online());
+        if (ExecDialog(dialog) != QDialog::Accepted || modules.empty())
+            return;
+        synchronize = dialog.GetSynchronize();
+    }
+    for (TModule* module : modules) {
+        FProject->ClearModuleConnections(module);
+        if (auto* receiver = dynamic_cast<TKMQ45*>(module)) {
+            if (AskWarningYesNo(Tr("QxMain", "Erase all transmitters? This will take approximately 10 seconds.")) ==
+                TModalResult::mrYes) {
+                receiver->Tx_EraseTransmitters();
+                TDelayWaitingOperationForm wait(this);
+                wait.SetDuration(10);
+                wait.SetOperationText(Tr("QxMain", "Erasing all transmitters, please wait."));
+                ExecDialog(wait);
+            }
+        }
+        ResetKeepingName(*module);
+    }
+    if (synchronize) {
+        for (TModule* module : modules)
+            module->SetSynchronizationState(TSynchronizationState::ssNone);
+        {
+            TMemoryTransferDialog dialog(this);
+            dialog.setWindowModality(Qt::WindowModal);
+            dialog.SetModules(modules);
+            dialog.SetMode(TTransferMode::tmWrite);
+            dialog.SetOnlyWriteChanges(false);
+            dialog.exec();
+        }
+        for (TModule* module : modules) {
+            ResetKeepingName(*module);
+            const std::unique_ptr<TPacketArray> packets = module->GetApplyPackets();
+            for (int i = 0; packets && i < packets->Count(); ++i)
+                module->Send(*packets->Packet(i));
+            LockAllChannels(*module, false);
+            SetProgramStepsEnabled(*module, true);
+        }
+    }
+    FTree->viewport()->update();
+}
+
+} // namespace Quorix

@@ -1,0 +1,158 @@
+#include "forms/tools/HeatingMgmtForm.h"
+
+#include "forms/common/DialogButtons.h"
+#include "forms/tools/HeatingRules.h"
+
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Format.h"
+#include "Quorix/IO/Packet.h"
+#include "Quorix/Packets.h"
+#include "Quorix/Translate.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+enum THeatingColumn : int { hcSensor = 0, hcMode = 1, hcCurrent = 2, hcTarget = 3, hcBar = 4, hcLocked = 5 };
+constexpr int HeatingSensorRole = Qt::UserRole;
+
+TSensor* SensorOf(const QModelIndex& index)
+{
+    return reinterpret_cast<TSensor*>(index.siblingAtColumn(0).data(HeatingSensorRole).value<quintptr>());
+}
+
+QIcon ModeIcon(TSensorMode mode)
+{
+    static const char* const files[] = {"36-heater-safe", "35-heater-night", "34-heater-day", "33-heater-comfort"};
+    return QIcon(QStringLiteral(":/icons/options/%1.svg").arg(QLatin1String(files[int(mode) & 3])));
+}
+
+// Paints the temperature bar: the target as a strip along the bottom, the temperature above it.
+class THeatingBarDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const TSensor* sensor = SensorOf(index);
+        if (!sensor)
+            return;
+        const QRect cell = option.rect.adjusted(2, 2, -2, -2);
+        const THeatingBar bar = HeatingBar(cell.width(), sensor->Target(), sensor->Temperature());
+        painter->fillRect(QRect(cell.left(), cell.bottom() - 1, bar.TargetLength, 2), HeatingTargetColor);
+        const QRect above = QRect(cell.left(), cell.top(), cell.width(), cell.height() - 2).adjusted(1, 1, -1, -1);
+        painter->fillRect(QRect(above.left(), above.top(), bar.TemperatureLength, above.height()), bar.TemperatureColor);
+    }
+};
+
+} // namespace
+
+THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation)
+    : QDialog(owner), FTree(new QTreeWidget(this)), FRefresh(new QTimer(this))
+{
+    setObjectName(QStringLiteral("HeatingMgmtForm"));
+    setWindowTitle(Tr("QxTools", "Heating Management"));
+    FTree->setObjectName(QStringLiteral("TT"));
+    FTree->setHeaderLabels({Tr("QxTools", "Sensor"), Tr("QxTools", "Mode"), Tr("QxTools", "Current"),
+                            Tr("QxTools", "Target"), QString(), Tr("QxTools", "Locked")});
+    FTree->setRootIsDecorated(false);
+    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTree->setUniformRowHeights(true);
+    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    FTree->setItemDelegateForColumn(hcBar, new THeatingBarDelegate(FTree));
+    QHeaderView* header = FTree->header();
+    header->setStretchLastSection(false);
+    for (const auto& [column, width] : {std::pair{hcSensor, 250}, {hcMode, 110}, {hcCurrent, 70}, {hcTarget, 70},
+                                        {hcBar, 201}, {hcLocked, 60}})
+        FTree->setColumnWidth(column, width);
+    header->setSectionResizeMode(hcBar, QHeaderView::Stretch);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FTree, 1);
+    layout->addWidget(CreateAcceptRow(*this, Tr("QxTools", "&Close"), QStringLiteral("btnClose")));
+    connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
+
+    for (TModule* module : installation.Modules()) {
+        auto* sensorModule = dynamic_cast<TKMQ12*>(module);
+        if (!sensorModule)
+            continue;
+        TSensor* sensor = &sensorModule->Sensor();
+        FSensors.push_back(sensor);
+        auto* item = new QTreeWidgetItem(FTree);
+        item->setData(hcSensor, HeatingSensorRole, QVariant::fromValue(reinterpret_cast<quintptr>(sensor)));
+        item->setTextAlignment(hcCurrent, Qt::AlignCenter);
+        item->setTextAlignment(hcTarget, Qt::AlignCenter);
+        item->setBackground(hcCurrent, QColor(240, 240, 240));
+        item->setIcon(hcSensor, QIcon(QStringLiteral(":/icons/modules/01-temperature-sensor.svg")));
+        sensor->RequestStatus();
+    }
+    ShowRows();
+    FRefresh->setInterval(RefreshInterval);
+    connect(FRefresh, &QTimer::timeout, this, [this] { Tick(); });
+    FRefresh->start();
+    resize(860, 420);
+}
+
+void THeatingMgmtForm::Tick()
+{
+    if (!FSensors.empty()) {
+        const int row = FCurrentNode < 0 ? 0 : FCurrentNode;
+        FSensors[std::size_t(row)]->RequestStatus();
+        FCurrentNode = NextHeatingRow(row, int(FSensors.size()));
+    }
+    ShowRows();
+}
+
+void THeatingMgmtForm::ShowRows()
+{
+    for (int row = 0; row < FTree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = FTree->topLevelItem(row);
+        const TSensor& sensor = *FSensors[std::size_t(row)];
+        item->setText(hcSensor, Format(Tr("QxTools", "%s, %s"), {sensor.Parent().FullCaption(), sensor.GetFullCaption()}));
+        item->setText(hcMode, HeatingModeText(sensor.Mode()));
+        item->setIcon(hcMode, ModeIcon(sensor.Mode()));
+        item->setText(hcCurrent, HeatingTemperatureText(sensor.Temperature()));
+        item->setText(hcTarget, HeatingTemperatureText(sensor.Target()));
+        item->setIcon(hcLocked, sensor.ModeLocked() ? QIcon(QStringLiteral(":/icons/options/08-locked.svg")) : QIcon());
+    }
+    FTree->viewport()->update();
+}
+
+void THeatingMgmtForm::ShowMenu(const QPoint& position)
+{
+    const QList<QTreeWidgetItem*> selected = FTree->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int row = FTree->indexOfTopLevelItem(selected.front());
+    QMenu menu(this);
+    // Operating a sensor from here has no behaviour of its own.
+    menu.addAction(Tr("QxTools", "&Operate"));
+    QAction* lock = menu.addAction(Tr("QxTools", "&Lock/unlock"));
+    connect(lock, &QAction::triggered, this, [this, row] { ToggleLock(row); });
+    menu.exec(FTree->viewport()->mapToGlobal(position));
+}
+
+void THeatingMgmtForm::ToggleLock(int row)
+{
+    if (row < 0 || row >= int(FSensors.size()))
+        return;
+    TSensor& sensor = *FSensors[std::size_t(row)];
+    const std::unique_ptr<TPacket> packet = BuildLockLocalControlPacket(sensor.Parent().MainAddress(), !sensor.ModeLocked());
+    sensor.Send(*packet);
+    FTree->viewport()->update();
+}
+
+} // namespace Quorix

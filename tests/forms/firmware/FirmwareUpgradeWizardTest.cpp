@@ -1,0 +1,290 @@
+// The firmware update wizard: its module list, and updates run from the main window's command
+// against modules of the simulated bus in their simulated bootloaders, with an image library made
+// by the build's own tool.
+#include "forms/firmware/FirmwareUpgradeForm.h"
+#include "forms/main/MainFormFixture.h"
+
+#include "support/FirmwareImages.h"
+#include "support/FirmwareLibrary.h"
+#include "support/Screenshots.h"
+#include "support/SimulatedBootloader.h"
+#include "support/SimulatedTcpBus.h"
+#include "support/UiThread.h"
+
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Firmware/Loader.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/CustomBus.h"
+#include "Quorix/Memory.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+constexpr uint16_t WizardOldBuild = 0x1000;
+constexpr uint16_t WizardNewBuild = 0x2317;
+
+struct TWizardModule
+{
+    TModuleType Type;
+    uint8_t Address;
+};
+
+class FirmwareUpgradeWizardTest : public TMainFormFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        TMainFormFixture::SetUpTestSuite();
+        Folder = new QTemporaryDir;
+        std::vector<std::pair<QString, QByteArray>> images;
+        for (const auto& [name, type] : {std::pair{"KMQ04_20", TModuleType::KMQ04_20}, {"KMQ10", TModuleType::KMQ10}})
+            images.emplace_back(QLatin1String(name),
+                                HexText(SyntheticFirmware(ModuleTypeInfo(type).Processors[0], type, WizardNewBuild)));
+        QString errors;
+        Catalogue = new TFirmwareLoader(MakeFirmwareLibrary(Folder->path(), images, &errors));
+        ASSERT_TRUE(Catalogue->LoadErrors().isEmpty()) << errors.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete Catalogue;
+        delete Folder;
+        TMainFormFixture::TearDownTestSuite();
+    }
+
+    FirmwareUpgradeWizardTest()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return QMessageBox::Yes;
+        });
+    }
+    ~FirmwareUpgradeWizardTest() override
+    {
+        SetDialogAnswerer({});
+        SetMessageBoxAnswerer({});
+    }
+
+    // A project module at the old build whose image holds no unwritten changes.
+    static TModule* AddSynced(TQuorix& installation, TModuleType type, uint8_t address)
+    {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type);
+        module->Addresses().SetMainAddress(address);
+        module->SetBuild(WizardOldBuild);
+        module->FactoryDefaults();
+        module->SetSerial(0x1000 + address);
+        module->SetCaption(QStringLiteral("Upgrade ") + QString::number(address, 16).toUpper());
+        TModule* added = installation.Modules().Add(std::move(module));
+        added->Serialize();
+        TModuleMemory& memory = added->Memory();
+        for (int addr = 0; addr < memory.Size(); ++addr)
+            memory.SetSnapshotData(addr, memory.Data(addr));
+        return added;
+    }
+
+    // The main window over a project of the modules, connected to the simulated bus, where each
+    // module waits with its bootloader; every module is detected.
+    std::unique_ptr<TMainForm> Connected(const std::vector<TWizardModule>& modules)
+    {
+        const QString file = Path("Firmware.qzp");
+        {
+            TProject project;
+            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+            project.Connection().NetworkPort = Bus.Port();
+            project.SetFileName(file);
+            for (const TWizardModule& m : modules) {
+                AddSynced(project, m.Type, m.Address);
+                TSimulatedModule& simulated =
+                    Bus.Add({m.Type, m.Address, uint16_t(0x1000 + m.Address), WizardOldBuild, 0, {}});
+                Bootloaders.Add(simulated).BuildAfterLeave = WizardNewBuild;
+            }
+            EXPECT_TRUE(project.Save(false));
+        }
+        Settings.SetAdvancedMode(true);
+        auto form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, Catalogue, nullptr, {"QuorixLink", file}});
+        form->AdjustFirmwareWizard = [this](TFirmwareWizardOptions& options) {
+            options.Timings.LeaveDelay = 10;
+            options.Timings.WriteInterval = 1;
+            options.Timings.PageWriteInterval = 1;
+            options.Timings.AnswerTimeout = 300;
+            options.Timings.EnterTimeout = 1000;
+            options.Timings.LeaveTimeout = 3000;
+            options.WriteModuleMemory = [this](TModule& module) { MemoryWrites.push_back(module.MainAddress()); };
+        };
+        EXPECT_TRUE(form->Project().Active());
+        form->Action(TCommandId::actQuickConnect)->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return form->Project().Online(); }, 10000));
+        form->Project().BusWrapper().Bus()->SetSendDelay(0);
+        for (TModule* module : form->Project().Modules())
+            form->Project().Scan(module->MainAddress());
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                for (const TModule* module : form->Project().Modules())
+                    if (!module->Detected())
+                        return false;
+                return true;
+            },
+            10000));
+        return form;
+    }
+
+    // The queue row of the module with that caption (rows show the full caption).
+    static QTreeWidgetItem* QueueRow(QDialog& wizard, const QString& caption)
+    {
+        auto* tree = wizard.findChild<QTreeWidget*>("VTP");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).endsWith(". " + caption))
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
+    QString Result(const QString& caption) const
+    {
+        for (const auto& [row, result] : Results)
+            if (row.endsWith(". " + caption))
+                return result;
+        return {};
+    }
+
+    // Runs the wizard from the main window's command: selects every offered module, broadcast as
+    // asked, starts, and runs during to the updates until "&Finish" shows; the texts of the queue's
+    // progress column and the log stay behind.
+    void RunWizard(TMainForm& form, bool broadcast, const std::function<void(QDialog&)>& during = {})
+    {
+        SetDialogAnswerer([&, broadcast](QDialog& dialog) {
+            ASSERT_EQ(dialog.objectName(), "FirmwareUpgradeSelectionForm");
+            auto* modules = dialog.findChild<QTreeWidget*>("VTM");
+            for (QTreeWidgetItemIterator it(modules); *it; ++it)
+                if ((*it)->flags() & Qt::ItemIsUserCheckable)
+                    (*it)->setCheckState(0, Qt::Checked);
+            dialog.findChild<QCheckBox*>("chkBroadcast")->setChecked(broadcast);
+            SaveScreenshot(dialog, broadcast ? "FirmwareWizardSelection" : "FirmwareWizardSelectionSingle");
+            auto* next = dialog.findChild<QPushButton*>("btnNext");
+            ASSERT_TRUE(next->isEnabled());
+            next->click();
+            if (during)
+                during(dialog);
+            auto* finish = dialog.findChild<QPushButton*>("btnFinish");
+            ASSERT_TRUE(WaitUntil([&] { return finish->isVisible(); }, 180000));
+            auto* tree = dialog.findChild<QTreeWidget*>("VTP");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                Results[tree->topLevelItem(i)->text(0)] = tree->topLevelItem(i)->text(2);
+            Log = dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText();
+            BannerShown = dialog.findChild<QWidget*>("pnlFailure")->isVisible();
+            SaveScreenshot(dialog, broadcast ? "FirmwareWizardFinished" : "FirmwareWizardFailed");
+            finish->click();
+        });
+        form.UpdateActionStates();
+        ASSERT_TRUE(form.Action(TCommandId::actFirmwareUpdates)->isEnabled());
+        form.Action(TCommandId::actFirmwareUpdates)->trigger();
+    }
+
+    static QTemporaryDir* Folder;
+    static TFirmwareLoader* Catalogue;
+    TSimulatedTcpBus Bus;
+    TSimulatedBootloaders Bootloaders{Bus};
+    QStringList Messages;
+    std::vector<uint8_t> MemoryWrites;
+    std::map<QString, QString> Results;
+    QString Log;
+    bool BannerShown = false;
+};
+
+QTemporaryDir* FirmwareUpgradeWizardTest::Folder = nullptr;
+TFirmwareLoader* FirmwareUpgradeWizardTest::Catalogue = nullptr;
+
+} // namespace
+
+TEST_F(FirmwareUpgradeWizardTest, TwoModulesByBroadcastAndOneSinglyEndSuccessfully)
+{
+    auto form = Connected({{TModuleType::KMQ10, 0x25}, {TModuleType::KMQ04_20, 0x21}, {TModuleType::KMQ04_20, 0x23}});
+    Bus.ClearRequests();
+    RunWizard(*form, true);
+    ASSERT_EQ(Results.size(), 3u);
+    for (const auto& [caption, result] : Results)
+        EXPECT_EQ(result, "Successfully completed") << caption.toStdString();
+    EXPECT_FALSE(BannerShown);
+    for (const TModule* module : form->Project().Modules())
+        EXPECT_EQ(module->Build(), WizardNewBuild) << module->FullCaption().toStdString();
+    // The two of one type went in one group: their images by broadcast.
+    EXPECT_EQ(Bootloaders.Item(1).Entries(), 1);
+    EXPECT_EQ(Bootloaders.Item(2).Entries(), 1);
+    EXPECT_GT(Bootloaders.Item(1).Writes(), 0);
+    // After each update: the date and time to every module, and the memory written back.
+    EXPECT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::DaylightSavingsStatus) == 3; }, 10000));
+    EXPECT_EQ(Bus.RequestCount(Cmd::RealtimeClockStatus), 3);
+    EXPECT_EQ(Bus.RequestCount(Cmd::Date), 3);
+    std::sort(MemoryWrites.begin(), MemoryWrites.end());
+    EXPECT_EQ(MemoryWrites, (std::vector<uint8_t>{0x21, 0x23, 0x25}));
+    for (const char* line : {"Upgrade 21] [#1] Starting update", "Upgrade 23] [#1] Firmware update complete",
+                             "Upgrade 25] [#1] Finalizing firmware update", "] Finished all updates"})
+        EXPECT_TRUE(Log.contains(line)) << line << "\n" << Log.toStdString();
+    EXPECT_TRUE(Messages.filter("Because of differences between firmware builds").size() == 1);
+}
+
+TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOthersFinish)
+{
+    auto form = Connected({{TModuleType::KMQ04_20, 0x21}, {TModuleType::KMQ04_20, 0x23}, {TModuleType::KMQ10, 0x25}});
+    RunWizard(*form, false, [&](QDialog& wizard) {
+        // The second module goes silent in the middle of its image.
+        QTreeWidgetItem* row = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (row = QueueRow(wizard, "Upgrade 23")) != nullptr; }, 10000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                auto* bar = qobject_cast<QProgressBar*>(row->treeWidget()->itemWidget(row, 2));
+                return bar && bar->value() > 400;
+            },
+            120000));
+        Bootloaders.Item(1).Silent = true;
+        // Its row fails with the banner shown, and the next module starts.
+        ASSERT_TRUE(WaitUntil([&] { return row->text(2) == "Timed out"; }, 60000));
+        EXPECT_TRUE(wizard.findChild<QWidget*>("pnlFailure")->isVisible());
+        SaveScreenshot(wizard, "FirmwareWizardFailedRow");
+    });
+    EXPECT_EQ(Result("Upgrade 21"), "Successfully completed");
+    EXPECT_EQ(Result("Upgrade 23"), "Timed out");
+    EXPECT_EQ(Result("Upgrade 25"), "Successfully completed");
+    // A later success hides the banner again.
+    EXPECT_FALSE(BannerShown);
+    EXPECT_EQ(form->Project().Modules().GetByAddress(0x25)->Build(), WizardNewBuild);
+    EXPECT_EQ(std::count(MemoryWrites.begin(), MemoryWrites.end(), 0x23), 0);
+}
+
+TEST_F(FirmwareUpgradeWizardTest, SelectionListsWhyModulesCannotBeUpdated)
+{
+    TQuorix installation;
+    AddSynced(installation, TModuleType::KMQ10, 0x25);
+    AddSynced(installation, TModuleType::KMQ04_20, 0xFF);
+    AddSynced(installation, TModuleType::KMQ16, 0x27); // no image for its type
+    TFirmwareWizardOptions options;
+    TFirmwareUpgradeSelectionForm wizard(nullptr, installation, *Catalogue, options);
+    wizard.show();
+    auto* tree = wizard.findChild<QTreeWidget*>("VTM");
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    std::map<QString, QTreeWidgetItem*> groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        groups[tree->topLevelItem(i)->text(0)] = tree->topLevelItem(i);
+    ASSERT_TRUE(groups.contains("Undetected"));
+    ASSERT_TRUE(groups.contains("Inapplicable"));
+    QTreeWidgetItem* unaddressed = groups["Inapplicable"]->child(0);
+    EXPECT_EQ(unaddressed->toolTip(0), "Assign a module address to do this firmware upgrade.");
+    EXPECT_EQ(unaddressed->text(2), "1000");
+    EXPECT_EQ(unaddressed->text(3), "2317");
+    EXPECT_FALSE(unaddressed->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(wizard.findChild<QPushButton*>("btnNext")->isEnabled());
+    EXPECT_FALSE(wizard.findChild<QCheckBox*>("chkBroadcast")->isVisibleTo(&wizard));
+    SaveScreenshot(wizard, "FirmwareWizardInapplicable");
+}

@@ -1,0 +1,169 @@
+// The main window's tool commands open their windows: the clock, factory defaults, heating
+// management, the module time and the manuals.
+#include "forms/main/MainFormFixture.h"
+#include "forms/tools/FactoryDefaultDialog.h"
+#include "forms/tools/HeatingMgmtForm.h"
+#include "forms/tools/ManualDialog.h"
+#include "forms/tools/ModuleTimeForm.h"
+
+#include "support/SampleImages.h"
+#include "support/SimulatedTcpBus.h"
+#include "support/UiThread.h"
+
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/CustomBus.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+constexpr uint8_t ToolsRelay = 0x11;
+constexpr int ToolsRelayBuild = 0x1409;
+
+class ToolCommandsTest : public TMainFormFixture
+{
+protected:
+    ~ToolCommandsTest() override { SetDialogAnswerer({}); }
+
+    // The window over a project of one relay, connected to the simulated bus with its twin; the
+    // relay is selected and, when asked, detected.
+    std::unique_ptr<TMainForm> Connected(bool detect)
+    {
+        Bus.Add({TModuleType::KMQ16, ToolsRelay, uint16_t(0x1000 + ToolsRelay), ToolsRelayBuild, 0,
+                 SampleImage(TModuleType::KMQ16, ToolsRelayBuild, ToolsRelay, true)});
+        const QString file = Path("Tools.qzp");
+        {
+            TProject project;
+            project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+            project.Connection().NetworkPort = Bus.Port();
+            project.SetFileName(file);
+            // The fixture puts modules on one of three layers.
+            for (const char* layer : {"Ground floor", "First floor", "Garden"})
+                project.Layers().Add(QString::fromLatin1(layer));
+            AddModule(project, TModuleType::KMQ16, ToolsRelayBuild, ToolsRelay);
+            EXPECT_TRUE(project.Save(false));
+        }
+        auto form = MakeForm({"QuorixLink", file});
+        form->Action(TCommandId::actQuickConnect)->trigger();
+        EXPECT_TRUE(WaitUntil([&] { return form->Project().Online(); }, 10000)) << Messages.join("|").toStdString();
+        form->Project().BusWrapper().Bus()->SetSendDelay(0);
+        TModule* relay = form->Project().Modules().GetByAddress(ToolsRelay);
+        form->SelectModuleNode(relay);
+        if (detect) {
+            form->Project().Scan(ToolsRelay);
+            EXPECT_TRUE(WaitUntil([&] { return relay->Detected(); }, 10000));
+        }
+        form->UpdateActionStates();
+        return form;
+    }
+
+    static bool Trigger(TMainForm& form, TCommandId id)
+    {
+        form.UpdateActionStates();
+        if (!form.Action(id)->isEnabled())
+            return false;
+        form.Action(id)->trigger();
+        return true;
+    }
+
+    TSimulatedTcpBus Bus;
+};
+
+} // namespace
+
+TEST_F(ToolCommandsTest, SyncClockBroadcastsTheTimeAndSaysSo)
+{
+    auto form = Connected(false);
+    SetDialogAnswerer([](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "DateTimeDialog");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSetClock));
+    ASSERT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::DaylightSavingsStatus) == 1; }, 10000));
+    EXPECT_EQ(Bus.RequestCount(Cmd::RealtimeClockStatus), 1);
+    EXPECT_EQ(Bus.RequestCount(Cmd::Date), 1);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("The time has been sent to the modules."));
+}
+
+TEST_F(ToolCommandsTest, FactoryDefaultsNeedADetectedModuleAndWriteItWhenAsked)
+{
+    auto form = Connected(false);
+    int shown = 0;
+    SetDialogAnswerer([&](QDialog&) { ++shown; });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Messages, QStringList{"Please fix any project warnings before synchronizing."});
+
+    form->Project().Scan(ToolsRelay);
+    TModule* relay = form->Project().Modules().GetByAddress(ToolsRelay);
+    ASSERT_TRUE(WaitUntil([&] { return relay->Detected(); }, 10000));
+    relay->SetWriteProtected(false);
+    relay->SetCaption("Kitchen relays");
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ++shown;
+        auto* defaults = dynamic_cast<TFactoryDefaultDialog*>(&dialog);
+        ASSERT_NE(defaults, nullptr);
+        EXPECT_TRUE(defaults->GetSynchronize());
+        dialog.findChild<QCheckBox*>("chkRestart")->setChecked(false);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    Bus.ClearRequests();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(relay->SynchronizationState(), TSynchronizationState::ssComplete);
+    EXPECT_GT(Bus.RequestCount(Cmd::WriteMemory) + Bus.RequestCount(Cmd::WriteMemoryBlock), 0);
+    EXPECT_EQ(relay->Caption(), "Kitchen relays");
+}
+
+TEST_F(ToolCommandsTest, HeatingModuleTimeAndManualsOpenTheirWindows)
+{
+    auto form = Connected(true);
+    QString heating;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        heating = dialog.objectName();
+        dialog.accept();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actHeatingMgmt));
+    EXPECT_EQ(heating, "HeatingMgmtForm");
+
+    // A relay keeps no clock: its module-time command stays hidden.
+    form->UpdateActionStates();
+    EXPECT_FALSE(form->Action(TCommandId::actRequestTime)->isVisible());
+
+    // One manuals window for the run.
+    const auto manualWindows = [&form] {
+        std::vector<TManualDialog*> windows;
+        for (QDialog* dialog : form->findChildren<QDialog*>())
+            if (auto* manuals = dynamic_cast<TManualDialog*>(dialog))
+                windows.push_back(manuals);
+        return windows;
+    };
+    ASSERT_TRUE(Trigger(*form, TCommandId::actManuals));
+    ASSERT_EQ(manualWindows().size(), 1u);
+    TManualDialog* manuals = manualWindows().front();
+    EXPECT_TRUE(manuals->isVisible());
+    manuals->hide();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actManuals));
+    EXPECT_EQ(manualWindows(), std::vector<TManualDialog*>{manuals});
+    EXPECT_TRUE(manuals->isVisible());
+}
+
+TEST_F(ToolCommandsTest, FirmwareUpdatesWithoutLoadedImagesSaySoInsteadOfWaiting)
+{
+    auto form = Connected(false);
+    int shown = 0;
+    SetDialogAnswerer([&](QDialog&) { ++shown; });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFirmwareUpdates));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Messages, QStringList{"The firmware library is not loaded yet. Please try again in a moment."});
+}

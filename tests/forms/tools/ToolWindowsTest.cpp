@@ -1,0 +1,229 @@
+// The tool windows against the simulated bus: date and time, factory defaults, heating management
+// and the module time.
+#include "forms/tools/DateTimeDialog.h"
+#include "forms/tools/FactoryDefaultDialog.h"
+#include "forms/tools/HeatingMgmtForm.h"
+#include "forms/tools/ModuleTimeForm.h"
+
+#include "support/PacketHelpers.h"
+#include "support/Screenshots.h"
+#include "support/SimulatedInstallation.h"
+#include "support/SimulatedTemperatureSensors.h"
+
+#include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Interfaces/MasterClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+class ToolWindowsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { RegisterModelClasses(); }
+
+    // The frames sent to the address with the command since the last ClearRequests.
+    std::vector<TPacket> Sent(uint8_t address, uint8_t command) const
+    {
+        std::vector<TPacket> sent;
+        for (const TPacket& p : Bus.Simulated.Requests())
+            if (p.Address() == address && p.HasCommand() && p.Command() == command)
+                sent.push_back(p);
+        return sent;
+    }
+
+    // Everything sent before has reached the simulated bus once a frame sent now has.
+    bool Flushed()
+    {
+        const int before = Bus.Simulated.RequestCount(Cmd::InterfaceStatus);
+        Bus.Installation.RequestStatus();
+        return WaitUntil([&] { return Bus.Simulated.RequestCount(Cmd::InterfaceStatus) > before; }, 10000);
+    }
+
+    static QWidget* CurrentPanel(QWidget& window)
+    {
+        return window.findChild<QStackedWidget*>()->currentWidget();
+    }
+
+    TSimulatedInstallation Bus;
+};
+
+} // namespace
+
+TEST_F(ToolWindowsTest, DateAndTimeAreBroadcastOnOk)
+{
+    ASSERT_TRUE(Bus.Connect(0));
+    TDateTimeDialog dialog(nullptr, Bus.Installation, true);
+    dialog.show();
+    dialog.findChild<QCalendarWidget*>("calDate")->setSelectedDate(QDate(2026, 12, 16));
+    dialog.findChild<QTimeEdit*>("dtpTime")->setTime(QTime(9, 5));
+    SaveScreenshot(dialog, "DateTimeDialog");
+    dialog.findChild<QPushButton*>("btnOk")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(WaitUntil([&] { return !Sent(0, Cmd::DaylightSavingsStatus).empty(); }, 10000));
+    const std::vector<TPacket> clock = Sent(0, Cmd::RealtimeClockStatus);
+    const std::vector<TPacket> date = Sent(0, Cmd::Date);
+    ASSERT_EQ(clock.size(), 1u);
+    ASSERT_EQ(date.size(), 1u);
+    // Wednesday (2), 09:05; 16 December 2026; daylight saving on.
+    EXPECT_EQ(clock[0].Data(1), 2);
+    EXPECT_EQ(clock[0].Data(2), 9);
+    EXPECT_EQ(clock[0].Data(3), 5);
+    EXPECT_EQ(date[0].Data(1), 16);
+    EXPECT_EQ(date[0].Data(2), 12);
+    EXPECT_EQ(date[0].Data(3) << 8 | date[0].Data(4), 2026);
+    EXPECT_EQ(Sent(0, Cmd::DaylightSavingsStatus)[0].Data(1), 1);
+}
+
+TEST_F(ToolWindowsTest, DateAndTimeCancelSendsNothing)
+{
+    ASSERT_TRUE(Bus.Connect(0));
+    TDateTimeDialog dialog(nullptr, Bus.Installation, false);
+    dialog.show();
+    dialog.findChild<QPushButton*>("btnCancel")->click();
+    ASSERT_TRUE(Flushed());
+    EXPECT_TRUE(Sent(0, Cmd::RealtimeClockStatus).empty());
+}
+
+TEST_F(ToolWindowsTest, FactoryDefaultsOfflineOffersNeitherOption)
+{
+    for (const bool online : {false, true}) {
+        TFactoryDefaultDialog dialog(nullptr, online);
+        dialog.show();
+        for (const char* name : {"chkSynchronize", "chkRestart"}) {
+            auto* box = dialog.findChild<QCheckBox*>(name);
+            EXPECT_EQ(box->isChecked(), online) << name;
+            EXPECT_EQ(box->isEnabled(), online) << name;
+        }
+        EXPECT_EQ(dialog.GetSynchronize(), online);
+        EXPECT_EQ(dialog.GetRestart(), online);
+        if (!online)
+            SaveScreenshot(dialog, "FactoryDefaultDialog");
+    }
+}
+
+TEST_F(ToolWindowsTest, HeatingManagementPollsEachSensorInTurn)
+{
+    const uint8_t addresses[] = {0x31, 0x33, 0x35};
+    for (uint8_t address : addresses) {
+        auto sensor = std::make_unique<TSimulatedTemperatureSensor>(address, uint16_t(0x0200 + address), 0x1409,
+                                                                    std::vector<uint8_t>{});
+        // -5.5 °C on the first sensor, +5.5 °C on the second.
+        sensor->Temperature = address == 0x31 ? uint8_t(-11) : uint8_t(11);
+        Bus.Simulated.Add(std::move(sensor));
+    }
+    ASSERT_TRUE(Bus.Connect(0));
+    ASSERT_TRUE(Bus.Detect(0x31, 0x35, 3, 10000));
+    // Only the window asks for status here.
+    Bus.Installation.StopRequestStatusThread();
+    Bus.Simulated.ClearRequests();
+
+    THeatingMgmtForm form(nullptr, Bus.Installation);
+    form.RefreshTimer().setInterval(20);
+    form.show();
+    auto* tree = form.findChild<QTreeWidget*>("TT");
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return tree->topLevelItem(0)->text(2) == QString::fromUtf8("-5.5°C"); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return tree->topLevelItem(1)->text(2) == QString::fromUtf8("5.5°C"); }, 10000));
+
+    // Every row is asked at creation, then one per tick in turn.
+    Bus.Simulated.ClearRequests();
+    ASSERT_TRUE(WaitUntil([&] { return Bus.Simulated.Requests().size() >= 9; }, 10000));
+    form.RefreshTimer().stop();
+    std::vector<uint8_t> order;
+    for (const TPacket& p : Bus.Simulated.Requests())
+        if (order.empty() || order.back() != p.Address())
+            order.push_back(p.Address());
+    ASSERT_GE(order.size(), 3u);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const auto* at = std::find(std::begin(addresses), std::end(addresses), order[i - 1]);
+        ASSERT_NE(at, std::end(addresses));
+        EXPECT_EQ(order[i], addresses[(at - addresses + 1) % 3]) << i;
+    }
+    SaveScreenshot(form, "HeatingMgmtForm");
+
+    // Lock/unlock sends the opposite of the reported lock to the module.
+    Bus.Simulated.ClearRequests();
+    form.ToggleLock(1);
+    ASSERT_TRUE(WaitUntil([&] { return !Sent(0x33, Cmd::LockLocalControl).empty(); }, 10000));
+}
+
+TEST_F(ToolWindowsTest, ModuleTimeShowsTheSimulatedClockAndRefreshWaitsWithATimeOut)
+{
+    Bus.Simulated.Add({TModuleType::KMQ46, 0x41, 0x0141, 0x1409, 0, {}});
+    ASSERT_TRUE(Bus.Connect(0));
+    ASSERT_TRUE(Bus.Detect(0x41, 0x41, 1, 10000));
+    Bus.Simulated.AdjustAnswers = [](const TPacket& request, std::vector<TPacket>& answers) {
+        if (request.HasCommand() && request.Command() == Cmd::ClockRequest)
+            answers.push_back(Frame(TPriority::yqLow, 0x41, {Cmd::RealtimeClockStatus, 4, 17, 45}));
+    };
+    TModule& module = *Bus.Installation.Modules().GetByAddress(0x41);
+    const int links = module.ModuleLinks().Count();
+    auto* form = new TModuleTimeForm(nullptr, Bus.Installation, module);
+    const QPointer<TModuleTimeForm> alive(form);
+    form->show();
+    auto* time = form->findChild<QLabel*>("lblTime");
+    ASSERT_TRUE(WaitUntil([&] { return CurrentPanel(*form)->objectName() == "pnlAnswer"; }, 10000));
+    EXPECT_TRUE(time->text().startsWith("Friday, ")) << time->text().toStdString();
+    EXPECT_TRUE(time->text().endsWith("17:45")) << time->text().toStdString();
+    EXPECT_FALSE(form->TimeoutTimer().isActive());
+    SaveScreenshot(*form, "ModuleTimeForm");
+
+    // A Refresh that is never answered ends in the time-out panel.
+    Bus.Simulated.AdjustAnswers = nullptr;
+    form->TimeoutTimer().setInterval(50);
+    form->findChild<QPushButton*>("btnRefresh")->click();
+    EXPECT_EQ(CurrentPanel(*form)->objectName(), "pnlWaiting");
+    EXPECT_TRUE(form->TimeoutTimer().isActive());
+    ASSERT_TRUE(WaitUntil([&] { return CurrentPanel(*form)->objectName() == "pnlTimeout"; }, 10000));
+    form->findChild<QPushButton*>("btnClose")->click();
+    EXPECT_TRUE(WaitUntil([&] { return alive.isNull(); }, 10000));
+    EXPECT_EQ(module.ModuleLinks().Count(), links);
+}
+
+TEST_F(ToolWindowsTest, ModuleTimeOfAModuleThatIsNotTheMasterClockNeverAsks)
+{
+    Bus.Simulated.Add({TModuleType::KMQ54, 0x42, 0x0142, 0x1409, 0, {}});
+    ASSERT_TRUE(Bus.Connect(0));
+    ASSERT_TRUE(Bus.Detect(0x42, 0x42, 1, 10000));
+    TModule& module = *Bus.Installation.Modules().GetByAddress(0x42);
+    dynamic_cast<IMasterClock&>(module).GetMasterClock().SetIsMasterClock(false);
+    Bus.Simulated.ClearRequests();
+    TModuleTimeForm form(nullptr, Bus.Installation, module);
+    form.show();
+    EXPECT_EQ(CurrentPanel(form)->objectName(), "pnlNoMasterClock");
+    ASSERT_TRUE(Flushed());
+    EXPECT_EQ(Bus.Simulated.RequestCount(Cmd::ClockRequest), 0);
+}
+
+TEST_F(ToolWindowsTest, ModuleTimeOfflineAndWithoutAClock)
+{
+    TQuorix offline;
+    auto* clock = offline.Modules().Add(TModuleFactory::CreateModule(TModuleType::KMQ46));
+    TModuleTimeForm form(nullptr, offline, *clock);
+    EXPECT_EQ(CurrentPanel(form)->objectName(), "pnlOffline");
+    EXPECT_FALSE(form.TimeoutTimer().isActive());
+    TModule* relay = offline.Modules().Add(TModuleFactory::CreateModule(TModuleType::KMQ16));
+    EXPECT_THROW(TModuleTimeForm(nullptr, offline, *relay), Exception);
+}
