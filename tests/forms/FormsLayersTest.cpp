@@ -1,3 +1,5 @@
+#include "support/LayerTable.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,27 +18,7 @@ const QString FormsDir = QStringLiteral(QUORIX_SOURCE_DIR "/forms");
 // Folder of forms/ -> rank of its layer, read from forms/README.md's table.
 std::map<QString, int> ReadFormsLayers()
 {
-    QFile file(FormsDir + QStringLiteral("/README.md"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    std::map<QString, int> folders;
-    bool inTable = false;
-    int rank = 0;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QStringLiteral("## ")))
-            inTable = line == QStringLiteral("## Layers");
-        if (!inTable || !line.startsWith(QLatin1Char('|')) || line.startsWith(QStringLiteral("|---")))
-            continue;
-        const QStringList cells = line.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        if (cells.size() != 2 || cells[0].trimmed() == QStringLiteral("layer"))
-            continue;
-        for (const QString& folder : cells[1].split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            folders[folder] = rank;
-        ++rank;
-    }
-    return folders;
+    return QuorixTest::ReadLayerTable(FormsDir + QStringLiteral("/README.md"));
 }
 
 QString FolderOf(const QString& path)

@@ -1,3 +1,5 @@
+#include "support/LayerTable.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,27 +18,7 @@ const QString LibraryDir = QStringLiteral(QUORIX_SOURCE_DIR "/lib/Quorix");
 // Unit path (relative to lib/Quorix, no extension) -> rank of its layer, read from the README's table.
 std::map<QString, int> ReadLayers()
 {
-    QFile file(LibraryDir + QStringLiteral("/README.md"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    std::map<QString, int> units;
-    bool inTable = false;
-    int rank = 0;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QStringLiteral("## ")))
-            inTable = line == QStringLiteral("## Layers");
-        if (!inTable || !line.startsWith(QLatin1Char('|')) || line.startsWith(QStringLiteral("|---")))
-            continue;
-        const QStringList cells = line.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        if (cells.size() != 2 || cells[0].trimmed() == QStringLiteral("layer"))
-            continue;
-        for (const QString& unit : cells[1].split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            units[unit] = rank;
-        ++rank;
-    }
-    return units;
+    return QuorixTest::ReadLayerTable(LibraryDir + QStringLiteral("/README.md"));
 }
 
 // The rank of the unit that holds a file (path relative to lib/Quorix); -1 when no unit does. The longest
