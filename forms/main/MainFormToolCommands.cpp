@@ -3,7 +3,7 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/firmware/FirmwareUpgradeForm.h"
-#include "forms/main/WaitDialogs.h"
+#include "forms/common/WaitDialogs.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DateTimeDialog.h"
 #include "forms/tools/FactoryDefaultDialog.h"

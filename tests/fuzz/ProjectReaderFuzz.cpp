@@ -23,6 +23,11 @@ Quorix::TModalResult Quorix::ShowError(const QString&)
     return TModalResult::mrOk;
 }
 
+Quorix::TModalResult Quorix::AskWarningYesNo(const QString&)
+{
+    return TModalResult::mrNo;
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
