@@ -33,6 +33,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QUrl>
@@ -126,13 +128,16 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
         return false;
     FProject->SetFileName(fileName);
     bool opened = false;
+    QString reason;
     try {
         opened = FProject->Open();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         opened = false;
+        reason = QStringLiteral("\r\n") + e.Message();
     }
     if (!opened)
-        ShowError(Tr("QxMain", "Failed to open project"));
+        ShowError(Tr("QxMain", "Failed to open project") + QStringLiteral("\r\n\r\n")
+                  + QDir::toNativeSeparators(fileName) + reason);
     return opened;
 }
 
@@ -183,15 +188,19 @@ bool TMainForm::SaveChanges()
     if (fileName.isEmpty() || !QFileInfo(fileName).absoluteDir().exists())
         return SaveProjectAs();
     bool saved = false;
+    QString reason;
     try {
         saved = FProject->Save(FSettings.AutoBackup());
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         saved = false;
+        reason = QStringLiteral("\r\n\r\n") + e.Message();
     }
+    // The reason (a full disk) after the usual advice.
     if (!saved)
         ShowError(Tr("QxMain",
                      "Failed to save current project.\r\n\r\nIs the project already open in another instance of "
-                     "QuorixLink?\r\nTry using Save Project As under a new file name."));
+                     "QuorixLink?\r\nTry using Save Project As under a new file name.")
+                  + reason);
     UpdateCaption();
     return saved;
 }
@@ -203,7 +212,13 @@ bool TMainForm::SaveProjectAs()
     request.Title = Tr("QxMain", "Save project as");
     request.Filter = ProjectFilter();
     request.DefaultSuffix = QStringLiteral("qzp");
-    request.Folder = GetSpecialFolderPath(QStandardPaths::DocumentsLocation, false);
+    // The documents folder (a fresh account may not have it yet) with the project's name.
+    QString proposed = FProject->Name();
+    if (proposed.isEmpty())
+        proposed = QFileInfo(FProject->FileName()).completeBaseName();
+    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+    request.Folder = QDir(GetSpecialFolderPath(QStandardPaths::DocumentsLocation, true))
+                         .filePath(proposed.isEmpty() ? QString() : proposed + QStringLiteral(".qzp"));
     const QString fileName = AskFileName(this, request);
     if (fileName.isEmpty())
         return !FProject->FileName().isEmpty();
