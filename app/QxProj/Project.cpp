@@ -128,7 +128,8 @@ bool TProject::Open()
         ReadProjectDocument(*this, xml, [](const QString& message) { ShowError(message); });
     } catch (const EXmlFormatError&) {
         Reset();
-        ShowInformation(Tr("QxProj", "There was a problem reading the QZP file. It appears to be improperly formatted."));
+        ShowInformation(Tr("QxProj", "There was a problem reading the QZP file. It appears to be improperly formatted.")
+                        + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(FFileName));
         return false;
     } catch (...) {
         Reset();

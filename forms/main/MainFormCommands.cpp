@@ -129,13 +129,16 @@ bool TMainForm::OpenProjectFile(const QString& fileName)
         return false;
     FProject->SetFileName(fileName);
     bool opened = false;
+    QString reason;
     try {
         opened = FProject->Open();
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
         opened = false;
+        reason = QStringLiteral("\r\n") + e.Message();
     }
     if (!opened)
-        ShowError(Tr("QxMain", "Failed to open project"));
+        ShowError(Tr("QxMain", "Failed to open project") + QStringLiteral("\r\n\r\n")
+                  + QDir::toNativeSeparators(fileName) + reason);
     return opened;
 }
 
@@ -210,7 +213,13 @@ bool TMainForm::SaveProjectAs()
     request.Title = Tr("QxMain", "Save project as");
     request.Filter = ProjectFilter();
     request.DefaultSuffix = QStringLiteral("qzp");
-    request.Folder = GetSpecialFolderPath(QStandardPaths::DocumentsLocation, false);
+    // The documents folder (a fresh account may not have it yet) with the project's name.
+    QString proposed = FProject->Name();
+    if (proposed.isEmpty())
+        proposed = QFileInfo(FProject->FileName()).completeBaseName();
+    proposed.replace(QLatin1Char('/'), QLatin1Char('-'));
+    request.Folder = QDir(GetSpecialFolderPath(QStandardPaths::DocumentsLocation, true))
+                         .filePath(proposed.isEmpty() ? QString() : proposed + QStringLiteral(".qzp"));
     const QString fileName = AskFileName(this, request);
     if (fileName.isEmpty())
         return !FProject->FileName().isEmpty();

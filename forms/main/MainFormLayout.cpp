@@ -9,6 +9,7 @@
 
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
+#include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxMod/ModResource.h"
 
@@ -19,6 +20,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCommandLinkButton>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -37,6 +40,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Quorix {
 
@@ -50,6 +56,24 @@ QAction* AddCommandItem(QMenu* menu, const QString& caption, QAction* command)
     QObject::connect(command, &QAction::changed, item, follow);
     follow();
     return item;
+}
+
+// The module tree's designed widths, widened where a header or a module's cell would be cut in
+// this font.
+void FitTreeColumns(QTreeView& tree)
+{
+    const int designed[TreeColumnCount] = {250, 100, 70, 42, 42, 25};
+    const QFontMetricsF metrics(tree.font());
+    const int margin = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+    for (int i = 0; i < TreeColumnCount; ++i) {
+        // The build column shows its firmware mark before the text.
+        const int mark = TTreeColumn(i) == TTreeColumn::tcBuild ? tree.iconSize().width() + margin : 0;
+        int width = std::max(designed[i], tree.header()->sectionSizeHint(i));
+        for (const QString& text : ModuleCellTextForms(TTreeColumn(i)))
+            // The text layout rounds up and keeps a pixel of its own.
+            width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + 2 + margin + mark);
+        tree.setColumnWidth(i, width);
+    }
 }
 } // namespace
 
@@ -342,9 +366,7 @@ QWidget* TMainForm::BuildNavigator()
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTree->setUniformRowHeights(true);
     FTree->setIconSize(QSize(16, 16));
-    const int widths[] = {250, 100, 70, 42, 42, 25};
-    for (int i = 0; i < TreeColumnCount; ++i)
-        FTree->setColumnWidth(i, widths[i]);
+    FitTreeColumns(*FTree);
     FTree->setColumnHidden(int(TTreeColumn::tcSerial), true);
     FTree->sortByColumn(int(TTreeColumn::tcAddress), Qt::AscendingOrder);
     layout->addWidget(FTree, 1);

@@ -26,12 +26,17 @@
 
 namespace Quorix {
 
+void SetApplicationIdentity()
+{
+    QApplication::setApplicationName(QStringLiteral("QuorixLink"));
+    // No display name: the window systems would add it to every window's title.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
 int ProgramMain(int argc, char** argv)
 {
     TCrashReportingApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QuorixLink"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QuorixLink"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SetApplicationIdentity();
     const QString fatalSignalReport = TakeFatalSignalReport(FatalSignalReportFile());
     InstallFatalSignalHandlers(FatalSignalReportFile());
     std::unique_ptr<TApplicationCore> core;

@@ -65,6 +65,21 @@ QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTex
     return {};
 }
 
+QStringList ModuleCellTextForms(TTreeColumn column)
+{
+    QStringList texts;
+    switch (column) {
+    case TTreeColumn::tcType:
+        for (const TModuleTypeInfo& info : ModuleTypeTable())
+            texts << QString(info.Name);
+        break;
+    case TTreeColumn::tcBuild: texts << FormatHexWord(0xFFFF); break;
+    case TTreeColumn::tcSerial: texts << FormatHexWord(0xFFFF) << Tr("QxMain", "None"); break;
+    default: break;
+    }
+    return texts;
+}
+
 QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOptions& options)
 {
     switch (column) {

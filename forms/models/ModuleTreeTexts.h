@@ -3,6 +3,7 @@
 #include "Quorix/Firmware/History.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,10 @@ struct TTreeTextOptions
 };
 
 QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTextOptions& options);
+// The texts of fixed form that ModuleCellText can give for the column (every type name; the widest
+// build and serial; "None"), so that the column can be made wide enough for all; empty for the
+// columns of free text.
+QStringList ModuleCellTextForms(TTreeColumn column);
 // The status column (tcType) of a channel holds its status text while online.
 QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOptions& options);
 // The hint of a module cell; empty where none is shown.

@@ -6,16 +6,25 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace Quorix {
 
 namespace {
-struct TFilterHelpEntry
-{
-    const char* Term;
-    const char* Meaning;
-};
+// The filter joins comparisons with a single "&" or "|"; "&&" would be two operators.
+constexpr TFilterHelpEntry FilterExamples[] = {
+    {"module.type == KMQ38", "every packet of all connected and scanned Q38"},
+    {"packet.direction == in", "every received packet"},
+    {"packet.command == $00", "every packet with command $00"},
+    {"packet.addr <> [$01, $04]", "every packet not from address $01 or $04"},
+    {"packet.timestamp == [ymd, 20170403]", "only packets from 3rd of April 2017"},
+    {"packet.timestamp == [mis, 011022]", "packets from January when the time was 10m 22s"},
+    {"packet.byte == [6, $02]", "the 7th byte is $02"},
+    {"packet.byte == [0, $04, true]", "the first byte from the end is $04"},
+    {"(packet.addr == $01 & packet.command == $00) | module.type == KMMETEO",
+     "packets of address $01 with command $00, and every packet of a weather station"}};
 
-void AddFilterHelpBlock(QString& html, const char* title, std::initializer_list<TFilterHelpEntry> entries)
+void AddFilterHelpBlock(QString& html, const char* title, std::span<const TFilterHelpEntry> entries)
 {
     html += QStringLiteral("<h4>%1</h4><table cellspacing=\"2\">").arg(Tr("QxPacketLog", title).toHtmlEscaped());
     for (const TFilterHelpEntry& entry : entries)
@@ -24,14 +33,24 @@ void AddFilterHelpBlock(QString& html, const char* title, std::initializer_list<
                 .arg(QString::fromUtf8(entry.Term).toHtmlEscaped(), Tr("QxPacketLog", entry.Meaning).toHtmlEscaped());
     html += QStringLiteral("</table>");
 }
+
+void AddFilterHelpBlock(QString& html, const char* title, std::initializer_list<TFilterHelpEntry> entries)
+{
+    AddFilterHelpBlock(html, title, std::span(entries.begin(), entries.size()));
+}
 } // namespace
+
+std::span<const TFilterHelpEntry> FilterHelpExamples()
+{
+    return FilterExamples;
+}
 
 TLogFilterDialog::TLogFilterDialog(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("LogFilterDialog"));
     setWindowTitle(Tr("QxPacketLog", "Information for the displayfilter on the packet log"));
     QString html;
-    AddFilterHelpBlock(html, "Boolean algebra", {{"&&", "AND"}, {"|", "OR"}, {"!", "NOT"}});
+    AddFilterHelpBlock(html, "Boolean algebra", {{"&", "AND"}, {"|", "OR"}, {"!", "NOT"}});
     AddFilterHelpBlock(html, "Operators",
                        {{"==", "equal"}, {"<>", "not equal"}, {">", "greater than"}, {"<", "less than"},
                         {">=", "greater than or equal to"}, {"<=", "less than or equal to"}});
@@ -49,17 +68,7 @@ TLogFilterDialog::TLogFilterDialog(QWidget* parent) : QWidget(parent, Qt::Window
          {"packet.direction", "in or out"},
          {"packet.timestamp", "[time format, time string]"},
          {"packet.byte", "[byte number (starting from 0), byte to compare, (optional) from end = true]"}});
-    AddFilterHelpBlock(html, "Examples",
-                       {{"module.type == KMQ38", "every packet of all connected and scanned Q38"},
-                        {"packet.direction == in", "every received packet"},
-                        {"packet.command == $00", "every packet with command $00"},
-                        {"packet.addr <> [$01, $04]", "every packet not from address $01 or $04"},
-                        {"packet.timestamp == [ymd, 20170403]", "only packets from 3rd of April 2017"},
-                        {"packet.timestamp == (mis, 011022)", "packets from January when the time was 10m 22s"},
-                        {"packet.byte == [6, $02]", "the 7th byte is $02"},
-                        {"packet.byte == [0, $04, true]", "the first byte from the end is $04"},
-                        {"(packet.addr == $01 && packet.command == $00) | module.type == KMMETEO",
-                         "packets of address $01 with command $00, and every packet of a weather station"}});
+    AddFilterHelpBlock(html, "Examples", FilterExamples);
     auto* label = new QLabel(html, this);
     label->setObjectName(QStringLiteral("lblFilterHelp"));
     label->setTextFormat(Qt::RichText);

@@ -159,6 +159,9 @@ QWidget* TLoggingForm::BuildFilterBar()
     FFilter->setObjectName(QStringLiteral("cmbFilter"));
     FFilter->setEditable(true);
     FFilter->setInsertPolicy(QComboBox::NoInsert);
+    // The history is offered by the drop-down only: completing inline would make Enter apply an
+    // older, longer filter than the one typed.
+    FFilter->setCompleter(nullptr);
     FFilter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(FFilter, 1);
     auto* clear = new QPushButton(Tr("QxPacketLog", "Clear"), bar);
@@ -167,6 +170,13 @@ QWidget* TLoggingForm::BuildFilterBar()
     help->setObjectName(QStringLiteral("btnFilterHelp"));
     layout->addWidget(clear);
     layout->addWidget(help);
+    FFilterReason = new QLabel(bar);
+    FFilterReason->setObjectName(QStringLiteral("lblFilterReason"));
+    QPalette reason = FFilterReason->palette();
+    reason.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    FFilterReason->setPalette(reason);
+    FFilterReason->hide();
+    layout->addWidget(FFilterReason);
     // Enter (which also moves on to the list) or leaving the box applies the filter.
     connect(FFilter->lineEdit(), &QLineEdit::returnPressed, this, [this] { FList->setFocus(); });
     connect(FFilter->lineEdit(), &QLineEdit::editingFinished, this, [this] { ApplyFilter(); });
@@ -342,6 +352,7 @@ void TLoggingForm::ApplyFilter()
     }
     TintFilterBox(*FFilter, QColor());
     FModel->SetFilter(text);
+    ShowFilterReason(text.isEmpty() ? QString() : FModel->Filter().Error());
     if (!text.isEmpty()) {
         if (FModel->Filter().IsValid()) {
             TintFilterBox(*FFilter, QColor(0xD8, 0xF0, 0xD8));
@@ -355,6 +366,13 @@ void TLoggingForm::ApplyFilter()
         }
     }
     ResetRows();
+}
+
+void TLoggingForm::ShowFilterReason(const QString& reason)
+{
+    FFilterReason->setText(reason);
+    FFilterReason->setVisible(!reason.isEmpty());
+    FFilter->setToolTip(reason);
 }
 
 void TLoggingForm::ResetRows()

@@ -72,6 +72,8 @@ protected:
 private:
     QWidget* BuildToolbar();
     QWidget* BuildFilterBar();
+    // Why the filter text was refused, beside the box and as its tip; nothing for an accepted one.
+    void ShowFilterReason(const QString& reason);
     QWidget* BuildPages();
     QWidget* BuildCounters();
     void ScheduleFlush();
@@ -109,6 +111,7 @@ private:
     QAction* FResend = nullptr;
     QAction* FClear = nullptr;
     QComboBox* FFilter = nullptr;
+    QLabel* FFilterReason = nullptr;
     QTabWidget* FPages = nullptr;
     QTableView* FList = nullptr;
     QCheckBox* FCompletePacket = nullptr;

@@ -74,8 +74,9 @@ std::unique_ptr<TBooleanExpression> TBooleanExpression::MakeExpression(TTokenEnu
     throw Exception(Tr("Quorix.Expressiontree", "Unexpected token in the filter"));
 }
 
-TBooleanExpressionTree::TBooleanExpressionTree(std::unique_ptr<TBooleanExpression> expr, bool isValid)
-    : FRoot(std::move(expr)), FIsValid(isValid)
+TBooleanExpressionTree::TBooleanExpressionTree(std::unique_ptr<TBooleanExpression> expr, bool isValid,
+                                               const QString& error)
+    : FRoot(std::move(expr)), FIsValid(isValid), FError(error)
 {
 }
 

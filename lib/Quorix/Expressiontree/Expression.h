@@ -68,11 +68,11 @@ private:
 };
 
 // A parsed filter. A text that could not be parsed gives a tree without root that is not valid;
-// such a filter is not active and lets every event through.
+// such a filter is not active and lets every event through. It keeps the reason it was refused.
 class TBooleanExpressionTree
 {
 public:
-    TBooleanExpressionTree(std::unique_ptr<TBooleanExpression> expr, bool isValid);
+    TBooleanExpressionTree(std::unique_ptr<TBooleanExpression> expr, bool isValid, const QString& error = {});
 
     // Whether the context's event passes; a tree without root answers IsValid. The tree keeps the
     // context until the next call.
@@ -82,6 +82,8 @@ public:
     bool IsActive() const { return GetIsActive(); }
     bool GetIsActive() const { return FIsValid; }
     const TBooleanExpression* Root() const { return FRoot.get(); }
+    // Why the text was refused; empty for a valid tree.
+    const QString& Error() const { return FError; }
 
 private:
     bool EvaluateExpression(const TBooleanExpression& expression) const;
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<TBooleanExpression> FRoot;
     const TFilterContext* FFilterContext = nullptr;
     bool FIsValid;
+    QString FError;
 };
 
 } // namespace Quorix

@@ -20,8 +20,8 @@ std::unique_ptr<TBooleanExpressionTree> TLexer::CreateExpressionTree(const QStri
         const std::vector<TToken> prefix = ToPrefixOrder(Tokenize(aTokenString));
         TTokenEnumerator enumerator(prefix);
         return std::make_unique<TBooleanExpressionTree>(TBooleanExpression::MakeExpression(enumerator), true);
-    } catch (const Exception&) {
-        return std::make_unique<TBooleanExpressionTree>(nullptr, false);
+    } catch (const Exception& e) {
+        return std::make_unique<TBooleanExpressionTree>(nullptr, false, e.Message());
     }
 }
 

@@ -19,7 +19,7 @@ public:
     TLexer() = delete;
 
     // The tree of the text; the caller owns it. A text that cannot be parsed, unbalanced
-    // parentheses included, gives a tree without root that is not valid.
+    // parentheses included, gives a tree without root that is not valid, with the reason.
     static std::unique_ptr<TBooleanExpressionTree> CreateExpressionTree(const QString& aTokenString);
 
     // Blanks are dropped everywhere; "(", ")", "!", "&" and "|" are operators and end the literal

@@ -202,8 +202,12 @@ void TDomastraBus::SocketError(QAbstractSocket::SocketError error)
     // The server closing the connection is its disconnect, not an error.
     if (error == QAbstractSocket::RemoteHostClosedError)
         return;
-    DoError(error == QAbstractSocket::HostNotFoundError ? TBusError::beCannotFindEndpoint
-                                                         : TBusError::beConnectionClosed);
+    // A server that was never reached did not close anything.
+    const bool unreached = error == QAbstractSocket::HostNotFoundError
+        || (!FSocketActive
+            && (error == QAbstractSocket::ConnectionRefusedError || error == QAbstractSocket::NetworkError
+                || error == QAbstractSocket::SocketTimeoutError));
+    DoError(unreached ? TBusError::beCannotFindEndpoint : TBusError::beConnectionClosed);
     Disconnect();
 }
 

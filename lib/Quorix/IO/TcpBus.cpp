@@ -12,6 +12,19 @@ namespace Quorix {
 
 namespace {
 
+bool IsUnreachable(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SocketTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QByteArray Fingerprint(const QSslCertificate& certificate)
 {
     return certificate.isNull() ? QByteArray() : certificate.digest(QCryptographicHash::Sha256).toHex();
@@ -105,6 +118,7 @@ void TTcpBus::ConnectSocket(bool encrypted)
     FTcpConnected = false;
     FEstablished = false;
     FSocketFailed = false;
+    FEndpointUnreachable = false;
     FConnectTimer.start(FTimeouts.Connect);
     const auto port = quint16(FPort);
     if (encrypted)
@@ -163,6 +177,9 @@ void TTcpBus::ClientError(QAbstractSocket::SocketError error)
     // A peer that closes or resets the connection ends it without an error.
     if (error != QAbstractSocket::RemoteHostClosedError)
         FSocketFailed = true;
+    // Refused, unreachable or unknown: the endpoint was never reached, whatever the key or TLS.
+    if (!FTcpConnected && IsUnreachable(error))
+        FEndpointUnreachable = true;
     if (FInSession && FClient->state() == QAbstractSocket::UnconnectedState)
         SessionClosed();
 }
@@ -225,6 +242,17 @@ void TTcpBus::SessionClosed()
     FInSession = false;
     FTcpConnected = false;
     FConnectTimer.stop();
+    if (FEndpointUnreachable) {
+        // Neither TLS nor the key was tried: a plain retry would meet the same refusal.
+        FEndpointUnreachable = false;
+        FSSLPhase = false;
+        StopTimers();
+        FAuthenticating = false;
+        ReportError(TBusError::beCannotFindEndpoint);
+        FEstablished = false;
+        DoDisconnect();
+        return;
+    }
     if (FSSLPhase) {
         FSSLPhase = false;
         FSSLDetectTimer.stop();

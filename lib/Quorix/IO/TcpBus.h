@@ -20,6 +20,9 @@ namespace Quorix {
 // unless TLS is required or the endpoint spoke TLS before; with an authorization key the key
 // goes out right after connecting and the first data that comes back confirms it.
 //
+// An endpoint that refuses the connection or cannot be reached is reported as beCannotFindEndpoint,
+// with or without a key or TLS.
+//
 // The gateway's certificate is checked: one that the system trusts, or the one pinned for the
 // endpoint. An endpoint met for the first time has its certificate pinned; a different
 // certificate later is reported as beSslFailed.
@@ -118,6 +121,8 @@ private:
     // The session was reported connected (DoConnect); its end by the endpoint is then an error.
     bool FEstablished = false;
     bool FSocketFailed = false;
+    // The socket failed before the TCP connection was made (refused, unreachable, unknown host).
+    bool FEndpointUnreachable = false;
     bool FClosingSocket = false;
     // One connection problem is reported per connection attempt.
     bool FErrorReported = false;

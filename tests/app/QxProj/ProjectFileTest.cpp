@@ -18,6 +18,7 @@
 #include "support/ModelEndToEnd.h"
 #include "support/TestModel.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 using namespace Quorix;
@@ -373,7 +374,10 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         Messages.clear();
         if (*c.Message == 0) {
             EXPECT_FALSE(read.Open());
-            EXPECT_EQ(Messages, QStringList{QStringLiteral("There was a problem reading the QZP file. It appears to be improperly formatted.")});
+            // The box names the file.
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("There was a problem reading the QZP file. It appears to be "
+                                                           "improperly formatted.\r\n\r\n")
+                                            + QDir::toNativeSeparators(Path(QStringLiteral("Bad.qzp")))});
         } else {
             try {
                 read.Open();

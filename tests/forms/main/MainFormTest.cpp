@@ -1,4 +1,5 @@
 #include "forms/main/MainFormFixture.h"
+#include "forms/main/ProgramMain.h"
 #include "forms/main/TrafficMeterChart.h"
 
 #include "forms/main/UnverifiedSnapshotDialog.h"
@@ -18,10 +19,20 @@
 #include "app/VerInfo.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Utils/Address.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTcpServer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -139,7 +150,7 @@ TEST_F(MainFormTest, AFailedOpenReportsAndAFailedSaveAsKeepsTheRecentList)
     auto form = MakeForm();
     WriteFile("Broken.qzp", "not a project");
     EXPECT_FALSE(form->OpenProject(Path("Broken.qzp")));
-    EXPECT_TRUE(Messages.contains("Failed to open project"));
+    EXPECT_TRUE(Messages.last().startsWith("Failed to open project\r\n\r\n")) << Messages.join('|').toStdString();
 
     ASSERT_TRUE(form->OpenProject(WriteProject("Home.qzp")));
     const QString recent = Settings.History(0);
@@ -438,6 +449,129 @@ TEST_F(MainFormTest, TheToolbarDropDownsReachTheOverflowMenu)
     form->UpdateActionStates();
     EXPECT_TRUE(form->Action(TCommandId::actEditLayers)->isEnabled());
     EXPECT_TRUE(SaveScreenshot(*form, "MainFormToolbar"));
+}
+
+TEST_F(MainFormTest, ARefusedConnectionWithAStoredKeySaysItCouldNotConnect)
+{
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", port)});
+    form->Project().Connection().NetworkPassword = "stored key";
+    form->UpdateActionStates();
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages, QStringList{"Could not connect to the specified port"});
+    EXPECT_FALSE(form->Project().Online());
+}
+
+TEST_F(MainFormTest, ADamagedProjectFileIsNamedInBothBoxes)
+{
+    auto form = MakeForm();
+    WriteFile("Damaged.qzp", "<?xml version=\"1.0\"?><Project><Modules><Module");
+    EXPECT_FALSE(form->OpenProject(Path("Damaged.qzp")));
+    ASSERT_EQ(Messages.size(), 2) << Messages.join('|').toStdString();
+    for (const QString& message : Messages)
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Path("Damaged.qzp")))) << message.toStdString();
+    EXPECT_TRUE(Messages.last().startsWith("Failed to open project"));
+}
+
+TEST_F(MainFormTest, ASaveIntoAReadOnlyFolderShowsTheSystemsReason)
+{
+    auto form = MakeForm();
+    ASSERT_TRUE(form->OpenProject(WriteProject("Home.qzp")));
+    // A folder that this process cannot write into; the super-user writes anywhere but in sysfs.
+    const QString folder = Path("ReadOnly");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool writable = QFile(folder + "/probe").open(QIODevice::WriteOnly);
+    FileAnswer = writable ? QStringLiteral("/sys/Home.qzp") : folder + "/Home.qzp";
+    Messages.clear();
+    EXPECT_FALSE(form->SaveProjectAs());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(Messages.size(), 1);
+    const QString message = Messages.first();
+    EXPECT_TRUE(message.startsWith("Failed to save current project.")) << message.toStdString();
+    const QString reason = QString("Cannot create file \"%1\". ").arg(FileAnswer);
+    EXPECT_TRUE(message.contains(reason)) << message.toStdString();
+    EXPECT_GT(message.size(), message.indexOf(reason) + reason.size()) << "the system's words follow";
+    EXPECT_FALSE(QFileInfo::exists(FileAnswer));
+}
+
+TEST_F(MainFormTest, SaveAsProposesTheProjectsNameInTheDocumentsFolder)
+{
+    auto form = MakeForm();
+    ASSERT_TRUE(form->OpenProject(WriteProject("Home.qzp")));
+    form->Project().SetName("Villa Rosa");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    // The real dialog, answered by hand.
+    SetFileDialogAnswerer({});
+    QString proposed;
+    QString folder;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = form->findChild<QFileDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        proposed = dialog->selectedFiles().value(0);
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    form->SaveProjectAs();
+    EXPECT_EQ(QFileInfo(proposed).fileName(), "Villa Rosa.qzp");
+    EXPECT_EQ(folder, QDir(documents).absolutePath());
+}
+
+TEST_F(MainFormTest, TreeColumnsAreWideEnoughForTheirHeadersAndEveryModuleType)
+{
+    TProject project;
+    project.SetFileName(Path("All.qzp"));
+    int address = 0x20;
+    for (int type = 1; type < ModuleTypeCount && address < 0xF0; ++type) {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType(type));
+        if (!module)
+            continue;
+        module->Addresses().SetMainAddress(uint8_t(address++));
+        module->FactoryDefaults();
+        project.Modules().Add(std::move(module));
+    }
+    ASSERT_TRUE(project.Save(false));
+    auto form = MakeForm({"QuorixLink", project.FileName()});
+    Settings.Debug().SetFastAdvancedMode(true);
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTreeView& tree = form->Tree();
+    tree.expandAll();
+    for (const TTreeColumn column : {TTreeColumn::tcAddress, TTreeColumn::tcType, TTreeColumn::tcBuild,
+                                     TTreeColumn::tcSerial, TTreeColumn::tcLayer}) {
+        const int i = int(column);
+        ASSERT_FALSE(tree.isColumnHidden(i));
+        const int width = tree.columnWidth(i);
+        EXPECT_GE(width, tree.header()->sectionSizeHint(i)) << i;
+        // What the view itself finds that the header and every shown cell need.
+        tree.resizeColumnToContents(i);
+        EXPECT_GE(width, tree.columnWidth(i)) << i;
+        tree.setColumnWidth(i, width);
+    }
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormTreeColumns"));
+}
+
+TEST(ProgramMain, WindowTitlesStayAsTheWindowsGiveThem)
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString style = QApplication::style()->name();
+    SetApplicationIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), "QuorixLink");
+    // Window systems add the display name to every title once one is set; until then it follows
+    // the application's name.
+    QCoreApplication::setApplicationName("Probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe");
+    QCoreApplication::setApplicationName(name);
+    QApplication::setStyle(style);
 }
 
 TEST(UnverifiedSnapshotDialog, ContinueOnlyOnceUnderstood)

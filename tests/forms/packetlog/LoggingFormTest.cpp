@@ -11,6 +11,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/PacketLog/PacketLog.h"
+#include "Quorix/Expressiontree.h"
 #include "support/AddressNotation.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QToolBar>
 
 #include <ctime>
+#include <map>
 
 namespace QuorixTest {
 namespace {
@@ -189,6 +192,96 @@ TEST_F(LoggingFormTest, AFilterNarrowsRowsAndCountersAndABadOneShowsAll)
     EXPECT_TRUE(Messages.contains("Hello! Enjoy using QuorixLink."));
     EXPECT_EQ(box->currentText(), "");
     EXPECT_EQ(Model().rowCount(), Log().Count());
+}
+
+TEST_F(LoggingFormTest, EnterAppliesTheTypedFilterNotALongerOneFromTheHistory)
+{
+    Open();
+    Traffic({0x30, 0x31});
+    TypeFilter("packet.direction == in & packet.addr == $31");
+    const int narrow = Model().rowCount();
+    TypeFilter("packet.direction == in");
+    auto* box = Logging->findChild<QComboBox*>("cmbFilter");
+    EXPECT_EQ(box->currentText(), "packet.direction == in");
+    EXPECT_EQ(box->itemText(0), "packet.direction == in");
+    EXPECT_EQ(Model().rowCount(), ReceivedRows().size());
+    EXPECT_GT(Model().rowCount(), narrow);
+}
+
+// Every example of the filter help, typed into the filter box, keeps the events it describes.
+TEST_F(LoggingFormTest, EveryHelpExampleFiltersAsItSays)
+{
+    Form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    Logging = std::make_unique<TLoggingForm>(Form->Project(), Settings);
+    Form->SetLoggingForm(Logging.get());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    TProject& project = Form->Project();
+    AddModule(project, TModuleType::KMQ38, 0x1409, 0x20);
+    AddModule(project, TModuleType::kmMETEO, 0x1409, 0x30);
+    const auto at = [](const char* when) {
+        return TTimestamp::FromDateTime(QDateTime::fromString(QString::fromLatin1(when), "yyyy-MM-dd HH:mm:ss"));
+    };
+    Log().Clear();
+    Log().Add(at("2017-04-03 12:00:00"), TPacketDirection::pIn, Frame(TPriority::yqHigh, 0x01, {0x00}));
+    Log().Add(at("2017-01-05 08:10:22"), TPacketDirection::pOut, Frame(TPriority::yqHigh, 0x04, {0x02}));
+    Log().Add(at("2018-02-01 09:00:00"), TPacketDirection::pIn, Frame(TPriority::yqHigh, 0x20, {0x00, 0x01, 0x07}));
+    Log().Add(at("2019-03-01 10:00:00"), TPacketDirection::pOut, Frame(TPriority::yqHigh, 0x30, {0x05, 0x00, 0x02}));
+    Log().Add(at("2020-05-01 11:00:00"), TPacketDirection::pIn, Frame(TPriority::yqHigh, 0x01, {0x03}));
+    const std::map<QString, QList<int>> shown = {
+        {"module.type == KMQ38", {2}},
+        {"packet.direction == in", {0, 2, 4}},
+        {"packet.command == $00", {0, 2}},
+        {"packet.addr <> [$01, $04]", {2, 3}},
+        {"packet.timestamp == [ymd, 20170403]", {0}},
+        {"packet.timestamp == [mis, 011022]", {1}},
+        {"packet.byte == [6, $02]", {3}},
+        {"packet.byte == [0, $04, true]", {0, 1, 2, 3, 4}},
+        {"(packet.addr == $01 & packet.command == $00) | module.type == KMMETEO", {0, 3}},
+    };
+    auto* reason = Logging->findChild<QLabel*>("lblFilterReason");
+    for (const TFilterHelpEntry& example : FilterHelpExamples()) {
+        const QString text = QString::fromLatin1(example.Term);
+        ASSERT_TRUE(shown.count(text)) << "no expectation for " << example.Term;
+        TypeFilter(text);
+        EXPECT_TRUE(Model().Filter().IsValid()) << example.Term << ": " << Model().Filter().Error().toStdString();
+        EXPECT_TRUE(reason->isHidden()) << example.Term;
+        QList<int> rows;
+        for (int row = 0; row < Model().rowCount(); ++row)
+            for (int i = 0; i < Log().Count(); ++i)
+                if (Model().RowEvent(row) == &Log().Item(i))
+                    rows << i;
+        EXPECT_EQ(rows, shown.at(text)) << example.Term;
+    }
+}
+
+TEST_F(LoggingFormTest, ARefusedFilterSaysWhyBesideTheRedBox)
+{
+    Open();
+    Form->resize(1000, 600);
+    auto* workspace = Form->findChild<QTabWidget*>("tabctrlWorkspace");
+    workspace->setCurrentWidget(Form->findChild<QWidget*>("tabLogging"));
+    Traffic({0x30});
+    auto* box = Logging->findChild<QComboBox*>("cmbFilter");
+    auto* reason = Logging->findChild<QLabel*>("lblFilterReason");
+    ASSERT_TRUE(box && reason);
+    TypeFilter("packet.addr < 5");
+    EXPECT_FALSE(Model().Filter().IsValid());
+    EXPECT_EQ(Model().rowCount(), Log().Count());
+    EXPECT_EQ(box->lineEdit()->palette().color(QPalette::Base), QColor(0xFF, 0xC8, 0xC8));
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), "Operator not supported");
+    EXPECT_EQ(box->toolTip(), "Operator not supported");
+    SaveScreenshot(*Form, "LoggingFormRefusedFilter");
+    TypeFilter("(packet.addr == $30");
+    EXPECT_EQ(reason->text(), "Parentheses do not match!");
+
+    // An accepted filter, and no filter at all, say nothing.
+    TypeFilter("packet.addr == $30");
+    EXPECT_TRUE(reason->isHidden());
+    EXPECT_EQ(box->toolTip(), QString());
+    TypeFilter("");
+    EXPECT_TRUE(reason->isHidden());
 }
 
 TEST_F(LoggingFormTest, ASavedLogLoadsAgainIntoTheSameRowsAndABadFileChangesNothing)

@@ -106,25 +106,39 @@ TEST_F(ExpressiontreeFilter, KeepsTheEventsItDescribes)
     }
 }
 
-TEST_F(ExpressiontreeFilter, AnInvalidFilterIsInactiveAndShowsEveryEvent)
+TEST_F(ExpressiontreeFilter, AnInvalidFilterIsInactiveAndShowsEveryEventAndKeepsItsReason)
 {
-    const char* const cases[] = {
-        "", "   ", "packet.addr < 5", "packet.addr==1 &", "&packet.addr==1", "!", "()",
-        "packet.timestamp == [ymd, 2017040]", "packet.timestamp == [yymd, 2017201704]",
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "The filter ends too early"},
+        {"   ", "The filter ends too early"},
+        {"packet.addr < 5", "Operator not supported"},
+        {"packet.addr==1 &", "The filter ends too early"},
+        {"&packet.addr==1", "The filter ends too early"},
+        {"!", "The filter ends too early"},
+        {"()", "The filter ends too early"},
+        {"packet.timestamp == [ymd, 2017040]", "Invalid expected length - actual length"},
+        {"packet.timestamp == [yymd, 2017201704]", "Year already parsed"},
         // Blanks never separate comparisons: this is one literal naming two operands.
-        "packet.addr==1 packet.command==2",
+        {"packet.addr==1 packet.command==2", "Not a byte"},
         // Unbalanced parentheses and a negative byte number are rejected filters too.
-        "(packet.addr==1", "packet.addr==1)", ")packet.addr==1(", "packet.byte == [-1, 4]",
+        {"(packet.addr==1", "Parentheses do not match!"},
+        {"packet.addr==1)", "Parentheses do not match!"},
+        {")packet.addr==1(", "Parentheses do not match!"},
+        {"packet.byte == [-1, 4]", "Bytenumber is negative"},
+        {"packet.addr == [1, 2", "Malformed list"},
+        {"module.type == KMNONE", "Module not found"},
     };
-    for (const char* filter : cases) {
+    for (const auto& [filter, reason] : cases) {
         const auto tree = TLexer::CreateExpressionTree(QString::fromLatin1(filter));
         EXPECT_FALSE(tree->IsValid()) << filter;
         EXPECT_FALSE(tree->IsActive()) << filter;
         EXPECT_EQ(tree->Root(), nullptr) << filter;
+        EXPECT_EQ(tree->Error(), QString::fromLatin1(reason)) << filter;
         Context.SetEvent(&Events[0]);
         EXPECT_FALSE(tree->Evaluate(Context)) << filter;
         EXPECT_EQ(Shown(QString::fromLatin1(filter)).size(), Events.size()) << filter;
     }
+    EXPECT_EQ(TLexer::CreateExpressionTree("packet.addr == 1")->Error(), QString());
 }
 
 TEST_F(ExpressiontreeFilter, NestingHasALimit)

@@ -361,7 +361,7 @@ TEST_F(DomastraBusTest, JunkCostsNoMoreThanTheBytesItOccupies)
     }
 }
 
-TEST_F(DomastraBusTest, ARefusedConnectionIsAClosedConnection)
+TEST_F(DomastraBusTest, ARefusedConnectionSaysTheServerCouldNotBeReached)
 {
     quint16 port = 0;
     {
@@ -374,7 +374,7 @@ TEST_F(DomastraBusTest, ARefusedConnectionIsAClosedConnection)
     EXPECT_TRUE(bus->IsConnecting());
     ASSERT_TRUE(WaitUntil([&] { return !log.isEmpty(); }, 2000));
     RunEventLoop(20);
-    EXPECT_EQ(log, QStringList{Error(TBusError::beConnectionClosed)});
+    EXPECT_EQ(log, QStringList{Error(TBusError::beCannotFindEndpoint)});
     EXPECT_FALSE(bus->Connected());
     EXPECT_FALSE(bus->IsConnecting());
 }

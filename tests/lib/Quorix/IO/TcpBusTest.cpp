@@ -307,7 +307,8 @@ TEST_F(TcpBusTest, AKeyThatIsNotConfirmedFailsTheConnectionOnce)
     }
 }
 
-TEST_F(TcpBusTest, ARefusedConnectionIsNeverReportedAsConnected)
+// Whatever the key or TLS option, a refused connection says that the endpoint could not be reached.
+TEST_F(TcpBusTest, ARefusedConnectionIsNeverReportedAsConnectedNorAsAnotherFailure)
 {
     quint16 port = 0;
     {
@@ -316,15 +317,16 @@ TEST_F(TcpBusTest, ARefusedConnectionIsNeverReportedAsConnected)
         port = closed.serverPort();
     }
     for (const QString& key : {QString(), QString("key")}) {
-        for (const TTCPSSL option : {TTCPSSL::tcpSSLOff, TTCPSSL::tcpSSLOn}) {
+        for (const TTCPSSL option : {TTCPSSL::tcpSSLOff, TTCPSSL::tcpSSLOn, TTCPSSL::tcpSSLAuto}) {
             bus = MakeBus();
             log.clear();
             bus->SetAuth(key);
             OpenOn(port, option);
             ASSERT_TRUE(Settle());
             RunEventLoop(50);
-            const TBusError error = option == TTCPSSL::tcpSSLOn ? TBusError::beSslFailed : TBusError::beUnexpectedError;
-            EXPECT_EQ(log, QStringList({Error(error), "disconnect"})) << key.toStdString() << int(option);
+            EXPECT_EQ(log, QStringList({Error(TBusError::beCannotFindEndpoint), "disconnect"}))
+                << key.toStdString() << int(option);
+            EXPECT_FALSE(bus->Connected());
         }
     }
 }
