@@ -34,7 +34,7 @@ TDetectorPage::TDetectorPage(TProject& project, const TModResource* resources, Q
     auto* buttons = new QHBoxLayout;
     auto* selectAll = new QPushButton(Tr("QxMain", "Select &all"), this);
     selectAll->setObjectName(QStringLiteral("btnSelectAll"));
-    auto* deselectAll = new QPushButton(Tr("QxMain", "&Deselect all"), this);
+    auto* deselectAll = new QPushButton(Tr("QxMain", "Dese&lect all"), this);
     deselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
     buttons->addWidget(selectAll);
     buttons->addWidget(deselectAll);

@@ -149,6 +149,7 @@ TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
 {
     auto refusing = std::make_unique<TRefusingClockModule>();
     refusing->Addresses().SetMainAddress(0x30);
+    refusing->SetBuild(0x1908);
     refusing->FactoryDefaults();
     EXPECT_FALSE(refusing->Deserialize(refusing->Build(), false));
     TModule* module = Project.Modules().Add(std::move(refusing));

@@ -146,7 +146,7 @@ TEST_F(DetectorPageTest, ListsEachOperatedChannelOnceAsTheCategoriesAllow)
     page.Tree().expandAll();
     SaveScreenshot(*form, "DetectorPage");
 
-    // "&Deselect all" unticks every box.
+    // "Dese&lect all" unticks every box.
     page.findChild<QPushButton*>("btnDeselectAll")->click();
     EXPECT_EQ(page.Categories().GetCategories(), 0u);
 }
