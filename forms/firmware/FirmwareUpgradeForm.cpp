@@ -1,6 +1,7 @@
 #include "forms/firmware/FirmwareUpgradeForm.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/ModalWait.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
@@ -632,27 +633,16 @@ void TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
 void TFirmwareUpgradeSelectionForm::WaitForDaliAddresses(TModule& module)
 {
     auto& dali = dynamic_cast<TDali&>(module);
-    QDialog wait(this);
-    wait.setObjectName(QStringLiteral("DaliAddressingWait"));
-    wait.setWindowTitle(Tr("QxFirmware", "Please wait"));
-    wait.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QHBoxLayout(&wait);
-    auto* icon = new QLabel(&wait);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    layout->addWidget(icon);
-    layout->addWidget(new QLabel(Tr("QxFirmware", "Please wait while we get the DALI addresses in your DALI installation."),
-                                 &wait));
     // The box closes itself when the gateway is done, or at the latest after the wait limit.
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &wait, &QDialog::reject);
+    TModalWait wait(this, Tr("QxFirmware", "Please wait"),
+                    Tr("QxFirmware", "Please wait while we get the DALI addresses in your DALI installation."));
+    wait.Dialog().setObjectName(QStringLiteral("DaliAddressingWait"));
     auto* listener = dali.OnAddressingChanged().Add([&wait](TDali* sender) {
         if (!sender->Addressing())
-            QTimer::singleShot(0, &wait, &QDialog::accept);
+            wait.Finish();
     });
     dali.Tx_Address(false);
-    limit.start(FOptions.DaliWaitLimit);
-    ExecDialog(wait);
+    wait.Run(FOptions.DaliWaitLimit);
     dali.OnAddressingChanged().Remove(listener);
 }
 

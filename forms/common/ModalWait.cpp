@@ -1,0 +1,112 @@
+#include "forms/common/ModalWait.h"
+
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+class TModalWait::TBox : public QDialog
+{
+public:
+    TBox(QWidget* parent, const QString& title, const QString& text) : QDialog(parent)
+    {
+        setWindowTitle(title);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        auto* layout = new QVBoxLayout(this);
+        auto* row = new QHBoxLayout;
+        auto* icon = new QLabel(this);
+        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        row->addWidget(icon);
+        auto* label = new QLabel(text, this);
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
+        layout->addLayout(row);
+        FButtons = new QDialogButtonBox(this);
+        FButtons->hide();
+        layout->addWidget(FButtons);
+        Limit.setSingleShot(true);
+        connect(&Limit, &QTimer::timeout, this, [this] { End(TOutcome::TimedOut); });
+    }
+
+    void AddCancel(const QString& caption)
+    {
+        auto* button = FButtons->addButton(caption, QDialogButtonBox::RejectRole);
+        button->setObjectName(QStringLiteral("ModalWaitCancel"));
+        connect(button, &QPushButton::clicked, this, [this] { End(TOutcome::Cancelled); });
+        FButtons->show();
+        Cancellable = true;
+    }
+
+    void End(TOutcome outcome)
+    {
+        Outcome = outcome;
+        Limit.stop();
+        done(outcome == TOutcome::Finished ? Accepted : Rejected);
+    }
+
+    // Escape cancels only a wait that offers to cancel.
+    void reject() override
+    {
+        if (Cancellable)
+            End(TOutcome::Cancelled);
+    }
+
+    QTimer Limit;
+    TOutcome Outcome = TOutcome::Cancelled;
+    bool Cancellable = false;
+
+private:
+    QDialogButtonBox* FButtons;
+};
+
+TModalWait::TModalWait(QWidget* parent, const QString& title, const QString& text)
+    : FBox(std::make_unique<TBox>(parent, title, text))
+{
+}
+
+TModalWait::~TModalWait() = default;
+
+void TModalWait::SetCancelCaption(const QString& caption)
+{
+    FBox->AddCancel(caption);
+}
+
+QDialog& TModalWait::Dialog()
+{
+    return *FBox;
+}
+
+void TModalWait::Finish()
+{
+    FFinished = true;
+    if (FBox->isVisible())
+        FBox->End(TOutcome::Finished);
+}
+
+void TModalWait::Cancel()
+{
+    if (FBox->isVisible())
+        FBox->End(TOutcome::Cancelled);
+}
+
+TModalWait::TOutcome TModalWait::Run(int limitMs)
+{
+    if (FFinished)
+        return TOutcome::Finished;
+    FBox->Outcome = TOutcome::Cancelled;
+    if (limitMs > 0)
+        FBox->Limit.start(limitMs);
+    ExecDialog(*FBox);
+    FBox->Limit.stop();
+    return FFinished ? TOutcome::Finished : FBox->Outcome;
+}
+
+} // namespace Quorix
