@@ -83,13 +83,33 @@ bool IsCoveredByOtherButton(const TModule& module, const TChannel& channel)
     return false;
 }
 
+QString ResponseTimeText(TResponseTime value)
+{
+    switch (value) {
+    case TResponseTime::rt65ms:
+        return Tr("QxApp", "Immediately");
+    case TResponseTime::rt500ms:
+        return Tr("QxApp", "0.5s");
+    case TResponseTime::rt1s:
+        return Tr("QxApp", "1s");
+    case TResponseTime::rt2s:
+        return Tr("QxApp", "2s");
+    case TResponseTime::rt3s:
+        return Tr("QxApp", "3s");
+    case TResponseTime::rtDisabled:
+        return Tr("QxApp", "Disabled");
+    }
+    return {};
+}
+
 void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled)
 {
-    QStringList items{Tr("QxApp", "Immediately")};
+    QStringList items{ResponseTimeText(TResponseTime::rt65ms)};
     if (!channel.Options().Contains(TChannelOption::coVirtual))
-        items << Tr("QxApp", "0.5s") << Tr("QxApp", "1s") << Tr("QxApp", "2s") << Tr("QxApp", "3s");
+        for (const TResponseTime time : {TResponseTime::rt500ms, TResponseTime::rt1s, TResponseTime::rt2s, TResponseTime::rt3s})
+            items << ResponseTimeText(time);
     if (withDisabled)
-        items << Tr("QxApp", "Disabled");
+        items << ResponseTimeText(TResponseTime::rtDisabled);
     const QSignalBlocker blocker(&list);
     list.clear();
     list.addItems(items);

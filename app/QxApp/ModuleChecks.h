@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Quorix/Enums.h"
 #include "Quorix/Firmware/History.h"
+
+#include <QString>
 
 class QComboBox;
 
@@ -28,6 +31,8 @@ bool IsDualOrMultiButton(TChannel& channel);
 // numbers that holds it, or in dual mode as its partner.
 bool IsCoveredByOtherButton(const TModule& module, const TChannel& channel);
 
+// "Immediately", "0.5s", "1s", "2s", "3s" or "Disabled".
+QString ResponseTimeText(TResponseTime value);
 // "Immediately", "0.5s", "1s", "2s", "3s", and "Disabled" when asked for; a virtual channel only
 // "Immediately" (and "Disabled"). Filled without a change signal.
 void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled);

@@ -2,6 +2,10 @@
 
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/windows/ClockModuleWindow.h"
+#include "forms/config/windows/DisplayButtonWindow.h"
+#include "forms/config/windows/InfraredReceiverWindow.h"
+#include "forms/config/windows/PushButtonWindows.h"
+#include "forms/config/windows/RfReceiverWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -146,16 +150,16 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormDC", NotBuiltYet},
     {"TConfigFormEL", NotBuiltYet},
     {"TConfigFormGP", NotBuiltYet},
-    {"TConfigFormIN", NotBuiltYet},
+    {"TConfigFormIN", &Make<TConfigFormIN>},
     {"TConfigFormIN_V2", NotBuiltYet},
-    {"TConfigFormIR", NotBuiltYet},
+    {"TConfigFormIR", &Make<TConfigFormIR>},
     {"TConfigFormKP", NotBuiltYet},
     {"TConfigFormMETEO", NotBuiltYet},
     {"TConfigFormOLED", NotBuiltYet},
     {"TConfigFormOLED_V2", NotBuiltYet},
-    {"TConfigFormPB", NotBuiltYet},
-    {"TConfigFormPB_V2", NotBuiltYet},
-    {"TConfigFormPD", NotBuiltYet},
+    {"TConfigFormPB", &Make<TConfigFormPB>},
+    {"TConfigFormPB_V2", &Make<TConfigFormPB_V2>},
+    {"TConfigFormPD", &Make<TConfigFormPD>},
     {"TConfigFormPIR", NotBuiltYet},
     {"TConfigFormPIR_20", NotBuiltYet},
     {"TConfigFormQ05", NotBuiltYet},
@@ -176,8 +180,8 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ76", NotBuiltYet},
     {"TConfigFormQ76_V2", NotBuiltYet},
     {"TConfigFormQ77_20", NotBuiltYet},
-    {"TConfigFormRF", NotBuiltYet},
-    {"TConfigFormRY_V2", NotBuiltYet},
+    {"TConfigFormRF", &Make<TConfigFormRF>},
+    {"TConfigFormRY_V2", &Make<TConfigFormRY_V2>},
     {"TConfigFormRY_V3", NotBuiltYet},
     {"TConfigFormTC", NotBuiltYet},
     {"TConfigFormTS", NotBuiltYet},

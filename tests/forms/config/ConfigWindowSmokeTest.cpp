@@ -136,7 +136,7 @@ TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOrNotBuiltYetOpensNothing)
 {
     bool shown = false;
     SetDialogAnswerer([&](QDialog&) { shown = true; });
-    for (const TModuleType type : {TModuleType::KMQ02, TModuleType::KMQ16}) {
+    for (const TModuleType type : {TModuleType::KMQ02, TModuleType::KMQ18}) {
         TModule* module = AddModule(type, 0x1409);
         ASSERT_NE(module, nullptr);
         EXPECT_FALSE(CanConfigureModule(*module));

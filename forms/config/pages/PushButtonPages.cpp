@@ -1,0 +1,482 @@
+#include "forms/config/pages/PushButtonPages.h"
+
+#include "forms/common/Labels.h"
+#include "forms/config/dialogs/ButtonModeDialogs.h"
+#include "forms/config/framework/FieldBinder.h"
+#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/pages/PushButtonRules.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/ModuleChecks.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
+#include "Quorix/Core/Models/MotionGlassPanels.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Translate.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+const char* const ButtonsContext = "PushButtonConfigForm";
+const char* const ModesContext = "ButtonModeFrame";
+const char* const InvertedContext = "InvertedFrame";
+
+const QColor ModeColour(82, 129, 167);
+const QColor UsedChannelColour(146, 163, 176);
+const QColor FreeChannelColour(230, 238, 245);
+
+// Modules whose buttons can never be switched off.
+bool ButtonsAlwaysReact(const TModule& module)
+{
+    const TModuleType type = module.TypeId();
+    return type == TModuleType::KMQ01 || type == TModuleType::KMQ05 || type == TModuleType::KMQ11;
+}
+
+bool IsRelayModule(TModuleType type)
+{
+    using T = TModuleType;
+    for (const T relay : {T::KMQ16, T::KMQ17, T::KMQ27, T::KMQ16_20, T::KMQ17_20, T::KMQ39, T::KMQ16_10, T::KMQ17_10})
+        if (type == relay)
+            return true;
+    return false;
+}
+
+QString LongPressedTimeText(TLongPressedTime time)
+{
+    return QStringList{QStringLiteral("1s"), QStringLiteral("2s"), QStringLiteral("3s")}.value(int(time));
+}
+
+void PaintCell(QTreeWidgetItem& item, int column, const QColor& background)
+{
+    item.setBackground(column, background);
+    item.setForeground(column, Qt::white);
+    QFont font = item.font(column);
+    font.setBold(true);
+    item.setFont(column, font);
+}
+
+} // namespace
+
+// ---- Push buttons ----
+
+TPushButtonConfigForm::TPushButtonConfigForm(QWidget* parent)
+    : TConfigPart(parent), FNameHint(new QLabel), FLongPressedCombo(new QComboBox),
+      FLongPressedLabel(new QLabel(Tr(ButtonsContext, "Long pressed time:"))),
+      FLongPressedWarning(CreateTextLabel(
+          Tr(ButtonsContext, "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module")))
+{
+    setObjectName(QStringLiteral("TPushButtonConfigForm"));
+    FNameHint->setObjectName(QStringLiteral("lblNameHint"));
+    FNameHint->setWordWrap(true);
+    FLongPressedCombo->setObjectName(QStringLiteral("cbLongPressedDelay"));
+    FLongPressedCombo->setToolTip(Tr(ButtonsContext, "Time during which a button needs to be pressed before it will "
+                                                     "be considered 'long pressed'"));
+    FLongPressedWarning->setObjectName(QStringLiteral("lblLongPressedWarning"));
+    FillChoices(*FLongPressedCombo, {{Tr(ButtonsContext, "1s"), int(TLongPressedDelay::lpd1s)},
+                                     {Tr(ButtonsContext, "2s"), int(TLongPressedDelay::lpd2s)}});
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(FNameHint, 0, 0, 1, 4);
+    for (int i = 0; i < MaxButtons; ++i) {
+        const QString number = QString::number(i + 1);
+        TButtonRow& row = FRows[i];
+        row.Label = new QLabel(Tr(ButtonsContext, "Button %1:").arg(i + 1));
+        row.Name = new QLineEdit(Tr(ButtonsContext, "Pushbutton %1").arg(i + 1));
+        row.Name->setObjectName(QStringLiteral("txtButton") + number);
+        row.ResponseTime = new QComboBox;
+        row.ResponseTime->setObjectName(QStringLiteral("cbResponseTime") + number);
+        row.Hint = new QLabel;
+        row.Hint->setObjectName(QStringLiteral("imgResponseTime") + number);
+        row.Hint->setFixedWidth(20);
+        grid->addWidget(row.Label, i + 1, 0);
+        grid->addWidget(row.Name, i + 1, 1);
+        grid->addWidget(row.ResponseTime, i + 1, 2);
+        grid->addWidget(row.Hint, i + 1, 3);
+        connect(row.Name, &QLineEdit::editingFinished, this, [this, i] { NameEdited(i); });
+        connect(row.ResponseTime, &QComboBox::activated, this, [this, i] { ResponseTimeChosen(i); });
+    }
+    auto* delayText = new QLabel(Tr(ButtonsContext, "This is the delay before a button will be considered pressed."));
+    delayText->setWordWrap(true);
+    grid->addWidget(delayText, MaxButtons + 1, 0, 1, 4);
+    grid->addWidget(FLongPressedLabel, MaxButtons + 2, 0);
+    grid->addWidget(FLongPressedCombo, MaxButtons + 2, 1);
+    grid->addWidget(FLongPressedWarning, MaxButtons + 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    connect(FLongPressedCombo, &QComboBox::activated, this, [this] {
+        if (FLongPressedDelay)
+            FLongPressedDelay->SetLongPressedDelay(TLongPressedDelay(FLongPressedCombo->currentData().toInt()));
+    });
+}
+
+void TPushButtonConfigForm::ModuleAssigned()
+{
+    FChannels.clear();
+    for (TChannel* channel : Module()->Channels())
+        if (dynamic_cast<IResponseTime*>(channel) && int(FChannels.size()) < MaxButtons)
+            FChannels.push_back(channel);
+    FLongPressedDelay = dynamic_cast<IModuleLongPressedDelay*>(Module());
+    for (QWidget* control : {static_cast<QWidget*>(FLongPressedCombo), static_cast<QWidget*>(FLongPressedLabel),
+                             static_cast<QWidget*>(FLongPressedWarning)})
+        control->setVisible(FLongPressedDelay != nullptr);
+}
+
+void TPushButtonConfigForm::Load()
+{
+    for (int i = 0; i < MaxButtons; ++i) {
+        const bool used = i < int(FChannels.size());
+        for (QWidget* control : {static_cast<QWidget*>(FRows[i].Label), static_cast<QWidget*>(FRows[i].Name),
+                                 static_cast<QWidget*>(FRows[i].ResponseTime), static_cast<QWidget*>(FRows[i].Hint)})
+            control->setVisible(used);
+        if (!used)
+            continue;
+        FRows[i].Name->setMaxLength(FChannels[std::size_t(i)]->CaptionSize());
+        FRows[i].Name->setText(FChannels[std::size_t(i)]->GetCaption());
+        FRows[i].Name->setModified(false);
+    }
+    RefreshResponseTimes();
+    if (FLongPressedDelay)
+        SelectChoice(*FLongPressedCombo, int(FLongPressedDelay->GetLongPressedDelay()));
+    const int numChar = FChannels.empty() ? 0 : FChannels.front()->CaptionSize();
+    FNameHint->setText(Tr(ButtonsContext, "Try to choose descriptive names that describe the location of the button. "
+                                          "Names are limited to {numChar} characters.")
+                           .replace(QStringLiteral("{numChar}"), QString::number(numChar)));
+}
+
+void TPushButtonConfigForm::Save()
+{
+    // A name typed without leaving its box.
+    for (int i = 0; i < int(FChannels.size()); ++i)
+        NameEdited(i);
+}
+
+void TPushButtonConfigForm::RefreshResponseTimes()
+{
+    TModule& module = *Module();
+    for (int i = 0; i < int(FChannels.size()); ++i) {
+        TChannel& channel = *FChannels[std::size_t(i)];
+        QComboBox& combo = *FRows[i].ResponseTime;
+        const bool covered = IsCoveredByOtherButton(module, channel);
+        FillResponseTimes(channel, combo, !ButtonsAlwaysReact(module) && !covered);
+        SelectResponseTime(channel, combo, ResponseTimeCode(channel));
+        combo.setEnabled(true);
+        SetHint(i, QStyle::SP_CustomBase, {});
+        if (covered)
+            SetHint(i, QStyle::SP_MessageBoxInformation,
+                    Tr(ButtonsContext, "This button is used in a dual or multi button mode of another channel, "
+                                       "therefore its reaction time cannot be set to disabled."));
+        else if (IsDualButton(channel)) {
+            SetHint(i, QStyle::SP_MessageBoxWarning,
+                    Tr(ButtonsContext, "This button is configured with dual mode, therefore its reaction time cannot "
+                                       "be changed. Please set it to single mode first."));
+            combo.setEnabled(false);
+        } else if (IsMultiButton(channel)) {
+            SetHint(i, QStyle::SP_MessageBoxWarning,
+                    Tr(ButtonsContext, "This button is configured with multi mode, therefore its reaction time "
+                                       "cannot be changed. Please set it to single mode first."));
+            combo.setEnabled(false);
+        }
+    }
+}
+
+void TPushButtonConfigForm::SetHint(int index, QStyle::StandardPixmap image, const QString& hint)
+{
+    QLabel& label = *FRows[index].Hint;
+    label.setToolTip(hint);
+    if (hint.isEmpty())
+        label.clear();
+    else
+        label.setPixmap(style()->standardIcon(image).pixmap(16, 16));
+}
+
+void TPushButtonConfigForm::NameEdited(int index)
+{
+    QLineEdit& name = *FRows[index].Name;
+    if (!name.isModified())
+        return;
+    name.setModified(false);
+    FChannels[std::size_t(index)]->SetCaption(name.text());
+    if (OnChange)
+        OnChange();
+}
+
+void TPushButtonConfigForm::ResponseTimeChosen(int index)
+{
+    TChannel& channel = *FChannels[std::size_t(index)];
+    QComboBox& combo = *FRows[index].ResponseTime;
+    if (IsDualOrMultiButton(channel))
+        SelectChoice(combo, int(TResponseTime::rt65ms));
+    if (combo.currentIndex() < 0)
+        return;
+    SetResponseTimeCode(channel, combo.currentData().toInt());
+    if (OnChange)
+        OnChange();
+}
+
+// ---- Button modes ----
+
+TButtonModeFrame::TButtonModeFrame(QWidget* parent)
+    : TConfigPart(parent),
+      FList(CreateChannelList("VT", {Tr(ModesContext, "Button"), Tr(ModesContext, "Mode")}, QAbstractItemView::SingleSelection)),
+      FEdit(CreateNamedAction(this, Tr(ModesContext, "&Edit"), "actEdit")),
+      FReset(CreateNamedAction(this, Tr(ModesContext, "&Reset"), "actReset")),
+      FResetAll(CreateNamedAction(this, Tr(ModesContext, "Reset &all"), "actResetAll"))
+{
+    setObjectName(QStringLiteral("TButtonModeFrame"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateActionBar({FEdit, FReset, FResetAll}));
+    layout->addWidget(FList);
+    connect(FEdit, &QAction::triggered, this, [this] { Edit(); });
+    connect(FReset, &QAction::triggered, this, [this] { Reset(); });
+    connect(FResetAll, &QAction::triggered, this, [this] { ResetAll(); });
+    connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] { Edit(); });
+    connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+}
+
+void TButtonModeFrame::ModuleAssigned()
+{
+    FChannels.clear();
+    for (TChannel* channel : Module()->Channels()) {
+        auto* mode = dynamic_cast<IButtonMode*>(channel);
+        if (mode && !mode->GetSupportedModes().IsEmpty() && !channel->Options().Contains(TChannelOption::coVirtual))
+            FChannels.push_back(channel);
+    }
+    QStringList columns{Tr(ModesContext, "Button"), Tr(ModesContext, "Mode")};
+    for (int k = 1; k <= ChannelColumns(); ++k)
+        columns << QStringLiteral("CH%1").arg(k);
+    FList->setHeaderLabels(columns);
+    FList->header()->resizeSection(0, 180);
+    FList->header()->resizeSection(1, 90);
+    for (int k = 0; k < ChannelColumns(); ++k) {
+        FList->header()->resizeSection(k + 2, 45);
+        FList->headerItem()->setTextAlignment(k + 2, Qt::AlignCenter);
+    }
+}
+
+int TButtonModeFrame::ChannelColumns() const
+{
+    if (dynamic_cast<TKMQ42*>(Module()))
+        return 4;
+    if (dynamic_cast<TEdgeLitOled*>(Module()))
+        return 32;
+    return 8;
+}
+
+void TButtonModeFrame::Load()
+{
+    FillModeOverview();
+}
+
+void TButtonModeFrame::FillModeOverview()
+{
+    TModule& module = *Module();
+    TChannel* selected = Selected();
+    FList->clear();
+    const int columns = ChannelColumns();
+    for (TChannel* channel : FChannels) {
+        auto& mode = dynamic_cast<IButtonMode&>(*channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        item->setText(0, channel->GetFullCaption());
+        const TPushButtonMode current = mode.GetMode();
+        const int from = mode.GetMultiModeFrom();
+        const int to = mode.GetMultiModeTo();
+        QString modeText = Tr(ModesContext, "Single");
+        if (current == TPushButtonMode::pbmDual)
+            modeText = Tr(ModesContext, "Dual");
+        else if (current == TPushButtonMode::pbmMulti)
+            modeText = ButtonAutoReset(*channel) ? Tr(ModesContext, "MULTI (RST)") : Tr(ModesContext, "Multi");
+        item->setText(1, modeText);
+        PaintCell(*item, 1, ModeColour);
+        for (int k = 1; k <= columns; ++k) {
+            QString text;
+            if (current == TPushButtonMode::pbmSingle && k == channel->ChannelIdx())
+                text = QString::number(k);
+            else if (current == TPushButtonMode::pbmDual && k == from)
+                text = QStringLiteral("S");
+            else if (current == TPushButtonMode::pbmDual && k == to)
+                if (auto* dual = dynamic_cast<IDualModeLongPressedTime*>(&module))
+                    text = LongPressedTimeText(dual->GetDualModeLongPressedTime());
+            if (current == TPushButtonMode::pbmMulti && from <= k && k <= to)
+                text = QStringLiteral("%1>").arg(k);
+            item->setText(k + 1, text);
+            item->setTextAlignment(k + 1, Qt::AlignCenter);
+            PaintCell(*item, k + 1, text.isEmpty() ? FreeChannelColour : UsedChannelColour);
+        }
+        item->setDisabled(!HasAssignedAddress(*channel) || IsCounterInput(module, *channel));
+    }
+    ReselectChannels(*FList, {selected});
+    UpdateActions();
+}
+
+TChannel* TButtonModeFrame::Selected() const
+{
+    return SingleSelectedChannel(*FList);
+}
+
+void TButtonModeFrame::UpdateActions()
+{
+    FEdit->setEnabled(Selected() != nullptr);
+    FReset->setEnabled(Selected() != nullptr);
+}
+
+void TButtonModeFrame::Notify()
+{
+    if (OnNotify)
+        OnNotify();
+    RequestUpdate();
+}
+
+void TButtonModeFrame::Edit()
+{
+    TChannel* channel = Selected();
+    if (!channel)
+        return;
+    try {
+        TMultiFunctionDialog dialog(this, *channel);
+        if (ExecDialog(dialog) != QDialog::Accepted)
+            return;
+    } catch (const Exception& e) {
+        Quorix::ShowError(e.Message());
+        return;
+    }
+    FillModeOverview();
+    Notify();
+}
+
+void TButtonModeFrame::Reset()
+{
+    TChannel* channel = Selected();
+    if (!channel)
+        return;
+    if (AskConfirmation(Tr(ModesContext, "Reset this button mode to factory default?"), false) == TModalResult::mrYes)
+        ResetButtonMode(*channel);
+    FillModeOverview();
+    Notify();
+}
+
+void TButtonModeFrame::ResetAll()
+{
+    if (AskConfirmation(Tr(ModesContext, "Reset all button modes to factory defaults?"), false) != TModalResult::mrYes)
+        return;
+    for (TChannel* channel : FChannels)
+        ResetButtonMode(*channel);
+    FillModeOverview();
+    Notify();
+}
+
+// ---- NO/NC ----
+
+TInvertedFrame::TInvertedFrame(QWidget* parent)
+    : TConfigPart(parent),
+      FList(CreateChannelList("VT", {Tr(InvertedContext, "Channel"), Tr(InvertedContext, "NO/NC")},
+                        QAbstractItemView::ExtendedSelection)),
+      FNormallyOpen(CreateNamedAction(this, Tr(InvertedContext, "&NO"), "actNormallyOpen")),
+      FNormallyClosed(CreateNamedAction(this, Tr(InvertedContext, "N&C"), "actNormallyClosed")),
+      FInvert(CreateNamedAction(this, Tr(InvertedContext, "&Invert"), "actInvert")), FWarning(new QLabel)
+{
+    setObjectName(QStringLiteral("TInvertedFrame"));
+    FWarning->setObjectName(QStringLiteral("pnlWarning"));
+    FWarning->setWordWrap(true);
+    FWarning->setStyleSheet(QStringLiteral("background: #fff4c0; padding: 4px"));
+    FWarning->setText(Tr(InvertedContext, "One or more channels have their reaction time set to 'Disabled' (cfr. tab "
+                                          "'General') and therefore can not be modified"));
+    FWarning->hide();
+    FList->header()->resizeSection(0, 220);
+
+    auto* info = new QGridLayout;
+    auto* open = CreateTitleLabel(Tr(InvertedContext, "Normally open (default)"), this);
+    auto* closed = CreateTitleLabel(Tr(InvertedContext, "Normally closed"), this);
+    info->addWidget(open, 0, 0);
+    info->addWidget(new QLabel(Tr(InvertedContext, "Normal usage")), 0, 1);
+    info->addWidget(closed, 1, 0);
+    info->addWidget(new QLabel(Tr(InvertedContext, "Inverted")), 1, 1);
+    info->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(CreateActionBar({FNormallyOpen, FNormallyClosed, FInvert}));
+    layout->addWidget(FWarning);
+    layout->addWidget(FList, 1);
+    layout->addLayout(info);
+    connect(FNormallyOpen, &QAction::triggered, this, [this] { SetSelected(0); });
+    connect(FNormallyClosed, &QAction::triggered, this, [this] { SetSelected(1); });
+    connect(FInvert, &QAction::triggered, this, [this] { SetSelected(-1); });
+    connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+}
+
+void TInvertedFrame::ModuleAssigned()
+{
+    FChannels.clear();
+    for (TChannel* channel : Module()->Channels())
+        if (auto* inverted = dynamic_cast<IInverted*>(channel); inverted && inverted->GetCanUserSetInverted())
+            FChannels.push_back(channel);
+}
+
+void TInvertedFrame::Load()
+{
+    FillTree();
+}
+
+bool TInvertedFrame::RowDisabled(TChannel& channel, bool& disabledResponse) const
+{
+    const TModule& module = *Module();
+    disabledResponse = ResponseTimeCode(channel) == int(TResponseTime::rtDisabled);
+    return disabledResponse ||
+           (channel.Options().Contains(TChannelOption::coVirtual) && IsRelayModule(module.TypeId())) ||
+           IsCounterInput(module, channel);
+}
+
+void TInvertedFrame::FillTree()
+{
+    std::vector<TChannel*> selected = SelectedChannels(*FList);
+    FList->clear();
+    bool anyDisabledResponse = false;
+    for (TChannel* channel : FChannels) {
+        const bool inverted = dynamic_cast<IInverted&>(*channel).GetInverted();
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        item->setText(0, channel->GetFullCaption());
+        item->setText(1, inverted ? Tr(InvertedContext, "Normally closed (NC)") : Tr(InvertedContext, "Normally open (NO)"));
+        item->setIcon(1, style()->standardIcon(inverted ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
+        bool disabledResponse = false;
+        item->setDisabled(RowDisabled(*channel, disabledResponse));
+        anyDisabledResponse = anyDisabledResponse || disabledResponse;
+    }
+    ReselectChannels(*FList, selected);
+    FWarning->setVisible(anyDisabledResponse);
+    UpdateActions();
+}
+
+void TInvertedFrame::UpdateActions()
+{
+    const bool any = !FList->selectedItems().isEmpty();
+    for (QAction* action : {FNormallyOpen, FNormallyClosed, FInvert})
+        action->setEnabled(any);
+}
+
+void TInvertedFrame::SetSelected(int mode)
+{
+    for (TChannel* channel : SelectedChannels(*FList)) {
+        auto& inverted = dynamic_cast<IInverted&>(*channel);
+        inverted.SetInverted(mode < 0 ? !inverted.GetInverted() : mode == 1);
+    }
+    FillTree();
+}
+
+} // namespace Quorix

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+
+#include <QStyle>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace Quorix {
+
+class IModuleLongPressedDelay;
+
+// Names and response times of the module's buttons (at most eight) and the module's long-pressed
+// delay. Every edit goes into the model at once. Sends nothing.
+class TPushButtonConfigForm : public TConfigPart
+{
+public:
+    static constexpr int MaxButtons = 8;
+
+    explicit TPushButtonConfigForm(QWidget* parent = nullptr);
+
+    // After a name or response-time edit.
+    std::function<void()> OnChange;
+
+    // The response-time lists, again from the channels' modes.
+    void RefreshResponseTimes();
+
+    void ModuleAssigned() override;
+    void Load() override;
+    void Save() override;
+
+private:
+    struct TButtonRow
+    {
+        QLabel* Label;
+        QLineEdit* Name;
+        QComboBox* ResponseTime;
+        QLabel* Hint;
+    };
+    void NameEdited(int index);
+    void ResponseTimeChosen(int index);
+    void SetHint(int index, QStyle::StandardPixmap image, const QString& hint);
+
+    TChannelArray FChannels;
+    IModuleLongPressedDelay* FLongPressedDelay = nullptr;
+    TButtonRow FRows[MaxButtons];
+    QLabel* FNameHint;
+    QComboBox* FLongPressedCombo;
+    QLabel* FLongPressedLabel;
+    QLabel* FLongPressedWarning;
+};
+
+// The button mode of each input, as a row with its range of channels, and the mode dialog. Sends
+// nothing.
+class TButtonModeFrame : public TConfigPart
+{
+public:
+    explicit TButtonModeFrame(QWidget* parent = nullptr);
+
+    // After an edit or a reset.
+    std::function<void()> OnNotify;
+
+    void FillModeOverview();
+
+    void ModuleAssigned() override;
+    void Load() override;
+    void UpdateActions() override;
+
+private:
+    int ChannelColumns() const;
+    TChannel* Selected() const;
+    void Edit();
+    void Reset();
+    void ResetAll();
+    void Notify();
+
+    TChannelArray FChannels;
+    QTreeWidget* FList;
+    QAction* FEdit;
+    QAction* FReset;
+    QAction* FResetAll;
+};
+
+// Normally open or normally closed, per input or output that may be inverted. Sends nothing.
+class TInvertedFrame : public TConfigPart
+{
+public:
+    explicit TInvertedFrame(QWidget* parent = nullptr);
+
+    void FillTree();
+
+    void ModuleAssigned() override;
+    void Load() override;
+    void UpdateActions() override;
+
+private:
+    bool RowDisabled(TChannel& channel, bool& disabledResponse) const;
+    void SetSelected(int mode);
+
+    TChannelArray FChannels;
+    QTreeWidget* FList;
+    QAction* FNormallyOpen;
+    QAction* FNormallyClosed;
+    QAction* FInvert;
+    QLabel* FWarning;
+};
+
+} // namespace Quorix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+
+namespace Quorix {
+
+class TChannel;
+class TModule;
+
+// A counting input of the 7-input module or of the 8-input counter module (not one set to work as
+// a push button): it takes no button mode and no NO/NC setting.
+bool IsCounterInput(const TModule& module, TChannel& channel);
+// The channel's bus address is assigned (not 255).
+bool HasAssignedAddress(const TChannel& channel);
+// The response-time list of the channel, each item carrying its response-time code.
+void FillResponseTimes(const TChannel& channel, QComboBox& combo, bool withDisabled);
+// Selects the channel's stored code; a hidden channel shows any code but 0 as "Disabled".
+void SelectResponseTime(const TChannel& channel, QComboBox& combo, int code);
+// Single mode over the channel itself, without auto reset.
+void ResetButtonMode(TChannel& channel);
+// The multi mode of a second-generation input restarts after five idle seconds.
+bool ButtonAutoReset(TChannel& channel);
+void SetButtonAutoReset(TChannel& channel, bool value);
+// The response-time code and its setter through IResponseTime; -1 without it.
+int ResponseTimeCode(TChannel& channel);
+void SetResponseTimeCode(TChannel& channel, int code);
+
+} // namespace Quorix

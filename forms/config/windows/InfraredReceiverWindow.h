@@ -1,0 +1,80 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace Quorix {
+
+class TIrButton;
+class TIrSensor;
+class TKMQ10;
+
+// The infrared receiver (KMQ10): which push button each of the 40 remote keys presses (the first
+// eight press the module's own sensors), and how each sensor's LED gives feedback. Every edit goes
+// into the model when its dialog closes with OK. Sends nothing.
+class TConfigFormIR : public TConfigForm
+{
+public:
+    TConfigFormIR(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+
+private:
+    TIrButton* SelectedEntry() const;
+    TIrSensor* SelectedSensor() const;
+    void RepaintEntries();
+    void RepaintSensors();
+    void HideUnassigned();
+    void UpdateEnabling();
+    void Assign();
+    void Unassign();
+    void Properties();
+    void EditSensor();
+
+    TKMQ10& FModule;
+    QTreeWidget* FEntries;
+    QTreeWidget* FSensors;
+    QAction* FAssign;
+    QAction* FUnassign;
+    QAction* FProperties;
+    QAction* FEditSensor;
+    QCheckBox* FHideModuleNames;
+    QCheckBox* FHideUnassigned;
+};
+
+// "IR Button Properties": the name and response time of the push button an entry presses.
+class TIrButtonPropertyDialog : public QDialog
+{
+public:
+    TIrButtonPropertyDialog(QWidget* owner, TIrButton& irButton);
+
+    void done(int result) override;
+
+private:
+    TIrButton& FIrButton;
+    QLineEdit* FName;
+    QComboBox* FResponseTime;
+};
+
+// "IR Sensor Properties": the LED feedback of one sensor.
+class TIrSensorDialog : public QDialog
+{
+public:
+    TIrSensorDialog(QWidget* owner, TIrSensor& sensor);
+
+    void done(int result) override;
+
+private:
+    void UpdateEnabling();
+
+    TIrSensor& FSensor;
+    QCheckBox* FBoxes[3];
+};
+
+} // namespace Quorix

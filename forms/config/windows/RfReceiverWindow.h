@@ -1,0 +1,57 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QTreeWidget;
+
+namespace Quorix {
+
+class TKMQ26;
+class TLedFeedbackFrame;
+class TModalWait;
+
+// The 4-channel RF receiver (KMQ26): names and response times of its receivers, their LED
+// feedback, the learned transmitters and the program steps. Sends the learn mode (0xB5) when the
+// user asks for it, and then waits until the module reports a transmitter or the user cancels.
+class TConfigFormRF : public TConfigForm
+{
+public:
+    static constexpr int ReceiverCount = 4;
+    static constexpr int NameSize = 15;
+
+    TConfigFormRF(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    ~TConfigFormRF() override;
+
+protected:
+    void Load() override;
+    void Save() override;
+    void StatusChanged(const TStatusSource& source) override;
+
+private:
+    void WriteNames();
+    void FillTransmitters();
+    void TransmitterDetected();
+    void UpdateEnabling();
+    void Remove();
+    void Rename();
+    void LearningMode();
+
+    TKMQ26& FModule;
+    QTabWidget* FPages;
+    QWidget* FGeneral;
+    TLedFeedbackFrame* FFeedback;
+    QLineEdit* FNames[ReceiverCount];
+    QComboBox* FResponseTimes[ReceiverCount];
+    QTreeWidget* FTransmitters;
+    QAction* FRemove;
+    QAction* FRename;
+    QAction* FLearningMode;
+    // The detection window while it is shown.
+    TModalWait* FDetection = nullptr;
+};
+
+} // namespace Quorix

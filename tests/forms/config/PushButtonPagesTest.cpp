@@ -1,0 +1,422 @@
+// The push-button, button-mode, NO/NC, LED feedback and backlight pages, the mode dialog and the
+// windows built from them, through their widgets on modules of the project.
+#include "forms/config/dialogs/ButtonModeDialogs.h"
+#include "forms/config/pages/LedBacklightPages.h"
+#include "forms/config/pages/PushButtonPages.h"
+#include "forms/config/windows/PushButtonWindows.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/KeypadInputs.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/PushButtonsV2.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Interfaces/LedConnectionType.h"
+#include "support/Catalogues.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+class PushButtonPagesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CreateCatalogues();
+        RegisterModelClasses();
+    }
+    ~PushButtonPagesTest() override
+    {
+        SetDialogAnswerer({});
+        SetMessageBoxAnswerer({});
+    }
+
+    TModule* Add(TModuleType type, int build = -1)
+    {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type);
+        module->Addresses().SetMainAddress(uint8_t(0x20 + Project.Modules().Count()));
+        module->SetBuild(build < 0 ? module->Build() : build);
+        module->FactoryDefaults();
+        module->Deserialize();
+        return Project.Modules().Add(std::move(module));
+    }
+    template <typename T>
+    static T* Child(QWidget& parent, const QString& name)
+    {
+        T* child = parent.findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+    static QStringList Row(QTreeWidget& list, int row)
+    {
+        QStringList texts;
+        for (int column = 0; column < list.columnCount(); ++column)
+            texts << list.topLevelItem(row)->text(column);
+        return texts;
+    }
+    static void Choose(QComboBox& combo, const QString& text)
+    {
+        const int index = combo.findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo.setCurrentIndex(index);
+        Q_EMIT combo.activated(index);
+    }
+    static void Select(QTreeWidget& list, int row)
+    {
+        list.clearSelection();
+        list.topLevelItem(row)->setSelected(true);
+    }
+
+    QTemporaryDir Folder;
+    TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
+                                   Folder.filePath("credentials")}};
+    TProject Project;
+};
+
+TChannel& Input(TModule* module, int number)
+{
+    for (TChannel* channel : module->Channels())
+        if (channel->ChannelIdx() == number && dynamic_cast<IResponseTime*>(channel))
+            return *channel;
+    throw Exception(QStringLiteral("no input %1").arg(number));
+}
+
+void SetDual(TChannel& channel, int partner)
+{
+    auto& mode = dynamic_cast<IButtonMode&>(channel);
+    mode.SetMode(TPushButtonMode::pbmDual);
+    mode.SetMultiModeFrom(channel.ChannelIdx());
+    mode.SetMultiModeTo(partner);
+}
+
+TEST_F(PushButtonPagesTest, ThePushButtonPageShowsOneRowPerButtonAndTheLongPressOnlyWhereTheModuleHasIt)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        int Rows;
+        bool LongPress;
+    };
+    for (const TCase& c : {TCase{TModuleType::KMQ01, 8, false}, TCase{TModuleType::KMQ05, 6, false},
+                           TCase{TModuleType::KMIN, 8, true}}) {
+        SCOPED_TRACE(int(c.Type));
+        TModule* module = Add(c.Type);
+        TPushButtonConfigForm page;
+        page.SetModule(module);
+        page.Load();
+        for (int row = 1; row <= TPushButtonConfigForm::MaxButtons; ++row)
+            EXPECT_EQ(Child<QLineEdit>(page, QStringLiteral("txtButton%1").arg(row))->isVisibleTo(&page), row <= c.Rows);
+        EXPECT_EQ(Child<QComboBox>(page, "cbLongPressedDelay")->isVisibleTo(&page), c.LongPress);
+        EXPECT_EQ(Child<QLabel>(page, "lblLongPressedWarning")->isVisibleTo(&page), c.LongPress);
+        EXPECT_TRUE(Child<QLabel>(page, "lblNameHint")->text().contains(QString::number(Input(module, 1).CaptionSize())));
+        // The first-generation modules never switch a button off.
+        EXPECT_EQ(Child<QComboBox>(page, "cbResponseTime1")->findText("Disabled") >= 0, c.Type == TModuleType::KMIN);
+    }
+}
+
+TEST_F(PushButtonPagesTest, ResponseTimesFollowTheButtonModesAndAVirtualButtonOnlyReactsOrNot)
+{
+    TModule* module = Add(TModuleType::KMQ23);
+    SetDual(Input(module, 2), 3);
+    TPushButtonConfigForm page;
+    page.SetModule(module);
+    page.Load();
+    QComboBox& dual = *Child<QComboBox>(page, "cbResponseTime2");
+    QComboBox& partner = *Child<QComboBox>(page, "cbResponseTime3");
+    EXPECT_FALSE(dual.isEnabled());
+    EXPECT_TRUE(Child<QLabel>(page, "imgResponseTime2")->toolTip().contains("configured with dual mode"));
+    EXPECT_TRUE(partner.isEnabled());
+    EXPECT_EQ(partner.findText("Disabled"), -1);
+    EXPECT_TRUE(Child<QLabel>(page, "imgResponseTime3")->toolTip().contains("used in a dual or multi button mode"));
+
+    // Choosing a time for a button in dual mode snaps back to "Immediately".
+    dynamic_cast<IResponseTime&>(Input(module, 2)).SetResponseTime(TResponseTime::rt1s);
+    Choose(dual, "2s");
+    EXPECT_EQ(dual.currentText(), "Immediately");
+    EXPECT_EQ(dynamic_cast<IResponseTime&>(Input(module, 2)).GetResponseTime(), TResponseTime::rt65ms);
+
+    // Button 7 is virtual: "Immediately" or "Disabled", and a stored 1s reads as "Disabled".
+    QComboBox& virtualButton = *Child<QComboBox>(page, "cbResponseTime7");
+    EXPECT_EQ(virtualButton.count(), 2);
+    dynamic_cast<IResponseTime&>(Input(module, 7)).SetResponseTime(TResponseTime::rt1s);
+    page.RefreshResponseTimes();
+    EXPECT_EQ(virtualButton.currentText(), "Disabled");
+    Choose(virtualButton, "Immediately");
+    EXPECT_EQ(dynamic_cast<IResponseTime&>(Input(module, 7)).GetResponseTime(), TResponseTime::rt65ms);
+    Choose(virtualButton, "Disabled");
+    EXPECT_EQ(dynamic_cast<IResponseTime&>(Input(module, 7)).GetResponseTime(), TResponseTime::rtDisabled);
+}
+
+TEST_F(PushButtonPagesTest, TheModeDialogSetsDualAndMultiAndFreesTheButtonsItCovers)
+{
+    TModule* module = Add(TModuleType::KMQ22);
+    auto& partner = dynamic_cast<IResponseTime&>(Input(module, 3));
+    partner.SetResponseTime(TResponseTime::rtDisabled);
+    TButtonModeFrame page;
+    page.SetModule(module);
+    page.Load();
+    QTreeWidget& list = *Child<QTreeWidget>(page, "VT");
+    ASSERT_EQ(list.topLevelItemCount(), 8);
+    ASSERT_EQ(list.columnCount(), 2 + 8);
+    int notified = 0;
+    page.OnNotify = [&notified] { ++notified; };
+
+    SetDialogAnswerer([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Mode Configuration");
+        dialog.findChild<QRadioButton*>("chkModeDual")->setChecked(true);
+        auto* time = dialog.findChild<QComboBox*>("cbLongPressedTime");
+        time->setCurrentIndex(time->findText("3s"));
+        auto* button = dialog.findChild<QComboBox*>("cbLongPressedButton");
+        button->setCurrentIndex(button->findText(Input(module, 3).GetFullCaption()));
+        dialog.accept();
+    });
+    Select(list, 1);
+    page.findChild<QAction*>("actEdit")->trigger();
+    EXPECT_EQ(dynamic_cast<IButtonMode&>(Input(module, 2)).GetMode(), TPushButtonMode::pbmDual);
+    EXPECT_EQ(dynamic_cast<IButtonMode&>(Input(module, 2)).GetMultiModeTo(), 3);
+    EXPECT_EQ(dynamic_cast<IDualModeLongPressedTime&>(*module).GetDualModeLongPressedTime(), TLongPressedTime::lpr3s);
+    EXPECT_EQ(partner.GetResponseTime(), TResponseTime::rt65ms) << "the partner must react";
+    EXPECT_EQ(Row(list, 1).mid(1, 4), (QStringList{"Dual", "", "S", "3s"}));
+    EXPECT_EQ(notified, 1);
+
+    // Multi from button 4 to 6 with auto reset.
+    SetDialogAnswerer([&](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>("chkModeMulti")->setChecked(true);
+        auto* start = dialog.findChild<QComboBox*>("cbStartButton");
+        start->setCurrentIndex(start->findText(Input(module, 4).GetFullCaption()));
+        auto* end = dialog.findChild<QComboBox*>("cbEndButton");
+        EXPECT_EQ(end->itemText(0), Input(module, 5).GetFullCaption()) << "the ends start above the start";
+        end->setCurrentIndex(end->findText(Input(module, 6).GetFullCaption()));
+        dialog.findChild<QCheckBox*>("chkAutoReset")->setChecked(true);
+        dialog.accept();
+    });
+    Select(list, 3);
+    page.findChild<QAction*>("actEdit")->trigger();
+    EXPECT_EQ(Row(list, 3).mid(1), (QStringList{"MULTI (RST)", "", "", "", "4>", "5>", "6>", "", ""}));
+    EXPECT_EQ(Row(list, 0).mid(1, 3), (QStringList{"Single", "1", ""}));
+    EXPECT_TRUE(SaveScreenshot(page, "ButtonModeFrame"));
+
+    // "Reset all" on Yes: every button single again.
+    SetMessageBoxAnswerer([](QMessageBox& box) {
+        EXPECT_EQ(box.text(), "Reset all button modes to factory defaults?");
+        return QMessageBox::Yes;
+    });
+    page.findChild<QAction*>("actResetAll")->trigger();
+    for (int number = 1; number <= 8; ++number)
+        EXPECT_EQ(dynamic_cast<IButtonMode&>(Input(module, number)).GetMode(), TPushButtonMode::pbmSingle) << number;
+}
+
+TEST_F(PushButtonPagesTest, TheModeDialogRefusesAMultiRangeWithoutAnEndAndKeepsTheMode)
+{
+    TModule* module = Add(TModuleType::KMQ22);
+    QStringList told;
+    SetMessageBoxAnswerer([&told](QMessageBox& box) {
+        told << box.text();
+        return QMessageBox::Ok;
+    });
+    TMultiFunctionDialog dialog(nullptr, Input(module, 7));
+    SaveScreenshot(dialog, "MultiFunctionDialog");
+    dialog.findChild<QRadioButton*>("chkModeMulti")->setChecked(true);
+    dialog.findChild<QComboBox*>("cbEndButton")->setCurrentIndex(-1);
+    dialog.accept();
+    EXPECT_EQ(told, QStringList{"The index of the first button (CH7) must be lower than that of the last button (CH0)"});
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dynamic_cast<IButtonMode&>(Input(module, 7)).GetMode(), TPushButtonMode::pbmSingle);
+
+    // A channel without modes has no dialog.
+    TModule* first = Add(TModuleType::KMQ01);
+    EXPECT_THROW(TMultiFunctionDialog(nullptr, Input(first, 1)), Exception);
+}
+
+TEST_F(PushButtonPagesTest, TheNoNcPageLocksDisabledButtonsAndSetsTheSelectedOnes)
+{
+    TModule* module = Add(TModuleType::KMQ22);
+    dynamic_cast<IResponseTime&>(Input(module, 2)).SetResponseTime(TResponseTime::rtDisabled);
+    TInvertedFrame page;
+    page.SetModule(module);
+    page.Load();
+    QTreeWidget& list = *Child<QTreeWidget>(page, "VT");
+    ASSERT_EQ(list.topLevelItemCount(), 8);
+    EXPECT_TRUE(list.topLevelItem(1)->isDisabled());
+    EXPECT_TRUE(Child<QLabel>(page, "pnlWarning")->isVisibleTo(&page));
+    list.topLevelItem(0)->setSelected(true);
+    list.topLevelItem(2)->setSelected(true);
+    page.findChild<QAction*>("actNormallyClosed")->trigger();
+    EXPECT_EQ(Row(list, 0)[1], "Normally closed (NC)");
+    EXPECT_EQ(Row(list, 2)[1], "Normally closed (NC)");
+    EXPECT_EQ(Row(list, 3)[1], "Normally open (NO)");
+    page.findChild<QAction*>("actInvert")->trigger();
+    EXPECT_FALSE(dynamic_cast<IInverted&>(Input(module, 1)).GetInverted());
+    EXPECT_FALSE(dynamic_cast<IInverted&>(Input(module, 3)).GetInverted());
+}
+
+TEST_F(PushButtonPagesTest, TheLedFeedbackPageListsButtonsWithAnLedAndResets)
+{
+    TModule* module = Add(TModuleType::KMQ23);
+    auto& feedback = dynamic_cast<IButtonFeedback&>(Input(module, 1));
+    feedback.SetFeedbackMode(TFeedbackMode::pfMonitoring);
+    dynamic_cast<IButtonFeedback&>(Input(module, 2)).SetFeedbackTypes(TFeedbackTypes{TFeedbackType::pftSlow});
+    TLedFeedbackFrame page;
+    page.SetModule(module);
+    page.Load();
+    QTreeWidget& list = *Child<QTreeWidget>(page, "VT");
+    EXPECT_EQ(list.topLevelItemCount(), 6) << "the virtual buttons 7 and 8 have no LED";
+    EXPECT_EQ(Row(list, 0).mid(1), (QStringList{"Monitoring", "-", "-", "-"}));
+    EXPECT_EQ(Row(list, 1).mid(1), (QStringList{"Feedback", "Continuous", "Normal", "Continuous"}));
+
+    SetMessageBoxAnswerer([](QMessageBox&) { return QMessageBox::Yes; });
+    Select(list, 0);
+    page.findChild<QAction*>("actReset")->trigger();
+    EXPECT_EQ(Row(list, 0).mid(1), (QStringList{"Feedback", "Normal", "Normal", "Normal"}));
+
+    // The dialog: the blink boxes only while "LED behavior:" is checked.
+    SetDialogAnswerer([](QDialog& dialog) {
+        auto* monitoring = dialog.findChild<QRadioButton*>("rbMonitoring");
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("chkSlow")->isEnabled());
+        monitoring->setChecked(true);
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("chkSlow")->isEnabled());
+        EXPECT_TRUE(dialog.findChild<QLabel*>("lblLinkHint")->text().startsWith("Don't forget to link"));
+        SaveScreenshot(dialog, "LedFeedbackDialog");
+        dialog.accept();
+    });
+    Select(list, 2);
+    page.findChild<QAction*>("actEdit")->trigger();
+    EXPECT_EQ(dynamic_cast<IButtonFeedback&>(Input(module, 3)).GetFeedbackMode(), TFeedbackMode::pfMonitoring);
+    page.resize(700, 420);
+    EXPECT_TRUE(SaveScreenshot(page, "LedFeedbackFrame"));
+}
+
+TEST_F(PushButtonPagesTest, TheLedIntensityExistsFromBuild1204AndAHiddenOneIsSavedUnchanged)
+{
+    for (const int build : {0x1203, 0x1204}) {
+        SCOPED_TRACE(build);
+        TModule* module = Add(TModuleType::KMQ22, build);
+        TFeedbackIntensity& intensity = dynamic_cast<IFeedbackIntensity&>(*module).GetFeedbackIntensity();
+        // Below the slider's range: the slider cannot show it.
+        intensity.SetValue(0);
+        TLedFeedbackFrame page;
+        page.SetModule(module);
+        page.Load();
+        EXPECT_EQ(Child<QWidget>(page, "pnlIntensity")->isVisibleTo(&page), build >= 0x1204);
+        page.Save();
+        EXPECT_EQ(intensity.Value(), 0);
+        if (build >= 0x1204) {
+            Child<QSlider>(page, "trackbarIntensity")->setValue(20);
+            page.Save();
+            EXPECT_EQ(intensity.Value(), 20);
+        }
+    }
+}
+
+TEST_F(PushButtonPagesTest, TheBacklightPageLeavesOutHiddenButtonsAndNeedsAnIntensity)
+{
+    TModule* module = Add(TModuleType::KMQ23);
+    TBacklightFrame page;
+    page.SetModule(module);
+    page.Load();
+    QTreeWidget& list = *Child<QTreeWidget>(page, "VT");
+    EXPECT_EQ(list.topLevelItemCount(), 6);
+    page.findChild<QAction*>("actAllOff")->trigger();
+    list.topLevelItem(1)->setSelected(true);
+    page.findChild<QAction*>("actToggle")->trigger();
+    EXPECT_EQ(Row(list, 0)[1], "OFF");
+    EXPECT_EQ(Row(list, 1)[1], "ON");
+    EXPECT_EQ(dynamic_cast<IButtonBacklight&>(Input(module, 2)).GetBacklight(), 1);
+
+    TBacklightFrame other;
+    try {
+        other.SetModule(Add(TModuleType::KMQ01));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "Module does not support Backlight Intensity");
+    }
+}
+
+TEST_F(PushButtonPagesTest, LedModeAndAdvancedTabsFollowTheLedConnection)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        bool LedMode;
+        bool Advanced;
+    };
+    for (const TCase& c : {TCase{TModuleType::KMQ22, false, false}, TCase{TModuleType::KMQ59_20, true, false},
+                           TCase{TModuleType::KMQ56, true, true}}) {
+        SCOPED_TRACE(int(c.Type));
+        TConfigFormPB_V2 window(nullptr, *Add(c.Type), Settings);
+        ASSERT_TRUE(window.FormCreate());
+        auto* pages = Child<QTabWidget>(window, "PageControl");
+        const auto visible = [pages](const char* name) {
+            return pages->isTabVisible(pages->indexOf(pages->findChild<QWidget*>(name)));
+        };
+        EXPECT_EQ(visible("tsLedMode"), c.LedMode);
+        EXPECT_EQ(visible("tsAdvanced"), c.Advanced);
+    }
+}
+
+TEST_F(PushButtonPagesTest, TheIoModuleChoiceLocksTheLedDriverAndIsStored)
+{
+    TModule* module = Add(TModuleType::KMQ56);
+    TLedConnection& connection = dynamic_cast<ILedConnectionType&>(*module).GetLedConnection();
+    for (const bool io : {true, false}) {
+        TConfigFormPB_V2 window(nullptr, *module, Settings);
+        ASSERT_TRUE(window.FormCreate());
+        Child<QRadioButton>(window, io ? "rbIoModule" : "rbPushButtonInterface")->click();
+        EXPECT_EQ(Child<QRadioButton>(window, "rbCommonAnode")->isEnabled(), !io);
+        EXPECT_EQ(Child<QRadioButton>(window, "rbCommonCathode")->isEnabled(), !io);
+        if (!io)
+            Child<QRadioButton>(window, "rbCommonCathode")->click();
+        window.accept();
+        EXPECT_EQ(connection.Value(), io ? TLedConnectionType::lctOutput : TLedConnectionType::lctCommonCathode);
+    }
+}
+
+TEST_F(PushButtonPagesTest, ADualModeOnTheButtonModeTabLocksTheResponseTimeOnGeneralAtOnce)
+{
+    TModule* module = Add(TModuleType::KMQ22);
+    TConfigFormPB_V2 window(nullptr, *module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    auto* modes = Child<TButtonModeFrame>(window, "TButtonModeFrame");
+    auto* list = Child<QTreeWidget>(*modes, "VT");
+    SetDialogAnswerer([](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>("chkModeDual")->setChecked(true);
+        dialog.accept();
+    });
+    Select(*list, 0);
+    modes->findChild<QAction*>("actEdit")->trigger();
+    EXPECT_FALSE(Child<QComboBox>(window, "cbResponseTime1")->isEnabled());
+    // The name typed on "General" reaches the NO/NC list.
+    auto* name = Child<QLineEdit>(window, "txtButton2");
+    name->selectAll();
+    QTest::keyClicks(name, "Hall");
+    Q_EMIT name->editingFinished();
+    auto* noNc = Child<TInvertedFrame>(window, "TInvertedFrame");
+    EXPECT_TRUE(Child<QTreeWidget>(*noNc, "VT")->topLevelItem(1)->text(0).startsWith("Hall"));
+}
+
+} // namespace
