@@ -2,6 +2,9 @@
 
 #include "app/QxExceptions/ExceptionHandler.h"
 
+#include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Translate.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -107,6 +110,20 @@ TModalWait::TOutcome TModalWait::Run(int limitMs)
     ExecDialog(*FBox);
     FBox->Limit.stop();
     return FFinished ? TOutcome::Finished : FBox->Outcome;
+}
+
+void WaitForDaliAddresses(QWidget* parent, TDali& dali, int limitMs)
+{
+    TModalWait wait(parent, Tr("QxFirmware", "Please wait"),
+                    Tr("QxFirmware", "Please wait while we get the DALI addresses in your DALI installation."));
+    wait.Dialog().setObjectName(QStringLiteral("DaliAddressingWait"));
+    auto* listener = dali.OnAddressingChanged().Add([&wait](TDali* sender) {
+        if (!sender->Addressing())
+            wait.Finish();
+    });
+    dali.Tx_Address(false);
+    wait.Run(limitMs);
+    dali.OnAddressingChanged().Remove(listener);
 }
 
 } // namespace Quorix

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace Quorix {
 
+class TDali;
+
 // A modal "please wait" box that the caller's own event ends. The handler that learns the wait is
 // over holds the wait by reference and calls Finish(); the box also ends when its time limit passes
 // and, when it offers a cancel button, when the user cancels. A Finish() that comes before Run()
@@ -37,5 +39,9 @@ private:
     std::unique_ptr<TBox> FBox;
     bool FFinished = false;
 };
+
+// "Please wait" while the DALI gateway, told to address its devices, works: closed when the gateway
+// reports that it is done, or at the latest after limitMs.
+void WaitForDaliAddresses(QWidget* parent, TDali& dali, int limitMs);
 
 } // namespace Quorix

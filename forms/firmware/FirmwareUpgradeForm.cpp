@@ -611,8 +611,8 @@ void TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
         for (TChannel* channel : module.Channels())
             if (auto* counter = dynamic_cast<IEnergyCounterPower*>(channel))
                 Tx_SetCounterValue(*channel, counter->GetEnergyCounterPower().Energy());
-        if (dynamic_cast<TDali*>(&module))
-            WaitForDaliAddresses(module);
+        if (auto* dali = dynamic_cast<TDali*>(&module))
+            WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit);
         const QDateTime now = QDateTime::currentDateTime();
         FInstallation.Tx_DateTime(now.date(), now.time(), FOptions.DaylightSummerTimeClockSync);
         if (auto* edgeLit = dynamic_cast<TEdgeLit*>(&module))
@@ -628,22 +628,6 @@ void TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
         Log(module.FullCaption() + QStringLiteral(": ") + e.Message());
     }
     FCurrentModule = nullptr;
-}
-
-void TFirmwareUpgradeSelectionForm::WaitForDaliAddresses(TModule& module)
-{
-    auto& dali = dynamic_cast<TDali&>(module);
-    // The box closes itself when the gateway is done, or at the latest after the wait limit.
-    TModalWait wait(this, Tr("QxFirmware", "Please wait"),
-                    Tr("QxFirmware", "Please wait while we get the DALI addresses in your DALI installation."));
-    wait.Dialog().setObjectName(QStringLiteral("DaliAddressingWait"));
-    auto* listener = dali.OnAddressingChanged().Add([&wait](TDali* sender) {
-        if (!sender->Addressing())
-            wait.Finish();
-    });
-    dali.Tx_Address(false);
-    wait.Run(FOptions.DaliWaitLimit);
-    dali.OnAddressingChanged().Remove(listener);
 }
 
 void TFirmwareUpgradeSelectionForm::AllFinished()

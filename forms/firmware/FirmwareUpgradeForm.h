@@ -81,7 +81,6 @@ private:
     void GroupFinished();
     void GroupFailed(TUpgradeResult result, QString message);
     void PostUpdate(TModule& module);
-    void WaitForDaliAddresses(TModule& module);
     void AllFinished();
     void RemoveRow(TQueueRow* row);
     void CancelClicked();

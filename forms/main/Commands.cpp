@@ -67,6 +67,7 @@ const TCommandInfo CommandRows[] = {
     {C::actGoToSarnik, L::aclRibbon, "actGoToSarnik", "Go to Sarnik", "", ""},
     {C::actEnableFeedbackLeds, L::aclRibbon, "actEnableFeedbackLeds", "Enable feedback leds", "", ""},
     {C::actEnergyManagement, L::aclRibbon, "actEnergyManagement", "Energy Management", "", ""},
+    {C::actCopyModule, L::aclRibbon, "actCopyModule", "Copy a module", "Copy the settings and actions of a module to another module", ""},
 
     {C::actAddModule, L::aclProjectToolbar, "actAddModule", "&Add Module...", "Add a new module", ""},
     {C::actRemoveModule, L::aclProjectToolbar, "actRemoveModule", "&Remove Module(s)", "Remove selected module(s)", ""},
@@ -130,6 +131,7 @@ TCommandStates ComputeCommandStates(const TCommandState& s)
     enable({C::actSaveProject, C::actCloseProject, C::actPowerUsage, C::actEnergyManagement, C::actProgramStepOverview,
             C::actAddModule, C::actEditLayers, C::actProjectInfo, C::actSaveProjectAs, C::actImportNames},
            s.Active);
+    enable({C::actCopyModule}, s.Active && s.HasModules);
     enable({C::actSynchronize, C::actSetClock}, s.Online && s.HasModules);
     enable({C::actDisconnect}, s.Online && !s.Connecting);
     enable({C::actConnect, C::actQuickConnect}, s.Active && !s.Online && !s.Connecting);

@@ -22,7 +22,7 @@ enum class TCommandId : uint8_t {
     actNewProject, actOpenProject, actSaveProject, actCloseProject, actQuickConnect, actConnect, actDisconnect,
     actSynchronize, actScan, actSetClock, actReplaceModule, actPowerUsage, actAdvancedMode, actFirmwareUpdates,
     actUnassignAddresses, actManuals, actDimmerReplacementWizard, actReplaceModuleWizard, actProgramStepOverview,
-    actTroubleshooting, actGoToSarnik, actEnableFeedbackLeds, actEnergyManagement,
+    actTroubleshooting, actGoToSarnik, actEnableFeedbackLeds, actEnergyManagement, actCopyModule,
     // aclProjectToolbar
     actAddModule, actRemoveModule, actExpandAll, actCollapseAll, actSearchModule, actRename, actChangeAddress,
     actConfigureModule, actMacroWizard, actMacroAllOn, actMacroAllOff, actMacroBlindsUp, actMacroBlindsDown,

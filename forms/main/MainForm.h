@@ -44,6 +44,7 @@ class TLoggingForm;
 class TModResource;
 class TChannel;
 class TModule;
+enum class TReplacementType : uint8_t;
 class TNewControlDialog;
 class TModuleTreeDelegate;
 class TModuleTreeModel;
@@ -58,6 +59,7 @@ class TVersionInfo;
 struct TBusLink;
 struct TDiscoveryTargets;
 struct TFirmwareWizardOptions;
+struct TReplacementOptions;
 struct TProjectLink;
 enum class TBusError : uint8_t;
 enum class TTransferMode : uint8_t;
@@ -130,6 +132,8 @@ public:
 
     // Tests shorten the firmware wizard's time limits here.
     std::function<void(TFirmwareWizardOptions& options)> AdjustFirmwareWizard;
+    // Tests shorten the replacement's waits.
+    std::function<void(TReplacementOptions& options)> AdjustReplacement;
 
     // A command runs this once the window that it opens exists; until then it stays disabled.
     void BindCommand(TCommandId id, std::function<void()> handler);
@@ -212,6 +216,17 @@ private:
     void ShowManuals();
     // The module-time windows let go of their modules.
     void CloseToolWindows();
+    // Installation tools: synchronising, addresses, serial numbers, adding and replacing modules
+    // (MainFormInstallationCommands.cpp).
+    void BindInstallationCommands();
+    void Synchronize();
+    void ChangeAddress();
+    void ChangeSerial();
+    void AddModule();
+    void ShowReplacementDialog(TReplacementType type);
+    void ShowDimmerReplacementWizard();
+    void ShowReplacementWizard();
+    TReplacementOptions ReplacementOptions() const;
     // The "Logging" tab shows while a project is open and the packet log window is docked.
     void UpdateLoggingTab();
     // Bus and memory commands that run the progress windows (MainFormTasks.cpp).

@@ -256,7 +256,8 @@ QWidget* TMainForm::BuildRibbon()
     RibbonGroup(tools, Tr("QxMain", "Project"),
                 {Action(C::actPowerUsage), Action(C::actAdvancedMode), Action(C::actEnergyManagement)});
     RibbonGroup(tools, Tr("QxMain", "Modules"),
-                {Action(C::actReplaceModule), Action(C::actDimmerReplacementWizard), Action(C::actFirmwareUpdates)});
+                {Action(C::actReplaceModule), Action(C::actCopyModule), Action(C::actDimmerReplacementWizard),
+                 Action(C::actFirmwareUpdates)});
     RibbonGroup(tools, Tr("QxMain", "Help"), {Action(C::actManuals)});
     FinishRibbonPage(tools);
 

@@ -108,14 +108,7 @@ void TMainForm::ShowFirmwareUpdates()
     options.BetaMode = FSettings.BetaMode();
     options.DaylightSummerTimeClockSync = FSettings.DaylightSummerTimeClockSync();
     options.AllowSameFirmwareUpdate = FSettings.Debug().AllowSameFirmwareUpdate();
-    options.WriteModuleMemory = [this](TModule& module) {
-        TMemoryTransferDialog dialog(this);
-        dialog.setWindowModality(Qt::WindowModal);
-        dialog.SetModules({&module});
-        dialog.SetMode(TTransferMode::tmWrite);
-        dialog.SetOnlyWriteChanges(false);
-        dialog.exec();
-    };
+    options.WriteModuleMemory = [this](TModule& module) { WriteAllMemory(this, module); };
     if (AdjustFirmwareWizard)
         AdjustFirmwareWizard(options);
     TFirmwareUpgradeSelectionForm wizard(this, *FProject, *FFirmware, std::move(options));

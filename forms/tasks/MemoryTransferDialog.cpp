@@ -402,4 +402,14 @@ void TMemoryTransferDialog::Finish(DialogCode result)
     done(result);
 }
 
+void WriteAllMemory(QWidget* owner, TModule& module)
+{
+    TMemoryTransferDialog dialog(owner);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.SetModules({&module});
+    dialog.SetMode(TTransferMode::tmWrite);
+    dialog.SetOnlyWriteChanges(false);
+    dialog.exec();
+}
+
 } // namespace Quorix

@@ -127,4 +127,7 @@ private:
     QPushButton* FCancel;
 };
 
+// Writes every writable byte of the module's image through the transfer window, modal to owner.
+void WriteAllMemory(QWidget* owner, TModule& module);
+
 } // namespace Quorix

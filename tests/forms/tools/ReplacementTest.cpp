@@ -1,0 +1,243 @@
+// Replacing and copying modules, and the dimmer replacement wizard, through the main window's
+// commands against the simulated bus.
+#include "forms/tools/DimmerReplacementWizard.h"
+#include "forms/tools/InstallationToolsFixture.h"
+#include "forms/tools/ReplacementDialog.h"
+#include "forms/tools/ReplacementSteps.h"
+#include "forms/tools/ReplacementWizard.h"
+
+#include "support/Screenshots.h"
+
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+const TToolModule DefectiveRelay{TModuleType::KMQ16, 0x1409, 0x11};
+const TToolModule ReplacementRelay{TModuleType::KMQ16, 0x1409, 0x41};
+const TToolModule LinkedButtons{TModuleType::KMQ22, 0x1409, 0x15};
+
+class ReplacementTest : public TInstallationToolsFixture
+{
+protected:
+    ReplacementTest()
+    {
+        // Confirmations are answered Yes, everything else OK.
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+
+    static void Select(QTreeWidget& list, const TModule* module)
+    {
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            if (list.topLevelItem(row)->text(0) == module->Caption())
+                list.topLevelItem(row)->setSelected(true);
+    }
+};
+
+} // namespace
+
+TEST_F(ReplacementTest, ADefectiveModuleIsReplacedWithItsAddressMemoryAndLinks)
+{
+    AddSimulated(ReplacementRelay, 0x2222);
+    auto form = Connected({DefectiveRelay, LinkedButtons});
+    form->AdjustReplacement = [](TReplacementOptions& options) { options.HandoverDelay = 10; };
+    TModule* defective = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    TModule* buttons = form->Project().Modules().GetByAddress(LinkedButtons.Address);
+    ASSERT_NE(defective->Channels().Item(1)->Actions().Add(buttons->Channels().Item(1), 0), nullptr);
+    defective->Serialize();
+    const std::vector<int> bytes = SampleBytes(*defective, true);
+    for (int addr : bytes)
+        defective->Memory().SetData(addr, uint8_t(0x60 + addr));
+    // The new module is powered up and found by a scan.
+    form->Project().Scan(ReplacementRelay.Address);
+    ASSERT_TRUE(WaitUntil([&] { return form->Project().Modules().GetByAddress(ReplacementRelay.Address); }, 10000));
+    TModule* replacement = form->Project().Modules().GetByAddress(ReplacementRelay.Address);
+    replacement->SetCaption("New relays");
+
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "ReplacementDialog");
+        auto* left = dialog.findChild<QTreeWidget*>("lstDefective");
+        auto* right = dialog.findChild<QTreeWidget*>("lstReplacement");
+        // Only the undetected modules with an address are offered as defective.
+        ASSERT_EQ(left->topLevelItemCount(), 2);
+        Select(*left, defective);
+        // The new module has an address already: it shows once the box is unticked.
+        EXPECT_EQ(right->topLevelItemCount(), 0);
+        dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
+        ASSERT_EQ(right->topLevelItemCount(), 1);
+        Select(*right, replacement);
+        EXPECT_TRUE(SaveScreenshot(dialog, "ReplacementDialog"));
+        dialog.findChild<QPushButton*>("btnAction")->click();
+        EXPECT_TRUE(WaitUntil([&] { return Messages.contains("Successfully completed"); }, 20000))
+            << Messages.join("|").toStdString();
+        dialog.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
+    EXPECT_EQ(Messages, QStringList({"Are you sure you want to continue?",
+                                     "Replacement is complete. Do you want to write the module's memory?",
+                                     "Successfully completed"}));
+    EXPECT_FALSE(form->Project().Modules().Contains(defective));
+    EXPECT_EQ(replacement->MainAddress(), DefectiveRelay.Address);
+    EXPECT_EQ(replacement->Caption(), QString("Module %1").arg(DefectiveRelay.Address));
+    const TChannelActions& links = replacement->Channels().Item(1)->Actions();
+    ASSERT_EQ(links.Count(), 1);
+    EXPECT_EQ(links.GetAction(0)->Initiator(), buttons->Channels().Item(1));
+    const TSimulatedModule& twin = *Bus.Modules().Module(DefectiveRelay.Address);
+    for (int addr : bytes) {
+        EXPECT_EQ(replacement->Memory().Data(addr), uint8_t(0x60 + addr)) << addr;
+        EXPECT_EQ(twin.Byte(addr), uint8_t(0x60 + addr)) << addr;
+    }
+    EXPECT_EQ(Bus.RequestCount(0xA8), 1);
+}
+
+TEST_F(ReplacementTest, ClosingBeforeTheHandoverGivesTheDefectiveModuleItsAddressBack)
+{
+    auto form = Connected({DefectiveRelay, {TModuleType::KMQ16_10, 0x1409, 0xFF}});
+    TModule* defective = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    TModule* blank = form->Project().Modules().GetByAddress(0xFF);
+    ASSERT_TRUE(defective && blank);
+    {
+        TReplacementDialog dialog(form.get(), form->Project(), TReplacementType::rtReplace, {});
+        Select(*dialog.findChild<QTreeWidget*>("lstDefective"), defective);
+        auto* right = dialog.findChild<QTreeWidget*>("lstReplacement");
+        ASSERT_EQ(right->topLevelItemCount(), 1);
+        Select(*right, blank);
+        dialog.findChild<QPushButton*>("btnAction")->click();
+        EXPECT_EQ(defective->MainAddress(), 0);
+        dialog.reject();
+    }
+    EXPECT_EQ(defective->MainAddress(), DefectiveRelay.Address);
+    EXPECT_TRUE(form->Project().Modules().Contains(defective));
+}
+
+TEST_F(ReplacementTest, CopyNeedsEqualBuildsAndCopiesImageAndLinks)
+{
+    auto form = Connected({DefectiveRelay, {TModuleType::KMQ16, 0x1409, 0x13}, LinkedButtons});
+    TModule* source = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    TModule* target = form->Project().Modules().GetByAddress(0x13);
+    TModule* buttons = form->Project().Modules().GetByAddress(LinkedButtons.Address);
+    ASSERT_NE(source->Channels().Item(2)->Actions().Add(buttons->Channels().Item(3), 1), nullptr);
+    const int addr = SampleBytes(*source, true).front();
+    source->Memory().SetData(addr, 0x77);
+    target->SetBuild(0x1408);
+
+    // The target is not on the bus: its memory is not written.
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        if (box.text().startsWith("Copy is complete."))
+            return QMessageBox::No;
+        return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    const auto copy = [&] {
+        SetDialogAnswerer([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Copy a module");
+            Select(*dialog.findChild<QTreeWidget*>("lstDefective"), source);
+            Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), target);
+            dialog.findChild<QPushButton*>("btnAction")->click();
+        });
+        return Trigger(*form, TCommandId::actCopyModule);
+    };
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(Messages, QStringList{"The original module and the copy module have different firmware builds. Please "
+                                    "upgrade both to the same build to continue."});
+    EXPECT_EQ(target->Channels().Item(2)->Actions().Count(), 0);
+    Messages.clear();
+    target->SetBuild(source->Build());
+    ASSERT_TRUE(copy());
+    EXPECT_EQ(Messages, QStringList({"Are you sure you want to continue?",
+                                     "Copy is complete. Do you want to write the module's memory?",
+                                     "Successfully completed"}));
+    EXPECT_EQ(target->Memory().Data(addr), 0x77);
+    const TChannelActions& links = target->Channels().Item(2)->Actions();
+    ASSERT_EQ(links.Count(), 1);
+    EXPECT_EQ(links.GetAction(0)->Initiator(), buttons->Channels().Item(3));
+    EXPECT_EQ(links.GetAction(0)->Id(), 1);
+    EXPECT_EQ(source->Channels().Item(2)->Actions().Count(), 1);
+}
+
+TEST_F(ReplacementTest, TheDimmerWizardConvertsOnceAndCanKeepTheOldModule)
+{
+    auto form = Connected({{TModuleType::KMQ07, 0x0819, 0x21}, {TModuleType::KMQ44, 0x1409, 0x23}, LinkedButtons});
+    TModule* oldDimmer = form->Project().Modules().GetByAddress(0x21);
+    TModule* newDimmer = form->Project().Modules().GetByAddress(0x23);
+    TModule* buttons = form->Project().Modules().GetByAddress(LinkedButtons.Address);
+    ASSERT_TRUE(oldDimmer && newDimmer && buttons);
+    TChannel* oldChannel = oldDimmer->Channels().Item(0);
+    TChannelAction* timed = oldChannel->Actions().Add(buttons->Channels().Item(1), 3);
+    TChannelAction* unknown = oldChannel->Actions().Add(buttons->Channels().Item(2), 9);
+    ASSERT_TRUE(timed && unknown);
+
+    QString log;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto& wizard = dynamic_cast<QWizard&>(dialog);
+        dialog.findChild<QComboBox*>("cmbTime")->setCurrentIndex(0xA);
+        dialog.findChild<QComboBox*>("cmbMode")->setCurrentIndex(4);
+        wizard.next();
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), 2);
+        wizard.back();
+        wizard.next();
+        log = dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText();
+        EXPECT_TRUE(SaveScreenshot(dialog, "DimmerReplacementWizard"));
+        wizard.next();
+        dialog.findChild<QCheckBox*>("chkWrite")->setChecked(false);
+        dialog.findChild<QCheckBox*>("chkRemove")->setChecked(false);
+        wizard.accept();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actDimmerReplacementWizard));
+    EXPECT_TRUE(log.startsWith("Starting conversion for module <")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Skipped action <")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("Process complete.")) << log.toStdString();
+    EXPECT_EQ(Messages, QStringList{"Start conversion?"});
+    EXPECT_TRUE(form->Project().Modules().Contains(oldDimmer));
+    const TChannelActions& links = newDimmer->Channels().Item(0)->Actions();
+    ASSERT_EQ(links.Count(), 1);
+    EXPECT_EQ(links.GetAction(0)->Id(), 33);
+    EXPECT_EQ(links.GetAction(0)->P1(), 182);
+    EXPECT_EQ(newDimmer->Caption(), oldDimmer->Caption());
+}
+
+TEST_F(ReplacementTest, TheReplacementWizardOffersOnlyWhatTheReplacementAccepts)
+{
+    const TToolModule detected{TModuleType::KMQ16, 0x1409, 0x13};
+    AddSimulated(detected);
+    auto form = Connected({DefectiveRelay, detected, {TModuleType::KMQ16_10, 0x1409, 0xFF},
+                           {TModuleType::KMQ17, 0x1409, 0xFF}});
+    ASSERT_NE(Detect(*form, detected.Address), nullptr);
+    TModule* defective = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    TReplacementWizardDialog wizard(nullptr, form->Project(), nullptr);
+    wizard.show();
+    auto* left = wizard.findChild<QTreeWidget*>("lstDefective");
+    const auto captions = [](const QTreeWidget& list) {
+        QStringList texts;
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            texts << list.topLevelItem(row)->text(2) + " " + list.topLevelItem(row)->text(1);
+        return texts;
+    };
+    // The detected relay is not offered as defective; the two without address are not either.
+    EXPECT_EQ(captions(*left), QStringList{"KMQ16 11"});
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    Select(*left, defective);
+    ASSERT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
+    wizard.next();
+    auto* right = wizard.findChild<QTreeWidget*>("lstReplacement");
+    // A KMQ17 would take a KMQ16's image in a layout of its own: not offered.
+    EXPECT_EQ(captions(*right), QStringList{"KMQ16-10 FF"});
+    wizard.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
+    EXPECT_EQ(captions(*right), QStringList({"KMQ16 13", "KMQ16-10 FF"}));
+}

@@ -1,0 +1,135 @@
+// The synchronisation window: through the main window's command against the simulated bus, and
+// on its own over a project whose modules were never detected.
+#include "forms/tools/InstallationToolsFixture.h"
+#include "forms/tools/SynchronizationForm.h"
+#include "forms/tools/SynchronizationNotices.h"
+
+#include "support/AddressNotation.h"
+#include "support/Screenshots.h"
+
+#include "Quorix/Commands/Commands.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+const TToolModule SyncRelay{TModuleType::KMQ16, 0x1409, 0x11};
+const TToolModule SyncSecondRelay{TModuleType::KMQ16, 0x1409, 0x13};
+
+class SynchronizationFormTest : public TInstallationToolsFixture
+{
+protected:
+    static QTreeWidget& Tree(QDialog& form) { return *form.findChild<QTreeWidget*>("treeModules"); }
+    static QTreeWidgetItem& ActiveRoot(QDialog& form) { return *Tree(form).topLevelItem(0); }
+    static QTreeWidgetItem& InactiveRoot(QDialog& form) { return *Tree(form).topLevelItem(1); }
+    static QStringList Children(const QTreeWidgetItem& root)
+    {
+        QStringList captions;
+        for (int i = 0; i < root.childCount(); ++i)
+            captions << root.child(i)->text(0);
+        return captions;
+    }
+};
+
+} // namespace
+
+TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNoticeCanBeSilenced)
+{
+    AddSimulated(SyncRelay);
+    AddSimulated(SyncSecondRelay);
+    auto form = Connected({SyncRelay, SyncSecondRelay});
+    TModule* changed = Detect(*form, SyncRelay.Address);
+    TModule* unchanged = Detect(*form, SyncSecondRelay.Address);
+    ASSERT_TRUE(changed && unchanged);
+    MarkWritten(*changed);
+    MarkWritten(*unchanged);
+    const int addr = SampleBytes(*changed, true).front();
+    changed->Memory().SetData(addr, 0x5A);
+    changed->Memory().CalculateNumChanged();
+
+    QStringList shown;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (dialog.objectName() == "MemoryMapDifferencesDialog") {
+            dialog.findChild<QCheckBox*>("chkDontShowAgain")->setChecked(true);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+        } else if (dialog.objectName() == "SynchronizationForm") {
+            EXPECT_FALSE(dialog.findChild<QWidget*>("pnlUndetected")->isVisibleTo(&dialog));
+            EXPECT_EQ(ActiveRoot(dialog).text(0), "Active (2) (Selected: 1)");
+            EXPECT_EQ(ActiveRoot(dialog).checkState(0), Qt::PartiallyChecked);
+            dialog.findChild<QCheckBox*>("chkOnlyWriteChanges")->setChecked(true);
+            dialog.findChild<QPushButton*>("btnWrite")->click();
+        }
+    });
+    Bus.ClearRequests();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
+    EXPECT_EQ(shown, QStringList({"MemoryMapDifferencesDialog", "SynchronizationForm"}));
+    EXPECT_EQ(Bus.Modules().Module(SyncRelay.Address)->Byte(addr), 0x5A);
+    EXPECT_GT(WritesTo(SyncRelay.Address), 0);
+    EXPECT_EQ(WritesTo(SyncSecondRelay.Address), 0);
+    EXPECT_EQ(changed->SynchronizationState(), TSynchronizationState::ssComplete);
+    EXPECT_TRUE(Settings.HasShownMemoryMapDifferencesPopup());
+    EXPECT_TRUE(Settings.OnlyWriteChanges());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+
+    // The notice stays away; ticking the root ticks every active module and counts them.
+    shown.clear();
+    SetDialogAnswerer([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (dialog.objectName() != "SynchronizationForm")
+            return;
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>("chkOnlyWriteChanges")->isChecked());
+        EXPECT_EQ(ActiveRoot(dialog).checkState(0), Qt::Unchecked);
+        ActiveRoot(dialog).setCheckState(0, Qt::Checked);
+        EXPECT_EQ(ActiveRoot(dialog).text(0), "Active (2) (Selected: 2)");
+        EXPECT_EQ(dynamic_cast<TSynchronizationForm&>(dialog).TickedModules().size(), 2u);
+        EXPECT_TRUE(SaveScreenshot(dialog, "SynchronizationForm"));
+        dialog.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
+    EXPECT_EQ(shown, QStringList{"SynchronizationForm"});
+}
+
+TEST_F(SynchronizationFormTest, UndetectedModulesAreInactiveAndWritingAsksForASelection)
+{
+    const THexadecimalAddresses hexadecimal;
+    TProject& project = Project;
+    AddModule(project, SyncRelay.Type, SyncRelay.Build, SyncRelay.Address);
+    AddModule(project, SyncSecondRelay.Type, SyncSecondRelay.Build, SyncSecondRelay.Address);
+    // A module without memory image is not listed.
+    AddModule(project, SyncRelay.Type, SyncRelay.Build, 0x15)->Memory().SetSize(0);
+    Settings.SetHasShownMemoryMapDifferencesPopup(true);
+    int advised = 0;
+    TSynchronizationForm form(nullptr, project, {Settings, nullptr, nullptr, [&advised] { ++advised; }});
+    form.show();
+    // The master-clock advice is asked for while the list is built.
+    EXPECT_EQ(advised, 1);
+
+    EXPECT_TRUE(form.findChild<QWidget*>("pnlUndetected")->isVisible());
+    EXPECT_EQ(ActiveRoot(form).text(0), "Active (0) (Selected: 0)");
+    EXPECT_FALSE(ActiveRoot(form).data(0, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(InactiveRoot(form).text(0), "Inactive (2)");
+    EXPECT_EQ(Children(InactiveRoot(form)), QStringList({"11. Module 17", "13. Module 19"}));
+    EXPECT_EQ(InactiveRoot(form).child(0)->text(2), "1409");
+
+    form.findChild<QPushButton*>("btnWrite")->click();
+    EXPECT_EQ(Messages, QStringList{"Please select one or more modules to be synchronized."});
+    EXPECT_TRUE(form.isVisible());
+
+    // Showing the window again builds nothing twice.
+    form.hide();
+    form.show();
+    EXPECT_EQ(Tree(form).topLevelItemCount(), 2);
+    EXPECT_EQ(InactiveRoot(form).childCount(), 2);
+    EXPECT_EQ(advised, 1);
+
+    QString notice;
+    SetDialogAnswerer([&](QDialog& dialog) { notice = dialog.objectName(); });
+    form.findChild<QPushButton*>("btnMoreInfo")->click();
+    EXPECT_EQ(notice, "UndetectedModulesForm");
+}
