@@ -1,5 +1,7 @@
 #include "app/QxApp/ModuleChecks.h"
 
+#include "app/QxApp/Choices.h"
+
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
@@ -7,12 +9,13 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Enums.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
-#include <QStringList>
+
+#include <vector>
 
 namespace Quorix {
 
@@ -85,14 +88,16 @@ bool IsCoveredByOtherButton(const TModule& module, const TChannel& channel)
 
 void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled)
 {
-    QStringList items{Tr("QxApp", "Immediately")};
+    using R = TResponseTime;
+    std::vector<TChoice> items{{Tr("QxApp", "Immediately"), int(R::rt65ms)}};
     if (!channel.Options().Contains(TChannelOption::coVirtual))
-        items << Tr("QxApp", "0.5s") << Tr("QxApp", "1s") << Tr("QxApp", "2s") << Tr("QxApp", "3s");
+        items.insert(items.end(), {{Tr("QxApp", "0.5s"), int(R::rt500ms)},
+                                   {Tr("QxApp", "1s"), int(R::rt1s)},
+                                   {Tr("QxApp", "2s"), int(R::rt2s)},
+                                   {Tr("QxApp", "3s"), int(R::rt3s)}});
     if (withDisabled)
-        items << Tr("QxApp", "Disabled");
-    const QSignalBlocker blocker(&list);
-    list.clear();
-    list.addItems(items);
+        items.push_back({Tr("QxApp", "Disabled"), int(R::rtDisabled)});
+    FillChoices(list, items);
 }
 
 } // namespace Quorix

@@ -29,7 +29,8 @@ bool IsDualOrMultiButton(TChannel& channel);
 bool IsCoveredByOtherButton(const TModule& module, const TChannel& channel);
 
 // "Immediately", "0.5s", "1s", "2s", "3s", and "Disabled" when asked for; a virtual channel only
-// "Immediately" (and "Disabled"). Filled without a change signal.
+// "Immediately" (and "Disabled"). Each item carries its TResponseTime as item data (FillChoices,
+// SelectChoice); filled without a change signal.
 void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled);
 
 } // namespace Quorix

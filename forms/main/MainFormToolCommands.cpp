@@ -114,7 +114,7 @@ void TMainForm::ShowFirmwareUpdates()
         dialog.SetModules({&module});
         dialog.SetMode(TTransferMode::tmWrite);
         dialog.SetOnlyWriteChanges(false);
-        dialog.exec();
+        ExecDialog(dialog);
     };
     if (AdjustFirmwareWizard)
         AdjustFirmwareWizard(options);
@@ -184,7 +184,7 @@ void TMainForm::ResetToFactoryDefaults()
             dialog.SetModules(modules);
             dialog.SetMode(TTransferMode::tmWrite);
             dialog.SetOnlyWriteChanges(false);
-            dialog.exec();
+            ExecDialog(dialog);
         }
         for (TModule* module : modules) {
             ResetKeepingName(*module);
