@@ -1,6 +1,6 @@
 #pragma once
 
-// The helpers that every window shares: message boxes, silent setters, control trees, the module
+// The helpers that every window shares: message boxes, silent setters, item-data combos, control trees, the module
 // tree's positions and sort order, the per-user folders, duration and address texts, bit fields and
 // number tables; DALI level lists and controls, action texts, action copy and macros, channel status
 // texts, module and button checks, the online version thread, the interface language and the action
@@ -13,6 +13,7 @@
 #include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/ActionMacros.h"
 #include "app/QxApp/ActionTexts.h"
+#include "app/QxApp/Choices.h"
 #include "app/QxApp/ChannelStatusTexts.h"
 #include "app/QxApp/ControlTrees.h"
 #include "app/QxApp/DaliLevels.h"

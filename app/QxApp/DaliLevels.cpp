@@ -1,5 +1,6 @@
 #include "app/QxApp/DaliLevels.h"
 
+#include "app/QxApp/Choices.h"
 #include "app/QxApp/Numbers.h"
 #include "app/QxApp/SilentSetters.h"
 
@@ -12,28 +13,29 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Quorix {
 
 namespace {
 
-void ReplaceDaliListItems(QComboBox& list, const QStringList& items)
-{
-    const QSignalBlocker blocker(&list);
-    list.clear();
-    list.addItems(items);
-}
-
 template <typename TextOf>
 void FillDaliCodeList(QComboBox& list, TextOf textOf)
 {
-    QStringList items;
-    for (int index = 0; index < 16; ++index)
-        items << textOf(index);
-    ReplaceDaliListItems(list, items);
+    std::vector<TChoice> items;
+    for (int code = 0; code < 16; ++code)
+        items.push_back({textOf(code), code});
+    FillChoices(list, items);
+}
+
+// Selects the item of the level, silently; raises when the list lacks it.
+void SelectLevelSilently(QComboBox& combo, int level)
+{
+    SetComboIndexSilently(combo, combo.findData(level));
 }
 
 // Masked: box unchecked, controls disabled, "MASK" in the combo, track bar at 0. Returns whether
@@ -59,10 +61,10 @@ bool ApplyDaliMask(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboB
 void FillDaliLevelRange(QComboBox& list, int first, int last, bool withPercent)
 {
     const auto& texts = withPercent ? DaliPercentLevelTexts() : DaliLevelTexts();
-    QStringList items;
+    std::vector<TChoice> items;
     for (int level = std::max(first, 0); level <= std::min(last, 255); ++level)
-        items << texts[std::size_t(level)];
-    ReplaceDaliListItems(list, items);
+        items.push_back({texts[std::size_t(level)], level});
+    FillChoices(list, items);
 }
 
 void FillDaliLevelListFrom0(QComboBox& list)
@@ -82,7 +84,7 @@ void FillDaliLevelListFrom1(QComboBox& list)
 
 void FillOffOnList(QComboBox& list)
 {
-    ReplaceDaliListItems(list, {Tr("QxApp", "Off"), Tr("QxApp", "On")});
+    FillChoices(list, {{Tr("QxApp", "Off"), 0}, {Tr("QxApp", "On"), 1}});
 }
 
 void FillFadeRateList(QComboBox& list)
@@ -112,13 +114,13 @@ int TextToDaliLevel(const QString& text)
 
 void SetLevelControls(QAbstractSlider& trackBar, QComboBox& combo, int level)
 {
-    SetLevelControlsEx(trackBar, combo, level, true);
+    SelectLevelSilently(combo, level);
+    SetTrackBarPositionSilently(trackBar, level);
 }
 
-void SetLevelControlsEx(QAbstractSlider& trackBar, QComboBox& combo, int level, bool listFrom0)
+void SetLevelControlsEx(QAbstractSlider& trackBar, QComboBox& combo, int level, bool)
 {
-    SetComboIndexSilently(combo, listFrom0 ? level : level - 1);
-    SetTrackBarPositionSilently(trackBar, level);
+    SetLevelControls(trackBar, combo, level);
 }
 
 void SetLevelControlsFromText(QAbstractSlider& trackBar, QComboBox& combo, const QString& text, bool listFrom0)
@@ -130,8 +132,7 @@ void SetMaskableLevelControls(QAbstractButton& checkBox, QAbstractSlider& trackB
 {
     if (ApplyDaliMask(checkBox, trackBar, combo, level))
         return;
-    SetComboIndexSilently(combo, level);
-    SetTrackBarPositionSilently(trackBar, level);
+    SetLevelControls(trackBar, combo, level);
 }
 
 void SetMaskableLevelControlsFromText(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo,
@@ -149,15 +150,14 @@ void SetMaskableSwitchControls(QAbstractButton& checkBox, QAbstractSlider& track
         const QSignalBlocker blocker(&combo);
         combo.setEditable(false);
     }
-    SetComboIndexSilently(combo, position);
-    SetTrackBarPositionSilently(trackBar, position);
+    SetLevelControls(trackBar, combo, position);
 }
 
 int GetMaskableLevel(const QAbstractButton* checkBox, const QComboBox& combo)
 {
     if (checkBox && !checkBox->isChecked())
         return MaskedLevel;
-    return combo.currentIndex();
+    return combo.currentIndex() < 0 ? -1 : combo.currentData().toInt();
 }
 
 bool ParseRgbwText(const QString& text, uint8_t& red, uint8_t& green, uint8_t& blue, uint8_t& white)

@@ -14,17 +14,18 @@ namespace Quorix {
 
 constexpr uint8_t MaskedLevel = 255;
 
-// The lists are filled without a change signal; a list that had items loses them.
+// The lists are filled without a change signal; a list that had items loses them. Each item
+// carries its level or code as item data (FillChoices).
 // The level texts first to last (0 to 255), with "%" or without.
 void FillDaliLevelRange(QComboBox& list, int first, int last, bool withPercent);
-// Levels 0 to 254: the item index is the level.
+// Levels 0 to 254.
 void FillDaliLevelListFrom0(QComboBox& list);
 void FillDaliSceneLevelList(QComboBox& list);
-// Levels 1 to 254: the item index is the level - 1.
+// Levels 1 to 254.
 void FillDaliLevelListFrom1(QComboBox& list);
-// "Off", "On".
+// "Off" (0), "On" (1).
 void FillOffOnList(QComboBox& list);
-// The 16 fade rates and fade times, "No fade" first.
+// The 16 fade rates and fade times, codes 0 to 15, "No fade" first.
 void FillFadeRateList(QComboBox& list);
 void FillFadeTimeList(QComboBox& list);
 
@@ -32,22 +33,23 @@ void FillFadeTimeList(QComboBox& list);
 // distance); "." and "," both count as the decimal separator. 128 when the text is no number.
 int TextToDaliLevel(const QString& text);
 
-// Combo index and track-bar position to the level, without change signals. The combo must hold
-// the item (raises otherwise).
+// The combo's item of the level and the track-bar position, without change signals. The combo must
+// hold the item (raises otherwise).
 void SetLevelControls(QAbstractSlider& trackBar, QComboBox& combo, int level);
-// As SetLevelControls; a list from level 1 (listFrom0 false) takes the index level - 1.
+// As SetLevelControls, whichever level the list starts from (listFrom0 names the list; its items
+// carry their levels).
 void SetLevelControlsEx(QAbstractSlider& trackBar, QComboBox& combo, int level, bool listFrom0);
 void SetLevelControlsFromText(QAbstractSlider& trackBar, QComboBox& combo, const QString& text, bool listFrom0);
 // 255 unchecks the box, disables combo and track bar, makes the combo editable showing "MASK" and
-// puts the track bar at 0. Another level checks the box, enables both and selects the level (the
-// combo stays editable when it was).
+// puts the track bar at 0. Another level checks the box, enables both and selects the level's item
+// (the combo stays editable when it was).
 void SetMaskableLevelControls(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo, int level);
 void SetMaskableLevelControlsFromText(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo,
                                       const QString& text);
 // As SetMaskableLevelControls for an off/on value: any value but 0 and 255 selects "On", and the
 // combo becomes a fixed list again.
 void SetMaskableSwitchControls(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboBox& combo, int value);
-// 255 when a check box is given and unchecked, else the combo's item index.
+// 255 when a check box is given and unchecked, else the level of the combo's item (-1 without one).
 int GetMaskableLevel(const QAbstractButton* checkBox, const QComboBox& combo);
 
 // "r,g,b,w": four whole numbers separated by commas, blanks around them allowed, each clamped to

@@ -1,5 +1,7 @@
 #include "app/QxApp/ModuleChecks.h"
 
+#include "app/QxApp/Choices.h"
+
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
@@ -7,12 +9,13 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Enums.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
-#include <QStringList>
+
+#include <vector>
 
 namespace Quorix {
 
@@ -104,15 +107,14 @@ QString ResponseTimeText(TResponseTime value)
 
 void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled)
 {
-    QStringList items{ResponseTimeText(TResponseTime::rt65ms)};
+    using R = TResponseTime;
+    std::vector<TChoice> items{{ResponseTimeText(R::rt65ms), int(R::rt65ms)}};
     if (!channel.Options().Contains(TChannelOption::coVirtual))
-        for (const TResponseTime time : {TResponseTime::rt500ms, TResponseTime::rt1s, TResponseTime::rt2s, TResponseTime::rt3s})
-            items << ResponseTimeText(time);
+        for (const R time : {R::rt500ms, R::rt1s, R::rt2s, R::rt3s})
+            items.push_back({ResponseTimeText(time), int(time)});
     if (withDisabled)
-        items << ResponseTimeText(TResponseTime::rtDisabled);
-    const QSignalBlocker blocker(&list);
-    list.clear();
-    list.addItems(items);
+        items.push_back({ResponseTimeText(R::rtDisabled), int(R::rtDisabled)});
+    FillChoices(list, items);
 }
 
 } // namespace Quorix

@@ -34,7 +34,8 @@ bool IsCoveredByOtherButton(const TModule& module, const TChannel& channel);
 // "Immediately", "0.5s", "1s", "2s", "3s" or "Disabled".
 QString ResponseTimeText(TResponseTime value);
 // "Immediately", "0.5s", "1s", "2s", "3s", and "Disabled" when asked for; a virtual channel only
-// "Immediately" (and "Disabled"). Filled without a change signal.
+// "Immediately" (and "Disabled"). Each item carries its TResponseTime as item data (FillChoices,
+// SelectChoice); filled without a change signal.
 void FillResponseTimeList(const TChannel& channel, QComboBox& list, bool withDisabled);
 
 } // namespace Quorix

@@ -1,5 +1,7 @@
 #include "forms/common/FileDialogs.h"
 
+#include "app/QxExceptions/ExceptionHandler.h"
+
 #include <QFileDialog>
 
 namespace Quorix {
@@ -26,7 +28,7 @@ QString AskFileName(QWidget* parent, const TFileDialogRequest& request)
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.DefaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

@@ -1,6 +1,7 @@
 #include "forms/common/WaitDialogs.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Exception.h"
 #include "Quorix/IO/BusWrapper.h"
@@ -142,7 +143,7 @@ void ShowDelayWaitingForm(int seconds, const QString& message)
     form.SetDuration(seconds);
     if (!message.isEmpty())
         form.SetOperationText(message);
-    form.exec();
+    ExecDialog(form);
 }
 
 void ShowConnectingDialog(QWidget* owner, TBusWrapper& busWrapper, std::unique_ptr<TCustomBus> bus)
@@ -150,7 +151,7 @@ void ShowConnectingDialog(QWidget* owner, TBusWrapper& busWrapper, std::unique_p
     TMakingNetworkConnectionDialog dialog(owner, busWrapper);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.AssignBus(std::move(bus));
-    dialog.exec();
+    ExecDialog(dialog);
 }
 
 } // namespace Quorix

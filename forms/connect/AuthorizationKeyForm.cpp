@@ -2,6 +2,8 @@
 
 #include "forms/common/PasswordBox.h"
 
+#include "app/QxExceptions/ExceptionHandler.h"
+
 #include "Quorix/Translate.h"
 
 #include <QCheckBox>
@@ -55,7 +57,7 @@ bool AskAuthorizationKey(QWidget* owner, QString& key, bool& rememberMe)
 {
     TAuthorizationKeyForm form(owner);
     form.setWindowModality(Qt::WindowModal);
-    if (form.exec() != QDialog::Accepted)
+    if (ExecDialog(form) != QDialog::Accepted)
         return false;
     key = form.AuthorizationKey();
     rememberMe = form.RememberMe();

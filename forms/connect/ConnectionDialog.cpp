@@ -8,6 +8,7 @@
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Exception.h"
@@ -307,7 +308,7 @@ void TConnectionDialog::SearchDomastraServers()
 {
     TDomastraDiscoveryDialog dialog(this, FDiscovery);
     dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() == QDialog::Accepted)
+    if (ExecDialog(dialog) == QDialog::Accepted)
         FDomastraHost->setText(dialog.Host());
 }
 

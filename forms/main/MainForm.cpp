@@ -22,6 +22,7 @@
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxConfig/History.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
 #include "app/VerInfo.h"
@@ -375,7 +376,7 @@ void TMainForm::ProjectOpened()
         QTimer::singleShot(0, this, [this] {
             TUnverifiedSnapshotDialog notice(this);
             notice.setWindowModality(Qt::WindowModal);
-            notice.exec();
+            ExecDialog(notice);
         });
     }
 }

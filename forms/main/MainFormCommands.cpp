@@ -17,6 +17,7 @@
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxConfig/History.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
 
@@ -153,7 +154,7 @@ void TMainForm::NewProject()
                                   FDiscovery ? *FDiscovery : TDiscoveryTargets()},
                                  this);
         wizard.setWindowModality(Qt::WindowModal);
-        wizard.exec();
+        ExecDialog(wizard);
     }
     FCreatingProject = false;
     if (FProject->Active()) {
@@ -358,7 +359,7 @@ std::optional<bool> TMainForm::Connect(bool onlySarnik)
                                  this);
         wizard.setWindowModality(Qt::WindowModal);
         wizard.SetOnlyShowSarnikConnection(onlySarnik);
-        if (wizard.exec() == QDialog::Accepted)
+        if (ExecDialog(wizard) == QDialog::Accepted)
             attempted = wizard.DoConnect();
         // Freeing the confirmed wizard saves its defaults, after the connection attempt.
     }

@@ -4,6 +4,7 @@
 #include "forms/packetlog/LoggingForm.h"
 #include "forms/packetlog/MemoryDebugDialog.h"
 
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Translate.h"
@@ -79,7 +80,7 @@ void TMainForm::ShowMemoryDebugger()
         return;
     TMemoryDebugDialog dialog(*module, this);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.exec();
+    ExecDialog(dialog);
     FTree->viewport()->update();
 }
 

@@ -57,17 +57,17 @@ void TMainForm::BindModuleCommands()
     BindCommand(C::actShowAboutDlg, [this] {
         TAboutBox box(this, FVersion, FFirmware, FResources);
         box.setWindowModality(Qt::WindowModal);
-        box.exec();
+        ExecDialog(box);
     });
     BindCommand(C::actPowerUsage, [this] {
         TPowerUsageForm form(this, FProject->Modules(), FResources);
         form.setWindowModality(Qt::WindowModal);
-        form.exec();
+        ExecDialog(form);
     });
     BindCommand(C::actLegend, [this] {
         TTreeLegendForm legend(this, FResources);
         legend.setWindowModality(Qt::WindowModal);
-        legend.exec();
+        ExecDialog(legend);
     });
     for (const bool enable : {true, false}) {
         QAction* item =

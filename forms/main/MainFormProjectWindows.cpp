@@ -12,6 +12,7 @@
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/TreeNodes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Layers.h"
@@ -50,7 +51,7 @@ void TMainForm::ShowProjectInfo()
 {
     TProjectInfoDialog dialog(this, *FProject);
     dialog.setWindowModality(Qt::WindowModal);
-    dialog.exec();
+    ExecDialog(dialog);
     UpdateCaption();
 }
 
@@ -58,7 +59,7 @@ void TMainForm::ShowSettings()
 {
     TSettingsForm form(this, FSettings);
     form.setWindowModality(Qt::WindowModal);
-    form.exec();
+    ExecDialog(form);
     RebuildTree();
 }
 
@@ -85,7 +86,7 @@ void TMainForm::EditModuleRemark()
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetRemark(FSelection.Module()->Remark());
     // The module may have gone while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || !FSelection.Module())
+    if (ExecDialog(dialog) != QDialog::Accepted || !FSelection.Module())
         return;
     FSelection.Module()->SetRemark(dialog.Remark());
     FTreeModel->Refresh();
@@ -112,7 +113,7 @@ void TMainForm::AssignLayers()
     TLayerAssignmentForm dialog(this, layers);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetLayer(FSelection.Module()->Layer());
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecDialog(dialog) != QDialog::Accepted)
         return;
     const int layer = dialog.Layer();
     // Taken after the dialog: a module deleted meanwhile has left the selection.

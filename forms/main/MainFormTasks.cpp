@@ -10,6 +10,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Module/Module.h"
@@ -87,7 +88,7 @@ void TMainForm::RunQuickTransfer(TTransferMode mode, bool onlyChanges)
         dialog.SetModules({module});
         dialog.SetMode(mode);
         dialog.SetOnlyWriteChanges(onlyChanges);
-        dialog.exec();
+        ExecDialog(dialog);
     }
     ApplyTreeFilter();
     ScheduleUpdate();

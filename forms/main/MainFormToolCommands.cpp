@@ -177,7 +177,7 @@ void TMainForm::ResetToFactoryDefaults()
             dialog.SetModules(modules);
             dialog.SetMode(TTransferMode::tmWrite);
             dialog.SetOnlyWriteChanges(false);
-            dialog.exec();
+            ExecDialog(dialog);
         }
         for (TModule* module : modules) {
             ResetKeepingName(*module);

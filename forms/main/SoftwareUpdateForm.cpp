@@ -2,6 +2,8 @@
 
 #include "forms/common/Labels.h"
 
+#include "app/QxExceptions/ExceptionHandler.h"
+
 #include "Quorix/Translate.h"
 
 #include <QDialogButtonBox>
@@ -35,7 +37,7 @@ void ShowSoftwareUpdateForm(QWidget* owner)
 {
     TSoftwareUpdateForm form(owner);
     form.setWindowModality(Qt::WindowModal);
-    form.exec();
+    ExecDialog(form);
 }
 
 } // namespace Quorix

@@ -6,6 +6,7 @@
 #include "forms/tasks/MemoryTransferDialog.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Module/Module.h"
@@ -164,7 +165,7 @@ void TMemoryDebugDialog::GoToAddress()
 {
     TGoToAddressDialog dialog(this);
     dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() == QDialog::Accepted)
+    if (ExecDialog(dialog) == QDialog::Accepted)
         SelectAddress(dialog.Address());
     FList->setFocus();
 }
@@ -185,7 +186,7 @@ void TMemoryDebugDialog::FullWrite()
     dialog.SetModules({&FModule});
     dialog.SetMode(TTransferMode::tmWrite);
     dialog.SetOnlyWriteChanges(true);
-    dialog.exec();
+    ExecDialog(dialog);
     FModel->ApplyViewFilter();
     UpdateStatus();
 }

@@ -5,6 +5,7 @@
 #include "forms/models/PacketLogTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Commands/CommandNames.h"
 #include "Quorix/IO/BusWrapper.h"
@@ -224,7 +225,7 @@ void TPacketCreatorForm::ShowChecksum()
     TChecksumCalculatorForm calculator(this);
     calculator.setWindowModality(Qt::WindowModal);
     calculator.SetPacket(packet);
-    calculator.exec();
+    ExecDialog(calculator);
 }
 
 void TPacketCreatorForm::Send()

@@ -8,6 +8,7 @@
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Commands/Commands.h"
@@ -415,7 +416,7 @@ bool TNewProjectDialog::ConnectNext()
     if (!project.Online()) {
         TConnectionDialog wizard(FContext, this);
         wizard.setWindowModality(Qt::WindowModal);
-        if (wizard.exec() == QDialog::Accepted)
+        if (ExecDialog(wizard) == QDialog::Accepted)
             wizard.DoConnect();
     }
     return project.Online();
@@ -445,7 +446,7 @@ bool TNewProjectDialog::ScanNext()
     connect(FTimer, &QTimer::timeout, this, [this] { AssignmentStep(); });
     FTimer->start();
     FAssigningForm->setWindowModality(Qt::ApplicationModal);
-    FAssigningForm->exec();
+    ExecDialog(*FAssigningForm);
     return true;
 }
 
@@ -496,7 +497,7 @@ void TNewProjectDialog::ReadNext()
         transfer.SetModules(std::move(readable));
         transfer.SetMode(TTransferMode::tmRead);
         transfer.SetOnlyWriteChanges(false);
-        transfer.exec();
+        ExecDialog(transfer);
     }
     ShowPage(pageFinish);
 }

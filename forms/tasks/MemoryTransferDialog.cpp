@@ -1,5 +1,7 @@
 #include "forms/tasks/MemoryTransferDialog.h"
 
+#include "app/QxExceptions/ExceptionHandler.h"
+
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Core/Installation/Installation.h"
@@ -409,7 +411,7 @@ void WriteAllMemory(QWidget* owner, TModule& module)
     dialog.SetModules({&module});
     dialog.SetMode(TTransferMode::tmWrite);
     dialog.SetOnlyWriteChanges(false);
-    dialog.exec();
+    ExecDialog(dialog);
 }
 
 } // namespace Quorix

@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -112,7 +113,7 @@ void ScanBus(QWidget* owner, TQuorix& project, uint8_t addrFrom, uint8_t addrTo)
     TScanProgressDialog dialog(owner, project);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetRange(addrFrom, addrTo);
-    dialog.exec();
+    ExecDialog(dialog);
 }
 
 } // namespace Quorix

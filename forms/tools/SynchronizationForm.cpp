@@ -279,7 +279,7 @@ void TSynchronizationForm::Synchronize(bool write)
         dialog.SetModules(std::move(modules));
         dialog.SetOnlyWriteChanges(FOnlyWriteChanges->isChecked());
         dialog.SetMode(write ? TTransferMode::tmWrite : TTransferMode::tmRead);
-        dialog.exec();
+        ExecDialog(dialog);
     }
     if (FContext.AdviseMasterClock)
         FContext.AdviseMasterClock();

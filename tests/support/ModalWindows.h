@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/UiThread.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +37,13 @@ void WhenShown(std::function<void(T&)> action, int timeoutMs = 20000)
         }
     });
     timer->start(10);
+}
+
+// Answers a modal window that ends itself (a transfer, a scan, a wait) from a dialog answerer:
+// lets it run until it closes; false when it was still open after timeoutMs.
+inline bool RunUntilClosed(QDialog& dialog, int timeoutMs = 20000)
+{
+    return WaitUntil([&dialog] { return !dialog.isVisible(); }, timeoutMs);
 }
 
 } // namespace QuorixTest

@@ -9,20 +9,6 @@
 
 namespace Quorix {
 
-void FillChoices(QComboBox& combo, const std::vector<TChoice>& choices)
-{
-    const QSignalBlocker quiet(&combo);
-    combo.clear();
-    for (const TChoice& choice : choices)
-        combo.addItem(choice.Text, choice.Value);
-}
-
-void SelectChoice(QComboBox& combo, int value)
-{
-    const QSignalBlocker quiet(&combo);
-    combo.setCurrentIndex(combo.findData(value));
-}
-
 TFieldRow::TFieldRow(QWidget* control, std::function<QVariant()> get, std::function<void(const QVariant&)> set,
                      std::function<void(const QVariant&)> show, std::function<QVariant()> read)
     : FControl(control), FGet(std::move(get)), FSet(std::move(set)), FShow(std::move(show)), FRead(std::move(read))

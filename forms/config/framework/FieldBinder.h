@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/QxApp/Choices.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,18 +17,6 @@ class QTimeEdit;
 class QWidget;
 
 namespace Quorix {
-
-// One item of a bound combo: its text and the value it stands for (kept as the item's data).
-struct TChoice
-{
-    QString Text;
-    int Value;
-};
-
-// Fills a combo with the choices, each value as its item's data.
-void FillChoices(QComboBox& combo, const std::vector<TChoice>& choices);
-// Selects the item whose data is value; no item shows it: no selection.
-void SelectChoice(QComboBox& combo, int value);
 
 // One bound row: a control with the model value it shows. The model keeps the value; the row only
 // knows how to read and write it.

@@ -1,4 +1,5 @@
 #include "app/QxApp/DaliLevels.h"
+#include "Quorix/Exception.h"
 
 #include "Quorix/Core/Texts/ActionParameterTexts.h"
 #include "Quorix/Core/Texts/DaliLevelTexts.h"
@@ -124,6 +125,8 @@ TEST(DaliLevels, MaskableSwitchAndListsFromLevelOne)
     SetLevelControlsEx(trackBar, combo, 126, false);
     EXPECT_EQ(combo.currentIndex(), 125);
     EXPECT_EQ(trackBar.value(), 126);
+    EXPECT_EQ(GetMaskableLevel(nullptr, combo), 126) << "the level, not the position";
+    EXPECT_THROW(SetLevelControls(trackBar, combo, 0), ERangeError) << "a list from level 1 lacks level 0";
     SetLevelControlsFromText(trackBar, combo, QStringLiteral("100"), false);
     EXPECT_EQ(combo.currentText(), QStringLiteral("100,00"));
 }

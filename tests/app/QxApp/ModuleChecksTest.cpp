@@ -1,4 +1,5 @@
 #include "app/QxApp/ModuleChecks.h"
+#include "app/QxApp/Choices.h"
 
 #include "support/TestModel.h"
 
@@ -7,6 +8,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Enums.h"
 #include "Quorix/Interfaces/Capabilities.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,12 @@ TEST(ModuleChecks, ResponseTimeLists)
     button.SetOptions({TChannelOption::coVirtual});
     FillResponseTimeList(button, list, true);
     EXPECT_EQ(items(), QStringLiteral("Immediately|Disabled"));
+    // The items carry their codes: "Disabled" is not 0.5s, and a stored time the list lacks shows no item.
+    SelectChoice(list, int(TResponseTime::rtDisabled));
+    EXPECT_EQ(list.currentText(), QStringLiteral("Disabled"));
+    EXPECT_EQ(list.currentData().toInt(), int(TResponseTime::rtDisabled));
+    SelectChoice(list, int(TResponseTime::rt1s));
+    EXPECT_EQ(list.currentIndex(), -1);
     FillResponseTimeList(button, list, false);
     EXPECT_EQ(items(), QStringLiteral("Immediately"));
 }

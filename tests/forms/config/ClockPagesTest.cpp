@@ -148,6 +148,30 @@ TEST_F(ClockPagesTest, TheAdviceMakesTheGatewayTheOnlyMasterClock)
     EXPECT_NE(Image(clock), clockBefore) << "the switched-off clock is serialised";
 }
 
+TEST_F(ClockPagesTest, TheAdviceMakesExactlyTheChosenModuleMaster)
+{
+    TModule* first = Add(TModuleType::KMQ54, 0x1908);
+    TModule* second = Add(TModuleType::KMQ55, 0x1908);
+    TModule* third = Add(TModuleType::KMQ54, 0x1908);
+    for (TModule* module : {first, second, third}) {
+        Clock(module).SetIsMasterClock(module != second);
+        module->Serialize();
+    }
+    const TRawMemory firstBefore = Image(first);
+    TMasterClockOptimizationForm advice(nullptr, Project);
+    ASSERT_TRUE(advice.HasOptimizations());
+    SetDialogAnswerer([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("cbMasterClocks"))->setCurrentIndex(2);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    EXPECT_EQ(ExecDialog(advice), QDialog::Accepted);
+    EXPECT_FALSE(Clock(first).IsMasterClock());
+    EXPECT_FALSE(Clock(second).IsMasterClock());
+    EXPECT_TRUE(Clock(third).IsMasterClock());
+    EXPECT_NE(Image(first), firstBefore) << "the switched-off clock is serialised";
+    EXPECT_FALSE(advice.HasOptimizations());
+}
+
 TEST_F(ClockPagesTest, DoNotShowAgainWithCancelChangesNothingAndSilencesTheAdvice)
 {
     TModule* first = Add(TModuleType::KMQ54, 0x1908);

@@ -22,6 +22,7 @@
 #include "support/OnlineInstallation.h"
 #include "support/Screenshots.h"
 #include "support/UiThread.h"
+#include "ProgramsWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,19 +40,6 @@ using namespace Quorix;
 using namespace QuorixTest;
 
 namespace {
-
-// A window of nothing but the "Programs" tab.
-class TProgramsWindow : public TConfigForm
-{
-public:
-    TProgramsWindow(TModule& module, const TApplicationSettings& settings) : TConfigForm(nullptr, module, settings)
-    {
-        Pages = new QTabWidget;
-        (new QVBoxLayout(ClientArea()))->addWidget(Pages);
-        AddProgramsHeadForm(*Pages);
-    }
-    QTabWidget* Pages;
-};
 
 class ProgramPagesTest : public ::testing::Test
 {

@@ -5,7 +5,9 @@
 #include "forms/tools/HeatingMgmtForm.h"
 #include "forms/tools/ManualDialog.h"
 #include "forms/tools/ModuleTimeForm.h"
+#include "forms/tasks/MemoryTransferDialog.h"
 
+#include "support/ModalWindows.h"
 #include "support/SampleImages.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
@@ -110,6 +112,10 @@ TEST_F(ToolCommandsTest, FactoryDefaultsNeedADetectedModuleAndWriteItWhenAsked)
     relay->SetWriteProtected(false);
     relay->SetCaption("Kitchen relays");
     SetDialogAnswerer([&](QDialog& dialog) {
+        if (dynamic_cast<TMemoryTransferDialog*>(&dialog)) {
+            EXPECT_TRUE(RunUntilClosed(dialog));
+            return;
+        }
         ++shown;
         auto* defaults = dynamic_cast<TFactoryDefaultDialog*>(&dialog);
         ASSERT_NE(defaults, nullptr);
