@@ -97,6 +97,7 @@ void TMainForm::BindCommands()
     BindModuleCommands();
     BindDetectorCommands();
     BindToolCommands();
+    BindActionCommands();
     BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
     BindCommand(C::actScan, [this] { Scan(); });
     BindCommand(C::actScanModule, [this] { ScanModule(); });
