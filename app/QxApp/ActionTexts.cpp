@@ -19,9 +19,15 @@ namespace {
 constexpr int ActionTitleWidth = 100;
 const QString ActionTextLineBreak = QStringLiteral("\r\n");
 
-// Words joined by blanks, a new line where the next word would pass the width; a longer word
-// stands alone.
-QString WrapActionText(const QString& text, int width)
+bool HasParameterValue(TQuorixActionParameterType type)
+{
+    using P = TQuorixActionParameterType;
+    return type != P::vtNone && type != P::vtChannelId && type != P::vtChannelId7 && type != P::vtChannelBits20;
+}
+
+} // namespace
+
+QString WrapActionText(const QString& text, int width, const QString& lineBreak)
 {
     QStringList lines;
     QString line;
@@ -35,20 +41,13 @@ QString WrapActionText(const QString& text, int width)
         line += word;
     }
     lines << line;
-    return lines.join(ActionTextLineBreak);
+    return lines.join(lineBreak);
 }
-
-bool HasParameterValue(TQuorixActionParameterType type)
-{
-    using P = TQuorixActionParameterType;
-    return type != P::vtNone && type != P::vtChannelId && type != P::vtChannelId7 && type != P::vtChannelBits20;
-}
-
-} // namespace
 
 QString GetActionMapTitle(const TQuorixActionMap& map)
 {
-    return WrapActionText(QString::number(map.Id()) + QLatin1String(". ") + map.Name(), ActionTitleWidth);
+    return WrapActionText(QString::number(map.Id()) + QLatin1String(". ") + map.Name(), ActionTitleWidth,
+                          ActionTextLineBreak);
 }
 
 QString GetActionMapCaption(const TQuorixActionMap& map, const TChannel* channel)

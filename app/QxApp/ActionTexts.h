@@ -11,6 +11,9 @@ class TChannel;
 class TQuorixAction;
 class TQuorixActionMap;
 
+// Words joined by blanks, a new line where the next word would pass the width; a longer word
+// stands alone.
+QString WrapActionText(const QString& text, int width, const QString& lineBreak);
 // "<id>. <name>", broken at blanks into lines of at most 100 characters joined by "\r\n".
 QString GetActionMapTitle(const TQuorixActionMap& map);
 // The map's name; for a configured analog input and the maps of its thresholds (ids 140 to 143)

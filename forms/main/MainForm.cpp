@@ -27,6 +27,7 @@
 #include "app/QxProj/Project.h"
 #include "app/VerInfo.h"
 
+#include "Quorix/Actions/Loader.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Installation/Layers.h"
@@ -293,6 +294,8 @@ TCommandState TMainForm::CommandState() const
         s.ModuleCanSetTerminator = module->CanSetTerminator();
         s.ModuleWriteProtected = module->WriteProtected();
         s.ModuleOperable = CanOperate(*module);
+        s.ModuleHasModuleActions = ActionsLoader && ActionsLoader->HubActions().ContainsKey(module->TypeId())
+                                   && ActionsLoader->HubActions().Items(module->TypeId());
         s.SelectedModulesResettable = true;
         for (const TModule* m : FSelection.Modules)
             s.SelectedModulesResettable =
@@ -303,6 +306,7 @@ TCommandState TMainForm::CommandState() const
         s.ChannelRenamable = channel->Options().Contains(TChannelOption::coCanEditName);
         s.ChannelModuleDetected = channel->Parent().Detected();
         s.ChannelOperable = CanOperate(*channel);
+        s.ChannelTakesActions = channel->IsType(TActionType::atSubject) || channel->IsType(TActionType::atInitiator);
     }
     return s;
 }

@@ -209,6 +209,10 @@ private:
     void UnassignAddresses();
     // Tool commands and their windows (MainFormToolCommands.cpp).
     void BindToolCommands();
+    // Adding action links: the action dialog and the macro wizard (MainFormActions.cpp).
+    void BindActionCommands();
+    void AddAction();
+    void RunMacroWizard();
     void SetClock();
     void ResetToFactoryDefaults();
     void ShowFirmwareUpdates();

@@ -99,6 +99,7 @@ void TMainForm::BindCommands()
     BindDetectorCommands();
     BindToolCommands();
     BindInstallationCommands();
+    BindActionCommands();
     BindCommand(C::actMemoryDebugger, [this] { ShowMemoryDebugger(); });
     BindCommand(C::actScan, [this] { Scan(); });
     BindCommand(C::actScanModule, [this] { ScanModule(); });

@@ -42,9 +42,6 @@ constexpr uint8_t BlinkBit = 0x80;
 constexpr uint8_t KeyPressBit = 0x80;
 constexpr uint8_t PriorityMask = 96;
 constexpr uint8_t LevelChoiceMask = 128;
-// Blind delays run to 150 from this build on, to 120 before.
-constexpr int LongBlindDelaysBuild = 0x1934;
-
 // The fade time and rate of a dimmer or colour channel; none for any other channel.
 std::optional<TFadeTimeRate> SubjectFade(TChannel* channel)
 {

@@ -16,6 +16,9 @@ namespace Quorix {
 class TChannel;
 class TModule;
 
+// From this build a blind module takes delays up to 14 minutes (150 steps, 120 before).
+inline constexpr int LongBlindDelaysBuild = 0x1934;
+
 // One row of an action's parameter tree: the kind, the label and the parameter byte inside the
 // action's data that the row's editor reads and writes (none for rows without a byte).
 struct TParameter
