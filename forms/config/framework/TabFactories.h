@@ -1,12 +1,16 @@
 #pragma once
 
+#include "forms/config/framework/ConfigForm.h"
+
 #include <QString>
 
 class QTabWidget;
 
 namespace Quorix {
 
+class TBlind_V2;
 class TConfigFormClockAlarms;
+class TDimChannel;
 class TModule;
 class TProgramStepFrame;
 class TSunriseSunsetForm;
@@ -21,5 +25,14 @@ TProgramStepFrame* AddProgramStepsTab(QTabWidget& pages, TModule& module, const 
 TConfigFormClockAlarms* AddClockAlarmsTab(QTabWidget& pages, TModule& module, const QString& caption = {});
 // The "Sunrise / Sunset" tab (or caption).
 TSunriseSunsetForm* AddSunriseSunsetTab(QTabWidget& pages, TModule& module, const QString& caption = {});
+
+// A "Blind" tab with the blind's page, its module set. The window registers the returned page
+// (AddPart), captions the tab (ChannelTabCaption) and moves it to its place.
+TConfigTab AddBlindTab(QTabWidget& pages, TModule& module, TBlind_V2& blind);
+// A "Dimmer" tab with the dim channel's page, its module set; the window goes on as with a blind.
+TConfigTab AddDimmerTab(QTabWidget& pages, TModule& module, TDimChannel& dimmer);
+// "Blind" or "Dimmer" (word) with fewer than two such channels, else the word, a blank and the
+// 1-based number.
+QString ChannelTabCaption(const QString& word, int number, int channels);
 
 } // namespace Quorix

@@ -1,7 +1,9 @@
 #include "forms/config/framework/WindowFactory.h"
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/ClockModuleWindow.h"
+#include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
 #include "forms/config/windows/PushButtonWindows.h"
@@ -147,7 +149,7 @@ constexpr TWindowMaker NotBuiltYet = nullptr;
 
 constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormDALI", NotBuiltYet},
-    {"TConfigFormDC", NotBuiltYet},
+    {"TConfigFormDC", &Make<TConfigFormDC>},
     {"TConfigFormEL", NotBuiltYet},
     {"TConfigFormGP", NotBuiltYet},
     {"TConfigFormIN", &Make<TConfigFormIN>},
@@ -166,7 +168,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ06_20", NotBuiltYet},
     {"TConfigFormQ13", NotBuiltYet},
     {"TConfigFormQ19", NotBuiltYet},
-    {"TConfigFormQ21", NotBuiltYet},
+    {"TConfigFormQ21", &Make<TConfigFormQ21>},
     {"TConfigFormQ35_20", NotBuiltYet},
     {"TConfigFormQ42", NotBuiltYet},
     {"TConfigFormQ45", NotBuiltYet},
@@ -177,7 +179,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ54", &Make<TConfigFormQ54>},
     {"TConfigFormQ58_20", NotBuiltYet},
     {"TConfigFormQ60_20", NotBuiltYet},
-    {"TConfigFormQ76", NotBuiltYet},
+    {"TConfigFormQ76", &Make<TConfigFormQ76>},
     {"TConfigFormQ76_V2", NotBuiltYet},
     {"TConfigFormQ77_20", NotBuiltYet},
     {"TConfigFormRF", &Make<TConfigFormRF>},

@@ -57,49 +57,48 @@ QTimeEdit* NamedTimeEdit(const QString& name)
     return edit;
 }
 
-// The 24 entries of a sun calendar, read from the calendar itself.
-class TSunCalendarModel : public QAbstractTableModel
-{
-public:
-    explicit TSunCalendarModel(const TSolarCalendar& calendar) : FCalendar(calendar) {}
-
-    void Repaint() { Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : TSolarCalendar::CycleCount;
-    }
-    int columnCount(const QModelIndex& = {}) const override { return 3; }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        return QStringList{Tr(SunContext, "Date"), Tr(SunContext, "Sunrise"), Tr(SunContext, "Sunset")}.value(section);
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::TextAlignmentRole && index.column() > 0)
-            return int(Qt::AlignCenter);
-        if (role != Qt::DisplayRole)
-            return {};
-        const TSolarCalendarCycle& cycle = FCalendar.GetCycle(index.row());
-        switch (index.column()) {
-        case 0:
-            return QLocale().toString(cycle.Date(), QStringLiteral("d MMMM"));
-        case 1:
-            return cycle.Sunrise().toString(QStringLiteral("HH:mm"));
-        default:
-            return cycle.Sunset().toString(QStringLiteral("HH:mm"));
-        }
-    }
-
-private:
-    const TSolarCalendar& FCalendar;
-};
-
 } // namespace
+
+TSunCalendarModel::TSunCalendarModel(const TSolarCalendar& calendar, QString dateFormat)
+    : FCalendar(calendar), FDateFormat(std::move(dateFormat))
+{
+}
+
+void TSunCalendarModel::Repaint()
+{
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int TSunCalendarModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : TSolarCalendar::CycleCount;
+}
+
+QVariant TSunCalendarModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return QStringList{Tr(SunContext, "Date"), Tr(SunContext, "Sunrise"), Tr(SunContext, "Sunset")}.value(section);
+}
+
+QVariant TSunCalendarModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole && index.column() > 0)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const TSolarCalendarCycle& cycle = FCalendar.GetCycle(index.row());
+    switch (index.column()) {
+    case 0:
+        return QLocale().toString(cycle.Date(), FDateFormat);
+    case 1:
+        return cycle.Sunrise().toString(QStringLiteral("HH:mm"));
+    default:
+        return cycle.Sunset().toString(QStringLiteral("HH:mm"));
+    }
+}
 
 TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
     : QFrame(parent), FModuleLink(module.ModuleLinks())
@@ -177,7 +176,7 @@ void TConfigFormClockAlarms::ShowStatus()
 TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
     : QFrame(parent), FModule(module),
       FSolarCalendar(CollectionOf(module, SunContext, "Module does not support Sunrise/Sunset").SolarCalendar()),
-      FModuleLink(module.ModuleLinks()), FModel(std::make_unique<TSunCalendarModel>(FSolarCalendar)),
+      FModuleLink(module.ModuleLinks()), FModel(std::make_unique<TSunCalendarModel>(FSolarCalendar, QStringLiteral("d MMMM"))),
       FList(new QTreeView), FEdit(new QAction(Tr(SunContext, "&Edit"), this)),
       FReset(new QAction(Tr(SunContext, "&Reset"), this)), FSunriseStatus(new QLabel), FSunsetStatus(new QLabel),
       FTodaySunrise(new QLabel), FTodaySunset(new QLabel)
@@ -243,7 +242,7 @@ int TSunriseSunsetForm::SelectedEntry() const
 
 void TSunriseSunsetForm::Repaint()
 {
-    static_cast<TSunCalendarModel*>(FModel.get())->Repaint();
+    FModel->Repaint();
 }
 
 void TSunriseSunsetForm::EditCalendar()

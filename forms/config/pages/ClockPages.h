@@ -2,12 +2,12 @@
 
 #include "forms/common/LinkHolder.h"
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QFrame>
 
 #include <memory>
 
-class QAbstractItemModel;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -19,6 +19,25 @@ namespace Quorix {
 class TAlarm;
 class TModule;
 class TSolarCalendar;
+
+// The 24 entries of a sun calendar, read from the calendar itself: date (in dateFormat), sunrise
+// and sunset.
+class TSunCalendarModel : public QAbstractTableModel
+{
+public:
+    TSunCalendarModel(const TSolarCalendar& calendar, QString dateFormat);
+
+    void Repaint();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& = {}) const override { return 3; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const TSolarCalendar& FCalendar;
+    QString FDateFormat;
+};
 
 // The module's two alarm clocks: their times and alarm-group membership, written into the model
 // as the user edits, and whether their program steps run (from the module's status). Sends nothing.
@@ -66,7 +85,7 @@ private:
     TModule& FModule;
     TSolarCalendar& FSolarCalendar;
     TModuleLinkHolder FModuleLink;
-    std::unique_ptr<QAbstractItemModel> FModel;
+    std::unique_ptr<TSunCalendarModel> FModel;
     QTreeView* FList;
     QAction* FEdit;
     QAction* FReset;

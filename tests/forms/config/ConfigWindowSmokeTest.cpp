@@ -52,6 +52,14 @@ const TExpectedChange ExpectedChanges[] = {
 const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ53, 0x1948},
     {TModuleType::KMQ54, 0x1948},
+    {TModuleType::KMQ29, 0x1809},
+    {TModuleType::KMQ29, 0x1934},
+    {TModuleType::KMQ18, 0x1219},
+    {TModuleType::KMQ18, 0x1509},
+    {TModuleType::KMQ18, 0x1915},
+    {TModuleType::VIZ21, 0x1410},
+    {TModuleType::VIZ21, 0x1514},
+    {TModuleType::VIZ21, 0x1915},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Quorix {
+
+class TVariableDimmer;
+
+// The multi-step presets of a first-generation dimmer: up to 13 percentages that the action
+// "215. Multi step dimmer" cycles through, followed by the 0 % step (shown, never stored). The list
+// is saved with the window, except the generator's presets, which go into the channel at once.
+// Sends nothing.
+class TMultiStepDimmerFrame : public TConfigPart
+{
+public:
+    explicit TMultiStepDimmerFrame(QWidget* parent = nullptr);
+
+    void SetChannel(TVariableDimmer& channel) { FChannel = &channel; }
+    void Load() override;
+    void Save() override;
+    void UpdateActions() override;
+
+private:
+    QTreeWidgetItem* AddItem(int percentage, int position);
+    static void ShowPercentage(QTreeWidgetItem& item, int percentage);
+    QTreeWidgetItem* Selected() const;
+    // The user's percentage for the item (or a new one); false when cancelled.
+    bool AskPercentage(int& percentage);
+    void Add();
+    void Replace();
+    void Remove();
+    void SetList(std::initializer_list<int> percentages);
+    void Generate();
+
+    TVariableDimmer* FChannel = nullptr;
+    QTreeWidget* FPresets;
+    QPushButton* FAdd;
+    QPushButton* FRemove;
+    QPushButton* FReplace;
+    QPushButton* FClear;
+    QPushButton* FReset;
+    QPushButton* FGenerate;
+};
+
+} // namespace Quorix

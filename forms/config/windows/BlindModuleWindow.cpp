@@ -1,0 +1,343 @@
+#include "forms/config/windows/BlindModuleWindow.h"
+
+#include "forms/common/Labels.h"
+#include "forms/config/framework/TabFactories.h"
+#include "forms/config/pages/ClockPages.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Core/Models/Blinds.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Translate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+const char* const BlindWindowContext = "ConfigFormQ76";
+constexpr int FirstLedFeedbackBuild = 0x1934;
+
+QString ActiveText(bool active)
+{
+    return active ? Tr(BlindWindowContext, "Active") : Tr(BlindWindowContext, "Inactive");
+}
+
+QSpinBox* OffsetSpin(const QString& name)
+{
+    auto* spin = new QSpinBox;
+    spin->setObjectName(name);
+    spin->setRange(-128, 127);
+    return spin;
+}
+
+QTimeEdit* TimePicker(const QString& name)
+{
+    auto* edit = new QTimeEdit;
+    edit->setObjectName(name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return edit;
+}
+
+// The byte the module keeps an alarm offset in, as minutes -128 to 127.
+int OffsetMinutes(const TAlarmTime& time)
+{
+    return int8_t(uint8_t(time.Offset()));
+}
+
+} // namespace
+
+TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76>(&module)),
+      // The one settings object of the run: this window's check box is where the user gives the
+      // confirmation it keeps.
+      FSettings(const_cast<TApplicationSettings&>(settings))
+{
+    setObjectName(QStringLiteral("TConfigFormQ76"));
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pcMain"));
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+
+    const int blinds = FBlinds.Blinds().Count();
+    for (int i = 0; i < blinds; ++i) {
+        const TConfigTab tab = AddBlindTab(*pages, module, *FBlinds.Blinds().GetChannelBySubIdx(i));
+        AddPart(tab.Tab, tab.ConfigPart);
+        pages->setTabText(pages->indexOf(tab.Tab), ChannelTabCaption(Tr(BlindWindowContext, "Blind"), i + 1, blinds));
+    }
+
+    if (module.Build() >= FirstLedFeedbackBuild) {
+        auto* general = new QWidget;
+        FLedFeedback = new QCheckBox(Tr(BlindWindowContext, "LED feedback at position 0% and 100%"));
+        FLedFeedback->setObjectName(QStringLiteral("chkLedFeedback"));
+        auto* generalLayout = new QVBoxLayout(general);
+        generalLayout->addWidget(FLedFeedback);
+        generalLayout->addStretch();
+        pages->addTab(general, Tr(BlindWindowContext, "General"));
+    }
+
+    auto* programs = new QTabWidget;
+    programs->setObjectName(QStringLiteral("pcPrograms"));
+    programs->addTab(CreateInfoTab(), Tr(BlindWindowContext, "Info"));
+    FAlarmsTab = CreateAlarmsTab();
+    programs->addTab(FAlarmsTab, Tr(BlindWindowContext, "Clock alarms"));
+    FSunTab = CreateSunTab();
+    programs->addTab(FSunTab, Tr(BlindWindowContext, "Sunrise / sunset"));
+    pages->addTab(programs, Tr(BlindWindowContext, "Programs"));
+}
+
+TConfigFormQ76::~TConfigFormQ76()
+{
+    FCalendar->setModel(nullptr);
+}
+
+QWidget* TConfigFormQ76::CreateInfoTab()
+{
+    auto* info = new QWidget;
+    FUsePrograms = new QCheckBox(Tr(BlindWindowContext, "I am aware of this and choose to use these options anyway"));
+    FUsePrograms->setObjectName(QStringLiteral("chkUsePrograms"));
+    auto* warning = CreateTextLabel(Tr(BlindWindowContext,
+        "Offline changes to this option will be lost when QuorixLink connects to the installation.\r\n\r\nOnce a push "
+        "button has been configured to enable or disable automatic rolling up or down at sunrise/sunset/clock "
+        "alarms,\r\nQuorixLink will no longer be able to change the option here."));
+    auto* notice = CreateTitleLabel(
+        Tr(BlindWindowContext, "This option is deprecated. Please use program steps on input modules (push button "
+                               "channels) instead."),
+        info);
+    notice->setWordWrap(true);
+    auto* layout = new QVBoxLayout(info);
+    layout->addWidget(warning);
+    layout->addWidget(notice);
+    layout->addWidget(FUsePrograms);
+    layout->addStretch();
+    connect(FUsePrograms, &QCheckBox::clicked, this, [this](bool checked) {
+        FSettings.SetUseBlindSunriseSunsetOptions(checked);
+        ShowProgramsEnabled();
+    });
+    return info;
+}
+
+QWidget* TConfigFormQ76::CreateAlarmsTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsClockAlarms"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(CreateTitleLabel(Tr(BlindWindowContext, "Clock alarms"), tab));
+    auto* text = CreateTextLabel(Tr(BlindWindowContext,
+        "Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm "
+        "group will be applied to every member. \r\n\r\nAutomatically rolling blinds up or down using clock alarms "
+        "can only be enabled and disabled through actions, or in the Operate dialog (right-click on module)."));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(CreateAlarmBox(1));
+    boxes->addWidget(CreateAlarmBox(2));
+    layout->addLayout(boxes);
+    layout->addStretch();
+    return tab;
+}
+
+QWidget* TConfigFormQ76::CreateAlarmBox(int number)
+{
+    const QString n = QString::number(number);
+    TAlarmControls& c = FAlarms[number - 1];
+    c.Alarm = number == 1 ? &FBlinds.GetAlarm1() : &FBlinds.GetAlarm2();
+    c.Status = new QLabel;
+    c.Status->setObjectName(QStringLiteral("lblStatusAlarm") + n);
+    c.WakeUp = TimePicker(QStringLiteral("txtWakeUpTime") + n);
+    c.WakeUpOffset = OffsetSpin(QStringLiteral("txtWakeUpOffset") + n);
+    c.BedTime = TimePicker(QStringLiteral("txtBedTime") + n);
+    c.BedTimeOffset = OffsetSpin(QStringLiteral("txtBedTimeOffset") + n);
+    c.Group = new QCheckBox(number == 1 ? Tr(BlindWindowContext, "Member of alarm group 1")
+                                        : Tr(BlindWindowContext, "Member of alarm group 2"));
+    c.Group->setObjectName(QStringLiteral("chkGlobal") + n);
+
+    auto* box = new QGroupBox(number == 1 ? Tr(BlindWindowContext, "Alarm 1") : Tr(BlindWindowContext, "Alarm 2"));
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(number == 1 ? Tr(BlindWindowContext, "Rolling up/down blinds at clock alarm 1")
+                                           : Tr(BlindWindowContext, "Rolling up/down blinds at clock alarm 2")),
+                    0, 0, 1, 4);
+    grid->addWidget(c.Status, 1, 0, 1, 4);
+    const auto addTime = [&](int row, const QString& caption, QTimeEdit* time, QSpinBox* offset) {
+        grid->addWidget(new QLabel(caption), row, 0);
+        grid->addWidget(time, row, 1);
+        grid->addWidget(new QLabel(Tr(BlindWindowContext, "Offset:")), row, 2);
+        grid->addWidget(offset, row, 3);
+        grid->addWidget(new QLabel(Tr(BlindWindowContext, "min.")), row, 4);
+    };
+    addTime(2, Tr(BlindWindowContext, "Wakeup time:"), c.WakeUp, c.WakeUpOffset);
+    addTime(3, Tr(BlindWindowContext, "Bedtime:"), c.BedTime, c.BedTimeOffset);
+    grid->addWidget(c.Group, 4, 0, 1, 5);
+
+    // Each control writes its own field when it is left.
+    TAlarm& alarm = *c.Alarm;
+    connect(c.WakeUp, &QTimeEdit::editingFinished, this, [&alarm, edit = c.WakeUp] {
+        alarm.WakeUpTime().SetTo(edit->time().hour(), edit->time().minute());
+    });
+    connect(c.BedTime, &QTimeEdit::editingFinished, this, [&alarm, edit = c.BedTime] {
+        alarm.BedTime().SetTo(edit->time().hour(), edit->time().minute());
+    });
+    connect(c.WakeUpOffset, &QSpinBox::editingFinished, this, [&alarm, spin = c.WakeUpOffset] {
+        alarm.WakeUpTime().SetOffset(uint8_t(spin->value()));
+    });
+    connect(c.BedTimeOffset, &QSpinBox::editingFinished, this, [&alarm, spin = c.BedTimeOffset] {
+        alarm.BedTime().SetOffset(uint8_t(spin->value()));
+    });
+    connect(c.Group, &QCheckBox::clicked, this, [&alarm](bool checked) { alarm.SetGlobal(checked); });
+    return box;
+}
+
+QWidget* TConfigFormQ76::CreateSunTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsSunriseSunset"));
+    auto* edit = new QAction(Tr(BlindWindowContext, "&Edit"), tab);
+    edit->setObjectName(QStringLiteral("actEditCalendar"));
+    auto* reset = new QAction(Tr(BlindWindowContext, "&Reset all"), tab);
+    reset->setObjectName(QStringLiteral("actResetCalendar"));
+    auto* bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(edit);
+    bar->addAction(reset);
+
+    FCalendarModel = std::make_unique<TSunCalendarModel>(FBlinds.GetSolarCalendar(), QStringLiteral("d MMMM yyyy"));
+    FCalendar = new QTreeView;
+    FCalendar->setObjectName(QStringLiteral("VTS"));
+    FCalendar->setModel(FCalendarModel.get());
+    FCalendar->setRootIsDecorated(false);
+    FCalendar->setSelectionMode(QAbstractItemView::SingleSelection);
+    FCalendar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FCalendar->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    FCalendar->header()->setStretchLastSection(false);
+
+    FSunriseOffset = OffsetSpin(QStringLiteral("txtSunriseOffset"));
+    FSunsetOffset = OffsetSpin(QStringLiteral("txtSunsetOffset"));
+    FSunriseStatus = new QLabel;
+    FSunriseStatus->setObjectName(QStringLiteral("lblSunriseStatus"));
+    FSunsetStatus = new QLabel;
+    FSunsetStatus->setObjectName(QStringLiteral("lblSunsetStatus"));
+    auto* panel = new QGroupBox(Tr(BlindWindowContext, "Sunrise and Sunset"));
+    auto* grid = new QGridLayout(panel);
+    const auto addSun = [&](int column, const QString& caption, QLabel* status, QSpinBox* offset) {
+        grid->addWidget(new QLabel(caption), 0, column * 3, 1, 3);
+        grid->addWidget(status, 1, column * 3, 1, 3);
+        grid->addWidget(new QLabel(Tr(BlindWindowContext, "Offset:")), 2, column * 3);
+        grid->addWidget(offset, 2, column * 3 + 1);
+        grid->addWidget(new QLabel(Tr(BlindWindowContext, "min.")), 2, column * 3 + 2);
+    };
+    addSun(0, Tr(BlindWindowContext, "Rolling up blinds at sunrise"), FSunriseStatus, FSunriseOffset);
+    addSun(1, Tr(BlindWindowContext, "Rolling down blinds at sunset"), FSunsetStatus, FSunsetOffset);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
+    auto* text = CreateTextLabel(Tr(BlindWindowContext,
+        "Sunrise and sunset times can be used to automatically roll up/down blinds.\r\n\r\nAutomatically rolling "
+        "blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate "
+        "dialog (right-click on module)."));
+    text->setWordWrap(true);
+    grid->addWidget(text, 3, 0, 1, 6);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(bar);
+    layout->addWidget(FCalendar, 1);
+    layout->addWidget(panel);
+
+    connect(FSunriseOffset, &QSpinBox::valueChanged, this, [this](int minutes) { FBlinds.SetSunriseOffset(minutes); });
+    connect(FSunsetOffset, &QSpinBox::valueChanged, this, [this](int minutes) { FBlinds.SetSunsetOffset(minutes); });
+    connect(edit, &QAction::triggered, this, [this] { EditCalendarEntry(); });
+    connect(FCalendar, &QTreeView::doubleClicked, this, [this] { EditCalendarEntry(); });
+    connect(reset, &QAction::triggered, this, [this] { ResetCalendar(); });
+    connect(FCalendar->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, edit] { edit->setEnabled(FCalendar->selectionModel()->hasSelection()); });
+    edit->setEnabled(false);
+    return tab;
+}
+
+void TConfigFormQ76::EditCalendarEntry()
+{
+    const QModelIndexList rows = FCalendar->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    TSolarCalendarCycle& cycle = FBlinds.GetSolarCalendar().GetCycle(rows.front().row());
+    TSunCalendarDialog dialog(this);
+    dialog.SetSunrise(cycle.Sunrise());
+    dialog.SetSunset(cycle.Sunset());
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    cycle.SetSunrise(dialog.Sunrise());
+    cycle.SetSunset(dialog.Sunset());
+    FCalendarModel->Repaint();
+}
+
+void TConfigFormQ76::ResetCalendar()
+{
+    if (AskConfirmation(Tr(BlindWindowContext, "Reset all time values to their defaults?"), false) !=
+        TModalResult::mrYes)
+        return;
+    FBlinds.GetSolarCalendar().Reset();
+    FCalendarModel->Repaint();
+}
+
+void TConfigFormQ76::Load()
+{
+    for (const TAlarmControls& c : FAlarms) {
+        const QSignalBlocker quietWakeUp(c.WakeUp);
+        const QSignalBlocker quietWakeUpOffset(c.WakeUpOffset);
+        const QSignalBlocker quietBedTime(c.BedTime);
+        const QSignalBlocker quietBedTimeOffset(c.BedTimeOffset);
+        const QSignalBlocker quietGroup(c.Group);
+        c.WakeUp->setTime(c.Alarm->WakeUpTime().Time());
+        c.WakeUpOffset->setValue(OffsetMinutes(c.Alarm->WakeUpTime()));
+        c.BedTime->setTime(c.Alarm->BedTime().Time());
+        c.BedTimeOffset->setValue(OffsetMinutes(c.Alarm->BedTime()));
+        c.Group->setChecked(c.Alarm->Global());
+    }
+    {
+        const QSignalBlocker quietSunset(FSunsetOffset);
+        const QSignalBlocker quietSunrise(FSunriseOffset);
+        FSunsetOffset->setValue(FBlinds.SunsetOffset());
+        FSunriseOffset->setValue(FBlinds.SunriseOffset());
+    }
+    FUsePrograms->setChecked(FSettings.UseBlindSunriseSunsetOptions());
+    ShowProgramsEnabled();
+    if (FLedFeedback)
+        FLedFeedback->setChecked(FBlinds.LedFeedback());
+}
+
+void TConfigFormQ76::Save()
+{
+    if (FLedFeedback)
+        FBlinds.SetLedFeedback(FLedFeedback->isChecked());
+}
+
+void TConfigFormQ76::ShowProgramsEnabled()
+{
+    FAlarmsTab->setEnabled(FUsePrograms->isChecked());
+    FSunTab->setEnabled(FUsePrograms->isChecked());
+}
+
+void TConfigFormQ76::StatusChanged(const TStatusSource&)
+{
+    FAlarms[0].Status->setText(ActiveText(FBlinds.GetAlarm1().Enabled()));
+    FAlarms[1].Status->setText(ActiveText(FBlinds.GetAlarm2().Enabled()));
+    FSunriseStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunrise()));
+    FSunsetStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunset()));
+}
+
+} // namespace Quorix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QSpinBox;
+class QTimeEdit;
+class QTreeView;
+class QWidget;
+
+namespace Quorix {
+
+class TAlarm;
+class TAlarmTime;
+class TKMQ76;
+class TSunCalendarModel;
+
+// The window of the second-generation blind modules (KMQ28, KMQ29, KMQ43, KMQ29_10): one tab per
+// blind, the LED option, and the clock alarms and sun calendar that roll the blinds by themselves,
+// kept disabled until the user confirms (once for every blind module) to use them anyway. The
+// alarms, offsets and calendar are written into the model as the user edits. Sends nothing.
+class TConfigFormQ76 : public TConfigForm
+{
+public:
+    TConfigFormQ76(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    ~TConfigFormQ76() override;
+
+protected:
+    void Load() override;
+    void Save() override;
+    void StatusChanged(const TStatusSource& source) override;
+
+private:
+    struct TAlarmControls
+    {
+        TAlarm* Alarm;
+        QLabel* Status;
+        QTimeEdit* WakeUp;
+        QSpinBox* WakeUpOffset;
+        QTimeEdit* BedTime;
+        QSpinBox* BedTimeOffset;
+        QCheckBox* Group;
+    };
+    QWidget* CreateInfoTab();
+    QWidget* CreateAlarmsTab();
+    QWidget* CreateAlarmBox(int number);
+    QWidget* CreateSunTab();
+    void ShowProgramsEnabled();
+    void EditCalendarEntry();
+    void ResetCalendar();
+
+    TKMQ76& FBlinds;
+    TApplicationSettings& FSettings;
+    QCheckBox* FLedFeedback = nullptr;
+    QCheckBox* FUsePrograms = nullptr;
+    QWidget* FAlarmsTab = nullptr;
+    QWidget* FSunTab = nullptr;
+    TAlarmControls FAlarms[2];
+    QSpinBox* FSunriseOffset = nullptr;
+    QSpinBox* FSunsetOffset = nullptr;
+    QLabel* FSunriseStatus = nullptr;
+    QLabel* FSunsetStatus = nullptr;
+    std::unique_ptr<TSunCalendarModel> FCalendarModel;
+    QTreeView* FCalendar = nullptr;
+};
+
+} // namespace Quorix

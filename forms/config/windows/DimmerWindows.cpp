@@ -1,0 +1,453 @@
+#include "forms/config/windows/DimmerWindows.h"
+
+#include "forms/common/Labels.h"
+#include "forms/config/framework/BoundPart.h"
+#include "forms/config/pages/MultiStepDimmerPage.h"
+
+#include "Quorix/Core/Blocks/ValueCodecs.h"
+#include "Quorix/Core/Models/Dimmers.h"
+#include "Quorix/Format.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Translate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
+
+namespace Quorix {
+
+namespace {
+
+const char* const DimmerWindowContext = "ConfigFormDC";
+const char* const SingleDimmerContext = "ConfigFormQ21";
+
+constexpr int FirstControlVoltageBuild = 0x1509;
+constexpr int FirstDimCurveBuild = 0x1219;
+constexpr int FirstDimSpeedBuild = 0x1915;
+constexpr int FirstVIZ21MinimalValueBuild = 0x1514;
+constexpr int ControlVoltageSteps = 51;
+constexpr int DelayClasses = 4;
+
+QRadioButton* Radio(const QString& caption, const QString& name)
+{
+    auto* radio = new QRadioButton(caption);
+    radio->setObjectName(name);
+    return radio;
+}
+
+QLabel* WrappedText(const QString& text)
+{
+    auto* label = CreateTextLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString ControlVoltageNote()
+{
+    return Tr(DimmerWindowContext,
+              "Selecting the minimum control voltage is only supported for modules of build 1509 or higher. You can "
+              "perform a firmware update with the Firmware Update tool (menu Tools).");
+}
+
+QString DimSpeedNote()
+{
+    return Tr(DimmerWindowContext,
+              "Selecting the dim speed is only supported for modules of build 1915 or higher. You can perform a "
+              "firmware update with the Firmware Update tool (menu Tools).");
+}
+
+// Two exclusive buttons for one two-valued field: each row writes its value only when it is the
+// one the user selected.
+template <typename TValue>
+void BindPair(TFieldBinder& binder, QRadioButton* first, TValue firstValue, QRadioButton* second, TValue secondValue,
+              std::function<TValue()> get, std::function<void(TValue)> set)
+{
+    binder.Bind(first, [get, firstValue] { return get() == firstValue; }, [set, firstValue](bool on) {
+        if (on)
+            set(firstValue);
+    });
+    binder.Bind(second, [get, firstValue] { return get() != firstValue; }, [set, secondValue](bool on) {
+        if (on)
+            set(secondValue);
+    });
+}
+
+// The dim-speed box: the text, "Slow (8s)" and the fast button; below its build the note.
+struct TDimSpeedBox
+{
+    QGroupBox* Box;
+    QRadioButton* Slow;
+    QRadioButton* Fast;
+    QLabel* Text;
+    QLabel* Note;
+
+    TDimSpeedBox(const QString& text, const QString& fast)
+        : Box(new QGroupBox(Tr(DimmerWindowContext, "Dim speed"))),
+          Slow(Radio(Tr(DimmerWindowContext, "Slow (8s)"), QStringLiteral("rbSlow"))),
+          Fast(Radio(fast, QStringLiteral("rbFast"))), Text(WrappedText(text)), Note(WrappedText(DimSpeedNote()))
+    {
+        Box->setObjectName(QStringLiteral("gbDimSpeed"));
+        auto* layout = new QVBoxLayout(Box);
+        layout->addWidget(Text);
+        layout->addWidget(Slow);
+        layout->addWidget(Fast);
+        layout->addWidget(Note);
+    }
+
+    void Bind(TFieldBinder& binder, TKMVAR& module)
+    {
+        const bool present = module.Build() >= FirstDimSpeedBuild;
+        for (QWidget* control : {static_cast<QWidget*>(Text), static_cast<QWidget*>(Slow), static_cast<QWidget*>(Fast)})
+            control->setVisible(present);
+        Note->setVisible(!present);
+        BindPair<TDimSpeed>(binder, Fast, TDimSpeed::dsFast, Slow, TDimSpeed::dsSlow,
+                            [&module] { return module.DimSpeed(); },
+                            [&module](TDimSpeed speed) { module.SetDimSpeed(speed); });
+    }
+};
+
+// "Advanced": whether the dimmer is the master that slaves follow.
+class TDimmerMasterPage : public TBoundPart
+{
+public:
+    TDimmerMasterPage(TVariableDimmer& dimmer, const QString& caption) : FDimmer(dimmer), FMaster(new QCheckBox(caption))
+    {
+        setObjectName(QStringLiteral("TDimmerMasterPage"));
+        FMaster->setObjectName(QStringLiteral("chkAutoStatus"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+            "Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the "
+            "action")));
+        layout->addWidget(WrappedText(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\".")));
+        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+            "For slaves leave it unchecked. Only the master needs to have this option checked.")));
+        layout->addWidget(FMaster);
+        layout->addStretch();
+    }
+
+protected:
+    void BindFields() override
+    {
+        Binder().Bind(FMaster, [this] { return FDimmer.AutoStatus() != 0; },
+                      [this](bool master) { FDimmer.SetAutoStatus(master ? 1 : 0); });
+    }
+
+private:
+    TVariableDimmer& FDimmer;
+    QCheckBox* FMaster;
+};
+
+// Control voltage, dim curve, operation and the module's dim speed of one 0-10 V dimmer.
+class TGeneralQ18Frame : public TBoundPart
+{
+public:
+    explicit TGeneralQ18Frame(TVariableDimmer& dimmer)
+        : FDimmer(dimmer), FVoltage(new QComboBox),
+          FVoltageText(WrappedText(Tr(DimmerWindowContext,
+              "Modify this value if the lamp does not function (correctly) at low dim values. Minimum 0,5V if used "
+              "with KMQ68."))),
+          FVolts(new QLabel(Tr(DimmerWindowContext, "Volts"))), FVoltageLabel(new QLabel(Tr(DimmerWindowContext,
+              "Minimum control voltage:"))), FVoltageNote(WrappedText(ControlVoltageNote())),
+          FLinear(Radio(Tr(DimmerWindowContext, "Linear"), QStringLiteral("rbLinear"))),
+          FLog(Radio(Tr(DimmerWindowContext, "Logarithmic (LED)"), QStringLiteral("rbLogarithmic"))),
+          FCurveNote(WrappedText(Tr(DimmerWindowContext,
+              "Selecting the dim curve is only supported for modules of build 1219 or higher."))),
+          FZeroTen(Radio(Tr(DimmerWindowContext, "0V to 10V dimmer"), QStringLiteral("rbZeroToTen"))),
+          FOneTen(Radio(Tr(DimmerWindowContext, "1V to 10V dimmer"), QStringLiteral("rbOneToTen"))),
+          FDimSpeed(Tr(DimmerWindowContext,
+                       "When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% "
+                       "to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down "
+                       "duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all "
+                       "channels."),
+                   Tr(DimmerWindowContext, "Fast (default - 4s)"))
+    {
+        setObjectName(QStringLiteral("TGeneralQ18Frame"));
+        FVoltage->setObjectName(QStringLiteral("cbMinControlVoltage"));
+        auto* voltage = new QGroupBox(Tr(DimmerWindowContext, "Minimum control voltage"));
+        auto* voltageRow = new QHBoxLayout;
+        voltageRow->addWidget(FVoltageLabel);
+        voltageRow->addWidget(FVoltage);
+        voltageRow->addWidget(FVolts);
+        voltageRow->addStretch();
+        auto* voltageLayout = new QVBoxLayout(voltage);
+        voltageLayout->addLayout(voltageRow);
+        voltageLayout->addWidget(FVoltageText);
+        voltageLayout->addWidget(FVoltageNote);
+
+        auto* curve = new QGroupBox(Tr(DimmerWindowContext, "Dim curve"));
+        auto* curveLayout = new QVBoxLayout(curve);
+        curveLayout->addWidget(FLinear);
+        curveLayout->addWidget(FLog);
+        curveLayout->addWidget(FCurveNote);
+
+        auto* operation = new QGroupBox(Tr(DimmerWindowContext, "Operation"));
+        auto* operationLayout = new QVBoxLayout(operation);
+        operationLayout->addWidget(FZeroTen);
+        operationLayout->addWidget(FOneTen);
+
+        auto* layout = new QGridLayout(this);
+        layout->addWidget(voltage, 0, 0, 1, 2);
+        layout->addWidget(curve, 1, 0);
+        layout->addWidget(operation, 1, 1);
+        layout->addWidget(FDimSpeed.Box, 2, 0, 1, 2);
+        layout->setRowStretch(3, 1);
+    }
+
+    QRadioButton* Slow() const { return FDimSpeed.Slow; }
+    QRadioButton* Fast() const { return FDimSpeed.Fast; }
+
+protected:
+    void BindFields() override
+    {
+        auto& module = GetInterface<TKMVAR>(Module());
+        const int build = module.Build();
+        for (QWidget* control : {static_cast<QWidget*>(FVoltageLabel), static_cast<QWidget*>(FVoltage),
+                                 static_cast<QWidget*>(FVolts), static_cast<QWidget*>(FVoltageText)})
+            control->setVisible(build >= FirstControlVoltageBuild);
+        FVoltageNote->setVisible(build < FirstControlVoltageBuild);
+        FLinear->setVisible(build >= FirstDimCurveBuild);
+        FLog->setVisible(build >= FirstDimCurveBuild);
+        FCurveNote->setVisible(build < FirstDimCurveBuild);
+
+        std::vector<TChoice> voltages;
+        for (int i = 0; i < ControlVoltageSteps; ++i)
+            voltages.push_back({Format(QStringLiteral("%.1f"), {i * 0.1}), i});
+        Binder().Bind(FVoltage, voltages, [this] { return FDimmer.MinControlFactor(); },
+                      [this](int step) { FDimmer.SetMinControlFactor(step); });
+        BindPair<TDimCurve>(Binder(), FLinear, TDimCurve::dcLinear, FLog, TDimCurve::dcLog,
+                            [this] { return FDimmer.DimCurve(); }, [this](TDimCurve curve) { FDimmer.SetDimCurve(curve); });
+        BindPair<bool>(Binder(), FZeroTen, false, FOneTen, true, [this] { return FDimmer.Mode(); },
+                       [this](bool mode) { FDimmer.SetMode(mode); });
+        FDimSpeed.Bind(Binder(), module);
+    }
+
+private:
+    TVariableDimmer& FDimmer;
+    QComboBox* FVoltage;
+    QLabel* FVoltageText;
+    QLabel* FVolts;
+    QLabel* FVoltageLabel;
+    QLabel* FVoltageNote;
+    QRadioButton* FLinear;
+    QRadioButton* FLog;
+    QLabel* FCurveNote;
+    QRadioButton* FZeroTen;
+    QRadioButton* FOneTen;
+    TDimSpeedBox FDimSpeed;
+};
+
+// Start and switch-off delay of one 0-10 V dimmer, in four classes of the delay byte. A byte between
+// the classes' own values is written back as its class's value.
+class TDelaysQ18Frame : public TConfigPart
+{
+public:
+    explicit TDelaysQ18Frame(TVariableDimmer& dimmer) : FDimmer(dimmer), FStart(new QComboBox), FSwitchOff(new QComboBox)
+    {
+        setObjectName(QStringLiteral("TDelaysQ18Frame"));
+        FStart->setObjectName(QStringLiteral("cbStartDelay"));
+        FSwitchOff->setObjectName(QStringLiteral("cbSwitchOffDelay"));
+        for (QComboBox* combo : {FStart, FSwitchOff})
+            for (int seconds = 0; seconds < DelayClasses; ++seconds)
+                combo->addItem(Format(Tr(DimmerWindowContext, "%ds"), {seconds}));
+        auto* delays = new QFormLayout;
+        delays->addRow(Tr(DimmerWindowContext, "Start delay:"), FStart);
+        delays->addRow(Tr(DimmerWindowContext, "Switch off delay:"), FSwitchOff);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(CreateTitleLabel(Tr(DimmerWindowContext, "Delays:"), this));
+        layout->addLayout(delays);
+        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+            "In case a relay is used to switch on the power supply, the start delay allows the power supply to be "
+            "fully activated before dimming. \r\n\r\nIn other words: when dimming up from 0% first the relay will be "
+            "switched on, and only after the \"start delay\" the dimvalues will be sent.")));
+        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+            "In case a relay is used to switch off the power supply, this delay prevents it from being switched off "
+            "immediately when dimming to 0%. \r\n\r\nIn other words: when dimming to 0%, the relay will only be "
+            "switched off after the \"switch off delay\" has expired.")));
+        layout->addStretch();
+    }
+
+    void Load() override
+    {
+        FStart->setCurrentIndex(LevelToClass(FDimmer.StartDelay()));
+        FSwitchOff->setCurrentIndex(LevelToClass(FDimmer.SwitchOffDelay()));
+    }
+    void Save() override
+    {
+        FDimmer.SetStartDelay(ClassToLevel(FStart->currentIndex()));
+        FDimmer.SetSwitchOffDelay(ClassToLevel(FSwitchOff->currentIndex()));
+    }
+
+private:
+    TVariableDimmer& FDimmer;
+    QComboBox* FStart;
+    QComboBox* FSwitchOff;
+};
+
+} // namespace
+
+TConfigFormDC::TConfigFormDC(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings)
+{
+    setObjectName(QStringLiteral("TConfigFormDC"));
+    auto& dimmers = GetInterface<TKMQ18>(&module).Dimmers();
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pcDimmers"));
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+
+    std::vector<TGeneralQ18Frame*> generals;
+    for (int i = 0; i < dimmers.Count(); ++i) {
+        TVariableDimmer& dimmer = *dimmers.GetChannelBySubIdx(i);
+        auto* tabs = new QTabWidget;
+        tabs->setObjectName(QStringLiteral("pcDimmer%1").arg(i + 1));
+        generals.push_back(new TGeneralQ18Frame(dimmer));
+        auto* presets = new TMultiStepDimmerFrame;
+        presets->SetChannel(dimmer);
+        tabs->addTab(generals.back(), Tr(DimmerWindowContext, "General"));
+        tabs->addTab(presets, Tr(DimmerWindowContext, "Multi Step Presets"));
+        auto* delays = new TDelaysQ18Frame(dimmer);
+        tabs->addTab(delays, Tr(DimmerWindowContext, "Delays"));
+        auto* master = new TDimmerMasterPage(dimmer, Tr(DimmerWindowContext, "Is master if configured as master/slave"));
+        tabs->addTab(master, Tr(DimmerWindowContext, "Advanced"));
+        for (TConfigPart* page : std::initializer_list<TConfigPart*>{generals.back(), presets, delays, master})
+            DeclarePart(page, page);
+        pages->addTab(tabs, Format(Tr(DimmerWindowContext, "Dimmer %d"), {i + 1}));
+    }
+    // The module has one dim speed: a choice on any dimmer's tab shows on all of them.
+    for (TGeneralQ18Frame* general : generals)
+        connect(general->Slow(), &QRadioButton::toggled, this, [generals](bool slow) {
+            for (TGeneralQ18Frame* other : generals) {
+                const QSignalBlocker quietSlow(other->Slow());
+                const QSignalBlocker quietFast(other->Fast());
+                (slow ? other->Slow() : other->Fast())->setChecked(true);
+            }
+        });
+}
+
+namespace {
+
+// The single-channel dimmer's own settings: operation, minimal dimming value and dim speed.
+class TGeneralQ21Frame : public TBoundPart
+{
+public:
+    explicit TGeneralQ21Frame(TVariableDimmer& dimmer)
+        : FDimmer(dimmer),
+          FInductive(Radio(Tr(SingleDimmerContext, "Inductive mode"), QStringLiteral("rbInductive"))),
+          FResistive(Radio(Tr(SingleDimmerContext, "Resistive mode"), QStringLiteral("rbResistive"))),
+          FMinimal(new QSpinBox), FMinimalRow(new QWidget), FMinimalNote(WrappedText(ControlVoltageNote())),
+          FDimSpeed(Tr(SingleDimmerContext,
+                       "When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% "
+                       "to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down "
+                       "duration of atmospheric dimvalue, slow on, slow off etc.)."),
+                    Tr(SingleDimmerContext, "Fast (4s - default)"))
+    {
+        setObjectName(QStringLiteral("TGeneralQ21Frame"));
+        FMinimal->setObjectName(QStringLiteral("txtMinimalDimmingValue"));
+        auto* picture = new QLabel;
+        picture->setPixmap(QIcon(QStringLiteral(":/icons/modules/08-dimmers.svg")).pixmap(48, 48));
+
+        auto* operation = new QGroupBox(Tr(SingleDimmerContext, "Operation:"));
+        auto* operationLayout = new QVBoxLayout(operation);
+        operationLayout->addWidget(FInductive);
+        operationLayout->addWidget(WrappedText(Tr(SingleDimmerContext,
+            "Dimmer suitable for lamps connected using a conventional transformer (block, toroid).")));
+        operationLayout->addWidget(FResistive);
+        operationLayout->addWidget(WrappedText(Tr(SingleDimmerContext,
+            "Dimmer suitable for halogen lamps, some dimmable LED lights and some electronic transformers with "
+            "leading edge phase control.")));
+
+        auto* minimal = new QGroupBox(Tr(SingleDimmerContext, "Minimal dimming value"));
+        auto* minimalRow = new QHBoxLayout(FMinimalRow);
+        minimalRow->setContentsMargins(0, 0, 0, 0);
+        minimalRow->addWidget(new QLabel(Tr(SingleDimmerContext, "Minimal dimming value:")));
+        minimalRow->addWidget(FMinimal);
+        minimalRow->addWidget(new QLabel(QStringLiteral("%")));
+        minimalRow->addStretch();
+        auto* minimalLayout = new QVBoxLayout(minimal);
+        minimalLayout->addWidget(FMinimalRow);
+        FMinimalText = WrappedText(Tr(SingleDimmerContext,
+            "Increase this value if the lamp does not work (correctly) at low dimming values."));
+        minimalLayout->addWidget(FMinimalText);
+        minimalLayout->addWidget(FMinimalNote);
+
+        auto* layout = new QGridLayout(this);
+        layout->addWidget(picture, 0, 0, Qt::AlignTop);
+        layout->addWidget(operation, 0, 1);
+        layout->addWidget(minimal, 1, 1);
+        layout->addWidget(FDimSpeed.Box, 2, 1);
+        layout->setColumnStretch(1, 1);
+        layout->setRowStretch(3, 1);
+        setMinimumWidth(560);
+    }
+
+protected:
+    void BindFields() override
+    {
+        auto& module = GetInterface<TKMQ21>(Module());
+        const bool minimalValue =
+            module.TypeId() == TModuleType::KMQ44 || module.Build() >= FirstVIZ21MinimalValueBuild;
+        FMinimalRow->setVisible(minimalValue);
+        FMinimalText->setVisible(minimalValue);
+        FMinimalNote->setVisible(!minimalValue);
+        BindPair<bool>(Binder(), FResistive, false, FInductive, true, [this] { return FDimmer.Mode(); },
+                       [this](bool mode) { FDimmer.SetMode(mode); });
+        Binder().Bind(FMinimal, 0, 63, [this] { return FDimmer.MinControlFactor(); },
+                      [this](int value) { FDimmer.SetMinControlFactor(value); });
+        FDimSpeed.Bind(Binder(), module);
+    }
+
+private:
+    TVariableDimmer& FDimmer;
+    QRadioButton* FInductive;
+    QRadioButton* FResistive;
+    QSpinBox* FMinimal;
+    QWidget* FMinimalRow;
+    QLabel* FMinimalText = nullptr;
+    QLabel* FMinimalNote;
+    TDimSpeedBox FDimSpeed;
+};
+
+} // namespace
+
+TConfigFormQ21::TConfigFormQ21(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings)
+{
+    setObjectName(QStringLiteral("TConfigFormQ21"));
+    auto& dimmerModule = GetInterface<TKMQ21>(&module);
+    TVariableDimmer& dimmer = *dimmerModule.Dimmers().GetChannelBySubIdx(0);
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pcMain"));
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+
+    auto* general = new TGeneralQ21Frame(dimmer);
+    auto* presets = new TMultiStepDimmerFrame;
+    presets->SetChannel(dimmer);
+    pages->addTab(general, Tr(SingleDimmerContext, "General"));
+    pages->addTab(presets, Tr(SingleDimmerContext, "Multi step presets"));
+    DeclarePart(general, general);
+    DeclarePart(presets, presets);
+    // The master option is kept in the second memory layout only.
+    if (dimmerModule.IsV2(module.Build())) {
+        auto* master = new TDimmerMasterPage(dimmer, Tr(SingleDimmerContext, "Is master in a master/slave configuration (follow)"));
+        pages->addTab(master, Tr(SingleDimmerContext, "Advanced"));
+        DeclarePart(master, master);
+    }
+}
+
+} // namespace Quorix

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "support/Catalogues.h"
+#include "support/ModelEndToEnd.h"
+#include "support/Screenshots.h"
+#include "support/SimulatedInstallation.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The blind and dimmer windows in a project of modules made from their factory images, opened
+// offscreen without a modal loop; settings in a temporary folder.
+class ChannelWindowFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QuorixTest::CreateCatalogues();
+        Quorix::RegisterModelClasses();
+    }
+    ~ChannelWindowFixture() override
+    {
+        Quorix::SetDialogAnswerer({});
+        Quorix::SetMessageBoxAnswerer({});
+    }
+
+    // A module of the type and build (-1: its model's) with its factory image, read back as a scan
+    // would.
+    template <typename T>
+    T& Add(Quorix::TModuleType type, int build = -1)
+    {
+        std::unique_ptr<Quorix::TModule> module = Quorix::TModuleFactory::CreateModule(type);
+        module->Addresses().SetMainAddress(uint8_t(0x10 + Project.Modules().Count()));
+        module->SetBuild(build < 0 ? module->Build() : build);
+        module->FactoryDefaults();
+        module->Deserialize();
+        return dynamic_cast<T&>(*Project.Modules().Add(std::move(module)));
+    }
+    // The factory image of a module of the type and build, as a simulated module holds it.
+    static std::vector<uint8_t> FactoryImage(Quorix::TModuleType type, int build)
+    {
+        std::unique_ptr<Quorix::TModule> module = Quorix::TModuleFactory::CreateModule(type);
+        module->SetBuild(build);
+        module->FactoryDefaults();
+        return module->Memory().ReadArray(0, module->Memory().Size());
+    }
+
+    // The window, created and shown.
+    template <typename TWindow>
+    std::unique_ptr<TWindow> Open(Quorix::TModule& module)
+    {
+        auto window = std::make_unique<TWindow>(nullptr, module, Settings);
+        EXPECT_TRUE(window->FormCreate());
+        window->show();
+        return window;
+    }
+    // Closes with "&Close"; false when the window stayed open (a page refused).
+    static bool Close(Quorix::TConfigForm& window)
+    {
+        window.CloseButton()->click();
+        return !window.isVisible();
+    }
+    static QStringList TabTexts(const QTabWidget& pages)
+    {
+        QStringList texts;
+        for (int i = 0; i < pages.count(); ++i)
+            texts << pages.tabText(i);
+        return texts;
+    }
+
+    QTemporaryDir Folder;
+    Quorix::TApplicationSettings Settings{
+        {Folder.filePath("settings.ini"), Folder.filePath("language.ini"), Folder.filePath("credentials")}};
+    Quorix::TProject Project;
+};
