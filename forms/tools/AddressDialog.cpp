@@ -154,7 +154,6 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
     left->addLayout(writeRow);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(Tr("QxAddress", "Show only:"), this));
     FCategories->setObjectName(QStringLiteral("frmCategories"));
     FCategories->SetCategories(AllModuleCategories);
     FCategories->OnChange = [this] { FillList(); };
@@ -326,6 +325,9 @@ void TAddressDialog::BuildSlotEditors()
         FSlotGrid->addWidget(editor.Enabled, row, column + 1);
         FSlotGrid->addWidget(editor.Edit, row, column + 2);
         FSlotGrid->addWidget(editor.Auto, row, column + 3);
+        // A layout shows what it is given only later; the editors are there at once.
+        editor.Caption->show();
+        editor.Edit->show();
         connect(editor.Edit, &QLineEdit::textEdited, this, [this, slot] { SlotEdited(slot); });
         connect(editor.Enabled, &QCheckBox::clicked, this, [this, slot](bool checked) { SlotChecked(slot, checked); });
         connect(editor.Auto, &QPushButton::clicked, this, [this, slot] { SlotAuto(slot); });

@@ -43,10 +43,22 @@ void CopyCommonImage(const TModule& source, TModule& target)
     target.Deserialize();
 }
 
-// The replacement's channel with the channel's number; logged when there is none.
+// The replacement's channel with the channel's number (among channels that share a number, the
+// one at the same place among them); logged when there is none.
 TChannel* Counterpart(const TChannel& channel, TModule& replacement)
 {
-    TChannel* target = replacement.GetChannelByChannelIdx(channel.ChannelIdx());
+    int rank = 0;
+    for (const TChannel* other : channel.Parent().Channels()) {
+        if (other == &channel)
+            break;
+        rank += other->ChannelIdx() == channel.ChannelIdx() ? 1 : 0;
+    }
+    TChannel* target = nullptr;
+    for (TChannel* candidate : replacement.Channels())
+        if (candidate->ChannelIdx() == channel.ChannelIdx() && rank-- == 0) {
+            target = candidate;
+            break;
+        }
     if (!target)
         replacement.LogWrite(ReplaceTag, QStringLiteral("Channel %d does not exist: its links and references stay behind"),
                              {channel.ChannelIdx()});

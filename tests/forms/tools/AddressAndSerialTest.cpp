@@ -71,6 +71,7 @@ TEST_F(AddressAndSerialTest, ANewAddressReachesTheModuleAndTheModulesThatReferTo
         EXPECT_EQ(Messages.takeLast(),
                   "This address has already been assigned to another module. Please choose another address");
         Type(*main, "25");
+        QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "AddressDialog"));
         write->click();
         EXPECT_TRUE(WaitUntil([&] { return buttons->MainAddress() == 0x25; }, 10000));
@@ -126,6 +127,8 @@ TEST_F(AddressAndSerialTest, SerialNumbersAreFourHexDigitsAndDuplicatesAreRefuse
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(dialog.Serial(), -1);
     EXPECT_FALSE(ok->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(dialog, "SerialDialog"));
     for (int i = 0; i < 200; ++i)
         EXPECT_LE(RandomSerial(), 0xFFFE);
 
@@ -172,6 +175,7 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
         EXPECT_TRUE(dialog.findChild<QWidget*>("pnlDetails")->isVisible());
         EXPECT_FALSE(dialog.findChild<QLineEdit*>("edtSensor")->isVisible());
         dialog.findChild<QLineEdit*>("edtName")->setText("Garage relays");
+        QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "AddModuleDialog"));
         dialog.findChild<QPushButton*>("btnOk")->click();
     });

@@ -81,6 +81,7 @@ TEST_F(ReplacementTest, ADefectiveModuleIsReplacedWithItsAddressMemoryAndLinks)
         dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
         ASSERT_EQ(right->topLevelItemCount(), 1);
         Select(*right, replacement);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "ReplacementDialog"));
         dialog.findChild<QPushButton*>("btnAction")->click();
         EXPECT_TRUE(WaitUntil([&] { return Messages.contains("Successfully completed"); }, 20000))
@@ -193,6 +194,7 @@ TEST_F(ReplacementTest, TheDimmerWizardConvertsOnceAndCanKeepTheOldModule)
         wizard.back();
         wizard.next();
         log = dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "DimmerReplacementWizard"));
         wizard.next();
         dialog.findChild<QCheckBox*>("chkWrite")->setChecked(false);
@@ -240,4 +242,6 @@ TEST_F(ReplacementTest, TheReplacementWizardOffersOnlyWhatTheReplacementAccepts)
     EXPECT_EQ(captions(*right), QStringList{"KMQ16-10 FF"});
     wizard.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
     EXPECT_EQ(captions(*right), QStringList({"KMQ16 13", "KMQ16-10 FF"}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(wizard, "ReplacementWizardDialog"));
 }

@@ -57,6 +57,8 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
         shown << dialog.objectName();
         if (dialog.objectName() == "MemoryMapDifferencesDialog") {
             dialog.findChild<QCheckBox*>("chkDontShowAgain")->setChecked(true);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(SaveScreenshot(dialog, "MemoryMapDifferencesDialog"));
             dialog.findChild<QPushButton*>("btnOk")->click();
         } else if (dialog.objectName() == "SynchronizationForm") {
             EXPECT_FALSE(dialog.findChild<QWidget*>("pnlUndetected")->isVisibleTo(&dialog));
@@ -88,6 +90,7 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
         ActiveRoot(dialog).setCheckState(0, Qt::Checked);
         EXPECT_EQ(ActiveRoot(dialog).text(0), "Active (2) (Selected: 2)");
         EXPECT_EQ(dynamic_cast<TSynchronizationForm&>(dialog).TickedModules().size(), 2u);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "SynchronizationForm"));
         dialog.findChild<QPushButton*>("btnClose")->click();
     });
@@ -129,7 +132,11 @@ TEST_F(SynchronizationFormTest, UndetectedModulesAreInactiveAndWritingAsksForASe
     EXPECT_EQ(advised, 1);
 
     QString notice;
-    SetDialogAnswerer([&](QDialog& dialog) { notice = dialog.objectName(); });
+    SetDialogAnswerer([&](QDialog& dialog) {
+        notice = dialog.objectName();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SaveScreenshot(dialog, "UndetectedModulesForm"));
+    });
     form.findChild<QPushButton*>("btnMoreInfo")->click();
     EXPECT_EQ(notice, "UndetectedModulesForm");
 }
