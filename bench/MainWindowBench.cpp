@@ -2,7 +2,9 @@
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
 #include "app/VerInfo.h"
 
@@ -12,29 +14,58 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+
+#include "support/SimulatedLoopBus.h"
+#include "support/UiThread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QMutex>
+#include <QTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace {
 
 using namespace Quorix;
+using namespace QuorixTest;
 
-// A full installation of 255 modules (relays, dimmers, blinds, inputs, panels and lighting
-// gateways with all their channels) saved into a temporary folder and opened by the main window.
+struct TBenchModuleType
+{
+    TModuleType Type;
+    int Build;
+};
+
+// Relays, dimmers, blinds, inputs, panels and lighting gateways with all their channels.
+constexpr TBenchModuleType MixedTypes[] = {
+    {TModuleType::KMQ16_20, 0x2501}, {TModuleType::KMQ36_20, 0x2538}, {TModuleType::KMQ29_20, 0x2516},
+    {TModuleType::KMQ60_20, 0x2603}, {TModuleType::KMQ38, 0x1640},    {TModuleType::KMQ22, 0x1409},
+    {TModuleType::KMDALI_20, 0x2526},
+};
+// Generation-20 relay modules: 2048-byte images.
+constexpr TBenchModuleType LargeImageTypes[] = {{TModuleType::KMQ16_20, 0x2501}};
+
+// An installation of count modules of the types in turn, saved into a temporary folder and opened
+// by the main window.
 class TMainWindowBenchSetup
 {
 public:
     static constexpr int ModuleCount = 255;
 
-    TMainWindowBenchSetup()
+    explicit TMainWindowBenchSetup(std::span<const TBenchModuleType> types = MixedTypes, int count = ModuleCount,
+                                   const TModResource* resources = nullptr)
         : Settings({Dir.filePath("settings.ini"), Dir.filePath("language.ini"), Dir.filePath("credentials")}),
-          Version(QCoreApplication::applicationFilePath())
+          Version(QCoreApplication::applicationFilePath()), FileName(Dir.filePath("Bench.qzp"))
     {
         qputenv("XDG_DATA_HOME", Dir.path().toUtf8());
         RegisterModelClasses();
@@ -42,26 +73,17 @@ public:
             CreateActionsLoader();
         if (!ProgramStepActionsLoader)
             CreateProgramStepActionsLoader();
-        const QString file = Dir.filePath("Bench.qzp");
-        WriteProject(file);
-        Form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, nullptr, nullptr, {"QuorixLink", file}});
+        WriteProject(FileName, types, count);
+        Form = std::make_unique<TMainForm>(
+            TMainFormContext{Settings, Version, nullptr, resources, {"QuorixLink", FileName}});
     }
 
-    static void WriteProject(const QString& file)
+    static void WriteProject(const QString& file, std::span<const TBenchModuleType> types, int count)
     {
-        const struct
-        {
-            TModuleType Type;
-            int Build;
-        } types[] = {
-            {TModuleType::KMQ16_20, 0x2501}, {TModuleType::KMQ36_20, 0x2538}, {TModuleType::KMQ29_20, 0x2516},
-            {TModuleType::KMQ60_20, 0x2603}, {TModuleType::KMQ38, 0x1640},    {TModuleType::KMQ22, 0x1409},
-            {TModuleType::KMDALI_20, 0x2526},
-        };
         TProject project;
         project.SetFileName(file);
-        for (int i = 0; i < ModuleCount; ++i) {
-            const auto& type = types[i % std::size(types)];
+        for (int i = 0; i < count; ++i) {
+            const TBenchModuleType& type = types[std::size_t(i) % types.size()];
             std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type.Type);
             module->Addresses().SetMainAddress(uint8_t(i + 1));
             module->SetBuild(type.Build);
@@ -75,6 +97,7 @@ public:
     QTemporaryDir Dir;
     TApplicationSettings Settings;
     TVersionInfo Version;
+    QString FileName;
     std::unique_ptr<TMainForm> Form;
 };
 
@@ -84,6 +107,11 @@ std::unique_ptr<TMainWindowBenchSetup> BenchSetup;
 void MakeMainWindowBench(const benchmark::State&)
 {
     BenchSetup = std::make_unique<TMainWindowBenchSetup>();
+}
+
+void MakeLargeImageBench(const benchmark::State&)
+{
+    BenchSetup = std::make_unique<TMainWindowBenchSetup>(LargeImageTypes);
 }
 
 void FreeMainWindowBench(const benchmark::State&)
@@ -135,5 +163,177 @@ BENCHMARK(BM_ProjectChangeComparison)
     ->Setup(MakeMainWindowBench)
     ->Teardown(FreeMainWindowBench)
     ->Unit(benchmark::kMicrosecond);
+
+// One enabling pass after the change answer was reset, as after every command or notification:
+// the caption compares 255 modules with 2048-byte images with the reference copy.
+void BM_EnablingPassAfterChange(benchmark::State& state)
+{
+    TMainForm& form = *BenchSetup->Form;
+    form.SelectModuleNode(form.Project().Modules().Item(0));
+    for (auto _ : state) {
+        form.UpdateCaption();
+        form.UpdateActionStates();
+    }
+    state.counters["image_bytes"] = form.Project().Modules().Item(0)->Memory().Size();
+}
+BENCHMARK(BM_EnablingPassAfterChange)
+    ->Setup(MakeLargeImageBench)
+    ->Teardown(FreeMainWindowBench)
+    ->Unit(benchmark::kMicrosecond);
+
+// The bus's pacing: one frame per 30 ms, as over TCP and the gateway.
+constexpr int ScanSendDelay = 30;
+
+// The frames a simulated bus of 255 modules (every main address but the broadcast) is sent, with
+// the time each went out.
+class TTimedBus
+{
+public:
+    explicit TTimedBus(TProject& project) : FProject(project)
+    {
+        auto bus = std::make_unique<TSimulatedLoopBus>();
+        for (int address = 1; address <= 255; ++address) {
+            const TBenchModuleType& type = MixedTypes[std::size_t(address) % std::size(MixedTypes)];
+            bus->Add({type.Type, uint8_t(address), uint16_t(0x2000 + address), uint16_t(type.Build), 0, {}});
+        }
+        auto answer = bus->OnWrite;
+        bus->OnWrite = [this, answer](TPacket& request) {
+            {
+                QMutexLocker lock(&FMutex);
+                FTimes.push_back(FClock.nsecsElapsed());
+            }
+            answer(request);
+        };
+        bus->SetSendDelay(ScanSendDelay);
+        FClock.start();
+        project.BusWrapper().Open(std::move(bus));
+    }
+    ~TTimedBus() { FProject.BusWrapper().Close(); }
+
+    std::vector<qint64> Times() const
+    {
+        QMutexLocker lock(&FMutex);
+        return FTimes;
+    }
+    void Forget()
+    {
+        QMutexLocker lock(&FMutex);
+        FTimes.clear();
+    }
+    // Waits until no frame went out for a second: the queue is empty.
+    void WaitUntilQuiet()
+    {
+        std::size_t count = Times().size();
+        for (;;) {
+            RunEventLoop(1000);
+            const std::size_t now = Times().size();
+            if (now == count)
+                return;
+            count = now;
+        }
+    }
+
+private:
+    TProject& FProject;
+    QElapsedTimer FClock;
+    mutable QMutex FMutex;
+    std::vector<qint64> FTimes;
+};
+
+void MakeEmptyProjectBench(const benchmark::State&)
+{
+    BenchSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, 0);
+    BenchSetup->Form->show();
+    // The module on address 255 is warned about after the scan.
+    SetMessageBoxAnswerer([](QMessageBox&) { return QMessageBox::Ok; });
+}
+
+void FreeEmptyProjectBench(const benchmark::State& state)
+{
+    SetMessageBoxAnswerer({});
+    FreeMainWindowBench(state);
+}
+
+// A scan of 0-255 through the main window's command while 255 modules answer, timed from the
+// first to the last frame, with the status requests that the detections queue; the bound is the
+// pacing of that many frames.
+void BM_ScanThroughMainWindow(benchmark::State& state)
+{
+    TMainForm& form = *BenchSetup->Form;
+    TProject& project = form.Project();
+    std::size_t frames = 0;
+    double elapsed = 0;
+    for (auto _ : state) {
+        project.Close();
+        project.SetFileName(BenchSetup->FileName);
+        project.Open();
+        TTimedBus bus(project);
+        if (!WaitUntil([&] { return form.Action(TCommandId::actScan)->isEnabled(); }, 10000)) {
+            state.SkipWithError("the main window did not go online");
+            return;
+        }
+        bus.WaitUntilQuiet();
+        bus.Forget();
+        form.Action(TCommandId::actScan)->trigger();
+        bus.WaitUntilQuiet();
+        const std::vector<qint64> times = bus.Times();
+        if (times.size() < 256 || project.Modules().Count() != 255) {
+            state.SkipWithError("the scan did not detect every module");
+            return;
+        }
+        const double seconds = double(times.back() - times.front()) / 1e9;
+        state.SetIterationTime(seconds);
+        frames += times.size();
+        elapsed += seconds;
+    }
+    const double runs = double(state.iterations());
+    const double bound = double(frames) / runs * ScanSendDelay / 1000.0;
+    state.counters["frames"] = double(frames) / runs;
+    state.counters["bound_s"] = bound;
+    state.counters["ratio"] = elapsed / runs / bound;
+}
+BENCHMARK(BM_ScanThroughMainWindow)
+    ->Setup(MakeEmptyProjectBench)
+    ->Teardown(FreeEmptyProjectBench)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The largest gap between the ticks of a 1 ms timer over 10 s on the UI thread of the shown main
+// window with its project and the system's USB ports watched; connected to a quiet simulated bus
+// when the argument is 1. The iteration time is that gap.
+void BM_IdleLargestTimerGap(benchmark::State& state)
+{
+    TModResource resources;
+    BenchSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, TMainWindowBenchSetup::ModuleCount, &resources);
+    TMainForm& form = *BenchSetup->Form;
+    form.show();
+    std::unique_ptr<TTimedBus> bus;
+    if (state.range(0) == 1) {
+        bus = std::make_unique<TTimedBus>(form.Project());
+        WaitUntil([&] { return form.Project().Online(); }, 10000);
+    }
+    RunEventLoop(2000);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 largest = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            largest = std::max(largest, now - last);
+            last = now;
+        });
+        clock.start();
+        tick.start(1);
+        RunEventLoop(10000);
+        tick.stop();
+        state.SetIterationTime(double(largest) / 1e9);
+    }
+    bus.reset();
+    BenchSetup.reset();
+}
+BENCHMARK(BM_IdleLargestTimerGap)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

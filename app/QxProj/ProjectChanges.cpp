@@ -59,14 +59,7 @@ bool IsSameModule(const TModule& a, const TModule& b)
 
 bool IsSameModuleData(const TModule& a, const TModule& b)
 {
-    const TModuleMemory& x = a.Memory();
-    const TModuleMemory& y = b.Memory();
-    if (x.Size() != y.Size())
-        return false;
-    for (int addr = 0; addr < x.Size(); ++addr)
-        if (x.Data(addr) != y.Data(addr) || x.SnapshotData(addr) != y.SnapshotData(addr))
-            return false;
-    return true;
+    return a.Memory().HasSameImage(b.Memory());
 }
 
 bool TProject::HasChanges() const

@@ -173,7 +173,7 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     BusStatusChanged();
 
     FRefreshNotifier = std::make_unique<TRefreshNotifier>(500);
-    FRefreshNotifier->OnNotify = [this](TRefreshNotifier*) { FTree->viewport()->update(); };
+    FRefreshNotifier->OnNotify = [this](TRefreshNotifier*) { RefreshTree(); };
     FPowerEvents = new TPowerEvents(this);
     FPowerEvents->OnPowerEvent = [this] { DisconnectOnPowerEvent(); };
     // The usual first size where the screen has room for it, else the screen's free area less
@@ -220,10 +220,13 @@ void TMainForm::RegisterObservers()
     };
     FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int, int) { FTree->viewport()->update(); };
     FProjectLink->OnScanComplete = [this](TProjectLinks*) { CheckScanResult(); };
-    FProjectLink->OnModuleDetected = [this](TProjectLinks*, TModule*, bool) {
-        ApplyTreeFilter();
-        FTreeModel->Refresh();
-        ScheduleUpdate();
+    // A scan detects module after module: the tree, the filter and the enabling pass follow them
+    // once per refresh period, not once per module.
+    FProjectLink->OnModuleDetected = [this](TProjectLinks*, TModule* module, bool) {
+        FTreeModel->MarkChanged(module);
+        FDetectionsPending = true;
+        if (FRefreshNotifier)
+            FRefreshNotifier->Signal();
     };
     FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
     FProjectLink->OnOpen = [this](TProjectLinks*) { ProjectOpened(); };
@@ -416,6 +419,16 @@ void TMainForm::RebuildTree()
         FTree->setCurrentIndex(root);
         FTree->scrollToTop();
     }
+}
+
+void TMainForm::RefreshTree()
+{
+    if (std::exchange(FDetectionsPending, false)) {
+        ApplyTreeFilter();
+        FTreeModel->RefreshChanged();
+        ScheduleUpdate();
+    }
+    FTree->viewport()->update();
 }
 
 void TMainForm::ApplyTreeFilter()

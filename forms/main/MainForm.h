@@ -171,6 +171,8 @@ private:
     // Closes the current project and runs the new-project wizard.
     void NewProject();
     void ScheduleUpdate();
+    // The refresh notification: the modules detected since the last one, then a repaint.
+    void RefreshTree();
     // The caption with the change mark remembered since the last command or notification.
     void ShowCaption();
     void TreeSelectionChanged();
@@ -273,6 +275,7 @@ private:
     TTrafficMeter FTrafficMeter;
     bool FCreatingProject = false;
     bool FUpdatePending = false;
+    bool FDetectionsPending = false;
     // TProject::HasChanges compares every module with the reference copy: asked once per change.
     std::optional<bool> FHasChanges;
     bool FClosing = false;

@@ -19,6 +19,8 @@
 #include <QList>
 #include <QPalette>
 
+#include <utility>
+
 namespace Quorix {
 
 namespace {
@@ -116,12 +118,45 @@ void TModuleTreeModel::Refresh()
     }
 }
 
+void TModuleTreeModel::MarkChanged(const TModule* module)
+{
+    if (TModuleRow* row = RowOf(module))
+        row->Changed = true;
+}
+
+void TModuleTreeModel::RefreshChanged()
+{
+    int first = -1;
+    int last = -1;
+    for (const auto& row : FRows) {
+        if (!row->Changed)
+            continue;
+        first = first < 0 ? row->Row : first;
+        last = row->Row;
+    }
+    if (first < 0)
+        return;
+    const QModelIndex root = RootIndex();
+    Q_EMIT dataChanged(index(first, 0, root), index(last, TreeColumnCount - 1, root));
+    for (const auto& row : FRows) {
+        if (!std::exchange(row->Changed, false) || row->Channels.empty())
+            continue;
+        const QModelIndex module = createIndex(row->Row, 0, &ModuleRowsTag);
+        Q_EMIT dataChanged(index(0, 0, module), index(int(row->Channels.size()) - 1, TreeColumnCount - 1, module));
+    }
+}
+
 const TModuleTreeModel::TModuleRow* TModuleTreeModel::RowOf(const TModule* module) const
 {
     for (const auto& row : FRows)
         if (row->Module == module)
             return row.get();
     return nullptr;
+}
+
+TModuleTreeModel::TModuleRow* TModuleTreeModel::RowOf(const TModule* module)
+{
+    return const_cast<TModuleRow*>(std::as_const(*this).RowOf(module));
 }
 
 TTreeNodeData TModuleTreeModel::NodeData(const QModelIndex& index) const

@@ -44,6 +44,10 @@ public:
     void RemoveModule(const TModule* module);
     // Texts and icons changed; the structure did not.
     void Refresh();
+    // The module's texts or icons changed: its row and its channel rows are refreshed with the
+    // next RefreshChanged, together with every other module marked until then.
+    void MarkChanged(const TModule* module);
+    void RefreshChanged();
 
     TTreeNodeData NodeData(const QModelIndex& index) const;
     QModelIndex IndexOfModule(const TModule* module) const;
@@ -70,10 +74,12 @@ private:
         TModule* Module = nullptr;
         std::vector<TChannel*> Channels;
         int Row = 0;
+        bool Changed = false;
     };
     std::unique_ptr<TModuleRow> MakeRow(TModule* module) const;
     void Renumber(std::size_t from);
     const TModuleRow* RowOf(const TModule* module) const;
+    TModuleRow* RowOf(const TModule* module);
     QVariant ModuleData(const TModuleRow& row, int column, int role) const;
     QVariant ChannelData(TChannel& channel, int column, int role) const;
     QString BuildHint(const TModule& module) const;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Quorix {
 
@@ -186,12 +187,8 @@ void TMemoryTransferDialog::StartModule()
     FModuleBar->setRange(0, std::max(0, size - 1));
     FModulePosition = 0;
     FTotalPosition = FCompletedSize;
-    RefreshBars();
-    // The texts are current at once, even while the transfer floods the event queue.
-    for (QWidget* widget : {static_cast<QWidget*>(FMessage), static_cast<QWidget*>(FModuleCaption),
-                            static_cast<QWidget*>(FMemorySize), static_cast<QWidget*>(FModuleType),
-                            static_cast<QWidget*>(FAddress), static_cast<QWidget*>(FBuild)})
-        widget->repaint();
+    FTextsChanged = true;
+    ScheduleRefresh();
     FSpeedClock.start();
     FProgressEvents = 0;
     module->SetOnlyWriteChanges(FOnlyWriteChanges);
@@ -226,7 +223,13 @@ void TMemoryTransferDialog::TransferProgress(int address)
         FSpeedClock.start();
         FProgressEvents = 0;
     }
-    // The bars follow on a timer: a repaint per progress event would cost more than the transfer.
+    ScheduleRefresh();
+}
+
+void TMemoryTransferDialog::ScheduleRefresh()
+{
+    // The bars and texts follow on a timer: a repaint per progress event or per module would cost
+    // more than the transfer.
     if (!FBarTimer->isActive())
         FBarTimer->start();
 }
@@ -235,6 +238,13 @@ void TMemoryTransferDialog::RefreshBars()
 {
     FModuleBar->setValue(FModulePosition);
     FTotalBar->setValue(int(std::min<int64_t>(FTotalPosition, INT32_MAX)));
+    if (!std::exchange(FTextsChanged, false))
+        return;
+    // Painted now: a transfer that floods the event queue would hold back their posted repaints.
+    for (QWidget* widget : {static_cast<QWidget*>(FMessage), static_cast<QWidget*>(FModuleCaption),
+                            static_cast<QWidget*>(FMemorySize), static_cast<QWidget*>(FModuleType),
+                            static_cast<QWidget*>(FAddress), static_cast<QWidget*>(FBuild)})
+        widget->repaint();
 }
 
 void TMemoryTransferDialog::TransferComplete(TModule* module)

@@ -80,6 +80,8 @@ private:
     void ModuleDeleting(TModule* module);
     void LinkModule(TModule* module);
     void UnlinkModule();
+    void ScheduleRefresh();
+    // The bars, and the module's texts when another module started.
     void RefreshBars();
     void Finish(DialogCode result);
 
@@ -101,6 +103,7 @@ private:
     int64_t FTotalPosition = 0;
     QElapsedTimer FSpeedClock;
     int FProgressEvents = 0;
+    bool FTextsChanged = false;
     QElapsedTimer FApplyClock;
     // The modules whose write completed in this run: only they are sent their apply packets.
     std::unordered_set<const TModule*> FWritten;

@@ -180,6 +180,20 @@ void TModuleMemory::RestoreWorkState(const TWorkState& state)
             SetData(a, state.Data[std::size_t(a)]);
 }
 
+void TModuleMemory::AssignImage(const TModuleMemory& source)
+{
+    SetSize(source.FSize);
+    for (int32_t a = 0; a < FSize; ++a) {
+        FWorkData[a] = source.FWorkData[a];
+        NotifyListeners(a, FWorkData[a]);
+        if (!source.IsVerified(a))
+            continue;
+        FSnapshotData[a] = source.FSnapshotData[a];
+        MarkSnapshotVerified(a);
+        NotifyListeners(a, FSnapshotData[a]);
+    }
+}
+
 void TModuleMemory::Clear()
 {
     for (int32_t a = 0; a < FSize; ++a) {

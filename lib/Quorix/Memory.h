@@ -108,6 +108,15 @@ public:
     // byte that changes back.
     void RestoreWorkState(const TWorkState& state);
 
+    // Takes the size, the work bytes and the verified snapshot bytes of source, as SetData and
+    // SetSnapshotData would (listeners hear of each); flags and the count of changed bytes stay.
+    void AssignImage(const TModuleMemory& source);
+    // Equal sizes and, at every address, equal work and snapshot bytes.
+    bool HasSameImage(const TModuleMemory& other) const
+    {
+        return FSize == other.FSize && FWorkData == other.FWorkData && FSnapshotData == other.FSnapshotData;
+    }
+
     // Every byte that is not clear-protected becomes 0xFF and writable.
     void Clear();
     void Fill(int32_t addrFrom, int32_t addrTo, uint8_t filler);

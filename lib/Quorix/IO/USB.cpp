@@ -1,9 +1,12 @@
 #include "Quorix/IO/USB.h"
 
 #include <QSerialPortInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace Quorix {
 
@@ -28,9 +31,8 @@ void TUSBPortSource::RemoveWatcher(TUSBPnP* watcher)
         WatchingChanged();
 }
 
-void TUSBPortSource::Rescan()
+void TUSBPortSource::PortsFound(const QList<TUSBSerialPort>& present)
 {
-    const QList<TUSBSerialPort> present = Ports();
     QStringList changed;
     for (const TUSBSerialPort& port : present) {
         if (!FKnown.contains(port))
@@ -50,15 +52,20 @@ void TUSBPortSource::Rescan()
     }
 }
 
-TSystemUSBPortSource::TSystemUSBPortSource() : FTimer(std::make_unique<QTimer>())
+TSystemUSBPortSource::TSystemUSBPortSource(TPortLister lister)
+    : FLister(std::move(lister)), FTimer(std::make_unique<QTimer>())
 {
     FTimer->setInterval(RescanInterval);
-    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { Rescan(); });
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { StartRescan(); });
 }
 
-TSystemUSBPortSource::~TSystemUSBPortSource() = default;
+TSystemUSBPortSource::~TSystemUSBPortSource()
+{
+    FTimer->stop();
+    WaitForRescan();
+}
 
-QList<TUSBSerialPort> TSystemUSBPortSource::Ports() const
+QList<TUSBSerialPort> TSystemUSBPortSource::SystemPorts()
 {
     QList<TUSBSerialPort> ports;
     const auto infos = QSerialPortInfo::availablePorts();
@@ -71,8 +78,39 @@ QList<TUSBSerialPort> TSystemUSBPortSource::Ports() const
     return ports;
 }
 
+void TSystemUSBPortSource::SetRescanInterval(int ms)
+{
+    FTimer->setInterval(ms);
+}
+
+void TSystemUSBPortSource::StartRescan()
+{
+    // A rescan that is still running makes this tick's.
+    if (FRescan)
+        return;
+    auto found = std::make_shared<QList<TUSBSerialPort>>();
+    FRescan = QThread::create([lister = FLister, found] { *found = lister(); });
+    QObject::connect(FRescan, &QThread::finished, FTimer.get(), [this, found, generation = FGeneration] {
+        FRescan->deleteLater();
+        FRescan = nullptr;
+        if (generation == FGeneration)
+            PortsFound(*found);
+    });
+    FRescan->start();
+}
+
+void TSystemUSBPortSource::WaitForRescan()
+{
+    if (!FRescan)
+        return;
+    FRescan->disconnect(FTimer.get());
+    FRescan->wait();
+    delete std::exchange(FRescan, nullptr);
+}
+
 void TSystemUSBPortSource::WatchingChanged()
 {
+    ++FGeneration;
     if (HasWatchers())
         FTimer->start();
     else
@@ -105,10 +143,9 @@ void TUSBPnP::StopNotifications()
     FNotifying = false;
 }
 
-void TUSBPnP::Refresh()
+void TUSBPnP::RefreshFrom(const QList<TUSBSerialPort>& ports)
 {
     FPorts.clear();
-    const QList<TUSBSerialPort> ports = FSource.Ports();
     for (const TUSBSerialPort& port : ports) {
         if (Matches(port.HardwareId))
             FPorts.append(port.Port);
@@ -119,8 +156,9 @@ void TUSBPnP::Refresh()
 
 void TUSBPnP::DeviceChanged(const QString& hardwareId)
 {
+    // Told during a rescan: the ports it found are the present ones.
     if (Matches(hardwareId))
-        Refresh();
+        RefreshFrom(FSource.KnownPorts());
 }
 
 } // namespace Quorix

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QThread;
 class QTimer;
 
 namespace Quorix {
@@ -30,15 +31,20 @@ class TUSBPortSource
 public:
     virtual ~TUSBPortSource();
 
+    // The ports present now; asking may take a while.
     virtual QList<TUSBSerialPort> Ports() const = 0;
+    // The ports as the last rescan found them.
+    const QList<TUSBSerialPort>& KnownPorts() const { return FKnown; }
     // Compares the present ports with those of the last rescan and passes the hardware id of
     // each port that came or went to every watcher.
-    void Rescan();
+    void Rescan() { PortsFound(Ports()); }
 
     void AddWatcher(TUSBPnP* watcher);
     void RemoveWatcher(TUSBPnP* watcher);
 
 protected:
+    // Rescan with the ports present now, found by the caller.
+    void PortsFound(const QList<TUSBSerialPort>& present);
     bool HasWatchers() const { return !FWatchers.empty(); }
     // The first watcher was added or the last one removed.
     virtual void WatchingChanged() {}
@@ -48,23 +54,38 @@ private:
     QList<TUSBSerialPort> FKnown;
 };
 
-// The serial ports of the system (QSerialPortInfo), rescanned while anyone watches them.
+// The serial ports of the system (QSerialPortInfo), rescanned while anyone watches them. Listing
+// the system's ports takes long enough to stall the UI thread, so the periodic rescan lists them
+// on a worker thread and compares the result on the thread that owns the source.
 class TSystemUSBPortSource : public TUSBPortSource
 {
 public:
+    using TPortLister = std::function<QList<TUSBSerialPort>()>;
+
     // How often the system's ports are compared with the last known ones, in milliseconds.
     static constexpr int RescanInterval = 1000;
 
-    TSystemUSBPortSource();
+    // The lister runs on worker threads; by default it lists the system's serial ports.
+    explicit TSystemUSBPortSource(TPortLister lister = SystemPorts);
     ~TSystemUSBPortSource() override;
 
-    QList<TUSBSerialPort> Ports() const override;
+    QList<TUSBSerialPort> Ports() const override { return FLister(); }
+    static QList<TUSBSerialPort> SystemPorts();
+    // Tests shorten the rescan period.
+    void SetRescanInterval(int ms);
 
 protected:
     void WatchingChanged() override;
 
 private:
+    void StartRescan();
+    void WaitForRescan();
+
+    TPortLister FLister;
     std::unique_ptr<QTimer> FTimer;
+    QThread* FRescan = nullptr;
+    // A rescan started before the watching stopped or started again reports nothing.
+    int FGeneration = 0;
 };
 
 // Watches one USB hardware id ("VID_xxxx&PID_yyyy", matched case-insensitively as part of a
@@ -83,7 +104,7 @@ public:
     const QStringList& Ports() const { return FPorts; }
 
     // Rebuilds Ports from the present devices, then fires OnChange.
-    void Refresh();
+    void Refresh() { RefreshFrom(FSource.Ports()); }
     void StartNotifications();
     void StopNotifications();
     // A device arrived or left: refreshes when it carries the watched id.
@@ -92,6 +113,7 @@ public:
     std::function<void(TUSBPnP* Sender)> OnChange;
 
 private:
+    void RefreshFrom(const QList<TUSBSerialPort>& ports);
     bool Matches(const QString& hardwareId) const { return hardwareId.contains(FHardwareId, Qt::CaseInsensitive); }
 
     TUSBPortSource& FSource;

@@ -40,6 +40,11 @@ TEST_F(ProjectChangesTest, WhatCountsAsAChange)
     const std::vector<TCase> cases{
         {"one memory byte", [](TProject& p) { p.Modules().Item(3)->Memory().SetData(1, 0x5A); },
          [](TProject& p) { p.Modules().Item(3)->Memory().SetData(1, p.ReferenceProject()->Modules().Item(3)->Memory().Data(1)); }, true},
+        {"a snapshot byte the module reported", [](TProject& p) { p.Modules().Item(4)->Memory().SetSnapshotData(7, 0xA5); },
+         [](TProject& p) {
+             p.Modules().Item(4)->Memory().SetSnapshotData(7, p.ReferenceProject()->Modules().Item(4)->Memory().SnapshotData(7));
+         },
+         true},
         {"a hidden layer", [](TProject& p) { p.Layers().Layer(0)->SetVisible(false); },
          [](TProject& p) { p.Layers().Layer(0)->SetVisible(true); }, true},
         {"a caption", [](TProject& p) { p.Modules().Item(0)->SetCaption(QStringLiteral("Other")); }, nullptr, true},

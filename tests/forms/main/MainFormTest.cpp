@@ -84,6 +84,19 @@ TEST_F(MainFormTest, StartsWithTheProjectOfTheCommandLineOnly)
     EXPECT_FALSE(two->Action(TCommandId::actSaveProject)->isEnabled());
 }
 
+// A scan detects module after module: the window follows them together once the refresh period
+// has passed, with the new rows there at once.
+TEST_F(MainFormTest, DetectedModulesReachTheCaptionWithTheNextRefresh)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    ASSERT_FALSE(form->windowTitle().endsWith(u'*'));
+    TProject& project = form->Project();
+    for (uint8_t address : {0x30, 0x31, 0x32})
+        project.Links().CallModuleDetected(AddModule(project, TModuleType::KMQ16, 0x1409, address), true);
+    EXPECT_EQ(ModuleRows(*form), 5);
+    EXPECT_TRUE(WaitUntil([&] { return form->windowTitle().endsWith(u'*'); }, 5000));
+}
+
 // A damaged settings value must not stop the program at every start: each key the window reads
 // while it is built gives its default, with one log line naming it.
 TEST_F(MainFormTest, DamagedSettingsValuesStartWithTheirDefaults)

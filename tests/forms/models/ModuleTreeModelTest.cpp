@@ -11,6 +11,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QFont>
 
 using namespace Quorix;
@@ -67,6 +68,36 @@ TEST_F(ModuleTreeModelTest, RowsFollowOpenDeleteAndClose)
 
     Project.Close();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(ModuleTreeModelTest, ChangedRowsAreRefreshedTogetherOnce)
+{
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x30);
+    OpenProject();
+    TModuleTreeModel model(Project, nullptr);
+    const QModelIndex root = model.RootIndex();
+    ASSERT_EQ(model.rowCount(root), 3);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    const auto moduleAt = [&](int row) { return model.NodeData(model.index(row, 0, root)).Module; };
+
+    model.MarkChanged(moduleAt(0));
+    model.MarkChanged(moduleAt(2));
+    model.MarkChanged(moduleAt(2));
+    model.RefreshChanged();
+    ASSERT_EQ(changes.size(), 3) << "the module rows in one range, then each module's channels";
+    EXPECT_EQ(changes[0][0].toModelIndex(), model.index(0, 0, root));
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 2);
+    EXPECT_EQ(changes[1][0].toModelIndex().parent(), model.index(0, 0, root));
+    EXPECT_EQ(changes[2][0].toModelIndex().parent(), model.index(2, 0, root));
+    changes.clear();
+    model.RefreshChanged();
+    EXPECT_TRUE(changes.isEmpty());
+
+    // A module deleted before the refresh leaves nothing to refresh.
+    model.MarkChanged(moduleAt(1));
+    Project.Modules().RemoveAndFree(const_cast<TModule*>(moduleAt(1)));
+    model.RefreshChanged();
+    EXPECT_TRUE(changes.isEmpty());
 }
 
 TEST_F(ModuleTreeModelTest, TextsOfModuleCells)

@@ -141,6 +141,39 @@ TEST(ModuleMemory, ClearKeepsClearProtectedBytesSnapshotsAndReadProtection)
     EXPECT_TRUE(memory.WriteProtected(1));
 }
 
+TEST(ModuleMemory, AssignedImageTakesWorkBytesAndOnlyVerifiedSnapshotBytes)
+{
+    TModuleMemory source(10);
+    source.Fill(0, 9, 0x11);
+    source.SetSnapshotData(2, 0x22);
+    source.SetWriteProtected(3, true);
+    TModuleMemory dest(10);
+    dest.SetSnapshotData(5, 0x55);
+    Recorder heard;
+    heard.Listen(dest, 2);
+
+    dest.AssignImage(source);
+    EXPECT_EQ(dest.Serialize(), source.Serialize());
+    EXPECT_EQ(dest.SnapshotData(2), 0x22);
+    EXPECT_TRUE(dest.SnapshotVerified(2));
+    // An address the source never verified keeps the copy's own snapshot byte.
+    EXPECT_EQ(dest.SnapshotData(5), 0x55);
+    EXPECT_TRUE(dest.SnapshotVerified(5));
+    EXPECT_EQ(dest.SnapshotUnverifiedAmount(), 8);
+    EXPECT_FALSE(dest.WriteProtected(3));
+    EXPECT_EQ(heard.Values, (std::vector<uint8_t>{0x11, 0x22}));
+
+    TModuleMemory grown(4);
+    grown.AssignImage(source);
+    EXPECT_EQ(grown.Size(), 10);
+    EXPECT_FALSE(grown.HasSameImage(dest)) << "the snapshot byte at 5";
+    grown.SetSnapshotData(5, 0x55);
+    EXPECT_TRUE(grown.HasSameImage(dest));
+    grown.SetData(9, 0x00);
+    EXPECT_FALSE(grown.HasSameImage(dest));
+    EXPECT_FALSE(TModuleMemory(9).HasSameImage(TModuleMemory(10)));
+}
+
 TEST(ModuleMemory, RangeFormsOfProtection)
 {
     TModuleMemory memory(8);

@@ -410,13 +410,7 @@ void TModule::CopyModuleTo(TModule& dest) const
     dest.FTypeId = FTypeId;
     dest.SetBuild(FBuild);
     dest.FSerial = FSerial;
-    TModuleMemory& memory = *dest.FMemory;
-    memory.SetSize(FMemory->Size());
-    for (int addr = 0; addr < FMemory->Size(); ++addr) {
-        memory.SetData(addr, FMemory->Data(addr));
-        if (FMemory->SnapshotVerified(addr))
-            memory.SetSnapshotData(addr, FMemory->SnapshotData(addr));
-    }
+    dest.FMemory->AssignImage(*FMemory);
     dest.FAddresses->SetCount(FAddresses->Count());
     for (int i = 0; i < FAddresses->Count(); ++i)
         dest.FAddresses->SetInitialAddress(i, FAddresses->Address(i));

@@ -2,11 +2,20 @@
 #include "Quorix/IO/USBPnPGroup.h"
 
 #include "support/FakeUSBPortSource.h"
+#include "support/UiThread.h"
 
 #include <gtest/gtest.h>
 
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 using namespace Quorix;
 using QuorixTest::FakePortSource;
+using QuorixTest::RunEventLoop;
+using QuorixTest::WaitUntil;
 
 namespace {
 
@@ -90,4 +99,70 @@ TEST(USBPnPGroup, EveryHardwareIdCarriesTheOneVendorId)
     const QString vendor = QString::asprintf("VID_%04X&", UsbVendorId);
     for (uint16_t product : {0x0B1B, 0x0516, 0x0517, 0x0518, 0x0B1C})
         EXPECT_EQ(TUSBPnPGroup::HardwareId(product), vendor + QString::asprintf("PID_%04X", product));
+}
+
+// The system's ports are listed on a worker thread; the watchers hear of a device on the thread
+// that owns the source, from the list that rescan found.
+TEST(SystemUSBPortSource, RescansOffTheOwnersThreadAndReportsOnIt)
+{
+    QMutex mutex;
+    QList<TUSBSerialPort> present;
+    std::atomic<int> listedOnOwner = 0;
+    std::atomic<int> listed = 0;
+    const QThread* owner = QThread::currentThread();
+    TSystemUSBPortSource source([&] {
+        listedOnOwner += QThread::currentThread() == owner;
+        ++listed;
+        QMutexLocker lock(&mutex);
+        return present;
+    });
+    source.SetRescanInterval(10);
+    TUSBPnPGroup group(&source);
+    group.Enumerate();
+    const int enumerated = listed;
+    ASSERT_EQ(listedOnOwner, enumerated) << "the list a window asks for is the present one";
+    int changes = 0;
+    group.OnChange = [&](TUSBPnPGroup*) {
+        EXPECT_EQ(QThread::currentThread(), owner);
+        ++changes;
+    };
+    {
+        QMutexLocker lock(&mutex);
+        present = {{"ttyUSB0", "USB\\VID_0000&PID_0B1B\\5&1A2B"}, {"ttyUSB1", "USB\\VID_0000&PID_0516\\5&1A2B"}};
+    }
+    ASSERT_TRUE(WaitUntil([&] { return group.Count() == 2; }, 10000));
+    EXPECT_EQ(Entries(group), QStringList({"ttyUSB0:0", "ttyUSB1:3"}));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(listedOnOwner, enumerated) << "every rescan lists on a worker thread";
+    {
+        QMutexLocker lock(&mutex);
+        present.removeFirst();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return group.Count() == 1; }, 10000));
+    EXPECT_EQ(Entries(group), QStringList({"ttyUSB1:3"}));
+}
+
+// Freed while a rescan is still listing: the rescan's end reaches nothing.
+TEST(SystemUSBPortSource, FreedDuringARescan)
+{
+    std::atomic<bool> started = false;
+    std::atomic<bool> release = false;
+    auto source = std::make_unique<TSystemUSBPortSource>([&] {
+        started = true;
+        while (!release)
+            QThread::msleep(1);
+        return QList<TUSBSerialPort>{{"ttyUSB0", "USB\\VID_0000&PID_0B1B"}};
+    });
+    source->SetRescanInterval(1);
+    TUSBPnP watcher(*source, "VID_0000&PID_0B1B");
+    ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 10000));
+    watcher.StopNotifications();
+    std::thread releaser([&] {
+        QThread::msleep(20);
+        release = true;
+    });
+    source.reset();
+    releaser.join();
+    RunEventLoop(50);
+    EXPECT_TRUE(watcher.Ports().isEmpty());
 }
