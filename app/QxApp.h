@@ -1,11 +1,11 @@
 #pragma once
 
-// The helpers that every window shares: message boxes, silent setters, item-data combos, control trees, the module
-// tree's positions and sort order, the per-user folders, duration and address texts, bit fields and
-// number tables; DALI level lists and controls, action texts, action copy and macros, channel status
-// texts, module and button checks, the online version thread, the interface language and the action
-// guides. The DALI level texts themselves live in the library (Quorix/Core/Texts/DaliLevelTexts.h),
-// where the action parameters show them too.
+// The helpers that every window shares: message boxes, silent setters, item-data combos, control
+// trees, the module tree's positions and sort order, the per-user folders, duration and address
+// texts, bit fields and number tables; DALI level lists and controls, action texts, action copy and
+// macros, channel status texts, module and button checks, the online version thread, the interface
+// language and the action guides. The DALI level texts themselves live in the library
+// (Quorix/Core/Texts/DaliLevelTexts.h), where the action parameters show them too.
 //
 // Two helpers of the same family live in the library: ByteToBinaryText (Quorix/Utils/Numbers.h)
 // gives the bit string of a byte and IfThenText (Quorix/Core/Texts/ValueTexts.h) picks one of two
