@@ -52,6 +52,9 @@ const TExpectedChange ExpectedChanges[] = {
 const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ53, 0x1948},
     {TModuleType::KMQ54, 0x1948},
+    {TModuleType::KMQ22, 0x1204},
+    {TModuleType::KMQ23, 0x1204},
+    {TModuleType::KMQ24, 0x1204},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
