@@ -147,7 +147,9 @@ TDisplayButtonPage::TDisplayButtonPage(QTabWidget& pages)
     auto* listRow = new QHBoxLayout;
     FSteps->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FSteps->setSortingEnabled(true);
-    FSteps->setMinimumHeight(260);
+    FSteps->setMinimumSize(800, 300);
+    FSteps->header()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    FSteps->header()->setMinimumHeight(48);
     listRow->addWidget(FSteps, 1);
     auto* stepButtons = new QVBoxLayout;
     stepButtons->addWidget(CreateActionButton(FEdit, "btnEdit"));

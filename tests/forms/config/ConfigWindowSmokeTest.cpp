@@ -60,6 +60,9 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::VIZ21, 0x1410},
     {TModuleType::VIZ21, 0x1514},
     {TModuleType::VIZ21, 0x1915},
+    {TModuleType::KMQ22, 0x1204},
+    {TModuleType::KMQ23, 0x1204},
+    {TModuleType::KMQ24, 0x1204},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
@@ -144,7 +147,7 @@ TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOrNotBuiltYetOpensNothing)
 {
     bool shown = false;
     SetDialogAnswerer([&](QDialog&) { shown = true; });
-    for (const TModuleType type : {TModuleType::KMQ02, TModuleType::KMQ18}) {
+    for (const TModuleType type : {TModuleType::KMQ02, TModuleType::KMQ12}) {
         TModule* module = AddModule(type, 0x1409);
         ASSERT_NE(module, nullptr);
         EXPECT_FALSE(CanConfigureModule(*module));

@@ -44,6 +44,7 @@ protected:
     {
         std::unique_ptr<TModule> created = TModuleFactory::CreateModule(TModuleType::KMQ11);
         created->Addresses().SetMainAddress(0x21);
+        created->SetBuild(0x1409);
         created->FactoryDefaults();
         created->Deserialize();
         Module = dynamic_cast<TKMQ11*>(Project.Modules().Add(std::move(created)));

@@ -56,11 +56,12 @@ protected:
         SetMessageBoxAnswerer({});
     }
 
-    TModule* Add(TModuleType type, int build = -1)
+    // A build the models know (a fresh model has none, and reads no image without one).
+    TModule* Add(TModuleType type, int build = 0x1409)
     {
         std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type);
         module->Addresses().SetMainAddress(uint8_t(0x20 + Project.Modules().Count()));
-        module->SetBuild(build < 0 ? module->Build() : build);
+        module->SetBuild(build);
         module->FactoryDefaults();
         module->Deserialize();
         return Project.Modules().Add(std::move(module));

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Quorix;
 using namespace QuorixTest;
 
@@ -48,7 +50,9 @@ TEST(PushButtonWindowEndToEnd, ANameAResponseTimeAndADualModeReachTheModuleAfter
     TApplicationSettings settings{{folder.filePath("settings.ini"), folder.filePath("language.ini"),
                                    folder.filePath("credentials")}};
     std::unique_ptr<TModule> factory = TModuleFactory::CreateModule(TModuleType::KMQ22);
+    factory->SetBuild(0x1409);
     factory->FactoryDefaults();
+    factory->Serialize();
     const TRawMemory image = factory->Memory().ReadArray(0, factory->Memory().Size());
     TSimulatedInstallation bus{TSimulatedTransport::stLoop};
     auto& twin = bus.Simulated.Add(std::make_unique<TSimulatedInputModule>(

@@ -61,6 +61,7 @@ protected:
     {
         std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type);
         module->Addresses().SetMainAddress(address);
+        module->SetBuild(0x1409);
         module->FactoryDefaults();
         module->Deserialize();
         return dynamic_cast<T&>(*Bus.Installation.Modules().Add(std::move(module)));
@@ -217,18 +218,20 @@ TEST_F(ReceiverWindowsTest, TheSensorDialogKeepsTheBlinkTicksOfADisabledFeedback
 TEST_F(ReceiverWindowsTest, LearningModeSendsTheCommandAndTheReportedTransmitterAppears)
 {
     std::unique_ptr<TModule> factory = TModuleFactory::CreateModule(TModuleType::KMQ26);
+    factory->SetBuild(0x1409);
     factory->FactoryDefaults();
+    factory->Serialize();
     const TRawMemory image = factory->Memory().ReadArray(0, factory->Memory().Size());
     auto& twin = Bus.Simulated.Add(std::make_unique<TSimulatedInputModule>(
         TModuleType::KMQ26, 0x13, 0x0113, uint16_t(factory->Build()), std::vector<uint8_t>(image.begin(), image.end())));
-    auto& receiver = Add<TKMQ26>(TModuleType::KMQ26, 0x13);
-
     {
-        TConfigFormRF offline(nullptr, receiver, Settings);
+        TConfigFormRF offline(nullptr, Add<TKMQ26>(TModuleType::KMQ26, 0x14), Settings);
         ASSERT_TRUE(offline.FormCreate());
         EXPECT_FALSE(offline.findChild<QAction*>("actLearningMode")->isEnabled());
     }
     ASSERT_TRUE(Bus.Connect(0));
+    ASSERT_TRUE(Bus.Detect(0x13, 0x13, 1, 10000));
+    auto& receiver = dynamic_cast<TKMQ26&>(*Bus.Installation.Modules().GetByAddress(0x13));
     auto window = std::make_unique<TConfigFormRF>(nullptr, receiver, Settings);
     ASSERT_TRUE(window->FormCreate());
     auto& list = *Child<QTreeWidget>(*window, "VTT");
