@@ -125,6 +125,17 @@ TEST_F(ReplacementTest, ClosingBeforeTheHandoverGivesTheDefectiveModuleItsAddres
     }
     EXPECT_EQ(defective->MainAddress(), DefectiveRelay.Address);
     EXPECT_TRUE(form->Project().Modules().Contains(defective));
+
+    // The replacement wizard's pair goes the same road once the dialog shows.
+    Messages.clear();
+    {
+        TReplacementDialog dialog(form.get(), form->Project(), TReplacementType::rtReplace, {});
+        dialog.ReplaceWhenShown(defective, blank);
+        dialog.show();
+        EXPECT_EQ(Messages, QStringList{"Are you sure you want to continue?"});
+        EXPECT_EQ(defective->MainAddress(), 0);
+    }
+    EXPECT_EQ(defective->MainAddress(), DefectiveRelay.Address);
 }
 
 TEST_F(ReplacementTest, CopyNeedsEqualBuildsAndCopiesImageAndLinks)
