@@ -8,6 +8,7 @@
 
 #include "support/Screenshots.h"
 
+#include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
@@ -124,6 +125,17 @@ TEST_F(ReplacementTest, ClosingBeforeTheHandoverGivesTheDefectiveModuleItsAddres
     }
     EXPECT_EQ(defective->MainAddress(), DefectiveRelay.Address);
     EXPECT_TRUE(form->Project().Modules().Contains(defective));
+
+    // The replacement wizard's pair goes the same road once the dialog shows.
+    Messages.clear();
+    {
+        TReplacementDialog dialog(form.get(), form->Project(), TReplacementType::rtReplace, {});
+        dialog.ReplaceWhenShown(defective, blank);
+        dialog.show();
+        EXPECT_EQ(Messages, QStringList{"Are you sure you want to continue?"});
+        EXPECT_EQ(defective->MainAddress(), 0);
+    }
+    EXPECT_EQ(defective->MainAddress(), DefectiveRelay.Address);
 }
 
 TEST_F(ReplacementTest, CopyNeedsEqualBuildsAndCopiesImageAndLinks)
@@ -244,4 +256,58 @@ TEST_F(ReplacementTest, TheReplacementWizardOffersOnlyWhatTheReplacementAccepts)
     EXPECT_EQ(captions(*right), QStringList({"KMQ16 13", "KMQ16-10 FF"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(wizard, "ReplacementWizardDialog"));
+}
+
+TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing)
+{
+    const TToolModule defectiveGateway{TModuleType::KMDALI_20, 0x2603, 0x31};
+    const TToolModule newGateway{TModuleType::KMDALI_20, 0x2603, 0x43};
+    AddSimulated(newGateway, 0x3333);
+    auto form = Connected({defectiveGateway});
+    form->AdjustReplacement = [](TReplacementOptions& options) { options.HandoverDelay = 10; };
+    TModule* defective = form->Project().Modules().GetByAddress(defectiveGateway.Address);
+    form->Project().Scan(newGateway.Address);
+    ASSERT_TRUE(WaitUntil([&] { return form->Project().Modules().GetByAddress(newGateway.Address); }, 10000));
+    TModule* replacement = form->Project().Modules().GetByAddress(newGateway.Address);
+    // The memory of the new gateway is not written here.
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        if (box.text().startsWith("Replacement is complete."))
+            return QMessageBox::No;
+        return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+
+    int waits = 0;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        if (dialog.objectName() == "DaliAddressingWait") {
+            // Asked to address its devices first; the wait is closed by the gateway or its limit.
+            EXPECT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::SetTemp) == 1; }, 10000));
+            ++waits;
+            return;
+        }
+        auto* left = dialog.findChild<QTreeWidget*>("lstDefective");
+        Select(*left, defective);
+        dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
+        Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), replacement);
+        dialog.findChild<QPushButton*>("btnAction")->click();
+        EXPECT_TRUE(WaitUntil([&] { return Messages.contains("Successfully completed"); }, 20000))
+            << Messages.join("|").toStdString();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(replacement->MainAddress(), defectiveGateway.Address);
+    EXPECT_FALSE(form->Project().Modules().Contains(defective));
+
+    // Offline a gateway is not replaced.
+    TModule* blank = AddModule(form->Project(), TModuleType::KMDALI_20, 0x2603, 0xFF);
+    form->Action(TCommandId::actDisconnect)->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !form->Project().Online(); }, 10000));
+    Messages.clear();
+    TReplacementDialog dialog(nullptr, form->Project(), TReplacementType::rtReplace, {});
+    dialog.findChild<QCheckBox*>("chkOnlyUndetected")->setChecked(false);
+    Select(*dialog.findChild<QTreeWidget*>("lstDefective"), replacement);
+    Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), blank);
+    dialog.findChild<QPushButton*>("btnAction")->click();
+    EXPECT_EQ(Messages, QStringList{"Unable to replace a Quorix DALI module when you are not connected to the bus"});
+    EXPECT_EQ(replacement->MainAddress(), defectiveGateway.Address);
 }

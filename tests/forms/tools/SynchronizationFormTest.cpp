@@ -79,7 +79,9 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
     EXPECT_TRUE(Settings.OnlyWriteChanges());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
 
-    // The notice stays away; ticking the root ticks every active module and counts them.
+    // The notice stays away; a write-protected module is inactive; ticking the root ticks every
+    // active module and counts them.
+    unchanged->SetWriteProtected(true);
     shown.clear();
     SetDialogAnswerer([&](QDialog& dialog) {
         shown << dialog.objectName();
@@ -87,9 +89,10 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
             return;
         EXPECT_TRUE(dialog.findChild<QCheckBox*>("chkOnlyWriteChanges")->isChecked());
         EXPECT_EQ(ActiveRoot(dialog).checkState(0), Qt::Unchecked);
+        EXPECT_EQ(InactiveRoot(dialog).text(0), "Inactive (1)");
         ActiveRoot(dialog).setCheckState(0, Qt::Checked);
-        EXPECT_EQ(ActiveRoot(dialog).text(0), "Active (2) (Selected: 2)");
-        EXPECT_EQ(dynamic_cast<TSynchronizationForm&>(dialog).TickedModules().size(), 2u);
+        EXPECT_EQ(ActiveRoot(dialog).text(0), "Active (1) (Selected: 1)");
+        EXPECT_EQ(dynamic_cast<TSynchronizationForm&>(dialog).TickedModules(), std::vector<TModule*>{changed});
         QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "SynchronizationForm"));
         dialog.findChild<QPushButton*>("btnClose")->click();
