@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardItemModel>
 #include <QTreeView>
 
 #include <memory>

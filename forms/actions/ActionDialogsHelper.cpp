@@ -99,10 +99,10 @@ TActionDialogsHelper::TActionDialogsHelper(QTreeView& actionTree, QTreeView& par
     FActionTree.header()->setSectionResizeMode(acName, QHeaderView::Stretch);
     FActionTree.header()->setSectionResizeMode(acNumber, QHeaderView::ResizeToContents);
     FActionTree.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&FActionTree, &QWidget::customContextMenuRequested, &FActionTree,
-                     [this](const QPoint& position) { ShowInfoMenu(position); });
-    QObject::connect(FActionTree.selectionModel(), &QItemSelectionModel::currentChanged, &FActionTree,
-                     [this] { SelectedActionChanged(); });
+    FConnections.push_back(QObject::connect(&FActionTree, &QWidget::customContextMenuRequested, &FActionTree,
+                                            [this](const QPoint& position) { ShowInfoMenu(position); }));
+    FConnections.push_back(QObject::connect(FActionTree.selectionModel(), &QItemSelectionModel::currentChanged,
+                                            &FActionTree, [this] { SelectedActionChanged(); }));
 
     FParameterModel = new TParameterTreeModel(&FParameterTree);
     FParameterTree.setModel(FParameterModel);
@@ -115,7 +115,12 @@ TActionDialogsHelper::TActionDialogsHelper(QTreeView& actionTree, QTreeView& par
     FParameterTree.setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(ParameterRowHeight));
 }
 
-TActionDialogsHelper::~TActionDialogsHelper() = default;
+// The trees outlive the helper inside their owner's destruction.
+TActionDialogsHelper::~TActionDialogsHelper()
+{
+    for (const QMetaObject::Connection& connection : FConnections)
+        QObject::disconnect(connection);
+}
 
 QStandardItem* TActionDialogsHelper::AddCategoryNode(const TQuorixActionCategory& category)
 {
@@ -374,6 +379,7 @@ void TActionDialogsHelper::UpdateParameterRows()
     FParameterModel->SetParameters(rows, subject);
     for (int row = 0; row < FParameterModel->rowCount(); ++row)
         FParameterTree.openPersistentEditor(FParameterModel->index(row, TParameterTreeModel::pcValue));
+    FParameterTree.resizeColumnToContents(TParameterTreeModel::pcName);
 }
 
 void TActionDialogsHelper::FinalizeParameters()

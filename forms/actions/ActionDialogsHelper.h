@@ -5,6 +5,8 @@
 #include "Quorix/Actions/Parameter.h"
 #include "Quorix/Core/Channel/Channel.h"
 
+#include <QMetaObject>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +105,7 @@ private:
     TQuorixActionParameterList FParameters;
     std::vector<uint8_t> FParameterValues;
     uint8_t FExecuteOnRelease = 0;
+    std::vector<QMetaObject::Connection> FConnections;
 };
 
 } // namespace Quorix

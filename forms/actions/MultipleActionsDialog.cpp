@@ -189,7 +189,6 @@ QWidget* TMultipleActionsDialog::BuildSide(TSide& side, const QString& suffix)
     side.Filter->setClearButtonEnabled(true);
     filterRow->addWidget(side.Filter, 1);
     layout->addLayout(filterRow);
-    layout->addWidget(new QLabel(WizardText("Show only:"), panel));
     side.Categories = new TCategorySelectionFrame(panel);
     side.Categories->setObjectName(QStringLiteral("frmCategories") + suffix);
     if (auto* configuration = side.Categories->findChild<QWidget*>(QStringLiteral("chkConfiguration")))

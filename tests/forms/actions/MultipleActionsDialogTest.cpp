@@ -143,6 +143,7 @@ TEST_F(MultipleActionsDialogTest, WithoutParametersTheWizardFinishesWhenItLeaves
     EXPECT_FALSE(NextButton(wizard)->isEnabled());
     Select(wizard, map);
     ASSERT_TRUE(NextButton(wizard)->isEnabled());
+    SaveScreenshot(wizard, "MacroWizardAction");
     NextButton(wizard)->click();
     ASSERT_EQ(wizard.currentId(), TMultipleActionsDialog::wpChannels);
     EXPECT_EQ(wizard.currentPage()->subTitle(),
