@@ -11,12 +11,17 @@ namespace Quorix {
 
 QHBoxLayout* CreateOkCancelRow(QDialog& dialog)
 {
+    return CreateOkCancelRow(dialog, Tr("QxCommon", "&OK"), Tr("QxCommon", "&Cancel"));
+}
+
+QHBoxLayout* CreateOkCancelRow(QDialog& dialog, const QString& okCaption, const QString& cancelCaption)
+{
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* ok = new QPushButton(Tr("QxCommon", "&OK"), &dialog);
+    auto* ok = new QPushButton(okCaption, &dialog);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Tr("QxCommon", "&Cancel"), &dialog);
+    auto* cancel = new QPushButton(cancelCaption, &dialog);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);
     row->addWidget(ok);

@@ -1,12 +1,17 @@
 #include "forms/config/framework/TabFactories.h"
 
+#include "forms/config/pages/AlarmConditionPages.h"
+#include "forms/config/pages/AnalogSensorPage.h"
 #include "forms/config/pages/BlindPage.h"
 #include "forms/config/pages/ClockPages.h"
 #include "forms/config/pages/DimmerPage.h"
 #include "forms/config/pages/ProgramStepsPage.h"
 
+#include "Quorix/Core/Models/AnalogModule.h"
+#include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Translate.h"
 
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,17 +21,24 @@ namespace {
 
 const char* const TabsContext = "QxTabs";
 
-// The panel on a new last tab of pages.
+// The panel on a new last tab of pages; the tab sheet.
+QWidget* AddSheet(QTabWidget& pages, std::unique_ptr<QWidget> panel, const QString& caption)
+{
+    auto* sheet = new QWidget;
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel.release());
+    pages.addTab(sheet, caption);
+    return sheet;
+}
+
 template <typename TPanel>
 TPanel* AddPanelTab(QTabWidget& pages, TModule& module, const QString& caption, const QString& defaultCaption)
 {
     auto panel = std::make_unique<TPanel>(nullptr, module);
-    auto* sheet = new QWidget;
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel.get());
-    pages.addTab(sheet, caption.isEmpty() ? defaultCaption : caption);
-    return panel.release();
+    TPanel* result = panel.get();
+    AddSheet(pages, std::move(panel), caption.isEmpty() ? defaultCaption : caption);
+    return result;
 }
 
 // The channel's page on a new last tab of pages, its module set.
@@ -34,13 +46,10 @@ template <typename TPage, typename TChannelOfPage>
 TConfigTab AddChannelPageTab(QTabWidget& pages, TModule& module, TChannelOfPage& channel, const QString& caption)
 {
     auto page = std::make_unique<TPage>(channel);
-    auto* sheet = new QWidget;
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(page.get());
-    pages.addTab(sheet, caption);
-    page->SetModule(&module);
-    return {sheet, page.release()};
+    TPage* result = page.get();
+    QWidget* sheet = AddSheet(pages, std::move(page), caption);
+    result->SetModule(&module);
+    return {sheet, result};
 }
 
 } // namespace
@@ -73,6 +82,36 @@ TConfigTab AddDimmerTab(QTabWidget& pages, TModule& module, TDimChannel& dimmer)
 QString ChannelTabCaption(const QString& word, int number, int channels)
 {
     return channels < 2 ? word : word + QLatin1Char(' ') + QString::number(number);
+}
+
+TConfigFormAnalogSensor* AddAnalogSensorTab(QTabWidget& pages, TAnalogInChannel& channel, const TDebugSettings* debug)
+{
+    auto panel = std::make_unique<TConfigFormAnalogSensor>(nullptr, channel, debug);
+    TConfigFormAnalogSensor* result = panel.get();
+    AddSheet(pages, std::move(panel), channel.GetCaption());
+    return result;
+}
+
+QWidget* AddAnalogAlarmTab(QTabWidget& pages, TKMQ46& module, TAnalogAlarmOutput& output)
+{
+    return AddSheet(pages, std::make_unique<TAnalogAlarmConditionForm>(nullptr, output, module), output.GetCaption());
+}
+
+QWidget* AddMeteoAlarmTab(QTabWidget& pages, TKMMETEO& module, TMeteoAlarmOutput& output)
+{
+    return AddSheet(pages, std::make_unique<TMeteoAlarmConditionForm>(nullptr, output, module), output.GetCaption());
+}
+
+void SetHostTabCaption(QWidget& page, const QString& caption)
+{
+    for (QWidget* sheet = &page; sheet && sheet->parentWidget(); sheet = sheet->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(sheet->parentWidget());
+        auto* pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (pages && pages->indexOf(sheet) >= 0) {
+            pages->setTabText(pages->indexOf(sheet), caption);
+            return;
+        }
+    }
 }
 
 } // namespace Quorix

@@ -5,12 +5,21 @@
 #include <QString>
 
 class QTabWidget;
+class QWidget;
 
 namespace Quorix {
 
+class TAnalogAlarmConditionForm;
+class TAnalogAlarmOutput;
+class TAnalogInChannel;
 class TBlind_V2;
+class TConfigFormAnalogSensor;
 class TConfigFormClockAlarms;
+class TDebugSettings;
 class TDimChannel;
+class TKMMETEO;
+class TKMQ46;
+class TMeteoAlarmOutput;
 class TModule;
 class TProgramStepFrame;
 class TSunriseSunsetForm;
@@ -25,6 +34,16 @@ TProgramStepFrame* AddProgramStepsTab(QTabWidget& pages, TModule& module, const 
 TConfigFormClockAlarms* AddClockAlarmsTab(QTabWidget& pages, TModule& module, const QString& caption = {});
 // The "Sunrise / Sunset" tab (or caption).
 TSunriseSunsetForm* AddSunriseSunsetTab(QTabWidget& pages, TModule& module, const QString& caption = {});
+// The analog input's page on a tab captioned with the input's caption; debug: the settings that
+// show the service tabs (none hides them).
+TConfigFormAnalogSensor* AddAnalogSensorTab(QTabWidget& pages, TAnalogInChannel& channel,
+                                            const TDebugSettings* debug = nullptr);
+// The conditions of the alarm output on a tab captioned with the output's caption; the tab sheet.
+QWidget* AddAnalogAlarmTab(QTabWidget& pages, TKMQ46& module, TAnalogAlarmOutput& output);
+QWidget* AddMeteoAlarmTab(QTabWidget& pages, TKMMETEO& module, TMeteoAlarmOutput& output);
+
+// Sets the caption of the tab that shows the page (on a tab of any page control above it).
+void SetHostTabCaption(QWidget& page, const QString& caption);
 
 // A "Blind" tab with the blind's page, its module set. The window registers the returned page
 // (AddPart), captions the tab (ChannelTabCaption) and moves it to its place.

@@ -23,24 +23,6 @@ constexpr std::array<uint16_t, TAnalogInChannel::CalibrationCount> AnalogInGener
     4062, 869, 4095, 2065, 4060, 828, 2029, 1499, 3098, 2011, 3912};
 constexpr int AnalogInCaptionSize = 16;
 
-// The sensor type's measured value per raw step, and its highest raw value.
-struct TAnalogInSensorRange
-{
-    double Step;
-    int32_t HighestRaw;
-};
-
-TAnalogInSensorRange AnalogInSensorRange(TSensorType type)
-{
-    switch (type) {
-    case TSensorType::stVoltage: return {0.25, 40000};
-    case TSensorType::stCurrent: return {5, 4000};
-    case TSensorType::stResistance: return {0.25, 8000};
-    case TSensorType::stPeriod: return {0.5, 0xFFFFFF};
-    }
-    return {0, 40000};
-}
-
 QString AnalogInModeName(int mode)
 {
     return Format(Tr("Quorix.Core", "Mode %d"), {mode + 1});

@@ -3,6 +3,7 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/AnalogData.h"
+#include "Quorix/Core/Models/AnalogSensorType.h"
 #include "Quorix/Interfaces/Capabilities.h"
 
 #include <QString>
@@ -15,9 +16,6 @@
 // period sensor, turns its raw value into a readout through its conversion and knows four named
 // sensor modes with thresholds; an analog output is only a named channel.
 namespace Quorix {
-
-// What an input measures; a value above 3 is kept as the module reports it.
-enum class TSensorType : uint8_t { stVoltage = 0, stCurrent = 1, stResistance = 2, stPeriod = 3 };
 
 // A factory calibration value of an input's converter, as the module reported it (or the project
 // file kept it).

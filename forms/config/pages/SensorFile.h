@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Quorix/Core/Models/AnalogData.h"
+#include "Quorix/Core/Models/AnalogSensorType.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The sensor configuration file (.qzs) of an analog input: its type, readout unit, precision and
+// data points as text, UTF-8 with a byte-order mark and CR LF line ends. Measurements and readouts
+// are written with a decimal comma; either separator is read.
+namespace Quorix {
+
+// What a file is written from.
+struct TSensorFileContents
+{
+    QString Caption;
+    QString UnitCharacter;
+    int Precision = 0;
+    TSensorType SensorType = TSensorType::stVoltage;
+    // Raw counts and their readouts, in list order.
+    std::vector<TAnalogXYPoint> Points;
+};
+
+// What a file read gives: the conversion with the file's points and precision, and the keys the
+// file holds.
+struct TSensorFileRead
+{
+    TAnalogData Data;
+    std::optional<TSensorType> SensorType;
+    std::optional<QString> UnitCharacter;
+    std::optional<QString> SensorName;
+};
+
+// The longest unit a file gives.
+constexpr int SensorFileUnitSize = 7;
+
+QByteArray WriteSensorFile(const TSensorFileContents& contents);
+
+// Reads a file for an input of the sensor type whose conversion is data: the result starts from
+// data without its points, and a data line takes the step of the sensor type in force at that
+// line. Raises Exception naming the line for a line that is no data point, a number that is none,
+// a sensor type outside 0 to 3, a precision of 4 to 251, more than 20 points or a point the
+// conversion cannot hold; nothing of the file is then taken.
+TSensorFileRead ReadSensorFile(const QByteArray& bytes, TSensorType type, const TAnalogData& data);
+
+} // namespace Quorix
