@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/windows/ClockModuleWindow.h"
+#include "forms/config/windows/DaliWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -19,7 +20,7 @@ namespace Quorix {
 namespace {
 
 template <typename TWindow>
-std::unique_ptr<TConfigForm> Make(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+std::unique_ptr<TConfigForm> Make(QWidget* owner, TModule& module, TApplicationSettings& settings)
 {
     return std::make_unique<TWindow>(owner, module, settings);
 }
@@ -142,7 +143,7 @@ static_assert(InTypeOrder());
 constexpr TWindowMaker NotBuiltYet = nullptr;
 
 constexpr TConfigWindowClass WindowClasses[] = {
-    {"TConfigFormDALI", NotBuiltYet},
+    {"TConfigFormDALI", &Make<TConfigFormDALI>},
     {"TConfigFormDC", NotBuiltYet},
     {"TConfigFormEL", NotBuiltYet},
     {"TConfigFormGP", NotBuiltYet},
@@ -220,7 +221,7 @@ QString WhyNoConfigurationWindow(const TModule& module)
     return {};
 }
 
-int ShowConfigurationForm(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings)
 {
     if (!CanConfigureModule(module))
         return int(TModalResult::mrCancel);

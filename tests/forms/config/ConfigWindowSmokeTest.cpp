@@ -52,6 +52,8 @@ const TExpectedChange ExpectedChanges[] = {
 const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ53, 0x1948},
     {TModuleType::KMQ54, 0x1948},
+    {TModuleType::KMDALI, 0x2227},
+    {TModuleType::KMDALI_20, 0x2227},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
