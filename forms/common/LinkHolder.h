@@ -26,4 +26,23 @@ private:
 using TModuleLinkHolder = TLinkHolder<TModuleLinks, TModuleLink>;
 using TChannelLinkHolder = TLinkHolder<TChannelLinks, TChannelLink>;
 
+// Holds one listener added to a model's multicast event list and removes it when it goes; it must
+// not outlive the list's owner.
+template <typename TListeners>
+class TListenerHolder
+{
+public:
+    TListenerHolder(TListeners& listeners, typename TListeners::TNotifyEvent onNotify)
+        : FListeners(listeners), FListener(listeners.Add(std::move(onNotify)))
+    {
+    }
+    ~TListenerHolder() { FListeners.Remove(FListener); }
+    TListenerHolder(const TListenerHolder&) = delete;
+    TListenerHolder& operator=(const TListenerHolder&) = delete;
+
+private:
+    TListeners& FListeners;
+    typename TListeners::TListener* FListener;
+};
+
 } // namespace Quorix

@@ -12,6 +12,12 @@ namespace QuorixTest {
 // "Request settings" (0xE7: number, 1) answers with the device type the gateway found there
 // [0xE8, number, 25, code] (DeviceTypes, else 255: absent). Asked for its status it sends
 // [0xEE, 1, 0, 0, 0, 0, program bits, status bits].
+// Configuration commands (0xE4) run at once and are told by status frames: "addressing" (81, 24,
+// full 0 / existing 1) enters configuration mode, takes AddressingFinds into DeviceTypes (a full
+// addressing first forgets the others), reports the type of every device found and leaves
+// configuration mode; "reset address" (number, 0x1D) enters and leaves configuration mode and
+// forgets the device; every other settings command is kept in Settings. "Test mode" (0xB5: number, 0 off) sets the test-mode bit. With Silent the
+// gateway answers no configuration command.
 class TSimulatedDaliModule : public TSimulatedModule
 {
 public:
@@ -28,6 +34,11 @@ public:
     uint8_t ProgramBits = 0;
     // Bit 0 power supply on, bit 1 power ok, bit 2 configuring, bit 3 test mode, bit 4 substitute.
     uint8_t StatusBits = 0;
+    // The devices an addressing run finds besides those it knows: number to type code.
+    std::map<uint8_t, uint8_t> AddressingFinds;
+    // The first value of every other settings command, by number and settings code.
+    std::map<std::pair<uint8_t, uint8_t>, uint8_t> Settings;
+    bool Silent = false;
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
@@ -38,16 +49,58 @@ protected:
     void AnswerCommand(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers) override
     {
         namespace Cmd = Quorix::Cmd;
-        if (request.DataSize() < 3)
+        if (request.DataSize() < 2)
             return;
         const uint8_t number = request.Data(1);
-        if (request.Command() == Cmd::SetDimValue) {
+        if (request.Command() == Cmd::RFLearningMode) {
+            if (!Silent) {
+                StatusBits = uint8_t(number != 0 ? StatusBits | TestModeBit : StatusBits & ~TestModeBit);
+                answers.push_back(StatusFrames().front());
+            }
+        } else if (request.DataSize() < 3) {
+            return;
+        } else if (request.Command() == Cmd::SetDimValue) {
             Levels[number] = request.Data(2);
             answers.push_back(FrameFromModule({Cmd::SetDimValueA5, number, request.Data(2)}));
         } else if (request.Command() == Cmd::RequestSettings) {
             const auto type = DeviceTypes.find(number);
             answers.push_back(FrameFromModule({Cmd::SensorSettings1, number, 25, uint8_t(type == DeviceTypes.end() ? 255 : type->second)}));
+        } else if (request.Command() == Cmd::SetTemp && !Silent) {
+            AnswerConfiguration(request, answers);
         }
+    }
+
+private:
+    static constexpr uint8_t ConfiguringBit = 0x04;
+    static constexpr uint8_t TestModeBit = 0x08;
+    static constexpr uint8_t AddressingCode = 24;
+    static constexpr uint8_t ResetAddressCode = 0x1D;
+
+    void AnswerConfiguration(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers)
+    {
+        namespace Cmd = Quorix::Cmd;
+        const uint8_t number = request.Data(1);
+        const bool addressing = request.DataSize() >= 4 && number == 81 && request.Data(2) == AddressingCode;
+        const bool reset = request.DataSize() == 3 && request.Data(2) == ResetAddressCode;
+        if (!addressing && !reset) {
+            if (request.DataSize() >= 4)
+                Settings[{number, request.Data(2)}] = request.Data(3);
+            return;
+        }
+        StatusBits |= ConfiguringBit;
+        answers.push_back(StatusFrames().front());
+        if (reset) {
+            DeviceTypes.erase(number);
+        } else {
+            if (request.Data(3) == 0)
+                DeviceTypes.clear();
+            DeviceTypes.merge(AddressingFinds);
+            AddressingFinds.clear();
+            for (const auto& [device, code] : DeviceTypes)
+                answers.push_back(FrameFromModule({Cmd::SensorSettings1, device, 25, code}));
+        }
+        StatusBits &= uint8_t(~ConfiguringBit);
+        answers.push_back(StatusFrames().front());
     }
 };
 

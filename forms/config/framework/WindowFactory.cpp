@@ -3,6 +3,7 @@
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/ClockModuleWindow.h"
+#include "forms/config/windows/DaliWindow.h"
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
@@ -25,7 +26,7 @@ namespace Quorix {
 namespace {
 
 template <typename TWindow>
-std::unique_ptr<TConfigForm> Make(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+std::unique_ptr<TConfigForm> Make(QWidget* owner, TModule& module, TApplicationSettings& settings)
 {
     return std::make_unique<TWindow>(owner, module, settings);
 }
@@ -148,7 +149,7 @@ static_assert(InTypeOrder());
 constexpr TWindowMaker NotBuiltYet = nullptr;
 
 constexpr TConfigWindowClass WindowClasses[] = {
-    {"TConfigFormDALI", NotBuiltYet},
+    {"TConfigFormDALI", &Make<TConfigFormDALI>},
     {"TConfigFormDC", &Make<TConfigFormDC>},
     {"TConfigFormEL", NotBuiltYet},
     {"TConfigFormGP", NotBuiltYet},
@@ -226,7 +227,7 @@ QString WhyNoConfigurationWindow(const TModule& module)
     return {};
 }
 
-int ShowConfigurationForm(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings)
 {
     if (!CanConfigureModule(module))
         return int(TModalResult::mrCancel);

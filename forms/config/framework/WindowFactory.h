@@ -16,7 +16,7 @@ class TModule;
 
 // Makes the configuration window of one module; the window is not created (FormCreate) yet.
 using TWindowMaker = std::unique_ptr<TConfigForm> (*)(QWidget* owner, TModule& module,
-                                                      const TApplicationSettings& settings);
+                                                      TApplicationSettings& settings);
 
 // A configuration window class: its name and how to make it; a window of a later issue has no
 // maker yet ("not built yet"), and its modules cannot be configured until it has one.
@@ -53,6 +53,6 @@ QString WhyNoConfigurationWindow(const TModule& module);
 // the title-bar box, and mrCancel without a window when the table has none or the module cannot be
 // configured (the reason shown to the user). An exception of the window's construction passes to
 // the caller.
-int ShowConfigurationForm(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings);
 
 } // namespace Quorix

@@ -63,6 +63,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ22, 0x1204},
     {TModuleType::KMQ23, 0x1204},
     {TModuleType::KMQ24, 0x1204},
+    {TModuleType::KMDALI, 0x2227},
+    {TModuleType::KMDALI_20, 0x2227},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.

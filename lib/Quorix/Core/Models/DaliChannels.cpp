@@ -109,6 +109,15 @@ void TDaliChannel::JoinGroup(int group)
     channel->AddLink(InternalId());
 }
 
+void TDaliChannel::LeaveGroup(int group)
+{
+    TDaliChannel* channel = Sibling(DaliNumber::FirstGroup + group);
+    if (FDaliType != TDaliType::dtDevice || !channel)
+        return;
+    RemoveLink(group);
+    channel->RemoveLink(InternalId());
+}
+
 void TDaliChannel::ClearLinks()
 {
     for (const int link : FLinks) {

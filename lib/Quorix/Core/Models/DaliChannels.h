@@ -95,6 +95,8 @@ public:
 
     // The device joins the group (index 0 to 15), on both sides.
     void JoinGroup(int group);
+    // The device leaves the group (index 0 to 15), on both sides.
+    void LeaveGroup(int group);
     // The channel leaves every group, or loses every member, on both sides.
     void ClearLinks();
     // The device's groups from the two group bit masks (groups 0 to 7, 8 to 15), replacing its own.
