@@ -63,11 +63,9 @@ int OffsetMinutes(const TAlarmTime& time)
 
 } // namespace
 
-TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76>(&module)),
-      // The one settings object of the run: this window's check box is where the user gives the
-      // confirmation it keeps.
-      FSettings(const_cast<TApplicationSettings&>(settings))
+      FSettings(settings)
 {
     setObjectName(QStringLiteral("TConfigFormQ76"));
     auto* pages = new QTabWidget;

@@ -25,7 +25,7 @@ class TSunCalendarModel;
 class TConfigFormQ76 : public TConfigForm
 {
 public:
-    TConfigFormQ76(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSettings& settings);
     ~TConfigFormQ76() override;
 
 protected:
