@@ -20,6 +20,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
@@ -38,7 +39,6 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -747,12 +747,12 @@ void TConfigFormAnalogSensor::SaveDataFile()
     if (fileName.isEmpty())
         return;
     const TAnalogData& data = FChannel.AnalogData();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(WriteSensorFile({FChannel.GetCaption(), FChannel.UnitCharacter(), data.DecimalPoints(),
-                                    FChannel.SensorType(), data.XYPoints()})) < 0 ||
-        !file.commit())
-        ShowError(Format(Tr(SensorContext, "Cannot write \"%s\": %s"), {fileName, file.errorString()}));
+    try {
+        SaveWholeFile(fileName, WriteSensorFile({FChannel.GetCaption(), FChannel.UnitCharacter(), data.DecimalPoints(),
+                                                 FChannel.SensorType(), data.XYPoints()}));
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
 }
 
 } // namespace Quorix
