@@ -182,9 +182,10 @@ TDaliChannelFrame::TDaliChannelFrame(QWidget* parent)
     info->addRow(DeviceText("Device type"), FDeviceType);
     auto* config = new QVBoxLayout(FDeviceConfig);
     config->setContentsMargins(0, 0, 0, 0);
+    // Stacked as they are shown: parameters, scenes, then the groups.
     for (TConfigPart* frame : std::initializer_list<TConfigPart*>{
-             FMemberFrame, FRelayParameterFrame, FRelaySceneFrame, FDimmerParameterFrame, FDimmerSceneFrame,
-             FRGBWParameterFrame, FRGBWSceneFrame}) {
+             FRelayParameterFrame, FRelaySceneFrame, FDimmerParameterFrame, FDimmerSceneFrame, FRGBWParameterFrame,
+             FRGBWSceneFrame, FMemberFrame}) {
         config->addWidget(frame);
         frame->hide();
     }
