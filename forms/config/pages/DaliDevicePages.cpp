@@ -73,6 +73,15 @@ TMembershipBox CreateMembershipBox(const QString& caption, const QString& availa
     return box;
 }
 
+// Empties both lists without a selection signal.
+void ClearLists(QListWidget& available, QListWidget& memberOf)
+{
+    const QSignalBlocker availableBlocker(&available);
+    const QSignalBlocker memberBlocker(&memberOf);
+    available.clear();
+    memberOf.clear();
+}
+
 // An item that carries the number of the group or device it stands for.
 void AddNumberedItem(QListWidget& list, const QString& text, int number)
 {
@@ -126,10 +135,7 @@ TDaliMemberOfGroupFrame::TDaliMemberOfGroupFrame(QWidget* parent) : TDaliDeviceP
 
 void TDaliMemberOfGroupFrame::ShowDevice()
 {
-    const QSignalBlocker availableBlocker(FAvailable);
-    const QSignalBlocker memberBlocker(FMemberOf);
-    FAvailable->clear();
-    FMemberOf->clear();
+    ClearLists(*FAvailable, *FMemberOf);
     const auto& dali = static_cast<const TDali&>(FChannel->Parent());
     for (int group = 0; group < dali.GroupChannels().Count(); ++group) {
         const TDaliChannel& channel = *dali.GroupChannels().GetChannelBySubIdx(group);
@@ -182,9 +188,10 @@ TDaliChannelFrame::TDaliChannelFrame(QWidget* parent)
     info->addRow(DeviceText("Device type"), FDeviceType);
     auto* config = new QVBoxLayout(FDeviceConfig);
     config->setContentsMargins(0, 0, 0, 0);
+    // Stacked as they are shown: parameters, scenes, then the groups.
     for (TConfigPart* frame : std::initializer_list<TConfigPart*>{
-             FMemberFrame, FRelayParameterFrame, FRelaySceneFrame, FDimmerParameterFrame, FDimmerSceneFrame,
-             FRGBWParameterFrame, FRGBWSceneFrame}) {
+             FRelayParameterFrame, FRelaySceneFrame, FDimmerParameterFrame, FDimmerSceneFrame, FRGBWParameterFrame,
+             FRGBWSceneFrame, FMemberFrame}) {
         config->addWidget(frame);
         frame->hide();
     }
@@ -388,10 +395,7 @@ void TDaliGroupFrame::Load()
 
 void TDaliGroupFrame::Fill()
 {
-    const QSignalBlocker availableBlocker(FAvailable);
-    const QSignalBlocker memberBlocker(FMemberOf);
-    FAvailable->clear();
-    FMemberOf->clear();
+    ClearLists(*FAvailable, *FMemberOf);
     const auto& dali = static_cast<const TDali&>(FChannel->Parent());
     const std::vector<int>& members = FChannel->Links();
     for (int i = 0; i < dali.DeviceChannels().Count(); ++i) {

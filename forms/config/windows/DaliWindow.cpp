@@ -215,7 +215,8 @@ QWidget* TConfigFormDALI::CreateDevicesTab()
     scroll->setWidgetResizable(true);
     scroll->setMinimumSize(720, 560);
     FDeviceArea = new QWidget;
-    new QVBoxLayout(FDeviceArea);
+    // The pages keep their height and scroll rather than shrink into the box.
+    (new QVBoxLayout(FDeviceArea))->setSizeConstraint(QLayout::SetMinimumSize);
     scroll->setWidget(FDeviceArea);
     AddDevicePanel(FChannelFrame);
     AddDevicePanel(FGroupFrame);

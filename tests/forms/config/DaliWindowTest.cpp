@@ -187,8 +187,10 @@ TEST_F(DaliWindow, AddressingFindsTheDevicesOfTheGateway)
 
     // Selecting a colour device shows its page.
     Select(*tree, DeviceNode(*tree, 4));
-    EXPECT_TRUE(Find<QWidget>(*window, "TDaliSceneRGBWFrame")->isVisible());
+    auto* scenes = Find<QWidget>(*window, "TDaliSceneRGBWFrame");
+    EXPECT_TRUE(scenes->isVisible());
     SaveScreenshot(*window, "DaliWindow_ColorDevice");
+    SaveScreenshot(*scenes, "DaliWindow_ColorScenes");
     Close(*window);
 }
 
