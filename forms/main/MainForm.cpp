@@ -218,7 +218,11 @@ void TMainForm::RegisterObservers()
         if (FRefreshNotifier)
             FRefreshNotifier->Signal();
     };
-    FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int, int) { FTree->viewport()->update(); };
+    // A repaint per scanned address would hold back the bus, which waits for this thread.
+    FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int, int) {
+        if (FRefreshNotifier)
+            FRefreshNotifier->Signal();
+    };
     FProjectLink->OnScanComplete = [this](TProjectLinks*) { CheckScanResult(); };
     // A scan detects module after module: the tree, the filter and the enabling pass follow them
     // once per refresh period, not once per module.

@@ -10,6 +10,7 @@
 
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
+#include "support/UiThread.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
 

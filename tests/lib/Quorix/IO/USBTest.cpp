@@ -147,7 +147,11 @@ TEST(SystemUSBPortSource, FreedDuringARescan)
 {
     std::atomic<bool> started = false;
     std::atomic<bool> release = false;
+    const QThread* owner = QThread::currentThread();
     auto source = std::make_unique<TSystemUSBPortSource>([&] {
+        // The first watcher lists the present ports at once, on the owner's thread.
+        if (QThread::currentThread() == owner)
+            return QList<TUSBSerialPort>();
         started = true;
         while (!release)
             QThread::msleep(1);
