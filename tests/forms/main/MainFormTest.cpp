@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
+#include "support/UiThread.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -20,6 +21,7 @@
 
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Utils/Address.h"
