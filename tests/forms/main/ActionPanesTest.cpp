@@ -8,6 +8,7 @@
 #include "forms/main/ActionPanes.h"
 #include "forms/models/ModuleTreeModel.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Actions/Action.h"
@@ -46,6 +47,14 @@ std::vector<uint8_t> Image(const TModule& module)
 class ActionPanesTest : public TMainFormFixture
 {
 protected:
+    // Questions are answered Yes.
+    ActionPanesTest()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
     ~ActionPanesTest() override { SetDialogAnswerer({}); }
 
     // Two relay modules and a push-button module; the button's first channel switches the first
@@ -56,6 +65,9 @@ protected:
         {
             TProject project;
             project.SetFileName(file);
+            // The fixture's modules sit on one of three layers.
+            for (const char* layer : {"Ground floor", "First floor", "Garden"})
+                project.Layers().Add(QString::fromLatin1(layer));
             AddModule(project, TModuleType::KMQ16, 0x1409, RelayAddress);
             AddModule(project, TModuleType::KMQ16, 0x1409, OtherRelayAddress);
             AddModule(project, TModuleType::KMQ01, 0x0819, ButtonAddress);
@@ -68,7 +80,8 @@ protected:
         Buttons = Form->Project().Modules().GetByAddress(ButtonAddress);
         Relay = Relays->Channels().Item(1);
         Button = Buttons->Channels().Item(1);
-        for (const TQuorixAction* action : *GetChannelActions(ActionsLoader, *Relay))
+        const auto actions = GetChannelActions(ActionsLoader, *Relay);
+        for (const TQuorixAction* action : *actions)
             if (!Link && action->AppliesToBuild(Relays->Build()))
                 Link = Relay->Actions().Add(Button, action->Number());
         ASSERT_NE(Link, nullptr);
@@ -152,6 +165,7 @@ TEST_F(ActionPanesTest, DeleteTakesTheInitiatorPaneFirstAndSerialises)
     TChannel* secondButton = Buttons->Channels().Item(2);
     TChannelAction* second = other->Actions().Add(secondButton, Id);
     ASSERT_NE(second, nullptr);
+    OtherRelays->Serialize();
     // The relay shows the button's link as subject, the second button its link as initiator.
     Form->SelectChannelNode(Relay);
     Form->Tree().selectionModel()->select(
@@ -193,13 +207,13 @@ TEST_F(ActionPanesTest, ClearAsksThenSerialisesEveryModule)
 TEST_F(ActionPanesTest, AddOnAChannelWithoutAddressStopsWithTheMessage)
 {
     Open();
+    Form->SelectChannelNode(Relay);
     Relays->Addresses().SetMainAddress(255);
     bool opened = false;
     SetDialogAnswerer([&](QDialog& dialog) {
         opened = true;
         dialog.reject();
     });
-    Form->SelectChannelNode(Relay);
     ASSERT_TRUE(Trigger(TCommandId::actAddAction));
     EXPECT_FALSE(opened);
     EXPECT_EQ(Messages, QStringList{"Unable to add an action because the selected channel does not have an address yet."});
