@@ -20,6 +20,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Memory.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QMimeData>
@@ -146,6 +147,10 @@ TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
 
     Form->SelectChannelNode(Button);
     EXPECT_EQ(Rows(TActionPane::apInitiator), (QStringList{button, QStringLiteral("  ") + button}));
+    Form->resize(1366, 768);
+    Form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*Form, QStringLiteral("ActionPanes")));
     EXPECT_EQ(Rows(TActionPane::apSubject), QStringList());
 
     Form->ActionPanes().SetStyle(TActionViewStyle::vsSimple);
