@@ -263,4 +263,20 @@ TEST_F(ActionPanesTest, EditMovesTheLinkToAnotherModuleOnlyWhenTheNewListHasRoom
     EXPECT_NE(Image(*OtherRelays), newImage);
 }
 
+TEST_F(ActionPanesTest, DropRules)
+{
+    Open();
+    TChannel* other = OtherRelays->Channels().Item(1);
+    struct Case
+    {
+        TChannel* Source;
+        TChannel* Target;
+        Qt::DropAction Effect;
+        bool Accepted;
+    };
+    for (const Case& c : {Case{Relay, other, Qt::CopyAction, true}, Case{Relay, Relay, Qt::CopyAction, false},
+                          Case{Relay, nullptr, Qt::MoveAction, false}, Case{nullptr, Relay, Qt::CopyAction, false}})
+        EXPECT_EQ(CanDropActions(c.Source, c.Target, c.Effect), c.Accepted) << c.Target << " " << int(c.Effect);
+}
+
 } // namespace
