@@ -1,6 +1,7 @@
 // The main window's construction, lifecycle, observers and always-on features.
 #include "forms/main/MainForm.h"
 
+#include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
 #include "forms/main/MainTexts.h"
 #include "forms/main/PowerEvents.h"
@@ -314,7 +315,14 @@ TCommandState TMainForm::CommandState() const
         s.ChannelModuleDetected = channel->Parent().Detected();
         s.ChannelOperable = CanOperate(*channel);
         s.ChannelTakesActions = channel->IsType(TActionType::atSubject) || channel->IsType(TActionType::atInitiator);
+        s.ChannelHasActions = channel->Actions().Count() > 0;
     }
+    if (const TModule* module = FSelection.Module()) {
+        const TChannel* hub = HubChannel(*module);
+        s.ModuleHubHasActions = hub && hub->Actions().Count() > 0;
+    }
+    s.ActionSelected = FActionPanes->CommandPane().has_value();
+    s.ActionPanesHaveNodes = FActionPanes->HasNodes();
     return s;
 }
 
@@ -395,6 +403,7 @@ void TMainForm::ProjectOpened()
 void TMainForm::ProjectClosed()
 {
     FSelection.Clear();
+    FActionPanes->Clear();
     FAddressWarningPanel->hide();
     FWorkspace->setTabVisible(FWorkspace->indexOf(FActionsPage), false);
     UpdateLoggingTab();
@@ -409,6 +418,8 @@ void TMainForm::ModuleDeleting(TModule* module)
 {
     // The tree model has taken the module's rows out already; the selection lets go of it too.
     FSelection.Forget(module);
+    // The panes may show links of the module's channels.
+    FActionPanes->Clear();
     if (TNewControlDialog* window = OperateWindowOf(*module))
         window->close();
     ScheduleUpdate();
@@ -510,7 +521,7 @@ void TMainForm::TreeSelectionChanged()
         else if (node.Kind == TTreeNodeKind::nkChannel)
             FSelection.Channels.push_back(const_cast<TChannel*>(node.Channel));
     }
-    ScheduleUpdate();
+    RefreshActionPanes();
 }
 
 void TMainForm::ShowActionsPage()

@@ -33,6 +33,9 @@ class QWidget;
 
 namespace Quorix {
 
+class TActionPanes;
+class TQuorixActionMacro;
+struct TActionDialogContext;
 class TApplicationSettings;
 class TBusySpinner;
 class TCustomBus;
@@ -43,6 +46,7 @@ class TLayerSelectorForm;
 class TLoggingForm;
 class TModResource;
 class TChannel;
+class TChannelAction;
 class TModule;
 enum class TReplacementType : uint8_t;
 class TNewControlDialog;
@@ -92,6 +96,9 @@ public:
     QTreeView& Tree() const { return *FTree; }
     TSearchDialog& SearchDialog() const { return *FSearchDialog; }
     TDetectorPage& DetectorPage() const { return *FDetectorPage; }
+    TActionPanes& ActionPanes() const { return *FActionPanes; }
+    // Rebuilds the action panes from the module tree's selection.
+    void RefreshActionPanes();
     // The one layer manager, made at start-up after this window; "&Layers..." shows it.
     void SetLayerManager(TLayerSelectorForm* manager);
 
@@ -154,6 +161,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildActions();
@@ -213,8 +221,27 @@ private:
     void BindToolCommands();
     // Adding action links: the action dialog and the macro wizard (MainFormActions.cpp).
     void BindActionCommands();
+    TActionDialogContext ActionDialogContext();
+    // Refills the panes and repaints the tree after links changed.
+    void ActionsChanged();
     void AddAction();
-    void RunMacroWizard();
+    void EditAction();
+    void DeleteActions();
+    void ClearActions();
+    // Only the channel's links, in both panes.
+    void ShowChannelActions(TChannel& channel);
+    // Copies the source's links to channels the user picks.
+    void CopyActionsOf(TChannel& source);
+    // Drag and drop of tree nodes onto each other (MainFormDragDrop.cpp).
+    void InstallTreeDragDrop();
+    bool TreeDragEvent(QEvent* event);
+    void FinishTreeDrop();
+    // Action macros (MainFormMacros.cpp).
+    void BindMacroCommands();
+    // The macro wizard on the prepared macro (or on none); on OK the macro takes the wizard's
+    // choice. False when it was cancelled.
+    bool RunMacroWizard(TQuorixActionMacro& macro, bool prepared);
+    void RunMacroCommand(TCommandId id);
     void SetClock();
     void ResetToFactoryDefaults();
     void ShowFirmwareUpdates();
@@ -304,6 +331,12 @@ private:
     QWidget* FWelcomePage = nullptr;
     QWidget* FActionsPage = nullptr;
     TDetectorPage* FDetectorPage = nullptr;
+    TActionPanes* FActionPanes = nullptr;
+    // The drop that the timer carries out once the drag has ended.
+    TChannel* FDragSource = nullptr;
+    TChannel* FDragTarget = nullptr;
+    Qt::DropAction FDragEffect = Qt::IgnoreAction;
+    QTimer* FFixDragAndDrop = nullptr;
     QWidget* FOpenBackupPanel = nullptr;
     QWidget* FAddressWarningPanel = nullptr;
     QListWidget* FRecentList = nullptr;

@@ -1,6 +1,7 @@
 // The widgets of the main window: ribbon, menus, navigation, workspace and status bar.
 #include "forms/main/MainForm.h"
 
+#include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
 #include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UpdateStatusWidgets.h"
@@ -442,8 +443,11 @@ QWidget* TMainForm::BuildWorkspace()
     connect(FClearRecent, &QPushButton::clicked, this, [this] { ClearRecentList(); });
     FWorkspace->addTab(FWelcomePage, Tr("QxMain", "Welcome"));
 
-    // The action panes come with the action programming.
-    FActionsPage = new QWidget(FWorkspace);
+    FActionPanes = new TActionPanes(FSettings, FResources,
+                                    {Action(C::actDeleteAction), Action(C::actEditAction), Action(C::actAddAction),
+                                     Action(C::actClearActions)},
+                                    FWorkspace);
+    FActionsPage = FActionPanes;
     FActionsPage->setObjectName(QStringLiteral("tabActions"));
     FWorkspace->addTab(FActionsPage, Tr("QxMain", "Actions"));
     return FWorkspace;

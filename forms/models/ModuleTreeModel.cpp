@@ -248,7 +248,10 @@ Qt::ItemFlags TModuleTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const TTreeNodeKind kind = NodeData(index).Kind;
+    if (kind == TTreeNodeKind::nkModule || kind == TTreeNodeKind::nkChannel)
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     return IsRenamable(index) ? flags | Qt::ItemIsEditable : flags;
 }
 

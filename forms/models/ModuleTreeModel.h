@@ -62,6 +62,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Module and channel nodes are dragged onto each other to copy or make action links.
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
     // A new name for a module node, or a channel node whose channel may be renamed: the caption
     // changes and the module is serialised, then OnRenamed runs.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -1,0 +1,293 @@
+#include "forms/main/ActionPaneModel.h"
+
+#include "app/QxApp/ActionTexts.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/TreeIcons.h"
+
+#include "Quorix/Actions/Action.h"
+#include "Quorix/Actions/Loader.h"
+#include "Quorix/Actions/Map.h"
+#include "Quorix/Core/ActionLinks/ActionQueries.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Exceptions.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+
+#include <algorithm>
+
+namespace Quorix {
+
+namespace {
+
+// Channels sort by bus address, then by their number on it.
+uint32_t ChannelSortKey(const TChannel* channel)
+{
+    return channel ? (uint32_t(channel->Address()) << 16) | uint32_t(uint16_t(channel->ChannelIdx())) : 0;
+}
+
+QString ActionColumnText(const TChannelAction& link)
+{
+    TChannel& subject = link.Subject();
+    const TQuorixAction* action = FindChannelAction(ActionsLoader, subject, link.Id());
+    if (!action || !action->ActionMap())
+        return {};
+    const TQuorixActionMap& map = *action->ActionMap();
+    const QString pattern = QString::number(map.Id()) + QStringLiteral(". ") + GetActionMapCaption(map, &subject);
+    const QString initiator = link.Initiator() ? link.Initiator()->GetFullCaption() : QString();
+    try {
+        return Format(pattern, {subject.GetFullCaption(), initiator, link.P1(), link.P2(), link.P3(), link.P4()});
+    } catch (const Exception&) {
+        return pattern;
+    }
+}
+
+} // namespace
+
+TActionPaneModel::TActionPaneModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+QString TActionPaneModel::ChannelText(const TChannel& channel) const
+{
+    const QString where = FShowModuleNames ? channel.Parent().FullCaption() : FormatAddress(channel.Address());
+    return QStringLiteral("%1. %2").arg(where, channel.GetFullCaption());
+}
+
+void TActionPaneModel::BeginFill()
+{
+    beginResetModel();
+    FGroups.clear();
+}
+
+void TActionPaneModel::AddGroup(TChannel& channel)
+{
+    if (!Grouped() && !FGroups.empty())
+        return;
+    QString text;
+    try {
+        text = ChannelText(channel);
+    } catch (const Exception&) {
+        text = QStringLiteral("[Invalid Module Reference]");
+    }
+    FGroups.push_back({&channel, text, {}});
+}
+
+void TActionPaneModel::AddLink(TChannelAction& link)
+{
+    TChannel* channel = FGroups.back().Channel;
+    TChannel* initiator = link.Initiator();
+    TChannel& subject = link.Subject();
+    TRow row{&link, channel, initiator == channel, &subject == channel, {}, ChannelSortKey(initiator),
+             ChannelSortKey(&subject), {}};
+    if (initiator)
+        row.Texts[0] = ChannelText(*initiator);
+    row.Texts[1] = ActionColumnText(link);
+    row.Texts[2] = ChannelText(subject);
+    if (const TQuorixAction* action = FindChannelAction(ActionsLoader, subject, link.Id()); action && action->ActionMap())
+        row.MapName = action->ActionMap()->Name();
+    FGroups.back().Rows.push_back(std::move(row));
+}
+
+void TActionPaneModel::EndFill()
+{
+    // A header without rows is not shown.
+    std::erase_if(FGroups, [](const TGroup& group) { return group.Rows.empty(); });
+    endResetModel();
+}
+
+const TActionPaneModel::TGroup* TActionPaneModel::GroupOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    if (index.internalId() > 0)
+        return &FGroups[index.internalId() - 1];
+    return Grouped() ? &FGroups[std::size_t(index.row())] : &FGroups.front();
+}
+
+const TActionPaneModel::TRow* TActionPaneModel::RowOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || (Grouped() && index.internalId() == 0))
+        return nullptr;
+    return &GroupOf(index)->Rows[std::size_t(index.row())];
+}
+
+bool TActionPaneModel::IsHeader(const QModelIndex& index) const
+{
+    return index.isValid() && Grouped() && index.internalId() == 0;
+}
+
+TChannel* TActionPaneModel::Channel(const QModelIndex& index) const
+{
+    const TGroup* group = GroupOf(index);
+    if (!group)
+        return nullptr;
+    const TRow* row = RowOf(index);
+    return row ? row->Channel : group->Channel;
+}
+
+TChannelAction* TActionPaneModel::ValidLink(const QModelIndex& index) const
+{
+    const TRow* row = RowOf(index);
+    if (!row)
+        return nullptr;
+    const TChannelActions& list = row->Channel->Actions();
+    return std::find(list.begin(), list.end(), row->Link) != list.end() ? row->Link : nullptr;
+}
+
+QModelIndex TActionPaneModel::IndexOf(const TChannelAction* link) const
+{
+    for (std::size_t g = 0; g < FGroups.size(); ++g)
+        for (std::size_t r = 0; r < FGroups[g].Rows.size(); ++r)
+            if (FGroups[g].Rows[r].Link == link)
+                return createIndex(int(r), 0, Grouped() ? quintptr(g + 1) : quintptr(0));
+    return {};
+}
+
+QModelIndex TActionPaneModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= ActionPaneColumnCount || row >= rowCount(parent))
+        return {};
+    if (!parent.isValid())
+        return createIndex(row, column, quintptr(0));
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex TActionPaneModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid() || child.internalId() == 0)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+}
+
+int TActionPaneModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid()) {
+        if (Grouped())
+            return int(FGroups.size());
+        return FGroups.empty() ? 0 : int(FGroups.front().Rows.size());
+    }
+    if (parent.column() != 0 || !IsHeader(parent))
+        return 0;
+    return int(FGroups[std::size_t(parent.row())].Rows.size());
+}
+
+int TActionPaneModel::columnCount(const QModelIndex&) const
+{
+    return ActionPaneColumnCount;
+}
+
+QVariant TActionPaneModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int column = index.column();
+    const TRow* row = RowOf(index);
+    const bool header = !row;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (header)
+            return column == 0 ? GroupOf(index)->Text : QString();
+        return row->Texts[std::size_t(column)];
+    case Qt::FontRole: {
+        bool bold = false;
+        if (column == int(TActionPaneColumn::apcInitiator))
+            bold = header || row->InitiatorBold || !ValidLink(index);
+        else if (column == int(TActionPaneColumn::apcSubject))
+            bold = header || row->SubjectBold || !ValidLink(index);
+        if (!bold)
+            return {};
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    case Qt::BackgroundRole:
+        return header ? QVariant(QColor(0xF0, 0xF0, 0xF0)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return column == int(TActionPaneColumn::apcAction) ? QVariant(Qt::AlignCenter) : QVariant();
+    case Qt::DecorationRole: {
+        if (!FResources || (!header && !ValidLink(index)))
+            return {};
+        const TChannel* channel = nullptr;
+        if (header)
+            channel = column == 0 ? GroupOf(index)->Channel : nullptr;
+        else if (column == int(TActionPaneColumn::apcInitiator))
+            channel = row->Link->Initiator();
+        else if (column == int(TActionPaneColumn::apcSubject))
+            channel = &row->Link->Subject();
+        if (!channel)
+            return {};
+        return FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, *channel));
+    }
+    case Qt::ToolTipRole: {
+        TChannelAction* link = column == int(TActionPaneColumn::apcAction) ? ValidLink(index) : nullptr;
+        if (!link)
+            return {};
+        try {
+            return GetChannelActionDescription(*link);
+        } catch (const Exception&) {
+            return {};
+        }
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant TActionPaneModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const titles[] = {"Initiator", "Action", "Subject"};
+    return Tr("QxMain", titles[section]);
+}
+
+void TActionPaneModel::sort(int column, Qt::SortOrder order)
+{
+    const auto less = [column](const TRow& a, const TRow& b) {
+        switch (TActionPaneColumn(column)) {
+        case TActionPaneColumn::apcInitiator:
+            return a.InitiatorKey < b.InitiatorKey;
+        case TActionPaneColumn::apcSubject:
+            return a.SubjectKey < b.SubjectKey;
+        case TActionPaneColumn::apcAction:
+            return QString::localeAwareCompare(a.MapName, b.MapName) < 0;
+        }
+        return false;
+    };
+    const auto ordered = [&](const TRow& a, const TRow& b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); };
+    // The selection keeps its links: persistent indexes follow the rows they stood on.
+    layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<const TChannelAction*, TChannel*>> keys;
+    for (const QModelIndex& index : before) {
+        const TRow* row = RowOf(index);
+        keys.emplace_back(row ? row->Link : nullptr, row ? nullptr : GroupOf(index)->Channel);
+    }
+    for (TGroup& group : FGroups)
+        std::stable_sort(group.Rows.begin(), group.Rows.end(), ordered);
+    if (Grouped() && column == int(TActionPaneColumn::apcInitiator))
+        std::stable_sort(FGroups.begin(), FGroups.end(), [order](const TGroup& a, const TGroup& b) {
+            const int c = QString::compare(a.Channel->GetFullCaption(), b.Channel->GetFullCaption());
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i) {
+        QModelIndex moved;
+        if (keys[std::size_t(i)].first)
+            moved = IndexOf(keys[std::size_t(i)].first);
+        else
+            for (std::size_t g = 0; g < FGroups.size(); ++g)
+                if (FGroups[g].Channel == keys[std::size_t(i)].second)
+                    moved = createIndex(int(g), 0, quintptr(0));
+        after << (moved.isValid() ? moved.siblingAtColumn(before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    layoutChanged();
+}
+
+} // namespace Quorix

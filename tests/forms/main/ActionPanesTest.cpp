@@ -1,0 +1,282 @@
+// The "Actions" page of the main window: the two panes, the commands that change links from there,
+// dragging tree nodes onto each other and the action macros.
+#include "forms/main/MainFormFixture.h"
+
+#include "forms/actions/ActionDialog.h"
+#include "forms/actions/ActionDialogsHelper.h"
+#include "forms/actions/MultipleActionsDialog.h"
+#include "forms/main/ActionPanes.h"
+#include "forms/models/ModuleTreeModel.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Actions/Action.h"
+#include "Quorix/Actions/Loader.h"
+#include "Quorix/Actions/Map.h"
+#include "Quorix/Core/ActionLinks/ActionQueries.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Memory.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+constexpr uint8_t RelayAddress = 0x11;
+constexpr uint8_t OtherRelayAddress = 0x13;
+constexpr uint8_t ButtonAddress = 0x21;
+
+std::vector<uint8_t> Image(const TModule& module)
+{
+    std::vector<uint8_t> bytes;
+    for (int addr = 0; addr < module.Memory().Size(); ++addr)
+        bytes.push_back(module.Memory().Data(addr));
+    return bytes;
+}
+
+class ActionPanesTest : public TMainFormFixture
+{
+protected:
+    // Questions are answered Yes.
+    ActionPanesTest()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    ~ActionPanesTest() override { SetDialogAnswerer({}); }
+
+    // Two relay modules and a push-button module; the button's first channel switches the first
+    // relay.
+    void Open()
+    {
+        const QString file = Path("Panes.qzp");
+        {
+            TProject project;
+            project.SetFileName(file);
+            // The fixture's modules sit on one of three layers.
+            for (const char* layer : {"Ground floor", "First floor", "Garden"})
+                project.Layers().Add(QString::fromLatin1(layer));
+            AddModule(project, TModuleType::KMQ16, 0x1409, RelayAddress);
+            AddModule(project, TModuleType::KMQ16, 0x1409, OtherRelayAddress);
+            AddModule(project, TModuleType::KMQ01, 0x0819, ButtonAddress);
+            ASSERT_TRUE(project.Save(false));
+        }
+        Form = MakeForm({"QuorixLink", file});
+        ASSERT_TRUE(Form->Project().Active());
+        Relays = Form->Project().Modules().GetByAddress(RelayAddress);
+        OtherRelays = Form->Project().Modules().GetByAddress(OtherRelayAddress);
+        Buttons = Form->Project().Modules().GetByAddress(ButtonAddress);
+        Relay = Relays->Channels().Item(1);
+        Button = Buttons->Channels().Item(1);
+        const auto actions = GetChannelActions(ActionsLoader, *Relay);
+        for (const TQuorixAction* action : *actions)
+            if (!Link && action->AppliesToBuild(Relays->Build()))
+                Link = Relay->Actions().Add(Button, action->Number());
+        ASSERT_NE(Link, nullptr);
+        Id = Link->Id();
+        Relays->Serialize();
+    }
+
+    bool Trigger(TCommandId id)
+    {
+        Form->UpdateActionStates();
+        if (!Form->Action(id)->isEnabled())
+            return false;
+        Form->Action(id)->trigger();
+        return true;
+    }
+
+    QTreeView& View(TActionPane pane) const { return Form->ActionPanes().View(pane); }
+    TActionPaneModel& Model(TActionPane pane) const { return Form->ActionPanes().Model(pane); }
+
+    // The texts of the pane's first column, children indented by two blanks.
+    QStringList Rows(TActionPane pane) const
+    {
+        QStringList rows;
+        const TActionPaneModel& model = Model(pane);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex top = model.index(row, 0);
+            rows << top.data().toString();
+            for (int child = 0; child < model.rowCount(top); ++child)
+                rows << QStringLiteral("  ") + model.index(child, 0, top).data().toString();
+        }
+        return rows;
+    }
+
+    void SelectLink(TActionPane pane, const TChannelAction* link)
+    {
+        Form->ActionPanes().SelectLink(pane, link);
+        ASSERT_TRUE(View(pane).selectionModel()->hasSelection());
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    TModule* Relays = nullptr;
+    TModule* OtherRelays = nullptr;
+    TModule* Buttons = nullptr;
+    TChannel* Relay = nullptr;
+    TChannel* Button = nullptr;
+    TChannelAction* Link = nullptr;
+    int32_t Id = 0;
+};
+
+TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
+{
+    Open();
+    const QString button = QStringLiteral("21. ") + Button->GetFullCaption();
+    const QString relay = QStringLiteral("11. ") + Relay->GetFullCaption();
+
+    Form->SelectModuleNode(Relays);
+    // Grouped: the relay's header only in the pane where it has links.
+    EXPECT_EQ(Rows(TActionPane::apInitiator), QStringList());
+    EXPECT_EQ(Rows(TActionPane::apSubject), (QStringList{relay, QStringLiteral("  ") + button}));
+    EXPECT_EQ(Model(TActionPane::apSubject).index(0, 2, Model(TActionPane::apSubject).index(0, 0)).data().toString(),
+              relay);
+
+    Form->SelectChannelNode(Button);
+    EXPECT_EQ(Rows(TActionPane::apInitiator), (QStringList{button, QStringLiteral("  ") + button}));
+    Form->resize(1366, 768);
+    Form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*Form, QStringLiteral("ActionPanes")));
+    EXPECT_EQ(Rows(TActionPane::apSubject), QStringList());
+
+    Form->ActionPanes().SetStyle(TActionViewStyle::vsSimple);
+    EXPECT_EQ(Rows(TActionPane::apInitiator), QStringList{button});
+
+    // The action text: the map's id and caption.
+    const TQuorixAction* action = FindChannelAction(ActionsLoader, *Relay, Id);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(Model(TActionPane::apInitiator).index(0, 1).data().toString().startsWith(
+        QString::number(action->ActionMap()->Id()) + QStringLiteral(". ")));
+}
+
+TEST_F(ActionPanesTest, DeleteTakesTheInitiatorPaneFirstAndSerialises)
+{
+    Open();
+    TChannel* other = OtherRelays->Channels().Item(1);
+    TChannel* secondButton = Buttons->Channels().Item(2);
+    TChannelAction* second = other->Actions().Add(secondButton, Id);
+    ASSERT_NE(second, nullptr);
+    OtherRelays->Serialize();
+    // The relay shows the button's link as subject, the second button its link as initiator.
+    Form->SelectChannelNode(Relay);
+    Form->Tree().selectionModel()->select(
+        Form->TreeProxy().mapFromSource(Form->TreeModel().IndexOfChannel(secondButton)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SelectLink(TActionPane::apSubject, Link);
+    SelectLink(TActionPane::apInitiator, second);
+    // Selecting in one pane clears the other.
+    EXPECT_FALSE(View(TActionPane::apSubject).selectionModel()->hasSelection());
+    View(TActionPane::apSubject).selectionModel()->select(Model(TActionPane::apSubject).IndexOf(Link),
+                                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    View(TActionPane::apInitiator).selectionModel()->select(Model(TActionPane::apInitiator).IndexOf(second),
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    const std::vector<uint8_t> before = Image(*OtherRelays);
+    ASSERT_TRUE(Trigger(TCommandId::actDeleteAction));
+    EXPECT_EQ(Messages.value(0), "Remove the selected action(s)?");
+    EXPECT_FALSE(other->Actions().Contains(secondButton, Id));
+    EXPECT_TRUE(Relay->Actions().Contains(Button, Id));
+    EXPECT_NE(Image(*OtherRelays), before);
+}
+
+TEST_F(ActionPanesTest, ClearAsksThenSerialisesEveryModule)
+{
+    Open();
+    Form->SelectChannelNode(Button);
+    // A module without links whose model differs from its image: every module is written anew,
+    // not only those of the channel's links.
+    const std::vector<uint8_t> untouched = Image(*OtherRelays);
+    OtherRelays->SetCaption(QStringLiteral("Renamed"));
+    ASSERT_EQ(Image(*OtherRelays), untouched);
+    ASSERT_TRUE(Trigger(TCommandId::actClearActions));
+    EXPECT_EQ(Messages.value(0), "Are you sure you want to remove all actions?");
+    EXPECT_FALSE(Relay->Actions().Contains(Button, Id));
+    EXPECT_NE(Image(*OtherRelays), untouched);
+    EXPECT_FALSE(Form->ActionPanes().HasNodes());
+}
+
+TEST_F(ActionPanesTest, AddOnAChannelWithoutAddressStopsWithTheMessage)
+{
+    Open();
+    Form->SelectChannelNode(Relay);
+    Relays->Addresses().SetMainAddress(255);
+    bool opened = false;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    ASSERT_TRUE(Trigger(TCommandId::actAddAction));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Messages, QStringList{"Unable to add an action because the selected channel does not have an address yet."});
+}
+
+TEST_F(ActionPanesTest, EditMovesTheLinkToAnotherModuleOnlyWhenTheNewListHasRoom)
+{
+    Open();
+    TChannel* other = OtherRelays->Channels().Item(1);
+    const auto editTo = [&](TChannel* subject) {
+        Form->SelectChannelNode(Relay);
+        SelectLink(TActionPane::apSubject, Link);
+        const TQuorixActionMap* map = FindChannelAction(ActionsLoader, *Relay, Id)->ActionMap();
+        SetDialogAnswerer([subject, map](QDialog& shown) {
+            auto* dialog = dynamic_cast<TActionDialog*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetSubject(subject);
+            dialog->findChild<QTreeView*>("VTA2")->setCurrentIndex(dialog->Helper().FindMapNode(map));
+            dialog->findChild<QPushButton*>("btnOk")->click();
+        });
+        QCursor::setPos(0, 0);
+        ASSERT_TRUE(Trigger(TCommandId::actEditAction));
+    };
+
+    // Full: the old link stays where it was.
+    other->Actions().SetLimit(TActionLimitType::altChannel, 0);
+    editTo(other);
+    EXPECT_EQ(Messages, QStringList{"Already at maximum number of actions"});
+    EXPECT_TRUE(Relay->Actions().Contains(Button, Id));
+    EXPECT_FALSE(other->Actions().Contains(Button, Id));
+
+    Messages.clear();
+    other->Actions().SetLimit(TActionLimitType::altChannel, 16);
+    const std::vector<uint8_t> oldImage = Image(*Relays);
+    const std::vector<uint8_t> newImage = Image(*OtherRelays);
+    editTo(other);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    EXPECT_FALSE(Relay->Actions().Contains(Button, Id));
+    EXPECT_TRUE(other->Actions().Contains(Button, Id));
+    // Both modules are serialised.
+    EXPECT_NE(Image(*Relays), oldImage);
+    EXPECT_NE(Image(*OtherRelays), newImage);
+}
+
+TEST_F(ActionPanesTest, DropRules)
+{
+    Open();
+    TChannel* other = OtherRelays->Channels().Item(1);
+    struct Case
+    {
+        TChannel* Source;
+        TChannel* Target;
+        Qt::DropAction Effect;
+        bool Accepted;
+    };
+    for (const Case& c : {Case{Relay, other, Qt::CopyAction, true}, Case{Relay, Relay, Qt::CopyAction, false},
+                          Case{Relay, nullptr, Qt::MoveAction, false}, Case{nullptr, Relay, Qt::CopyAction, false}})
+        EXPECT_EQ(CanDropActions(c.Source, c.Target, c.Effect), c.Accepted) << c.Target << " " << int(c.Effect);
+}
+
+} // namespace
