@@ -310,19 +310,25 @@ void TConfigFormDimmerV2::Load()
 
 void TConfigFormDimmerV2::CopyToOtherChannels()
 {
-    TQuorix* installation = Module()->Quorix();
+    CopyDimChannelSettings(
+        *this, *Module(), FDimmer, [](const TModule& module) { return module.TypeId() == TModuleType::KMQ06_20; },
+        false);
+}
+
+void CopyDimChannelSettings(QWidget& owner, TModule& own, const TDimChannel& source,
+                            const std::function<bool(const TModule&)>& eligible, bool controlVoltage)
+{
+    TQuorix* installation = own.Quorix();
     if (!installation)
         return;
-    std::vector<TChannel*> eligible;
-    for (TModule* module : installation->Modules()) {
-        if (module->TypeId() != TModuleType::KMQ06_20)
-            continue;
-        for (TChannel* channel : module->Channels())
-            if (channel != &FDimmer && channel->GetChannelType() == TChannelType::chDimmer)
-                eligible.push_back(channel);
-    }
-    TChannelSelectionDialog picker(installation->Modules(), this);
-    picker.SetEligibleChannels(&eligible);
+    std::vector<TChannel*> offered;
+    for (TModule* module : installation->Modules())
+        if (eligible(*module))
+            for (TChannel* channel : module->Channels())
+                if (channel != &source && dynamic_cast<TDimChannel*>(channel))
+                    offered.push_back(channel);
+    TChannelSelectionDialog picker(installation->Modules(), &owner);
+    picker.SetEligibleChannels(&offered);
     picker.SetMultiSelect(true);
     if (ExecDialog(picker) != QDialog::Accepted)
         return;
@@ -332,20 +338,21 @@ void TConfigFormDimmerV2::CopyToOtherChannels()
         bool changed = false;
         for (TChannel* channel : targets) {
             auto* target = dynamic_cast<TDimChannel*>(channel);
-            if (!target || &target->Parent() != &module)
+            if (!target || target == &source || &target->Parent() != &module)
                 continue;
-            target->SetMinimumLevel(FDimmer.MinimumLevel());
-            target->SetMaximumLevel(FDimmer.MaximumLevel());
-            target->FadeTimeRate().SetValue(FDimmer.FadeTimeRate().Value());
-            for (int i = 0; i < FDimmer.Scenes().Count(); ++i)
-                target->Scenes().Item(i).Level = FDimmer.Scenes().Item(i).Level;
+            target->SetMinimumLevel(source.MinimumLevel());
+            target->SetMaximumLevel(source.MaximumLevel());
+            target->FadeTimeRate().SetValue(source.FadeTimeRate().Value());
+            if (controlVoltage)
+                target->SetMinimumControlVoltage(source.MinimumControlVoltage());
+            for (int i = 0; i < source.Scenes().Count(); ++i)
+                target->Scenes().Item(i).Level = source.Scenes().Item(i).Level;
             changed = true;
         }
         return changed;
     };
-    // This module is serialised by its window on close.
-    copyInto(*Module());
-    ChangeOtherModules(installation->Modules(), Module(), copyInto);
+    copyInto(own);
+    ChangeOtherModules(installation->Modules(), &own, copyInto);
 }
 
 } // namespace Quorix

@@ -2,6 +2,8 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
+#include <functional>
+
 class QAbstractSlider;
 class QComboBox;
 class QLineEdit;
@@ -13,6 +15,14 @@ namespace Quorix {
 
 class TDaliColorLevelList;
 class TDimChannel;
+class TModule;
+
+// "Copy" of a dim channel's page: the channel picker in multi-select mode on the dim channels of the
+// modules that eligible accepts, the source excepted; each chosen channel gets the source's level
+// range, fade time and rate, scene levels and, with controlVoltage, its minimum control voltage.
+// Every module changed but own is serialised at once; own is left to its window.
+void CopyDimChannelSettings(QWidget& owner, TModule& own, const TDimChannel& source,
+                            const std::function<bool(const TModule&)>& eligible, bool controlVoltage);
 
 // The multi-step presets of a dim channel: levels of its scene list from the first entry on,
 // ended by a 0 % entry; 255 marks the entries after it. Each edit goes into the list at once.

@@ -61,6 +61,42 @@ int OffsetMinutes(const TAlarmTime& time)
     return int8_t(uint8_t(time.Offset()));
 }
 
+template <typename TBlinds>
+void AddBlindTabs(TConfigForm& form, QTabWidget& pages, TModule& module, TBlinds& blinds)
+{
+    const int count = blinds.Count();
+    for (int i = 0; i < count; ++i) {
+        const TConfigTab tab = AddBlindTab(pages, module, *blinds.GetChannelBySubIdx(i));
+        form.AddPart(tab.Tab, tab.ConfigPart);
+        pages.setTabText(pages.indexOf(tab.Tab), ChannelTabCaption(Tr(BlindWindowContext, "Blind"), i + 1, count));
+    }
+}
+
+// The "General" tab with the LED option, for the builds that keep it; else none.
+QCheckBox* AddLedFeedbackTab(QTabWidget& pages, const TModule& module)
+{
+    if (module.Build() < FirstLedFeedbackBuild)
+        return nullptr;
+    auto* general = new QWidget;
+    auto* ledFeedback = new QCheckBox(Tr(BlindWindowContext, "LED feedback at position 0% and 100%"));
+    ledFeedback->setObjectName(QStringLiteral("chkLedFeedback"));
+    auto* layout = new QVBoxLayout(general);
+    layout->addWidget(ledFeedback);
+    layout->addStretch();
+    pages.addTab(general, Tr(BlindWindowContext, "General"));
+    return ledFeedback;
+}
+
+QTabWidget* CreatePageControl(QWidget* clientArea)
+{
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pcMain"));
+    auto* layout = new QVBoxLayout(clientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+    return pages;
+}
+
 } // namespace
 
 TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSettings& settings)
@@ -68,28 +104,10 @@ TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSett
       FSettings(settings)
 {
     setObjectName(QStringLiteral("TConfigFormQ76"));
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QStringLiteral("pcMain"));
-    auto* layout = new QVBoxLayout(ClientArea());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages);
+    QTabWidget* pages = CreatePageControl(ClientArea());
+    AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
 
-    const int blinds = FBlinds.Blinds().Count();
-    for (int i = 0; i < blinds; ++i) {
-        const TConfigTab tab = AddBlindTab(*pages, module, *FBlinds.Blinds().GetChannelBySubIdx(i));
-        AddPart(tab.Tab, tab.ConfigPart);
-        pages->setTabText(pages->indexOf(tab.Tab), ChannelTabCaption(Tr(BlindWindowContext, "Blind"), i + 1, blinds));
-    }
-
-    if (module.Build() >= FirstLedFeedbackBuild) {
-        auto* general = new QWidget;
-        FLedFeedback = new QCheckBox(Tr(BlindWindowContext, "LED feedback at position 0% and 100%"));
-        FLedFeedback->setObjectName(QStringLiteral("chkLedFeedback"));
-        auto* generalLayout = new QVBoxLayout(general);
-        generalLayout->addWidget(FLedFeedback);
-        generalLayout->addStretch();
-        pages->addTab(general, Tr(BlindWindowContext, "General"));
-    }
+    FLedFeedback = AddLedFeedbackTab(*pages, module);
 
     auto* programs = new QTabWidget;
     programs->setObjectName(QStringLiteral("pcPrograms"));
@@ -336,6 +354,28 @@ void TConfigFormQ76::StatusChanged(const TStatusSource&)
     FAlarms[1].Status->setText(ActiveText(FBlinds.GetAlarm2().Enabled()));
     FSunriseStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunrise()));
     FSunsetStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunset()));
+}
+
+TConfigFormQ76_V2::TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76_V2>(&module))
+{
+    setObjectName(QStringLiteral("TConfigFormQ76_V2"));
+    QTabWidget* pages = CreatePageControl(ClientArea());
+    AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
+    FLedFeedback = AddLedFeedbackTab(*pages, module);
+    AddProgramsHeadForm(*pages);
+}
+
+void TConfigFormQ76_V2::Load()
+{
+    if (FLedFeedback)
+        FLedFeedback->setChecked(FBlinds.LedFeedback());
+}
+
+void TConfigFormQ76_V2::Save()
+{
+    if (FLedFeedback)
+        FBlinds.SetLedFeedback(FLedFeedback->isChecked());
 }
 
 } // namespace Quorix

@@ -16,6 +16,7 @@ namespace Quorix {
 class TAlarm;
 class TAlarmTime;
 class TKMQ76;
+class TKMQ76_V2;
 class TSunCalendarModel;
 
 // The window of the second-generation blind modules (KMQ28, KMQ29, KMQ43, KMQ29_10): one tab per
@@ -65,6 +66,23 @@ private:
     QLabel* FSunsetStatus = nullptr;
     std::unique_ptr<TSunCalendarModel> FCalendarModel;
     QTreeView* FCalendar = nullptr;
+};
+
+// The window of the generation-20 blind module (KMQ29_20): one tab per blind, from build 1934 on the
+// LED option, and programs. Sends nothing.
+class TConfigFormQ76_V2 : public TConfigForm
+{
+public:
+    TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+
+protected:
+    void Load() override;
+    void Save() override;
+
+private:
+    TKMQ76_V2& FBlinds;
+    // None below the build that keeps the option.
+    QCheckBox* FLedFeedback = nullptr;
 };
 
 } // namespace Quorix

@@ -2,7 +2,12 @@
 
 #include "forms/common/Labels.h"
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/pages/DimmerPage.h"
 #include "forms/config/pages/MultiStepDimmerPage.h"
+
+#include "app/QxApp/Choices.h"
+#include "app/QxApp/DaliLevels.h"
+#include "app/QxApp/SilentSetters.h"
 
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Models/Dimmers.h"
@@ -18,12 +23,18 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -448,6 +459,165 @@ TConfigFormQ21::TConfigFormQ21(QWidget* owner, TModule& module, const TApplicati
         pages->addTab(master, Tr(SingleDimmerContext, "Advanced"));
         DeclarePart(master, master);
     }
+}
+
+// ---- Generation-20 0-10 V dimmers --------------------------------------------------------------
+
+namespace {
+
+const char* const ZeroTenVoltContext = "ConfigFormQ58_20";
+constexpr int DimChannelNameLength = 16;
+constexpr int HighestLevel = 254;
+constexpr int HighestControlVoltage = 255;
+constexpr int HighestFadeCode = 15;
+
+// Levels 0 to 254 as percentages with two decimals and a comma, whatever the user's locale.
+void FillLevelPercentages(QComboBox& combo)
+{
+    std::vector<TChoice> choices;
+    for (int level = 0; level <= HighestLevel; ++level)
+        choices.push_back({QString::number(level * 100.0 / HighestLevel, 'f', 2).replace(u'.', u','), level});
+    FillChoices(combo, choices);
+}
+
+// 0.00 to 2.55 in the user's format.
+void FillControlVoltages(QComboBox& combo)
+{
+    std::vector<TChoice> choices;
+    for (int step = 0; step <= HighestControlVoltage; ++step)
+        choices.push_back({QLocale().toString(step / 100.0, 'f', 2), step});
+    FillChoices(combo, choices);
+}
+
+bool IsZeroTenVoltDimmer(const TModule& module)
+{
+    return module.TypeId() == TModuleType::KMQ58_20 || module.TypeId() == TModuleType::KMQ36_20;
+}
+
+} // namespace
+
+TConfigFormQ58_20::TConfigFormQ58_20(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings), FDimmer(dynamic_cast<TKMQ73_20&>(module)), FChannels(new QTabBar),
+      FPages(new QTabWidget), FName(new QLineEdit), FPresets(new TScenesMultistepDimmer)
+{
+    setObjectName(QStringLiteral("TConfigFormQ58_20"));
+    FChannels->setObjectName(QStringLiteral("tcChannels"));
+    FChannels->setExpanding(false);
+    for (int i = 0; i < FDimmer.DimChannels().Count(); ++i)
+        FChannels->addTab(Tr(ZeroTenVoltContext, "Channel %1").arg(i + 1));
+    FPages->setObjectName(QStringLiteral("pcChannel"));
+    FPages->addTab(CreateConfigPage(), Tr(ZeroTenVoltContext, "Config"));
+    FPages->addTab(FPresets, Tr(ZeroTenVoltContext, "Multi-step dimmer"));
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FChannels);
+    layout->addWidget(FPages);
+    connect(FChannels, &QTabBar::currentChanged, this, [this] { ShowChannel(); });
+}
+
+QWidget* TConfigFormQ58_20::CreateConfigPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    FName->setObjectName(QStringLiteral("txtChannelName"));
+    FName->setMaxLength(DimChannelNameLength);
+    grid->addWidget(new QLabel(Tr(ZeroTenVoltContext, "Channel name")), 0, 0);
+    grid->addWidget(FName, 0, 1, 1, 3);
+    const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
+                            std::function<int(const TDimChannel&)> get, std::function<void(TDimChannel&, int)> set) {
+        auto* bar = new QSlider(Qt::Horizontal);
+        bar->setObjectName(QStringLiteral("tb") + name);
+        bar->setRange(0, maximum);
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("cb") + name);
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(caption), row, 0);
+        grid->addWidget(bar, row, 1);
+        grid->addWidget(combo, row, 2);
+        grid->addWidget(new QLabel(unit), row, 3);
+        FRows.push_back({bar, combo, std::move(get), std::move(set)});
+    };
+    addRow(Tr(ZeroTenVoltContext, "Minimum dim voltage"), Tr(ZeroTenVoltContext, "V"), QStringLiteral("MinimumVoltage"),
+           HighestControlVoltage, [](const TDimChannel& c) { return int(c.MinimumControlVoltage()); },
+           [](TDimChannel& c, int value) { c.SetMinimumControlVoltage(uint8_t(value)); });
+    addRow(Tr(ZeroTenVoltContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), HighestLevel,
+           [](const TDimChannel& c) { return int(c.MinimumLevel()); },
+           [](TDimChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
+    addRow(Tr(ZeroTenVoltContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), HighestLevel,
+           [](const TDimChannel& c) { return int(c.MaximumLevel()); },
+           [](TDimChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
+    addRow(Tr(ZeroTenVoltContext, "Fade time"), Tr(ZeroTenVoltContext, "s"), QStringLiteral("FadeTime"),
+           HighestFadeCode, [](const TDimChannel& c) { return c.FadeTimeRate().FadeTime(); },
+           [](TDimChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
+    addRow(Tr(ZeroTenVoltContext, "Fade rate"), Tr(ZeroTenVoltContext, "steps/s"), QStringLiteral("FadeRate"),
+           HighestFadeCode, [](const TDimChannel& c) { return c.FadeTimeRate().FadeRate(); },
+           [](TDimChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
+    FillControlVoltages(*FRows[0].Combo);
+    FillLevelPercentages(*FRows[1].Combo);
+    FillLevelPercentages(*FRows[2].Combo);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(grid->rowCount(), 1);
+    auto* copy = new QPushButton(Tr(ZeroTenVoltContext, "Copy"));
+    copy->setObjectName(QStringLiteral("btnCopy"));
+    auto* copyRow = new QHBoxLayout;
+    copyRow->addStretch();
+    copyRow->addWidget(copy);
+    grid->addLayout(copyRow, grid->rowCount(), 0, 1, 4);
+
+    for (std::size_t i = 0; i < FRows.size(); ++i) {
+        const TSettingRow& row = FRows[i];
+        // Slider and combo write the channel's field and move their partner.
+        const auto apply = [this, i](int index) {
+            const TSettingRow& row = FRows[i];
+            row.Set(Selected(), index);
+            SetTrackBarPositionSilently(*row.Bar, index);
+            SetComboIndexSilently(*row.Combo, index);
+        };
+        connect(row.Bar, &QSlider::valueChanged, this, apply);
+        connect(row.Combo, &QComboBox::activated, this, apply);
+    }
+    connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
+        Selected().SetCaption(name);
+        FChannels->setTabText(FChannels->currentIndex(), Selected().GetCaption());
+    });
+    connect(copy, &QPushButton::clicked, this, [this] { CopyToOtherChannels(); });
+    return page;
+}
+
+TDimChannel& TConfigFormQ58_20::Selected() const
+{
+    return *FDimmer.DimChannels().GetChannelBySubIdx(FChannels->currentIndex());
+}
+
+void TConfigFormQ58_20::Load()
+{
+    for (int i = 0; i < FChannels->count(); ++i)
+        FChannels->setTabText(i, FDimmer.DimChannels().GetChannelBySubIdx(i)->GetCaption());
+    FillFadeTimeList(*FRows[3].Combo);
+    FillFadeRateList(*FRows[4].Combo);
+    FPresets->SetExponentialCurve(true);
+    ShowChannel();
+}
+
+void TConfigFormQ58_20::ShowChannel()
+{
+    TDimChannel& channel = Selected();
+    SetTextSilently(*FName, channel.GetCaption());
+    for (const TSettingRow& row : FRows) {
+        // A stored byte beyond the list shows as its end; the channel keeps it until the user edits.
+        const int index = std::clamp(row.Get(channel), 0, row.Bar->maximum());
+        SetTrackBarPositionSilently(*row.Bar, index);
+        SetComboIndexSilently(*row.Combo, index);
+    }
+    FPages->setCurrentIndex(0);
+    FPresets->SetScenes(&channel.Scenes());
+    FPresets->Load();
+}
+
+void TConfigFormQ58_20::CopyToOtherChannels()
+{
+    CopyDimChannelSettings(*this, Module(), Selected(), IsZeroTenVoltDimmer, true);
 }
 
 } // namespace Quorix

@@ -2,7 +2,20 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QSlider;
+class QTabBar;
+class QTabWidget;
+
 namespace Quorix {
+
+class TDimChannel;
+class TKMQ73_20;
+class TScenesMultistepDimmer;
 
 // The window of the 4-channel 0-10 V dimmer (KMQ18): per dimmer its general settings, multi-step
 // presets, delays and master option; one dim speed for the whole module. Sends nothing.
@@ -18,6 +31,40 @@ class TConfigFormQ21 : public TConfigForm
 {
 public:
     TConfigFormQ21(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+};
+
+// The window of the generation-20 0-10 V dimmers (KMQ36_20, KMQ58_20): one channel tab per dim
+// channel over one editor of its name, minimum dim voltage, level range, fade time and rate, and its
+// multi-step presets. Each edit is written into the channel at once; "Copy" gives the settings to
+// channels of other 0-10 V dimmers, serialising each module it changed. Sends nothing.
+class TConfigFormQ58_20 : public TConfigForm
+{
+public:
+    TConfigFormQ58_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+
+protected:
+    void Load() override;
+
+private:
+    // A slider and a combo that always show the same index, and the channel field they edit.
+    struct TSettingRow
+    {
+        QSlider* Bar;
+        QComboBox* Combo;
+        std::function<int(const TDimChannel&)> Get;
+        std::function<void(TDimChannel&, int)> Set;
+    };
+    QWidget* CreateConfigPage();
+    TDimChannel& Selected() const;
+    void ShowChannel();
+    void CopyToOtherChannels();
+
+    TKMQ73_20& FDimmer;
+    QTabBar* FChannels;
+    QTabWidget* FPages;
+    QLineEdit* FName;
+    std::vector<TSettingRow> FRows;
+    TScenesMultistepDimmer* FPresets;
 };
 
 } // namespace Quorix

@@ -181,4 +181,15 @@ TConfigFormRY_V2::TConfigFormRY_V2(QWidget* owner, TModule& module, const TAppli
     DeclarePart(inverted, inverted);
 }
 
+TConfigFormRY_V3::TConfigFormRY_V3(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings)
+{
+    setObjectName(QStringLiteral("TConfigFormRY_V3"));
+    QTabWidget* pages = CreatePages(ClientArea());
+    auto* inverted = new TInvertedFrame;
+    pages->addTab(inverted, Tr("ConfigFormRY_V3", "&General"));
+    AddProgramsHeadForm(*pages);
+    DeclarePart(inverted, inverted);
+}
+
 } // namespace Quorix

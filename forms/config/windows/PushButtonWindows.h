@@ -55,4 +55,11 @@ public:
     TConfigFormRY_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings);
 };
 
+// The generation-20 relay modules (KMQ16_20, KMQ17_20): NO/NC and programs.
+class TConfigFormRY_V3 : public TConfigForm
+{
+public:
+    TConfigFormRY_V3(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+};
+
 } // namespace Quorix

@@ -77,6 +77,26 @@ TEST_F(BlindWindowTest, OneTabPerBlindBeforeGeneralWhichComesWithBuild1934)
     }
 }
 
+TEST_F(BlindWindowTest, TheGeneration20BlindModuleSavesItsLedOptionOnlyFromBuild1934)
+{
+    auto& older = Add<TKMQ76_V2>(TModuleType::KMQ29_20, 0x1933);
+    older.SetLedFeedback(false);
+    auto window = Open<TConfigFormQ76_V2>(older);
+    EXPECT_EQ(TabTexts(MainPages(*window)), (QStringList{"Blind 1", "Blind 2", "Programs"}));
+    ASSERT_TRUE(Close(*window));
+    EXPECT_FALSE(older.LedFeedback()) << "left untouched";
+
+    auto& module = Add<TKMQ76_V2>(TModuleType::KMQ29_20, 0x1934);
+    module.SetLedFeedback(true);
+    window = Open<TConfigFormQ76_V2>(module);
+    EXPECT_EQ(TabTexts(MainPages(*window)), (QStringList{"Blind 1", "Blind 2", "General", "Programs"}));
+    auto* ledFeedback = Find<QCheckBox>(*window, "chkLedFeedback");
+    ASSERT_TRUE(ledFeedback->isChecked());
+    ledFeedback->click();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_FALSE(module.LedFeedback());
+}
+
 TEST_F(BlindWindowTest, ProgramsTabsStayDisabledUntilTheUserConfirmsOnceForEveryBlindModule)
 {
     auto& module = Add<TKMQ76>(TModuleType::KMQ29, 0x2205);

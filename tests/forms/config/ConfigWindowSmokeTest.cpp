@@ -65,6 +65,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ24, 0x1204},
     {TModuleType::KMDALI, 0x2227},
     {TModuleType::KMDALI_20, 0x2227},
+    {TModuleType::KMQ29_20, 0x1933},
+    {TModuleType::KMQ29_20, 0x1934},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
