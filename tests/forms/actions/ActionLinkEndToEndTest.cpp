@@ -19,6 +19,7 @@
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
 #include "Quorix/Memory.h"
+#include "support/ModalWindows.h"
 #include "support/SampleImages.h"
 #include "support/SimulatedTcpBus.h"
 
@@ -125,7 +126,8 @@ TEST_F(ActionLinkEndToEndTest, ALinkFromAPushButtonToARelayIsWrittenAndReadBack)
     ASSERT_NE(link, nullptr) << Messages.join('|').toStdString();
     EXPECT_EQ(link->P1(), 5);
 
-    // Written: the module holds the image as the model serialised it.
+    // Written: the module holds the image as the model serialised it. The transfers run to their end.
+    SetDialogAnswerer([](QDialog& transfer) { EXPECT_TRUE(RunUntilClosed(transfer)); });
     form->SelectModuleNode(relays);
     ASSERT_TRUE(Trigger(*form, TCommandId::actQuickWrite));
     const TSimulatedModule& twin = *Bus.Modules().Module(relayAddress);

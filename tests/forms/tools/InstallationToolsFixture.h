@@ -4,6 +4,7 @@
 // over loopback TCP; the installation tools are run through its commands.
 #include "forms/main/MainFormFixture.h"
 
+#include "support/ModalWindows.h"
 #include "support/SampleImages.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
@@ -16,7 +17,9 @@
 #include "Quorix/Memory.h"
 
 #include <QAction>
+#include <QDialog>
 
+#include <functional>
 #include <vector>
 
 namespace QuorixTest {
@@ -32,6 +35,17 @@ class TInstallationToolsFixture : public TMainFormFixture
 {
 protected:
     ~TInstallationToolsFixture() override { Quorix::SetDialogAnswerer({}); }
+
+    // Answers the tool's windows with answer; the memory transfers they start run to their end.
+    static void AnswerLettingTransfersRun(std::function<void(QDialog&)> answer)
+    {
+        Quorix::SetDialogAnswerer([answer = std::move(answer)](QDialog& dialog) {
+            if (dialog.objectName() == QLatin1String("MemoryTransferDialog"))
+                EXPECT_TRUE(RunUntilClosed(dialog));
+            else
+                answer(dialog);
+        });
+    }
 
     // The module on the simulated bus, with the serial number the project fixture gives it (or
     // the one given).

@@ -70,7 +70,7 @@ TEST_F(ReplacementTest, ADefectiveModuleIsReplacedWithItsAddressMemoryAndLinks)
     TModule* replacement = form->Project().Modules().GetByAddress(ReplacementRelay.Address);
     replacement->SetCaption("New relays");
 
-    SetDialogAnswerer([&](QDialog& dialog) {
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
         ASSERT_EQ(dialog.objectName(), "ReplacementDialog");
         auto* left = dialog.findChild<QTreeWidget*>("lstDefective");
         auto* right = dialog.findChild<QTreeWidget*>("lstReplacement");
@@ -157,7 +157,7 @@ TEST_F(ReplacementTest, CopyNeedsEqualBuildsAndCopiesImageAndLinks)
         return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
     });
     const auto copy = [&] {
-        SetDialogAnswerer([&](QDialog& dialog) {
+        AnswerLettingTransfersRun([&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Copy a module");
             Select(*dialog.findChild<QTreeWidget*>("lstDefective"), source);
             Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), target);
@@ -196,7 +196,7 @@ TEST_F(ReplacementTest, TheDimmerWizardConvertsOnceAndCanKeepTheOldModule)
     ASSERT_TRUE(timed && unknown);
 
     QString log;
-    SetDialogAnswerer([&](QDialog& dialog) {
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
         auto& wizard = dynamic_cast<QWizard&>(dialog);
         dialog.findChild<QComboBox*>("cmbTime")->setCurrentIndex(0xA);
         dialog.findChild<QComboBox*>("cmbMode")->setCurrentIndex(4);
@@ -278,7 +278,7 @@ TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing
     });
 
     int waits = 0;
-    SetDialogAnswerer([&](QDialog& dialog) {
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
         if (dialog.objectName() == "DaliAddressingWait") {
             // Asked to address its devices first; the wait is closed by the gateway or its limit.
             EXPECT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::SetTemp) == 1; }, 10000));

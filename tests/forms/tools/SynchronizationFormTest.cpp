@@ -53,7 +53,7 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
     changed->Memory().CalculateNumChanged();
 
     QStringList shown;
-    SetDialogAnswerer([&](QDialog& dialog) {
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
         shown << dialog.objectName();
         if (dialog.objectName() == "MemoryMapDifferencesDialog") {
             dialog.findChild<QCheckBox*>("chkDontShowAgain")->setChecked(true);
