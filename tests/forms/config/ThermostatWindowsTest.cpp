@@ -37,6 +37,9 @@ using namespace QuorixTest;
 
 namespace {
 
+// A build that keeps a memory image (build 0 stands for a module never read).
+constexpr int ModuleBuild = 0x1409;
+
 class ThermostatWindowsTest : public ChannelWindowFixture
 {
 protected:
@@ -141,9 +144,9 @@ TEST_F(ThermostatWindowsTest, LcdLevelsShowTheirTrackBarAsAPercentageOf74)
     EXPECT_EQ(module.Contrast(), 37);
 }
 
-TEST_F(ThermostatWindowsTest, DISABLED_ThePinIsMaskedUntilRevealedAndStaysInTheImage)
+TEST_F(ThermostatWindowsTest, ThePinIsMaskedUntilRevealedAndStaysInTheImage)
 {
-    auto& module = Add<TKMQ14>(TModuleType::KMQ14);
+    auto& module = Add<TKMQ14>(TModuleType::KMQ14, ModuleBuild);
     module.SetPinCode("1234");
     auto window = Open<TConfigFormTC>(module);
     auto& pin = Find<QLineEdit>(*window, "txtPinCode");
@@ -292,7 +295,7 @@ TEST_F(ThermostatWindowsTest, WindowsLookRight)
     ASSERT_TRUE(Close(*ts));
 }
 
-TEST(ThermostatWindowsEndToEnd, DISABLED_SetPointsWrittenFromTheSensorWindowReachTheModuleAfterAQuickWrite)
+TEST(ThermostatWindowsEndToEnd, SetPointsWrittenFromTheSensorWindowReachTheModuleAfterAQuickWrite)
 {
     CreateCatalogues();
     RegisterModelClasses();
@@ -300,6 +303,7 @@ TEST(ThermostatWindowsEndToEnd, DISABLED_SetPointsWrittenFromTheSensorWindowReac
     TApplicationSettings settings{{folder.filePath("settings.ini"), folder.filePath("language.ini"),
                                    folder.filePath("credentials")}};
     std::unique_ptr<TModule> factory = TModuleFactory::CreateModule(TModuleType::KMQ12);
+    factory->SetBuild(ModuleBuild);
     factory->FactoryDefaults();
     factory->Serialize();
     const TRawMemory image = factory->Memory().ReadArray(0, factory->Memory().Size());
@@ -338,6 +342,7 @@ TEST(ThermostatWindowsEndToEnd, DISABLED_SetPointsWrittenFromTheSensorWindowReac
 std::vector<uint8_t> ImageOf(TModuleType type, uint16_t* build)
 {
     std::unique_ptr<TModule> factory = TModuleFactory::CreateModule(type);
+    factory->SetBuild(ModuleBuild);
     factory->FactoryDefaults();
     factory->Serialize();
     *build = uint16_t(factory->Build());
@@ -345,7 +350,7 @@ std::vector<uint8_t> ImageOf(TModuleType type, uint16_t* build)
     return {image.begin(), image.end()};
 }
 
-TEST(ThermostatWindowsEndToEnd, DISABLED_ChangeZoneSendsTheChosenZoneToTheSensorAndKeepsItInItsImage)
+TEST(ThermostatWindowsEndToEnd, ChangeZoneSendsTheChosenZoneToTheSensorAndKeepsItInItsImage)
 {
     CreateCatalogues();
     RegisterModelClasses();
