@@ -75,6 +75,8 @@ TProgramStepsOverviewFrame::TProgramStepsOverviewFrame(QWidget* parent) : QFrame
     FList->setColumnWidth(1, 80);
     for (int day = 0; day < 7; ++day)
         FList->setColumnWidth(FirstDayColumn + day, 35);
+    // Every column in sight.
+    FList->setMinimumWidth(172 + 80 + 7 * 35 + 2 * FList->frameWidth() + 4);
     connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] { EditStep(); });
 

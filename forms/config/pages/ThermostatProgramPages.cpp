@@ -56,8 +56,8 @@ void LayOut(QWidget& page, QToolBar* bar, QTreeWidget* list, TProgramStepsOvervi
     left->addWidget(bar);
     left->addWidget(list);
     auto* layout = new QHBoxLayout(&page);
-    layout->addLayout(left, 2);
-    layout->addWidget(overview, 3);
+    layout->addLayout(left, 1);
+    layout->addWidget(overview, 1);
 }
 
 TKMQ12* SensorOfRow(const QTreeWidgetItem& row)
@@ -92,7 +92,9 @@ TSensorProgramsPage::TSensorProgramsPage(QWidget* parent)
     connect(FShow, &QAction::triggered, this, [this] { ShowSensor(); });
     connect(FHide, &QAction::triggered, this, [this] { HideSensor(); });
     connect(FChangeZone, &QAction::triggered, this, [this] { ChangeZone(); });
+    FList->setMinimumWidth(320);
     FList->setColumnWidth(0, 180);
+    FList->setColumnWidth(1, 80);
     connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { SensorSelected(); });
     FOverview->SetOverviewType(TProgramStepsOverviewType::psotSensor);
     FOverview->OnChange = [this] {
