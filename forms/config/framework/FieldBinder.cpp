@@ -1,7 +1,9 @@
 #include "forms/config/framework/FieldBinder.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -71,6 +73,28 @@ TFieldRow& TFieldBinder::Bind(QSpinBox* spin, int minimum, int maximum, std::fun
         spin, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
         [spin](const QVariant& v) { spin->setValue(v.toInt()); }, [spin] { return QVariant(spin->value()); })));
     QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, &row] { Edited(row); });
+    return row;
+}
+
+TFieldRow& TFieldBinder::Bind(QDoubleSpinBox* spin, double minimum, double maximum, std::function<double()> get,
+                              std::function<void(double)> set)
+{
+    spin->setRange(minimum, maximum);
+    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
+        spin, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toDouble()); },
+        [spin](const QVariant& v) { spin->setValue(v.toDouble()); }, [spin] { return QVariant(spin->value()); })));
+    QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, [this, &row] { Edited(row); });
+    return row;
+}
+
+TFieldRow& TFieldBinder::Bind(QAbstractSlider* slider, int minimum, int maximum, std::function<int()> get,
+                              std::function<void(int)> set)
+{
+    slider->setRange(minimum, maximum);
+    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
+        slider, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
+        [slider](const QVariant& v) { slider->setValue(v.toInt()); }, [slider] { return QVariant(slider->value()); })));
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &row] { Edited(row); });
     return row;
 }
 

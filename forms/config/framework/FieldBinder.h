@@ -10,7 +10,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QAbstractSlider;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
 class QTimeEdit;
@@ -70,6 +72,11 @@ public:
     std::function<void()> Changed;
 
     TFieldRow& Bind(QSpinBox* spin, int minimum, int maximum, std::function<int()> get, std::function<void(int)> set);
+    // Step and decimals are the control's own.
+    TFieldRow& Bind(QDoubleSpinBox* spin, double minimum, double maximum, std::function<double()> get,
+                    std::function<void(double)> set);
+    TFieldRow& Bind(QAbstractSlider* slider, int minimum, int maximum, std::function<int()> get,
+                    std::function<void(int)> set);
     TFieldRow& Bind(QComboBox* combo, const std::vector<TChoice>& choices, std::function<int()> get,
                     std::function<void(int)> set);
     TFieldRow& Bind(QAbstractButton* check, std::function<bool()> get, std::function<void(bool)> set);

@@ -9,6 +9,8 @@
 #include "forms/config/windows/InfraredReceiverWindow.h"
 #include "forms/config/windows/PushButtonWindows.h"
 #include "forms/config/windows/RfReceiverWindow.h"
+#include "forms/config/windows/TemperatureSensorWindow.h"
+#include "forms/config/windows/ThermostatControllerWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -186,8 +188,8 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormRF", &Make<TConfigFormRF>},
     {"TConfigFormRY_V2", &Make<TConfigFormRY_V2>},
     {"TConfigFormRY_V3", &Make<TConfigFormRY_V3>},
-    {"TConfigFormTC", NotBuiltYet},
-    {"TConfigFormTS", NotBuiltYet},
+    {"TConfigFormTC", &Make<TConfigFormTC>},
+    {"TConfigFormTS", &Make<TConfigFormTS>},
 };
 
 } // namespace

@@ -30,6 +30,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -151,7 +152,16 @@ TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOrNotBuiltYetOpensNothing)
 {
     bool shown = false;
     SetDialogAnswerer([&](QDialog&) { shown = true; });
-    for (const TModuleType type : {TModuleType::KMQ02, TModuleType::KMQ12}) {
+    // A type whose window is still to come, as long as one is.
+    std::vector<TModuleType> types{TModuleType::KMQ02};
+    for (const TConfigWindowRow& row : ConfigWindowTable()) {
+        const TConfigWindowClass* window = ConfigWindowClassOf(row.Type, 0x1409);
+        if (window && !window->Make && TModuleFactory::CreateModule(row.Type)) {
+            types.push_back(row.Type);
+            break;
+        }
+    }
+    for (const TModuleType type : types) {
         TModule* module = AddModule(type, 0x1409);
         ASSERT_NE(module, nullptr);
         EXPECT_FALSE(CanConfigureModule(*module));

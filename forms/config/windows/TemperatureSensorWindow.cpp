@@ -1,0 +1,278 @@
+#include "forms/config/windows/TemperatureSensorWindow.h"
+
+#include "forms/config/framework/BoundPart.h"
+#include "forms/config/pages/AutoSendFrame.h"
+
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Translate.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace Quorix {
+
+namespace {
+
+const char* const SensorWindowContext = "ConfigFormTS";
+
+QString TsText(const char* text)
+{
+    return Tr(SensorWindowContext, text);
+}
+
+// A temperature spin edit in half degrees with one decimal.
+QDoubleSpinBox* HalfDegreeSpin(const QString& name, const QString& hint = {})
+{
+    auto* spin = new QDoubleSpinBox;
+    spin->setObjectName(name);
+    spin->setDecimals(1);
+    spin->setSingleStep(0.5);
+    spin->setSuffix(QStringLiteral(" °C"));
+    spin->setToolTip(hint);
+    return spin;
+}
+
+QSpinBox* NamedSpinBox(const char* name)
+{
+    auto* spin = new QSpinBox;
+    spin->setObjectName(QString::fromLatin1(name));
+    return spin;
+}
+
+// The sleep time in minutes as days, hours and minutes, each written back into its own part.
+int SleepDays(int minutes) { return minutes / 1440; }
+int SleepHours(int minutes) { return minutes % 1440 / 60; }
+int SleepMinutes(int minutes) { return minutes % 60; }
+
+// The thermostat's name and the heating and cooling set temperatures per mode.
+class TSensorGeneralPage : public TBoundPart
+{
+public:
+    TSensorGeneralPage() : FName(new QLineEdit)
+    {
+        setObjectName(QStringLiteral("TSensorGeneralPage"));
+        FName->setObjectName(QStringLiteral("txtSensorName"));
+        auto* name = new QFormLayout;
+        name->addRow(TsText("Sensor name:"), FName);
+        auto* sets = new QHBoxLayout;
+        sets->addWidget(SetBox(TsText("Heater"), QStringLiteral("Heat"),
+                               {TsText("Comfort:"), TsText("Day:"), TsText("Night:"), TsText("Safe:")}, FHeating));
+        sets->addWidget(SetBox(TsText("Cooler"), QStringLiteral("Cool"),
+                               {TsText("III:"), TsText("II:"), TsText("I:"), TsText("Standby:")}, FCooling));
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(name);
+        layout->addLayout(sets);
+        layout->addStretch();
+    }
+
+protected:
+    void BindFields() override
+    {
+        TSensor& sensor = dynamic_cast<TKMQ12&>(*Module()).Sensor();
+        Binder().Bind(FName, sensor.CaptionSize(), [&sensor] { return sensor.GetCaption(); },
+                      [&sensor](const QString& v) { sensor.SetCaption(v); });
+        for (std::size_t i = 0; i < Modes.size(); ++i) {
+            const TSensorMode mode = Modes[i];
+            TTemperatureSet& heating = sensor.Settings().HeatingSet;
+            TTemperatureSet& cooling = sensor.Settings().CoolingSet;
+            Binder().Bind(FHeating[i], -55, 63.5, [&heating, mode] { return heating.GetTemperature(mode); },
+                          [&heating, mode](double v) { heating.SetTemperature(mode, v); });
+            Binder().Bind(FCooling[i], -55, 63.5, [&cooling, mode] { return cooling.GetTemperature(mode); },
+                          [&cooling, mode](double v) { cooling.SetTemperature(mode, v); });
+        }
+    }
+
+private:
+    // The rows' modes, top to bottom.
+    static constexpr std::array<TSensorMode, 4> Modes{TSensorMode::smComfort, TSensorMode::smDay,
+                                                      TSensorMode::smNight, TSensorMode::smSafe};
+
+    static QGroupBox* SetBox(const QString& caption, const QString& prefix, const QStringList& rows,
+                             std::array<QDoubleSpinBox*, 4>& spins)
+    {
+        auto* box = new QGroupBox(caption);
+        auto* form = new QFormLayout(box);
+        const QStringList modeNames{QStringLiteral("Comfort"), QStringLiteral("Day"), QStringLiteral("Night"),
+                                    QStringLiteral("Safe")};
+        for (int i = 0; i < 4; ++i) {
+            spins[std::size_t(i)] = HalfDegreeSpin(QStringLiteral("txt%1%2").arg(prefix, modeNames[i]));
+            form->addRow(rows[i], spins[std::size_t(i)]);
+        }
+        return box;
+    }
+
+    QLineEdit* FName;
+    std::array<QDoubleSpinBox*, 4> FHeating{};
+    std::array<QDoubleSpinBox*, 4> FCooling{};
+};
+
+// Alarm thresholds, adjustments, safeguards and the temporary mode of the thermostat.
+class TSensorAdvancedPage : public TBoundPart
+{
+public:
+    TSensorAdvancedPage()
+        : FLow(HalfDegreeSpin(QStringLiteral("txtAlarmLow"),
+                              TsText("Activates the min alarm output when the temperature drops below this value"))),
+          FHigh(HalfDegreeSpin(QStringLiteral("txtAlarmHigh"),
+                               TsText("Activates the max alarm output when temperature gets higher than this value"))),
+          FHysteresis(HalfDegreeSpin(QStringLiteral("txtHysteresis"))),
+          FBoost(HalfDegreeSpin(QStringLiteral("txtBoostDiff"),
+                                TsText("This value determines how big the temperature difference can be before the "
+                                       "boost output is activated"))),
+          FMinSwitching(NamedSpinBox("txtMinSwitchingTime")),
+          FCalibration(HalfDegreeSpin(QStringLiteral("txtCalibration"),
+                                      TsText("This value is added to the measured temperature for calibration "
+                                             "purposes."))),
+          FUnjamHeater(new QCheckBox(TsText("Enable for heater channel"))),
+          FUnjamPump(new QCheckBox(TsText("Enable for pump channel"))), FDays(NamedSpinBox("txtSleepDays")),
+          FHours(NamedSpinBox("txtSleepHours")), FMinutes(NamedSpinBox("txtSleepMinutes"))
+    {
+        setObjectName(QStringLiteral("TSensorAdvancedPage"));
+        FMinSwitching->setSuffix(QStringLiteral(" s"));
+        FMinSwitching->setToolTip(
+            TsText("This delay prevents the temperature channels from switching in case of brief temperature changes "
+                   "(eg. a door that opens during a few seconds next to the sensor). \r\nAfter each change in state "
+                   "(closing or opening of a temperature channel) the temperature sensor will refrain from taking "
+                   "action during the min. switching time."));
+        FUnjamHeater->setObjectName(QStringLiteral("chkUnjamHeater"));
+        FUnjamPump->setObjectName(QStringLiteral("chkUnjamPump"));
+
+        auto* alarms = new QGroupBox(TsText("Alarm thresholds"));
+        auto* alarmRows = new QFormLayout(alarms);
+        alarmRows->addRow(TsText("Low:"), FLow);
+        alarmRows->addRow(TsText("High:"), FHigh);
+        auto* adjustments = new QGroupBox(TsText("Adjustments"));
+        auto* adjustmentRows = new QFormLayout(adjustments);
+        adjustmentRows->addRow(TsText("Hysteresis:"), FHysteresis);
+        adjustmentRows->addRow(TsText("Boost heater diff.:"), FBoost);
+        adjustmentRows->addRow(TsText("Min. switching time:"), FMinSwitching);
+        adjustmentRows->addRow(TsText("Calibration value:"), FCalibration);
+        auto* safeguards = new QGroupBox(TsText("Safeguards"));
+        auto* safeguardRows = new QVBoxLayout(safeguards);
+        auto* unjamText = new QLabel(TsText("Activate temperature channels to avoid jamming (1x a day for 1 minute)"));
+        unjamText->setWordWrap(true);
+        safeguardRows->addWidget(unjamText);
+        safeguardRows->addWidget(FUnjamHeater);
+        safeguardRows->addWidget(FUnjamPump);
+        auto* temporary = new QGroupBox(TsText("Temporary mode"));
+        auto* temporaryRows = new QFormLayout(temporary);
+        temporaryRows->addRow(TsText("Days:"), FDays);
+        temporaryRows->addRow(TsText("Hours:"), FHours);
+        temporaryRows->addRow(TsText("Minutes:"), FMinutes);
+
+        auto* layout = new QHBoxLayout(this);
+        auto* left = new QVBoxLayout;
+        left->addWidget(alarms);
+        left->addWidget(adjustments);
+        left->addStretch();
+        auto* right = new QVBoxLayout;
+        right->addWidget(safeguards);
+        right->addWidget(temporary);
+        right->addStretch();
+        layout->addLayout(left);
+        layout->addLayout(right);
+    }
+
+protected:
+    void BindFields() override
+    {
+        TSensorSettings& s = dynamic_cast<TKMQ12&>(*Module()).Sensor().Settings();
+        Binder().Bind(FLow, 0, 60, [&s] { return s.LowTemperatureAlarm; },
+                      [&s](double v) { s.LowTemperatureAlarm = v; });
+        Binder().Bind(FHigh, 0, 60, [&s] { return s.HighTemperatureAlarm; },
+                      [&s](double v) { s.HighTemperatureAlarm = v; });
+        Binder().Bind(FHysteresis, 0, 15, [&s] { return s.Hysteresis; }, [&s](double v) { s.Hysteresis = v; });
+        Binder().Bind(FBoost, 0, 10, [&s] { return s.BoostDifference; }, [&s](double v) { s.BoostDifference = v; });
+        Binder().Bind(FMinSwitching, 0, 254, [&s] { return s.MinSwitchingTime; },
+                      [&s](int v) { s.MinSwitchingTime = v; });
+        Binder().Bind(FCalibration, -8, 7.5, [&s] { return s.CalibrationFactor; },
+                      [&s](double v) { s.CalibrationFactor = v; });
+        Binder().Bind(FUnjamHeater, [&s] { return s.UnjamHeaterValve; }, [&s](bool v) { s.UnjamHeaterValve = v; });
+        Binder().Bind(FUnjamPump, [&s] { return s.UnjamPump; }, [&s](bool v) { s.UnjamPump = v; });
+        // Each part replaces only its own share of the minutes, so the parts the user left keep theirs.
+        Binder().Bind(FDays, 0, 44, [&s] { return SleepDays(s.SleepTime); },
+                      [&s](int v) { s.SleepTime = v * 1440 + s.SleepTime % 1440; });
+        Binder().Bind(FHours, 0, 23, [&s] { return SleepHours(s.SleepTime); },
+                      [&s](int v) { s.SleepTime += (v - SleepHours(s.SleepTime)) * 60; });
+        Binder().Bind(FMinutes, 0, 59, [&s] { return SleepMinutes(s.SleepTime); },
+                      [&s](int v) { s.SleepTime += v - SleepMinutes(s.SleepTime); });
+    }
+
+private:
+    QDoubleSpinBox* FLow;
+    QDoubleSpinBox* FHigh;
+    QDoubleSpinBox* FHysteresis;
+    QDoubleSpinBox* FBoost;
+    QSpinBox* FMinSwitching;
+    QDoubleSpinBox* FCalibration;
+    QCheckBox* FUnjamHeater;
+    QCheckBox* FUnjamPump;
+    QSpinBox* FDays;
+    QSpinBox* FHours;
+    QSpinBox* FMinutes;
+};
+
+} // namespace
+
+TConfigFormTS::TConfigFormTS(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings), FStatusTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("TConfigFormTS"));
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pcMain"));
+    SetHeadPageControl(pages);
+    auto* general = new TSensorGeneralPage;
+    auto* autoSend = new TAutoSendFrame;
+    autoSend->SetInterface(dynamic_cast<TKMQ12&>(module).Sensor());
+    auto* communication = new QWidget;
+    auto* communicationLayout = new QVBoxLayout(communication);
+    communicationLayout->addWidget(autoSend);
+    communicationLayout->addStretch();
+    auto* advanced = new TSensorAdvancedPage;
+    pages->addTab(general, TsText("General"));
+    pages->addTab(communication, TsText("Communication"));
+    pages->addTab(advanced, TsText("Advanced"));
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+    DeclarePart(general, general);
+    DeclarePart(communication, autoSend);
+    DeclarePart(advanced, advanced);
+
+    FStatusTimer->setObjectName(QStringLiteral("tmrStatus"));
+    connect(FStatusTimer, &QTimer::timeout, this, [this] { StatusTick(); });
+    FStatusTimer->start(StatusInterval);
+}
+
+void TConfigFormTS::Load()
+{
+    if (Online())
+        dynamic_cast<TKMQ12&>(Module()).Sensor().RequestStatus();
+}
+
+bool TConfigFormTS::Online() const
+{
+    return Module().Quorix() && Module().Quorix()->Online();
+}
+
+void TConfigFormTS::StatusTick()
+{
+    if (Online())
+        Module().RequestSensorStatus();
+    else
+        FStatusTimer->stop();
+}
+
+} // namespace Quorix
