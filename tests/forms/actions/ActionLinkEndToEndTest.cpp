@@ -39,15 +39,6 @@ class ActionLinkEndToEndTest : public TMainFormFixture
 protected:
     ~ActionLinkEndToEndTest() override { SetDialogAnswerer({}); }
 
-    static bool Trigger(TMainForm& form, TCommandId id)
-    {
-        form.UpdateActionStates();
-        if (!form.Action(id)->isEnabled())
-            return false;
-        form.Action(id)->trigger();
-        return true;
-    }
-
     TSimulatedTcpBus Bus;
 };
 

@@ -90,14 +90,7 @@ protected:
         Relays->Serialize();
     }
 
-    bool Trigger(TCommandId id)
-    {
-        Form->UpdateActionStates();
-        if (!Form->Action(id)->isEnabled())
-            return false;
-        Form->Action(id)->trigger();
-        return true;
-    }
+    bool Trigger(TCommandId id) { return TMainFormFixture::Trigger(*Form, id); }
 
     QTreeView& View(TActionPane pane) const { return Form->ActionPanes().View(pane); }
     TActionPaneModel& Model(TActionPane pane) const { return Form->ActionPanes().Model(pane); }

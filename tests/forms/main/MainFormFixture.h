@@ -39,6 +39,16 @@ public Q_SLOTS:
 class TMainFormFixture : public ProjectFixture
 {
 protected:
+    // Triggers the main window's command the way a user can: only while its rule enables it.
+    static bool Trigger(Quorix::TMainForm& form, Quorix::TCommandId id)
+    {
+        form.UpdateActionStates();
+        if (!form.Action(id)->isEnabled())
+            return false;
+        form.Action(id)->trigger();
+        return true;
+    }
+
     static void SetUpTestSuite()
     {
         ProjectFixture::SetUpTestSuite();

@@ -91,15 +91,6 @@ protected:
         return module;
     }
 
-    bool Trigger(TMainForm& form, TCommandId id)
-    {
-        form.UpdateActionStates();
-        if (!form.Action(id)->isEnabled())
-            return false;
-        form.Action(id)->trigger();
-        return true;
-    }
-
     TSimulatedTcpBus Bus;
 };
 

@@ -98,15 +98,6 @@ protected:
         memory.CalculateNumChanged();
     }
 
-    static bool Trigger(Quorix::TMainForm& form, Quorix::TCommandId id)
-    {
-        form.UpdateActionStates();
-        if (!form.Action(id)->isEnabled())
-            return false;
-        form.Action(id)->trigger();
-        return true;
-    }
-
     // The write requests that reached the module at the address.
     int WritesTo(uint8_t address) const
     {

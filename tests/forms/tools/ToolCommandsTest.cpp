@@ -68,15 +68,6 @@ protected:
         return form;
     }
 
-    static bool Trigger(TMainForm& form, TCommandId id)
-    {
-        form.UpdateActionStates();
-        if (!form.Action(id)->isEnabled())
-            return false;
-        form.Action(id)->trigger();
-        return true;
-    }
-
     TSimulatedTcpBus Bus;
 };
 
