@@ -10,6 +10,7 @@
 
 #include "app/QxApp/ActionMacros.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxProj/Project.h"
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
