@@ -77,6 +77,19 @@ void TMainForm::BindActionCommands()
     FActionPanes->OnDelete = [this] { Action(TCommandId::actDeleteAction)->trigger(); };
     FActionPanes->OnSelectionChanged = [this] { ScheduleUpdate(); };
     FActionPanes->OnRefill = [this] { RefreshActionPanes(); };
+    // A double click on one channel of the module tree adds a link to it (one on a module
+    // configures the module).
+    connect(FTree, &QTreeView::doubleClicked, this, [this] {
+        if (FSelection.Channels.size() != 1 || !FSelection.Modules.empty())
+            return;
+        if (FSelection.Channel()->GetActionType().IsEmpty()) {
+            ShowError(Tr("QxMain", "This channel cannot be used to configure actions"));
+            return;
+        }
+        UpdateActionStates();
+        if (Action(TCommandId::actAddAction)->isEnabled())
+            Action(TCommandId::actAddAction)->trigger();
+    });
     BindMacroCommands();
     InstallTreeDragDrop();
 }

@@ -36,6 +36,7 @@ namespace {
 constexpr uint8_t RelayAddress = 0x11;
 constexpr uint8_t OtherRelayAddress = 0x13;
 constexpr uint8_t ButtonAddress = 0x21;
+constexpr uint8_t BlindAddress = 0x15;
 
 std::vector<uint8_t> Image(const TModule& module)
 {
@@ -72,6 +73,7 @@ protected:
             AddModule(project, TModuleType::KMQ16, 0x1409, RelayAddress);
             AddModule(project, TModuleType::KMQ16, 0x1409, OtherRelayAddress);
             AddModule(project, TModuleType::KMQ01, 0x0819, ButtonAddress);
+            AddModule(project, TModuleType::KMQ29, 0x2205, BlindAddress);
             ASSERT_TRUE(project.Save(false));
         }
         Form = MakeForm({"QuorixLink", file});
@@ -81,6 +83,10 @@ protected:
         Buttons = Form->Project().Modules().GetByAddress(ButtonAddress);
         Relay = Relays->Channels().Item(1);
         Button = Buttons->Channels().Item(1);
+        for (TChannel* channel : Form->Project().Modules().GetByAddress(BlindAddress)->Channels())
+            if (!Blind && channel->GetChannelType() == TChannelType::chBlindV2)
+                Blind = channel;
+        ASSERT_NE(Blind, nullptr);
         const auto actions = GetChannelActions(ActionsLoader, *Relay);
         for (const TQuorixAction* action : *actions)
             if (!Link && action->AppliesToBuild(Relays->Build()))
@@ -109,6 +115,46 @@ protected:
         return rows;
     }
 
+    // A user's double click: a click, then the double click (item views take a double click only
+    // on the row that was pressed).
+    static void DoubleClick(QTreeView& view, const QModelIndex& index)
+    {
+        const QPoint point = view.visualRect(index).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, point);
+    }
+
+    // A drag of the source's tree node over the target's (none: the project's root) as the window
+    // system delivers it to the tree: entering, moving and then dropping or leaving. Whether the
+    // tree took every step.
+    bool Drag(TChannel* source, TChannel* target, Qt::DropAction effect, bool drop)
+    {
+        Form->SelectChannelNode(source);
+        QTreeView& tree = Form->Tree();
+        const QModelIndex node = Form->TreeProxy().mapFromSource(target ? Form->TreeModel().IndexOfChannel(target)
+                                                                        : Form->TreeModel().RootIndex());
+        tree.scrollTo(node);
+        const QPoint point = tree.visualRect(node).center();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QMimeData data;
+        QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragLeaveEvent leave;
+        QDropEvent* const steps[] = {&enter, &move, &dropped};
+        bool taken = true;
+        for (QDropEvent* step : steps) {
+            if (step == &dropped && !drop)
+                break;
+            step->setDropAction(effect);
+            QCoreApplication::sendEvent(tree.viewport(), step);
+            taken = taken && step->isAccepted();
+        }
+        if (!drop)
+            QCoreApplication::sendEvent(tree.viewport(), &leave);
+        return taken;
+    }
+
     void SelectLink(TActionPane pane, const TChannelAction* link)
     {
         Form->ActionPanes().SelectLink(pane, link);
@@ -121,6 +167,7 @@ protected:
     TModule* Buttons = nullptr;
     TChannel* Relay = nullptr;
     TChannel* Button = nullptr;
+    TChannel* Blind = nullptr;
     TChannelAction* Link = nullptr;
     int32_t Id = 0;
 };
@@ -254,6 +301,99 @@ TEST_F(ActionPanesTest, EditMovesTheLinkToAnotherModuleOnlyWhenTheNewListHasRoom
     // Both modules are serialised.
     EXPECT_NE(Image(*Relays), oldImage);
     EXPECT_NE(Image(*OtherRelays), newImage);
+}
+
+TEST_F(ActionPanesTest, DoubleClickOnATreeChannelAddsALinkToIt)
+{
+    Open();
+    Form->resize(1366, 768);
+    Form->show();
+    QString title;
+    TChannel* initiator = nullptr;
+    SetDialogAnswerer([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<TActionDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        initiator = dialog->Initiator();
+        dialog->reject();
+    });
+    const auto doubleClick = [&](TChannel* channel) {
+        Form->SelectChannelNode(channel);
+        const QModelIndex node = Form->TreeProxy().mapFromSource(Form->TreeModel().IndexOfChannel(channel));
+        Form->Tree().scrollTo(node);
+        DoubleClick(Form->Tree(), node);
+    };
+    doubleClick(Button);
+    EXPECT_EQ(title, "Add Action");
+    EXPECT_EQ(initiator, Button);
+
+    // A channel that takes part in no action says so.
+    title.clear();
+    Relay->SetActionType({});
+    doubleClick(Relay);
+    EXPECT_TRUE(title.isEmpty());
+    EXPECT_EQ(Messages, QStringList{"This channel cannot be used to configure actions"});
+}
+
+// Drags over the module tree: the tree's selection is the source, the node under the pointer the
+// target (the project's root is none).
+TEST_F(ActionPanesTest, DragsAreTakenOnlyWhereALinkCanBeMade)
+{
+    Open();
+    Form->resize(1366, 768);
+    Form->show();
+    TChannel* other = OtherRelays->Channels().Item(1);
+    TChannel* otherButton = Buttons->Channels().Item(2);
+    ASSERT_TRUE(Blind->IsType(TActionType::atSubject) && !Blind->IsType(TActionType::atInitiator));
+    ASSERT_TRUE(Button->IsType(TActionType::atInitiator) && !Button->IsType(TActionType::atSubject));
+    struct Case
+    {
+        const char* Name;
+        TChannel* Source;
+        TChannel* Target;
+        Qt::DropAction Effect;
+        bool Taken;
+    };
+    for (const Case& c : {Case{"copy between relays", Relay, other, Qt::CopyAction, true},
+                          Case{"copy between channels that share no action type", Blind, Button, Qt::CopyAction, false},
+                          Case{"link from a subject onto an initiator", Blind, Button, Qt::MoveAction, true},
+                          Case{"link from an initiator onto a subject", Button, Blind, Qt::MoveAction, true},
+                          Case{"link between two initiators", Button, otherButton, Qt::MoveAction, false},
+                          Case{"onto itself", Relay, Relay, Qt::CopyAction, false},
+                          Case{"onto the project", Relay, nullptr, Qt::CopyAction, false}})
+        EXPECT_EQ(Drag(c.Source, c.Target, c.Effect, false), c.Taken) << c.Name;
+}
+
+// Drops act once the drag has ended: a subject dropped onto an initiator opens the action dialog
+// with the dropped-on channel as initiator; a copy copies the links.
+TEST_F(ActionPanesTest, DropsLinkOrCopyOnceTheDragHasEnded)
+{
+    Open();
+    Form->resize(1366, 768);
+    Form->show();
+    bool opened = false;
+    TChannel* initiator = nullptr;
+    TChannel* subject = nullptr;
+    SetDialogAnswerer([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<TActionDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        opened = true;
+        initiator = dialog->Initiator();
+        subject = dialog->Subject();
+        dialog->reject();
+    });
+    EXPECT_TRUE(Drag(Blind, Button, Qt::MoveAction, true));
+    EXPECT_FALSE(opened) << "no window opens while the drag runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 10000));
+    EXPECT_EQ(initiator, Button);
+    EXPECT_EQ(subject, Blind);
+
+    // A copy gives the dropped-on relay the dragged relay's links.
+    TChannel* other = OtherRelays->Channels().Item(1);
+    EXPECT_TRUE(Drag(Relay, other, Qt::CopyAction, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->Actions().Contains(Button, Id); }, 10000));
+    EXPECT_EQ(Messages, QStringList{"Are you sure you want to copy 1 action(s) to the channel(s)?"});
+    EXPECT_TRUE(Relay->Actions().Contains(Button, Id));
 }
 
 TEST_F(ActionPanesTest, DropRules)

@@ -1,12 +1,14 @@
 // The main window's detector page and the detection dialog against the simulated bus.
 #include "MainFormFixture.h"
 
+#include "forms/actions/ActionDialog.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/main/DetectionDialog.h"
 #include "forms/main/DetectorPage.h"
 #include "forms/models/DetectorTreeModel.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -167,6 +169,23 @@ TEST_F(DetectorPageTest, NodesJumpRenameOnlyByNameAndClear)
     page.Tree().setCurrentIndex(channelNode);
     ASSERT_EQ(form->Selection().Channels.size(), 1u);
     EXPECT_EQ(form->Selection().Channels.front(), button);
+
+    // A double click adds a link to the channel the jump selected.
+    TChannel* initiator = nullptr;
+    SetDialogAnswerer([&](QDialog& shown) {
+        if (auto* dialog = dynamic_cast<TActionDialog*>(&shown))
+            initiator = dialog->Initiator();
+        shown.reject();
+    });
+    form->resize(1280, 720);
+    form->show();
+    page.Tree().expandAll();
+    // Item views take a double click only on the row that was pressed.
+    const QPoint point = page.Tree().visualRect(channelNode).center();
+    QTest::mouseClick(page.Tree().viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(page.Tree().viewport(), Qt::LeftButton, {}, point);
+    SetDialogAnswerer({});
+    EXPECT_EQ(initiator, button);
 
     // Only the name accepts editing: an address typed into "Addr." is no caption.
     TDetectorTreeModel& model = page.Model();
