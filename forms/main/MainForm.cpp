@@ -205,6 +205,8 @@ TMainForm::~TMainForm()
     FTreeModel = nullptr;
     FTreeProxy = nullptr;
     delete std::exchange(FDetectorPage, nullptr);
+    // The panes' rows point into the project's channels.
+    FActionPanes->Clear();
     FProject.reset();
 }
 

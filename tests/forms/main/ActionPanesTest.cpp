@@ -23,10 +23,13 @@
 #include "support/Screenshots.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+
+#include <cmath>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -201,6 +204,28 @@ TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(Model(TActionPane::apInitiator).index(0, 1).data().toString().startsWith(
         QString::number(action->ActionMap()->Id()) + QStringLiteral(". ")));
+}
+
+TEST_F(ActionPanesTest, AResizedColumnIsStoredAndKeptThroughRefills)
+{
+    Open();
+    Form->resize(1366, 768);
+    Form->show();
+    Form->SelectModuleNode(Relays);
+    QHeaderView& header = *View(TActionPane::apSubject).header();
+    const int width = header.sectionSize(1) + 40;
+    header.resizeSection(1, width);
+    EXPECT_EQ(Settings.ColumnWidth(1), width);
+
+    Form->SelectChannelNode(Button);
+    Form->ActionPanes().SetStyle(TActionViewStyle::vsSimple);
+    Form->SelectModuleNode(Relays);
+    View(TActionPane::apSubject).sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(header.sectionSize(1), width);
+    // No column is narrower than three tenths of its pane.
+    EXPECT_EQ(header.minimumSectionSize(), int(std::lround(View(TActionPane::apSubject).width() * 0.3)));
+    // The window is freed with a sorted pane full of rows that point into the project: it lets go
+    // of them before the project's channels go (the sanitizer sees the order).
 }
 
 TEST_F(ActionPanesTest, DeleteTakesTheInitiatorPaneFirstAndSerialises)
