@@ -31,6 +31,8 @@ namespace {
 
 const char* const CounterAlarmContext = "CounterAlarmDialog";
 constexpr double MaxLevel = 4294967295.0;
+// The captions of both level grids share one column width, so the edits line up.
+constexpr int LabelColumnWidth = 210;
 
 template <typename TWidget>
 TWidget* NamedControl(TWidget* widget, const char* name)
@@ -124,6 +126,7 @@ TCounterAlarmDialogBase::TCounterAlarmDialogBase(bool extended)
     grid->addWidget(new QLabel(Tr(CounterAlarmContext, "Alarm is using counter channel")), row, 0);
     grid->addWidget(FCounterName, row++, 1, 1, 2);
     grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, LabelColumnWidth);
     grid->setColumnMinimumWidth(2, 40);
 
     auto* deactivation = new QGridLayout(FDeactivationPanel);
@@ -142,6 +145,7 @@ TCounterAlarmDialogBase::TCounterAlarmDialogBase(bool extended)
         deactivation->addWidget(FDeactivationDelay, row++, 1, 1, 2);
     }
     deactivation->setColumnStretch(1, 1);
+    deactivation->setColumnMinimumWidth(0, LabelColumnWidth);
     deactivation->setColumnMinimumWidth(2, 40);
 
     auto* layout = new QVBoxLayout(this);

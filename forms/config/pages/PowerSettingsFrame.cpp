@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Quorix {
 
 namespace {
@@ -34,6 +36,8 @@ const char* const PowerSettingsContext = "PowerSettingsFrame";
 constexpr int RowKindRole = Qt::UserRole + 1;
 // Counter names, pulses and alarms are kept from this build of the 7-input module on.
 constexpr int FirstCounterTextsBuild = 0x1324;
+// Alarm rows show their sentence on several lines of at most this many characters.
+constexpr int AlarmTextColumns = 48;
 
 QAction* CaptionAction(QObject* owner, const QString& caption)
 {
@@ -68,12 +72,10 @@ TPowerSettingsFrame::TPowerSettingsFrame(QWidget* parent)
         action->setEnabled(false);
 
     FTree->setRootIsDecorated(true);
-    FTree->setWordWrap(true);
+    FTree->setWordWrap(false);
     FTree->setUniformRowHeights(false);
     FTree->setContextMenuPolicy(Qt::PreventContextMenu);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    FTree->setStyleSheet(QStringLiteral("QTreeView::item { padding-top: 5px; padding-bottom: 5px; "
-                                        "border-bottom: 1px solid palette(midlight); }"));
     FTree->header()->resizeSection(0, 240);
 
     auto* counters = new QWidget;
@@ -158,8 +160,13 @@ QTreeWidgetItem* TPowerSettingsFrame::AddRow(QTreeWidgetItem* parent, TRowKind k
         item->setText(0, dynamic_cast<IEnergyCounterAlarmChannelCaption&>(*channel).GetAlarmCaption());
         const TEnergyCounterAlarm& alarm = dynamic_cast<IEnergyCounterAlarm&>(*channel).GetEnergyCounterAlarm();
         TChannel* counter = CounterOfAlarm(*channel);
-        item->setText(1, alarm.Enabled() && counter ? DescribeEnergyCounterAlarm(*counter, alarm) : QStringLiteral("-"));
+        item->setText(1, alarm.Enabled() && counter ? WrapAtBlanks(DescribeEnergyCounterAlarm(*counter, alarm), AlarmTextColumns)
+                                                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                                    : QStringLiteral("-"));
     }
+    // The height the row's text needs, plus 10 pixels.
+    const int lines = int(std::max(item->text(0).count(QLatin1Char('\n')), item->text(1).count(QLatin1Char('\n')))) + 1;
+    item->setSizeHint(0, QSize(1, lines * FTree->fontMetrics().lineSpacing() + 10));
     return item;
 }
 
