@@ -3,6 +3,7 @@
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/ClockModuleWindow.h"
+#include "forms/config/windows/CounterInputWindows.h"
 #include "forms/config/windows/DaliWindow.h"
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
@@ -156,7 +157,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormEL", NotBuiltYet},
     {"TConfigFormGP", NotBuiltYet},
     {"TConfigFormIN", &Make<TConfigFormIN>},
-    {"TConfigFormIN_V2", NotBuiltYet},
+    {"TConfigFormIN_V2", &Make<TConfigFormIN_V2>},
     {"TConfigFormIR", &Make<TConfigFormIR>},
     {"TConfigFormKP", NotBuiltYet},
     {"TConfigFormMETEO", NotBuiltYet},
@@ -181,7 +182,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ52", NotBuiltYet},
     {"TConfigFormQ54", &Make<TConfigFormQ54>},
     {"TConfigFormQ58_20", &Make<TConfigFormQ58_20>},
-    {"TConfigFormQ60_20", NotBuiltYet},
+    {"TConfigFormQ60_20", &Make<TConfigFormQ60_20>},
     {"TConfigFormQ76", &Make<TConfigFormQ76>},
     {"TConfigFormQ76_V2", &Make<TConfigFormQ76_V2>},
     {"TConfigFormQ77_20", NotBuiltYet},

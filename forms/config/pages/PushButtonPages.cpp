@@ -168,6 +168,13 @@ void TPushButtonConfigForm::Save()
         NameEdited(i);
 }
 
+void TPushButtonConfigForm::RefreshCaptions()
+{
+    for (int i = 0; i < int(FChannels.size()); ++i)
+        if (!FRows[i].Name->isModified())
+            FRows[i].Name->setText(FChannels[std::size_t(i)]->GetCaption());
+}
+
 void TPushButtonConfigForm::RefreshResponseTimes()
 {
     TModule& module = *Module();

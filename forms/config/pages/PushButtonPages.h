@@ -32,6 +32,8 @@ public:
 
     // The response-time lists, again from the channels' modes.
     void RefreshResponseTimes();
+    // The names, again from the channels (after another page renamed one); a name being typed stays.
+    void RefreshCaptions();
 
     void ModuleAssigned() override;
     void Load() override;

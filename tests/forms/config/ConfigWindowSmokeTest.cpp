@@ -68,6 +68,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMDALI_20, 0x2227},
     {TModuleType::KMQ29_20, 0x1933},
     {TModuleType::KMQ29_20, 0x1934},
+    {TModuleType::KMQ34, 0x1324},
+    {TModuleType::KMQ60_20, 0x2603},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.

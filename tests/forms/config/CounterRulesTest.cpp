@@ -1,0 +1,55 @@
+// The counter rules as tables: "Auto" deactivation, valid levels, conditions per build and the
+// wind-speed pulses.
+#include "forms/config/pages/CounterRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+
+namespace {
+
+TEST(CounterRules, AutoDeactivationKeepsTwoPercentOrTwoBetweenTheLevelsWithinTheEditsRange)
+{
+    struct TCase
+    {
+        bool Extended;
+        uint8_t Flag;
+        uint32_t Activation;
+        uint32_t Minimum;
+        uint32_t Maximum;
+        std::optional<uint32_t> Expected;
+    };
+    const TCase cases[] = {
+        {false, 0, 1000, 0, 100000, 980u}, {false, 0, 50, 0, 100000, 48u},   {false, 0, 50, 49, 100000, 49u},
+        {false, 1, 1000, 0, 100000, 1020u}, {false, 1, 50, 0, 100000, 52u}, {false, 1, 1000, 0, 1010, 1010u},
+        {false, 2, 1000, 0, 100000, std::nullopt}, {true, 0, 1000, 0, 100000, 0u}, {true, 1, 1000, 0, 100000, 0u},
+        {true, 2, 1000, 0, 100000, 980u}, {true, 3, 50, 0, 100000, 52u},      {true, 4, 1000, 0, 100000, 1020u},
+        {false, 0, 1, 0, 100000, 0u},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(AutoDeactivation(c.Extended, c.Flag, c.Activation, c.Minimum, c.Maximum), c.Expected)
+            << c.Extended << " flag " << int(c.Flag) << " at " << c.Activation;
+}
+
+TEST(CounterRules, LevelsConditionsAndWindSpeedPulses)
+{
+    EXPECT_TRUE(AlarmLevelsValid(false, 0, 1000, 1000));
+    EXPECT_FALSE(AlarmLevelsValid(false, 1, 1000, 1000));
+    EXPECT_FALSE(AlarmLevelsValid(true, 0, 0, 0));
+    EXPECT_TRUE(AlarmLevelsValid(true, 1, 1, 0));
+    EXPECT_TRUE(AlarmLevelsValid(true, 4, 10, 20));
+    EXPECT_FALSE(AlarmLevelsValid(true, 4, 20, 10));
+
+    EXPECT_EQ(CounterConditionCount(false, 0), 3);
+    EXPECT_EQ(CounterConditionCount(true, 0x2602), 4);
+    EXPECT_EQ(CounterConditionCount(true, 0x2603), 5);
+
+    const std::pair<const char*, std::optional<uint16_t>> winds[] = {
+        {"2,5", 250}, {"2.5", 250}, {" 2.5 ", 250}, {"", 0}, {"wind", 0}, {"655.35", 65535}, {"655.36", std::nullopt},
+        {"-1", std::nullopt},
+    };
+    for (const auto& [text, pulses] : winds)
+        EXPECT_EQ(WindSpeedPulses(QString::fromUtf8(text)), pulses) << text;
+}
+
+} // namespace
