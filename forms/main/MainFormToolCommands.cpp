@@ -3,6 +3,7 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/firmware/FirmwareUpgradeForm.h"
+#include "forms/common/RestartingModuleDialog.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DateTimeDialog.h"
@@ -51,6 +52,10 @@ void TMainForm::BindToolCommands()
         ExecDialog(form);
     });
     BindCommand(C::actRequestTime, [this] { ShowModuleTime(); });
+    BindCommand(C::actRestartModule, [this] {
+        if (TModule* module = FSelection.Module())
+            RestartModule(this, *module);
+    });
     BindCommand(C::actManuals, [this] { ShowManuals(); });
 }
 
@@ -148,11 +153,13 @@ void TMainForm::ResetToFactoryDefaults()
         }
     }
     bool synchronize = false;
+    bool restart = false;
     {
         TFactoryDefaultDialog dialog(this, FProject->Online());
         if (ExecDialog(dialog) != QDialog::Accepted || modules.empty())
             return;
         synchronize = dialog.GetSynchronize();
+        restart = dialog.GetRestart();
     }
     for (TModule* module : modules) {
         FProject->ClearModuleConnections(module);
@@ -187,6 +194,12 @@ void TMainForm::ResetToFactoryDefaults()
             LockAllChannels(*module, false);
             SetProgramStepsEnabled(*module, true);
         }
+    }
+    // Only modules that the firmware loader can upgrade have the bootloader that restarts them.
+    if (restart && FFirmware && FFirmware->IsFirmwareAvailable()) {
+        for (TModule* module : modules)
+            if (FFirmware->CanUpgrade(module->TypeId(), uint16_t(module->Build())))
+                RestartModule(this, *module);
     }
     FTree->viewport()->update();
 }

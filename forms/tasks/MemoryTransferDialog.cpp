@@ -414,14 +414,28 @@ void TMemoryTransferDialog::Finish(DialogCode result)
     done(result);
 }
 
-void WriteAllMemory(QWidget* owner, TModule& module)
+namespace {
+
+void RunMemoryWrite(QWidget* owner, TModule& module, bool onlyChanges)
 {
     TMemoryTransferDialog dialog(owner);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.SetModules({&module});
     dialog.SetMode(TTransferMode::tmWrite);
-    dialog.SetOnlyWriteChanges(false);
+    dialog.SetOnlyWriteChanges(onlyChanges);
     ExecDialog(dialog);
+}
+
+} // namespace
+
+void WriteAllMemory(QWidget* owner, TModule& module)
+{
+    RunMemoryWrite(owner, module, false);
+}
+
+void WriteChangedMemory(QWidget* owner, TModule& module)
+{
+    RunMemoryWrite(owner, module, true);
 }
 
 } // namespace Quorix

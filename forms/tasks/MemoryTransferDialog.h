@@ -132,5 +132,7 @@ private:
 
 // Writes every writable byte of the module's image through the transfer window, modal to owner.
 void WriteAllMemory(QWidget* owner, TModule& module);
+// The same for only the bytes that changed since the module last confirmed them.
+void WriteChangedMemory(QWidget* owner, TModule& module);
 
 } // namespace Quorix

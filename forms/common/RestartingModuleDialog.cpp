@@ -1,0 +1,52 @@
+#include "forms/common/RestartingModuleDialog.h"
+
+#include "Quorix/Core/Module/ModuleSoftReset.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
+
+#include <QDialog>
+
+namespace Quorix {
+
+namespace {
+const char* const RestartingContext = "RestartingModuleDialog";
+}
+
+TRestartingModuleDialog::TRestartingModuleDialog(QWidget* parent)
+    : FWait(parent, Tr(RestartingContext, "Restarting module"), Tr(RestartingContext, "Restarting module.. Please wait."))
+{
+    FWait.Dialog().setObjectName(QStringLiteral("RestartingModuleDialog"));
+    FResetDone.setSingleShot(true);
+    FResetDone.setInterval(ResetDoneDelay);
+    QObject::connect(&FResetDone, &QTimer::timeout, &FWait.Dialog(), [this] { FWait.Finish(); });
+}
+
+TRestartingModuleDialog::~TRestartingModuleDialog() = default;
+
+void TRestartingModuleDialog::SetModule(TModule* module)
+{
+    FSoftReset.reset();
+    FModule = module;
+    if (!module)
+        return;
+    FSoftReset = std::make_unique<TModuleSoftReset>(*module);
+    FSoftReset->OnReset = [this](TModuleSoftReset*) { FResetDone.start(); };
+}
+
+void TRestartingModuleDialog::Execute()
+{
+    if (!FSoftReset)
+        throw Exception(Tr(RestartingContext, "No module assigned to reset"));
+    FSoftReset->Reset();
+    FWait.Run(0);
+    FResetDone.stop();
+}
+
+void RestartModule(QWidget* parent, TModule& module)
+{
+    TRestartingModuleDialog dialog(parent);
+    dialog.SetModule(&module);
+    dialog.Execute();
+}
+
+} // namespace Quorix

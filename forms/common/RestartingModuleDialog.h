@@ -1,0 +1,53 @@
+#pragma once
+
+#include "forms/common/ModalWait.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace Quorix {
+
+class TModule;
+class TModuleSoftReset;
+
+// "Restarting module": restarts one module through its bootloader and waits, modally, until the
+// restart is over. The module's own power-up fallback ends the restart of a module that never
+// answers, so the wait always ends.
+class TRestartingModuleDialog
+{
+public:
+    // The dialog closes this long after the restart reported that it is over.
+    static constexpr int ResetDoneDelay = 100;
+
+    explicit TRestartingModuleDialog(QWidget* parent = nullptr);
+    ~TRestartingModuleDialog();
+    TRestartingModuleDialog(const TRestartingModuleDialog&) = delete;
+    TRestartingModuleDialog& operator=(const TRestartingModuleDialog&) = delete;
+
+    TModule* Module() const { return FModule; }
+    // Makes the restart of the module (nullptr: none).
+    void SetModule(TModule* module);
+    TModuleSoftReset* SoftReset() const { return FSoftReset.get(); }
+    QDialog& Dialog() { return FWait.Dialog(); }
+
+    // Starts the restart and waits for its end; raises "No module assigned to reset" without a
+    // module.
+    void Execute();
+
+private:
+    TModalWait FWait;
+    // Started by the restart's end; its tick closes the wait once the restart's handler has
+    // returned, so the restart is never destroyed from inside its own event.
+    QTimer FResetDone;
+    TModule* FModule = nullptr;
+    std::unique_ptr<TModuleSoftReset> FSoftReset;
+};
+
+// Restarts the module behind the modal "Restarting module" wait.
+void RestartModule(QWidget* parent, TModule& module);
+
+} // namespace Quorix

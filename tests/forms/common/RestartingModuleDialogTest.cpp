@@ -1,0 +1,63 @@
+// The restart wait: it needs a module, and a module that never answers still ends it.
+#include "forms/common/RestartingModuleDialog.h"
+
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Core/Module/ModuleSoftReset.h"
+#include "support/ExceptionMessage.h"
+#include "support/Screenshots.h"
+#include "support/SimulatedBootloader.h"
+#include "support/SimulatedInstallation.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+TEST(RestartingModuleDialog, NeedsAModule)
+{
+    TRestartingModuleDialog dialog;
+    EXPECT_EQ(MessageOf([&] { dialog.Execute(); }), "No module assigned to reset");
+    EXPECT_FALSE(dialog.Dialog().isVisible());
+}
+
+TEST(RestartingModuleDialog, ClosesAfterTheRestartWhetherOrNotTheModuleAnswered)
+{
+    RegisterModelClasses();
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "answering");
+        TSimulatedInstallation sim(TSimulatedTransport::stLoop);
+        TSimulatedBootloaders bootloaders(sim.Simulated);
+        TSimulatedModule& simulated =
+            sim.Simulated.Add(TSimulatedModule(TModuleType::KMQ16, 0x21, 0x1021, 0x1409, 0, std::vector<uint8_t>(0x100, 0xFF)));
+        TSimulatedBootloader& bootloader = bootloaders.Add(simulated);
+        ASSERT_TRUE(sim.Connect(0));
+        std::unique_ptr<TModule> model = TModuleFactory::CreateModule(TModuleType::KMQ16);
+        model->Addresses().SetMainAddress(0x21);
+        model->SetSerial(0x1021);
+        TModule& module = *sim.Installation.Modules().Add(std::move(model));
+        ASSERT_TRUE(sim.Detect(0x21, 0x21, 1, 10000));
+        bootloader.Silent = silent;
+
+        TRestartingModuleDialog dialog;
+        dialog.SetModule(&module);
+        dialog.SoftReset()->SetResetTime(silent ? 50 : 10000);
+        bool shown = false;
+        QTimer::singleShot(0, &dialog.Dialog(), [&] {
+            shown = dialog.Dialog().isVisible();
+            if (!silent)
+                SaveScreenshot(dialog.Dialog(), "RestartingModuleDialog");
+        });
+        dialog.Execute();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(dialog.Dialog().isVisible());
+        EXPECT_EQ(dialog.SoftReset()->Succeeded(), !silent);
+        EXPECT_EQ(bootloader.Entries(), silent ? 0 : 1);
+    }
+}
