@@ -16,6 +16,7 @@ TRestartingModuleDialog::TRestartingModuleDialog(QWidget* parent)
     : FWait(parent, Tr(RestartingContext, "Restarting module"), Tr(RestartingContext, "Restarting module.. Please wait."))
 {
     FWait.Dialog().setObjectName(QStringLiteral("RestartingModuleDialog"));
+    FWait.Dialog().setMinimumWidth(300);
     FResetDone.setSingleShot(true);
     FResetDone.setInterval(ResetDoneDelay);
     QObject::connect(&FResetDone, &QTimer::timeout, &FWait.Dialog(), [this] { FWait.Finish(); });

@@ -220,6 +220,7 @@ TCap1188CalibFrame::TCap1188CalibFrame(QWidget* parent)
         auto* edit = new TCapThresholdEdit;
         edit->setObjectName(QStringLiteral("edtThreshold%1").arg(i + 1));
         edit->setRange(0, MaxThreshold);
+        edit->setMaximumWidth(80);
         connect(edit->Editor(), &QLineEdit::textChanged, this, [this](const QString& text) { ThresholdChange(text); });
         connect(edit, &QSpinBox::valueChanged, this, [this] { Gather(); });
         thresholdRows->addRow(Tr(TouchContext, "Button %1").arg(i + 1), edit);

@@ -7,8 +7,11 @@
 #include "forms/tools/ModuleTimeForm.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 
+#include "support/FirmwareImages.h"
+#include "support/FirmwareLibrary.h"
 #include "support/ModalWindows.h"
 #include "support/SampleImages.h"
+#include "support/SimulatedBootloader.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
 
@@ -16,12 +19,15 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Firmware/Loader.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -36,12 +42,12 @@ class ToolCommandsTest : public TMainFormFixture
 protected:
     ~ToolCommandsTest() override { SetDialogAnswerer({}); }
 
-    // The window over a project of one relay, connected to the simulated bus with its twin; the
-    // relay is selected and, when asked, detected.
-    std::unique_ptr<TMainForm> Connected(bool detect)
+    // The window over a project of one relay, connected to the simulated bus with its twin, which
+    // has a bootloader; the relay is selected and, when asked, detected.
+    std::unique_ptr<TMainForm> Connected(bool detect, const TFirmwareLoader* firmware = nullptr)
     {
-        Bus.Add({TModuleType::KMQ16, ToolsRelay, uint16_t(0x1000 + ToolsRelay), ToolsRelayBuild, 0,
-                 SampleImage(TModuleType::KMQ16, ToolsRelayBuild, ToolsRelay, true)});
+        Bootloaders.Add(Bus.Add({TModuleType::KMQ16, ToolsRelay, uint16_t(0x1000 + ToolsRelay), ToolsRelayBuild, 0,
+                                 SampleImage(TModuleType::KMQ16, ToolsRelayBuild, ToolsRelay, true)}));
         const QString file = Path("Tools.qzp");
         {
             TProject project;
@@ -54,7 +60,8 @@ protected:
             AddModule(project, TModuleType::KMQ16, ToolsRelayBuild, ToolsRelay);
             EXPECT_TRUE(project.Save(false));
         }
-        auto form = MakeForm({"QuorixLink", file});
+        auto form = std::make_unique<TMainForm>(
+            TMainFormContext{Settings, Version, firmware, nullptr, {"QuorixLink", file}, &Discovery});
         form->Action(TCommandId::actQuickConnect)->trigger();
         EXPECT_TRUE(WaitUntil([&] { return form->Project().Online(); }, 10000)) << Messages.join("|").toStdString();
         form->Project().BusWrapper().Bus()->SetSendDelay(0);
@@ -69,6 +76,7 @@ protected:
     }
 
     TSimulatedTcpBus Bus;
+    TSimulatedBootloaders Bootloaders{Bus};
 };
 
 } // namespace
@@ -121,6 +129,60 @@ TEST_F(ToolCommandsTest, FactoryDefaultsNeedADetectedModuleAndWriteItWhenAsked)
     EXPECT_GT(Bus.RequestCount(Cmd::WriteMemory) + Bus.RequestCount(Cmd::WriteMemoryBlock), 0);
     EXPECT_EQ(relay->Caption(), "Kitchen relays");
 }
+
+TEST_F(ToolCommandsTest, RestartModuleRestartsTheSelectedModuleBehindTheWait)
+{
+    auto form = Connected(true);
+    QStringList shown;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        EXPECT_TRUE(RunUntilClosed(dialog));
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actRestartModule));
+    EXPECT_EQ(shown, QStringList{"RestartingModuleDialog"});
+    EXPECT_EQ(Bootloaders.Item(0).Entries(), 1);
+    EXPECT_FALSE(Bootloaders.Item(0).InBootloader());
+}
+
+// true: the firmware catalogue has an image of the relay's type; false: it has none.
+class FactoryDefaultsRestart : public ToolCommandsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(FactoryDefaultsRestart, OnlyAModuleThatTheFirmwareCanUpgradeIsRestarted)
+{
+    QTemporaryDir folder;
+    QString library = folder.filePath("missing.rcc");
+    if (GetParam()) {
+        QString errors;
+        library = MakeFirmwareLibrary(
+            folder.path(),
+            {{"KMQ16",
+              HexText(SyntheticFirmware(ModuleTypeInfo(TModuleType::KMQ16).Processors[0], TModuleType::KMQ16, 0x2000))}},
+            &errors);
+        ASSERT_FALSE(library.isEmpty()) << errors.toStdString();
+    }
+    const TFirmwareLoader firmware(library);
+    ASSERT_TRUE(WaitUntil([&] { return firmware.IsFirmwareAvailable(); }, 20000));
+    auto form = Connected(true, &firmware);
+    form->Project().Modules().GetByAddress(ToolsRelay)->SetWriteProtected(false);
+    QStringList shown;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (auto* defaults = dynamic_cast<TFactoryDefaultDialog*>(&dialog)) {
+            EXPECT_TRUE(defaults->GetRestart());
+            dialog.findChild<QPushButton*>("btnOk")->click();
+        } else {
+            EXPECT_TRUE(RunUntilClosed(dialog));
+        }
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    const int restarts = GetParam() ? 1 : 0;
+    EXPECT_EQ(shown.count("RestartingModuleDialog"), restarts);
+    EXPECT_EQ(Bootloaders.Item(0).Entries(), restarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithOrWithoutImage, FactoryDefaultsRestart, ::testing::Bool());
 
 TEST_F(ToolCommandsTest, HeatingModuleTimeAndManualsOpenTheirWindows)
 {
