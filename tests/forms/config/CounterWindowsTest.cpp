@@ -4,6 +4,8 @@
 
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
+#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/pages/CounterRules.h"
 #include "forms/config/windows/CounterInputWindows.h"
 
 #include "Quorix/Core/Channel/Channels.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
