@@ -231,6 +231,9 @@ void TPowerSettingsExtendedDialog::SetChannel(TChannel* channel)
     if (!windSpeed) {
         const QSignalBlocker silent(FUnitType);
         FUnitType->removeItem(FUnitType->findData(int(TEnergyCounterUnit::cuWindSpeed)));
+        // A stored wind-speed unit shows no entry and is kept.
+        if (unit == TEnergyCounterUnit::cuWindSpeed)
+            FUnitType->setCurrentIndex(-1);
     }
     const QList<QAction*> items = FPresets->menu()->actions();
     for (int i = 0; i < items.size(); ++i)

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -112,6 +113,15 @@ TEST_F(CounterEndToEnd, AnExtendedKilowattHourCounterGetsItsValueInWattHoursAReg
     Apply(input, 1.5, QMessageBox::Yes);
     EXPECT_TRUE(QTest::qWaitFor([this] { return SentCounterValue() >= 0; }, 10000));
     EXPECT_EQ(SentCounterValue(), 1500);
+
+    // The new pulses in the image but not yet written: the module would count with the old ones.
+    module.Serialize();
+    ASSERT_TRUE(module.Memory().HasChanges());
+    TSetConsumptionDialog unsynchronised;
+    unsynchronised.SetChannel(&input);
+    EXPECT_FALSE(unsynchronised.findChild<QWidget*>("pnlWarning")->isHidden());
+    EXPECT_EQ(unsynchronised.findChild<QLabel*>("lblWarning")->text(), "Synchronize required");
+    EXPECT_FALSE(unsynchronised.findChild<QPushButton*>("btnApply")->isEnabled());
 }
 
 TEST_F(CounterEndToEnd, ARegularCounterSendsTheValueAsEntered)

@@ -4,6 +4,8 @@
 
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
+#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/pages/CounterRules.h"
 #include "forms/config/windows/CounterInputWindows.h"
 
 #include "Quorix/Core/Channel/Channels.h"
@@ -21,8 +23,11 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -147,6 +152,17 @@ TEST_F(CounterWindows, ExtendedSettingsOfferWindSpeedFromItsBuildAndReadCommaOrP
         for (std::size_t i = 0; i < presets.size(); ++i)
             EXPECT_EQ(items[int(i)]->isEnabled(), build == 0x2603 || presets[i].UnitType != TEnergyCounterUnit::cuWindSpeed);
     }
+    // A wind-speed unit that an older module's image holds is kept, though the list lacks it.
+    TChannel& older = Input(Q60(0x2602), 0);
+    Settings(older).SetUnitType(TEnergyCounterUnit::cuWindSpeed);
+    Settings(older).SetPulses(250);
+    TPowerSettingsExtendedDialog kept;
+    kept.SetChannel(&older);
+    EXPECT_EQ(kept.findChild<QLineEdit*>("txtWindSpeedPulses")->text(), QLocale().toString(2.5, 'f', 2));
+    kept.findChild<QPushButton*>("btnOk")->click();
+    EXPECT_EQ(Settings(older).UnitType(), TEnergyCounterUnit::cuWindSpeed);
+    EXPECT_EQ(Settings(older).Pulses(), 250);
+
     TChannel& input = Input(Q60(), 1);
     const QStringList& messages = CollectMessages();
     for (const char* text : {"2,5", "2.5"}) {
@@ -225,6 +241,16 @@ TEST_F(CounterWindows, RegularAlarmKeepsAStoredDeactivationAndAutoFollowsTheActi
     EXPECT_EQ(alarm.ConditionFlag(), 1);
     EXPECT_EQ(alarm.OnValue(), 50u);
     EXPECT_EQ(alarm.OffValue(), 52u);
+    EXPECT_EQ(input.GetCaption(), "Push button 1");
+
+    // The alarm's name is the input's: a typed one is kept.
+    TCounterAlarmDialog renamed;
+    renamed.SetAlarmChannel(&input);
+    auto* name = renamed.findChild<QLineEdit*>("txtAlarmName");
+    name->selectAll();
+    QTest::keyClicks(name, "Boiler");
+    renamed.findChild<QPushButton*>("btnOk")->click();
+    EXPECT_EQ(input.GetCaption(), "Boiler");
 }
 
 TEST_F(CounterWindows, ExtendedAlarmConditionsFollowTheBuild)
@@ -389,6 +415,21 @@ TEST_F(CounterWindows, CountersPageActsOnTheSelectedRowsOwnCounter)
     EXPECT_EQ(ChannelOfRow(*tree.selectedItems().front()), &Input(module, 0));
     window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
     SaveScreenshot(*window, "TConfigFormQ60_20_counters");
+    EXPECT_TRUE(Close(*window));
+}
+
+TEST_F(CounterWindows, ANameEditedInTheTreeRenamesTheCounterOrTheAlarmAndTheInputsPage)
+{
+    TKMQ60_20& module = Q60();
+    Count(Input(module, 0), 1000);
+    Couple(AlarmOutput(module, 0), &Input(module, 0));
+    auto window = Open<TConfigFormQ60_20>(module);
+    QTreeWidget& tree = Tree(*window);
+    tree.topLevelItem(1)->setText(0, "Solar");
+    tree.topLevelItem(0)->child(0)->setText(0, "Peak");
+    EXPECT_EQ(dynamic_cast<IEnergyCounterChannelCaption&>(Input(module, 1)).GetCounterCaption(), "Solar");
+    EXPECT_EQ(dynamic_cast<IEnergyCounterAlarmChannelCaption&>(AlarmOutput(module, 0)).GetAlarmCaption(), "Peak");
+    EXPECT_EQ(window->findChild<QLineEdit*>("txtButton2")->text(), "Solar");
     EXPECT_TRUE(Close(*window));
 }
 
