@@ -1,6 +1,7 @@
 #include "forms/config/framework/WindowFactory.h"
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/windows/AnalogModuleWindow.h"
 #include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/ClockModuleWindow.h"
 #include "forms/config/windows/DaliWindow.h"
@@ -11,6 +12,8 @@
 #include "forms/config/windows/RfReceiverWindow.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
 #include "forms/config/windows/ThermostatControllerWindow.h"
+#include "forms/config/windows/VirtualButtonWindow.h"
+#include "forms/config/windows/WeatherStationWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -159,7 +162,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormIN_V2", NotBuiltYet},
     {"TConfigFormIR", &Make<TConfigFormIR>},
     {"TConfigFormKP", NotBuiltYet},
-    {"TConfigFormMETEO", NotBuiltYet},
+    {"TConfigFormMETEO", &Make<TConfigFormMETEO>},
     {"TConfigFormOLED", NotBuiltYet},
     {"TConfigFormOLED_V2", NotBuiltYet},
     {"TConfigFormPB", &Make<TConfigFormPB>},
@@ -175,8 +178,8 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ35_20", NotBuiltYet},
     {"TConfigFormQ42", NotBuiltYet},
     {"TConfigFormQ45", NotBuiltYet},
-    {"TConfigFormQ46", NotBuiltYet},
-    {"TConfigFormQ47", NotBuiltYet},
+    {"TConfigFormQ46", &Make<TConfigFormQ46>},
+    {"TConfigFormQ47", &Make<TConfigFormQ47>},
     {"TConfigFormQ51", NotBuiltYet},
     {"TConfigFormQ52", NotBuiltYet},
     {"TConfigFormQ54", &Make<TConfigFormQ54>},
