@@ -8,6 +8,8 @@
 #include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Translate.h"
 
+#include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

@@ -18,6 +18,7 @@
 #include "support/SimulatedGlassPanels.h"
 #include "support/UiThread.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>

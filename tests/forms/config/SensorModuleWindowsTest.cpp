@@ -77,6 +77,7 @@ TEST_F(SensorModuleWindowsTest, TheWeatherStationShowsItsStatusOnceDetectedWitho
     EXPECT_TRUE(WaitUntil([&] { return Find<QLabel>(*window, "lblRainfall").text() == "2.5 mm/h"; }, 10000));
     EXPECT_EQ(Find<QLabel>(*window, "lblIlluminance").text(), "1200 lx");
     EXPECT_EQ(Find<QLabel>(*window, "lblWindSpeed").text(), "15.3 km/h");
+    EXPECT_TRUE(SaveScreenshot(*window, "TConfigFormMETEO_online"));
 
     bus.Simulated.ClearRequests();
     Find<QPushButton>(*window, "btnResetMinMax").click();
