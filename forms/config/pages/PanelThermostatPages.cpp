@@ -131,7 +131,7 @@ void BindRadioPair(TFieldBinder& binder, QRadioButton* yes, QRadioButton* no, st
 
 // ---- TThermostatPart ---------------------------------------------------------------------------
 
-TThermostatPart::TThermostatPart(QWidget* parent) : TBoundPart(parent), FWarning(new QLabel)
+TThermostatPart::TThermostatPart(QWidget* parent) : TBoundPart(parent), FWarning(new QLabel(this))
 {
     FWarning->setObjectName(QStringLiteral("lblWarning"));
     FWarning->setWordWrap(true);
