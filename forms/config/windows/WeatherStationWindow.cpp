@@ -222,14 +222,16 @@ void TConfigFormMETEO::StatusChanged(const TStatusSource&)
 {
     FStatus->ShowValues();
     FAutoSend->RefreshStatus();
-    ScheduleUpdate();
+    if (Created())
+        ScheduleUpdate();
 }
 
 void TConfigFormMETEO::StatusTick()
 {
     if (MeteoOnline(FMeteo))
         FMeteo.RequestSensorStatus();
-    ScheduleUpdate();
+    if (Created())
+        ScheduleUpdate();
 }
 
 } // namespace Quorix
