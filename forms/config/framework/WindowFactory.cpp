@@ -1,6 +1,7 @@
 #include "forms/config/framework/WindowFactory.h"
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/windows/AnalogModuleWindow.h"
 #include "forms/config/windows/BlindModuleWindow.h"
 #include "forms/config/windows/ClockModuleWindow.h"
 #include "forms/config/windows/CounterInputWindows.h"
@@ -12,6 +13,8 @@
 #include "forms/config/windows/RfReceiverWindow.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
 #include "forms/config/windows/ThermostatControllerWindow.h"
+#include "forms/config/windows/VirtualButtonWindow.h"
+#include "forms/config/windows/WeatherStationWindow.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -160,7 +163,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormIN_V2", &Make<TConfigFormIN_V2>},
     {"TConfigFormIR", &Make<TConfigFormIR>},
     {"TConfigFormKP", NotBuiltYet},
-    {"TConfigFormMETEO", NotBuiltYet},
+    {"TConfigFormMETEO", &Make<TConfigFormMETEO>},
     {"TConfigFormOLED", NotBuiltYet},
     {"TConfigFormOLED_V2", NotBuiltYet},
     {"TConfigFormPB", &Make<TConfigFormPB>},
@@ -176,8 +179,8 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ35_20", NotBuiltYet},
     {"TConfigFormQ42", NotBuiltYet},
     {"TConfigFormQ45", NotBuiltYet},
-    {"TConfigFormQ46", NotBuiltYet},
-    {"TConfigFormQ47", NotBuiltYet},
+    {"TConfigFormQ46", &Make<TConfigFormQ46>},
+    {"TConfigFormQ47", &Make<TConfigFormQ47>},
     {"TConfigFormQ51", NotBuiltYet},
     {"TConfigFormQ52", NotBuiltYet},
     {"TConfigFormQ54", &Make<TConfigFormQ54>},

@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/AutoSendFrame.h"
+#include "forms/config/pages/PanelThermostatPages.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
@@ -32,29 +33,12 @@ QString TsText(const char* text)
     return Tr(SensorWindowContext, text);
 }
 
-// A temperature spin edit in half degrees with one decimal.
-QDoubleSpinBox* HalfDegreeSpin(const QString& name, const QString& hint = {})
-{
-    auto* spin = new QDoubleSpinBox;
-    spin->setObjectName(name);
-    spin->setDecimals(1);
-    spin->setSingleStep(0.5);
-    spin->setSuffix(QStringLiteral(" °C"));
-    spin->setToolTip(hint);
-    return spin;
-}
-
 QSpinBox* NamedSpinBox(const char* name)
 {
     auto* spin = new QSpinBox;
     spin->setObjectName(QString::fromLatin1(name));
     return spin;
 }
-
-// The sleep time in minutes as days, hours and minutes, each written back into its own part.
-int SleepDays(int minutes) { return minutes / 1440; }
-int SleepHours(int minutes) { return minutes % 1440 / 60; }
-int SleepMinutes(int minutes) { return minutes % 60; }
 
 // The thermostat's name and the heating and cooling set temperatures per mode.
 class TSensorGeneralPage : public TBoundPart
@@ -201,13 +185,8 @@ protected:
                       [&s](double v) { s.CalibrationFactor = v; });
         Binder().Bind(FUnjamHeater, [&s] { return s.UnjamHeaterValve; }, [&s](bool v) { s.UnjamHeaterValve = v; });
         Binder().Bind(FUnjamPump, [&s] { return s.UnjamPump; }, [&s](bool v) { s.UnjamPump = v; });
-        // Each part replaces only its own share of the minutes, so the parts the user left keep theirs.
-        Binder().Bind(FDays, 0, 44, [&s] { return SleepDays(s.SleepTime); },
-                      [&s](int v) { s.SleepTime = v * 1440 + s.SleepTime % 1440; });
-        Binder().Bind(FHours, 0, 23, [&s] { return SleepHours(s.SleepTime); },
-                      [&s](int v) { s.SleepTime += (v - SleepHours(s.SleepTime)) * 60; });
-        Binder().Bind(FMinutes, 0, 59, [&s] { return SleepMinutes(s.SleepTime); },
-                      [&s](int v) { s.SleepTime += v - SleepMinutes(s.SleepTime); });
+        BindSleepTime(Binder(), FDays, FHours, FMinutes, [&s] { return s.SleepTime; },
+                      [&s](int v) { s.SleepTime = v; });
     }
 
 private:

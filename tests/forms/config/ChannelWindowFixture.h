@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 // The blind and dimmer windows in a project of modules made from their factory images, opened
 // offscreen without a modal loop; settings in a temporary folder.
@@ -76,6 +77,15 @@ protected:
     {
         window.CloseButton()->click();
         return !window.isVisible();
+    }
+    // The child of the name and type; throws when there is none.
+    template <typename T>
+    static T& Find(QWidget& parent, const QString& name)
+    {
+        T* widget = parent.findChild<T*>(name);
+        if (!widget)
+            throw std::runtime_error(name.toStdString());
+        return *widget;
     }
     static QStringList TabTexts(const QTabWidget& pages)
     {

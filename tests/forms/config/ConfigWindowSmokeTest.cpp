@@ -47,6 +47,9 @@ struct TExpectedChange
 };
 const TExpectedChange ExpectedChanges[] = {
     {TModuleType::UNUSED, -1, "none yet"},
+    {TModuleType::kmMETEO, 129, "the weather station's calibration gain is always saved as 128"},
+    {TModuleType::KMQ47, 32, "a virtual button's reaction time other than 0 is saved as 255 (disabled)"},
+    {TModuleType::KMQ47, 33, "a virtual button's reaction time other than 0 is saved as 255 (disabled)"},
 };
 
 // Builds at which a window shows other controls, beyond the build rules of the factory table.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "forms/config/pages/PanelThermostatPages.h"
+
+#include <array>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QRadioButton;
+
+namespace Quorix {
+
+// The four alarms of newer panels' thermostats, each with its mode and, for the temperature modes,
+// a fixed or relative value; whether only one alarm can be active. The bus: none.
+class TTemperatureAlarmV2Frame : public TThermostatPart
+{
+public:
+    explicit TTemperatureAlarmV2Frame(QWidget* parent = nullptr);
+
+    void UpdateActions() override;
+
+protected:
+    void BindFields() override;
+
+private:
+    struct TAlarmRow
+    {
+        QComboBox* Mode;
+        QComboBox* Reference;
+        QDoubleSpinBox* Value;
+        QLabel* Unit;
+    };
+    std::array<TAlarmRow, 4> FAlarms{};
+    QRadioButton* FIndependent;
+    QRadioButton* FDependent;
+};
+
+// The four alarm temperatures of older panels' thermostats in two pairs, each pair too hot or too
+// cold by the module's flags that the host gives; absolute or relative; whether only one alarm can
+// be active. The bus: none.
+class TTemperatureAlarmV1Frame : public TThermostatPart
+{
+public:
+    explicit TTemperatureAlarmV1Frame(QWidget* parent = nullptr);
+
+    // The module's flags that alarms 1 and 2, and alarms 3 and 4, are high alarms; read and written.
+    void SetAlarms(bool* highAlarms12, bool* highAlarms34);
+
+protected:
+    void BindFields() override;
+
+private:
+    struct TAlarmPair
+    {
+        std::array<QDoubleSpinBox*, 2> Values;
+        QRadioButton* TooHot;
+        QRadioButton* TooCold;
+    };
+    std::array<TAlarmPair, 2> FPairs{};
+    std::array<bool*, 2> FHighAlarms{};
+    QRadioButton* FAbsolute;
+    QRadioButton* FRelative;
+    QRadioButton* FIndependent;
+    QRadioButton* FDependent;
+};
+
+} // namespace Quorix
