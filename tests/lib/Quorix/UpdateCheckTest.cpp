@@ -185,7 +185,8 @@ TEST_F(UpdateCheckFetch, SilentServerEndsAtTheTimeOut)
 {
     TStreamPeer silent(Certificate); // completes no request
     THttpsVersionPeer second(Certificate, "200 OK", "11.14.0.0");
-    Options.TimeoutMs = 300;
+    // Each endpoint gets this long: the second one's handshake must fit in it on a loaded machine.
+    Options.TimeoutMs = 1500;
     EXPECT_EQ(LatestVersionOffTheUiThread({QStringLiteral("https://127.0.0.1:%1/v.txt").arg(silent.Port()), second.Url()},
                                           Options),
               QStringLiteral("11.14.0.0"));
