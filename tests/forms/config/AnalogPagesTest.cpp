@@ -262,8 +262,9 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
               "SensorType=1\r\n[Data]\r\n0=0\r\n1000=5\r\n2000=7\r\n");
         page->LoadDataFile();
         EXPECT_EQ(Input(2).GetCaption(), QLatin1String(c.After));
-        if (QLatin1String(c.After) == QLatin1String("Boiler"))
+        if (QLatin1String(c.After) == QLatin1String("Boiler")) {
             EXPECT_EQ(pages.tabText(0), QStringLiteral("Boiler"));
+        }
     }
     EXPECT_EQ(Messages.size(), 1);
     EXPECT_EQ(Input(2).SensorType(), TSensorType::stCurrent);

@@ -120,12 +120,14 @@ TEST_F(ScanProgressDialogTest, ABadBusStatusOrALostPeerEndsTheScan)
             static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
         else
             Bus.Installation.Links().CallBusStatusChanged(c.BusActive, c.BufferFull);
-        if (c.Ends)
+        if (c.Ends) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000)) << c.Name;
-        else
+        } else {
             EXPECT_TRUE(dialog.isVisible() && dialog.Running()) << c.Name;
-        if (c.Warns)
+        }
+        if (c.Warns) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000)) << c.Name;
+        }
         QCoreApplication::processEvents();
         // A lost peer is the bus's own report; the scan window adds no warning of its own.
         EXPECT_EQ(Messages.size(), c.Warns ? 1 : 0) << c.Name;
