@@ -20,7 +20,6 @@
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -29,11 +28,6 @@
 namespace Quorix {
 
 namespace {
-
-QByteArray ProjectFileDigest(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 // The information box of a file with modules of types this version cannot show.
 QString UnknownModulesText(const std::vector<TXmlElement>& elements)
@@ -106,6 +100,7 @@ bool TProject::Close()
     FActive = false;
     Reset();
     FDiskFileName.clear();
+    FDiskContent.clear();
     CloseLog();
     Links().CallClose();
     return true;
@@ -204,7 +199,7 @@ void TProject::ModuleDeleting(const TModule& module)
 void TProject::RememberFileContent(const QByteArray& bytes)
 {
     FDiskFileName = FFileName;
-    FDiskDigest = ProjectFileDigest(bytes);
+    FDiskContent = bytes;
 }
 
 bool TProject::KeepsChangedFile() const
@@ -213,7 +208,7 @@ bool TProject::KeepsChangedFile() const
     if (FDiskFileName.isEmpty() || QFileInfo(FDiskFileName) != QFileInfo(FFileName))
         return false;
     QFile file(FFileName);
-    if (!file.open(QIODevice::ReadOnly) || ProjectFileDigest(file.readAll()) == FDiskDigest)
+    if (!file.open(QIODevice::ReadOnly) || (file.size() == FDiskContent.size() && file.readAll() == FDiskContent))
         return false;
     return AskWarningYesNo(Format(Tr("QxProj", "The project file \"%s\" was changed on disk since it was opened or saved "
                                                "here, perhaps by another instance of QuorixLink.\r\n\r\nSave over it "

@@ -113,6 +113,9 @@ private:
     // A reference copy or clone: no status requests.
     explicit TProject(TCloneTag);
 
+    // The document fields, layers and kept elements of unknown modules into project, whose layers
+    // are empty.
+    void AssignDocumentTo(TProject& project) const;
     void LogUpdated();
     // The energy selections of the module and of its channels go with it.
     void ModuleDeleting(const TModule& module);
@@ -144,7 +147,8 @@ private:
     bool FSnapshotUnverified = false;
     std::vector<TXmlElement> FUnknownModules;
     QString FDiskFileName;
-    QByteArray FDiskDigest;
+    // Shared with the buffer that was read or written: no copy.
+    QByteArray FDiskContent;
 };
 
 // Two modules are the same module: equal type and serial when both have a serial, else equal

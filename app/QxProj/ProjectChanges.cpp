@@ -96,14 +96,19 @@ void TProject::AssignTo(TQuorix& dest) const
     }
     project->Reset();
     TQuorix::AssignTo(dest);
-    project->FName = FName;
-    project->FComments = FComments;
-    FCustomer.AssignTo(project->FCustomer);
-    FInstaller.AssignTo(project->FInstaller);
-    FConnection.AssignTo(project->FConnection);
+    AssignDocumentTo(*project);
+}
+
+void TProject::AssignDocumentTo(TProject& project) const
+{
+    project.FName = FName;
+    project.FComments = FComments;
+    FCustomer.AssignTo(project.FCustomer);
+    FInstaller.AssignTo(project.FInstaller);
+    FConnection.AssignTo(project.FConnection);
     for (int i = 0; i < Layers().Count(); ++i)
-        project->Layers().Add(Layers().Layer(i)->Caption())->SetVisible(Layers().Layer(i)->Visible());
-    project->FUnknownModules = FUnknownModules;
+        project.Layers().Add(Layers().Layer(i)->Caption())->SetVisible(Layers().Layer(i)->Visible());
+    project.FUnknownModules = FUnknownModules;
 }
 
 std::unique_ptr<TProject> TProject::Clone() const
@@ -127,7 +132,16 @@ std::unique_ptr<TProject> TProject::Clone() const
 void TProject::UpdateReferenceProject()
 {
     FReferenceProject.reset();
-    FReferenceProject = Clone();
+    // Only what the change check compares: the modules' own fields and images without their
+    // channels and links, the document fields and the layers.
+    auto reference = std::unique_ptr<TProject>(new TProject(TCloneTag{}));
+    for (const TModule* module : Modules()) {
+        auto copy = std::make_unique<TModule>();
+        copy->Assign(*module);
+        reference->Modules().Add(std::move(copy));
+    }
+    AssignDocumentTo(*reference);
+    FReferenceProject = std::move(reference);
 }
 
 } // namespace Quorix

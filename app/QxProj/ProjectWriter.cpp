@@ -58,7 +58,18 @@ void WriteConnection(QXmlStreamWriter& writer, const TConnection& connection)
     writer.writeEndElement();
 }
 
-void WriteModule(QXmlStreamWriter& writer, TModule& module)
+// The image texts go into the output as they are: hexadecimal digits need no escaping, and the
+// writer's escaping per character would take most of the time of a save.
+void WriteHexElement(QXmlStreamWriter& writer, QIODevice& output, const QString& name, const QString& hexText)
+{
+    writer.writeStartElement(name);
+    // Closes the start tag as the text would; the writer passes everything on to the output at once.
+    writer.writeCharacters(QString());
+    output.write(hexText.toLatin1());
+    writer.writeEndElement();
+}
+
+void WriteModule(QXmlStreamWriter& writer, QIODevice& output, TModule& module)
 {
     writer.writeStartElement(QStringLiteral("Module"));
     writer.writeAttribute(QStringLiteral("build"), FormatHexWord(module.Build()));
@@ -71,9 +82,10 @@ void WriteModule(QXmlStreamWriter& writer, TModule& module)
     WriteModelAttributes(module, writer);
     WriteStrippedText(writer, QStringLiteral("Caption"), module.Caption());
     WriteStrippedText(writer, QStringLiteral("Remark"), module.Remark());
-    writer.writeTextElement(QStringLiteral("Memory"), module.Memory().Serialize());
-    writer.writeTextElement(QStringLiteral("Snapshot"), module.Memory().SerializeSnapshot());
-    writer.writeTextElement(QStringLiteral("SnapshotVerification"), module.Memory().SerializeSnapshotVerification());
+    const TModuleMemory& memory = module.Memory();
+    WriteHexElement(writer, output, QStringLiteral("Memory"), memory.Serialize());
+    WriteHexElement(writer, output, QStringLiteral("Snapshot"), memory.SerializeSnapshot());
+    WriteHexElement(writer, output, QStringLiteral("SnapshotVerification"), memory.SerializeSnapshotVerification());
     WriteModelElements(module, writer);
     writer.writeEndElement();
 }
@@ -113,7 +125,7 @@ QByteArray WriteProjectDocument(TProject& project)
 
     writer.writeStartElement(QStringLiteral("Modules"));
     for (TModule* module : project.Modules())
-        WriteModule(writer, *module);
+        WriteModule(writer, buffer, *module);
     for (const TXmlElement& element : project.UnknownModules())
         WriteXmlElement(writer, element);
     writer.writeEndElement();

@@ -115,10 +115,6 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
 
     FApplyTimer = new QTimer(this);
     connect(FApplyTimer, &QTimer::timeout, this, [this] { ApplyCheck(); });
-    FBarTimer = new QTimer(this);
-    FBarTimer->setSingleShot(true);
-    FBarTimer->setInterval(BarRefreshInterval);
-    connect(FBarTimer, &QTimer::timeout, this, [this] { RefreshBars(); });
 
     FModuleLink.OnTransfer = [this](TModule*, TTransferMode, int address) { TransferProgress(address); };
     FModuleLink.OnTransferComplete = [this](TModuleLinks*, TModule* module) { TransferComplete(module); };
@@ -133,7 +129,6 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
 TMemoryTransferDialog::~TMemoryTransferDialog()
 {
     FApplyTimer->stop();
-    FBarTimer->stop();
     UnlinkModule();
     if (FInstallation) {
         FInstallation->BusWrapper().UnregisterLink(FBusLink.get());
@@ -177,13 +172,7 @@ void TMemoryTransferDialog::StartModule()
 {
     TModule* module = FModules[std::size_t(FIndex)];
     LinkModule(module);
-    FMessage->setText(Format(Tr("QxTasks", "Performing task %d/%d"), {FIndex + 1, int(FModules.size())}));
     const int size = module->GetMemorySize();
-    FModuleCaption->setText(module->FullCaption());
-    FMemorySize->setText(QString::number(size) + Tr("QxTasks", " bytes"));
-    FModuleType->setText(ModelName(*module));
-    FBuild->setText(QStringLiteral("%1").arg(module->Build(), 4, 16, QLatin1Char('0')).toUpper());
-    FAddress->setText(FormatAddress(module->MainAddress()));
     FModuleBar->setRange(0, std::max(0, size - 1));
     FModulePosition = 0;
     FTotalPosition = FCompletedSize;
@@ -226,20 +215,21 @@ void TMemoryTransferDialog::TransferProgress(int address)
     ScheduleRefresh();
 }
 
-void TMemoryTransferDialog::ScheduleRefresh()
-{
-    // The bars and texts follow on a timer: a repaint per progress event or per module would cost
-    // more than the transfer.
-    if (!FBarTimer->isActive())
-        FBarTimer->start();
-}
-
-void TMemoryTransferDialog::RefreshBars()
+void TMemoryTransferDialog::Refresh()
 {
     FModuleBar->setValue(FModulePosition);
     FTotalBar->setValue(int(std::min<int64_t>(FTotalPosition, INT32_MAX)));
-    if (!std::exchange(FTextsChanged, false))
+    if (!std::exchange(FTextsChanged, false) || FIndex < 0 || FIndex >= int(FModules.size()))
         return;
+    const TModule& module = *FModules[std::size_t(FIndex)];
+    // The user's stop and the apply phase keep their own message.
+    if (!FAbort && !FApplying)
+        FMessage->setText(Format(Tr("QxTasks", "Performing task %d/%d"), {FIndex + 1, int(FModules.size())}));
+    FModuleCaption->setText(module.FullCaption());
+    FMemorySize->setText(QString::number(module.GetMemorySize()) + Tr("QxTasks", " bytes"));
+    FModuleType->setText(ModelName(module));
+    FBuild->setText(QStringLiteral("%1").arg(module.Build(), 4, 16, QLatin1Char('0')).toUpper());
+    FAddress->setText(FormatAddress(module.MainAddress()));
     // Painted now: a transfer that floods the event queue would hold back their posted repaints.
     for (QWidget* widget : {static_cast<QWidget*>(FMessage), static_cast<QWidget*>(FModuleCaption),
                             static_cast<QWidget*>(FMemorySize), static_cast<QWidget*>(FModuleType),
@@ -408,7 +398,8 @@ void TMemoryTransferDialog::Finish(DialogCode result)
         return;
     FFinished = true;
     FApplyTimer->stop();
-    FBarTimer->stop();
+    // What the window shows at its end is the last state, not one a tick behind.
+    FlushRefresh();
     UnlinkModule();
     SetRunning(false);
     done(result);

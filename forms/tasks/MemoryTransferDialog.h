@@ -43,8 +43,6 @@ public:
     static constexpr int ApplyWaitPerPacket = 50;
     // The longest wait for DALI gateways that are still configuring.
     static constexpr int DefaultDaliWaitLimit = 300000;
-    // The bars follow the transfer at most this often (ms).
-    static constexpr int BarRefreshInterval = 40;
 
     explicit TMemoryTransferDialog(QWidget* owner);
     ~TMemoryTransferDialog() override;
@@ -65,6 +63,8 @@ public:
 
 protected:
     void TaskStart() override;
+    // The bars, and the module's texts when another module started.
+    void Refresh() override;
     virtual void StartModule();
 
 private:
@@ -80,9 +80,6 @@ private:
     void ModuleDeleting(TModule* module);
     void LinkModule(TModule* module);
     void UnlinkModule();
-    void ScheduleRefresh();
-    // The bars, and the module's texts when another module started.
-    void RefreshBars();
     void Finish(DialogCode result);
 
     std::vector<TModule*> FModules;
@@ -115,7 +112,6 @@ private:
     std::unique_ptr<TBusLink> FBusLink;
 
     QTimer* FApplyTimer;
-    QTimer* FBarTimer;
     QLabel* FMessage;
     QLabel* FReadPicture;
     QLabel* FWritePicture;

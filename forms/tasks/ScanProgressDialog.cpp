@@ -45,10 +45,14 @@ TScanProgressDialog::TScanProgressDialog(QWidget* owner, TQuorix& project)
     connect(stop, &QPushButton::clicked, this, [this] { Stop(); });
     layout->addWidget(buttons);
 
-    FProjectLink->OnScanStart = [this](TProjectLinks*) { FProgress->setValue(0); };
+    FProjectLink->OnScanStart = [this](TProjectLinks*) {
+        FPosition = 0;
+        ScheduleRefresh();
+    };
     FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int progress, int count) {
-        FProgress->setRange(0, count - 1);
-        FProgress->setValue(progress);
+        FPosition = progress;
+        FCount = count;
+        ScheduleRefresh();
     };
     FProjectLink->OnScanComplete = [this](TProjectLinks*) { Stop(); };
     FProjectLink->OnBusStatusChanged = [this](TProjectLinks*, bool busActive, bool bufferFull) {
@@ -86,8 +90,15 @@ void TScanProgressDialog::TaskStart()
     FProject.Scan(FAddrFrom, FAddrTo);
 }
 
+void TScanProgressDialog::Refresh()
+{
+    FProgress->setRange(0, FCount - 1);
+    FProgress->setValue(FPosition);
+}
+
 void TScanProgressDialog::Stop()
 {
+    FlushRefresh();
     SetRunning(false);
     // At once, not only when the window is freed: a scan left running on a bus that has gone
     // would send its next request into a closed port.

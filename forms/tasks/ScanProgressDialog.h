@@ -29,6 +29,7 @@ public:
 
 protected:
     void TaskStart() override;
+    void Refresh() override;
 
 private:
     void Stop();
@@ -40,6 +41,9 @@ private:
     std::unique_ptr<TProjectLink> FProjectLink;
     std::unique_ptr<TBusLink> FBusLink;
     QProgressBar* FProgress;
+    // The scan's progress as last reported, shown on the next refresh.
+    int FPosition = 0;
+    int FCount = 256;
 };
 
 // Marks every module of the installation undetected and runs the scan of the range behind the

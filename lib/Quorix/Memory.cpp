@@ -1,10 +1,10 @@
 #include "Quorix/Memory.h"
 
-#include "Quorix/EncodedStringStream.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
+#include "Quorix/Utils/Numbers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +29,12 @@ QString ToHexText(const TRawMemory& bytes)
 {
     const QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     return QString::fromLatin1(raw.toHex().toUpper());
+}
+
+// The byte at index of a stored text, as TEncodedStringStream reads it (checked for length first).
+uint8_t HexByteAt(const QChar* text, int32_t index)
+{
+    return uint8_t(HexCharToNibble(text[2 * index]) * 16 + HexCharToNibble(text[2 * index + 1]));
 }
 
 // A stored text must hold at least `bytes` bytes; longer texts are read only that far.
@@ -183,23 +189,29 @@ void TModuleMemory::RestoreWorkState(const TWorkState& state)
 void TModuleMemory::AssignImage(const TModuleMemory& source)
 {
     SetSize(source.FSize);
+    const bool notify = ListenerCount() > 0;
     for (int32_t a = 0; a < FSize; ++a) {
         FWorkData[a] = source.FWorkData[a];
-        NotifyListeners(a, FWorkData[a]);
+        if (notify)
+            NotifyListeners(a, FWorkData[a]);
         if (!source.IsVerified(a))
             continue;
         FSnapshotData[a] = source.FSnapshotData[a];
         MarkSnapshotVerified(a);
-        NotifyListeners(a, FSnapshotData[a]);
+        if (notify)
+            NotifyListeners(a, FSnapshotData[a]);
     }
 }
 
 void TModuleMemory::Clear()
 {
+    const bool notify = ListenerCount() > 0;
     for (int32_t a = 0; a < FSize; ++a) {
         if (FFlags[a] & FlagBit(TMemoryFlag::mfClearProtect))
             continue;
-        SetData(a, 0xFF);
+        FWorkData[a] = 0xFF;
+        if (notify)
+            NotifyListeners(a, 0xFF);
         FFlags[a] &= uint8_t(~FlagBit(TMemoryFlag::mfWriteProtect));
     }
 }
@@ -365,9 +377,14 @@ QString TModuleMemory::SerializeSnapshotVerification() const
 void TModuleMemory::Deserialize(const QString& workText)
 {
     CheckTextLength(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
-    TEncodedStringStream work(workText);
-    for (int32_t a = 0; a < FSize; ++a)
-        SetData(a, work.ReadByte());
+    // A project holds hundreds of images: the bytes go in directly, the listeners hear of each.
+    const QChar* work = workText.constData();
+    const bool notify = ListenerCount() > 0;
+    for (int32_t a = 0; a < FSize; ++a) {
+        FWorkData[a] = HexByteAt(work, a);
+        if (notify)
+            NotifyListeners(a, FWorkData[a]);
+    }
 }
 
 void TModuleMemory::Deserialize(const QString& workText, const QString& snapshotText, const QString& verificationText)
@@ -375,17 +392,23 @@ void TModuleMemory::Deserialize(const QString& workText, const QString& snapshot
     CheckTextLength(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
     CheckTextLength(snapshotText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot"));
     CheckTextLength(verificationText, VerificationBytes(FSize), QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot verification"));
-    TEncodedStringStream work(workText);
-    TEncodedStringStream snapshot(snapshotText);
-    TEncodedStringStream verification(verificationText);
+    const QChar* work = workText.constData();
+    const QChar* snapshot = snapshotText.constData();
+    const QChar* verification = verificationText.constData();
+    const bool notify = ListenerCount() > 0;
     uint8_t bits = 0;
     for (int32_t a = 0; a < FSize; ++a) {
         if (a % 8 == 0)
-            bits = verification.ReadByte();
-        const uint8_t snapshotByte = snapshot.ReadByte();
-        if (bits & (1u << (a % 8)))
-            SetSnapshotData(a, snapshotByte);
-        SetData(a, work.ReadByte());
+            bits = HexByteAt(verification, a / 8);
+        if (bits & (1u << (a % 8))) {
+            FSnapshotData[a] = HexByteAt(snapshot, a);
+            MarkSnapshotVerified(a);
+            if (notify)
+                NotifyListeners(a, FSnapshotData[a]);
+        }
+        FWorkData[a] = HexByteAt(work, a);
+        if (notify)
+            NotifyListeners(a, FWorkData[a]);
     }
 }
 

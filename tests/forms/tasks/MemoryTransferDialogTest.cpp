@@ -14,6 +14,7 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Utils/Address.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,21 @@ TEST_F(MemoryTransferDialogTest, AWriteAppliesOnlyWhatWasWrittenAndWaitsForThePa
     EXPECT_EQ(ApplyPacketsTo(0x43), 2);
     EXPECT_EQ(ApplyPacketsTo(0x41), 0);
     EXPECT_EQ(Bus.Simulated.Modules().Module(0x43)->Memory, TransferPattern(0x90));
+}
+
+TEST_F(MemoryTransferDialogTest, AStopAskedForKeepsItsMessageUntilTheEnd)
+{
+    std::vector<TModule*> modules{AddModule(0x44), AddModule(0x45), AddModule(0x46)};
+    TMemoryTransferDialog dialog(nullptr);
+    dialog.SetModules(modules);
+    // The first module's read outlasts a refresh of the window's texts.
+    Bus.Simulated.SetAnswerDelay(5);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Running(); }, 5000));
+    dialog.findChild<QPushButton*>("btnCancel")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblMessage")->text(), "Stopping...");
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblAddress")->text(), FormatAddress(0x44)) << "the module read when stopped";
 }
 
 TEST_F(MemoryTransferDialogTest, AnEmptyListWaitsForTheUser)

@@ -1,0 +1,56 @@
+#include "ProjectFixture.h"
+
+#include "app/QxProj/ProjectFile.h"
+
+#include <QFile>
+
+using namespace Quorix;
+using QuorixTest::ProjectFixture;
+
+namespace {
+
+using ProjectWriterTest = ProjectFixture;
+
+// The writer's output is the file format: a project that reaches its texts that need escaping,
+// full, partly verified and unverified images of several sizes, and both connections must give
+// the bytes that the writer has always given for it.
+TEST_F(ProjectWriterTest, WritesTheBytesItAlwaysWrote)
+{
+    for (const char* caption : {"Ground & first floor", "<Garden>"})
+        Project.Layers().Add(QString::fromLatin1(caption));
+    Project.Layers().Layer(1)->SetVisible(false);
+    const struct
+    {
+        TModuleType Type;
+        int Build;
+        uint8_t Address;
+    } modules[] = {{TModuleType::KMQ16_20, 0x2501, 0x10}, {TModuleType::KMQ16, 0x1409, 0x11}, {TModuleType::KMQ07, 0x0819, 0x12}};
+    for (const auto& m : modules)
+        ASSERT_NE(AddModule(Project, m.Type, m.Build, m.Address), nullptr);
+    TModuleMemory& large = Project.Modules().GetByAddress(0x10)->Memory();
+    for (int addr = 0; addr < large.Size(); ++addr)
+        large.SetData(addr, uint8_t(addr * 31 + 7));
+    Project.Modules().GetByAddress(0x11)->SetCaption(QStringLiteral("Hall \"A\" & <B>\r\nnext"));
+    Project.SetName(QStringLiteral("House & garden"));
+    Project.SetComments(QStringLiteral("Two floors\r\nand a 'garden' < 100 m\xB2"));
+    Project.SetDateModified(QStringLiteral("14/12/2026 20:00:00"));
+    Project.SetVersion(QStringLiteral("1.2.3.4"));
+    Project.Customer().Name = QStringLiteral("Customer");
+    Project.Installer().Email = QStringLiteral("installer@example.invalid");
+    Project.Connection().DomastraHost = QStringLiteral("gateway.example.invalid");
+    Project.Connection().DomastraPort = 8443;
+    Project.Connection().DomastraUsername = QStringLiteral("installer");
+    Project.Connection().DomastraPassword = QStringLiteral("secret");
+    Project.Connection().NetworkHost = QStringLiteral("127.0.0.1");
+    Project.Connection().NetworkPort = 27015;
+    Project.Connection().NetworkPassword = QStringLiteral("key");
+
+    const QByteArray written = WriteProjectDocument(Project);
+    QFile reference(QStringLiteral(QUORIX_SOURCE_DIR "/tests/app/QxProj/WrittenProject.qzp"));
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const QByteArray expected = reference.readAll();
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << "the document differs from the one the writer wrote before";
+}
+
+} // namespace
