@@ -41,30 +41,14 @@ struct TExpectedLink
 class ActionMacrosTest : public TMainFormFixture
 {
 protected:
-    ActionMacrosTest()
-    {
-        SetMessageBoxAnswerer([this](QMessageBox& box) {
-            Messages << box.text();
-            return QMessageBox::Yes;
-        });
-    }
-    ~ActionMacrosTest() override { SetDialogAnswerer({}); }
+    ActionMacrosTest() { AnswerQuestionsYes(); }
 
     void Open()
     {
-        const QString file = Path("Macros.qzp");
-        {
-            TProject project;
-            project.SetFileName(file);
-            // The fixture's modules sit on one of three layers.
-            for (const char* layer : {"Ground floor", "First floor", "Garden"})
-                project.Layers().Add(QString::fromLatin1(layer));
-            AddModule(project, TModuleType::KMQ22, 0x1409, ButtonsAddress);
-            AddModule(project, TModuleType::KMQ16, 0x1409, RelaysAddress);
-            AddModule(project, TModuleType::KMQ03, 0x0815, OldBlindsAddress);
-            AddModule(project, TModuleType::KMQ29, 0x2205, BlindsAddress);
-            ASSERT_TRUE(project.Save(false));
-        }
+        const QString file = WriteProject("Macros.qzp", {{TModuleType::KMQ22, 0x1409, ButtonsAddress},
+                                                         {TModuleType::KMQ16, 0x1409, RelaysAddress},
+                                                         {TModuleType::KMQ03, 0x0815, OldBlindsAddress},
+                                                         {TModuleType::KMQ29, 0x2205, BlindsAddress}});
         Form = MakeForm({"QuorixLink", file});
         ASSERT_TRUE(Form->Project().Active());
         Button = First(ButtonsAddress, TChannelType::chPushButton);

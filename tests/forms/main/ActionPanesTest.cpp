@@ -52,33 +52,16 @@ std::vector<uint8_t> Image(const TModule& module)
 class ActionPanesTest : public TMainFormFixture
 {
 protected:
-    // Questions are answered Yes.
-    ActionPanesTest()
-    {
-        SetMessageBoxAnswerer([this](QMessageBox& box) {
-            Messages << box.text();
-            return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
-        });
-    }
-    ~ActionPanesTest() override { SetDialogAnswerer({}); }
+    ActionPanesTest() { AnswerQuestionsYes(); }
 
-    // Two relay modules and a push-button module; the button's first channel switches the first
-    // relay.
+    // Two relay modules, a push-button module and a blind module; the button's first channel
+    // switches the first relay.
     void Open()
     {
-        const QString file = Path("Panes.qzp");
-        {
-            TProject project;
-            project.SetFileName(file);
-            // The fixture's modules sit on one of three layers.
-            for (const char* layer : {"Ground floor", "First floor", "Garden"})
-                project.Layers().Add(QString::fromLatin1(layer));
-            AddModule(project, TModuleType::KMQ16, 0x1409, RelayAddress);
-            AddModule(project, TModuleType::KMQ16, 0x1409, OtherRelayAddress);
-            AddModule(project, TModuleType::KMQ01, 0x0819, ButtonAddress);
-            AddModule(project, TModuleType::KMQ29, 0x2205, BlindAddress);
-            ASSERT_TRUE(project.Save(false));
-        }
+        const QString file = WriteProject("Panes.qzp", {{TModuleType::KMQ16, 0x1409, RelayAddress},
+                                                        {TModuleType::KMQ16, 0x1409, OtherRelayAddress},
+                                                        {TModuleType::KMQ01, 0x0819, ButtonAddress},
+                                                        {TModuleType::KMQ29, 0x2205, BlindAddress}});
         Form = MakeForm({"QuorixLink", file});
         ASSERT_TRUE(Form->Project().Active());
         Relays = Form->Project().Modules().GetByAddress(RelayAddress);

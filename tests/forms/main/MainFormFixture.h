@@ -7,7 +7,9 @@
 
 #include "app/QxProj/ProjectFixture.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
 #include "app/VerInfo.h"
 
@@ -19,6 +21,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <vector>
 
 namespace QuorixTest {
 
@@ -69,13 +72,30 @@ protected:
     }
     ~TMainFormFixture() override
     {
+        SetDialogAnswerer({});
         SetFileDialogAnswerer({});
         for (const char* scheme : {"http", "https", "file"})
             QDesktopServices::unsetUrlHandler(scheme);
     }
 
-    // A saved project of two modules.
-    QString WriteProject(const QString& name, int networkPort = 0)
+    // Questions are answered Yes, other message boxes OK; their texts are kept in Messages.
+    void AnswerQuestionsYes()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+
+    struct TSavedModule
+    {
+        TModuleType Type;
+        int Build;
+        uint8_t Address;
+    };
+    // A saved project of the modules on three layers, whose remembered connection is the loopback
+    // port when one is given.
+    QString WriteProject(const QString& name, const std::vector<TSavedModule>& modules, int networkPort = 0)
     {
         TProject project;
         if (networkPort > 0) {
@@ -85,10 +105,16 @@ protected:
         project.SetFileName(Path(name));
         for (const char* layer : {"Ground floor", "First floor", "Garden"})
             project.Layers().Add(QString::fromLatin1(layer));
-        AddModule(project, TModuleType::KMQ16, 0x1409, 0x10);
-        AddModule(project, TModuleType::KMQ07, 0x0819, 0x1A);
+        for (const TSavedModule& module : modules)
+            AddModule(project, module.Type, module.Build, module.Address);
         EXPECT_TRUE(project.Save(false));
         return project.FileName();
+    }
+    // A saved project of two modules.
+    QString WriteProject(const QString& name, int networkPort = 0)
+    {
+        return WriteProject(name, {{TModuleType::KMQ16, 0x1409, 0x10}, {TModuleType::KMQ07, 0x0819, 0x1A}},
+                            networkPort);
     }
 
     std::unique_ptr<TMainForm> MakeForm(QStringList arguments = {"QuorixLink"}, const TModResource* resources = nullptr)
