@@ -54,6 +54,7 @@ class TModuleTreeDelegate;
 class TModuleTreeModel;
 class TModuleTreeProxy;
 class TPowerEvents;
+class TProgramStepOverviewForm;
 class TProject;
 class TRefreshNotifier;
 class TSearchDialog;
@@ -247,7 +248,8 @@ private:
     void ShowFirmwareUpdates();
     void ShowModuleTime();
     void ShowManuals();
-    // The module-time windows let go of their modules.
+    void ShowProgramStepOverview();
+    // The module-time windows and the program-step overview let go of their modules.
     void CloseToolWindows();
     // Installation tools: synchronising, addresses, serial numbers, adding and replacing modules
     // (MainFormInstallationCommands.cpp).
@@ -318,6 +320,7 @@ private:
     TSearchDialog* FSearchDialog = nullptr;
     QPointer<TLayerSelectorForm> FLayerManager;
     QPointer<QDialog> FManualDialog;
+    QPointer<TProgramStepOverviewForm> FProgramStepOverview;
     QList<QPointer<QWidget>> FModuleTimeWindows;
     TPowerEvents* FPowerEvents = nullptr;
     QMenu* FFileMenu = nullptr;

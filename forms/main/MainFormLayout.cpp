@@ -255,7 +255,8 @@ QWidget* TMainForm::BuildRibbon()
 
     QWidget* tools = RibbonPage(FRibbon, Tr("QxMain", "Tools"), "tabTools");
     RibbonGroup(tools, Tr("QxMain", "Project"),
-                {Action(C::actPowerUsage), Action(C::actAdvancedMode), Action(C::actEnergyManagement)});
+                {Action(C::actPowerUsage), Action(C::actAdvancedMode), Action(C::actEnergyManagement),
+                 Action(C::actProgramStepOverview)});
     RibbonGroup(tools, Tr("QxMain", "Modules"),
                 {Action(C::actReplaceModule), Action(C::actCopyModule), Action(C::actDimmerReplacementWizard),
                  Action(C::actFirmwareUpdates)});

@@ -1,10 +1,11 @@
 // The main window's tool commands: the clock, factory defaults, firmware updates, heating
-// management, the module time and the manuals.
+// management, the module time, the manuals and the program-step overview.
 #include "forms/main/MainForm.h"
 
 #include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/common/RestartingModuleDialog.h"
 #include "forms/common/WaitDialogs.h"
+#include "forms/config/overview/ProgramStepOverviewForm.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DateTimeDialog.h"
 #include "forms/tools/FactoryDefaultDialog.h"
@@ -57,6 +58,7 @@ void TMainForm::BindToolCommands()
             RestartModule(this, *module);
     });
     BindCommand(C::actManuals, [this] { ShowManuals(); });
+    BindCommand(C::actProgramStepOverview, [this] { ShowProgramStepOverview(); });
 }
 
 void TMainForm::ShowManuals()
@@ -77,8 +79,19 @@ void TMainForm::ShowManuals()
     FManualDialog->raise();
 }
 
+void TMainForm::ShowProgramStepOverview()
+{
+    // One window for the run, kept when it is closed; it lists the steps anew each time it shows.
+    if (!FProgramStepOverview)
+        FProgramStepOverview = new TProgramStepOverviewForm(this, *FProject, FResources);
+    FProgramStepOverview->show();
+    FProgramStepOverview->raise();
+    FProgramStepOverview->activateWindow();
+}
+
 void TMainForm::CloseToolWindows()
 {
+    delete FProgramStepOverview.data();
     for (const QPointer<QWidget>& window : std::exchange(FModuleTimeWindows, {}))
         delete window.data();
 }

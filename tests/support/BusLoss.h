@@ -13,10 +13,7 @@ namespace QuorixTest {
 // The requests waiting in the bus's send queue.
 inline int QueuedCount(Quorix::TCustomBus& bus)
 {
-    bus.Dispatcher().AcquireLock();
-    const int count = int(bus.Dispatcher().Queue().size());
-    bus.Dispatcher().ReleaseLock();
-    return count;
+    return bus.Dispatcher().QueuedCount();
 }
 
 // What followed when the peer of a bus went while scan requests waited to be sent.

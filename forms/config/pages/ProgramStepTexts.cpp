@@ -99,15 +99,18 @@ QStringList ProgramNames()
             Tr(StepTextContext, "Program 3")};
 }
 
+QString RecurrenceDaysText(const TProgramStep_V2& step)
+{
+    return step.Recurrence() == TRecurrence::rcMonthly
+               ? Format(Tr(StepTextContext, "Day %d of %s"),
+                        {step.DayOfMonth() + 1, TextAt(MonthTexts(), int(step.MonthlyRecurrence()))})
+               : TextAt(WeeklyRecurrenceTexts(), int(step.WeeklyRecurrence()));
+}
+
 QString RecurrenceText(const TProgramStep_V2& step)
 {
-    const QString days =
-        step.Recurrence() == TRecurrence::rcMonthly
-            ? Format(Tr(StepTextContext, "Day %d of %s"),
-                     {step.DayOfMonth() + 1, TextAt(MonthTexts(), int(step.MonthlyRecurrence()))})
-            : TextAt(WeeklyRecurrenceTexts(), int(step.WeeklyRecurrence()));
     QString text = Format(Tr(StepTextContext, "%s at %s"),
-                          {days, TextAt(TimeBaseNames(), int(step.TimeBase())).toLower()});
+                          {RecurrenceDaysText(step), TextAt(TimeBaseNames(), int(step.TimeBase())).toLower()});
     if (step.RelativeTime() != 0)
         text += QStringLiteral(" (") + RelativeTimeText(step.RelativeTime()) + QLatin1Char(')');
     return text;

@@ -32,6 +32,8 @@ int DaysInMonthIndex(int monthIndex);
 // "No program", "Program 1", "Program 2", "Program 3".
 QStringList ProgramNames();
 
+// "Every working day", "Day 21 of June": the days alone.
+QString RecurrenceDaysText(const TProgramStep_V2& step);
 // "Every working day at sunrise (-30min)", "Day 21 of June at fixed time".
 QString RecurrenceText(const TProgramStep_V2& step);
 

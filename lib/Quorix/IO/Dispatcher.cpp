@@ -53,6 +53,12 @@ std::unique_ptr<TDispatchRequest> TDispatcher::GetNextInQueue()
     return request;
 }
 
+int TDispatcher::QueuedCount()
+{
+    QMutexLocker lock(&FQueueLock);
+    return int(FQueue.size());
+}
+
 void TDispatcher::ClearQueue()
 {
     std::deque<std::unique_ptr<TDispatchRequest>> dropped;

@@ -52,6 +52,8 @@ public:
     // Frees every queued request; a request the thread has already taken is still written while
     // the bus stays connected.
     void ClearQueue();
+    // The requests waiting to be sent; any thread may ask.
+    int QueuedCount();
     void AcquireLock() { FQueueLock.lock(); }
     void ReleaseLock() { FQueueLock.unlock(); }
 

@@ -9,15 +9,7 @@
 
 namespace Quorix {
 
-namespace {
-
-struct TStepHit
-{
-    const TProgramStepType* Type = nullptr;
-    const TProgramStepAction* Action = nullptr;
-};
-
-TStepHit FindStepAction(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step)
+TProgramStepKindMatch FindProgramStepKind(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step)
 {
     auto* programs = step.Channel() ? dynamic_cast<IPrograms*>(&step.Channel()->Parent()) : nullptr;
     if (!catalogue || !programs)
@@ -32,10 +24,12 @@ TStepHit FindStepAction(const TProgramStepActionsLoader* catalogue, const TProgr
     return {};
 }
 
-TStepHit FoundStepAction(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step,
-                         const char* what)
+namespace {
+
+TProgramStepKindMatch FoundStepAction(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step,
+                                      const char* what)
 {
-    const TStepHit hit = FindStepAction(catalogue, step);
+    const TProgramStepKindMatch hit = FindProgramStepKind(catalogue, step);
     if (!hit.Action)
         throw Exception(QStringLiteral("Could't find %1 for given ProgramStep :|").arg(QLatin1String(what)));
     return hit;

@@ -9,8 +9,18 @@
 namespace Quorix {
 
 class TProgramStep_V2;
+class TProgramStepAction;
 class TProgramStepActionMap;
 class TProgramStepActionsLoader;
+class TProgramStepType;
+
+// The kind that decides and its action; both null where the queries below would raise.
+struct TProgramStepKindMatch
+{
+    const TProgramStepType* Type = nullptr;
+    const TProgramStepAction* Action = nullptr;
+};
+TProgramStepKindMatch FindProgramStepKind(const TProgramStepActionsLoader* catalogue, const TProgramStep_V2& step);
 
 TProgramStepActionMap* GetProgramStepActionMap(const TProgramStepActionsLoader* catalogue,
                                                const TProgramStep_V2& step);
