@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 namespace Quorix {
 
 namespace {
@@ -43,8 +45,8 @@ TLightValuePlaces LightValuePlaces(int value, int barTop, int barHeight)
 TLightValueFrame::TLightValueFrame(QWidget* parent) : QFrame(parent), FValue(new QLabel(this))
 {
     setObjectName(QStringLiteral("TLightValueFrame"));
-    setFixedSize(110, BarTop + BarHeight + 40);
-    PlacedLabel(this, Tr(LightValueContext, "Current light value:"), 0, "lblCaption");
+    const QLabel* caption = PlacedLabel(this, Tr(LightValueContext, "Current light value:"), 0, "lblCaption");
+    setFixedSize(std::max(110, BarLeft + caption->width() + 4), BarTop + BarHeight + 40);
     PlacedLabel(this, Tr(LightValueContext, "Dark\r\n1023"), 20, "lblDark");
     PlacedLabel(this, Tr(LightValueContext, "0\r\nLight"), BarTop + BarHeight + 4, "lblLight");
     FValue->setObjectName(QStringLiteral("lblLightValue"));

@@ -45,6 +45,14 @@ QSpinBox* LightValueSpin(const char* name)
     return spin;
 }
 
+// Sized to its longest entry also when the entries come after the window was laid out.
+QComboBox* ListCombo(const char* name)
+{
+    auto* combo = Named(new QComboBox, name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
 QPushButton* UseCurrentButton(const char* name)
 {
     return Named(new QPushButton(PirText("Use current")), name);
@@ -156,12 +164,12 @@ TConfigFormDarkLight::TGroup TConfigFormDarkLight::MakeGroup(bool light)
     TGroup group{};
     group.Box = Named(new QGroupBox(light ? PirText("Light") : PirText("Dark")), light ? "gbLight" : "gbDark");
     group.Value = LightValueSpin(light ? "txtLightValue" : "txtDarkValue");
-    group.ReactionTime = Named(new QComboBox, light ? "cbLightReactionTime" : "cbDarkReactionTime");
-    group.Timeout = Named(new QComboBox, light ? "cbLightTimeout" : "cbDarkTimeout");
+    group.ReactionTime = ListCombo(light ? "cbLightReactionTime" : "cbDarkReactionTime");
+    group.Timeout = ListCombo(light ? "cbLightTimeout" : "cbDarkTimeout");
     group.UseCurrent = UseCurrentButton(light ? "btnLightUseCurrent" : "btnDarkUseCurrent");
     group.Lower = Named(new QWidget, light ? "pnlLightDeactivated" : "pnlDarkDeactivated");
     group.OtherValue = LightValueSpin(light ? "txtLightDarkValue" : "txtDarkLightValue");
-    group.OtherReactionTime = Named(new QComboBox, light ? "cbLightDarkReactionTime" : "cbDarkLightReactionTime");
+    group.OtherReactionTime = ListCombo(light ? "cbLightDarkReactionTime" : "cbDarkLightReactionTime");
     group.OtherUseCurrent = UseCurrentButton(light ? "btnLightDarkUseCurrent" : "btnDarkLightUseCurrent");
 
     auto* grid = new QGridLayout(group.Box);
@@ -317,7 +325,7 @@ void TConfigFormDarkLight::UpdateDiagram()
 // ---- TPirMotionFrame ---------------------------------------------------------------------------
 
 TPirMotionFrame::TPirMotionFrame()
-    : FTimeout(Named(new QComboBox, "cbTimeout")), FExternalOverride(ExternalOverrideBox("chkExternalOverride")),
+    : FTimeout(ListCombo("cbTimeout")), FExternalOverride(ExternalOverrideBox("chkExternalOverride")),
       FCycleProtection(CycleProtectionBox("chkCycleProtection"))
 {
     setObjectName(QStringLiteral("TPirMotionFrame"));
@@ -350,7 +358,7 @@ void TPirMotionFrame::BindFields()
 
 TLightDependentMotionBase::TLightDependentMotionBase()
     : FValue(LightValueSpin("txtValue")), FUseCurrent(UseCurrentButton("btnUseCurrent")),
-      FHint(new THintImageFrame(nullptr, true)), FTimeout(Named(new QComboBox, "cbTimeout")),
+      FHint(new THintImageFrame(nullptr, true)), FTimeout(ListCombo("cbTimeout")),
       FExternalOverride(ExternalOverrideBox("chkExternalOverride")),
       FCycleProtection(CycleProtectionBox("chkCycleProtection")), FBar(new TLightValueFrame), FExtra(new QVBoxLayout)
 {
@@ -431,9 +439,9 @@ TPirLightDependentMotionFrame::TPirLightDependentMotionFrame(bool showHiddenSett
     setObjectName(QStringLiteral("TPirLightDependentMotionFrame"));
     const auto column = [](const char* side) {
         const QByteArray prefix(side);
-        return TColumn{Named(new QComboBox, QByteArray("cbHidden" + prefix + "ReactionTime").constData()),
-                       Named(new QComboBox, QByteArray("cbHidden" + prefix + "Timeout").constData()),
-                       Named(new QComboBox, QByteArray("cbHidden" + prefix + "Mode").constData()),
+        return TColumn{ListCombo(QByteArray("cbHidden" + prefix + "ReactionTime").constData()),
+                       ListCombo(QByteArray("cbHidden" + prefix + "Timeout").constData()),
+                       ListCombo(QByteArray("cbHidden" + prefix + "Mode").constData()),
                        Named(new QCheckBox(PirText("External override")),
                              QByteArray("chkHidden" + prefix + "ExternalOverride").constData()),
                        Named(new QCheckBox(PirText("Cycle protect")),
@@ -516,7 +524,7 @@ void TPirLightDependentMotionSlimFrame::BindFields()
 // ---- TConfigFormPirAbsence ---------------------------------------------------------------------
 
 TConfigFormPirAbsence::TConfigFormPirAbsence()
-    : FDelay(Named(new QComboBox, "cbAbsenceTime")), FMode(Named(new QComboBox, "cbMode")),
+    : FDelay(ListCombo("cbAbsenceTime")), FMode(ListCombo("cbMode")),
       FCycleProtection(CycleProtectionBox("chkCycleProtection"))
 {
     setObjectName(QStringLiteral("TConfigFormPirAbsence"));

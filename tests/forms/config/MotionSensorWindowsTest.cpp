@@ -328,7 +328,7 @@ TEST_F(MotionSensorWindowsTest, TheWindowsShowTheirTabsAndFitALaptopScreen)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(int(c.Type));
-        TModule& module = Add<TModule>(c.Type);
+        TModule& module = Add<TModule>(c.Type, FirstCycleProtectionBuild);
         std::unique_ptr<TConfigForm> window(ConfigWindowClassOf(c.Type, module.Build())->Make(nullptr, module, Settings));
         ASSERT_TRUE(window->FormCreate());
         window->show();
@@ -336,6 +336,8 @@ TEST_F(MotionSensorWindowsTest, TheWindowsShowTheirTabsAndFitALaptopScreen)
         EXPECT_EQ(TabTexts(pages), c.Tabs);
         for (int tab = 0; tab < pages.count(); ++tab) {
             pages.setCurrentIndex(tab);
+            // The layout requests of the shown sheet first, as a user would see it.
+            QCoreApplication::processEvents();
             EXPECT_TRUE(SaveScreenshot(*window, QStringLiteral("%1_%2_%3").arg(window->objectName()).arg(int(c.Type)).arg(tab)));
             EXPECT_LE(window->width(), 1366);
             EXPECT_LE(window->height(), 768);
