@@ -9,6 +9,7 @@
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
+#include "forms/config/windows/MotionSensorWindows.h"
 #include "forms/config/windows/PushButtonWindows.h"
 #include "forms/config/windows/RfReceiverWindow.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
@@ -169,14 +170,14 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormPB", &Make<TConfigFormPB>},
     {"TConfigFormPB_V2", &Make<TConfigFormPB_V2>},
     {"TConfigFormPD", &Make<TConfigFormPD>},
-    {"TConfigFormPIR", NotBuiltYet},
-    {"TConfigFormPIR_20", NotBuiltYet},
+    {"TConfigFormPIR", &Make<TConfigFormPIR>},
+    {"TConfigFormPIR_20", &Make<TConfigFormPIR_20>},
     {"TConfigFormQ05", NotBuiltYet},
     {"TConfigFormQ06_20", NotBuiltYet},
     {"TConfigFormQ13", NotBuiltYet},
     {"TConfigFormQ19", NotBuiltYet},
     {"TConfigFormQ21", &Make<TConfigFormQ21>},
-    {"TConfigFormQ35_20", NotBuiltYet},
+    {"TConfigFormQ35_20", &Make<TConfigFormQ35_20>},
     {"TConfigFormQ42", NotBuiltYet},
     {"TConfigFormQ45", NotBuiltYet},
     {"TConfigFormQ46", &Make<TConfigFormQ46>},

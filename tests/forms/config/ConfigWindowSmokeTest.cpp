@@ -73,6 +73,13 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ29_20, 0x1934},
     {TModuleType::KMQ34, 0x1324},
     {TModuleType::KMQ60_20, 0x2603},
+    {TModuleType::KMQ35_10, 0x2012},
+    {TModuleType::KMQ40, 0x2012},
+    {TModuleType::KMQ41, 0x2012},
+    {TModuleType::KMQ35, 0x2012},
+    {TModuleType::KMQ41_2, 0x2012},
+    {TModuleType::KMPIR_20, 0x2012},
+    {TModuleType::KMQ35_20, 0x2012},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
