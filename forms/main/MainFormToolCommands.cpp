@@ -1,11 +1,12 @@
 // The main window's tool commands: the clock, factory defaults, firmware updates, heating
-// management, the module time and the manuals.
+// management, energy management, the module time and the manuals.
 #include "forms/main/MainForm.h"
 
 #include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DateTimeDialog.h"
+#include "forms/tools/EnergyMonitoringForm.h"
 #include "forms/tools/FactoryDefaultDialog.h"
 #include "forms/tools/HeatingMgmtForm.h"
 #include "forms/tools/ManualDialog.h"
@@ -48,6 +49,10 @@ void TMainForm::BindToolCommands()
     });
     BindCommand(C::actHeatingMgmt, [this] {
         THeatingMgmtForm form(this, *FProject);
+        ExecDialog(form);
+    });
+    BindCommand(C::actEnergyManagement, [this] {
+        TEnergyMonitoringForm form(this, *FProject, FProject->EnergyMonitoringBuilder());
         ExecDialog(form);
     });
     BindCommand(C::actRequestTime, [this] { ShowModuleTime(); });
