@@ -97,7 +97,10 @@ TEnergyCountersFrame::TEnergyCountersFrame(QWidget* parent, const TModResource* 
     FTree->setColumnWidth(ccOrder, 30);
     FTree->setColumnWidth(ccAddress, 50);
     FTree->setColumnWidth(ccName, 150);
+    FTree->setColumnWidth(ccPulses, 200);
     FTree->header()->setMinimumSectionSize(30);
+    // Room for the four columns, the pulses text whole.
+    FTree->setMinimumWidth(560);
     layout->addWidget(FTree, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -174,7 +174,6 @@ TEST_F(EnergyCountersPageTest, ShownCountersStandOnTopInPageOrderAndACounterWith
     EXPECT_TRUE(Rows()[4].startsWith("|42|"));
     EXPECT_EQ(Tree->topLevelItem(0)->text(3).toStdString(), "100.00 Wh/pulse (= 10 puls(es)/kWh)");
     EXPECT_FALSE(Enabled(*window, "actShowCounter"));
-    window->resize(760, 480);
     window->show();
     EXPECT_TRUE(SaveScreenshot(*window, "EnergyCountersPage"));
 }

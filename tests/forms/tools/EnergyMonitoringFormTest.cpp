@@ -121,6 +121,7 @@ TEST_F(EnergyWizardTest, AutoMaximumIsIdlePlusConsumersAndAConsumerNeedsANameAnd
         name.setText("Boiler");
         Find<QPushButton>(dialog, "btnOk").click();
         EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(SaveScreenshot(dialog, "EnergyConsumerSelectionDialog"));
         Consumer("Boiler", 2000)(dialog);
     }});
     Find<QPushButton>(form, "btnAddConsumer").click();
@@ -191,6 +192,8 @@ TEST_F(EnergyWizardTest, TheCounterDialogOffersTypesByMeterAndKeepsPulsesThatAMe
         EXPECT_EQ(table.isEnabled(), c.TableEnabled) << c.Preset;
         EXPECT_EQ(table.currentRow(), c.TableRow < 0 ? before : c.TableRow) << c.Preset;
     }
+    dialog.show();
+    EXPECT_TRUE(SaveScreenshot(dialog, "EnergyCounterSelectionDialog"));
     EXPECT_EQ(dialog.Selection()->CounterTableIndex(), 120);
     EXPECT_EQ(dialog.Selection()->CounterPresetIndex(), 8);
 }
@@ -266,6 +269,10 @@ TEST_F(EnergyWizardTest, OpeningTwiceKeepsOneFunctionSelectionPerPanel)
     EXPECT_EQ(edgeLit.Functions(), TEnergyFunctions{TEnergyFunction::efLightUpConsumption});
     auto& tree = Find<QTreeWidget>(again, "lstFunctions");
     EXPECT_EQ(tree.topLevelItem(1)->child(4)->checkState(1), Qt::Checked);
+    again.show();
+    while (again.currentId() != again.pageIds()[4])
+        again.next();
+    EXPECT_TRUE(SaveScreenshot(again, "EnergyMonitoringFormFunctions"));
     tree.topLevelItem(1)->child(4)->setCheckState(1, Qt::Unchecked);
     EXPECT_TRUE(edgeLit.Functions().IsEmpty());
 }
