@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -163,6 +164,10 @@ QWizardPage* TEnergyMonitoringForm::CreateWelcomePage()
     intro->setObjectName(QStringLiteral("lblIntroduction"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
+    auto* wiring = new QLabel(page);
+    wiring->setObjectName(QStringLiteral("imgWiring"));
+    wiring->setPixmap(QIcon(QStringLiteral(":/icons/pictures/energy-wiring.svg")).pixmap(560, 200));
+    layout->addWidget(wiring, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return page;
 }

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -146,6 +147,7 @@ TEST_F(EnergyWizardTest, AutoMaximumIsIdlePlusConsumersAndAConsumerNeedsANameAnd
     EXPECT_EQ(max.value(), 5000);
     EXPECT_EQ(Builder().GetMaxConsumption(), 5000u);
 
+    EXPECT_FALSE(Find<QLabel>(form, "imgWiring").pixmap().isNull());
     for (int page = 0; page < 6; ++page) {
         EXPECT_TRUE(SaveScreenshot(form, QStringLiteral("EnergyMonitoringForm%1").arg(page)));
         form.next();
