@@ -53,7 +53,11 @@ void TMainForm::BindToolCommands()
     });
     BindCommand(C::actEnergyManagement, [this] {
         TEnergyMonitoringForm form(this, *FProject, FProject->EnergyMonitoringBuilder());
-        ExecDialog(form);
+        // Finish renames counters and links consumers.
+        if (ExecDialog(form) == QDialog::Accepted) {
+            FTree->viewport()->update();
+            RefreshActionPanes();
+        }
     });
     BindCommand(C::actRequestTime, [this] { ShowModuleTime(); });
     BindCommand(C::actManuals, [this] { ShowManuals(); });
