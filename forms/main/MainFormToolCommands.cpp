@@ -1,5 +1,5 @@
 // The main window's tool commands: the clock, factory defaults, firmware updates, heating
-// management, the module time, the manuals and the program-step overview.
+// management, energy management, the module time, the manuals and the program-step overview.
 #include "forms/main/MainForm.h"
 
 #include "forms/firmware/FirmwareUpgradeForm.h"
@@ -8,6 +8,7 @@
 #include "forms/config/overview/ProgramStepOverviewForm.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DateTimeDialog.h"
+#include "forms/tools/EnergyMonitoringForm.h"
 #include "forms/tools/FactoryDefaultDialog.h"
 #include "forms/tools/HeatingMgmtForm.h"
 #include "forms/tools/ManualDialog.h"
@@ -51,6 +52,14 @@ void TMainForm::BindToolCommands()
     BindCommand(C::actHeatingMgmt, [this] {
         THeatingMgmtForm form(this, *FProject);
         ExecDialog(form);
+    });
+    BindCommand(C::actEnergyManagement, [this] {
+        TEnergyMonitoringForm form(this, *FProject, FProject->EnergyMonitoringBuilder());
+        // Finish renames counters and links consumers.
+        if (ExecDialog(form) == QDialog::Accepted) {
+            FTree->viewport()->update();
+            RefreshActionPanes();
+        }
     });
     BindCommand(C::actRequestTime, [this] { ShowModuleTime(); });
     BindCommand(C::actRestartModule, [this] {
