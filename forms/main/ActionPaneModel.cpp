@@ -17,6 +17,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <QColor>
+#include <QHash>
 #include <QFont>
 #include <QIcon>
 
@@ -26,19 +27,42 @@ namespace Quorix {
 
 namespace {
 
+// A row under a header carries its group in its index's internal id (a header has 0). Qt hashes
+// an index by its row plus that id, and a view remaps its persistent index of every shown row on a
+// sort: plain group numbers would give thousands of rows the same few hash values. The number is
+// scattered by an odd factor, which its inverse modulo the word size undoes.
+constexpr quintptr GroupIdFactor = quintptr(0x9E3779B97F4A7C15ULL);
+
+constexpr quintptr InverseOf(quintptr odd)
+{
+    quintptr inverse = odd; // right in the lowest three bits; each step doubles them
+    for (int i = 0; i < 6; ++i)
+        inverse *= 2 - odd * inverse;
+    return inverse;
+}
+constexpr quintptr GroupIdInverse = InverseOf(GroupIdFactor);
+static_assert(quintptr(GroupIdFactor * GroupIdInverse) == 1);
+
+quintptr GroupId(std::size_t group)
+{
+    return quintptr(group + 1) * GroupIdFactor;
+}
+
+std::size_t GroupOfId(quintptr id)
+{
+    return std::size_t(quintptr(id * GroupIdInverse) - 1);
+}
+
 // Channels sort by bus address, then by their number on it.
 uint32_t ChannelSortKey(const TChannel* channel)
 {
     return channel ? (uint32_t(channel->Address()) << 16) | uint32_t(uint16_t(channel->ChannelIdx())) : 0;
 }
 
-QString ActionColumnText(const TChannelAction& link)
+// The map's id and caption, with the captions and parameters put where the caption asks.
+QString ActionColumnText(const TChannelAction& link, const TQuorixActionMap& map)
 {
     TChannel& subject = link.Subject();
-    const TQuorixAction* action = FindChannelAction(ActionsLoader, subject, link.Id());
-    if (!action || !action->ActionMap())
-        return {};
-    const TQuorixActionMap& map = *action->ActionMap();
     const QString pattern = QString::number(map.Id()) + QStringLiteral(". ") + GetActionMapCaption(map, &subject);
     const QString initiator = link.Initiator() ? link.Initiator()->GetFullCaption() : QString();
     try {
@@ -74,7 +98,7 @@ void TActionPaneModel::AddGroup(TChannel& channel)
     } catch (const Exception&) {
         text = QStringLiteral("[Invalid Module Reference]");
     }
-    FGroups.push_back({&channel, text, {}});
+    FGroups.push_back({&channel, text, channel.GetFullCaption(), {}});
 }
 
 void TActionPaneModel::AddLink(TChannelAction& link)
@@ -86,10 +110,11 @@ void TActionPaneModel::AddLink(TChannelAction& link)
              ChannelSortKey(&subject), {}};
     if (initiator)
         row.Texts[0] = ChannelText(*initiator);
-    row.Texts[1] = ActionColumnText(link);
     row.Texts[2] = ChannelText(subject);
-    if (const TQuorixAction* action = FindChannelAction(ActionsLoader, subject, link.Id()); action && action->ActionMap())
+    if (const TQuorixAction* action = FindChannelAction(ActionsLoader, subject, link.Id()); action && action->ActionMap()) {
+        row.Texts[1] = ActionColumnText(link, *action->ActionMap());
         row.MapName = action->ActionMap()->Name();
+    }
     FGroups.back().Rows.push_back(std::move(row));
 }
 
@@ -105,7 +130,7 @@ const TActionPaneModel::TGroup* TActionPaneModel::GroupOf(const QModelIndex& ind
     if (!index.isValid())
         return nullptr;
     if (index.internalId() > 0)
-        return &FGroups[index.internalId() - 1];
+        return &FGroups[GroupOfId(index.internalId())];
     return Grouped() ? &FGroups[std::size_t(index.row())] : &FGroups.front();
 }
 
@@ -144,7 +169,7 @@ QModelIndex TActionPaneModel::IndexOf(const TChannelAction* link) const
     for (std::size_t g = 0; g < FGroups.size(); ++g)
         for (std::size_t r = 0; r < FGroups[g].Rows.size(); ++r)
             if (FGroups[g].Rows[r].Link == link)
-                return createIndex(int(r), 0, Grouped() ? quintptr(g + 1) : quintptr(0));
+                return createIndex(int(r), 0, Grouped() ? GroupId(g) : quintptr(0));
     return {};
 }
 
@@ -154,14 +179,14 @@ QModelIndex TActionPaneModel::index(int row, int column, const QModelIndex& pare
         return {};
     if (!parent.isValid())
         return createIndex(row, column, quintptr(0));
-    return createIndex(row, column, quintptr(parent.row() + 1));
+    return createIndex(row, column, GroupId(std::size_t(parent.row())));
 }
 
 QModelIndex TActionPaneModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid() || child.internalId() == 0)
         return {};
-    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+    return createIndex(int(GroupOfId(child.internalId())), 0, quintptr(0));
 }
 
 int TActionPaneModel::rowCount(const QModelIndex& parent) const
@@ -246,8 +271,29 @@ QVariant TActionPaneModel::headerData(int section, Qt::Orientation orientation, 
     return Tr("QxMain", titles[section]);
 }
 
+void TActionPaneModel::RankMapNames()
+{
+    // Few distinct names: they are compared with the locale once, the rows by their rank.
+    std::vector<QString> names;
+    for (const TGroup& group : FGroups)
+        for (const TRow& row : group.Rows)
+            names.push_back(row.MapName);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    QHash<QString, int> ranks;
+    for (int i = 0; i < int(names.size()); ++i)
+        ranks.insert(names[std::size_t(i)], i);
+    for (TGroup& group : FGroups)
+        for (TRow& row : group.Rows)
+            row.MapRank = ranks.value(row.MapName);
+}
+
 void TActionPaneModel::sort(int column, Qt::SortOrder order)
 {
+    if (column == int(TActionPaneColumn::apcAction))
+        RankMapNames();
     const auto less = [column](const TRow& a, const TRow& b) {
         switch (TActionPaneColumn(column)) {
         case TActionPaneColumn::apcInitiator:
@@ -255,15 +301,17 @@ void TActionPaneModel::sort(int column, Qt::SortOrder order)
         case TActionPaneColumn::apcSubject:
             return a.SubjectKey < b.SubjectKey;
         case TActionPaneColumn::apcAction:
-            return QString::localeAwareCompare(a.MapName, b.MapName) < 0;
+            return a.MapRank < b.MapRank;
         }
         return false;
     };
     const auto ordered = [&](const TRow& a, const TRow& b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); };
-    // The selection keeps its links: persistent indexes follow the rows they stood on.
+    // The selection and the expanded headers keep their rows: persistent indexes follow the links
+    // and channels they stood on.
     layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<std::pair<const TChannelAction*, TChannel*>> keys;
+    keys.reserve(std::size_t(before.size()));
     for (const QModelIndex& index : before) {
         const TRow* row = RowOf(index);
         keys.emplace_back(row ? row->Link : nullptr, row ? nullptr : GroupOf(index)->Channel);
@@ -272,18 +320,22 @@ void TActionPaneModel::sort(int column, Qt::SortOrder order)
         std::stable_sort(group.Rows.begin(), group.Rows.end(), ordered);
     if (Grouped() && column == int(TActionPaneColumn::apcInitiator))
         std::stable_sort(FGroups.begin(), FGroups.end(), [order](const TGroup& a, const TGroup& b) {
-            const int c = QString::compare(a.Channel->GetFullCaption(), b.Channel->GetFullCaption());
+            const int c = QString::compare(a.Caption, b.Caption);
             return order == Qt::AscendingOrder ? c < 0 : c > 0;
         });
+    QHash<const TChannelAction*, QModelIndex> rows;
+    QHash<const TChannel*, QModelIndex> headers;
+    for (std::size_t g = 0; g < FGroups.size(); ++g) {
+        if (Grouped())
+            headers.insert(FGroups[g].Channel, createIndex(int(g), 0, quintptr(0)));
+        for (std::size_t r = 0; r < FGroups[g].Rows.size(); ++r)
+            rows.insert(FGroups[g].Rows[r].Link, createIndex(int(r), 0, Grouped() ? GroupId(g) : quintptr(0)));
+    }
     QModelIndexList after;
+    after.reserve(before.size());
     for (int i = 0; i < before.size(); ++i) {
-        QModelIndex moved;
-        if (keys[std::size_t(i)].first)
-            moved = IndexOf(keys[std::size_t(i)].first);
-        else
-            for (std::size_t g = 0; g < FGroups.size(); ++g)
-                if (FGroups[g].Channel == keys[std::size_t(i)].second)
-                    moved = createIndex(int(g), 0, quintptr(0));
+        const auto& [link, channel] = keys[std::size_t(i)];
+        const QModelIndex moved = link ? rows.value(link) : headers.value(channel);
         after << (moved.isValid() ? moved.siblingAtColumn(before[i].column()) : QModelIndex());
     }
     changePersistentIndexList(before, after);

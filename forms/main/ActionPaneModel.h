@@ -68,15 +68,18 @@ private:
         uint32_t InitiatorKey;
         uint32_t SubjectKey;
         QString MapName;
+        int MapRank = 0; // of the map name among the pane's names, set before a sort by action
     };
     struct TGroup
     {
         TChannel* Channel;
         QString Text;
+        QString Caption; // the channel's full caption, which headers sort by
         std::vector<TRow> Rows;
     };
 
     QString ChannelText(const TChannel& channel) const;
+    void RankMapNames();
     bool Grouped() const { return FStyle == TActionViewStyle::vsGrouped; }
     const TRow* RowOf(const QModelIndex& index) const;
     const TGroup* GroupOf(const QModelIndex& index) const;

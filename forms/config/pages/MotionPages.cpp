@@ -32,7 +32,7 @@ QString PirText(const char* text)
 }
 
 template <typename TWidget>
-TWidget* Named(TWidget* widget, const char* name)
+TWidget* PirNamed(TWidget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -40,7 +40,7 @@ TWidget* Named(TWidget* widget, const char* name)
 
 QSpinBox* LightValueSpin(const char* name)
 {
-    auto* spin = Named(new QSpinBox, name);
+    auto* spin = PirNamed(new QSpinBox, name);
     spin->setRange(0, PirMaxLightValue);
     return spin;
 }
@@ -48,19 +48,19 @@ QSpinBox* LightValueSpin(const char* name)
 // Sized to its longest entry also when the entries come after the window was laid out.
 QComboBox* ListCombo(const char* name)
 {
-    auto* combo = Named(new QComboBox, name);
+    auto* combo = PirNamed(new QComboBox, name);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
 }
 
 QPushButton* UseCurrentButton(const char* name)
 {
-    return Named(new QPushButton(PirText("Use current")), name);
+    return PirNamed(new QPushButton(PirText("Use current")), name);
 }
 
 QCheckBox* ExternalOverrideBox(const char* name)
 {
-    auto* box = Named(new QCheckBox(PirText("External override")), name);
+    auto* box = PirNamed(new QCheckBox(PirText("External override")), name);
     box->setToolTip(PirText("Enable this option when a linked light is also operated by a push button. This way, when "
                             "the light is turned on using the push button, the sensor will not unintentionally turn "
                             "it off again. The external override will only work if action 104 \"Momentary (follow)\" "
@@ -70,7 +70,7 @@ QCheckBox* ExternalOverrideBox(const char* name)
 
 QCheckBox* CycleProtectionBox(const char* name)
 {
-    auto* box = Named(new QCheckBox(PirText("Cycling protection")), name);
+    auto* box = PirNamed(new QCheckBox(PirText("Cycling protection")), name);
     box->setToolTip(PirText("Enable this option to change the timeout behaviour of the motion channel. When checked "
                             "(recommended) the timeout will be cancelled when the subject is released. If left "
                             "unchecked, the timeout will not be cancelled."));
@@ -132,7 +132,7 @@ TConfigFormDarkLight::TConfigFormDarkLight()
     : FLightGroup(MakeGroup(true)), FDarkGroup(MakeGroup(false)), FBar(new TLightValueFrame)
 {
     setObjectName(QStringLiteral("TConfigFormDarkLight"));
-    auto* note = Named(new QLabel(PirText("The output light can only be triggered a second time after the output dark "
+    auto* note = PirNamed(new QLabel(PirText("The output light can only be triggered a second time after the output dark "
                                           "has been triggered first (and vice versa). \r\nIn other words, they can "
                                           "only be triggered alternately.")),
                        "lblAlternately");
@@ -162,12 +162,12 @@ TConfigFormDarkLight::TConfigFormDarkLight()
 TConfigFormDarkLight::TGroup TConfigFormDarkLight::MakeGroup(bool light)
 {
     TGroup group{};
-    group.Box = Named(new QGroupBox(light ? PirText("Light") : PirText("Dark")), light ? "gbLight" : "gbDark");
+    group.Box = PirNamed(new QGroupBox(light ? PirText("Light") : PirText("Dark")), light ? "gbLight" : "gbDark");
     group.Value = LightValueSpin(light ? "txtLightValue" : "txtDarkValue");
     group.ReactionTime = ListCombo(light ? "cbLightReactionTime" : "cbDarkReactionTime");
     group.Timeout = ListCombo(light ? "cbLightTimeout" : "cbDarkTimeout");
     group.UseCurrent = UseCurrentButton(light ? "btnLightUseCurrent" : "btnDarkUseCurrent");
-    group.Lower = Named(new QWidget, light ? "pnlLightDeactivated" : "pnlDarkDeactivated");
+    group.Lower = PirNamed(new QWidget, light ? "pnlLightDeactivated" : "pnlDarkDeactivated");
     group.OtherValue = LightValueSpin(light ? "txtLightDarkValue" : "txtDarkLightValue");
     group.OtherReactionTime = ListCombo(light ? "cbLightDarkReactionTime" : "cbDarkLightReactionTime");
     group.OtherUseCurrent = UseCurrentButton(light ? "btnLightDarkUseCurrent" : "btnDarkLightUseCurrent");
@@ -197,10 +197,10 @@ TConfigFormDarkLight::TGroup TConfigFormDarkLight::MakeGroup(bool light)
 
 QWidget* TConfigFormDarkLight::MakeDiagram()
 {
-    auto* diagram = Named(new QFrame, "pnlDiagram");
+    auto* diagram = PirNamed(new QFrame, "pnlDiagram");
     diagram->setFrameShape(QFrame::StyledPanel);
     const auto label = [diagram](const QString& text, const char* name) {
-        auto* l = Named(new QLabel(text, diagram), name);
+        auto* l = PirNamed(new QLabel(text, diagram), name);
         return l;
     };
     FThresholdDark = label({}, "lblThresholdDark");
@@ -433,7 +433,7 @@ void TLightDependentMotionBase::UpdateActions()
 // ---- TPirLightDependentMotionFrame -------------------------------------------------------------
 
 TPirLightDependentMotionFrame::TPirLightDependentMotionFrame(bool showHiddenSettings)
-    : FShowHidden(showHiddenSettings), FGrid(Named(new QGroupBox(PirText("Advanced config:")), "gbAdvancedConfig")),
+    : FShowHidden(showHiddenSettings), FGrid(PirNamed(new QGroupBox(PirText("Advanced config:")), "gbAdvancedConfig")),
       FDarkValue(LightValueSpin("txtHiddenDarkValue"))
 {
     setObjectName(QStringLiteral("TPirLightDependentMotionFrame"));
@@ -442,9 +442,9 @@ TPirLightDependentMotionFrame::TPirLightDependentMotionFrame(bool showHiddenSett
         return TColumn{ListCombo(QByteArray("cbHidden" + prefix + "ReactionTime").constData()),
                        ListCombo(QByteArray("cbHidden" + prefix + "Timeout").constData()),
                        ListCombo(QByteArray("cbHidden" + prefix + "Mode").constData()),
-                       Named(new QCheckBox(PirText("External override")),
+                       PirNamed(new QCheckBox(PirText("External override")),
                              QByteArray("chkHidden" + prefix + "ExternalOverride").constData()),
-                       Named(new QCheckBox(PirText("Cycle protect")),
+                       PirNamed(new QCheckBox(PirText("Cycle protect")),
                              QByteArray("chkHidden" + prefix + "CycleProtect").constData())};
     };
     FLightColumn = column("Light");

@@ -2,6 +2,8 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
+#include <QPointer>
+
 class QTabWidget;
 class QTimer;
 
@@ -25,7 +27,8 @@ private:
     void LightValueTick();
 
     QTabWidget* FPages;
-    QWidget* FTemperatureTab;
+    // Gone with its page on a module without the outdoor sensor.
+    QPointer<QWidget> FTemperatureTab;
     QTimer* FLightValueTimer;
 };
 

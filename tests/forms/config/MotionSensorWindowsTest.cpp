@@ -15,6 +15,7 @@
 #include "Quorix/Core/Models/MotionSensors.h"
 #include "Quorix/IO/Packet.h"
 #include "support/OnlineInstallation.h"
+#include "support/PacketHelpers.h"
 #include "support/SimulatedMotionSensors.h"
 #include "support/UiThread.h"
 
@@ -419,6 +420,23 @@ TEST_F(MotionSensorOnlineTest, NoLightValueRequestWhileTheTemperatureTabIsActive
     pages.setCurrentIndex(0);
     ASSERT_TRUE(WaitUntil([&] { return LightRequests() >= 2; }, 10000));
     ASSERT_TRUE(Close(*window));
+}
+
+TEST_F(MotionSensorOnlineTest, UseCurrentTakesTheReportedLightValueAndTheBarFollowsIt)
+{
+    TKMPIR& sensor = AddOnline(TModuleType::KMQ41);
+    auto window = Open<TConfigFormPIR>(sensor);
+    // The module status frame: light value 0x0123 = 291 in data 2 and 3.
+    sensor.HandleModuleStatus(Frame(TPriority::yqLow, 0x31, {0xED, 0, 0x01, 0x23, 0, 0, 0, 0}));
+    ASSERT_EQ(sensor.LightValue(), 291u);
+    EXPECT_EQ(Find<QLabel>(*window, "lblLightValue").text(), "291");
+    Find<QPushButton>(*window, "btnDarkUseCurrent").click();
+    EXPECT_EQ(Find<QSpinBox>(*window, "txtLightDarkValue").value(), 291);
+    QWidget& lightDependent = Sheet(*window, "pcLightDependentMotion", 1);
+    Find<QPushButton>(lightDependent, "btnUseCurrent").click();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(Array(sensor, TPirOutput::pirDarkOutput).Value(), 291u);
+    EXPECT_EQ(Array(sensor, TPirOutput::pirLightMotionOutput2, TPirParamsE::pirParamsDark).Value(), 291u);
 }
 
 TEST(MotionSensorWindowsEndToEnd, MotionTimesSetInTheWindowReachTheModuleAfterAQuickWrite)

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Quorix;
@@ -209,6 +210,49 @@ TEST_F(ActionPanesTest, AResizedColumnIsStoredAndKeptThroughRefills)
     EXPECT_EQ(header.minimumSectionSize(), int(std::lround(View(TActionPane::apSubject).width() * 0.3)));
     // The window is freed with a sorted pane full of rows that point into the project: it lets go
     // of them before the project's channels go (the sanitizer sees the order).
+}
+
+// A click on a column header sorts each header's rows; the selection and the expanded headers
+// stay with their links and channels.
+TEST_F(ActionPanesTest, SortingKeepsTheSelectionAndTheExpandedHeaders)
+{
+    Open();
+    // Three more links of other actions from other buttons.
+    const auto actions = GetChannelActions(ActionsLoader, *Relay);
+    std::vector<TChannelAction*> links{Link};
+    for (const TQuorixAction* action : *actions)
+        if (links.size() < 4 && action->AppliesToBuild(Relays->Build()) && action->ActionMap()
+            && action->ActionMap()->Name() != FindChannelAction(ActionsLoader, *Relay, Id)->ActionMap()->Name())
+            links.push_back(Relay->Actions().Add(Buttons->Channels().Item(int(links.size()) + 1), action->Number()));
+    ASSERT_EQ(links.size(), 4u);
+    Form->SelectModuleNode(Relays);
+    QTreeView& view = View(TActionPane::apSubject);
+    TActionPaneModel& model = Model(TActionPane::apSubject);
+    SelectLink(TActionPane::apSubject, links[2]);
+    const auto column = [&](int column) {
+        QStringList texts;
+        const QModelIndex header = model.index(0, 0);
+        for (int row = 0; row < model.rowCount(header); ++row)
+            texts << model.index(row, column, header).data().toString();
+        return texts;
+    };
+
+    view.sortByColumn(int(TActionPaneColumn::apcInitiator), Qt::DescendingOrder);
+    QStringList initiators = column(0);
+    EXPECT_EQ(initiators.size(), 4);
+    EXPECT_TRUE(std::is_sorted(initiators.rbegin(), initiators.rend())) << initiators.join('|').toStdString();
+    view.sortByColumn(int(TActionPaneColumn::apcAction), Qt::AscendingOrder);
+    QStringList names;
+    for (int row = 0; row < 4; ++row)
+        names << FindChannelAction(ActionsLoader, *Relay, model.ValidLink(model.index(row, 0, model.index(0, 0)))->Id())
+                     ->ActionMap()
+                     ->Name();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+                               [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; }))
+        << names.join('|').toStdString();
+
+    EXPECT_TRUE(view.isExpanded(model.index(0, 0)));
+    EXPECT_EQ(Form->ActionPanes().SelectedLinks(TActionPane::apSubject), std::vector<TChannelAction*>{links[2]});
 }
 
 TEST_F(ActionPanesTest, DeleteTakesTheInitiatorPaneFirstAndSerialises)
