@@ -6,11 +6,13 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/ProgramStepActions/Loader.h"
 #include "support/Catalogues.h"
+#include "support/FullStepLists.h"
 #include "support/TestProgramModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QTime>
 
 #include <memory>
 
@@ -41,23 +43,10 @@ struct TFullInstallation
             programs.ProgramStepGroup().Add(TProgramStepTypeName::pstnInput, TProgramStepActionType::psatInput, channels);
             programs.ProgramStepGroup().Add(TProgramStepTypeName::pstnRelays, TProgramStepActionType::psatRelays,
                                             channels);
-            for (int i = 0; i < MaxProgramSteps; ++i) {
-                auto step = std::make_unique<TProgramStep_V2>();
-                step->SetChannel(module->Channels().Item((i * 7 + m) % 32));
-                step->SetActionIndex((i * 13 + m) % 256);
-                step->SetTime(QTime((i + m) % 24, (i * 7) % 60));
-                step->SetTimeBase(TTimeBase(i % 7));
-                step->SetRelativeTime(i % 31 - 16);
-                step->SetProgrm(TProgram(i % 4));
-                if (i % 2 == 0) {
-                    step->SetWeeklyRecurrence(TWeeklyRecurrence(i % 11));
-                } else {
-                    step->SetRecurrence(TRecurrence::rcMonthly);
-                    step->SetDayOfMonth(i % 31);
-                    step->SetMonthlyRecurrence(TMonthlyRecurrence(i % 13));
-                }
-                programs.ProgramSteps().Add(std::move(step));
-            }
+            for (int i = 0; i < MaxProgramSteps; ++i)
+                programs.ProgramSteps().Add(QuorixBench::FullListStep(i, module->Channels().Item((i * 7 + m) % 32),
+                                                                      (i * 13 + m) % 256,
+                                                                      QTime((i + m) % 24, (i * 7) % 60)));
             Installation.Modules().Add(std::move(module));
         }
     }
