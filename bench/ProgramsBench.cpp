@@ -3,6 +3,7 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/FullStepLists.h"
 #include "support/TestProgramModel.h"
 
 #include <benchmark/benchmark.h>
@@ -35,24 +36,9 @@ struct TFullModule
         TProgramCollection& programs = Module->Programs;
         programs.ProgramStepGroup().Add(TProgramStepTypeName::pstnInput, TProgramStepActionType::psatInput,
                                         TSubChannels<TChannel>(Module->Channels()));
-        for (int i = 0; i < MaxProgramSteps; ++i) {
-            auto step = std::make_unique<TProgramStep_V2>();
-            step->SetChannel(Module->Channels().Item(i % 32));
-            step->SetActionIndex(1 + i % 200);
-            step->SetTime(QTime(i % 24, i % 60));
-            step->SetTimeBase(TTimeBase(i % 7));
-            step->SetRelativeTime(i % 31 - 16);
-            step->SetProgrm(TProgram(i % 4));
-            step->SetEnabled(i % 9 != 0);
-            if (i % 2 == 0) {
-                step->SetWeeklyRecurrence(TWeeklyRecurrence(i % 11));
-            } else {
-                step->SetRecurrence(TRecurrence::rcMonthly);
-                step->SetDayOfMonth(i % 31);
-                step->SetMonthlyRecurrence(TMonthlyRecurrence(i % 13));
-            }
-            programs.ProgramSteps().Add(std::move(step));
-        }
+        for (int i = 0; i < MaxProgramSteps; ++i)
+            programs.ProgramSteps().Add(
+                QuorixBench::FullListStep(i, Module->Channels().Item(i % 32), 1 + i % 200, QTime(i % 24, i % 60)));
         Serialize();
     }
     ~TFullModule() { FreeProgramStepActionsLoader(); }

@@ -119,7 +119,7 @@ TProgramStepOverviewForm::TProgramStepOverviewForm(QWidget* owner, TQuorix& inst
     layout->addWidget(pages, 1);
     QDialogButtonBox* buttons = CreateAcceptRow(*this, Tr(OverviewFormContext, "&Close"), QStringLiteral("btnClose"));
     layout->addWidget(buttons);
-    resize(940, 620);
+    resize(990, 620);
 
     FTimerStatusTimeout->setInterval(StatusTickMs);
     connect(FTimerStatusTimeout, &QTimer::timeout, this, [this] { StatusTick(); });

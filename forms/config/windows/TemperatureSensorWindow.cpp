@@ -6,7 +6,9 @@
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Translate.h"
+#include "Quorix/Utils/Address.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -206,7 +208,7 @@ private:
 } // namespace
 
 TConfigFormTS::TConfigFormTS(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FStatusTimer(new QTimer(this))
+    : TConfigForm(owner, module, settings), FStatusTimer(new QTimer(this)), FDifferentialAddress(new QLineEdit)
 {
     setObjectName(QStringLiteral("TConfigFormTS"));
     auto* pages = new QTabWidget;
@@ -218,6 +220,13 @@ TConfigFormTS::TConfigFormTS(QWidget* owner, TModule& module, const TApplication
     auto* communication = new QWidget;
     auto* communicationLayout = new QVBoxLayout(communication);
     communicationLayout->addWidget(autoSend);
+    auto* differential = new QGroupBox(TsText("Differential sensor"));
+    auto* differentialRow = new QFormLayout(differential);
+    FDifferentialAddress->setObjectName(QStringLiteral("txtDifferentialAddress"));
+    FDifferentialAddress->setReadOnly(true);
+    FDifferentialAddress->setMaximumWidth(FDifferentialAddress->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    differentialRow->addRow(TsText("Address:"), FDifferentialAddress);
+    communicationLayout->addWidget(differential);
     communicationLayout->addStretch();
     auto* advanced = new TSensorAdvancedPage;
     pages->addTab(general, TsText("General"));
@@ -237,6 +246,9 @@ TConfigFormTS::TConfigFormTS(QWidget* owner, TModule& module, const TApplication
 
 void TConfigFormTS::Load()
 {
+    // The byte's meaning is not known: it is shown, and kept as read.
+    const uint8_t differential = dynamic_cast<TKMQ12&>(Module()).Sensor().Settings().DifferentialSensor;
+    FDifferentialAddress->setText(differential == EmptyAddress ? QString() : FormatAddress(differential));
     if (Online())
         dynamic_cast<TKMQ12&>(Module()).Sensor().RequestStatus();
 }

@@ -13,6 +13,7 @@
 #include "Quorix/Core/Programs/ProgramStep.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
+#include "Quorix/Utils/Address.h"
 #include "support/SimulatedTemperatureSensors.h"
 #include "support/SimulatedThermostatController.h"
 #include "support/UiThread.h"
@@ -125,6 +126,20 @@ TEST_F(ThermostatWindowsTest, TheSensorWindowWritesTheSetsPerModeAndItsStatusTim
     EXPECT_EQ(settings.HeatingSet.GetTemperature(TSensorMode::smComfort), 22.5);
     EXPECT_EQ(settings.CoolingSet.GetTemperature(TSensorMode::smSafe), -55);
     EXPECT_EQ(module.Sensor().GetCaption(), "Living");
+}
+
+TEST_F(ThermostatWindowsTest, TheDifferentialSensorsAddressIsShownAndKeptAsRead)
+{
+    auto& module = Add<TKMQ12>(TModuleType::KMQ12);
+    for (const uint8_t stored : {uint8_t(0x2A), uint8_t(0xFF)}) {
+        module.Sensor().Settings().DifferentialSensor = stored;
+        auto window = Open<TConfigFormTS>(module);
+        auto& address = Find<QLineEdit>(*window, "txtDifferentialAddress");
+        EXPECT_EQ(address.text(), stored == 0xFF ? QString() : FormatAddress(stored));
+        EXPECT_TRUE(address.isReadOnly());
+        ASSERT_TRUE(Close(*window));
+        EXPECT_EQ(module.Sensor().Settings().DifferentialSensor, stored);
+    }
 }
 
 TEST_F(ThermostatWindowsTest, LcdLevelsShowTheirTrackBarAsAPercentageOf74)
