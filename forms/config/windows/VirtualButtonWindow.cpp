@@ -1,6 +1,7 @@
 #include "forms/config/windows/VirtualButtonWindow.h"
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/pages/MotionPages.h"
 
 #include "Quorix/Core/Models/DoorBellInterface.h"
 #include "Quorix/Translate.h"
@@ -105,11 +106,20 @@ TConfigFormQ47::TConfigFormQ47(QWidget* owner, TModule& module, const TApplicati
     SetHeadPageControl(pages);
     auto* buttons = new TVirtualButtonsPage;
     pages->addTab(buttons, VbText("Virtual buttons"));
+    DeclarePart(buttons, buttons);
+    const auto& interface = dynamic_cast<TKMQ47&>(module);
+    const std::array<QString, 2> motionCaptions{VbText("Motion 1"), VbText("Motion 2")};
+    for (int i = 0; i < 2; ++i) {
+        auto* motion = new TPirMotionFrame;
+        motion->setObjectName(QStringLiteral("frmMotion%1").arg(i + 1));
+        motion->SetParams(interface.PirChannels().GetChannelBySubIdx(i)->PirParams());
+        pages->addTab(motion, motionCaptions[std::size_t(i)]);
+        DeclarePart(motion, motion);
+    }
     AddProgramsHeadForm(*pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);
-    DeclarePart(buttons, buttons);
 }
 
 } // namespace Quorix

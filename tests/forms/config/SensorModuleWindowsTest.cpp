@@ -162,6 +162,25 @@ TEST_F(SensorModuleWindowsTest, AVirtualButtonReactsAtOnceOrNotAtAll)
     }
 }
 
+TEST_F(SensorModuleWindowsTest, EachMotionTabOfTheVirtualButtonModuleEditsItsOwnMotionInput)
+{
+    auto& module = Add<TKMQ47>(TModuleType::KMQ47, 0x1409);
+    auto window = Open<TConfigFormQ47>(module);
+    auto& pages = Find<QTabWidget>(*window, "pcMain");
+    ASSERT_GE(pages.count(), 3);
+    EXPECT_EQ(pages.tabText(1), QStringLiteral("Motion 1"));
+    EXPECT_EQ(pages.tabText(2), QStringLiteral("Motion 2"));
+    auto& frame = Find<QWidget>(*window, "frmMotion2");
+    auto& timeout = *frame.findChild<QComboBox*>(QStringLiteral("cbTimeout"));
+    const int oneMinute = timeout.findData(60);
+    ASSERT_GE(oneMinute, 0);
+    timeout.setCurrentIndex(oneMinute);
+    Q_EMIT timeout.activated(oneMinute); // what a user's choice sends
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(module.PirChannels().GetChannelBySubIdx(1)->PirParams().GetParameter().Timeout(), 60);
+    EXPECT_EQ(module.PirChannels().GetChannelBySubIdx(0)->PirParams().GetParameter().Timeout(), 0);
+}
+
 TEST_F(SensorModuleWindowsTest, WindowsLookRight)
 {
     auto& meteo = Add<TKMMETEO>(TModuleType::kmMETEO);
