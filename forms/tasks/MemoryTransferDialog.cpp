@@ -206,12 +206,6 @@ void TMemoryTransferDialog::TransferProgress(int address)
     FTotalPosition = FCompletedSize + address;
     FModulePosition = address;
     ++FProgressEvents;
-    const int64_t elapsed = FSpeedClock.elapsed();
-    if (elapsed >= 1000) {
-        FSpeed->setText(TransferSpeedText(elapsed, FProgressEvents));
-        FSpeedClock.start();
-        FProgressEvents = 0;
-    }
     ScheduleRefresh();
 }
 
@@ -219,12 +213,21 @@ void TMemoryTransferDialog::Refresh()
 {
     FModuleBar->setValue(FModulePosition);
     FTotalBar->setValue(int(std::min<int64_t>(FTotalPosition, INT32_MAX)));
-    if (!std::exchange(FTextsChanged, false) || FIndex < 0 || FIndex >= int(FModules.size()))
+    // Counted over a second or more, read on the tick rather than per progress event.
+    const int64_t elapsed = FSpeedClock.elapsed();
+    if (elapsed >= 1000) {
+        FSpeed->setText(TransferSpeedText(elapsed, FProgressEvents));
+        FSpeedClock.start();
+        FProgressEvents = 0;
+    }
+    // Past the last module, the texts of the last one.
+    const int index = std::min(FIndex, int(FModules.size()) - 1);
+    if (!std::exchange(FTextsChanged, false) || index < 0)
         return;
-    const TModule& module = *FModules[std::size_t(FIndex)];
+    const TModule& module = *FModules[std::size_t(index)];
     // The user's stop and the apply phase keep their own message.
     if (!FAbort && !FApplying)
-        FMessage->setText(Format(Tr("QxTasks", "Performing task %d/%d"), {FIndex + 1, int(FModules.size())}));
+        FMessage->setText(Format(Tr("QxTasks", "Performing task %d/%d"), {index + 1, int(FModules.size())}));
     FModuleCaption->setText(module.FullCaption());
     FMemorySize->setText(QString::number(module.GetMemorySize()) + Tr("QxTasks", " bytes"));
     FModuleType->setText(ModelName(module));

@@ -63,7 +63,7 @@ public:
 
 protected:
     void TaskStart() override;
-    // The bars, and the module's texts when another module started.
+    // The bars, the speed once a second has passed, and the module's texts when another module started.
     void Refresh() override;
     virtual void StartModule();
 

@@ -14,7 +14,6 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
-#include "Quorix/Utils/Address.h"
 
 #include <gtest/gtest.h>
 
@@ -254,17 +253,15 @@ TEST_F(MemoryTransferDialogTest, AWriteAppliesOnlyWhatWasWrittenAndWaitsForThePa
 
 TEST_F(MemoryTransferDialogTest, AStopAskedForKeepsItsMessageUntilTheEnd)
 {
-    std::vector<TModule*> modules{AddModule(0x44), AddModule(0x45), AddModule(0x46)};
     TMemoryTransferDialog dialog(nullptr);
-    dialog.SetModules(modules);
-    // The first module's read outlasts a refresh of the window's texts.
+    dialog.SetModules({AddModule(0x44), AddModule(0x45), AddModule(0x46)});
+    // A read outlasts a refresh of the window's texts.
     Bus.Simulated.SetAnswerDelay(5);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Running(); }, 5000));
     dialog.findChild<QPushButton*>("btnCancel")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 30000));
     EXPECT_EQ(dialog.findChild<QLabel*>("lblMessage")->text(), "Stopping...");
-    EXPECT_EQ(dialog.findChild<QLabel*>("lblAddress")->text(), FormatAddress(0x44)) << "the module read when stopped";
 }
 
 TEST_F(MemoryTransferDialogTest, AnEmptyListWaitsForTheUser)

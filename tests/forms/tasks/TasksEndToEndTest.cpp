@@ -103,11 +103,12 @@ TEST_F(TasksEndToEndTest, ScanFindsTheSimulatedModulesAndFillsTheTree)
     auto form = Connected();
     ASSERT_EQ(ModuleRows(*form), 2);
     ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
-    EXPECT_EQ(ModuleRows(*form), 3);
+    // The scan ends when its last request is written: the last answers may still be on their way.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ModuleRows(*form) == 3; }, 10000));
     for (const TTasksModule& m : {TasksRelay, TasksSecondRelay, TasksNewRelay}) {
         const TModule* module = form->Project().Modules().GetByAddress(m.Address);
         ASSERT_NE(module, nullptr) << int(m.Address);
-        EXPECT_TRUE(module->Detected()) << int(m.Address);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return module->Detected(); }, 10000)) << int(m.Address);
     }
 }
 
