@@ -3,6 +3,7 @@
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
 
+#include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "forms/common/FileDialogs.h"
 #include "support/ModalWindows.h"
@@ -10,6 +11,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -240,4 +244,30 @@ TEST_F(OledPictureEditor, TheIconDialogLoadsOnlyIconSizedBitmaps)
     SaveScreenshot(dialog, QStringLiteral("LcdIconDialog"));
     dialog.findChild<QAbstractButton*>(QStringLiteral("btnClear"))->click();
     EXPECT_TRUE(dialog.Icon().isNull());
+}
+
+TEST_F(OledPictureEditor, ViewListOpensTheListBesideTheProgramWithTheDesktop)
+{
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const QDir icons(TLcdIconDialog::IconFolder());
+    const bool madeFolder = !icons.exists();
+    ASSERT_TRUE(QDir().mkpath(icons.path()));
+    const QString list = icons.filePath(QStringLiteral("guide_kmq38_01_lcd_icons.html"));
+    const bool madeList = !QFile::exists(list);
+    if (madeList) {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TLcdIconDialog dialog(nullptr);
+    Q_EMIT dialog.findChild<QLabel*>(QStringLiteral("lblViewList"))->linkActivated(QStringLiteral("list"));
+    SetUrlOpener(nullptr);
+    if (madeList)
+        QFile::remove(list);
+    if (madeFolder)
+        QDir().rmdir(icons.path());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(list)});
 }
