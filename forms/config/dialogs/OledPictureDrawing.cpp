@@ -3,8 +3,8 @@
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFile>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QPainter>
 
@@ -16,19 +16,32 @@ namespace {
 constexpr int OledTextPixelSize = 13;
 constexpr int OledIconOffset = 16;
 
-QString OledFontFamily()
+QByteArray ReadOledFontFile(const char* name)
 {
-    static const QString family = [] {
-        QString name;
-        for (const char* file : {":/fonts/DejaVuSans.ttf", ":/fonts/DejaVuSans-Bold.ttf"}) {
-            const QStringList families = QFontDatabase::applicationFontFamilies(
-                QFontDatabase::addApplicationFont(QString::fromLatin1(file)));
-            if (name.isEmpty() && !families.isEmpty())
-                name = families.first();
-        }
-        return name.isEmpty() ? QStringLiteral("DejaVu Sans") : name;
-    }();
-    return family;
+    QFile file(QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The glyphs and their pen positions from x = 0, whole pixels apart.
+struct TOledTextRun
+{
+    QList<quint32> Glyphs;
+    QList<QPointF> Positions;
+    int Width = 0;
+};
+
+TOledTextRun LayOutOledText(const QRawFont& font, const QString& text)
+{
+    TOledTextRun run;
+    run.Glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(run.Glyphs);
+    double x = 0;
+    for (const QPointF& advance : advances) {
+        run.Positions << QPointF(qRound(x), 0);
+        x += advance.x();
+    }
+    run.Width = qRound(x);
+    return run;
 }
 
 QPoint OledIconCorner(TImagePosition position)
@@ -65,7 +78,8 @@ QPoint OledTextCorner(TTextPosition position, int w, int h, int d)
     return {};
 }
 
-void DrawOledText(QPainter& painter, const TOledPicture& picture, TTextPosition textPos, TImagePosition iconPos)
+void DrawOledText(QPainter& painter, const QRawFont& font, const TOledPicture& picture, TTextPosition textPos,
+                  TImagePosition iconPos)
 {
     int d = 0;
     if (iconPos != TImagePosition::ipNone && !picture.GetLcdIcon(iconPos).isNull()) {
@@ -73,11 +87,16 @@ void DrawOledText(QPainter& painter, const TOledPicture& picture, TTextPosition 
         painter.drawImage(OledIconCorner(iconPos), picture.GetLcdIcon(iconPos));
     }
     const QString& text = picture.GetText(textPos);
-    if (text.isEmpty())
+    if (text.isEmpty() || !font.isValid())
         return;
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QPoint corner = OledTextCorner(textPos, metrics.horizontalAdvance(text), metrics.height(), d);
-    painter.drawText(corner + QPoint(0, metrics.ascent()), text);
+    const TOledTextRun run = LayOutOledText(font, text);
+    const int ascent = qRound(font.ascent());
+    const int height = ascent + qRound(font.descent());
+    QGlyphRun glyphs;
+    glyphs.setRawFont(font);
+    glyphs.setGlyphIndexes(run.Glyphs);
+    glyphs.setPositions(run.Positions);
+    painter.drawGlyphRun(OledTextCorner(textPos, run.Width, height, d) + QPoint(0, ascent), glyphs);
 }
 
 // Every pixel brighter than mid-grey becomes white, every other black.
@@ -111,15 +130,13 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
 
 } // namespace
 
-QFont OledPictureFont(bool bold)
+QRawFont OledPictureFont(bool bold)
 {
-    QFont font(OledFontFamily());
-    font.setPixelSize(OledTextPixelSize);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    return font;
+    // The font files are read once; the font itself is made for each use, as it must not outlive
+    // the application.
+    static const QByteArray regular = ReadOledFontFile(":/fonts/DejaVuSans.ttf");
+    static const QByteArray boldFace = ReadOledFontFile(":/fonts/DejaVuSans-Bold.ttf");
+    return QRawFont(bold ? boldFace : regular, OledTextPixelSize, QFont::PreferNoHinting);
 }
 
 QImage DrawOledPicture(const TOledPicture& picture)
@@ -136,18 +153,18 @@ QImage DrawOledPicture(const TOledPicture& picture)
             painter.drawLine(0, 16, OledPageWidth, 16);
         if (picture.VerticalDivider())
             painter.drawLine(64, 0, 64, OledPageHeight);
-        painter.setFont(OledPictureFont(picture.Bold()));
+        const QRawFont font = OledPictureFont(picture.Bold());
         using enum TTextPosition;
         using enum TImagePosition;
-        DrawOledText(painter, picture, tpTopLeft, ipTopLeft);
-        DrawOledText(painter, picture, tpTopCenter, ipNone);
-        DrawOledText(painter, picture, tpTopRight, ipTopRight);
-        DrawOledText(painter, picture, tpBottomLeft, ipBottomLeft);
-        DrawOledText(painter, picture, tpBottomCenter, ipNone);
-        DrawOledText(painter, picture, tpBottomRight, ipBottomRight);
-        DrawOledText(painter, picture, tpCenterLeft, ipNone);
-        DrawOledText(painter, picture, tpCenter, ipNone);
-        DrawOledText(painter, picture, tpCenterRight, ipNone);
+        DrawOledText(painter, font, picture, tpTopLeft, ipTopLeft);
+        DrawOledText(painter, font, picture, tpTopCenter, ipNone);
+        DrawOledText(painter, font, picture, tpTopRight, ipTopRight);
+        DrawOledText(painter, font, picture, tpBottomLeft, ipBottomLeft);
+        DrawOledText(painter, font, picture, tpBottomCenter, ipNone);
+        DrawOledText(painter, font, picture, tpBottomRight, ipBottomRight);
+        DrawOledText(painter, font, picture, tpCenterLeft, ipNone);
+        DrawOledText(painter, font, picture, tpCenter, ipNone);
+        DrawOledText(painter, font, picture, tpCenterRight, ipNone);
     }
     ThresholdToWhite(canvas);
     return canvas;

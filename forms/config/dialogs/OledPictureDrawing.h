@@ -2,7 +2,7 @@
 
 #include "Quorix/Oled/OledPicture.h"
 
-#include <QFont>
+#include <QRawFont>
 #include <QImage>
 #include <QString>
 
@@ -12,9 +12,10 @@
 
 namespace Quorix {
 
-// The face of the picture texts: the shipped DejaVu Sans at a fixed pixel size, never antialiased
-// or hinted, so that a picture is redrawn pixel for pixel the same on every machine.
-QFont OledPictureFont(bool bold);
+// The face of the picture texts: the font files shipped in the program (DejaVu Sans), never an
+// installed font, at a fixed pixel size without hinting, so that a picture is redrawn pixel for
+// pixel the same on every machine. Drawn without antialiasing and thresholded to white.
+QRawFont OledPictureFont(bool bold);
 
 // The page picture as the editor draws it from its texts, icons and flags: a 128 x 32 RGB32 image
 // of pure white on pure black.

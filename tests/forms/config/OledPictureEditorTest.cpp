@@ -188,7 +188,10 @@ TEST(OledPictureDrawing, TextsAreDrawnInPureWhiteAndTheSameEveryTime)
             lit = lit || pixel != 0;
         }
     EXPECT_TRUE(lit);
-    EXPECT_EQ(OledPictureFont(false).family(), QStringLiteral("DejaVu Sans"));
+    for (bool bold : {false, true}) {
+        EXPECT_EQ(OledPictureFont(bold).familyName(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(OledPictureFont(bold).weight(), bold ? QFont::Bold : QFont::Normal);
+    }
 }
 
 TEST_F(OledPictureEditor, BitmapFilesOfAnotherSizeOrNoBitmapAreRefused)
