@@ -37,6 +37,11 @@ void SetUrlOpener(TUrlOpener opener)
     GuideUrlOpener() = std::move(opener);
 }
 
+bool OpenWithDesktop(const QUrl& url)
+{
+    return OpenGuideUrl(url);
+}
+
 QString ActionGuideFileName(TProgramLanguage language)
 {
     return Format(Tr("QxApp", "guide_quorix_actions_descriptions_%s.html"), {LanguageToCode(language)});

@@ -31,5 +31,7 @@ void ShowActionGuide(int actionNumber, const TApplicationSettings& settings, con
 // own opener in its place; an empty one restores the desktop's.
 using TUrlOpener = std::function<bool(const QUrl& url)>;
 void SetUrlOpener(TUrlOpener opener);
+// Opens the web page or file with that opener; false when it does not open.
+bool OpenWithDesktop(const QUrl& url);
 
 } // namespace Quorix

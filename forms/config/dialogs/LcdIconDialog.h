@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+namespace Quorix {
+
+// "LCD Icon": picks the small bitmap that a picture editor draws in a corner of a display page,
+// from the "LCD Icons" folder beside the program.
+class TLcdIconDialog : public QDialog
+{
+public:
+    explicit TLcdIconDialog(QWidget* owner);
+
+    // A null image is no icon.
+    const QImage& Icon() const { return FIcon; }
+    void SetIcon(const QImage& icon);
+
+    // The folder that "&Load..." opens and that holds the icon list.
+    static QString IconFolder();
+
+private:
+    void LoadClick();
+    void ViewListClick();
+    void ShowIcon();
+
+    QImage FIcon;
+    QLabel* FIconImage;
+};
+
+} // namespace Quorix

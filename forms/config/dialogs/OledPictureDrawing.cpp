@@ -1,0 +1,198 @@
+#include "forms/config/dialogs/OledPictureDrawing.h"
+
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QFile>
+#include <QGlyphRun>
+#include <QImageReader>
+#include <QPainter>
+
+namespace Quorix {
+
+namespace {
+
+// Size 10 at the panel's 92 pixels per inch.
+constexpr int OledTextPixelSize = 13;
+constexpr int OledIconOffset = 16;
+
+QByteArray ReadOledFontFile(const char* name)
+{
+    QFile file(QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The glyphs and their pen positions from x = 0, whole pixels apart.
+struct TOledTextRun
+{
+    QList<quint32> Glyphs;
+    QList<QPointF> Positions;
+    int Width = 0;
+};
+
+TOledTextRun LayOutOledText(const QRawFont& font, const QString& text)
+{
+    TOledTextRun run;
+    run.Glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(run.Glyphs);
+    double x = 0;
+    for (const QPointF& advance : advances) {
+        run.Positions << QPointF(qRound(x), 0);
+        x += advance.x();
+    }
+    run.Width = qRound(x);
+    return run;
+}
+
+QPoint OledIconCorner(TImagePosition position)
+{
+    switch (position) {
+    case TImagePosition::ipTopLeft: return {1, 0};
+    case TImagePosition::ipTopRight: return {112, 0};
+    case TImagePosition::ipBottomLeft: return {1, 17};
+    case TImagePosition::ipBottomRight: return {112, 17};
+    case TImagePosition::ipNone: break;
+    }
+    return {};
+}
+
+// The text's top-left corner for its position, w x h its size and d the icon offset.
+QPoint OledTextCorner(TTextPosition position, int w, int h, int d)
+{
+    const int left = d + 1;
+    const int centre = 64 - w / 2;
+    const int right = 127 - w - d;
+    const int middle = 16 - h / 2;
+    const int bottom = 32 - h;
+    switch (position) {
+    case TTextPosition::tpTopLeft: return {left, 0};
+    case TTextPosition::tpTopCenter: return {centre, 0};
+    case TTextPosition::tpTopRight: return {right, 0};
+    case TTextPosition::tpCenterLeft: return {left, middle};
+    case TTextPosition::tpCenter: return {centre, middle};
+    case TTextPosition::tpCenterRight: return {right, middle};
+    case TTextPosition::tpBottomLeft: return {left, bottom};
+    case TTextPosition::tpBottomCenter: return {centre, bottom};
+    case TTextPosition::tpBottomRight: return {right, bottom};
+    }
+    return {};
+}
+
+void DrawOledText(QPainter& painter, const QRawFont& font, const TOledPicture& picture, TTextPosition textPos,
+                  TImagePosition iconPos)
+{
+    int d = 0;
+    if (iconPos != TImagePosition::ipNone && !picture.GetLcdIcon(iconPos).isNull()) {
+        d = OledIconOffset;
+        painter.drawImage(OledIconCorner(iconPos), picture.GetLcdIcon(iconPos));
+    }
+    const QString& text = picture.GetText(textPos);
+    if (text.isEmpty() || !font.isValid())
+        return;
+    const TOledTextRun run = LayOutOledText(font, text);
+    const int ascent = qRound(font.ascent());
+    const int height = ascent + qRound(font.descent());
+    QGlyphRun glyphs;
+    glyphs.setRawFont(font);
+    glyphs.setGlyphIndexes(run.Glyphs);
+    glyphs.setPositions(run.Positions);
+    painter.drawGlyphRun(OledTextCorner(textPos, run.Width, height, d) + QPoint(0, ascent), glyphs);
+}
+
+// Every pixel brighter than mid-grey becomes white, every other black.
+void ThresholdToWhite(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qGray(line[x]) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+}
+
+TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight, bool exact)
+{
+    const auto refuse = [&] {
+        const char* text = exact ? "The file \"%s\" is not a bitmap of %d x %d pixels."
+                                 : "The file \"%s\" is not a bitmap of at most %d x %d pixels.";
+        return TPictureFile{QImage(), Format(Tr("OledPictureDrawing", text), {fileName, maxWidth, maxHeight})};
+    };
+    QImageReader reader(fileName, "BMP");
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid())
+        return refuse();
+    if (exact ? size != QSize(maxWidth, maxHeight) : size.width() > maxWidth || size.height() > maxHeight)
+        return refuse();
+    QImage image;
+    if (!reader.read(&image) || image.size() != size)
+        return refuse();
+    return {image.convertToFormat(QImage::Format_RGB32), QString()};
+}
+
+} // namespace
+
+QRawFont OledPictureFont(bool bold)
+{
+    // The font files are read once; the font itself is made for each use, as it must not outlive
+    // the application.
+    static const QByteArray regular = ReadOledFontFile(":/fonts/DejaVuSans.ttf");
+    static const QByteArray boldFace = ReadOledFontFile(":/fonts/DejaVuSans-Bold.ttf");
+    return QRawFont(bold ? boldFace : regular, OledTextPixelSize, QFont::PreferNoHinting);
+}
+
+QImage DrawOledPicture(const TOledPicture& picture)
+{
+    QImage canvas(OledPageWidth, OledPageHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                               false);
+        painter.setClipRect(0, 0, OledPageWidth, OledPageHeight);
+        painter.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::FlatCap));
+        if (picture.HorizontalDivider())
+            painter.drawLine(0, 16, OledPageWidth, 16);
+        if (picture.VerticalDivider())
+            painter.drawLine(64, 0, 64, OledPageHeight);
+        const QRawFont font = OledPictureFont(picture.Bold());
+        using enum TTextPosition;
+        using enum TImagePosition;
+        DrawOledText(painter, font, picture, tpTopLeft, ipTopLeft);
+        DrawOledText(painter, font, picture, tpTopCenter, ipNone);
+        DrawOledText(painter, font, picture, tpTopRight, ipTopRight);
+        DrawOledText(painter, font, picture, tpBottomLeft, ipBottomLeft);
+        DrawOledText(painter, font, picture, tpBottomCenter, ipNone);
+        DrawOledText(painter, font, picture, tpBottomRight, ipBottomRight);
+        DrawOledText(painter, font, picture, tpCenterLeft, ipNone);
+        DrawOledText(painter, font, picture, tpCenter, ipNone);
+        DrawOledText(painter, font, picture, tpCenterRight, ipNone);
+    }
+    ThresholdToWhite(canvas);
+    return canvas;
+}
+
+std::array<uint8_t, OledPageBytes> PackOledPicture(const TOledPicture& picture)
+{
+    std::array<uint8_t, OledPageBytes> bytes{};
+    picture.Save(bytes);
+    return bytes;
+}
+
+bool CanRedrawOledPicture(const TOledPicture& picture)
+{
+    const QImage& bitmap = picture.Bitmap();
+    if (bitmap.size() != QSize(OledPageWidth, OledPageHeight))
+        return false;
+    return bitmap.convertToFormat(QImage::Format_RGB32) == DrawOledPicture(picture);
+}
+
+TPictureFile ReadPagePictureFile(const QString& fileName)
+{
+    return ReadBitmapFile(fileName, OledPageWidth, OledPageHeight, true);
+}
+
+TPictureFile ReadLcdIconFile(const QString& fileName)
+{
+    return ReadBitmapFile(fileName, LcdIconMaxSide, LcdIconMaxSide, false);
+}
+
+} // namespace Quorix
