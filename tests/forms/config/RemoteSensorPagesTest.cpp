@@ -22,6 +22,7 @@
 #include "support/SimulatedInstallation.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -356,4 +357,28 @@ TEST_F(RemoteSensorPages, APanelWithoutTheListsDoesNotTakeThePages)
     EXPECT_EQ(MessageOf([&] { temperature.SetModule(&sensor); }), "Module does not support remote sensors");
     TRemoteAnalogSensorFrame analog;
     EXPECT_EQ(MessageOf([&] { analog.SetModule(&sensor); }), "Module does not support Remote Analog Sensors");
+}
+
+// A click in the "Control" column of a shown sensor that allows it lets the panel control the
+// sensor: its record then names the sensor channel's address.
+TEST_F(RemoteSensorPages, TheControlColumnTogglesTheControlsOfAShownSensor)
+{
+    TModule& panel = Add(TModuleType::KMQ38, PanelAddress);
+    TModule& sensor = Add(TModuleType::KMQ12, 0x10);
+    TRemoteSensors& list = dynamic_cast<IRemoteSensors&>(panel).GetRemoteSensors();
+    list.Add(std::make_unique<TRemoteSensor>(TRemoteSensor{SensorOf(sensor), false}));
+    auto window = Open<TRemoteSensorFrame>(panel);
+    QTreeWidget& tree = Tree(*window->Page);
+    Select(tree, 3, {"10"});
+    QTreeWidgetItem* row = tree.selectedItems().first();
+    EXPECT_EQ(row->checkState(5), Qt::Unchecked);
+
+    const QRect cell = tree.visualItemRect(row);
+    const QPoint control(tree.header()->sectionViewportPosition(5) + 8, cell.center().y());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, control);
+    EXPECT_TRUE(list.FindBySensor(SensorOf(sensor))->ShowControls);
+    EXPECT_EQ(tree.selectedItems().first()->checkState(5), Qt::Checked);
+
+    window->CloseButton()->click();
+    EXPECT_EQ(panel.Memory().Data(RemoteSensorRecords + 1), SensorOf(sensor)->Address());
 }
