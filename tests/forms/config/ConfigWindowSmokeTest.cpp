@@ -73,6 +73,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ29_20, 0x1934},
     {TModuleType::KMQ34, 0x1324},
     {TModuleType::KMQ60_20, 0x2603},
+    {TModuleType::KMQ32, 0x1409},
+    {TModuleType::KMQ31_2, 0x1409},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
