@@ -8,6 +8,7 @@
 #include "forms/config/windows/DaliWindow.h"
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
+#include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
 #include "forms/config/windows/MotionSensorWindows.h"
 #include "forms/config/windows/PushButtonWindows.h"
@@ -159,7 +160,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormDALI", &Make<TConfigFormDALI>},
     {"TConfigFormDC", &Make<TConfigFormDC>},
     {"TConfigFormEL", NotBuiltYet},
-    {"TConfigFormGP", NotBuiltYet},
+    {"TConfigFormGP", &Make<TConfigFormGP>},
     {"TConfigFormIN", &Make<TConfigFormIN>},
     {"TConfigFormIN_V2", &Make<TConfigFormIN_V2>},
     {"TConfigFormIR", &Make<TConfigFormIR>},

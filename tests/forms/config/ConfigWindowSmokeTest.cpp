@@ -80,6 +80,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ41_2, 0x2012},
     {TModuleType::KMPIR_20, 0x2012},
     {TModuleType::KMQ35_20, 0x2012},
+    {TModuleType::KMQ32, 0x1409},
+    {TModuleType::KMQ31_2, 0x1409},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.

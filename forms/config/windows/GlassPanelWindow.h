@@ -1,0 +1,43 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+class QCheckBox;
+class QRadioButton;
+class QTabWidget;
+
+namespace Quorix {
+
+class TGlassPanel;
+class TLedFeedbackFrame;
+
+// The glass touch panels without display (KMQ30, KMQ31, KMQ32 and their second touch-print
+// revisions): buttons, button modes, LED feedback, backlight, the touch sensitivity and registers,
+// the panel's thermostat, the mode-cycle button, sensor feedback, key beep and programs. The bus:
+// only what the touch pages send when they apply.
+class TConfigFormGP : public TConfigForm
+{
+public:
+    TConfigFormGP(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+
+protected:
+    bool HasOwnAdvancedMode() const override { return true; }
+    void ApplyAdvancedMode() override;
+    void Load() override;
+    void Save() override;
+
+private:
+    // The "Feedback mode" page follows the LEDs only while the thermostat does not drive them.
+    void ApplyModeFeedback();
+
+    TGlassPanel& FPanel;
+    QTabWidget* FTouchPages;
+    QWidget* FControlTab;
+    TLedFeedbackFrame* FFeedback;
+    QRadioButton* FNormalOperation;
+    QRadioButton* FSensorControl;
+    QCheckBox* FModeFeedback;
+    QCheckBox* FKeyBeep;
+};
+
+} // namespace Quorix
