@@ -129,6 +129,7 @@ TLcdPageEditor::TLcdPageEditor()
         FNames[i]->setObjectName(QStringLiteral("txtName%1").arg(i + 1));
         FButtonCaptions[i]->setBuddy(FNames[i]);
         FResponseTimes[i] = LcdNamedCombo(QStringLiteral("cbResponseTime%1").arg(i + 1));
+        FResponseTimes[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         buttons->addWidget(FButtonCaptions[i], i, 0);
         buttons->addWidget(FNames[i], i, 1);
         buttons->addWidget(FResponseTimes[i], i, 2);
@@ -293,6 +294,7 @@ void TLcdBacklightPage::Repaint()
         item.setText(0, channel->GetFullCaption());
         item.setText(1, (on ? Tr(LcdPanelContext, "On") : Tr(LcdPanelContext, "Off")).toUpper());
     }
+    FList->resizeColumnToContents(0);
     UpdateActions();
 }
 
