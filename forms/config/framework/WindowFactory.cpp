@@ -10,6 +10,7 @@
 #include "forms/config/windows/DisplayButtonWindow.h"
 #include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
+#include "forms/config/windows/LcdPanelWindow.h"
 #include "forms/config/windows/MotionSensorWindows.h"
 #include "forms/config/windows/PushButtonWindows.h"
 #include "forms/config/windows/RfReceiverWindow.h"
@@ -176,7 +177,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ05", NotBuiltYet},
     {"TConfigFormQ06_20", NotBuiltYet},
     {"TConfigFormQ13", NotBuiltYet},
-    {"TConfigFormQ19", NotBuiltYet},
+    {"TConfigFormQ19", &Make<TConfigFormQ19>},
     {"TConfigFormQ21", &Make<TConfigFormQ21>},
     {"TConfigFormQ35_20", &Make<TConfigFormQ35_20>},
     {"TConfigFormQ42", NotBuiltYet},
