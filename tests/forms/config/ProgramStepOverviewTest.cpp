@@ -68,7 +68,7 @@ std::string CheckTexts(const QTreeWidget& list)
     return texts.join('\n').toStdString();
 }
 
-struct TStepSpec
+struct TStepRow
 {
     int Channel = 0;
     int Action = 1; // an input action
@@ -101,16 +101,16 @@ protected:
         group.Add(TProgramStepTypeName::pstnRelays, TProgramStepActionType::psatRelays, TSubChannels<TChannel>(channels));
         return dynamic_cast<TTestProgramModel&>(*Project.Modules().Add(std::move(module)));
     }
-    static void AddStep(TTestProgramModel& module, const TStepSpec& spec)
+    static void AddStep(TTestProgramModel& module, const TStepRow& row)
     {
         auto step = std::make_unique<TProgramStep_V2>();
-        step->SetChannel(module.Channels().Item(spec.Channel));
-        step->SetActionIndex(spec.Action);
-        step->SetProgrm(spec.Program);
-        step->SetTime(spec.Time);
-        step->SetTimeBase(spec.Base);
-        step->SetWeeklyRecurrence(spec.Weekly);
-        if (spec.Monthly)
+        step->SetChannel(module.Channels().Item(row.Channel));
+        step->SetActionIndex(row.Action);
+        step->SetProgrm(row.Program);
+        step->SetTime(row.Time);
+        step->SetTimeBase(row.Base);
+        step->SetWeeklyRecurrence(row.Weekly);
+        if (row.Monthly)
             step->SetRecurrence(TRecurrence::rcMonthly);
         module.Programs.ProgramSteps().Add(std::move(step));
     }
