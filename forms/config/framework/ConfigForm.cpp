@@ -1,5 +1,6 @@
 #include "forms/config/framework/ConfigForm.h"
 
+#include "forms/config/overview/ProgramStepOverviewForm.h"
 #include "forms/config/pages/ProgramsHeadPage.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
@@ -47,7 +48,7 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       FModule(&module), FModuleLink(module.ModuleLinks()), FClientArea(new QWidget(this)),
       FOK(new QPushButton(Tr("ConfigFrm", "&Close"), this)),
-      FShowAdvanced(new QCheckBox(Tr("ConfigFrm", "Show advanced features"), this))
+      FShowAdvanced(new QCheckBox(Tr("ConfigFrm", "Show advanced features"), this)), FBottomRow(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("TConfigForm"));
     setWindowTitle(Format(Tr("ConfigFrm", "%s - Configuration Settings"), {module.FullCaption()}));
@@ -55,11 +56,10 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
     FShowAdvanced->setObjectName(QStringLiteral("chkShowAdvanced"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FClientArea, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(FShowAdvanced);
-    bottom->addStretch();
-    bottom->addWidget(FOK);
-    layout->addLayout(bottom);
+    FBottomRow->addWidget(FShowAdvanced);
+    FBottomRow->addStretch();
+    FBottomRow->addWidget(FOK);
+    layout->addLayout(FBottomRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     FShowAdvanced->setChecked(settings.AdvancedUser());
     connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -83,6 +83,20 @@ TProgramsHeadForm& TConfigForm::AddProgramsHeadForm(QTabWidget& pages)
 {
     FProgramsHeadForm = std::make_unique<TProgramsHeadForm>(pages, *FModule);
     return *FProgramsHeadForm;
+}
+
+QPushButton* TConfigForm::AddOverviewButton()
+{
+    auto* button = new QPushButton(Tr("ConfigFrm", "&Overview"), this);
+    button->setObjectName(QStringLiteral("btnOverview"));
+    FBottomRow->insertWidget(FBottomRow->indexOf(FOK), button);
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (TQuorix* installation = FModule->Quorix()) {
+            TProgramStepOverviewForm overview(this, *installation);
+            ExecDialog(overview);
+        }
+    });
+    return button;
 }
 
 void TConfigForm::AddPart(QWidget* tab, TConfigPart* part)

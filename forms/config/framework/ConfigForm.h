@@ -9,6 +9,7 @@
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
 
@@ -127,6 +128,8 @@ public:
     // keeps it and gives it the "Show advanced features" clicks.
     TProgramsHeadForm& AddProgramsHeadForm(QTabWidget& pages);
     TProgramsHeadForm* ProgramsHeadForm() const { return FProgramsHeadForm.get(); }
+    // Adds "&Overview" beside "&Close": the program-step overview of the whole installation, modally.
+    QPushButton* AddOverviewButton();
     // The window's head page control (the first one, reset to its first page when shown).
     void SetHeadPageControl(QTabWidget* pages) { FHeadPageControl = pages; }
 
@@ -180,6 +183,7 @@ private:
     QWidget* FClientArea;
     QPushButton* FOK;
     QCheckBox* FShowAdvanced;
+    QHBoxLayout* FBottomRow;
 };
 
 } // namespace Quorix

@@ -155,6 +155,7 @@ TConfigFormGP::TConfigFormGP(QWidget* owner, TModule& module, const TApplication
         parts.push_back(registers);
     }
     AddProgramsHeadForm(*pages);
+    AddOverviewButton();
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
 

@@ -137,6 +137,17 @@ TEST_F(GlassPanelWindowTest, TheModeCycleButtonAndSensorFeedbackActAtOnce)
     EXPECT_TRUE(panel.PanelThermostat().ModeFeedback);
 }
 
+TEST_F(GlassPanelWindowTest, OverviewOpensTheProgramStepOverviewOfTheInstallation)
+{
+    auto& panel = Add<TKMQ32>(TModuleType::KMQ32, 0x1409);
+    auto window = Open<TConfigFormGP>(panel);
+    QString opened;
+    SetDialogAnswerer([&opened](QDialog& dialog) { opened = dialog.objectName(); });
+    Find<QPushButton>(*window, "btnOverview").click();
+    EXPECT_EQ(opened, "TProgramStepOverviewForm");
+    ASSERT_TRUE(Close(*window));
+}
+
 TEST_F(GlassPanelWindowTest, PanelSettingsReachTheModuleAfterAQuickWrite)
 {
     constexpr uint8_t address = 0x15;
