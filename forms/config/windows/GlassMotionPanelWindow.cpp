@@ -228,12 +228,14 @@ QWidget* TConfigFormQ42::MakeDarkLightTab()
     currentRows->addWidget(FSwatch, 0, 2);
     currentRows->addWidget(new QLabel(Q42Text("0 = light")), 1, 0, 1, 3);
     currentRows->addWidget(new QLabel(Q42Text("1023 = dark")), 2, 0, 1, 3);
-    currentRows->setColumnStretch(3, 1);
 
+    auto* levelsAndValue = new QHBoxLayout;
+    levelsAndValue->addLayout(levels, 1);
+    levelsAndValue->addWidget(current, 0, Qt::AlignTop);
     auto* rows = new QVBoxLayout(tab);
     rows->addWidget(output);
-    rows->addLayout(levels);
-    rows->addWidget(current);
+    rows->addSpacing(8);
+    rows->addLayout(levelsAndValue);
     rows->addStretch(1);
     ApplyOutputMode();
     connect(FOnWhenDark, &QRadioButton::toggled, this, [this] { ApplyOutputMode(); });
