@@ -10,6 +10,7 @@
 #include "Quorix/Core/Models/GlassPanels.h"
 #include "Quorix/Translate.h"
 
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

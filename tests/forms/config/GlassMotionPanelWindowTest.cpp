@@ -171,8 +171,9 @@ TEST_F(GlassMotionPanelWindowTest, EachPanelTypeGetsItsTabsAndFitsALaptopScreen)
         const QList<QWidget*> sensitivity =
             window->findChildren<QWidget*>(QRegularExpression("^TCap1188(Adv)?SensFrame$"));
         ASSERT_EQ(sensitivity.size(), c.SensitivityPage ? 1 : 0);
-        if (c.SensitivityPage)
+        if (c.SensitivityPage) {
             EXPECT_EQ(sensitivity.front()->objectName(), c.SensitivityPage);
+        }
         for (const char* name : {"radioSensorControl", "lblModeCycleButton"})
             EXPECT_EQ(Find<QWidget>(*window, name).isHidden(), !c.ModeCycle) << name;
         EXPECT_FALSE(Find<QWidget>(*window, "radioOneButtonMode").isHidden());
