@@ -36,6 +36,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace Quorix {
 
@@ -98,8 +100,7 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
     auto* modeCycleCaption = Q42Named(new QLabel(Q42Text("Thermostat mode cycle button")), "lblModeCycleButton");
     static_cast<QVBoxLayout*>(FTouch.ControlTab->layout())->insertWidget(0, modeCycleCaption);
     FTouch.AddControlChoice(FOneButtonMode, Q42Text("Four buttons function as one button."));
-    for (QWidget* part : {static_cast<QWidget*>(modeCycleCaption), static_cast<QWidget*>(FTouch.SensorControl),
-                          static_cast<QWidget*>(FTouch.SensorControlText)})
+    for (QWidget* part : std::initializer_list<QWidget*>{modeCycleCaption, FTouch.SensorControl, FTouch.SensorControlText})
         part->setVisible(modeCycle);
     QTabWidget* touch = Q42Pages("pctrlTouchPanel");
     touch->addTab(FTouch.Buttons, Q42Text("General"));
