@@ -8,6 +8,7 @@
 #include "forms/config/windows/DaliWindow.h"
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
+#include "forms/config/windows/GlassMotionPanelWindow.h"
 #include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
 #include "forms/config/windows/LcdPanelWindow.h"
@@ -180,7 +181,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ19", &Make<TConfigFormQ19>},
     {"TConfigFormQ21", &Make<TConfigFormQ21>},
     {"TConfigFormQ35_20", &Make<TConfigFormQ35_20>},
-    {"TConfigFormQ42", NotBuiltYet},
+    {"TConfigFormQ42", &Make<TConfigFormQ42>},
     {"TConfigFormQ45", NotBuiltYet},
     {"TConfigFormQ46", &Make<TConfigFormQ46>},
     {"TConfigFormQ47", &Make<TConfigFormQ47>},

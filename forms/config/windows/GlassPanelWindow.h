@@ -1,15 +1,13 @@
 #pragma once
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/windows/GlassPanelTabs.h"
 
-class QCheckBox;
-class QRadioButton;
 class QTabWidget;
 
 namespace Quorix {
 
 class TGlassPanel;
-class TLedFeedbackFrame;
 
 // The glass touch panels without display (KMQ30, KMQ31, KMQ32 and their second touch-print
 // revisions): buttons, button modes, LED feedback, backlight, the touch sensitivity and registers,
@@ -27,17 +25,9 @@ protected:
     void Save() override;
 
 private:
-    // The "Feedback mode" page follows the LEDs only while the thermostat does not drive them.
-    void ApplyModeFeedback();
-
     TGlassPanel& FPanel;
     QTabWidget* FTouchPages;
-    QWidget* FControlTab;
-    TLedFeedbackFrame* FFeedback;
-    QRadioButton* FNormalOperation;
-    QRadioButton* FSensorControl;
-    QCheckBox* FModeFeedback;
-    QCheckBox* FKeyBeep;
+    TGlassTouchTabs FTouch;
 };
 
 } // namespace Quorix

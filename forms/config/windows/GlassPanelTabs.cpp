@@ -1,0 +1,156 @@
+#include "forms/config/windows/GlassPanelTabs.h"
+
+#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/pages/LedBacklightPages.h"
+#include "forms/config/pages/PanelThermostatPages.h"
+#include "forms/config/pages/PushButtonPages.h"
+#include "forms/config/pages/ThermostatAlarmPages.h"
+#include "forms/config/pages/ThermostatLocalControlPages.h"
+
+#include "Quorix/Core/Models/GlassPanels.h"
+#include "Quorix/Translate.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+// The texts were the glass panel window's first.
+const char* const GlassTabsContext = "ConfigFormGP";
+// From this firmware on the thermostat has four alarms, each with its own mode.
+constexpr int GlassFirstAlarmModesBuild = 0x1409;
+
+QString GlassTabText(const char* text)
+{
+    return Tr(GlassTabsContext, text);
+}
+
+QWidget* GlassNamedTab(const char* name)
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QString::fromLatin1(name));
+    return tab;
+}
+
+QCheckBox* GlassNamedCheck(const char* caption, const char* name)
+{
+    auto* box = new QCheckBox(GlassTabText(caption));
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+} // namespace
+
+TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
+    : Buttons(new TPushButtonConfigForm), Modes(new TButtonModeFrame), Feedback(new TLedFeedbackFrame),
+      Backlight(new TBacklightFrame), ControlTab(GlassNamedTab("tsControl")),
+      NormalOperation(ThermostatRadio(GlassTabText("Normal operation"), "radioNormalOperation")),
+      SensorControl(ThermostatRadio(GlassTabText("Mode cycle button"), "radioSensorControl")),
+      IlluminationTab(GlassNamedTab("tsIllumination")),
+      ModeFeedback(GlassNamedCheck("Enable sensor feedback", "chkModeFeedback")),
+      PreferencesTab(GlassNamedTab("tsPreferences")),
+      KeyBeep(GlassNamedCheck("Play touch click (recommended)", "chkKeyBeep")), FPanel(panel),
+      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
+{
+    NormalOperation->setChecked(true);
+    FControlRows->addStretch(1);
+    AddControlChoice(NormalOperation,
+                     GlassTabText("Button 4 works like any other button (activates actions assigned to it) (default)."));
+    SensorControlText = AddControlChoice(
+        SensorControl, GlassTabText("Button 4 cycles the temperature sensor between anti-frost, night, day and comfort "
+                                    "mode. In the tab \"Illumination\" the LEDs can be configured to show the "
+                                    "thermostat mode."));
+
+    auto* group = new QGroupBox(GlassTabText("Temperature sensor feedback"));
+    (new QVBoxLayout(group))->addWidget(ModeFeedback);
+    auto* rows = new QVBoxLayout(IlluminationTab);
+    rows->addWidget(group);
+    rows->addStretch(1);
+    auto* preferenceRows = new QVBoxLayout(PreferencesTab);
+    preferenceRows->addWidget(KeyBeep);
+    preferenceRows->addStretch(1);
+
+    TPushButtonConfigForm* buttons = Buttons;
+    Modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
+    QObject::connect(SensorControl, &QRadioButton::toggled, &window, [this, &window](bool checked) {
+        FPanel.PanelThermostat().CycleButton = checked;
+        window.ScheduleUpdate();
+    });
+    QObject::connect(ModeFeedback, &QCheckBox::clicked, &window, [this] { ApplyModeFeedback(); });
+}
+
+QLabel* TGlassTouchTabs::AddControlChoice(QRadioButton* radio, const QString& text)
+{
+    QLabel* label = WrappedLabel(text);
+    FControlChoice->addButton(radio);
+    // Above the closing stretch.
+    const int at = FControlRows->count() - 1;
+    FControlRows->insertWidget(at, radio);
+    FControlRows->insertWidget(at + 1, label);
+    return label;
+}
+
+std::vector<TConfigPart*> TGlassTouchTabs::Parts() const
+{
+    return {Buttons, Modes, Feedback, Backlight};
+}
+
+void TGlassTouchTabs::ApplyModeFeedback()
+{
+    Feedback->setEnabled(!ModeFeedback->isChecked());
+}
+
+void TGlassTouchTabs::Load()
+{
+    const TGlassPanelThermostat& thermostat = FPanel.PanelThermostat();
+    (thermostat.CycleButton ? SensorControl : NormalOperation)->setChecked(true);
+    ModeFeedback->setChecked(thermostat.ModeFeedback);
+    ApplyModeFeedback();
+    KeyBeep->setChecked(FPanel.KeyBeep());
+}
+
+void TGlassTouchTabs::Save()
+{
+    TGlassPanelThermostat& thermostat = FPanel.PanelThermostat();
+    thermostat.CycleButton = SensorControl->isChecked();
+    thermostat.ModeFeedback = ModeFeedback->isChecked();
+    FPanel.SetKeyBeep(KeyBeep->isChecked());
+}
+
+QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std::vector<TConfigPart*>& parts)
+{
+    auto* temperature = new QTabWidget;
+    temperature->setObjectName(QStringLiteral("pctrlTemperature"));
+    auto* general = new TTemperatureGeneralFrame;
+    auto* presets = new TTempSensorPresetFrame;
+    auto* advanced = new TTemperatureAdvancedFrame;
+    temperature->addTab(general, GlassTabText("General"));
+    temperature->addTab(presets, GlassTabText("Presets"));
+    TThermostatPart* alarms = nullptr;
+    if (panel.Build() >= GlassFirstAlarmModesBuild) {
+        alarms = new TTemperatureAlarmV2Frame;
+    } else {
+        auto* old = new TTemperatureAlarmV1Frame;
+        old->SetAlarms(&panel.PanelThermostat().HighAlarm1, &panel.PanelThermostat().HighAlarm2);
+        alarms = old;
+    }
+    temperature->addTab(alarms, GlassTabText("Alarms"));
+    temperature->addTab(advanced, GlassTabText("Advanced"));
+    parts.insert(parts.end(), {general, presets, alarms, advanced});
+    if (localControl) {
+        auto* local = new TTemperatureLocalControlSlimFrame;
+        local->SetModeCycleEnabled(&panel.PanelThermostat().CycleButton);
+        temperature->addTab(local, GlassTabText("Local control"));
+        parts.push_back(local);
+    }
+    return temperature;
+}
+
+} // namespace Quorix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QString;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace Quorix {
+
+class TBacklightFrame;
+class TButtonModeFrame;
+class TConfigForm;
+class TConfigPart;
+class TGlassPanel;
+class TLedFeedbackFrame;
+class TPushButtonConfigForm;
+
+// The touch-panel pages and controls that the glass panel windows share; each window puts them on
+// its tabs in its own order. A button-mode change refreshes the push-button page's response times;
+// "Mode cycle button" stores the panel's cycle-button flag at once and "Enable sensor feedback"
+// enables or disables the "Feedback mode" page at once.
+class TGlassTouchTabs
+{
+public:
+    TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel);
+
+    // "Control": a choice with its explaining text, below the others; the text is returned.
+    QLabel* AddControlChoice(QRadioButton* radio, const QString& text);
+    // The pages for the window to declare.
+    std::vector<TConfigPart*> Parts() const;
+
+    // The cycle-button, sensor-feedback and key-beep flags.
+    void Load();
+    void Save();
+
+    TPushButtonConfigForm* const Buttons;
+    TButtonModeFrame* const Modes;
+    TLedFeedbackFrame* const Feedback;
+    TBacklightFrame* const Backlight;
+    QWidget* const ControlTab;
+    QRadioButton* const NormalOperation;
+    QRadioButton* const SensorControl;
+    QLabel* SensorControlText = nullptr;
+    QWidget* const IlluminationTab;
+    QCheckBox* const ModeFeedback;
+    QWidget* const PreferencesTab;
+    QCheckBox* const KeyBeep;
+
+private:
+    void ApplyModeFeedback();
+
+    TGlassPanel& FPanel;
+    QVBoxLayout* FControlRows;
+    QButtonGroup* FControlChoice;
+};
+
+// "Temperature Sensor" of a glass panel: "General", "Presets", "Alarms" (the page of the panel's
+// firmware), "Advanced" and, with localControl, "Local control" (which reads the cycle-button
+// flag). Its pages are appended to parts.
+QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std::vector<TConfigPart*>& parts);
+
+} // namespace Quorix
