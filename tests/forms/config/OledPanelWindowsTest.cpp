@@ -173,6 +173,7 @@ TEST_F(OledPanelWindowsTest, PagesOfAnUnassignedAddressCanNeitherBeShownNorSwapp
     panel.Addresses().SetAddress(2, 0x40);
     panel.Addresses().SetAddress(3, 0x41);
     auto window = Open<TConfigFormOLED_V2>(panel);
+    SaveTouchTabs(*window, "TConfigFormOLED_V2_touch");
     auto& menu = Find<QMenu>(*window, "mnuSwapPage");
     QStringList enabled;
     for (QAction* item : menu.actions())
