@@ -290,6 +290,13 @@ TEST_F(OledPanelWindowsTest, TheScreensaverPageAndDelayFollowTheFirmware)
         EXPECT_EQ(VisibleTabs(*window).contains("Button mode"), c.Shown);
         EXPECT_EQ(delay.value(), c.Kept ? 60 : 15);
         EXPECT_EQ(page.currentIndex() >= 0, c.Kept);
+        // Without the screensaver page the wake-up choice matters only while the screen turns off.
+        auto& wakeUp = Find<QCheckBox>(*window, "chkActionOnWake");
+        Click(*window, "rbDimScreen");
+        EXPECT_EQ(wakeUp.isEnabled(), c.Shown);
+        Click(*window, "rbTurnScreenOff");
+        EXPECT_TRUE(wakeUp.isEnabled());
+        EXPECT_EQ(wakeUp.text().contains("dimmed"), c.Shown);
         if (c.Shown) {
             delay.setValue(90);
             Choose(page, int(TScreenPage::spCurrentPage));
