@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -306,6 +307,35 @@ TEST_F(OledPanelWindowsTest, TheScreensaverPageAndDelayFollowTheFirmware)
         EXPECT_EQ(panel.ScreensaverPage(), c.Kept ? TScreenPage::spCurrentPage : TScreenPage::spClock);
         EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
     }
+}
+
+TEST_F(OledPanelWindowsTest, AScreensaverPageThatGoesAwayFallsBackToTheCurrentPageWithAWord)
+{
+    auto& panel = Add<TOledGlassPanel_V2>(TModuleType::KMQ38, 0x1650);
+    panel.SetLocalSensorVisibility(true);
+    panel.SetScreensaverPage(TScreenPage::spLocalTemp);
+    auto window = Open<TConfigFormOLED_V2>(panel);
+    auto& page = Find<QComboBox>(*window, "cbScreensaverPage");
+    EXPECT_EQ(page.currentData().toInt(), int(TScreenPage::spLocalTemp));
+    QStringList told;
+    SetMessageBoxAnswerer([&told](QMessageBox& box) {
+        told << box.text();
+        return QMessageBox::Ok;
+    });
+    // The sensors page hides the panel's own sensor.
+    auto& sensors = Find<QWidget>(*window, "TRemoteSensorFrame");
+    auto& tree = Find<QTreeWidget>(sensors, "VST");
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        tree.topLevelItem(i)->setSelected(tree.topLevelItem(i)->text(1) == "Local");
+    QCoreApplication::processEvents();
+    Find<QAction>(sensors, "actHideSensor").trigger();
+    ASSERT_FALSE(panel.GetLocalSensorIsVisible());
+    EXPECT_EQ(told, QStringList{"Your screensaver page \"Local temperature sensor\" has been reset to default (Current "
+                                "page) since it is no longer available"});
+    EXPECT_EQ(page.currentData().toInt(), int(TScreenPage::spCurrentPage));
+    EXPECT_LT(page.findData(int(TScreenPage::spLocalTemp)), 0);
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(panel.ScreensaverPage(), TScreenPage::spCurrentPage);
 }
 
 TEST_F(OledPanelWindowsTest, ButtonModesLockTheResponseTimes)
