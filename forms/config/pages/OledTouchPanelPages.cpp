@@ -108,7 +108,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
       FNext(CreateNamedAction(this, OledText("&Next >"), "actNextPage")), FLanguage(new QComboBox),
       FActionOnWake(OledCheck(OledText("Operate buttons immediately, even when the screen is turned off"),
                               "chkActionOnWake")),
-      FStartup(new QGroupBox(OledText("Startup page"))), FPreferenceRows(nullptr), FProjectFolder(projectFolder)
+      FStartup(new QGroupBox(OledText("Startup page"))), FProjectFolder(projectFolder)
 {
     setObjectName(QStringLiteral("TOledTouchPanelFrame"));
     FTabs->setObjectName(QStringLiteral("pctrlTouchPanel"));
@@ -186,7 +186,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     FIlluminationCounter->setObjectName(QStringLiteral("lblIlluminationCounter"));
     backlightRows->addWidget(FIlluminationCounter, 0, 0);
     for (int i = 0; i < ButtonsPerPage; ++i) {
-        FBacklights[std::size_t(i)] = OledCheck({}, "");
+        FBacklights[std::size_t(i)] = new QCheckBox;
         FBacklights[std::size_t(i)]->setObjectName(QStringLiteral("chkBacklight%1").arg(i + 1));
         backlightRows->addWidget(FBacklights[std::size_t(i)], 1 + i / 2, i % 2);
     }
@@ -210,17 +210,17 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
 
     // Preferences, with the startup page (the second generation moves it to a tab of its own).
     QWidget* preferences = OledNamedTab("tsPreferences");
-    FPreferenceRows = new QVBoxLayout(preferences);
-    FPreferenceRows->addWidget(FActionOnWake);
-    FPreferenceRows->addWidget(OledCheck(OledText("Enable the infrared receiver"), "chkInfrared"));
-    FPreferenceRows->addWidget(OledCheck(OledText("Play touch click (recommended)"), "chkKeyBeep"));
-    FPreferenceRows->addWidget(OledCheck(OledText("Show the clock page"), "chkClockPage"));
+    auto* preferenceRows = new QVBoxLayout(preferences);
+    preferenceRows->addWidget(FActionOnWake);
+    preferenceRows->addWidget(OledCheck(OledText("Enable the infrared receiver"), "chkInfrared"));
+    preferenceRows->addWidget(OledCheck(OledText("Play touch click (recommended)"), "chkKeyBeep"));
+    preferenceRows->addWidget(OledCheck(OledText("Show the clock page"), "chkClockPage"));
     FLanguage->setObjectName(QStringLiteral("cbLanguage"));
     auto* languageRow = new QHBoxLayout;
     languageRow->addWidget(new QLabel(OledText("Menu language:")));
     languageRow->addWidget(FLanguage);
     languageRow->addStretch(1);
-    FPreferenceRows->addLayout(languageRow);
+    preferenceRows->addLayout(languageRow);
     auto* startupRows = new QGridLayout(FStartup);
     FStartup->setObjectName(QStringLiteral("grpStartupPage"));
     const char* startupTexts[] = {"Last page visited", "First page (default)", "Energy counter", "Temperature"};
@@ -237,8 +237,8 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     startupHint->setToolTip(OledText("The startup page is the page that becomes active after waking from the screensaver"));
     startupRows->addWidget(startupHint, 0, 1);
     startupRows->setColumnStretch(2, 1);
-    FPreferenceRows->addWidget(FStartup);
-    FPreferenceRows->addStretch(1);
+    preferenceRows->addWidget(FStartup);
+    preferenceRows->addStretch(1);
     FTabs->addTab(preferences, OledText("Preferences"));
 
     QWidget* navigationTab = OledNamedTab("tsNavigation");

@@ -8,7 +8,6 @@
 #include <vector>
 
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -95,7 +94,6 @@ protected:
     QComboBox* FLanguage;
     QCheckBox* FActionOnWake;
     QGroupBox* FStartup;
-    QVBoxLayout* FPreferenceRows;
     std::array<QRadioButton*, 4> FStartupPages{};
     // The picture editor labels the touch buttons with the names being edited.
     bool FButtonNamesToEditor = false;

@@ -94,9 +94,15 @@ TOledWindowPages LayOutOledPages(TConfigForm& window, QWidget& client, TOledTouc
     return pages;
 }
 
-void AddOledTail(TConfigForm& window, TOledWindowPages& pages, const std::vector<TConfigPart*>& parts)
+// The energy counters, then the touch calibration when the window has it, and programs.
+void AddOledTail(TConfigForm& window, TOledWindowPages& pages, std::vector<TConfigPart*>& parts,
+                 TConfigPart* calibration = nullptr)
 {
     pages.Head->addTab(pages.Counters, OledWindowText("Energy counters"));
+    if (calibration) {
+        pages.Head->addTab(calibration, OledWindowText("Calibration"));
+        parts.push_back(calibration);
+    }
     window.AddProgramsHeadForm(*pages.Head);
     window.AddOverviewButton();
     for (TConfigPart* part : parts)
@@ -138,18 +144,14 @@ TConfigFormOLED_V2::TConfigFormOLED_V2(QWidget* owner, TModule& module, const TA
     auto* analog = new TRemoteAnalogSensorFrame;
     pages.Head->addTab(analog, OledWindowText("Analog sensors"));
     parts.insert(parts.end(), {modes, local, analog});
-    if (SupportsCapParameters(&module) && settings.Debug().ShowCalibrationSettings()) {
-        auto* calibration = new TCap1188CalibFrame;
-        pages.Head->addTab(calibration, OledWindowText("Calibration"));
-        parts.push_back(calibration);
-    }
     if (screenPages) {
         const auto refresh = [this] { FTouchPanel->RefreshScreenPages(); };
         pages.Sensors->OnChange = [refresh](TConfigPart&, TRemoteSensorChange, int) { refresh(); };
         analog->OnChange = [refresh](TConfigPart&, TRemoteSensorChange, int) { refresh(); };
         pages.Counters->OnChange = [refresh](QObject*, TListNotifyType, int) { refresh(); };
     }
-    AddOledTail(*this, pages, parts);
+    const bool calibration = SupportsCapParameters(&module) && settings.Debug().ShowCalibrationSettings();
+    AddOledTail(*this, pages, parts, calibration ? new TCap1188CalibFrame : nullptr);
 }
 
 } // namespace Quorix

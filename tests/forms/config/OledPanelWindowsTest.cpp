@@ -11,6 +11,8 @@
 #include "forms/config/pages/PushButtonRules.h"
 #include "forms/config/windows/OledPanelWindows.h"
 
+#include "app/QxConfig/DebugSettings.h"
+
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "support/ModalWindows.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,9 +49,9 @@ protected:
         combo.setCurrentIndex(combo.findData(value));
         Q_EMIT combo.activated(combo.currentIndex());
     }
-    static QStringList VisibleTabs(QWidget& window)
+    static QStringList VisibleTabs(QWidget& window, const char* pages = "pctrlTouchPanel")
     {
-        auto& tabs = Find<QTabWidget>(window, "pctrlTouchPanel");
+        auto& tabs = Find<QTabWidget>(window, QString::fromLatin1(pages));
         QStringList texts;
         for (int i = 0; i < tabs.count(); ++i)
             if (tabs.isTabVisible(i))
@@ -101,6 +104,50 @@ TEST_F(OledPanelWindowsTest, TheFactoryOpensTheWindowOfTheTypeAndFirmware)
         });
         EXPECT_EQ(ShowConfigurationForm(nullptr, module, Settings), int(TModalResult::mrOk));
         EXPECT_EQ(opened, c.Window);
+    }
+}
+
+TEST_F(OledPanelWindowsTest, EachWindowAndFirmwareGetsItsOwnTabs)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+        bool Calibration; // the debug setting
+        QStringList Touch;
+        QStringList Temperature;
+        QStringList Head;
+        const char* AlarmPage;
+    };
+    const QStringList temperature{"Sensors", "Presets", "Alarms", "Advanced"};
+    const QStringList touch{"General", "Illumination", "Preferences", "Navigation"};
+    const TCase cases[] = {
+        {TModuleType::KMQ33, 0x1350, true, touch + QStringList{"Feedback mode"}, temperature,
+         {"Touch Panel", "Temperature", "Energy counters", "Programs"}, "TTemperatureAlarmV1Frame"},
+        {TModuleType::KMQ33, 0x163F, true, touch + QStringList{"Startup", "Feedback mode"},
+         temperature + QStringList{"Local control"},
+         {"Touch Panel", "Temperature", "Analog sensors", "Energy counters", "Programs"}, "TTemperatureAlarmV2Frame"},
+        {TModuleType::KMQ38_2, 0x1650, true,
+         touch + QStringList{"Startup", "Feedback mode", "Sensitivity", "Button mode"},
+         temperature + QStringList{"Local control"},
+         {"Touch Panel", "Temperature", "Analog sensors", "Energy counters", "Calibration", "Programs"},
+         "TTemperatureAlarmV2Frame"},
+        {TModuleType::KMQ38_2, 0x1650, false,
+         touch + QStringList{"Startup", "Feedback mode", "Sensitivity", "Button mode"},
+         temperature + QStringList{"Local control"},
+         {"Touch Panel", "Temperature", "Analog sensors", "Energy counters", "Programs"}, "TTemperatureAlarmV2Frame"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("type %1 build %2").arg(int(c.Type)).arg(c.Build, 0, 16).toStdString());
+        Settings.Debug().SetShowCalibrationSettings(c.Calibration);
+        auto& panel = Add<TOledGlassPanel>(c.Type, c.Build);
+        std::unique_ptr<TConfigForm> window = c.Build > 0x1350 ? std::unique_ptr<TConfigForm>(Open<TConfigFormOLED_V2>(panel))
+                                                               : Open<TConfigFormOLED>(panel);
+        EXPECT_EQ(VisibleTabs(*window), c.Touch);
+        EXPECT_EQ(VisibleTabs(*window, "pctrlTemperature"), c.Temperature);
+        EXPECT_EQ(VisibleTabs(*window, "pctrlConfiguration"), c.Head);
+        EXPECT_NE(window->findChild<QWidget*>(QString::fromLatin1(c.AlarmPage)), nullptr);
+        ASSERT_TRUE(Close(*window));
     }
 }
 
@@ -389,6 +436,34 @@ TEST_F(OledPanelWindowsTest, ABitmapFileThatCannotBeUsedLeavesThePicture)
         ASSERT_TRUE(Close(*window));
     }
     SetFileDialogAnswerer({});
+}
+
+TEST_F(OledPanelWindowsTest, SavingThePagePictureWritesTheBitmapOrSaysWhy)
+{
+    auto& panel = Add<TOledGlassPanel>(TModuleType::KMQ38, 0x1650);
+    auto window = Open<TConfigFormOLED_V2>(panel);
+    QString target = Folder.filePath("page.bmp");
+    SetFileDialogAnswerer([&target](const TFileDialogRequest& request) {
+        EXPECT_TRUE(request.Save);
+        EXPECT_EQ(request.Title, "Save Bitmap");
+        return target;
+    });
+    QStringList told;
+    SetMessageBoxAnswerer([&told](QMessageBox& box) {
+        told << box.text();
+        return QMessageBox::Ok;
+    });
+    Click(*window, "btnSaveBitmap");
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(ReadPagePictureFile(target).Image, panel.PagePicture(0).Bitmap().convertToFormat(QImage::Format_RGB32));
+
+    target = Folder.filePath("missing/page.bmp");
+    Click(*window, "btnSaveBitmap");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("missing/page.bmp"));
+    EXPECT_FALSE(QFile::exists(target));
+    SetFileDialogAnswerer({});
+    ASSERT_TRUE(Close(*window));
 }
 
 TEST_F(OledPanelWindowsTest, APictureComposedInTheEditorReachesThePanelAndOpensAgainWithoutTheQuestion)
