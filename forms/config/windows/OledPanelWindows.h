@@ -17,8 +17,6 @@ class TConfigFormOLED : public TConfigForm
 public:
     TConfigFormOLED(QWidget* owner, TModule& module, const TApplicationSettings& settings);
 
-    TOledTouchPanelFrame& TouchPanel() const { return *FTouchPanel; }
-
 private:
     TOledTouchPanelFrame* FTouchPanel;
 };
@@ -30,8 +28,6 @@ class TConfigFormOLED_V2 : public TConfigForm
 {
 public:
     TConfigFormOLED_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings);
-
-    TOledTouchPanelFrameV2& TouchPanel() const { return *FTouchPanel; }
 
 private:
     TOledTouchPanelFrameV2* FTouchPanel;
