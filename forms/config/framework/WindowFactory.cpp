@@ -13,6 +13,7 @@
 #include "forms/config/windows/InfraredReceiverWindow.h"
 #include "forms/config/windows/LcdPanelWindow.h"
 #include "forms/config/windows/MotionSensorWindows.h"
+#include "forms/config/windows/OledPanelWindows.h"
 #include "forms/config/windows/PushButtonWindows.h"
 #include "forms/config/windows/RfReceiverWindow.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
@@ -168,8 +169,8 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormIR", &Make<TConfigFormIR>},
     {"TConfigFormKP", NotBuiltYet},
     {"TConfigFormMETEO", &Make<TConfigFormMETEO>},
-    {"TConfigFormOLED", NotBuiltYet},
-    {"TConfigFormOLED_V2", NotBuiltYet},
+    {"TConfigFormOLED", &Make<TConfigFormOLED>},
+    {"TConfigFormOLED_V2", &Make<TConfigFormOLED_V2>},
     {"TConfigFormPB", &Make<TConfigFormPB>},
     {"TConfigFormPB_V2", &Make<TConfigFormPB_V2>},
     {"TConfigFormPD", &Make<TConfigFormPD>},

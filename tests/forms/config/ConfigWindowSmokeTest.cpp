@@ -50,6 +50,9 @@ const TExpectedChange ExpectedChanges[] = {
     {TModuleType::kmMETEO, 129, "the weather station's calibration gain is always saved as 128"},
     {TModuleType::KMQ47, 32, "a virtual button's reaction time other than 0 is saved as 255 (disabled)"},
     {TModuleType::KMQ47, 33, "a virtual button's reaction time other than 0 is saved as 255 (disabled)"},
+    {TModuleType::KMQ33, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+    {TModuleType::KMQ37, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+    {TModuleType::KMQ38, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
 };
 
 // Builds at which a window shows other controls, beyond the build rules of the factory table.
@@ -82,6 +85,10 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ35_20, 0x2012},
     {TModuleType::KMQ32, 0x1409},
     {TModuleType::KMQ31_2, 0x1409},
+    {TModuleType::KMQ33, 0x1640},
+    {TModuleType::KMQ33, 0x1650},
+    {TModuleType::KMQ38, 0x1640},
+    {TModuleType::KMQ38, 0x1650},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "forms/config/framework/BoundPart.h"
+
+#include "app/QxApp/Choices.h"
+
+#include <array>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace Quorix {
+
+class TChannel;
+class TOledGlassPanel;
+class TOledGlassPanel_V2;
+
+// The "Touch Panel" tab of the OLED glass panel windows: the eight display pages one at a time
+// (picture, button names and response times, visibility, backlights), the illumination, the
+// preferences, the navigation and the startup page with its checks. The page being edited reaches
+// the model through StorePage: when the page or the tab changes, and at load and save; the module
+// settings at save, only those the user edited. Sends nothing.
+class TOledTouchPanelFrame : public TBoundPart
+{
+public:
+    static constexpr int ButtonsPerPage = 4;
+
+    // projectFolder: where the bitmap dialogs start.
+    explicit TOledTouchPanelFrame(const QString& projectFolder);
+
+    // The sub-tabs, to which the window adds its shared pages.
+    QTabWidget& Tabs() const { return *FTabs; }
+    int CurrentPage() const { return FPage; }
+
+    // The current page into the controls.
+    virtual void ShowPage();
+    // The controls into the current page.
+    virtual void StorePage();
+    // StorePage, the index clamped to 0 .. 7, ShowPage.
+    void ChangePage(int page);
+
+    void Load() override;
+    void Save() override;
+    bool GetIsValid() override;
+    void UpdateActions() override;
+
+protected:
+    void BindFields() override;
+
+    TOledGlassPanel& Panel() const { return *FPanel; }
+    // Button i (0 to 3) of the current page: channel 4p + i.
+    TChannel& Button(int i) const { return PageButton(FPage, i); }
+    TChannel& PageButton(int page, int i) const;
+    // Shows page without storing the current one.
+    void JumpToPage(int page);
+    // After ShowPage of a page change (the swap menu follows it).
+    virtual void PageChanged() {}
+    // The menu languages by their code.
+    virtual std::vector<TChoice> LanguageChoices() const;
+    // The wake-up check box can be changed.
+    virtual bool WakeUpEnabled() const { return true; }
+    // Fills and selects the response-time list of button i; a code the list lacks is shown and kept.
+    void ShowResponseTime(int i, bool withDisabled);
+    // The page picture loaded from a bitmap file: the second generation resets its texts and icons
+    // and keeps the page picture on a file it cannot load; the first tells why.
+    virtual void PictureLoaded(bool loaded, const QString& error);
+    void ShowPreview();
+    QString ButtonText(int i) const;
+
+    QTabWidget* FTabs;
+    QLabel* FPageCounter;
+    QLabel* FIlluminationCounter;
+    std::array<QLabel*, ButtonsPerPage> FNameLabels{};
+    std::array<QLineEdit*, ButtonsPerPage> FNames{};
+    std::array<QComboBox*, ButtonsPerPage> FResponseTimes{};
+    std::array<QLabel*, ButtonsPerPage> FLocks{};
+    std::array<QCheckBox*, ButtonsPerPage> FBacklights{};
+    QCheckBox* FVisible;
+    QLabel* FPreview;
+    QVBoxLayout* FGeneralRows;
+    QAction* FPrevious;
+    QAction* FNext;
+    QComboBox* FLanguage;
+    QCheckBox* FActionOnWake;
+    QGroupBox* FStartup;
+    std::array<QRadioButton*, 4> FStartupPages{};
+    // The picture editor labels the touch buttons with the names being edited.
+    bool FButtonNamesToEditor = false;
+
+private:
+    void BrowseBitmap();
+    void SaveBitmap();
+    void EditBitmap();
+    void SetAllBacklights(bool on);
+
+    TOledGlassPanel* FPanel = nullptr;
+    QString FProjectFolder;
+    int FPage = 0;
+};
+
+// "Also show memo text", the lock of the response times by button mode, the address rule of the
+// page pairs, the swap menu, the startup tab with the screensaver, and the lists of screen pages.
+class TOledTouchPanelFrameV2 : public TOledTouchPanelFrame
+{
+public:
+    // From this build on the panel has a screensaver page and a delay.
+    static constexpr int FirstScreensaverPageBuild = 0x1640;
+    // From this build on the two are kept in the module.
+    static constexpr int FirstScreensaverDelayBuild = 0x1650;
+
+    explicit TOledTouchPanelFrameV2(const QString& projectFolder);
+
+    void ShowPage() override;
+    void StorePage() override;
+    void ModuleAssigned() override;
+    void Load() override;
+    void Save() override;
+    void UpdateActions() override;
+    // After a change of the sensor, counter or analog-sensor lists: the screen pages again.
+    void RefreshScreenPages();
+
+protected:
+    void BindFields() override;
+    void PageChanged() override;
+    void PictureLoaded(bool loaded, const QString& error) override;
+    std::vector<TChoice> LanguageChoices() const override;
+    // Below the screensaver-page build only while the screen is turned off.
+    bool WakeUpEnabled() const override;
+
+private:
+    TOledGlassPanel_V2& PanelV2() const;
+    // The address slot of the page pair that holds page (1 for pages 3 and 4) is assigned.
+    bool SlotAssigned(int page) const;
+    void ResponseTimeChanged(int i);
+    void BuildSwapMenu();
+    void SwapWith(int target);
+    // The screen pages the panel can show now, with hidden button pages left out.
+    std::vector<int> AvailablePages() const;
+    // Fills the screensaver-page list and selects page; a page no longer available is told and
+    // becomes the current page, which is returned; -1 selects none.
+    int FillScreenPages(int page);
+    void UpdateWakeUp();
+
+    QCheckBox* FShowMemo;
+    QLabel* FMemoHint;
+    QLabel* FUnassigned;
+    QPushButton* FSwap;
+    QMenu* FSwapMenu;
+    QRadioButton* FDimScreen;
+    QRadioButton* FScreenOff;
+    QComboBox* FScreensaverPage;
+    QSpinBox* FScreensaverDelay;
+    QWidget* FScreensaverRows;
+    bool FDelayEdited = false;
+};
+
+} // namespace Quorix

@@ -1,0 +1,341 @@
+#include "forms/config/pages/OledTouchPanelPages.h"
+
+#include "forms/config/pages/PanelThermostatPages.h"
+#include "forms/config/pages/PushButtonRules.h"
+
+#include "app/QxApp/Choices.h"
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/ModuleChecks.h"
+
+#include "Quorix/Core/Models/OledGlassPanels.h"
+#include "Quorix/Core/Models/ScreenPages.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace Quorix {
+
+namespace {
+
+const char* const OledV2Context = "ConfigFrmOLED_V2";
+constexpr uint8_t OledUnassignedSlot = 255;
+
+QString OledV2Text(const char* text)
+{
+    return Tr(OledV2Context, text);
+}
+
+QPixmap OledHintImage(QWidget& owner, QStyle::StandardPixmap image)
+{
+    return owner.style()->standardIcon(image).pixmap(16, 16);
+}
+
+} // namespace
+
+TOledTouchPanelFrameV2::TOledTouchPanelFrameV2(const QString& projectFolder)
+    : TOledTouchPanelFrame(projectFolder), FShowMemo(new QCheckBox(OledV2Text("Also show memo text"))),
+      FMemoHint(new QLabel), FUnassigned(new QLabel), FSwap(new QPushButton(OledV2Text("Swap page"))),
+      FSwapMenu(new QMenu(this)), FDimScreen(new QRadioButton(OledV2Text("Dim screen"))),
+      FScreenOff(new QRadioButton(OledV2Text("Turn screen off"))), FScreensaverPage(new QComboBox),
+      FScreensaverDelay(new QSpinBox), FScreensaverRows(new QWidget)
+{
+    FButtonNamesToEditor = true;
+    FShowMemo->setObjectName(QStringLiteral("chkShowMemo"));
+    FMemoHint->setObjectName(QStringLiteral("imgShowMemo"));
+    FMemoHint->setPixmap(OledHintImage(*this, QStyle::SP_MessageBoxInformation));
+    FMemoHint->setToolTip(OledV2Text(
+        "The memo text will always be shown in the screensaver.\r\nWhen this option is selected, the memo text will "
+        "also be shown in the middle of the page when the page is active (ie. not in screensaver).\r\nThis could be "
+        "useful with Sonos control where the memo text is the song title."));
+    auto* memoRow = new QHBoxLayout;
+    memoRow->addWidget(FShowMemo);
+    memoRow->addWidget(FMemoHint);
+    memoRow->addStretch(1);
+    FGeneralRows->addLayout(memoRow);
+    FUnassigned->setObjectName(QStringLiteral("lblPageUnassigned"));
+    FUnassigned->setStyleSheet(QStringLiteral("color: #b00000;"));
+    FUnassigned->setWordWrap(true);
+    FUnassigned->hide();
+    FGeneralRows->addWidget(FUnassigned);
+    FSwap->setObjectName(QStringLiteral("btnSwapPage"));
+    FSwapMenu->setObjectName(QStringLiteral("mnuSwapPage"));
+    FSwap->setMenu(FSwapMenu);
+    auto* swapRow = new QHBoxLayout;
+    swapRow->addWidget(FSwap);
+    swapRow->addStretch(1);
+    FGeneralRows->addLayout(swapRow);
+
+    // Startup: the startup page and the screensaver, with the wake-up behaviour.
+    QWidget* startup = new QWidget;
+    startup->setObjectName(QStringLiteral("tsStartup"));
+    auto* startupRows = new QVBoxLayout(startup);
+    startupRows->addWidget(FStartup);
+    auto* screensaver = new QGroupBox(OledV2Text("Screensaver"));
+    auto* screensaverRows = new QVBoxLayout(screensaver);
+    FDimScreen->setObjectName(QStringLiteral("rbDimScreen"));
+    FScreenOff->setObjectName(QStringLiteral("rbTurnScreenOff"));
+    screensaverRows->addWidget(FDimScreen);
+    screensaverRows->addWidget(FScreenOff);
+    screensaverRows->addWidget(FActionOnWake);
+    FScreensaverRows->setObjectName(QStringLiteral("pnlScreensaver"));
+    FScreensaverPage->setObjectName(QStringLiteral("cbScreensaverPage"));
+    FScreensaverDelay->setObjectName(QStringLiteral("edScreensaverDelay"));
+    FScreensaverDelay->setRange(TOledGlassPanel_V2::MinScreensaverTime, TOledGlassPanel_V2::MaxScreensaverTime);
+    auto* pageRows = new QGridLayout(FScreensaverRows);
+    pageRows->setContentsMargins(0, 0, 0, 0);
+    pageRows->addWidget(new QLabel(OledV2Text("Screensaver page:")), 0, 0);
+    pageRows->addWidget(FScreensaverPage, 0, 1, 1, 2);
+    pageRows->addWidget(new QLabel(OledV2Text("Screensaver activation delay:")), 1, 0);
+    pageRows->addWidget(FScreensaverDelay, 1, 1);
+    pageRows->addWidget(new QLabel(OledV2Text("seconds")), 1, 2);
+    pageRows->setColumnStretch(3, 1);
+    screensaverRows->addWidget(FScreensaverRows);
+    startupRows->addWidget(screensaver);
+    startupRows->addStretch(1);
+    FTabs->addTab(startup, OledV2Text("Startup"));
+
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        connect(FResponseTimes[std::size_t(i)], &QComboBox::activated, this, [this, i] { ResponseTimeChanged(i); });
+    connect(FScreensaverDelay, &QSpinBox::valueChanged, this, [this] { FDelayEdited = true; });
+    for (QRadioButton* mode : {FDimScreen, FScreenOff})
+        connect(mode, &QRadioButton::clicked, this, [this] { UpdateWakeUp(); });
+}
+
+TOledGlassPanel_V2& TOledTouchPanelFrameV2::PanelV2() const
+{
+    return dynamic_cast<TOledGlassPanel_V2&>(Panel());
+}
+
+std::vector<TChoice> TOledTouchPanelFrameV2::LanguageChoices() const
+{
+    std::vector<TChoice> languages;
+    const char* names[] = {"English", "French", "Dutch", "Spanish", "German", "Italian"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        languages.push_back({OledV2Text(names[i]), i});
+    return languages;
+}
+
+void TOledTouchPanelFrameV2::ModuleAssigned()
+{
+    TOledTouchPanelFrame::ModuleAssigned();
+    const bool screensaverPage = Module()->Build() >= FirstScreensaverPageBuild;
+    FActionOnWake->setText(screensaverPage
+                               ? OledV2Text("Operate buttons immediately, even when the screen is dimmed or turned off")
+                               : OledV2Text("Operate buttons immediately, even when the screen is turned off"));
+    FScreensaverRows->setVisible(screensaverPage);
+}
+
+void TOledTouchPanelFrameV2::BindFields()
+{
+    TOledTouchPanelFrame::BindFields();
+    TOledGlassPanel_V2& panel = PanelV2();
+    BindRadioPair(Binder(), FDimScreen, FScreenOff, [&panel] { return panel.Screensaver(); },
+                  [&panel](bool dim) { panel.SetScreensaver(dim); });
+}
+
+bool TOledTouchPanelFrameV2::WakeUpEnabled() const
+{
+    return Module()->Build() >= FirstScreensaverPageBuild || FScreenOff->isChecked();
+}
+
+void TOledTouchPanelFrameV2::UpdateWakeUp()
+{
+    FActionOnWake->setEnabled(WakeUpEnabled());
+}
+
+bool TOledTouchPanelFrameV2::SlotAssigned(int page) const
+{
+    return Panel().Addresses().Address(page / 2) != OledUnassignedSlot;
+}
+
+void TOledTouchPanelFrameV2::ShowPage()
+{
+    TOledTouchPanelFrame::ShowPage();
+    TModule& module = Panel();
+    for (int i = 0; i < ButtonsPerPage; ++i) {
+        TChannel& button = Button(i);
+        QComboBox& combo = *FResponseTimes[std::size_t(i)];
+        QLabel& lock = *FLocks[std::size_t(i)];
+        const bool covered = IsCoveredByOtherButton(module, button);
+        ShowResponseTime(i, !covered);
+        QString hint;
+        bool locked = false;
+        if (covered) {
+            hint = OledV2Text("This button is used in a dual or multi button mode of another channel, therefore its "
+                              "reaction time cannot be set to disabled.");
+        } else if (IsDualButton(button)) {
+            hint = OledV2Text("This button is configured with dual mode, therefore its reaction time cannot be "
+                              "changed. Please set it to single mode first.");
+            locked = true;
+        } else if (IsMultiButton(button)) {
+            hint = OledV2Text("This button is configured with multi mode, therefore its reaction time cannot be "
+                              "changed. Please set it to single mode first.");
+            locked = true;
+        }
+        combo.setEnabled(!locked);
+        lock.setToolTip(hint);
+        if (hint.isEmpty())
+            lock.clear();
+        else
+            lock.setPixmap(OledHintImage(*this, covered ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning));
+    }
+    FShowMemo->setChecked(Panel().Pages(CurrentPage()).ShowMemo());
+}
+
+void TOledTouchPanelFrameV2::StorePage()
+{
+    TOledTouchPanelFrame::StorePage();
+    Panel().Pages(CurrentPage()).SetShowMemo(FShowMemo->isChecked());
+}
+
+void TOledTouchPanelFrameV2::ResponseTimeChanged(int i)
+{
+    QComboBox& combo = *FResponseTimes[std::size_t(i)];
+    if (combo.currentData().toInt() != int(TResponseTime::rt65ms) && IsDualOrMultiButton(Button(i)))
+        SelectChoice(combo, int(TResponseTime::rt65ms));
+}
+
+void TOledTouchPanelFrameV2::PictureLoaded(bool loaded, const QString&)
+{
+    // A file that cannot be used leaves the page picture as it was, without a word.
+    if (loaded)
+        Panel().PagePicture(CurrentPage()).FactoryDefaults();
+}
+
+void TOledTouchPanelFrameV2::PageChanged()
+{
+    BuildSwapMenu();
+}
+
+void TOledTouchPanelFrameV2::UpdateActions()
+{
+    TOledTouchPanelFrame::UpdateActions();
+    const int page = CurrentPage();
+    const bool assigned = SlotAssigned(page);
+    FVisible->setEnabled(assigned);
+    FUnassigned->setVisible(!assigned);
+    const int k = page / 2 + 1;
+    FUnassigned->setText(
+        Format(OledV2Text("The address of page %s is unassigned, you cannot make changes until it is assigned"),
+               {QStringLiteral("%1-%2").arg(2 * k - 1).arg(2 * k)}));
+    UpdateWakeUp();
+}
+
+void TOledTouchPanelFrameV2::BuildSwapMenu()
+{
+    FSwapMenu->clear();
+    for (int target = 0; target < TOledGlassPanel::PageCount; ++target) {
+        if (target == CurrentPage())
+            continue;
+        QAction* item = FSwapMenu->addAction(Format(OledV2Text("Page %d"), {target + 1}));
+        item->setObjectName(QStringLiteral("actSwapPage%1").arg(target + 1));
+        item->setEnabled(target < 2 || SlotAssigned(target));
+        connect(item, &QAction::triggered, this, [this, target] { SwapWith(target); });
+    }
+}
+
+void TOledTouchPanelFrameV2::SwapWith(int target)
+{
+    if (AskWarningYesNo(OledV2Text("Swapping pages will swap the bitmaps, channel names and actions of these channels, "
+                                   "but will reset other configuration to their default values (e.g. button mode, "
+                                   "feedback mode, program steps, ...).\r\n\r\nDo you wish to continue?")) !=
+        TModalResult::mrYes)
+        return;
+    StorePage();
+    const int page = CurrentPage();
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        PageButton(page, i).Exchange(PageButton(target, i));
+    std::swap(Panel().Pages(page), Panel().Pages(target));
+    JumpToPage(target);
+}
+
+std::vector<int> TOledTouchPanelFrameV2::AvailablePages() const
+{
+    std::vector<int> pages;
+    for (const TScreenPage page : TScreenPageHelperModule::GetAvailablePages(Panel(), true)) {
+        const int p = int(page);
+        const bool buttonPage = p >= int(TScreenPage::spButtonPage1) && p <= int(TScreenPage::spButtonPage8);
+        if (!buttonPage || Panel().Pages(p - int(TScreenPage::spButtonPage1)).Visible())
+            pages.push_back(p);
+    }
+    return pages;
+}
+
+int TOledTouchPanelFrameV2::FillScreenPages(int page)
+{
+    const std::vector<int> pages = AvailablePages();
+    if (page >= 0 && std::find(pages.begin(), pages.end(), page) == pages.end()) {
+        ShowWarning(Format(OledV2Text("Your screensaver page \"%s\" has been reset to default (%s) since it is no "
+                                      "longer available"),
+                           {TScreenPageHelper::GetPageName(TScreenPage(page)),
+                            TScreenPageHelper::GetPageName(TScreenPage::spCurrentPage)}));
+        page = int(TScreenPage::spCurrentPage);
+    }
+    std::vector<TChoice> choices;
+    for (const int p : pages)
+        choices.push_back({TScreenPageHelperModule::GetPageName(&Panel(), TScreenPage(p)), p});
+    FillChoices(*FScreensaverPage, choices);
+    SelectChoice(*FScreensaverPage, page);
+    return page;
+}
+
+void TOledTouchPanelFrameV2::RefreshScreenPages()
+{
+    if (Module()->Build() < FirstScreensaverPageBuild)
+        return;
+    FillScreenPages(FScreensaverPage->currentIndex() >= 0 ? FScreensaverPage->currentData().toInt() : -1);
+}
+
+void TOledTouchPanelFrameV2::Load()
+{
+    TOledTouchPanelFrame::Load();
+    const int build = Module()->Build();
+    TOledGlassPanel_V2& panel = PanelV2();
+    if (build >= FirstScreensaverDelayBuild) {
+        const QSignalBlocker quiet(FScreensaverDelay);
+        FScreensaverDelay->setValue(panel.ScreensaverTime());
+        FDelayEdited = false;
+        const int stored = int(panel.ScreensaverPage());
+        if (FillScreenPages(stored) != stored)
+            panel.SetScreensaverPage(TScreenPage::spCurrentPage);
+    } else if (build >= FirstScreensaverPageBuild) {
+        FillScreenPages(-1);
+    }
+    BuildSwapMenu();
+}
+
+void TOledTouchPanelFrameV2::Save()
+{
+    TOledTouchPanelFrame::Save();
+    TOledGlassPanel_V2& panel = PanelV2();
+    panel.SetShowAnalogSensorPages(panel.GetRemoteAnalogSensors().Count() > 0);
+    if (Module()->Build() < FirstScreensaverDelayBuild)
+        return;
+    // A stored time below the delay's range stays unless the user set one.
+    if (FDelayEdited)
+        panel.SetScreensaverTime(FScreensaverDelay->value());
+    if (FScreensaverPage->currentIndex() >= 0)
+        panel.SetScreensaverPage(TScreenPage(FScreensaverPage->currentData().toInt()));
+}
+
+} // namespace Quorix
