@@ -94,6 +94,16 @@ protected:
             texts << pages.tabText(i);
         return texts;
     }
+    // The texts of the tabs of the named page control that the user can see.
+    static QStringList VisibleTabs(QWidget& window, const char* pages)
+    {
+        auto& tabs = Find<QTabWidget>(window, QString::fromLatin1(pages));
+        QStringList texts;
+        for (int i = 0; i < tabs.count(); ++i)
+            if (tabs.isTabVisible(i))
+                texts << tabs.tabText(i);
+        return texts;
+    }
 
     QTemporaryDir Folder;
     Quorix::TApplicationSettings Settings{

@@ -41,15 +41,6 @@ protected:
             return QMessageBox::Ok;
         });
     }
-    static QStringList VisibleTabs(QWidget& window, const char* pages)
-    {
-        auto& tabs = Find<QTabWidget>(window, QString::fromLatin1(pages));
-        QStringList texts;
-        for (int i = 0; i < tabs.count(); ++i)
-            if (tabs.isTabVisible(i))
-                texts << tabs.tabText(i);
-        return texts;
-    }
     static TPirParamArray& DarkLight(TKMQ42& panel, TPirParamsE which)
     {
         return panel.PirSensors().GetChannelBySubIdx(0)->PirParams().GetArrayE(which);

@@ -26,16 +26,6 @@ namespace {
 class GlassPanelWindowTest : public ChannelWindowFixture
 {
 protected:
-    // The texts of the tabs the user can see.
-    static QStringList VisibleTabs(QWidget& window, const char* pages)
-    {
-        auto& tabs = Find<QTabWidget>(window, QString::fromLatin1(pages));
-        QStringList texts;
-        for (int i = 0; i < tabs.count(); ++i)
-            if (tabs.isTabVisible(i))
-                texts << tabs.tabText(i);
-        return texts;
-    }
     // A picture of every page the user can bring forward, to look at.
     static void SaveEveryTab(QWidget& window)
     {

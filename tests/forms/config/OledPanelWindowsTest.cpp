@@ -49,15 +49,6 @@ protected:
         combo.setCurrentIndex(combo.findData(value));
         Q_EMIT combo.activated(combo.currentIndex());
     }
-    static QStringList VisibleTabs(QWidget& window, const char* pages = "pctrlTouchPanel")
-    {
-        auto& tabs = Find<QTabWidget>(window, QString::fromLatin1(pages));
-        QStringList texts;
-        for (int i = 0; i < tabs.count(); ++i)
-            if (tabs.isTabVisible(i))
-                texts << tabs.tabText(i);
-        return texts;
-    }
     // A click, then the window's refresh of its enabling rules.
     static void Click(QWidget& window, const char* name)
     {
@@ -143,7 +134,7 @@ TEST_F(OledPanelWindowsTest, EachWindowAndFirmwareGetsItsOwnTabs)
         auto& panel = Add<TOledGlassPanel>(c.Type, c.Build);
         std::unique_ptr<TConfigForm> window = c.Build > 0x1350 ? std::unique_ptr<TConfigForm>(Open<TConfigFormOLED_V2>(panel))
                                                                : Open<TConfigFormOLED>(panel);
-        EXPECT_EQ(VisibleTabs(*window), c.Touch);
+        EXPECT_EQ(VisibleTabs(*window, "pctrlTouchPanel"), c.Touch);
         EXPECT_EQ(VisibleTabs(*window, "pctrlTemperature"), c.Temperature);
         EXPECT_EQ(VisibleTabs(*window, "pctrlConfiguration"), c.Head);
         EXPECT_NE(window->findChild<QWidget*>(QString::fromLatin1(c.AlarmPage)), nullptr);
@@ -335,7 +326,7 @@ TEST_F(OledPanelWindowsTest, TheScreensaverPageAndDelayFollowTheFirmware)
         auto& delay = Find<QSpinBox>(*window, "edScreensaverDelay");
         auto& page = Find<QComboBox>(*window, "cbScreensaverPage");
         EXPECT_EQ(!Find<QWidget>(*window, "pnlScreensaver").isHidden(), c.Shown);
-        EXPECT_EQ(VisibleTabs(*window).contains("Button mode"), c.Shown);
+        EXPECT_EQ(VisibleTabs(*window, "pctrlTouchPanel").contains("Button mode"), c.Shown);
         EXPECT_EQ(delay.value(), c.Kept ? 60 : 15);
         EXPECT_EQ(page.currentIndex() >= 0, c.Kept);
         // Without the screensaver page the wake-up choice matters only while the screen turns off.

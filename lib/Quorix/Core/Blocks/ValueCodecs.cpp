@@ -135,9 +135,13 @@ uint8_t FormatResponseTime(TChannel& channel)
     // Only formatting knows the second-generation DALI gateway.
     if (typeId == TModuleType::KMDALI_20)
         typeId = TModuleType::KMQ48;
-    const int code = ResponseTimeCodes(ResponseTimeFamily(
-        typeId, QT_TRANSLATE_NOOP("Quorix.Core", "Don't know how to FormatReponseTime for TypeId ")))
-        [std::size_t(value)];
+    const TResponseTimeCodes& codes = ResponseTimeCodes(ResponseTimeFamily(
+        typeId, QT_TRANSLATE_NOOP("Quorix.Core", "Don't know how to FormatReponseTime for TypeId ")));
+    // The setter takes any byte; only the six known times have a code.
+    if (std::size_t(value) >= codes.size())
+        throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "Unknown response time ")) +
+                        QString::number(int(value)));
+    const int code = codes[std::size_t(value)];
     if (code == NotStorable)
         throw Exception(
             Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "FormatResponseTime_Normal does not support Disabled!")));

@@ -228,6 +228,7 @@ TEST(ValueCodecs, ResponseTimeErrors)
     TResponseTimeFixture basic{TModuleType::KMQ11};
     EXPECT_EQ(MessageOf([&] { basic.Format(TResponseTime::rtDisabled); }),
               "FormatResponseTime_Normal does not support Disabled!");
+    EXPECT_EQ(MessageOf([&] { basic.Format(TResponseTime(6)); }), "Unknown response time 6");
     EXPECT_EQ(MessageOf([&] { FormatResponseTime(*basic.Relay); }), "Channel does not support ResponseTime!");
     EXPECT_EQ(MessageOf([&] { ParseResponseTime(*basic.Relay, 5); }), "Channel does not support ResponseTime!");
 
