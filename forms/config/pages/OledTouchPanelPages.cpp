@@ -12,10 +12,13 @@
 #include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -474,10 +476,15 @@ void TOledTouchPanelFrame::SaveBitmap()
     const QString fileName = AskFileName(this, OledBitmapRequest(true, FProjectFolder));
     if (fileName.isEmpty())
         return;
-    // Written whole or not at all.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !FPanel->PagePicture(FPage).Bitmap().save(&file, "BMP") || !file.commit())
-        Quorix::ShowError(OledText("Cannot write the file \"%1\": %2").arg(fileName, file.errorString()));
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    FPanel->PagePicture(FPage).Bitmap().save(&buffer, "BMP");
+    try {
+        SaveWholeFile(fileName, bitmap);
+    } catch (const Exception& e) {
+        Quorix::ShowError(e.Message());
+    }
 }
 
 void TOledTouchPanelFrame::EditBitmap()
