@@ -10,13 +10,13 @@ namespace Quorix {
 namespace {
 
 // The lit border, as a share of the view's side.
-int EdgeThickness(QSize size)
+int EdgeLitBorder(QSize size)
 {
     return std::max(4, std::min(size.width(), size.height()) / 12);
 }
 
 // A touch button: a ring.
-void DrawPanelButton(QPainter& painter, QPoint centre, int radius)
+void DrawEdgeLitButton(QPainter& painter, QPoint centre, int radius)
 {
     painter.drawEllipse(centre, radius, radius);
 }
@@ -56,7 +56,7 @@ void TEdgeLitPanelView::SetEdgeColors(const std::array<QColor, PanelEdgeCount>& 
 
 QRect TEdgeLitPanelView::EdgeRect(QSize size, TPanelEdge edge)
 {
-    const int t = EdgeThickness(size);
+    const int t = EdgeLitBorder(size);
     const int w = size.width();
     const int h = size.height();
     switch (edge) {
@@ -71,7 +71,7 @@ QRect TEdgeLitPanelView::EdgeRect(QSize size, TPanelEdge edge)
 void TEdgeLitPanelView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    const int t = EdgeThickness(size());
+    const int t = EdgeLitBorder(size());
     const QRect glass = rect().adjusted(t, t, -t, -t);
     painter.fillRect(rect(), QColor(40, 40, 40));
     for (int edge = 0; edge < PanelEdgeCount; ++edge)
@@ -90,15 +90,15 @@ void TEdgeLitPanelView::DrawPicture(QPainter& painter, const QRect& glass) const
     const int d = glass.width() / 4;
     switch (FPicture) {
     case 0:
-        DrawPanelButton(painter, c, r);
+        DrawEdgeLitButton(painter, c, r);
         break;
     case 1:
-        DrawPanelButton(painter, c - QPoint(0, d), r);
-        DrawPanelButton(painter, c + QPoint(0, d), r);
+        DrawEdgeLitButton(painter, c - QPoint(0, d), r);
+        DrawEdgeLitButton(painter, c + QPoint(0, d), r);
         break;
     case 2:
         for (const QPoint offset : {QPoint(-d, -d), QPoint(d, -d), QPoint(-d, d), QPoint(d, d)})
-            DrawPanelButton(painter, c + offset, r);
+            DrawEdgeLitButton(painter, c + offset, r);
         break;
     case 3: {
         // The display, with a button in each corner.
@@ -106,7 +106,7 @@ void TEdgeLitPanelView::DrawPicture(QPainter& painter, const QRect& glass) const
         painter.drawRect(glass.adjusted(m, m, -m, -m));
         const int k = glass.width() / 2 - m / 2;
         for (const QPoint corner : {QPoint(-k, -k), QPoint(k, -k), QPoint(-k, k), QPoint(k, k)})
-            DrawPanelButton(painter, c + corner, r / 2);
+            DrawEdgeLitButton(painter, c + corner, r / 2);
         break;
     }
     case 4:
@@ -114,7 +114,7 @@ void TEdgeLitPanelView::DrawPicture(QPainter& painter, const QRect& glass) const
         painter.setBrush(QColor(90, 90, 90));
         painter.drawEllipse(c - QPoint(0, d), r, r);
         painter.setBrush(Qt::NoBrush);
-        DrawPanelButton(painter, c + QPoint(0, d / 2), r);
+        DrawEdgeLitButton(painter, c + QPoint(0, d / 2), r);
         break;
     default:
         break;

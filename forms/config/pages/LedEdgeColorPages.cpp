@@ -69,7 +69,7 @@ uint8_t& EdgeEntry(TColorEdgeOption& option, TPanelEdge edge)
     return option.LeftEdgePaletteIndex;
 }
 
-bool SameEdges(TColorEdgeOption& a, TColorEdgeOption& b)
+bool SameEdgeEntries(TColorEdgeOption& a, TColorEdgeOption& b)
 {
     for (int edge = 0; edge < PanelEdgeCount; ++edge)
         if (EdgeEntry(a, TPanelEdge(edge)) != EdgeEntry(b, TPanelEdge(edge)))
@@ -87,12 +87,12 @@ TEdgeLit& EdgeColorPanel(TModule* module)
 }
 
 // The warning of a panel whose thermostat has a bus address: the edge light warms its sensor.
-void ShowSensorWarning(QLabel& warning, TEdgeLit& panel)
+void ShowEdgeSensorWarning(QLabel& warning, TEdgeLit& panel)
 {
     warning.setVisible(panel.Sensor().Address() != EdgeUnassignedAddress);
 }
 
-QLabel* SensorWarning()
+QLabel* EdgeSensorWarning()
 {
     auto* warning = new QLabel(EdgeColorText("Warning: edge lighting may result in wrong temperature measurements"));
     warning->setObjectName(QStringLiteral("lblWarning"));
@@ -103,7 +103,7 @@ QLabel* SensorWarning()
 }
 
 // The swatch of the entry as its palette list draws it, without the text.
-QIcon PaletteSwatch(const TColorPalettes& palettes, int index)
+QIcon EdgePaletteSwatch(const TColorPalettes& palettes, int index)
 {
     QPixmap swatch(EdgeSwatchSide, EdgeSwatchSide);
     swatch.fill(Qt::transparent);
@@ -115,7 +115,7 @@ QIcon PaletteSwatch(const TColorPalettes& palettes, int index)
 
 // One item per palette entry but the last, each carrying its entry: entry i at item i, or for
 // feedback "No feedback" (the last entry) first and the entries from 1 on.
-void FillPaletteList(QComboBox& list, const TColorPalettes& palettes, bool feedback)
+void FillEdgePaletteList(QComboBox& list, const TColorPalettes& palettes, bool feedback)
 {
     const int last = palettes.Count() - 1;
     std::vector<int> entries;
@@ -128,10 +128,10 @@ void FillPaletteList(QComboBox& list, const TColorPalettes& palettes, bool feedb
         choices.push_back({ColorPaletteItemText(palettes, entry), entry});
     FillChoices(list, choices);
     for (int item = 0; item < list.count(); ++item)
-        list.setItemIcon(item, PaletteSwatch(palettes, entries[std::size_t(item)]));
+        list.setItemIcon(item, EdgePaletteSwatch(palettes, entries[std::size_t(item)]));
 }
 
-QColor EntryColor(const TColorPalettes& palettes, int index)
+QColor EdgeEntryColor(const TColorPalettes& palettes, int index)
 {
     if (index < 0 || index >= palettes.Count())
         return Qt::black;
@@ -139,7 +139,7 @@ QColor EntryColor(const TColorPalettes& palettes, int index)
     return {entry.Red(), entry.Green(), entry.Blue()};
 }
 
-QComboBox* PaletteList(const QString& name)
+QComboBox* EdgePaletteList(const QString& name)
 {
     auto* list = new QComboBox;
     list->setObjectName(name);
@@ -163,19 +163,19 @@ std::vector<TModule*> PickEdgeLitModules(QWidget* owner, TModule& own, const TMo
     return picker.GetModules();
 }
 
-bool Chosen(const std::vector<TModule*>& chosen, const TModule& module)
+bool EdgeCopyChosen(const std::vector<TModule*>& chosen, const TModule& module)
 {
     return std::find(chosen.begin(), chosen.end(), &module) != chosen.end();
 }
 
-bool HasDisplayPages(TModule& module)
+bool HasFeedbackPages(TModule& module)
 {
     return dynamic_cast<TEdgeLitOled*>(&module) != nullptr;
 }
 
 // The continuous, slow and fast options of a display page of an edge-lit OLED panel, or the
 // module's only set; none for a module without them.
-std::array<TColorEdgeOption*, 3> FeedbackOptionsOf(TModule& module, int page)
+std::array<TColorEdgeOption*, 3> EdgeFeedbackOptionsOf(TModule& module, int page)
 {
     if (auto* oled = dynamic_cast<TEdgeLitOled*>(&module)) {
         TEdgeLitOledPage& p = oled->Page(page);
@@ -188,16 +188,16 @@ std::array<TColorEdgeOption*, 3> FeedbackOptionsOf(TModule& module, int page)
     return {};
 }
 
-void CopyFeedback(const std::array<TColorEdgeOption*, 3>& from, const std::array<TColorEdgeOption*, 3>& to)
+void CopyEdgeFeedback(const std::array<TColorEdgeOption*, 3>& from, const std::array<TColorEdgeOption*, 3>& to)
 {
     for (std::size_t kind = 0; kind < from.size(); ++kind)
         if (to[kind])
             *to[kind] = *from[kind];
 }
 
-int FeedbackSetCount(TModule& module)
+int EdgeFeedbackSetCount(TModule& module)
 {
-    return HasDisplayPages(module) ? TEdgeLitOled::PageCount : 1;
+    return HasFeedbackPages(module) ? TEdgeLitOled::PageCount : 1;
 }
 
 } // namespace
@@ -205,7 +205,7 @@ int FeedbackSetCount(TModule& module)
 // ---- TLedAmbientColorFrame ---------------------------------------------------------------------
 
 TLedAmbientColorFrame::TLedAmbientColorFrame(QWidget* parent)
-    : TConfigPart(parent), FWarning(SensorWarning()), FView(new TEdgeLitPanelView(160)),
+    : TConfigPart(parent), FWarning(EdgeSensorWarning()), FView(new TEdgeLitPanelView(160)),
       FCopyTo(new QPushButton(EdgeColorText("Copy to")))
 {
     setObjectName(QStringLiteral("TLedAmbientColorFrame"));
@@ -215,7 +215,7 @@ TLedAmbientColorFrame::TLedAmbientColorFrame(QWidget* parent)
     // Each list beside the edge it colours.
     const std::array<std::pair<int, int>, PanelEdgeCount> places{{{0, 1}, {1, 2}, {2, 1}, {1, 0}}};
     for (int edge = 0; edge < PanelEdgeCount; ++edge) {
-        QComboBox* list = PaletteList(QStringLiteral("cb%1Edge").arg(QLatin1String(EdgeNames[std::size_t(edge)])));
+        QComboBox* list = EdgePaletteList(QStringLiteral("cb%1Edge").arg(QLatin1String(EdgeNames[std::size_t(edge)])));
         FEdges[std::size_t(edge)] = list;
         auto* cell = new QVBoxLayout;
         cell->addWidget(new QLabel(EdgeColorText(EdgeNames[std::size_t(edge)])));
@@ -269,7 +269,7 @@ bool TLedAmbientColorFrame::EditsDarkOption() const
 
 void TLedAmbientColorFrame::Load()
 {
-    ShowSensorWarning(*FWarning, EdgeColorPanel(Module()));
+    ShowEdgeSensorWarning(*FWarning, EdgeColorPanel(Module()));
     RefreshColors();
 }
 
@@ -278,7 +278,7 @@ void TLedAmbientColorFrame::RefreshColors()
     const TColorPalettes& palettes = EdgeColorPanel(Module()).GetColorPalettes();
     for (int edge = 0; edge < PanelEdgeCount; ++edge) {
         QComboBox& list = *FEdges[std::size_t(edge)];
-        FillPaletteList(list, palettes, false);
+        FillEdgePaletteList(list, palettes, false);
         SelectChoice(list, EdgeEntry(*FOption, TPanelEdge(edge)));
     }
     ShowEdgeColors();
@@ -289,7 +289,7 @@ void TLedAmbientColorFrame::ShowEdgeColors()
     const TColorPalettes& palettes = EdgeColorPanel(Module()).GetColorPalettes();
     std::array<QColor, PanelEdgeCount> colors;
     for (int edge = 0; edge < PanelEdgeCount; ++edge)
-        colors[std::size_t(edge)] = EntryColor(palettes, EdgeEntry(*FOption, TPanelEdge(edge)));
+        colors[std::size_t(edge)] = EdgeEntryColor(palettes, EdgeEntry(*FOption, TPanelEdge(edge)));
     FView->SetEdgeColors(colors);
 }
 
@@ -313,7 +313,7 @@ void TLedAmbientColorFrame::CopyToModules()
         return;
     const TColorEdgeOption source = *FOption;
     ChangeOtherModules(Module()->Quorix()->Modules(), Module(), [&](TModule& module) {
-        if (!Chosen(chosen, module))
+        if (!EdgeCopyChosen(chosen, module))
             return false;
         if (dark) {
             if (auto* pir = dynamic_cast<TEdgeLitPIR*>(&module))
@@ -328,7 +328,7 @@ void TLedAmbientColorFrame::CopyToModules()
 // ---- TLedFeedbackColorFrame --------------------------------------------------------------------
 
 TLedFeedbackColorFrame::TLedFeedbackColorFrame(QWidget* parent)
-    : TConfigPart(parent), FWarning(SensorWarning()), FPrevious(new QPushButton(EdgeColorText("&Previous"))),
+    : TConfigPart(parent), FWarning(EdgeSensorWarning()), FPrevious(new QPushButton(EdgeColorText("&Previous"))),
       FPageCounter(new QLabel), FNext(new QPushButton(EdgeColorText("&Next"))),
       FShowAdvanced(new QPushButton(EdgeColorText("Show slow and fast feedback options (not recommended)"))),
       FCopyTo(new QPushButton(EdgeColorText("Copy to"))), FPagesMenu(new QMenu(EdgeColorText("Pages"), this))
@@ -393,7 +393,8 @@ TLedFeedbackColorFrame::TRow TLedFeedbackColorFrame::MakeRow(TFeedbackKind kind,
     TRow row;
     row.Caption = new QLabel(caption);
     for (int edge = 0; edge < PanelEdgeCount; ++edge) {
-        QComboBox* list = PaletteList(QStringLiteral("cb%1%2").arg(prefix, QLatin1String(EdgeNames[std::size_t(edge)])));
+        const QLatin1String edgeName(EdgeNames[std::size_t(edge)]);
+        QComboBox* list = EdgePaletteList(QStringLiteral("cb%1%2").arg(prefix, edgeName));
         row.Edges[std::size_t(edge)] = list;
         connect(list, &QComboBox::activated, this, [this, kind, edge] { EdgeChanged(kind, TPanelEdge(edge)); });
     }
@@ -417,17 +418,17 @@ void TLedFeedbackColorFrame::ModuleAssigned()
 
 bool TLedFeedbackColorFrame::HasPages() const
 {
-    return HasDisplayPages(*Module());
+    return HasFeedbackPages(*Module());
 }
 
 TLedFeedbackColorFrame::TFeedbackOptions TLedFeedbackColorFrame::Options(int page) const
 {
-    return FeedbackOptionsOf(*Module(), page);
+    return EdgeFeedbackOptionsOf(*Module(), page);
 }
 
 void TLedFeedbackColorFrame::Load()
 {
-    ShowSensorWarning(*FWarning, EdgeColorPanel(Module()));
+    ShowEdgeSensorWarning(*FWarning, EdgeColorPanel(Module()));
     FPage = 0;
     const bool pages = HasPages();
     for (QWidget* navigation : std::initializer_list<QWidget*>{FPrevious, FPageCounter, FNext})
@@ -436,10 +437,10 @@ void TLedFeedbackColorFrame::Load()
     // One view for every display page: slow and fast stay hidden only while they equal continuous
     // on all of them, so nothing the user cannot see is ever overwritten.
     FAdvanced = false;
-    for (int set = 0; set < FeedbackSetCount(*Module()); ++set) {
+    for (int set = 0; set < EdgeFeedbackSetCount(*Module()); ++set) {
         const TFeedbackOptions options = Options(set);
-        if (!SameEdges(*options[fkContinuous], *options[fkSlow]) ||
-            !SameEdges(*options[fkContinuous], *options[fkFast]))
+        if (!SameEdgeEntries(*options[fkContinuous], *options[fkSlow]) ||
+            !SameEdgeEntries(*options[fkContinuous], *options[fkFast]))
             FAdvanced = true;
     }
     RefreshColors();
@@ -449,7 +450,7 @@ void TLedFeedbackColorFrame::Save()
 {
     if (FAdvanced)
         return;
-    for (int set = 0; set < FeedbackSetCount(*Module()); ++set) {
+    for (int set = 0; set < EdgeFeedbackSetCount(*Module()); ++set) {
         const TFeedbackOptions options = Options(set);
         *options[fkSlow] = *options[fkContinuous];
         *options[fkFast] = *options[fkContinuous];
@@ -461,7 +462,7 @@ void TLedFeedbackColorFrame::RefreshColors()
     const TColorPalettes& palettes = EdgeColorPanel(Module()).GetColorPalettes();
     for (const TRow& row : FRows)
         for (QComboBox* list : row.Edges)
-            FillPaletteList(*list, palettes, true);
+            FillEdgePaletteList(*list, palettes, true);
     ShowRows();
     ShowPage(FPage);
 }
@@ -486,7 +487,7 @@ void TLedFeedbackColorFrame::ShowAdvanced()
 
 void TLedFeedbackColorFrame::ShowPage(int page)
 {
-    FPage = std::clamp(page, 0, FeedbackSetCount(*Module()) - 1);
+    FPage = std::clamp(page, 0, EdgeFeedbackSetCount(*Module()) - 1);
     FPageCounter->setText(Format(EdgeColorText("%d/%d"), {FPage + 1, TEdgeLitOled::PageCount}));
     FPrevious->setEnabled(FPage > 0);
     FNext->setEnabled(FPage < TEdgeLitOled::PageCount - 1);
@@ -512,7 +513,7 @@ void TLedFeedbackColorFrame::ShowEdgeColors(TFeedbackKind kind)
     for (int edge = 0; edge < PanelEdgeCount; ++edge) {
         const int entry = EdgeEntry(option, TPanelEdge(edge));
         // The last entry is no feedback: the edge shows white.
-        colors[std::size_t(edge)] = entry == palettes.Count() - 1 ? QColor(Qt::white) : EntryColor(palettes, entry);
+        colors[std::size_t(edge)] = entry == palettes.Count() - 1 ? QColor(Qt::white) : EdgeEntryColor(palettes, entry);
     }
     FRows[std::size_t(kind)].View->SetEdgeColors(colors);
 }
@@ -565,7 +566,7 @@ void TLedFeedbackColorFrame::CopyToPages(int first, int last)
     const TFeedbackOptions source = Options(FPage);
     for (int page = first; page <= last; ++page)
         if (page != FPage)
-            CopyFeedback(source, Options(page));
+            CopyEdgeFeedback(source, Options(page));
     Module()->Serialize();
 }
 
@@ -575,13 +576,13 @@ void TLedFeedbackColorFrame::CopyToModules()
     if (chosen.empty())
         return;
     ChangeOtherModules(Module()->Quorix()->Modules(), Module(), [&](TModule& module) {
-        if (!Chosen(chosen, module))
+        if (!EdgeCopyChosen(chosen, module))
             return false;
-        if (HasDisplayPages(module)) {
+        if (HasFeedbackPages(module)) {
             for (int page = 0; page < TEdgeLitOled::PageCount; ++page)
-                CopyFeedback(Options(HasPages() ? page : 0), FeedbackOptionsOf(module, page));
+                CopyEdgeFeedback(Options(HasPages() ? page : 0), EdgeFeedbackOptionsOf(module, page));
         } else {
-            CopyFeedback(Options(FPage), FeedbackOptionsOf(module, 0));
+            CopyEdgeFeedback(Options(FPage), EdgeFeedbackOptionsOf(module, 0));
         }
         return true;
     });

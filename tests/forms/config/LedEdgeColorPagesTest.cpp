@@ -57,19 +57,19 @@ public:
     int AmbientChanges = 0;
 };
 
-TColorEdgeOption Edges(uint8_t top, uint8_t right, uint8_t bottom, uint8_t left)
+TColorEdgeOption EdgeOption(uint8_t top, uint8_t right, uint8_t bottom, uint8_t left)
 {
     return {top, right, bottom, left};
 }
 
-std::array<uint8_t, 4> EdgesOf(const TColorEdgeOption& option)
+std::array<uint8_t, 4> EdgeEntriesOf(const TColorEdgeOption& option)
 {
     return {option.TopEdgePaletteIndex, option.RightEdgePaletteIndex, option.BottomEdgePaletteIndex,
             option.LeftEdgePaletteIndex};
 }
 
 // The continuous, slow and fast options of a page (or the module's only set).
-std::array<TColorEdgeOption*, 3> Feedback(TModule& module, int page = 0)
+std::array<TColorEdgeOption*, 3> EdgeFeedback(TModule& module, int page = 0)
 {
     if (auto* oled = dynamic_cast<TEdgeLitOled*>(&module)) {
         TEdgeLitOledPage& p = oled->Page(page);
@@ -81,15 +81,15 @@ std::array<TColorEdgeOption*, 3> Feedback(TModule& module, int page = 0)
     return {&panel.ContinuousFeedbackParams(), &panel.SlowFeedbackParams(), &panel.FastFeedbackParams()};
 }
 
-int FeedbackSets(TModule& module)
+int EdgeFeedbackSets(TModule& module)
 {
     return dynamic_cast<TEdgeLitOled*>(&module) ? TEdgeLitOled::PageCount : 1;
 }
 
-void SetFeedback(TModule& module, int page, const TColorEdgeOption& continuous, const TColorEdgeOption& slow,
+void SetEdgeFeedback(TModule& module, int page, const TColorEdgeOption& continuous, const TColorEdgeOption& slow,
                  const TColorEdgeOption& fast)
 {
-    const auto options = Feedback(module, page);
+    const auto options = EdgeFeedback(module, page);
     *options[0] = continuous;
     *options[1] = slow;
     *options[2] = fast;
@@ -106,8 +106,9 @@ protected:
     {
         T& panel = Add<T>(type, EdgeLitBuild);
         panel.SetCaption(caption);
-        for (int page = 0; page < FeedbackSets(panel); ++page)
-            SetFeedback(panel, page, Edges(31, 31, 31, 31), Edges(31, 31, 31, 31), Edges(31, 31, 31, 31));
+        for (int page = 0; page < EdgeFeedbackSets(panel); ++page)
+            SetEdgeFeedback(panel, page, EdgeOption(31, 31, 31, 31), EdgeOption(31, 31, 31, 31),
+                            EdgeOption(31, 31, 31, 31));
         return panel;
     }
     static QWidget& Page(QWidget& window, const char* name) { return Find<QWidget>(window, QString::fromLatin1(name)); }
@@ -199,7 +200,7 @@ TEST_F(LedEdgeColorPagesTest, TheFeedbackViewShowsSlowAndFastWhereverTheyDifferF
         SCOPED_TRACE(QStringLiteral("type %1 page %2").arg(int(c.Type)).arg(c.DifferentPage).toStdString());
         auto& panel = AddPanel<TModule>(c.Type, QStringLiteral("Panel"));
         if (c.DifferentPage >= 0)
-            *Feedback(panel, c.DifferentPage)[1] = Edges(3, 31, 31, 31);
+            *EdgeFeedback(panel, c.DifferentPage)[1] = EdgeOption(3, 31, 31, 31);
         auto window = Open<TEdgeColorTestWindow>(panel);
         QWidget& page = Page(*window, "TLedFeedbackColorFrame");
         Find<QTabWidget>(*window, "pcMain").setCurrentWidget(&page);
@@ -221,14 +222,14 @@ TEST_F(LedEdgeColorPagesTest, WithOnlyContinuousShownSlowAndFastFollowItAndAreSa
     EXPECT_EQ(Find<QComboBox>(page, "cbSlowRight").currentIndex(), 4);
     EXPECT_EQ(Find<QComboBox>(page, "cbFastRight").currentIndex(), 4);
     ASSERT_TRUE(Close(*window));
-    for (const TColorEdgeOption* option : Feedback(panel))
-        EXPECT_EQ(EdgesOf(*option), (std::array<uint8_t, 4>{31, 4, 31, 31}));
+    for (const TColorEdgeOption* option : EdgeFeedback(panel))
+        EXPECT_EQ(EdgeEntriesOf(*option), (std::array<uint8_t, 4>{31, 4, 31, 31}));
 }
 
 TEST_F(LedEdgeColorPagesTest, ShownSlowAndFastKeepTheirOwnColoursUntilCopiedFromContinuous)
 {
     auto& panel = AddPanel<TKMQ75>(TModuleType::KMQ50, QStringLiteral("Panel"));
-    SetFeedback(panel, 0, Edges(2, 2, 2, 2), Edges(3, 3, 3, 3), Edges(4, 4, 4, 4));
+    SetEdgeFeedback(panel, 0, EdgeOption(2, 2, 2, 2), EdgeOption(3, 3, 3, 3), EdgeOption(4, 4, 4, 4));
     auto window = Open<TEdgeColorTestWindow>(panel);
     QWidget& page = Page(*window, "TLedFeedbackColorFrame");
     Choose(Find<QComboBox>(page, "cbContinuousTop"), 7);
@@ -236,10 +237,10 @@ TEST_F(LedEdgeColorPagesTest, ShownSlowAndFastKeepTheirOwnColoursUntilCopiedFrom
     Find<QPushButton>(page, "btnFastSameAsContinuous").click();
     EXPECT_EQ(Find<QComboBox>(page, "cbFastTop").currentIndex(), 7);
     ASSERT_TRUE(Close(*window));
-    const auto options = Feedback(panel);
-    EXPECT_EQ(EdgesOf(*options[0]), (std::array<uint8_t, 4>{7, 2, 2, 2}));
-    EXPECT_EQ(EdgesOf(*options[1]), (std::array<uint8_t, 4>{3, 3, 3, 9}));
-    EXPECT_EQ(EdgesOf(*options[2]), (std::array<uint8_t, 4>{7, 2, 2, 2}));
+    const auto options = EdgeFeedback(panel);
+    EXPECT_EQ(EdgeEntriesOf(*options[0]), (std::array<uint8_t, 4>{7, 2, 2, 2}));
+    EXPECT_EQ(EdgeEntriesOf(*options[1]), (std::array<uint8_t, 4>{3, 3, 3, 9}));
+    EXPECT_EQ(EdgeEntriesOf(*options[2]), (std::array<uint8_t, 4>{7, 2, 2, 2}));
 }
 
 TEST_F(LedEdgeColorPagesTest, ShowingSlowAndFastKeepsThemFromFollowingContinuous)
@@ -263,7 +264,7 @@ TEST_F(LedEdgeColorPagesTest, ShowingSlowAndFastKeepsThemFromFollowingContinuous
 TEST_F(LedEdgeColorPagesTest, ClosingOnALaterDisplayPageKeepsItsSlowAndFastColours)
 {
     auto& panel = AddPanel<TEdgeLitOled>(TModuleType::KMQ51_20, QStringLiteral("Panel"));
-    SetFeedback(panel, 4, Edges(5, 5, 5, 5), Edges(6, 6, 6, 6), Edges(7, 7, 7, 7));
+    SetEdgeFeedback(panel, 4, EdgeOption(5, 5, 5, 5), EdgeOption(6, 6, 6, 6), EdgeOption(7, 7, 7, 7));
     auto window = Open<TEdgeColorTestWindow>(panel);
     QWidget& page = Page(*window, "TLedFeedbackColorFrame");
     for (int i = 0; i < 4; ++i)
@@ -271,8 +272,8 @@ TEST_F(LedEdgeColorPagesTest, ClosingOnALaterDisplayPageKeepsItsSlowAndFastColou
     EXPECT_EQ(Find<QLabel>(page, "lblPageCounter").text(), "5/8");
     EXPECT_EQ(Find<QComboBox>(page, "cbSlowTop").currentData().toInt(), 6);
     ASSERT_TRUE(Close(*window));
-    EXPECT_EQ(EdgesOf(panel.Page(4).SlowFeedbackParams()), (std::array<uint8_t, 4>{6, 6, 6, 6}));
-    EXPECT_EQ(EdgesOf(panel.Page(4).FastFeedbackParams()), (std::array<uint8_t, 4>{7, 7, 7, 7}));
+    EXPECT_EQ(EdgeEntriesOf(panel.Page(4).SlowFeedbackParams()), (std::array<uint8_t, 4>{6, 6, 6, 6}));
+    EXPECT_EQ(EdgeEntriesOf(panel.Page(4).FastFeedbackParams()), (std::array<uint8_t, 4>{7, 7, 7, 7}));
 }
 
 TEST_F(LedEdgeColorPagesTest, ListItemsStandForPaletteEntriesAndTheDrawingShowsTheirColours)
@@ -321,7 +322,7 @@ TEST_F(LedEdgeColorPagesTest, ListItemsStandForPaletteEntriesAndTheDrawingShowsT
 TEST_F(LedEdgeColorPagesTest, RefreshColorsShowsTheChangedPalette)
 {
     auto& panel = AddPanel<TKMQ75>(TModuleType::KMQ48_20, QStringLiteral("Panel"));
-    panel.GetAmbientLightingParams() = Edges(8, 8, 8, 8);
+    panel.GetAmbientLightingParams() = EdgeOption(8, 8, 8, 8);
     auto window = Open<TEdgeColorTestWindow>(panel);
     auto& ambient = dynamic_cast<TLedAmbientColorFrame&>(Page(*window, "TLedAmbientColorFrame"));
     TColorPalette& entry = panel.GetColorPalettes().Item(8);
@@ -354,7 +355,7 @@ TEST_F(LedEdgeColorPagesTest, TheWarningShowsWhileTheThermostatHasAnAddress)
 TEST_F(LedEdgeColorPagesTest, DisplayPagesAreBrowsedAndTheShownPageIsNotOfferedAsCopyTarget)
 {
     auto& panel = AddPanel<TEdgeLitOled>(TModuleType::KMQ51, QStringLiteral("Panel"));
-    SetFeedback(panel, 2, Edges(12, 12, 12, 12), Edges(12, 12, 12, 12), Edges(12, 12, 12, 12));
+    SetEdgeFeedback(panel, 2, EdgeOption(12, 12, 12, 12), EdgeOption(12, 12, 12, 12), EdgeOption(12, 12, 12, 12));
     auto window = Open<TEdgeColorTestWindow>(panel);
     QWidget& page = Page(*window, "TLedFeedbackColorFrame");
     Find<QTabWidget>(*window, "pcMain").setCurrentWidget(&page);
@@ -394,22 +395,22 @@ TEST_F(LedEdgeColorPagesTest, DisplayPagesAreBrowsedAndTheShownPageIsNotOfferedA
 TEST_F(LedEdgeColorPagesTest, CopyToPagesCopiesTheShownPageAndSerialisesThePanel)
 {
     auto& panel = AddPanel<TEdgeLitOled>(TModuleType::KMQ51_20, QStringLiteral("Panel"));
-    SetFeedback(panel, 1, Edges(1, 2, 3, 4), Edges(5, 6, 7, 8), Edges(9, 10, 11, 12));
+    SetEdgeFeedback(panel, 1, EdgeOption(1, 2, 3, 4), EdgeOption(5, 6, 7, 8), EdgeOption(9, 10, 11, 12));
     auto window = Open<TEdgeColorTestWindow>(panel);
     QWidget& page = Page(*window, "TLedFeedbackColorFrame");
     Find<QPushButton>(page, "btnNext").click();
     MenuAction(page, "actCopyToPage6").trigger();
-    EXPECT_EQ(EdgesOf(panel.Page(5).SlowFeedbackParams()), (std::array<uint8_t, 4>{5, 6, 7, 8}));
-    EXPECT_EQ(EdgesOf(panel.Page(6).SlowFeedbackParams()), (std::array<uint8_t, 4>{31, 31, 31, 31}));
+    EXPECT_EQ(EdgeEntriesOf(panel.Page(5).SlowFeedbackParams()), (std::array<uint8_t, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(EdgeEntriesOf(panel.Page(6).SlowFeedbackParams()), (std::array<uint8_t, 4>{31, 31, 31, 31}));
     // Read back from the image the copy left.
     panel.Page(5).FastFeedbackParams().Reset();
     panel.Deserialize();
-    EXPECT_EQ(EdgesOf(panel.Page(5).FastFeedbackParams()), (std::array<uint8_t, 4>{9, 10, 11, 12}));
+    EXPECT_EQ(EdgeEntriesOf(panel.Page(5).FastFeedbackParams()), (std::array<uint8_t, 4>{9, 10, 11, 12}));
 
     MenuAction(page, "actCopyToAllPages").trigger();
     for (int p = 0; p < TEdgeLitOled::PageCount; ++p) {
-        EXPECT_EQ(EdgesOf(panel.Page(p).ContinuousFeedbackParams()), (std::array<uint8_t, 4>{1, 2, 3, 4})) << p;
-        EXPECT_EQ(EdgesOf(panel.Page(p).FastFeedbackParams()), (std::array<uint8_t, 4>{9, 10, 11, 12})) << p;
+        EXPECT_EQ(EdgeEntriesOf(panel.Page(p).ContinuousFeedbackParams()), (std::array<uint8_t, 4>{1, 2, 3, 4})) << p;
+        EXPECT_EQ(EdgeEntriesOf(panel.Page(p).FastFeedbackParams()), (std::array<uint8_t, 4>{9, 10, 11, 12})) << p;
     }
     ASSERT_TRUE(Close(*window));
 }
@@ -423,7 +424,7 @@ TEST_F(LedEdgeColorPagesTest, CopyFeedbackToModulesWritesTheChosenPanelsPageByPa
     Add<TModule>(TModuleType::KMQ30_20, EdgeLitBuild).SetCaption(QStringLiteral("Backlit"));
     for (int p = 0; p < TEdgeLitOled::PageCount; ++p) {
         const auto n = uint8_t(p + 1);
-        SetFeedback(own, p, Edges(n, n, n, n), Edges(n, 20, n, n), Edges(n, n, 21, n));
+        SetEdgeFeedback(own, p, EdgeOption(n, n, n, n), EdgeOption(n, 20, n, n), EdgeOption(n, n, 21, n));
     }
     const TRawMemory notChosenImage = notChosen.Memory().ReadArray(0, notChosen.Memory().Size());
     auto window = Open<TEdgeColorTestWindow>(own);
@@ -436,17 +437,17 @@ TEST_F(LedEdgeColorPagesTest, CopyFeedbackToModulesWritesTheChosenPanelsPageByPa
 
     // Read back from the images the copy left.
     for (TModule* module : std::initializer_list<TModule*>{&oled, &buttons})
-        for (TColorEdgeOption* option : Feedback(*module))
+        for (TColorEdgeOption* option : EdgeFeedback(*module))
             option->Reset();
     oled.Deserialize();
     buttons.Deserialize();
     for (int p = 0; p < TEdgeLitOled::PageCount; ++p) {
         const auto n = uint8_t(p + 1);
-        EXPECT_EQ(EdgesOf(oled.Page(p).SlowFeedbackParams()), (std::array<uint8_t, 4>{n, 20, n, n})) << p;
+        EXPECT_EQ(EdgeEntriesOf(oled.Page(p).SlowFeedbackParams()), (std::array<uint8_t, 4>{n, 20, n, n})) << p;
     }
     // The panel without pages gets the shown page.
-    EXPECT_EQ(EdgesOf(buttons.ContinuousFeedbackParams()), (std::array<uint8_t, 4>{2, 2, 2, 2}));
-    EXPECT_EQ(EdgesOf(buttons.FastFeedbackParams()), (std::array<uint8_t, 4>{2, 2, 21, 2}));
+    EXPECT_EQ(EdgeEntriesOf(buttons.ContinuousFeedbackParams()), (std::array<uint8_t, 4>{2, 2, 2, 2}));
+    EXPECT_EQ(EdgeEntriesOf(buttons.FastFeedbackParams()), (std::array<uint8_t, 4>{2, 2, 21, 2}));
     EXPECT_EQ(notChosen.Memory().ReadArray(0, notChosen.Memory().Size()), notChosenImage);
     ASSERT_TRUE(Close(*window));
 }
@@ -456,8 +457,8 @@ TEST_F(LedEdgeColorPagesTest, CopyAmbientToModulesWritesTheSameOptionOfTheChosen
     auto& own = AddPanel<TEdgeLitPIR>(TModuleType::KMQ52, QStringLiteral("Own"));
     auto& motion = AddPanel<TEdgeLitPIR>(TModuleType::KMQ61_20, QStringLiteral("Motion"));
     auto& buttons = AddPanel<TKMQ75>(TModuleType::KMQ48, QStringLiteral("Buttons"));
-    own.GetAmbientLightingParams() = Edges(1, 2, 3, 4);
-    own.DarkAmbientLightParams() = Edges(5, 6, 7, 8);
+    own.GetAmbientLightingParams() = EdgeOption(1, 2, 3, 4);
+    own.DarkAmbientLightParams() = EdgeOption(5, 6, 7, 8);
     const TColorEdgeOption motionAmbient = motion.GetAmbientLightingParams();
     auto window = Open<TEdgeColorTestWindow>(own);
 
@@ -467,8 +468,8 @@ TEST_F(LedEdgeColorPagesTest, CopyAmbientToModulesWritesTheSameOptionOfTheChosen
     EXPECT_EQ(Picked.size(), 1) << Picked.join(", ").toStdString();
     motion.DarkAmbientLightParams().Reset();
     motion.Deserialize();
-    EXPECT_EQ(EdgesOf(motion.DarkAmbientLightParams()), (std::array<uint8_t, 4>{5, 6, 7, 8}));
-    EXPECT_EQ(EdgesOf(motion.GetAmbientLightingParams()), EdgesOf(motionAmbient));
+    EXPECT_EQ(EdgeEntriesOf(motion.DarkAmbientLightParams()), (std::array<uint8_t, 4>{5, 6, 7, 8}));
+    EXPECT_EQ(EdgeEntriesOf(motion.GetAmbientLightingParams()), EdgeEntriesOf(motionAmbient));
 
     Picked.clear();
     MenuAction(Page(*window, "TLedAmbientColorFrame"), "actCopyToModules").trigger();
@@ -476,15 +477,15 @@ TEST_F(LedEdgeColorPagesTest, CopyAmbientToModulesWritesTheSameOptionOfTheChosen
     EXPECT_EQ(Picked.size(), 2) << Picked.join(", ").toStdString();
     buttons.GetAmbientLightingParams().Reset();
     buttons.Deserialize();
-    EXPECT_EQ(EdgesOf(buttons.GetAmbientLightingParams()), (std::array<uint8_t, 4>{1, 2, 3, 4}));
-    EXPECT_EQ(EdgesOf(motion.GetAmbientLightingParams()), (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(EdgeEntriesOf(buttons.GetAmbientLightingParams()), (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(EdgeEntriesOf(motion.GetAmbientLightingParams()), (std::array<uint8_t, 4>{1, 2, 3, 4}));
     ASSERT_TRUE(Close(*window));
 }
 
 TEST_F(LedEdgeColorPagesTest, EachPageFitsALaptopScreen)
 {
     auto& panel = AddPanel<TEdgeLitOled>(TModuleType::KMQ51, QStringLiteral("Panel"));
-    SetFeedback(panel, 0, Edges(1, 2, 3, 4), Edges(5, 6, 7, 8), Edges(9, 10, 11, 12));
+    SetEdgeFeedback(panel, 0, EdgeOption(1, 2, 3, 4), EdgeOption(5, 6, 7, 8), EdgeOption(9, 10, 11, 12));
     panel.Addresses().SetAddress(panel.Sensor().AddressIdx(), 0x50);
     auto window = Open<TEdgeColorTestWindow>(panel);
     auto& pages = Find<QTabWidget>(*window, "pcMain");
