@@ -2,6 +2,7 @@
 
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
+#include "forms/config/pages/ColorSwatch.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -102,14 +103,21 @@ QLabel* EdgeSensorWarning()
     return warning;
 }
 
-// The swatch of the entry as its palette list draws it, without the text.
+QColor EdgeEntryColor(const TColorPalettes& palettes, int index)
+{
+    if (index < 0 || index >= palettes.Count())
+        return Qt::black;
+    const TColorPalette& entry = palettes.Item(index);
+    return {entry.Red(), entry.Green(), entry.Blue()};
+}
+
 QIcon EdgePaletteSwatch(const TColorPalettes& palettes, int index)
 {
     QPixmap swatch(EdgeSwatchSide, EdgeSwatchSide);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    // The item drawing puts its swatch 3 pixels into the item and its text beyond the pixmap.
-    DrawColorPaletteItem(painter, QRect(-3, -3, 4 * EdgeSwatchSide, EdgeSwatchSide + 6), palettes, index);
+    {
+        QPainter painter(&swatch);
+        PaintColorSwatch(painter, swatch.rect(), EdgeEntryColor(palettes, index));
+    }
     return QIcon(swatch);
 }
 
@@ -129,14 +137,6 @@ void FillEdgePaletteList(QComboBox& list, const TColorPalettes& palettes, bool f
     FillChoices(list, choices);
     for (int item = 0; item < list.count(); ++item)
         list.setItemIcon(item, EdgePaletteSwatch(palettes, entries[std::size_t(item)]));
-}
-
-QColor EdgeEntryColor(const TColorPalettes& palettes, int index)
-{
-    if (index < 0 || index >= palettes.Count())
-        return Qt::black;
-    const TColorPalette& entry = palettes.Item(index);
-    return {entry.Red(), entry.Green(), entry.Blue()};
 }
 
 QComboBox* EdgePaletteList(const QString& name)
