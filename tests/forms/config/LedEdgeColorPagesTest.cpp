@@ -319,6 +319,25 @@ TEST_F(LedEdgeColorPagesTest, ListItemsStandForPaletteEntriesAndTheDrawingShowsT
     ASSERT_TRUE(Close(*window));
 }
 
+TEST_F(LedEdgeColorPagesTest, AStoredEntryNoListItemShowsIsKept)
+{
+    // The ambient lists lack the last entry, the feedback lists the first; 200 is no entry at all.
+    auto& panel = AddPanel<TKMQ75>(TModuleType::KMQ48, QStringLiteral("Panel"));
+    panel.GetAmbientLightingParams() = EdgeOption(31, 200, 1, 1);
+    SetEdgeFeedback(panel, 0, EdgeOption(0, 200, 1, 1), EdgeOption(0, 200, 1, 1), EdgeOption(0, 200, 1, 1));
+    auto window = Open<TEdgeColorTestWindow>(panel);
+    QWidget& ambient = Page(*window, "TLedAmbientColorFrame");
+    QWidget& feedback = Page(*window, "TLedFeedbackColorFrame");
+    for (const auto& [page, list] : {std::pair{&ambient, "cbTopEdge"}, {&ambient, "cbRightEdge"},
+                                     {&feedback, "cbContinuousTop"}, {&feedback, "cbContinuousRight"}})
+        EXPECT_EQ(Find<QComboBox>(*page, list).currentIndex(), -1) << list;
+    Choose(Find<QComboBox>(feedback, "cbContinuousBottom"), 2);
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(EdgeEntriesOf(panel.GetAmbientLightingParams()), (std::array<uint8_t, 4>{31, 200, 1, 1}));
+    for (const TColorEdgeOption* option : EdgeFeedback(panel))
+        EXPECT_EQ(EdgeEntriesOf(*option), (std::array<uint8_t, 4>{0, 200, 2, 1}));
+}
+
 TEST_F(LedEdgeColorPagesTest, RefreshColorsShowsTheChangedPalette)
 {
     auto& panel = AddPanel<TKMQ75>(TModuleType::KMQ48_20, QStringLiteral("Panel"));
