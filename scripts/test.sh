@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the whole suite with ctest, then fuzzes the packet parser, the packet-log filter, the
-# project-file reader and the sensor-file reader briefly when clang is present.
+# project-file reader, the sensor-file and the palette-file readers briefly when clang is present.
 # Prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,8 +38,9 @@ if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUORIX_FUZZ=ON -DQUORIX_TESTS=OFF -DQUORIX_BENCH=OFF
   cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser fuzz_filter_parser fuzz_project_reader \
-    fuzz_sensor_file
-  mkdir -p build/fuzz/corpus build/fuzz/filter_corpus build/fuzz/project_corpus build/fuzz/sensor_corpus
+    fuzz_sensor_file fuzz_palette_file
+  mkdir -p build/fuzz/corpus build/fuzz/filter_corpus build/fuzz/project_corpus build/fuzz/sensor_corpus \
+    build/fuzz/palette_corpus
   build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=30 -rss_limit_mb=2048 -max_len=4096
   build/fuzz/tests/fuzz/fuzz_filter_parser build/fuzz/filter_corpus -max_total_time=30 -rss_limit_mb=2048 \
     -max_len=4096 -dict=tests/fuzz/FilterParser.dict
@@ -47,5 +48,7 @@ if command -v clang++ >/dev/null 2>&1; then
     -rss_limit_mb=2048 -max_len=16384 -dict=tests/fuzz/ProjectReader.dict
   build/fuzz/tests/fuzz/fuzz_sensor_file build/fuzz/sensor_corpus -max_total_time=20 -rss_limit_mb=2048 \
     -max_len=2048 -dict=tests/fuzz/SensorFile.dict
+  build/fuzz/tests/fuzz/fuzz_palette_file build/fuzz/palette_corpus -max_total_time=20 -rss_limit_mb=2048 \
+    -max_len=2048 -dict=tests/fuzz/PaletteFile.dict
   phase fuzz
 fi

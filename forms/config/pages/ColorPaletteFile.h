@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The colour palette file (.qzc): UTF-8 text with a byte-order mark and CR LF line ends, an
+// "[Info]" section with the version and a "[Data]" section with one line per palette entry,
+// "index;red;green;blue;saturation;name;remark". The white value is not kept.
+namespace Quorix {
+
+class TColorPalettes;
+
+// One data line of a file.
+struct TPaletteFileEntry
+{
+    int Index = 0;
+    uint8_t Red = 0;
+    uint8_t Green = 0;
+    uint8_t Blue = 0;
+    uint8_t Saturation = 0;
+    QString Name;
+    QString Remark;
+
+    bool operator==(const TPaletteFileEntry&) const = default;
+};
+
+// The file of every entry of palettes; without palettes, the header lines alone.
+QByteArray WritePaletteFile(const TColorPalettes* palettes);
+
+// The data lines of a file for a palette of paletteSize entries. Raises Exception naming the line
+// for a data line of fewer than seven fields, an index outside the palette, or a colour or
+// saturation that is no whole number from 0 to 255, and for a file without a "[Data]" line.
+// Blank lines are skipped; fields after the seventh are ignored.
+std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int paletteSize);
+
+// Puts the entries into palettes as stored, fixed entries too: name, colours and saturation with
+// white 0 (a saturation of 128 or more keeps the entry's own), then the remark.
+void ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries);
+
+} // namespace Quorix
