@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -89,6 +90,26 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ33, 0x1650},
     {TModuleType::KMQ38, 0x1640},
     {TModuleType::KMQ38, 0x1650},
+    // The edge-lit panels keep their actions and program steps in counted blocks from this build on.
+    {TModuleType::KMQ48, 0x2310},
+    {TModuleType::KMQ49, 0x2310},
+    {TModuleType::KMQ50, 0x2310},
+    {TModuleType::KMQ52, 0x2310},
+    {TModuleType::KMQ48_20, 0x2310},
+    {TModuleType::KMQ49_20, 0x2310},
+    {TModuleType::KMQ50_20, 0x2310},
+    {TModuleType::KMQ61_20, 0x2310},
+    {TModuleType::KMQ30_20, 0x2310},
+    {TModuleType::KMQ31_20, 0x2310},
+    {TModuleType::KMQ32_20, 0x2310},
+};
+
+// Models that know where their memory areas lie only from a firmware build on: at build 0 they
+// refuse their own image, so their windows open from the builds of the gates above.
+const TModuleType ModelsWithoutBuildZeroImage[] = {
+    TModuleType::KMQ48,    TModuleType::KMQ49,    TModuleType::KMQ50,    TModuleType::KMQ52,
+    TModuleType::KMQ48_20, TModuleType::KMQ49_20, TModuleType::KMQ50_20, TModuleType::KMQ61_20,
+    TModuleType::KMQ30_20, TModuleType::KMQ31_20, TModuleType::KMQ32_20,
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
@@ -223,7 +244,11 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
         std::unique_ptr<TModule> probe = TModuleFactory::CreateModule(row.Type);
         if (!probe)
             continue;
-        std::set<int> builds{probe->Build()};
+        std::set<int> builds;
+        if (std::find(std::begin(ModelsWithoutBuildZeroImage), std::end(ModelsWithoutBuildZeroImage), row.Type)
+                == std::end(ModelsWithoutBuildZeroImage)
+            || probe->Build() != 0)
+            builds.insert(probe->Build());
         if (row.FromBuild > 0)
             builds.insert({row.FromBuild - 1, row.FromBuild});
         for (const auto& [type, gate] : WindowBuildGates)
