@@ -12,6 +12,7 @@
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Core/Texts/DaliLevelTexts.h"
 #include "Quorix/Translate.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace Quorix {
 
@@ -41,6 +43,19 @@ constexpr int LedHighestLevel = 254;
 constexpr int LedHighestFadeCode = 15;
 
 enum TLedMode { lmDimmers, lmRgb, lmRgbw };
+
+// Levels 0 to 254 as arc-power percentages with a decimal comma: two decimals for levels 0 and 1
+// and from 111 on, three between.
+void FillLedLevelList(QComboBox& combo)
+{
+    std::vector<TChoice> choices;
+    for (int level = 0; level <= LedHighestLevel; ++level) {
+        const int decimals = level >= 2 && level <= 110 ? 3 : 2;
+        choices.push_back(
+            {QString::number(DaliLevelValues()[std::size_t(level)], 'f', decimals).replace(u'.', u','), level});
+    }
+    FillChoices(combo, choices);
+}
 
 // The four outputs of a mode: merged outputs share one frame, each output shows its colour.
 QPixmap LedModePicture(TLedMode mode)
@@ -67,7 +82,8 @@ QPixmap LedModePicture(TLedMode mode)
     return picture;
 }
 
-// Whether any entry differs from the factory palette of its size.
+// Whether the user changed any entry from the factory palette of its size (the module keeps no
+// saturation, so it is not compared).
 bool PaletteEdited(const TColorPalettes& palettes)
 {
     TColorPalettes factory(palettes.Count());
@@ -75,8 +91,7 @@ bool PaletteEdited(const TColorPalettes& palettes)
     for (int i = 0; i < palettes.Count(); ++i) {
         const TColorPalette& a = palettes.Item(i);
         const TColorPalette& b = factory.Item(i);
-        if (a.GetColor() != b.GetColor() || a.White() != b.White() || a.Saturation() != b.Saturation()
-            || a.Name() != b.Name() || a.Remark() != b.Remark())
+        if (a.GetColor() != b.GetColor() || a.White() != b.White() || a.Name() != b.Name() || a.Remark() != b.Remark())
             return true;
     }
     return false;
@@ -208,8 +223,8 @@ QWidget* TConfigFormQ06_20::CreateConfigPage()
     addRow(Tr(LedDimmerContext, "Fade rate"), Tr(LedDimmerContext, "steps/s"), QStringLiteral("FadeRate"),
            LedHighestFadeCode, [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeRate(); },
            [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillDaliLevelListFrom0(*FRows[0].Combo);
-    FillDaliLevelListFrom0(*FRows[1].Combo);
+    FillLedLevelList(*FRows[0].Combo);
+    FillLedLevelList(*FRows[1].Combo);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     for (std::size_t i = 0; i < FRows.size(); ++i) {
@@ -278,7 +293,8 @@ void TConfigFormQ06_20::rbNormalModeClick()
     const bool dimmers = !rgb && !rgbw;
     // Every change of mode but RGB to RGBW starts the colour channel and the palette afresh.
     const bool reset = wasDimmers != dimmers || (wasRgbw && rgb);
-    if (reset && PaletteEdited(FLed.GetColorPalettes())
+    // Only a colour mode shows the palette: in the four-dimmer mode the module keeps none.
+    if (reset && !wasDimmers && PaletteEdited(FLed.GetColorPalettes())
         && AskWarningYesNo(Tr(LedDimmerContext, "Changing the mode resets the color palette to the factory colors; "
                                                 "your changes to it are lost. Change the mode?"))
                != TModalResult::mrYes) {

@@ -187,6 +187,7 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
         Find<QSlider>(dialog, "tbBrightness").setValue(50);
         EXPECT_EQ(Find<QLabel>(dialog, "lblBrightnessValue").text(), "50%");
         Find<QLineEdit>(dialog, "edtColorName").setText("Teal");
+        SaveScreenshot(dialog, QStringLiteral("TLedColorDialog"));
         dialog.accept();
     });
     Action(*page, "actEditColor").trigger();
