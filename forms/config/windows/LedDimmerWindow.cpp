@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
+#include "forms/config/pages/LevelSettingRows.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/DaliLevels.h"
@@ -24,7 +25,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -117,6 +117,8 @@ TConfigFormQ06_20::TConfigFormQ06_20(QWidget* owner, TModule& module, const TApp
     layout->addWidget(FPages);
 }
 
+TConfigFormQ06_20::~TConfigFormQ06_20() = default;
+
 QWidget* TConfigFormQ06_20::CreateGeneralPage()
 {
     auto* page = new QWidget;
@@ -197,48 +199,28 @@ QWidget* TConfigFormQ06_20::CreateConfigPage()
     FName->setMaxLength(LedChannelNameLength);
     grid->addWidget(new QLabel(Tr(LedDimmerContext, "Channel name")), 0, 0);
     grid->addWidget(FName, 0, 1, 1, 3);
+    FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return EditedChannel(); });
     const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
-                            std::function<int(const TRGBWChannel&)> get, std::function<void(TRGBWChannel&, int)> set) {
-        auto* bar = new QSlider(Qt::Horizontal);
-        bar->setObjectName(QStringLiteral("slider") + name);
-        bar->setRange(0, maximum);
-        auto* combo = new QComboBox;
-        combo->setObjectName(QStringLiteral("cb") + name);
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(caption), row, 0);
-        grid->addWidget(bar, row, 1);
-        grid->addWidget(combo, row, 2);
-        grid->addWidget(new QLabel(unit), row, 3);
-        FRows.push_back({bar, combo, std::move(get), std::move(set)});
+                            std::function<int(const TLevelChannel&)> get, std::function<void(TLevelChannel&, int)> set) {
+        FRows->Add(caption, unit, QStringLiteral("slider") + name, QStringLiteral("cb") + name, maximum, std::move(get),
+                   std::move(set));
     };
     addRow(Tr(LedDimmerContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), LedHighestLevel,
-           [](const TRGBWChannel& c) { return int(c.MinimumLevel()); },
-           [](TRGBWChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
+           [](const TLevelChannel& c) { return int(c.MinimumLevel()); },
+           [](TLevelChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
     addRow(Tr(LedDimmerContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), LedHighestLevel,
-           [](const TRGBWChannel& c) { return int(c.MaximumLevel()); },
-           [](TRGBWChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
+           [](const TLevelChannel& c) { return int(c.MaximumLevel()); },
+           [](TLevelChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
     addRow(Tr(LedDimmerContext, "Fade time"), Tr(LedDimmerContext, "s"), QStringLiteral("FadeTime"), LedHighestFadeCode,
-           [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeTime(); },
-           [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
+           [](const TLevelChannel& c) { return c.FadeTimeRate().FadeTime(); },
+           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
     addRow(Tr(LedDimmerContext, "Fade rate"), Tr(LedDimmerContext, "steps/s"), QStringLiteral("FadeRate"),
-           LedHighestFadeCode, [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeRate(); },
-           [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillLedLevelList(*FRows[0].Combo);
-    FillLedLevelList(*FRows[1].Combo);
+           LedHighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeRate(); },
+           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
+    FillLedLevelList(*FRows->Row(0).Combo);
+    FillLedLevelList(*FRows->Row(1).Combo);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
-    for (std::size_t i = 0; i < FRows.size(); ++i) {
-        // Slider and combo write the edited channel's field and move their partner.
-        const auto apply = [this, i](int index) {
-            const TSettingRow& row = FRows[i];
-            if (TRGBWChannel* channel = EditedChannel())
-                row.Set(*channel, index);
-            SetTrackBarPositionSilently(*row.Bar, index);
-            SetComboIndexSilently(*row.Combo, index);
-        };
-        connect(FRows[i].Bar, &QAbstractSlider::valueChanged, this, apply);
-        connect(FRows[i].Combo, &QComboBox::activated, this, apply);
-    }
     connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
         if (TRGBWChannel* channel = EditedChannel())
             channel->SetCaption(name);
@@ -317,20 +299,15 @@ void TConfigFormQ06_20::FillInitialValues()
     if (!channel)
         return;
     SetTextSilently(*FName, channel->GetCaption());
-    for (const TSettingRow& row : FRows) {
-        // A stored byte beyond the list shows as its end; the channel keeps it until the user edits.
-        const int index = std::clamp(row.Get(*channel), 0, row.Bar->maximum());
-        SetTrackBarPositionSilently(*row.Bar, index);
-        SetComboIndexSilently(*row.Combo, index);
-    }
+    FRows->Show(*channel);
 }
 
 void TConfigFormQ06_20::Load()
 {
     (FLed.RGBWEnabled() ? FRgbwMode : FLed.RGBEnabled() ? FRgbMode : FNormalMode)->setChecked(true);
     ShowMode();
-    FillFadeRateList(*FRows[3].Combo);
-    FillFadeTimeList(*FRows[2].Combo);
+    FillFadeRateList(*FRows->Row(3).Combo);
+    FillFadeTimeList(*FRows->Row(2).Combo);
     FillInitialValues();
 }
 
