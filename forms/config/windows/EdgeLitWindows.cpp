@@ -138,15 +138,11 @@ TConfigFormEL::~TConfigFormEL() = default;
 
 void TConfigFormEL::Load()
 {
-    if (FEdgeLighting)
-        FEdgeLighting->Load();
     FKeyBeep->setChecked(FPanel.KeyBeep());
 }
 
 void TConfigFormEL::Save()
 {
-    if (FEdgeLighting)
-        FEdgeLighting->Save();
     FPanel.SetKeyBeep(FKeyBeep->isChecked());
 }
 
@@ -228,13 +224,11 @@ QTabWidget* TConfigFormQ52::MakePirTabs(const TApplicationSettings& settings)
 
 void TConfigFormQ52::Load()
 {
-    FEdgeLighting->Load();
     FKeyBeep->setChecked(FPanel.KeyBeep());
 }
 
 void TConfigFormQ52::Save()
 {
-    FEdgeLighting->Save();
     FPanel.SetKeyBeep(FKeyBeep->isChecked());
 }
 
