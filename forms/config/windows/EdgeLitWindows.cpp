@@ -3,6 +3,7 @@
 #include "forms/common/Named.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/LedBacklightPages.h"
+#include "forms/config/pages/LedEdgeColorPages.h"
 #include "forms/config/pages/LightValueFrame.h"
 #include "forms/config/pages/MotionPages.h"
 #include "forms/config/pages/PanelThermostatPages.h"
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Quorix {
