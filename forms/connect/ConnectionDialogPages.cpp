@@ -1,4 +1,5 @@
 // The five pages of the connection wizard, built in code.
+#include "forms/common/Named.h"
 #include "forms/connect/ConnectionDialog.h"
 
 #include "forms/common/Labels.h"
@@ -22,13 +23,6 @@
 namespace Quorix {
 
 namespace {
-template <typename T>
-T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A radio button with its explanation indented below it.
 QRadioButton* AddMethod(QVBoxLayout* layout, QWidget* page, const char* caption, const char* explanation,
                         const char* name)

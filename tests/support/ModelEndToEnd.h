@@ -3,6 +3,7 @@
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What the end-to-end tests of the module models share: the catalogues, whole memory transfers run
@@ -34,6 +36,18 @@ inline bool RunTransfer(Quorix::TModule& module, bool write)
     WaitUntil([&] { return completed || timedOut; }, 20000);
     module.ModuleLinks().Remove(&link);
     return completed;
+}
+
+// A fresh model of the type and build that read what a simulated module holds (twin.Byte(address)).
+template <typename TTwin>
+std::unique_ptr<Quorix::TModule> ReadBackFrom(const TTwin& twin, Quorix::TModuleType type, int build)
+{
+    std::unique_ptr<Quorix::TModule> module = Quorix::TModuleFactory::CreateModule(type);
+    module->SetBuild(build);
+    for (int address = 0; address < module->Memory().Size(); ++address)
+        module->Memory().SetData(address, twin.Byte(address));
+    module->Deserialize();
+    return module;
 }
 
 // The bytes of the image at the addresses the module's model writes; the others as 0.

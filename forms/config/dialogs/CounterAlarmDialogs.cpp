@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Named.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/pages/CounterRules.h"
 
@@ -34,16 +35,9 @@ constexpr double MaxLevel = 4294967295.0;
 // The captions of both level grids share one column width, so the edits line up.
 constexpr int LabelColumnWidth = 210;
 
-template <typename TWidget>
-TWidget* NamedControl(TWidget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QDoubleSpinBox* LevelEdit(const char* name)
 {
-    auto* spin = NamedControl(new QDoubleSpinBox, name);
+    auto* spin = Named(new QDoubleSpinBox, name);
     spin->setDecimals(0);
     spin->setRange(0, MaxLevel);
     spin->setKeyboardTracking(false);
@@ -61,7 +55,7 @@ QLabel* BoldLabel(const QString& text)
 
 QComboBox* DelayList(const char* name)
 {
-    auto* combo = NamedControl(new QComboBox, name);
+    auto* combo = Named(new QComboBox, name);
     for (int code = 0; code < AlarmTimeCount; ++code)
         combo->addItem(AlarmTimeText(code));
     combo->setMaxVisibleItems(20);
@@ -86,16 +80,16 @@ QString AlarmCaptionOf(TChannel& channel)
 
 TCounterAlarmDialogBase::TCounterAlarmDialogBase(bool extended)
     : FExtended(extended), FAlarmType(extended ? TAlarmConditionType::actExtended : TAlarmConditionType::actRegular),
-      FComperator(NamedControl(new QComboBox, "cbComperator")),
+      FComperator(Named(new QComboBox, "cbComperator")),
       FActivationCaption(new QLabel(Tr(CounterAlarmContext, "Activation level:"))),
-      FActivation(LevelEdit("txtAlarmActivation")), FActivationUnit(NamedControl(new QLabel, "lblActivationLevelUnit")),
-      FName(NamedControl(new QLineEdit, "txtAlarmName")), FCounterName(NamedControl(new QLabel, "lblCounterChannelName")),
-      FDeactivationPanel(NamedControl(new QWidget, "pnlDeactivation")),
+      FActivation(LevelEdit("txtAlarmActivation")), FActivationUnit(Named(new QLabel, "lblActivationLevelUnit")),
+      FName(Named(new QLineEdit, "txtAlarmName")), FCounterName(Named(new QLabel, "lblCounterChannelName")),
+      FDeactivationPanel(Named(new QWidget, "pnlDeactivation")),
       FDeactivationCaption(new QLabel(Tr(CounterAlarmContext, "Deactivation level:"))),
       FDeactivation(LevelEdit("txtAlarmDeactivation")),
-      FDeactivationUnit(NamedControl(new QLabel, "lblDeactivationLevelUnit")),
-      FAuto(NamedControl(new QCheckBox(Tr(CounterAlarmContext, "Auto")), "chkAuto")),
-      FDescription(NamedControl(new QLabel, "lblAlarmLabel"))
+      FDeactivationUnit(Named(new QLabel, "lblDeactivationLevelUnit")),
+      FAuto(Named(new QCheckBox(Tr(CounterAlarmContext, "Auto")), "chkAuto")),
+      FDescription(Named(new QLabel, "lblAlarmLabel"))
 {
     setWindowTitle(Tr(CounterAlarmContext, "Counter alarm"));
     FAuto->setChecked(true);
@@ -105,7 +99,7 @@ TCounterAlarmDialogBase::TCounterAlarmDialogBase(bool extended)
     FDescription->setFrameShape(QFrame::StyledPanel);
     FDescription->setMinimumHeight(60);
     if (extended) {
-        FAlarm = NamedControl(new QComboBox, "cbAlarm");
+        FAlarm = Named(new QComboBox, "cbAlarm");
         FActivationDelay = DelayList("cbActivationDelay");
         FDeactivationDelay = DelayList("cbDeactivationDelay");
     }

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/Named.h"
 #include "forms/config/pages/CounterRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -39,13 +40,6 @@ namespace {
 
 const char* const SettingsContext = "PowerSettingsDialog";
 const char* const ConsumptionContext = "SetConsumptionDialog";
-
-template <typename TWidget>
-TWidget* Named(TWidget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QComboBox* UnitList()
 {

@@ -12,8 +12,6 @@ namespace Quorix {
 
 namespace {
 
-// Size 10 at the panel's 92 pixels per inch.
-constexpr int OledTextPixelSize = 13;
 constexpr int OledIconOffset = 16;
 
 QByteArray ReadOledFontFile(const char* name)
@@ -87,26 +85,10 @@ void DrawOledText(QPainter& painter, const QRawFont& font, const TOledPicture& p
         painter.drawImage(OledIconCorner(iconPos), picture.GetLcdIcon(iconPos));
     }
     const QString& text = picture.GetText(textPos);
-    if (text.isEmpty() || !font.isValid())
+    if (text.isEmpty())
         return;
-    const TOledTextRun run = LayOutOledText(font, text);
-    const int ascent = qRound(font.ascent());
-    const int height = ascent + qRound(font.descent());
-    QGlyphRun glyphs;
-    glyphs.setRawFont(font);
-    glyphs.setGlyphIndexes(run.Glyphs);
-    glyphs.setPositions(run.Positions);
-    painter.drawGlyphRun(OledTextCorner(textPos, run.Width, height, d) + QPoint(0, ascent), glyphs);
-}
-
-// Every pixel brighter than mid-grey becomes white, every other black.
-void ThresholdToWhite(QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qGray(line[x]) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-    }
+    const QPoint corner = OledTextCorner(textPos, PictureTextWidth(font, text), PictureTextHeight(font), d);
+    DrawPictureText(painter, font, corner, text);
 }
 
 TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight, bool exact)
@@ -125,30 +107,76 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
     QImage image;
     if (!reader.read(&image) || image.size() != size)
         return refuse();
-    return {image.convertToFormat(QImage::Format_RGB32), QString()};
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return refuse();
+    return {image, QString()};
 }
 
 } // namespace
 
-QRawFont OledPictureFont(bool bold)
+QRawFont OledPictureFont(bool bold, int pixelSize)
 {
     // The font files are read once; the font itself is made for each use, as it must not outlive
     // the application.
     static const QByteArray regular = ReadOledFontFile(":/fonts/DejaVuSans.ttf");
     static const QByteArray boldFace = ReadOledFontFile(":/fonts/DejaVuSans-Bold.ttf");
-    return QRawFont(bold ? boldFace : regular, OledTextPixelSize, QFont::PreferNoHinting);
+    return QRawFont(bold ? boldFace : regular, pixelSize, QFont::PreferNoHinting);
+}
+
+int PictureTextWidth(const QRawFont& font, const QString& text)
+{
+    return LayOutOledText(font, text).Width;
+}
+
+int PictureTextHeight(const QRawFont& font)
+{
+    return qRound(font.ascent()) + qRound(font.descent());
+}
+
+void DrawPictureText(QPainter& painter, const QRawFont& font, QPoint topLeft, const QString& text)
+{
+    if (text.isEmpty() || !font.isValid())
+        return;
+    const TOledTextRun run = LayOutOledText(font, text);
+    QGlyphRun glyphs;
+    glyphs.setRawFont(font);
+    glyphs.setGlyphIndexes(run.Glyphs);
+    glyphs.setPositions(run.Positions);
+    painter.drawGlyphRun(topLeft + QPoint(0, qRound(font.ascent())), glyphs);
+}
+
+QImage CreatePictureCanvas(int width, int height)
+{
+    QImage canvas(width, height, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    return canvas;
+}
+
+void PreparePicturePainter(QPainter& painter, const QImage& canvas)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                           false);
+    painter.setClipRect(canvas.rect());
+    painter.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::FlatCap));
+}
+
+// Every pixel brighter than mid-grey becomes white, every other black.
+void ThresholdToWhite(QImage& canvas)
+{
+    for (int y = 0; y < canvas.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = 0; x < canvas.width(); ++x)
+            line[x] = qGray(line[x]) >= 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
 }
 
 QImage DrawOledPicture(const TOledPicture& picture)
 {
-    QImage canvas(OledPageWidth, OledPageHeight, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
+    QImage canvas = CreatePictureCanvas(OledPageWidth, OledPageHeight);
     {
         QPainter painter(&canvas);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
-                               false);
-        painter.setClipRect(0, 0, OledPageWidth, OledPageHeight);
-        painter.setPen(QPen(Qt::white, 1, Qt::SolidLine, Qt::FlatCap));
+        PreparePicturePainter(painter, canvas);
         if (picture.HorizontalDivider())
             painter.drawLine(0, 16, OledPageWidth, 16);
         if (picture.VerticalDivider())

@@ -2,20 +2,38 @@
 
 #include "Quorix/Oled/OledPicture.h"
 
-#include <QRawFont>
 #include <QImage>
+#include <QPoint>
+#include <QRawFont>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+class QPainter;
+
 namespace Quorix {
+
+// Size 10 at the panel's 92 pixels per inch.
+constexpr int OledTextPixelSize = 13;
 
 // The face of the picture texts: the font files shipped in the program (DejaVu Sans), never an
 // installed font, at a fixed pixel size without hinting, so that a picture is redrawn pixel for
 // pixel the same on every machine. Drawn without antialiasing and thresholded to white.
-QRawFont OledPictureFont(bool bold);
+QRawFont OledPictureFont(bool bold, int pixelSize = OledTextPixelSize);
+
+// The width of the text as DrawPictureText lays it out (whole pixels between letters), and the
+// height of a line of the font.
+int PictureTextWidth(const QRawFont& font, const QString& text);
+int PictureTextHeight(const QRawFont& font);
+// Draws the text with its top-left corner at the point in the painter's pen.
+void DrawPictureText(QPainter& painter, const QRawFont& font, QPoint topLeft, const QString& text);
+// A canvas of the given size filled black, with a painter that draws white without any smoothing,
+// clipped to the canvas; ThresholdToWhite then leaves only pure white and pure black pixels.
+QImage CreatePictureCanvas(int width, int height);
+void PreparePicturePainter(QPainter& painter, const QImage& canvas);
+void ThresholdToWhite(QImage& canvas);
 
 // The page picture as the editor draws it from its texts, icons and flags: a 128 x 32 RGB32 image
 // of pure white on pure black.

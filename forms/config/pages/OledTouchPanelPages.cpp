@@ -1,6 +1,7 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
 #include "forms/config/pages/ChannelLists.h"
@@ -12,10 +13,13 @@
 #include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
+#include "Quorix/Exception.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -45,13 +48,6 @@ constexpr int OledPreviewZoom = 2;
 QString OledText(const char* text)
 {
     return Tr(OledContext, text);
-}
-
-QWidget* OledNamedTab(const char* name)
-{
-    auto* tab = new QWidget;
-    tab->setObjectName(QString::fromLatin1(name));
-    return tab;
 }
 
 QCheckBox* OledCheck(const QString& caption, const char* name)
@@ -117,7 +113,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     layout->addWidget(FTabs);
 
     // General: the page picture and its commands, the page's buttons, the long-pressed time.
-    QWidget* general = OledNamedTab("tsGeneral");
+    QWidget* general = Named(new QWidget, "tsGeneral");
     FPageCounter->setObjectName(QStringLiteral("lblPageCounter"));
     FPreview->setObjectName(QStringLiteral("imgPreview"));
     FPreview->setFixedSize(OledPageWidth * OledPreviewZoom + 8, OledPageHeight * OledPreviewZoom + 8);
@@ -180,7 +176,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     FTabs->addTab(general, OledText("General"));
 
     // Illumination: the page's backlights and the module's two intensities.
-    QWidget* illumination = OledNamedTab("tsIllumination");
+    QWidget* illumination = Named(new QWidget, "tsIllumination");
     auto* backlightBox = new QGroupBox(OledText("LED backlight"));
     auto* backlightRows = new QGridLayout(backlightBox);
     FIlluminationCounter->setObjectName(QStringLiteral("lblIlluminationCounter"));
@@ -209,7 +205,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     FTabs->addTab(illumination, OledText("Illumination"));
 
     // Preferences, with the startup page (the second generation moves it to a tab of its own).
-    QWidget* preferences = OledNamedTab("tsPreferences");
+    QWidget* preferences = Named(new QWidget, "tsPreferences");
     auto* preferenceRows = new QVBoxLayout(preferences);
     preferenceRows->addWidget(FActionOnWake);
     preferenceRows->addWidget(OledCheck(OledText("Enable the infrared receiver"), "chkInfrared"));
@@ -241,7 +237,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     preferenceRows->addStretch(1);
     FTabs->addTab(preferences, OledText("Preferences"));
 
-    QWidget* navigationTab = OledNamedTab("tsNavigation");
+    QWidget* navigationTab = Named(new QWidget, "tsNavigation");
     auto* navigationRows = new QVBoxLayout(navigationTab);
     navigationRows->addWidget(OledCheck(OledText("Use the DOWN button to jump to the next group of items"), "chkGroupScroll"));
     navigationRows->addStretch(1);
@@ -474,10 +470,15 @@ void TOledTouchPanelFrame::SaveBitmap()
     const QString fileName = AskFileName(this, OledBitmapRequest(true, FProjectFolder));
     if (fileName.isEmpty())
         return;
-    // Written whole or not at all.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !FPanel->PagePicture(FPage).Bitmap().save(&file, "BMP") || !file.commit())
-        Quorix::ShowError(OledText("Cannot write the file \"%1\": %2").arg(fileName, file.errorString()));
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    FPanel->PagePicture(FPage).Bitmap().save(&buffer, "BMP");
+    try {
+        SaveWholeFile(fileName, bitmap);
+    } catch (const Exception& e) {
+        Quorix::ShowError(e.Message());
+    }
 }
 
 void TOledTouchPanelFrame::EditBitmap()

@@ -1,5 +1,6 @@
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 
+#include "forms/common/Named.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/LightValueFrame.h"
@@ -53,18 +54,6 @@ QString Q42Text(const char* text)
     return Tr(GlassMotionContext, text);
 }
 
-template <typename TWidget>
-TWidget* Q42Named(TWidget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QTabWidget* Q42Pages(const char* name)
-{
-    return Q42Named(new QTabWidget, name);
-}
-
 bool ShowsModeCycleButton(TModuleType type)
 {
     return type != TModuleType::KMQ42_20;
@@ -80,13 +69,13 @@ int LightValueGrey(int lightValue)
 
 TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TKMQ42&>(module)), FTouch(*this, FPanel),
-      FPages(Q42Pages("pctrlConfiguration")),
+      FPages(Named(new QTabWidget, "pctrlConfiguration")),
       FOneButtonMode(ThermostatRadio(Q42Text("One button mode"), "radioOneButtonMode")),
       FOnWhenDark(ThermostatRadio(Q42Text("On when dark"), "radioOnWhenDark")),
       FOnWhenLight(ThermostatRadio(Q42Text("On when light"), "radioOnWhenLight")),
-      FReactionTime(Q42Named(new QComboBox, "cbDarkLightReactionTime")),
-      FTimeout(Q42Named(new QComboBox, "cbDarkLightTimeout")), FCurrentValue(Q42Named(new QLabel, "lblCurrentValue")),
-      FSwatch(Q42Named(new QFrame, "shpCurrentValue")), FUpdateTimer(Q42Named(new QTimer(this), "tmrUpdate"))
+      FReactionTime(Named(new QComboBox, "cbDarkLightReactionTime")),
+      FTimeout(Named(new QComboBox, "cbDarkLightTimeout")), FCurrentValue(Named(new QLabel, "lblCurrentValue")),
+      FSwatch(Named(new QFrame, "shpCurrentValue")), FUpdateTimer(Named(new QTimer(this), "tmrUpdate"))
 {
     setObjectName(QStringLiteral("TConfigFormQ42"));
     const TModuleType type = module.TypeId();
@@ -97,12 +86,12 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
     layout->addWidget(FPages);
 
     // Touch panel.
-    auto* modeCycleCaption = Q42Named(new QLabel(Q42Text("Thermostat mode cycle button")), "lblModeCycleButton");
+    auto* modeCycleCaption = Named(new QLabel(Q42Text("Thermostat mode cycle button")), "lblModeCycleButton");
     static_cast<QVBoxLayout*>(FTouch.ControlTab->layout())->insertWidget(0, modeCycleCaption);
     FTouch.AddControlChoice(FOneButtonMode, Q42Text("Four buttons function as one button."));
     for (QWidget* part : std::initializer_list<QWidget*>{modeCycleCaption, FTouch.SensorControl, FTouch.SensorControlText})
         part->setVisible(modeCycle);
-    QTabWidget* touch = Q42Pages("pctrlTouchPanel");
+    QTabWidget* touch = Named(new QTabWidget, "pctrlTouchPanel");
     touch->addTab(FTouch.Buttons, Q42Text("General"));
     touch->addTab(FTouch.ControlTab, Q42Text("Control"));
     touch->setTabVisible(touch->addTab(FTouch.IlluminationTab, Q42Text("Illumination")), modeCycle);
@@ -142,7 +131,7 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
 
 QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
 {
-    QTabWidget* pir = FPirPages = Q42Pages("pctrlPIR");
+    QTabWidget* pir = FPirPages = Named(new QTabWidget, "pctrlPIR");
     TSubChannels<TPirChannel>& channels = FPanel.PirSensors();
     const TKMQ42* panel = &FPanel;
     const TLightValueSource lightValue = [panel] { return panel->LightValue(); };
@@ -158,7 +147,7 @@ QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
     // The auto-send frame sets how the panel sends its light value.
     auto* autoSend = new TAutoSendFrame;
     autoSend->SetInterface(FPanel);
-    QWidget* advanced = Q42Named(new QWidget, "tsAdvanced");
+    QWidget* advanced = Named(new QWidget, "tsAdvanced");
     auto* advancedRows = new QVBoxLayout(advanced);
     advancedRows->addWidget(autoSend);
     advancedRows->addStretch(1);
@@ -176,8 +165,8 @@ QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
 
 QWidget* TConfigFormQ42::MakeDarkLightTab()
 {
-    auto* tab = Q42Named(new QWidget, "tsDarkLight");
-    auto* output = Q42Named(new QGroupBox(Q42Text("Output")), "gbOutput");
+    auto* tab = Named(new QWidget, "tsDarkLight");
+    auto* output = Named(new QGroupBox(Q42Text("Output")), "gbOutput");
     auto* outputRows = new QVBoxLayout(output);
     auto* outputChoice = new QButtonGroup(output);
     for (QRadioButton* radio : {FOnWhenDark, FOnWhenLight}) {
@@ -190,10 +179,10 @@ QWidget* TConfigFormQ42::MakeDarkLightTab()
                                      {"lblDarkLightValue2", "txtDarkLightValue2", "btnDarkLightCurrentValue2"}};
     for (int i = 0; i < 2; ++i) {
         TLevel& level = FLevels[std::size_t(i)];
-        level.Caption = Q42Named(new QLabel, names[i][0]);
-        level.Value = Q42Named(new QSpinBox, names[i][1]);
+        level.Caption = Named(new QLabel, names[i][0]);
+        level.Value = Named(new QSpinBox, names[i][1]);
         level.Value->setRange(0, PirMaxLightValue);
-        level.UseCurrent = Q42Named(new QPushButton(Q42Text("Use current")), names[i][2]);
+        level.UseCurrent = Named(new QPushButton(Q42Text("Use current")), names[i][2]);
         QSpinBox* value = level.Value;
         connect(level.UseCurrent, &QPushButton::clicked, this, [this, value] { value->setValue(FPanel.LightValue()); });
     }
@@ -218,7 +207,7 @@ QWidget* TConfigFormQ42::MakeDarkLightTab()
     addLevel(FLevels[1]);
     levels->setColumnStretch(3, 1);
 
-    auto* current = Q42Named(new QGroupBox(Q42Text("Current light value")), "gbCurrentLightValue");
+    auto* current = Named(new QGroupBox(Q42Text("Current light value")), "gbCurrentLightValue");
     FSwatch->setFixedSize(48, 24);
     FSwatch->setFrameShape(QFrame::Box);
     FSwatch->setAutoFillBackground(true);
@@ -244,7 +233,7 @@ QWidget* TConfigFormQ42::MakeDarkLightTab()
 
 QWidget* TConfigFormQ42::MakeSensitivityTab()
 {
-    auto* tab = Q42Named(new QWidget, "tsSensitivity");
+    auto* tab = Named(new QWidget, "tsSensitivity");
     auto* rows = new QVBoxLayout(tab);
     const std::pair<TPirSensitivity, const char*> levels[] = {{TPirSensitivity::pirHigh, "High sensitivity"},
                                                               {TPirSensitivity::pirMedium, "Medium sensitivity (default)"},

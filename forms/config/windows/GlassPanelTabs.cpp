@@ -1,5 +1,6 @@
 #include "forms/config/windows/GlassPanelTabs.h"
 
+#include "forms/common/Named.h"
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PanelThermostatPages.h"
@@ -32,13 +33,6 @@ QString GlassTabText(const char* text)
     return Tr(GlassTabsContext, text);
 }
 
-QWidget* GlassNamedTab(const char* name)
-{
-    auto* tab = new QWidget;
-    tab->setObjectName(QString::fromLatin1(name));
-    return tab;
-}
-
 QCheckBox* GlassNamedCheck(const char* caption, const char* name)
 {
     auto* box = new QCheckBox(GlassTabText(caption));
@@ -50,12 +44,12 @@ QCheckBox* GlassNamedCheck(const char* caption, const char* name)
 
 TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
     : Buttons(new TPushButtonConfigForm), Modes(new TButtonModeFrame), Feedback(new TLedFeedbackFrame),
-      Backlight(new TBacklightFrame), ControlTab(GlassNamedTab("tsControl")),
+      Backlight(new TBacklightFrame), ControlTab(Named(new QWidget, "tsControl")),
       NormalOperation(ThermostatRadio(GlassTabText("Normal operation"), "radioNormalOperation")),
       SensorControl(ThermostatRadio(GlassTabText("Mode cycle button"), "radioSensorControl")),
-      IlluminationTab(GlassNamedTab("tsIllumination")),
+      IlluminationTab(Named(new QWidget, "tsIllumination")),
       ModeFeedback(GlassNamedCheck("Enable sensor feedback", "chkModeFeedback")),
-      PreferencesTab(GlassNamedTab("tsPreferences")),
+      PreferencesTab(Named(new QWidget, "tsPreferences")),
       KeyBeep(GlassNamedCheck("Play touch click (recommended)", "chkKeyBeep")), FPanel(panel),
       FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
 {

@@ -1,5 +1,6 @@
 #include "forms/config/windows/GlassPanelWindow.h"
 
+#include "forms/common/Named.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/pages/TouchPages.h"
@@ -33,24 +34,17 @@ bool HasFourPanes(TModuleType type)
     return type == TModuleType::KMQ32 || type == TModuleType::KMQ32_2;
 }
 
-QTabWidget* NamedPages(const char* name)
-{
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QString::fromLatin1(name));
-    return pages;
-}
-
 } // namespace
 
 TConfigFormGP::TConfigFormGP(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TGlassPanel&>(module)),
-      FTouchPages(NamedPages("pctrlTouchPanel")), FTouch(*this, FPanel)
+      FTouchPages(Named(new QTabWidget, "pctrlTouchPanel")), FTouch(*this, FPanel)
 {
     setObjectName(QStringLiteral("TConfigFormGP"));
     const TModuleType type = module.TypeId();
     const bool touchRegisters = SupportsCapParameters(&module);
 
-    QTabWidget* pages = NamedPages("pctrlConfiguration");
+    QTabWidget* pages = Named(new QTabWidget, "pctrlConfiguration");
     SetHeadPageControl(pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "forms/config/windows/OledPanelWindows.h"
 
+#include "forms/common/Named.h"
 #include "forms/config/pages/EnergyCountersPage.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/OledTouchPanelPages.h"
@@ -34,13 +35,6 @@ QString OledWindowText(const char* text)
     return Tr(OledWindowContext, text);
 }
 
-QTabWidget* OledPages(const char* name)
-{
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QString::fromLatin1(name));
-    return pages;
-}
-
 // The pages both windows share, laid out in the window; the parts to declare are added to parts.
 struct TOledWindowPages
 {
@@ -54,8 +48,8 @@ TOledWindowPages LayOutOledPages(TConfigForm& window, QWidget& client, TOledTouc
                                  TThermostatPart& alarms, std::vector<TConfigPart*>& parts)
 {
     TModule& module = window.Module();
-    TOledWindowPages pages{OledPages("pctrlConfiguration"), OledPages("pctrlTemperature"), new TRemoteSensorFrame,
-                           new TEnergyCountersFrame};
+    TOledWindowPages pages{Named(new QTabWidget, "pctrlConfiguration"), Named(new QTabWidget, "pctrlTemperature"),
+                           new TRemoteSensorFrame, new TEnergyCountersFrame};
     window.SetHeadPageControl(pages.Head);
     auto* layout = new QVBoxLayout(&client);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <array>
+
 namespace Quorix {
 
 namespace {
@@ -23,52 +25,58 @@ int GetLineY(int line)
     return OledPictureSize - 16 * (8 - line);
 }
 
-void DrawLineIcons(QPainter& painter, const TEdgeLitOledLine& line)
+// The top-left corners of a line's left, middle and right icon and text.
+struct TEdgeLitLineLayout
+{
+    std::array<QPoint, 3> Icons;
+    std::array<QPoint, 3> Texts;
+};
+
+TEdgeLitLineLayout LayOutLine(const TEdgeLitOledLine& line, const TEdgeLitTextFace& face)
 {
     const int n = line.LineNumber();
     const int anchor = GetLineY(n);
-    const auto draw = [&](const QImage& icon, int x) {
-        if (icon.isNull())
-            return;
+    const int textHeight = face.Height;
+    const auto& textWidth = face.Width;
+    TEdgeLitLineLayout layout;
+
+    const auto iconTop = [&](const QImage& icon) {
         const int h = icon.height();
-        const int y = n < 4 ? anchor + 2 : n > 4 ? anchor - h - 2 : anchor - int(Round(h / 2.0));
-        painter.drawImage(x, y, icon);
+        return n < 4 ? anchor + 2 : n > 4 ? anchor - h - 2 : anchor - int(Round(h / 2.0));
     };
-    draw(line.PictureLeft(), 2);
-    draw(line.PictureMiddle(), Half - line.PictureMiddle().width() / 2);
-    draw(line.PictureRight(), 126 - line.PictureRight().width());
-}
-
-void DrawLineTexts(QPainter& painter, const TEdgeLitOledLine& line)
-{
-    const QFontMetrics metrics = painter.fontMetrics();
-    const int n = line.LineNumber();
-    const int anchor = GetLineY(n);
-    const int th = metrics.size(Qt::TextSingleLine, QStringLiteral(" ")).height();
-    const int c = n == 4 ? int(Round(th / 2.0)) : n > 4 ? th : 0;
-    // The text's top-left corner at (x, y); the painter clips to the picture.
-    const auto drawText = [&](int x, int y, const QString& text) {
-        if (!text.isEmpty())
-            painter.drawText(QPoint(x, y + metrics.ascent()), text);
-    };
-
     const QImage& left = line.PictureLeft();
-    drawText(left.isNull() ? 2 : left.width() + 7, anchor - c, line.TextLeft());
-
     const QImage& middle = line.PictureMiddle();
-    int middleY = anchor;
-    if (!middle.isNull() && n < 4)
-        middleY += middle.height() + 5;
-    else if (!middle.isNull() && n > 4)
-        middleY -= middle.height() + 5;
-    drawText(Half - metrics.horizontalAdvance(line.TextMiddle()) / 2, middleY - c, line.TextMiddle());
-
     const QImage& right = line.PictureRight();
-    const int rightWidth = metrics.horizontalAdvance(line.TextRight());
-    drawText(right.isNull() ? 126 - rightWidth : 121 - rightWidth - right.width(), anchor - c, line.TextRight());
+    layout.Icons = {QPoint(2, iconTop(left)), QPoint(Half - middle.width() / 2, iconTop(middle)),
+                    QPoint(126 - right.width(), iconTop(right))};
+
+    const int top = anchor - (n == 4 ? int(Round(textHeight / 2.0)) : n > 4 ? textHeight : 0);
+    int middleTop = top;
+    if (!middle.isNull() && n < 4)
+        middleTop += middle.height() + 5;
+    else if (!middle.isNull() && n > 4)
+        middleTop -= middle.height() + 5;
+    const int rightWidth = textWidth(line.TextRight());
+    layout.Texts = {QPoint(left.isNull() ? 2 : left.width() + 7, top),
+                    QPoint(Half - textWidth(line.TextMiddle()) / 2, middleTop),
+                    QPoint(right.isNull() ? 126 - rightWidth : 121 - rightWidth - right.width(), top)};
+    return layout;
 }
 
 } // namespace
+
+void DrawEdgeLitLine(QPainter& painter, const TEdgeLitOledLine& line, const TEdgeLitTextFace& face)
+{
+    const TEdgeLitLineLayout layout = LayOutLine(line, face);
+    const QImage* icons[] = {&line.PictureLeft(), &line.PictureMiddle(), &line.PictureRight()};
+    const QString* texts[] = {&line.TextLeft(), &line.TextMiddle(), &line.TextRight()};
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!icons[i]->isNull())
+            painter.drawImage(layout.Icons[i], *icons[i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!texts[i]->isEmpty())
+            face.Draw(painter, layout.Texts[i], *texts[i]);
+}
 
 TEdgeLitOledDrawer::TEdgeLitOledDrawer(const TEdgeLitOledPicture& picture)
     : FBitmap(OledPictureSize, OledPictureSize, QImage::Format_Mono)
@@ -92,13 +100,16 @@ TEdgeLitOledDrawer::TEdgeLitOledDrawer(const TEdgeLitOledPicture& picture)
     painter.setFont(font);
     painter.setPen(Qt::white);
 
-    for (int i = 0; i < TEdgeLitOledPicture::LineCount; ++i) {
-        const TEdgeLitOledLine& line = picture.Lines(i);
-        if (line.HasIcon())
-            DrawLineIcons(painter, line);
-        if (line.HasText())
-            DrawLineTexts(painter, line);
-    }
+    // Texts are drawn at their baseline; the painter clips them to the picture.
+    const QFontMetrics metrics = painter.fontMetrics();
+    const TEdgeLitTextFace face{
+        metrics.size(Qt::TextSingleLine, QStringLiteral(" ")).height(),
+        [&](const QString& text) { return metrics.horizontalAdvance(text); },
+        [&](QPainter& p, QPoint topLeft, const QString& text) {
+            p.drawText(topLeft + QPoint(0, metrics.ascent()), text);
+        }};
+    for (int i = 0; i < TEdgeLitOledPicture::LineCount; ++i)
+        DrawEdgeLitLine(painter, picture.Lines(i), face);
 }
 
 } // namespace Quorix

@@ -1,11 +1,30 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
 
 namespace Quorix {
 
 class TEdgeLitOledLine;
 class TEdgeLitOledPicture;
+
+// The face a page's texts are written in: the height of its line, the width of a text and how a
+// text is drawn with its top-left corner at a point.
+struct TEdgeLitTextFace
+{
+    int Height = 0;
+    std::function<int(const QString&)> Width;
+    std::function<void(QPainter&, QPoint, const QString&)> Draw;
+};
+
+// Draws the icons and then the texts of one line at their places. Every drawer of a page places
+// its items by it.
+void DrawEdgeLitLine(QPainter& painter, const TEdgeLitOledLine& line, const TEdgeLitTextFace& face);
 
 // Renders the nine lines of an edge-lit page into a 128 x 128 one-bit bitmap: white text and
 // pictures on black, at fixed positions, in the face OledFontName at 92 pixels per inch.

@@ -316,11 +316,7 @@ TEST_F(GlassMotionPanelWindowTest, PanelSettingsReachTheModuleAfterAQuickWrite)
     ASSERT_TRUE(RunTransfer(module, true));
 
     // What the module now holds, read by a fresh model.
-    std::unique_ptr<TModule> written = TModuleFactory::CreateModule(TModuleType::KMQ42);
-    written->SetBuild(module.Build());
-    for (int addr = 0; addr < written->Memory().Size(); ++addr)
-        written->Memory().SetData(addr, twin.Byte(addr));
-    written->Deserialize();
+    std::unique_ptr<TModule> written = ReadBackFrom(twin, TModuleType::KMQ42, module.Build());
     auto& readBack = dynamic_cast<TKMQ42&>(*written);
     const auto darkLight = [&readBack](TPirParamsE which) -> TPirParamArray& {
         return readBack.PirSensors().GetChannelBySubIdx(0)->PirParams().GetArrayE(which);

@@ -165,11 +165,7 @@ TEST_F(GlassPanelWindowTest, PanelSettingsReachTheModuleAfterAQuickWrite)
     ASSERT_TRUE(RunTransfer(module, true));
 
     // What the module now holds, read by a fresh model.
-    std::unique_ptr<TModule> written = TModuleFactory::CreateModule(TModuleType::KMQ32);
-    written->SetBuild(module.Build());
-    for (int addr = 0; addr < written->Memory().Size(); ++addr)
-        written->Memory().SetData(addr, twin.Byte(addr));
-    written->Deserialize();
+    std::unique_ptr<TModule> written = ReadBackFrom(twin, TModuleType::KMQ32, module.Build());
     auto& readBack = dynamic_cast<TGlassPanel&>(*written);
     EXPECT_FALSE(readBack.KeyBeep());
     EXPECT_TRUE(readBack.PanelThermostat().CycleButton);

@@ -254,11 +254,8 @@ TEST(LcdPanelEndToEnd, PanelSettingsReachTheModuleAfterAQuickWrite)
     SetDialogAnswerer({});
     ASSERT_TRUE(RunTransfer(module, true));
 
-    auto written = std::unique_ptr<TKMQ19>(dynamic_cast<TKMQ19*>(TModuleFactory::CreateModule(TModuleType::KMQ19).release()));
-    written->SetBuild(LcdPanelBuild);
-    for (int addr = 0; addr < written->Memory().Size(); ++addr)
-        written->Memory().SetData(addr, twin.Byte(addr));
-    written->Deserialize();
+    const std::unique_ptr<TModule> readBack = ReadBackFrom(twin, TModuleType::KMQ19, LcdPanelBuild);
+    auto* written = dynamic_cast<TKMQ19*>(readBack.get());
     EXPECT_EQ(written->LcdPages()[0].Line1, "Living room     ");
     EXPECT_EQ(written->DayTimer().Value(), 128);
     EXPECT_EQ(written->Language(), 2);

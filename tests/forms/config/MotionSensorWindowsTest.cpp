@@ -479,11 +479,7 @@ TEST(MotionSensorWindowsEndToEnd, MotionTimesSetInTheWindowReachTheModuleAfterAQ
     ASSERT_TRUE(RunTransfer(module, true));
 
     // What the module now holds, read by a fresh model.
-    std::unique_ptr<TModule> written = TModuleFactory::CreateModule(TModuleType::KMQ41);
-    written->SetBuild(module.Build());
-    for (int addr = 0; addr < written->Memory().Size(); ++addr)
-        written->Memory().SetData(addr, twin.Byte(addr));
-    written->Deserialize();
+    std::unique_ptr<TModule> written = ReadBackFrom(twin, TModuleType::KMQ41, module.Build());
     auto& pir = dynamic_cast<TKMPIR&>(*written);
     const auto array = [&pir](TPirOutput output, TPirParamsE which = TPirParamsE::pirParamsLight) -> TPirParamArray& {
         return pir.GetPirSensor(output).GetArrayE(which);

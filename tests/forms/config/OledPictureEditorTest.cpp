@@ -6,6 +6,7 @@
 #include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "forms/common/FileDialogs.h"
+#include "support/AnsweredMessages.h"
 #include "support/ModalWindows.h"
 #include "support/Screenshots.h"
 
@@ -54,19 +55,12 @@ TOledPicture PictureWith(TTextPosition position, const QString& text, TImagePosi
     return picture;
 }
 
-class OledPictureEditor : public ::testing::Test
+class OledPictureEditor : public AnsweredMessages
 {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](QMessageBox& box) {
-            Messages << box.text();
-            return Answer;
-        });
-    }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
+        AnsweredMessages::TearDown();
         SetFileDialogAnswerer({});
     }
     QString WriteBitmap(const QString& name, const QImage& image)
@@ -77,8 +71,6 @@ protected:
     }
 
     QTemporaryDir Folder;
-    QStringList Messages;
-    QMessageBox::StandardButton Answer = QMessageBox::Ok;
 };
 
 } // namespace

@@ -87,11 +87,7 @@ TEST(PushButtonWindowEndToEnd, ANameAResponseTimeAndADualModeReachTheModuleAfter
     ASSERT_TRUE(RunTransfer(module, true));
 
     // What the module now holds, read by a fresh model.
-    std::unique_ptr<TModule> written = TModuleFactory::CreateModule(TModuleType::KMQ22);
-    written->SetBuild(module.Build());
-    for (int addr = 0; addr < written->Memory().Size(); ++addr)
-        written->Memory().SetData(addr, twin.Byte(addr));
-    written->Deserialize();
+    std::unique_ptr<TModule> written = ReadBackFrom(twin, TModuleType::KMQ22, module.Build());
     EXPECT_EQ(InputOf(*written, 1).GetCaption(), "Hall");
     EXPECT_EQ(dynamic_cast<IResponseTime&>(InputOf(*written, 2)).GetResponseTime(), TResponseTime::rt1s);
     auto& dual = dynamic_cast<IButtonMode&>(InputOf(*written, 3));
