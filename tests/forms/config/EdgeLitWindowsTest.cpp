@@ -183,9 +183,11 @@ TEST_F(EdgeLitWindowsTest, APaletteChangeRefreshesTheColourPages)
         Find<QAction>(*window, "actEditColor").trigger();
         SetDialogAnswerer({});
         ASSERT_EQ(panel.GetColorPalettes().Item(1).Name(), "Sea");
-        for (std::size_t i = 0; i < pages.size(); ++i)
-            if (pages[i])
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i]) {
                 EXPECT_TRUE(Entries(*pages[i], lists[i]).contains(QStringLiteral("2. Sea"))) << i;
+            }
+        }
         EXPECT_TRUE(Close(*window));
     }
 }
