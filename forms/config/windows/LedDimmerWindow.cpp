@@ -286,8 +286,10 @@ void TConfigFormQ06_20::rbNormalModeClick()
     FLed.SetRGBEnabled(rgb);
     FLed.SetRGBWEnabled(rgbw);
     ShowMode();
-    if (reset) {
+    // "Config" always shows the channel it edits, also after RGB to RGBW, which keeps the palette.
+    if (wasRgb != rgb || wasRgbw != rgbw)
         FillInitialValues();
+    if (reset) {
         FLed.GetColorPalettes().FactoryDefaults();
         FPalette->Refresh();
     }

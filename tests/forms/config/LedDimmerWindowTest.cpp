@@ -123,6 +123,20 @@ TEST_F(LedDimmerWindowTest, AModeChangeResetsThePaletteAndFillsConfigAskingWhenT
     EXPECT_EQ(palette.Item(3).Remark(), "Kept");
     EXPECT_TRUE(Messages.isEmpty());
 
+    // RGB to RGBW keeps the palette and shows the RGBW channel on "Config".
+    led.RGBWChannel().SetCaption("Wall");
+    ClickMode(*window, "rbRGBWMode");
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(palette.Item(3).Remark(), "Kept");
+    EXPECT_EQ(Find<QLineEdit>(config, "txtChannelName").text(), "Wall");
+    ClickMode(*window, "rbRGBMode");
+    EXPECT_EQ(Messages.size(), 1) << "RGBW to RGB resets the palette";
+    AnswerBoxes(QMessageBox::Yes);
+    ClickMode(*window, "rbRGBMode");
+    EXPECT_TRUE(led.RGBEnabled());
+    palette.Item(3).SetRemark("Kept");
+    AnswerBoxes(QMessageBox::No);
+
     // Leaving a colour mode with an edited palette asks; No keeps mode and palette.
     ClickMode(*window, "rbNormalMode");
     EXPECT_EQ(Messages.size(), 1);
