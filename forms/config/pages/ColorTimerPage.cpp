@@ -37,7 +37,7 @@ TColorTimerPage::TColorTimerPage(QWidget* parent)
     auto* text = new QLabel(Tr(ColorTimerContext, "This is the duration for the timer of \"set color\" actions on "
                                                   "this module (eg. 1704, 1804, 1809, etc.)"));
     text->setWordWrap(true);
-    grid->addWidget(text, 0, 0, 1, 6);
+    grid->addWidget(text, 0, 0, 1, 7);
     int column = 0;
     for (const auto& [box, unit] : {std::pair{FHours, Tr(ColorTimerContext, "h")},
                                     std::pair{FMinutes, Tr(ColorTimerContext, "min.")},
