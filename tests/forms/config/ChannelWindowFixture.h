@@ -14,12 +14,16 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/Catalogues.h"
 #include "support/ModelEndToEnd.h"
+#include "support/OnlineInstallation.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
+#include "support/UiThread.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,39 @@ protected:
         for (int i = 0; i < pages.count(); ++i)
             texts << pages.tabText(i);
         return texts;
+    }
+    // A window of a panel with a light sensor, online: its timer (of the name, at the interval) asks
+    // the panel's main address for the light value (0xAA, low priority) while the window is open
+    // and goes with the window. Build -1 is the model's.
+    template <typename TWindow>
+    void ExpectLightValueRequestsWhileOpen(Quorix::TModuleType type, int build, const char* timerName, int interval)
+    {
+        constexpr uint8_t address = 0x33;
+        QuorixTest::TOnlineInstallation online;
+        std::unique_ptr<Quorix::TModule> module = Quorix::TModuleFactory::CreateModule(type);
+        module->Addresses().SetMainAddress(address);
+        if (build >= 0)
+            module->SetBuild(build);
+        module->FactoryDefaults();
+        module->Deserialize();
+        Quorix::TModule& panel = *online.Installation.Modules().Add(std::move(module));
+        const auto requests = [&online] {
+            int count = 0;
+            for (const Quorix::TPacket& p : online.Bus->Written)
+                if (p.Address() == address && p.Priority() == Quorix::TPriority::yqLow && p.DataSize() == 2 &&
+                    p.Data(0) == 0xAA)
+                    ++count;
+            return count;
+        };
+        auto window = Open<TWindow>(panel);
+        QPointer<QTimer> timer = &Find<QTimer>(*window, QString::fromLatin1(timerName));
+        EXPECT_EQ(timer->interval(), interval);
+        EXPECT_TRUE(timer->isActive());
+        timer->setInterval(1);
+        ASSERT_TRUE(QuorixTest::WaitUntil([&] { return requests() >= 3; }, 10000));
+        ASSERT_TRUE(Close(*window));
+        window.reset();
+        EXPECT_TRUE(timer.isNull());
     }
     // The texts of the tabs of the named page control that the user can see.
     static QStringList VisibleTabs(QWidget& window, const char* pages)

@@ -194,29 +194,8 @@ TEST_F(EdgeLitWindowsTest, APaletteChangeRefreshesTheColourPages)
 
 TEST_F(EdgeLitWindowsTest, TheLightValueIsAskedEveryIntervalWhileTheWindowIsOpen)
 {
-    TOnlineInstallation online;
-    std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ52);
-    module->Addresses().SetMainAddress(0x36);
-    module->SetBuild(EdgeLitBuild);
-    module->FactoryDefaults();
-    module->Deserialize();
-    TModule& panel = *online.Installation.Modules().Add(std::move(module));
-    const auto requests = [&online] {
-        int count = 0;
-        for (const TPacket& p : online.Bus->Written)
-            if (p.Address() == 0x36 && p.Priority() == TPriority::yqLow && p.DataSize() == 2 && p.Data(0) == 0xAA)
-                ++count;
-        return count;
-    };
-    auto window = Open<TConfigFormQ52>(panel);
-    QPointer<QTimer> timer = &Find<QTimer>(*window, "tmrUpdateLight");
-    EXPECT_EQ(timer->interval(), TConfigFormQ52::LightValueInterval);
-    EXPECT_TRUE(timer->isActive());
-    timer->setInterval(1);
-    ASSERT_TRUE(WaitUntil([&] { return requests() >= 3; }, 10000));
-    ASSERT_TRUE(Close(*window));
-    window.reset();
-    EXPECT_TRUE(timer.isNull());
+    ExpectLightValueRequestsWhileOpen<TConfigFormQ52>(TModuleType::KMQ52, EdgeLitBuild, "tmrUpdateLight",
+                                                      TConfigFormQ52::LightValueInterval);
 }
 
 TEST_F(EdgeLitWindowsTest, PanelSettingsReachTheModuleAfterAQuickWrite)

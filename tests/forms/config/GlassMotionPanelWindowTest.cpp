@@ -256,29 +256,8 @@ TEST_F(GlassMotionPanelWindowTest, ALevelTheFieldCannotShowIsKeptUnlessEditedOrM
 
 TEST_F(GlassMotionPanelWindowTest, TheLightValueIsAskedEveryIntervalWhileTheWindowIsOpen)
 {
-    TOnlineInstallation online;
-    std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ42_20);
-    module->Addresses().SetMainAddress(0x33);
-    module->FactoryDefaults();
-    module->Deserialize();
-    TModule& panel = *online.Installation.Modules().Add(std::move(module));
-    const auto requests = [&online] {
-        int count = 0;
-        for (const TPacket& p : online.Bus->Written)
-            if (p.Address() == 0x33 && p.Priority() == TPriority::yqLow && p.DataSize() == 2 && p.Data(0) == 0xAA &&
-                p.Data(1) == 0)
-                ++count;
-        return count;
-    };
-    auto window = Open<TConfigFormQ42>(panel);
-    QPointer<QTimer> timer = &Find<QTimer>(*window, "tmrUpdate");
-    EXPECT_EQ(timer->interval(), TConfigFormQ42::LightValueInterval);
-    EXPECT_TRUE(timer->isActive());
-    timer->setInterval(1);
-    ASSERT_TRUE(WaitUntil([&] { return requests() >= 3; }, 10000));
-    ASSERT_TRUE(Close(*window));
-    window.reset();
-    EXPECT_TRUE(timer.isNull());
+    ExpectLightValueRequestsWhileOpen<TConfigFormQ42>(TModuleType::KMQ42_20, -1, "tmrUpdate",
+                                                      TConfigFormQ42::LightValueInterval);
 }
 
 TEST_F(GlassMotionPanelWindowTest, PanelSettingsReachTheModuleAfterAQuickWrite)
