@@ -1,5 +1,7 @@
 #include "forms/operate/ColorFrame.h"
 
+#include "forms/config/pages/ColorSwatch.h"
+
 #include "Quorix/Core/Installation/ChannelCommands.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
@@ -147,18 +149,7 @@ void TColorPreview::SetColor(uint32_t color)
 void TColorPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (FColor != 0) {
-        painter.fillRect(rect(), ToQColor(FColor));
-    } else {
-        QImage pattern(size(), QImage::Format_RGB32);
-        for (int y = 0; y < pattern.height(); ++y)
-            for (int x = 0; x < pattern.width(); ++x)
-                pattern.setPixel(x, y, (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
-        painter.drawImage(0, 0, pattern);
-    }
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintColorSwatch(painter, rect(), ToQColor(FColor));
 }
 
 TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)

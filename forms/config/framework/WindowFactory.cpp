@@ -12,6 +12,7 @@
 #include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
 #include "forms/config/windows/LcdPanelWindow.h"
+#include "forms/config/windows/LedDimmerWindow.h"
 #include "forms/config/windows/MotionSensorWindows.h"
 #include "forms/config/windows/OledPanelWindows.h"
 #include "forms/config/windows/PushButtonWindows.h"
@@ -177,7 +178,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormPIR", &Make<TConfigFormPIR>},
     {"TConfigFormPIR_20", &Make<TConfigFormPIR_20>},
     {"TConfigFormQ05", NotBuiltYet},
-    {"TConfigFormQ06_20", NotBuiltYet},
+    {"TConfigFormQ06_20", &Make<TConfigFormQ06_20>},
     {"TConfigFormQ13", NotBuiltYet},
     {"TConfigFormQ19", &Make<TConfigFormQ19>},
     {"TConfigFormQ21", &Make<TConfigFormQ21>},

@@ -1,0 +1,354 @@
+#include "forms/config/windows/LedDimmerWindow.h"
+
+#include "forms/common/Labels.h"
+#include "forms/config/framework/TabFactories.h"
+#include "forms/config/pages/ColorPalettePage.h"
+
+#include "app/QxApp/Choices.h"
+#include "app/QxApp/DaliLevels.h"
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/SilentSetters.h"
+
+#include "Quorix/ColorPalette.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Translate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Quorix {
+
+namespace {
+
+const char* const LedDimmerContext = "ConfigFormQ06_20";
+constexpr int FirstColorModesBuild = 0x2527;
+constexpr int LedChannelNameLength = 16;
+constexpr int LedHighestLevel = 254;
+constexpr int LedHighestFadeCode = 15;
+
+enum TLedMode { lmDimmers, lmRgb, lmRgbw };
+
+// The four outputs of a mode: merged outputs share one frame, each output shows its colour.
+QPixmap LedModePicture(TLedMode mode)
+{
+    constexpr int Box = 28;
+    constexpr int Gap = 6;
+    QPixmap picture(4 * Box + 5 * Gap, Box + 2 * Gap);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor rgbw[] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    const int merged = mode == lmRgbw ? 4 : mode == lmRgb ? 3 : 0;
+    if (merged > 0) {
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRoundedRect(QRect(Gap / 2, Gap / 2, merged * (Box + Gap), Box + Gap), 4, 4);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const QRect box(Gap + k * (Box + Gap), Gap, Box, Box);
+        painter.setPen(Qt::black);
+        painter.setBrush(k < merged ? rgbw[k] : QColor(Qt::yellow).lighter(150));
+        painter.drawEllipse(box);
+        painter.drawText(box, Qt::AlignCenter, QString::number(k + 1));
+    }
+    return picture;
+}
+
+// Whether any entry differs from the factory palette of its size.
+bool PaletteEdited(const TColorPalettes& palettes)
+{
+    TColorPalettes factory(palettes.Count());
+    factory.FactoryDefaults();
+    for (int i = 0; i < palettes.Count(); ++i) {
+        const TColorPalette& a = palettes.Item(i);
+        const TColorPalette& b = factory.Item(i);
+        if (a.GetColor() != b.GetColor() || a.White() != b.White() || a.Saturation() != b.Saturation()
+            || a.Name() != b.Name() || a.Remark() != b.Remark())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TConfigFormQ06_20::TConfigFormQ06_20(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings), FLed(dynamic_cast<TKMQ06_20&>(module)), FPages(new QTabWidget),
+      FName(new QLineEdit), FPalette(new TColorPaletteFrame)
+{
+    setObjectName(QStringLiteral("TConfigFormQ06_20"));
+    FPages->setObjectName(QStringLiteral("pcMain"));
+    FPages->addTab(CreateGeneralPage(), Tr(LedDimmerContext, "General"));
+    FRgbTab = CreateRgbPage();
+    FPages->addTab(FRgbTab, Tr(LedDimmerContext, "RGB"));
+    AddDimmerTabs(*FPages);
+    FPalette->SetModule(module);
+    FPages->setTabVisible(FPages->indexOf(FRgbTab), false);
+    SetHeadPageControl(FPages);
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FPages);
+}
+
+QWidget* TConfigFormQ06_20::CreateGeneralPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(CreateTitleLabel(Tr(LedDimmerContext, "Mode"), page), 0, 0, 1, 2);
+    const bool colorModes = Module().Build() >= FirstColorModesBuild;
+    const auto addMode = [&](TLedMode mode, const char* name, const QString& caption, const QStringList& texts) {
+        auto* radio = new QRadioButton(caption);
+        radio->setObjectName(QLatin1String(name));
+        const int row = grid->rowCount();
+        grid->addWidget(radio, row, 0);
+        auto* picture = new QLabel;
+        picture->setObjectName(QStringLiteral("img") + QLatin1String(name).mid(2));
+        picture->setPixmap(LedModePicture(mode));
+        grid->addWidget(picture, row, 1, int(texts.size()) + 1, 1, Qt::AlignTop);
+        FPictures.push_back(picture);
+        radio->setEnabled(mode == lmDimmers || colorModes);
+        for (const QString& text : texts) {
+            auto* label = new QLabel(text);
+            label->setIndent(24);
+            label->setEnabled(colorModes);
+            grid->addWidget(label, grid->rowCount(), 0);
+        }
+        connect(radio, &QRadioButton::clicked, this, [this] { rbNormalModeClick(); });
+        return radio;
+    };
+    FNormalMode = addMode(lmDimmers, "rbNormalMode", Tr(LedDimmerContext, "Use this module with 4 dimmer channels"), {});
+    FNormalMode->setChecked(true);
+    FRgbMode = addMode(lmRgb, "rbRGBMode", Tr(LedDimmerContext, "Use this module with 1 rgb channel and 1 dimmer channel"),
+                       {Tr(LedDimmerContext, "Dimmer channels 1, 2 and 3 will be merged into 1 rgb channel"),
+                        Tr(LedDimmerContext, "The order of connection is Red, Green, Blue")});
+    FRgbwMode = addMode(lmRgbw, "rbRGBWMode", Tr(LedDimmerContext, "Use this module with 1 rgbw channel"),
+                        {Tr(LedDimmerContext, "Dimmer channels 1, 2, 3 and 4 will be merged into 1 rgbw channel"),
+                         Tr(LedDimmerContext, "The order of connection is Red, Green, Blue, White")});
+
+    auto* warning = new QWidget;
+    warning->setObjectName(QStringLiteral("pnlFirmwareWarning"));
+    auto* warningRow = new QHBoxLayout(warning);
+    auto* warningPicture = new QLabel;
+    warningPicture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    auto* warningText = new QLabel(Tr(LedDimmerContext, "Additional rgb and rgbw modes are only") + QLatin1Char('\n')
+                                   + Tr(LedDimmerContext, " available in firmware version 2518 and onwards"));
+    warningText->setObjectName(QStringLiteral("lblFirmware"));
+    warningRow->addWidget(warningPicture);
+    warningRow->addWidget(warningText, 1);
+    warning->setVisible(!colorModes);
+    grid->addWidget(warning, grid->rowCount(), 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(grid->rowCount(), 1);
+    return page;
+}
+
+QWidget* TConfigFormQ06_20::CreateRgbPage()
+{
+    auto* inner = new QTabWidget;
+    inner->setObjectName(QStringLiteral("pcRGB"));
+    inner->addTab(CreateConfigPage(), Tr(LedDimmerContext, "Config"));
+    auto* scenes = new QWidget;
+    auto* layout = new QVBoxLayout(scenes);
+    auto* text = new QLabel(
+        Tr(LedDimmerContext, "The \"0215 Multi step dimmer\" action lets you cycle through a list of colors one by one "
+                             "each time. ")
+        + QLatin1Char('\n')
+        + Tr(LedDimmerContext, "Each press moves to the next color until color \"Off\" is found, the light will turn "
+                               "off, next press will reinitiate the multi step dimmer. "));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addWidget(FPalette, 1);
+    inner->addTab(scenes, Tr(LedDimmerContext, "Scenes"));
+    return inner;
+}
+
+QWidget* TConfigFormQ06_20::CreateConfigPage()
+{
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    FName->setObjectName(QStringLiteral("txtChannelName"));
+    FName->setMaxLength(LedChannelNameLength);
+    grid->addWidget(new QLabel(Tr(LedDimmerContext, "Channel name")), 0, 0);
+    grid->addWidget(FName, 0, 1, 1, 3);
+    const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
+                            std::function<int(const TRGBWChannel&)> get, std::function<void(TRGBWChannel&, int)> set) {
+        auto* bar = new QSlider(Qt::Horizontal);
+        bar->setObjectName(QStringLiteral("slider") + name);
+        bar->setRange(0, maximum);
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("cb") + name);
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(caption), row, 0);
+        grid->addWidget(bar, row, 1);
+        grid->addWidget(combo, row, 2);
+        grid->addWidget(new QLabel(unit), row, 3);
+        FRows.push_back({bar, combo, std::move(get), std::move(set)});
+    };
+    addRow(Tr(LedDimmerContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), LedHighestLevel,
+           [](const TRGBWChannel& c) { return int(c.MinimumLevel()); },
+           [](TRGBWChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
+    addRow(Tr(LedDimmerContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), LedHighestLevel,
+           [](const TRGBWChannel& c) { return int(c.MaximumLevel()); },
+           [](TRGBWChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
+    addRow(Tr(LedDimmerContext, "Fade time"), Tr(LedDimmerContext, "s"), QStringLiteral("FadeTime"), LedHighestFadeCode,
+           [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeTime(); },
+           [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
+    addRow(Tr(LedDimmerContext, "Fade rate"), Tr(LedDimmerContext, "steps/s"), QStringLiteral("FadeRate"),
+           LedHighestFadeCode, [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeRate(); },
+           [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
+    FillDaliLevelListFrom0(*FRows[0].Combo);
+    FillDaliLevelListFrom0(*FRows[1].Combo);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(grid->rowCount(), 1);
+    for (std::size_t i = 0; i < FRows.size(); ++i) {
+        // Slider and combo write the edited channel's field and move their partner.
+        const auto apply = [this, i](int index) {
+            const TSettingRow& row = FRows[i];
+            if (TRGBWChannel* channel = EditedChannel())
+                row.Set(*channel, index);
+            SetTrackBarPositionSilently(*row.Bar, index);
+            SetComboIndexSilently(*row.Combo, index);
+        };
+        connect(FRows[i].Bar, &QAbstractSlider::valueChanged, this, apply);
+        connect(FRows[i].Combo, &QComboBox::activated, this, apply);
+    }
+    connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
+        if (TRGBWChannel* channel = EditedChannel())
+            channel->SetCaption(name);
+    });
+    return page;
+}
+
+void TConfigFormQ06_20::AddDimmerTabs(QTabWidget& pages)
+{
+    const int count = FLed.DimChannels().Count();
+    for (int n = 1; n <= count; ++n) {
+        const TConfigTab tab = AddDimmerTab(pages, Module(), *FLed.DimChannels().GetChannelBySubIdx(n - 1));
+        AddPart(tab.Tab, tab.ConfigPart);
+        const int index = pages.indexOf(tab.Tab);
+        pages.setTabText(index, ChannelTabCaption(Tr(LedDimmerContext, "Dimmer"), n, count));
+        pages.tabBar()->moveTab(index, n + 1);
+        FDimmerTabs.push_back(tab.Tab);
+    }
+}
+
+TRGBWChannel* TConfigFormQ06_20::EditedChannel() const
+{
+    if (FRgbMode->isChecked())
+        return &FLed.RGBChannel();
+    if (FRgbwMode->isChecked())
+        return &FLed.RGBWChannel();
+    return nullptr;
+}
+
+void TConfigFormQ06_20::ShowMode()
+{
+    const bool rgb = FRgbMode->isChecked();
+    const bool rgbw = FRgbwMode->isChecked();
+    FPictures[lmDimmers]->setVisible(!rgb && !rgbw);
+    FPictures[lmRgb]->setVisible(rgb);
+    FPictures[lmRgbw]->setVisible(rgbw);
+    FPages->setTabVisible(FPages->indexOf(FRgbTab), rgb || rgbw);
+    for (std::size_t k = 0; k < FDimmerTabs.size(); ++k) {
+        const bool last = k + 1 == FDimmerTabs.size();
+        FPages->setTabVisible(FPages->indexOf(FDimmerTabs[k]), last ? !rgbw : !rgb && !rgbw);
+    }
+    FPalette->Refresh();
+}
+
+void TConfigFormQ06_20::rbNormalModeClick()
+{
+    const bool wasRgb = FLed.RGBEnabled();
+    const bool wasRgbw = FLed.RGBWEnabled();
+    const bool rgb = FRgbMode->isChecked();
+    const bool rgbw = FRgbwMode->isChecked();
+    const bool wasDimmers = !wasRgb && !wasRgbw;
+    const bool dimmers = !rgb && !rgbw;
+    // Every change of mode but RGB to RGBW starts the colour channel and the palette afresh.
+    const bool reset = wasDimmers != dimmers || (wasRgbw && rgb);
+    if (reset && PaletteEdited(FLed.GetColorPalettes())
+        && AskWarningYesNo(Tr(LedDimmerContext, "Changing the mode resets the color palette to the factory colors; "
+                                                "your changes to it are lost. Change the mode?"))
+               != TModalResult::mrYes) {
+        (wasRgbw ? FRgbwMode : wasRgb ? FRgbMode : FNormalMode)->setChecked(true);
+        return;
+    }
+    FLed.SetRGBEnabled(rgb);
+    FLed.SetRGBWEnabled(rgbw);
+    ShowMode();
+    if (reset) {
+        FillInitialValues();
+        FLed.GetColorPalettes().FactoryDefaults();
+        FPalette->Refresh();
+    }
+}
+
+void TConfigFormQ06_20::FillInitialValues()
+{
+    const TRGBWChannel* channel = EditedChannel();
+    if (!channel)
+        return;
+    SetTextSilently(*FName, channel->GetCaption());
+    for (const TSettingRow& row : FRows) {
+        // A stored byte beyond the list shows as its end; the channel keeps it until the user edits.
+        const int index = std::clamp(row.Get(*channel), 0, row.Bar->maximum());
+        SetTrackBarPositionSilently(*row.Bar, index);
+        SetComboIndexSilently(*row.Combo, index);
+    }
+}
+
+void TConfigFormQ06_20::Load()
+{
+    (FLed.RGBWEnabled() ? FRgbwMode : FLed.RGBEnabled() ? FRgbMode : FNormalMode)->setChecked(true);
+    ShowMode();
+    FillFadeRateList(*FRows[3].Combo);
+    FillFadeTimeList(*FRows[2].Combo);
+    FillInitialValues();
+}
+
+bool TConfigFormQ06_20::GetIsValid()
+{
+    const bool rgb = FRgbMode->isChecked();
+    const bool rgbw = FRgbwMode->isChecked();
+    // The channels the mode hides, as the model's visibility will have it.
+    std::vector<TChannel*> hidden;
+    if (!rgb)
+        hidden.push_back(&FLed.RGBChannel());
+    if (!rgbw)
+        hidden.push_back(&FLed.RGBWChannel());
+    for (int k = 0; k < FLed.DimChannels().Count(); ++k) {
+        const bool last = k + 1 == FLed.DimChannels().Count();
+        if (rgbw || (rgb && !last))
+            hidden.push_back(FLed.DimChannels().GetChannelBySubIdx(k));
+    }
+    const bool anyActions = std::any_of(hidden.begin(), hidden.end(),
+                                        [](const TChannel* channel) { return channel->Actions().Count() > 0; });
+    return !anyActions
+        || AskWarningYesNo(Tr(LedDimmerContext, "The channels this mode does not use lose their actions. Save?"))
+               == TModalResult::mrYes;
+}
+
+void TConfigFormQ06_20::Save()
+{
+    FLed.SetRGBEnabled(FRgbMode->isChecked());
+    FLed.SetRGBWEnabled(FRgbwMode->isChecked());
+    ShowMode();
+    FLed.ToggleVisibility();
+    for (TChannel* channel : FLed.Channels())
+        if (!channel->Visible())
+            channel->Actions().Clear();
+}
+
+} // namespace Quorix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "forms/config/framework/ConfigForm.h"
+
+#include <functional>
+#include <vector>
+
+class QAbstractSlider;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+namespace Quorix {
+
+class TColorPaletteFrame;
+class TKMQ06_20;
+class TRGBWChannel;
+
+// The window of the four-channel LED dimmer (KMQ06_20): its mode (four dimmers, an RGB channel and
+// a dimmer, or one RGBW channel), the colour channel of the mode with its colour palette on "RGB",
+// and one dimmer page per output. The mode and each colour channel edit go into the model at once;
+// a mode change that resets an edited palette, and a save that clears the actions of the channels
+// it hides, ask first. Sends nothing itself (the colour dialog of the palette previews).
+class TConfigFormQ06_20 : public TConfigForm
+{
+public:
+    TConfigFormQ06_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+
+protected:
+    bool GetIsValid() override;
+    void Load() override;
+    void Save() override;
+
+private:
+    // A slider and a combo that always show the same index, and the colour channel field they edit.
+    struct TSettingRow
+    {
+        QAbstractSlider* Bar;
+        QComboBox* Combo;
+        std::function<int(const TRGBWChannel&)> Get;
+        std::function<void(TRGBWChannel&, int)> Set;
+    };
+    QWidget* CreateGeneralPage();
+    QWidget* CreateRgbPage();
+    QWidget* CreateConfigPage();
+    void AddDimmerTabs(QTabWidget& pages);
+    // The colour channel of the checked mode; none for four dimmers.
+    TRGBWChannel* EditedChannel() const;
+    void ShowMode();
+    void rbNormalModeClick();
+    void FillInitialValues();
+
+    TKMQ06_20& FLed;
+    QTabWidget* FPages;
+    QWidget* FRgbTab;
+    std::vector<QWidget*> FDimmerTabs;
+    QRadioButton* FNormalMode;
+    QRadioButton* FRgbMode;
+    QRadioButton* FRgbwMode;
+    std::vector<QLabel*> FPictures;
+    QLineEdit* FName;
+    std::vector<TSettingRow> FRows;
+    TColorPaletteFrame* FPalette;
+};
+
+} // namespace Quorix
