@@ -89,6 +89,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ33, 0x1650},
     {TModuleType::KMQ38, 0x1640},
     {TModuleType::KMQ38, 0x1650},
+    {TModuleType::KMQ51, 0x1950},
+    {TModuleType::KMQ51, 0x2113},
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
@@ -239,6 +241,10 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             TModule* module = AddModule(row.Type, build);
             ASSERT_NE(module, nullptr);
             ASSERT_TRUE(CanConfigureModule(*module));
+            // A probe build whose blank image the model cannot read (the edge-lit OLED panels at
+            // build 0) opens no window but says why, as AModuleWhoseImageWasRefused... shows.
+            if (module->ImageRefused())
+                continue;
             const TRawMemory before = module->Memory().ReadArray(0, module->Memory().Size());
             bool rendered = false;
             SetDialogAnswerer([&](QDialog& dialog) {
