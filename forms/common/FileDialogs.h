@@ -16,6 +16,8 @@ struct TFileDialogRequest
     QString Filter; // Qt form: "Name (*.ext);;All Files (*.*)"
     QString DefaultSuffix;
     QString Folder;
+    // False for a caller that asks before overwriting itself.
+    bool ConfirmOverwrite = true;
 };
 
 // The chosen file; empty when the user cancels.

@@ -9,6 +9,7 @@
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
 #include "forms/config/windows/EdgeLitOledWindow.h"
+#include "forms/config/windows/EdgeLitWindows.h"
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 #include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
@@ -164,7 +165,7 @@ constexpr TWindowMaker NotBuiltYet = nullptr;
 constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormDALI", &Make<TConfigFormDALI>},
     {"TConfigFormDC", &Make<TConfigFormDC>},
-    {"TConfigFormEL", NotBuiltYet},
+    {"TConfigFormEL", &Make<TConfigFormEL>},
     {"TConfigFormGP", &Make<TConfigFormGP>},
     {"TConfigFormIN", &Make<TConfigFormIN>},
     {"TConfigFormIN_V2", &Make<TConfigFormIN_V2>},
@@ -189,7 +190,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ46", &Make<TConfigFormQ46>},
     {"TConfigFormQ47", &Make<TConfigFormQ47>},
     {"TConfigFormQ51", &Make<TConfigFormQ51>},
-    {"TConfigFormQ52", NotBuiltYet},
+    {"TConfigFormQ52", &Make<TConfigFormQ52>},
     {"TConfigFormQ54", &Make<TConfigFormQ54>},
     {"TConfigFormQ58_20", &Make<TConfigFormQ58_20>},
     {"TConfigFormQ60_20", &Make<TConfigFormQ60_20>},

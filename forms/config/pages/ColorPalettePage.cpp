@@ -39,8 +39,10 @@ enum TPaletteColumn { pcNumber, pcColor, pcWhite, pcBrightness, pcName, pcRemark
 
 TFileDialogRequest PaletteFileRequest(bool save)
 {
+    // The page asks before overwriting with its own words.
     return {save, save ? Tr(PaletteContext, "Save palette") : Tr(PaletteContext, "Load palette"),
-            Tr(PaletteContext, "Quorix color configuration file (*.qzc)"), QStringLiteral("qzc"), QDir::currentPath()};
+            Tr(PaletteContext, "Quorix color configuration file (*.qzc)"), QStringLiteral("qzc"), QDir::currentPath(),
+            false};
 }
 
 QString PalettePercent(double fraction)

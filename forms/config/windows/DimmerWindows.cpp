@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/DimmerPage.h"
+#include "forms/config/pages/LevelSettingRows.h"
 #include "forms/config/pages/MultiStepDimmerPage.h"
 
 #include "app/QxApp/Choices.h"
@@ -516,6 +517,8 @@ TConfigFormQ58_20::TConfigFormQ58_20(QWidget* owner, TModule& module, const TApp
     connect(FChannels, &QTabBar::currentChanged, this, [this] { ShowChannel(); });
 }
 
+TConfigFormQ58_20::~TConfigFormQ58_20() = default;
+
 QWidget* TConfigFormQ58_20::CreateConfigPage()
 {
     auto* page = new QWidget;
@@ -524,38 +527,30 @@ QWidget* TConfigFormQ58_20::CreateConfigPage()
     FName->setMaxLength(DimChannelNameLength);
     grid->addWidget(new QLabel(Tr(ZeroTenVoltContext, "Channel name")), 0, 0);
     grid->addWidget(FName, 0, 1, 1, 3);
+    FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return &Selected(); });
     const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
-                            std::function<int(const TDimChannel&)> get, std::function<void(TDimChannel&, int)> set) {
-        auto* bar = new QSlider(Qt::Horizontal);
-        bar->setObjectName(QStringLiteral("tb") + name);
-        bar->setRange(0, maximum);
-        auto* combo = new QComboBox;
-        combo->setObjectName(QStringLiteral("cb") + name);
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(caption), row, 0);
-        grid->addWidget(bar, row, 1);
-        grid->addWidget(combo, row, 2);
-        grid->addWidget(new QLabel(unit), row, 3);
-        FRows.push_back({bar, combo, std::move(get), std::move(set)});
+                            std::function<int(const TLevelChannel&)> get, std::function<void(TLevelChannel&, int)> set) {
+        FRows->Add(caption, unit, QStringLiteral("tb") + name, QStringLiteral("cb") + name, maximum, std::move(get),
+                   std::move(set));
     };
     addRow(Tr(ZeroTenVoltContext, "Minimum dim voltage"), Tr(ZeroTenVoltContext, "V"), QStringLiteral("MinimumVoltage"),
-           HighestControlVoltage, [](const TDimChannel& c) { return int(c.MinimumControlVoltage()); },
-           [](TDimChannel& c, int value) { c.SetMinimumControlVoltage(uint8_t(value)); });
+           HighestControlVoltage, [](const TLevelChannel& c) { return int(c.MinimumControlVoltage()); },
+           [](TLevelChannel& c, int value) { c.SetMinimumControlVoltage(uint8_t(value)); });
     addRow(Tr(ZeroTenVoltContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), HighestLevel,
-           [](const TDimChannel& c) { return int(c.MinimumLevel()); },
-           [](TDimChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
+           [](const TLevelChannel& c) { return int(c.MinimumLevel()); },
+           [](TLevelChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
     addRow(Tr(ZeroTenVoltContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), HighestLevel,
-           [](const TDimChannel& c) { return int(c.MaximumLevel()); },
-           [](TDimChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
+           [](const TLevelChannel& c) { return int(c.MaximumLevel()); },
+           [](TLevelChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
     addRow(Tr(ZeroTenVoltContext, "Fade time"), Tr(ZeroTenVoltContext, "s"), QStringLiteral("FadeTime"),
-           HighestFadeCode, [](const TDimChannel& c) { return c.FadeTimeRate().FadeTime(); },
-           [](TDimChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
+           HighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeTime(); },
+           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
     addRow(Tr(ZeroTenVoltContext, "Fade rate"), Tr(ZeroTenVoltContext, "steps/s"), QStringLiteral("FadeRate"),
-           HighestFadeCode, [](const TDimChannel& c) { return c.FadeTimeRate().FadeRate(); },
-           [](TDimChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillControlVoltages(*FRows[0].Combo);
-    FillLevelPercentages(*FRows[1].Combo);
-    FillLevelPercentages(*FRows[2].Combo);
+           HighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeRate(); },
+           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
+    FillControlVoltages(*FRows->Row(0).Combo);
+    FillLevelPercentages(*FRows->Row(1).Combo);
+    FillLevelPercentages(*FRows->Row(2).Combo);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     auto* copy = new QPushButton(Tr(ZeroTenVoltContext, "Copy"));
@@ -565,18 +560,6 @@ QWidget* TConfigFormQ58_20::CreateConfigPage()
     copyRow->addWidget(copy);
     grid->addLayout(copyRow, grid->rowCount(), 0, 1, 4);
 
-    for (std::size_t i = 0; i < FRows.size(); ++i) {
-        const TSettingRow& row = FRows[i];
-        // Slider and combo write the channel's field and move their partner.
-        const auto apply = [this, i](int index) {
-            const TSettingRow& row = FRows[i];
-            row.Set(Selected(), index);
-            SetTrackBarPositionSilently(*row.Bar, index);
-            SetComboIndexSilently(*row.Combo, index);
-        };
-        connect(row.Bar, &QSlider::valueChanged, this, apply);
-        connect(row.Combo, &QComboBox::activated, this, apply);
-    }
     connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
         Selected().SetCaption(name);
         FChannels->setTabText(FChannels->currentIndex(), Selected().GetCaption());
@@ -594,8 +577,8 @@ void TConfigFormQ58_20::Load()
 {
     for (int i = 0; i < FChannels->count(); ++i)
         FChannels->setTabText(i, FDimmer.DimChannels().GetChannelBySubIdx(i)->GetCaption());
-    FillFadeTimeList(*FRows[3].Combo);
-    FillFadeRateList(*FRows[4].Combo);
+    FillFadeTimeList(*FRows->Row(3).Combo);
+    FillFadeRateList(*FRows->Row(4).Combo);
     FPresets->SetExponentialCurve(true);
     ShowChannel();
 }
@@ -604,12 +587,7 @@ void TConfigFormQ58_20::ShowChannel()
 {
     TDimChannel& channel = Selected();
     SetTextSilently(*FName, channel.GetCaption());
-    for (const TSettingRow& row : FRows) {
-        // A stored byte beyond the list shows as its end; the channel keeps it until the user edits.
-        const int index = std::clamp(row.Get(channel), 0, row.Bar->maximum());
-        SetTrackBarPositionSilently(*row.Bar, index);
-        SetComboIndexSilently(*row.Combo, index);
-    }
+    FRows->Show(channel);
     FPages->setCurrentIndex(0);
     FPresets->SetScenes(&channel.Scenes());
     FPresets->Load();

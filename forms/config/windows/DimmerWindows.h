@@ -2,12 +2,9 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
-#include <functional>
-#include <vector>
+#include <memory>
 
-class QComboBox;
 class QLineEdit;
-class QSlider;
 class QTabBar;
 class QTabWidget;
 
@@ -15,6 +12,7 @@ namespace Quorix {
 
 class TDimChannel;
 class TKMQ73_20;
+class TLevelSettingRows;
 class TScenesMultistepDimmer;
 
 // The window of the 4-channel 0-10 V dimmer (KMQ18): per dimmer its general settings, multi-step
@@ -41,19 +39,12 @@ class TConfigFormQ58_20 : public TConfigForm
 {
 public:
     TConfigFormQ58_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    ~TConfigFormQ58_20() override;
 
 protected:
     void Load() override;
 
 private:
-    // A slider and a combo that always show the same index, and the channel field they edit.
-    struct TSettingRow
-    {
-        QSlider* Bar;
-        QComboBox* Combo;
-        std::function<int(const TDimChannel&)> Get;
-        std::function<void(TDimChannel&, int)> Set;
-    };
     QWidget* CreateConfigPage();
     TDimChannel& Selected() const;
     void ShowChannel();
@@ -63,7 +54,7 @@ private:
     QTabBar* FChannels;
     QTabWidget* FPages;
     QLineEdit* FName;
-    std::vector<TSettingRow> FRows;
+    std::unique_ptr<TLevelSettingRows> FRows;
     TScenesMultistepDimmer* FPresets;
 };
 

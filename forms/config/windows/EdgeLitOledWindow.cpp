@@ -10,6 +10,7 @@
 #include "forms/config/pages/ThermostatAlarmPages.h"
 #include "forms/config/pages/ThermostatLocalControlPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/windows/EdgeLightingTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 
@@ -75,6 +76,12 @@ TConfigFormQ51::TConfigFormQ51(QWidget* owner, TModule& module, const TApplicati
         }
     });
     head->addTab(touch, EdgeLitOledWindowText("Touch Panel"));
+    if (!glass) {
+        FEdgeLighting = std::make_unique<TEdgeLightingTabs>(panel);
+        head->addTab(FEdgeLighting->Tabs, EdgeLitOledWindowText("Edge lighting"));
+        for (TConfigPart* part : FEdgeLighting->Parts())
+            parts.push_back(part);
+    }
 
     auto* temperature = Named(new QTabWidget, "pctrlTemperature");
     auto* sensors = new TRemoteSensorFrame;
@@ -107,6 +114,20 @@ TConfigFormQ51::TConfigFormQ51(QWidget* owner, TModule& module, const TApplicati
         DeclarePart(part, part);
     if (module.Quorix() && module.Quorix()->Online())
         module.RequestStatus();
+}
+
+TConfigFormQ51::~TConfigFormQ51() = default;
+
+void TConfigFormQ51::Load()
+{
+    if (FEdgeLighting)
+        FEdgeLighting->Load();
+}
+
+void TConfigFormQ51::Save()
+{
+    if (FEdgeLighting)
+        FEdgeLighting->Save();
 }
 
 } // namespace Quorix

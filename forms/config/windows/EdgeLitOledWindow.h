@@ -2,8 +2,11 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
+#include <memory>
+
 namespace Quorix {
 
+class TEdgeLightingTabs;
 class TEdgeLitOledPagesFrame;
 class TEdgeLitOledScreensaverFrame;
 
@@ -16,10 +19,18 @@ class TConfigFormQ51 : public TConfigForm
 {
 public:
     TConfigFormQ51(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    ~TConfigFormQ51() override;
+
+protected:
+    // The colour timer.
+    void Load() override;
+    void Save() override;
 
 private:
     TEdgeLitOledPagesFrame* FPages;
     TEdgeLitOledScreensaverFrame* FScreensaver;
+    // Null on the glass panel, which has a backlight instead.
+    std::unique_ptr<TEdgeLightingTabs> FEdgeLighting;
 };
 
 } // namespace Quorix

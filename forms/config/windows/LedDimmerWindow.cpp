@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
+#include "forms/config/pages/LevelSettingRows.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/DaliLevels.h"
@@ -12,6 +13,7 @@
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Core/Texts/DaliLevelTexts.h"
 #include "Quorix/Translate.h"
 
 #include <QApplication>
@@ -23,12 +25,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace Quorix {
 
@@ -41,6 +43,19 @@ constexpr int LedHighestLevel = 254;
 constexpr int LedHighestFadeCode = 15;
 
 enum TLedMode { lmDimmers, lmRgb, lmRgbw };
+
+// Levels 0 to 254 as arc-power percentages with a decimal comma: two decimals for levels 0 and 1
+// and from 111 on, three between.
+void FillLedLevelList(QComboBox& combo)
+{
+    std::vector<TChoice> choices;
+    for (int level = 0; level <= LedHighestLevel; ++level) {
+        const int decimals = level >= 2 && level <= 110 ? 3 : 2;
+        choices.push_back(
+            {QString::number(DaliLevelValues()[std::size_t(level)], 'f', decimals).replace(u'.', u','), level});
+    }
+    FillChoices(combo, choices);
+}
 
 // The four outputs of a mode: merged outputs share one frame, each output shows its colour.
 QPixmap LedModePicture(TLedMode mode)
@@ -67,7 +82,8 @@ QPixmap LedModePicture(TLedMode mode)
     return picture;
 }
 
-// Whether any entry differs from the factory palette of its size.
+// Whether the user changed any entry from the factory palette of its size (the module keeps no
+// saturation, so it is not compared).
 bool PaletteEdited(const TColorPalettes& palettes)
 {
     TColorPalettes factory(palettes.Count());
@@ -75,8 +91,7 @@ bool PaletteEdited(const TColorPalettes& palettes)
     for (int i = 0; i < palettes.Count(); ++i) {
         const TColorPalette& a = palettes.Item(i);
         const TColorPalette& b = factory.Item(i);
-        if (a.GetColor() != b.GetColor() || a.White() != b.White() || a.Saturation() != b.Saturation()
-            || a.Name() != b.Name() || a.Remark() != b.Remark())
+        if (a.GetColor() != b.GetColor() || a.White() != b.White() || a.Name() != b.Name() || a.Remark() != b.Remark())
             return true;
     }
     return false;
@@ -101,6 +116,8 @@ TConfigFormQ06_20::TConfigFormQ06_20(QWidget* owner, TModule& module, const TApp
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FPages);
 }
+
+TConfigFormQ06_20::~TConfigFormQ06_20() = default;
 
 QWidget* TConfigFormQ06_20::CreateGeneralPage()
 {
@@ -182,48 +199,28 @@ QWidget* TConfigFormQ06_20::CreateConfigPage()
     FName->setMaxLength(LedChannelNameLength);
     grid->addWidget(new QLabel(Tr(LedDimmerContext, "Channel name")), 0, 0);
     grid->addWidget(FName, 0, 1, 1, 3);
+    FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return EditedChannel(); });
     const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
-                            std::function<int(const TRGBWChannel&)> get, std::function<void(TRGBWChannel&, int)> set) {
-        auto* bar = new QSlider(Qt::Horizontal);
-        bar->setObjectName(QStringLiteral("slider") + name);
-        bar->setRange(0, maximum);
-        auto* combo = new QComboBox;
-        combo->setObjectName(QStringLiteral("cb") + name);
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(caption), row, 0);
-        grid->addWidget(bar, row, 1);
-        grid->addWidget(combo, row, 2);
-        grid->addWidget(new QLabel(unit), row, 3);
-        FRows.push_back({bar, combo, std::move(get), std::move(set)});
+                            std::function<int(const TLevelChannel&)> get, std::function<void(TLevelChannel&, int)> set) {
+        FRows->Add(caption, unit, QStringLiteral("slider") + name, QStringLiteral("cb") + name, maximum, std::move(get),
+                   std::move(set));
     };
     addRow(Tr(LedDimmerContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), LedHighestLevel,
-           [](const TRGBWChannel& c) { return int(c.MinimumLevel()); },
-           [](TRGBWChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
+           [](const TLevelChannel& c) { return int(c.MinimumLevel()); },
+           [](TLevelChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
     addRow(Tr(LedDimmerContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), LedHighestLevel,
-           [](const TRGBWChannel& c) { return int(c.MaximumLevel()); },
-           [](TRGBWChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
+           [](const TLevelChannel& c) { return int(c.MaximumLevel()); },
+           [](TLevelChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
     addRow(Tr(LedDimmerContext, "Fade time"), Tr(LedDimmerContext, "s"), QStringLiteral("FadeTime"), LedHighestFadeCode,
-           [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeTime(); },
-           [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
+           [](const TLevelChannel& c) { return c.FadeTimeRate().FadeTime(); },
+           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
     addRow(Tr(LedDimmerContext, "Fade rate"), Tr(LedDimmerContext, "steps/s"), QStringLiteral("FadeRate"),
-           LedHighestFadeCode, [](const TRGBWChannel& c) { return c.FadeTimeRate().FadeRate(); },
-           [](TRGBWChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillDaliLevelListFrom0(*FRows[0].Combo);
-    FillDaliLevelListFrom0(*FRows[1].Combo);
+           LedHighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeRate(); },
+           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
+    FillLedLevelList(*FRows->Row(0).Combo);
+    FillLedLevelList(*FRows->Row(1).Combo);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
-    for (std::size_t i = 0; i < FRows.size(); ++i) {
-        // Slider and combo write the edited channel's field and move their partner.
-        const auto apply = [this, i](int index) {
-            const TSettingRow& row = FRows[i];
-            if (TRGBWChannel* channel = EditedChannel())
-                row.Set(*channel, index);
-            SetTrackBarPositionSilently(*row.Bar, index);
-            SetComboIndexSilently(*row.Combo, index);
-        };
-        connect(FRows[i].Bar, &QAbstractSlider::valueChanged, this, apply);
-        connect(FRows[i].Combo, &QComboBox::activated, this, apply);
-    }
     connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
         if (TRGBWChannel* channel = EditedChannel())
             channel->SetCaption(name);
@@ -278,7 +275,8 @@ void TConfigFormQ06_20::rbNormalModeClick()
     const bool dimmers = !rgb && !rgbw;
     // Every change of mode but RGB to RGBW starts the colour channel and the palette afresh.
     const bool reset = wasDimmers != dimmers || (wasRgbw && rgb);
-    if (reset && PaletteEdited(FLed.GetColorPalettes())
+    // Only a colour mode shows the palette: in the four-dimmer mode the module keeps none.
+    if (reset && !wasDimmers && PaletteEdited(FLed.GetColorPalettes())
         && AskWarningYesNo(Tr(LedDimmerContext, "Changing the mode resets the color palette to the factory colors; "
                                                 "your changes to it are lost. Change the mode?"))
                != TModalResult::mrYes) {
@@ -301,20 +299,15 @@ void TConfigFormQ06_20::FillInitialValues()
     if (!channel)
         return;
     SetTextSilently(*FName, channel->GetCaption());
-    for (const TSettingRow& row : FRows) {
-        // A stored byte beyond the list shows as its end; the channel keeps it until the user edits.
-        const int index = std::clamp(row.Get(*channel), 0, row.Bar->maximum());
-        SetTrackBarPositionSilently(*row.Bar, index);
-        SetComboIndexSilently(*row.Combo, index);
-    }
+    FRows->Show(*channel);
 }
 
 void TConfigFormQ06_20::Load()
 {
     (FLed.RGBWEnabled() ? FRgbwMode : FLed.RGBEnabled() ? FRgbMode : FNormalMode)->setChecked(true);
     ShowMode();
-    FillFadeRateList(*FRows[3].Combo);
-    FillFadeTimeList(*FRows[2].Combo);
+    FillFadeRateList(*FRows->Row(3).Combo);
+    FillFadeTimeList(*FRows->Row(2).Combo);
     FillInitialValues();
 }
 

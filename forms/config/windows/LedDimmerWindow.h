@@ -2,11 +2,9 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
-#include <functional>
+#include <memory>
 #include <vector>
 
-class QAbstractSlider;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -16,6 +14,7 @@ namespace Quorix {
 
 class TColorPaletteFrame;
 class TKMQ06_20;
+class TLevelSettingRows;
 class TRGBWChannel;
 
 // The window of the four-channel LED dimmer (KMQ06_20): its mode (four dimmers, an RGB channel and
@@ -27,6 +26,7 @@ class TConfigFormQ06_20 : public TConfigForm
 {
 public:
     TConfigFormQ06_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
+    ~TConfigFormQ06_20() override;
 
 protected:
     bool GetIsValid() override;
@@ -34,14 +34,6 @@ protected:
     void Save() override;
 
 private:
-    // A slider and a combo that always show the same index, and the colour channel field they edit.
-    struct TSettingRow
-    {
-        QAbstractSlider* Bar;
-        QComboBox* Combo;
-        std::function<int(const TRGBWChannel&)> Get;
-        std::function<void(TRGBWChannel&, int)> Set;
-    };
     QWidget* CreateGeneralPage();
     QWidget* CreateRgbPage();
     QWidget* CreateConfigPage();
@@ -61,7 +53,7 @@ private:
     QRadioButton* FRgbwMode;
     std::vector<QLabel*> FPictures;
     QLineEdit* FName;
-    std::vector<TSettingRow> FRows;
+    std::unique_ptr<TLevelSettingRows> FRows;
     TColorPaletteFrame* FPalette;
 };
 

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -89,8 +90,35 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ33, 0x1650},
     {TModuleType::KMQ38, 0x1640},
     {TModuleType::KMQ38, 0x1650},
+    // The edge-lit panels keep their actions and program steps in counted blocks from this build on.
+    {TModuleType::KMQ48, 0x2310},
+    {TModuleType::KMQ49, 0x2310},
+    {TModuleType::KMQ50, 0x2310},
+    {TModuleType::KMQ52, 0x2310},
+    {TModuleType::KMQ48_20, 0x2310},
+    {TModuleType::KMQ49_20, 0x2310},
+    {TModuleType::KMQ50_20, 0x2310},
+    {TModuleType::KMQ61_20, 0x2310},
+    {TModuleType::KMQ30_20, 0x2310},
+    {TModuleType::KMQ31_20, 0x2310},
+    {TModuleType::KMQ32_20, 0x2310},
+    {TModuleType::KMQ51, 0x2310},
+    // The generation-20 OLED panels open from the newer layout (the model reads the screen pages
+    // of their factory image in the older one as an analog-sensor page).
+    {TModuleType::KMQ51_20, 0x2311},
+    {TModuleType::KMQ33_20, 0x2311},
+    // The edge-lit OLED panels: lighting actions during the screensaver, memo pages.
     {TModuleType::KMQ51, 0x1950},
     {TModuleType::KMQ51, 0x2113},
+};
+
+// Models that know where their memory areas lie only from a firmware build on: at build 0 they
+// refuse their own image, so their windows open from the builds of the gates above.
+const TModuleType ModelsWithoutBuildZeroImage[] = {
+    TModuleType::KMQ48,    TModuleType::KMQ49,    TModuleType::KMQ50,    TModuleType::KMQ52,
+    TModuleType::KMQ48_20, TModuleType::KMQ49_20, TModuleType::KMQ50_20, TModuleType::KMQ61_20,
+    TModuleType::KMQ30_20, TModuleType::KMQ31_20, TModuleType::KMQ32_20, TModuleType::KMQ51,
+    TModuleType::KMQ51_20, TModuleType::KMQ33_20,
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
@@ -225,7 +253,11 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
         std::unique_ptr<TModule> probe = TModuleFactory::CreateModule(row.Type);
         if (!probe)
             continue;
-        std::set<int> builds{probe->Build()};
+        std::set<int> builds;
+        if (std::find(std::begin(ModelsWithoutBuildZeroImage), std::end(ModelsWithoutBuildZeroImage), row.Type)
+                == std::end(ModelsWithoutBuildZeroImage)
+            || probe->Build() != 0)
+            builds.insert(probe->Build());
         if (row.FromBuild > 0)
             builds.insert({row.FromBuild - 1, row.FromBuild});
         for (const auto& [type, gate] : WindowBuildGates)
@@ -241,10 +273,6 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             TModule* module = AddModule(row.Type, build);
             ASSERT_NE(module, nullptr);
             ASSERT_TRUE(CanConfigureModule(*module));
-            // A probe build whose blank image the model cannot read (the edge-lit OLED panels at
-            // build 0) opens no window but says why, as AModuleWhoseImageWasRefused... shows.
-            if (module->ImageRefused())
-                continue;
             const TRawMemory before = module->Memory().ReadArray(0, module->Memory().Size());
             bool rendered = false;
             SetDialogAnswerer([&](QDialog& dialog) {

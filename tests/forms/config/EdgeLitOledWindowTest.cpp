@@ -82,6 +82,7 @@ TEST_F(EdgeLitOledWindowTest, TheGlassPanelHasABacklightAndTheEdgeLitPanelsEdgeL
         auto window = Open<TConfigFormQ51>(panel);
         SaveTabs(*window, QStringLiteral("EdgeLitOled_%1").arg(int(c.Type)));
         EXPECT_EQ(VisibleTabs(*window, "pctrlTouchPanel").contains("Backlight"), c.Glass);
+        EXPECT_EQ(VisibleTabs(*window, "pctrlConfiguration").contains("Edge lighting"), !c.Glass);
         EXPECT_EQ(!Find<QWidget>(*window, "grpScreensaverLights").isHidden(), !c.Glass);
         EXPECT_EQ(Find<QLabel>(*window, "lblNavigation").text(),
                   c.Glass ? "Top and bottom buttons" : "Bottom left and bottom right buttons");
