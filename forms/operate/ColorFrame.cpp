@@ -1,17 +1,13 @@
 #include "forms/operate/ColorFrame.h"
 
-#include "forms/config/pages/ColorSwatch.h"
-
 #include "Quorix/Core/Installation/ChannelCommands.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -21,118 +17,13 @@
 
 #include <algorithm>
 
+
 namespace Quorix {
 
-namespace {
-int ComponentOf(uint32_t color, int component)
-{
-    return int((color >> (8 * component)) & 0xFF);
-}
-
-uint32_t WithComponent(uint32_t color, int component, int value)
-{
-    const uint32_t mask = 0xFFu << (8 * component);
-    return (color & ~mask) | (uint32_t(value) << (8 * component));
-}
-
-QColor ToQColor(uint32_t color)
-{
-    return QColor(ComponentOf(color, 0), ComponentOf(color, 1), ComponentOf(color, 2));
-}
-
-constexpr int MarkHeight = 10;
-constexpr int MarkHalfWidth = 5;
-} // namespace
-
-uint32_t ParseHexColor(const QString& text)
-{
-    QString word = text.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-    if (word.endsWith(QLatin1Char('H'), Qt::CaseInsensitive))
-        word.chop(1);
-    bool ok = false;
-    const uint32_t number = word.isEmpty() ? 0 : word.toUInt(&ok, 16);
-    if (!ok)
-        return 0;
-    const int blue = int(number & 0xFF);
-    const int green = int((number >> 8) & 0xFF);
-    const int red = int((number >> 16) & 0xFF);
-    return ColorWord(red, green, blue);
-}
-
-QString HexColorText(uint32_t color)
-{
-    return QStringLiteral("%1%2%3")
-        .arg(ComponentOf(color, 0), 2, 16, QLatin1Char('0'))
-        .arg(ComponentOf(color, 1), 2, 16, QLatin1Char('0'))
-        .arg(ComponentOf(color, 2), 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-int BarComponent(int x, int width)
-{
-    if (width <= 0)
-        return 0;
-    const int clamped = std::clamp(x, 0, width);
-    return int(Round(double(clamped) / width * 255));
-}
 
 uint8_t WhiteByte(int percentage)
 {
     return uint8_t(Round(percentage / 100.0 * 127));
-}
-
-TColorBar::TColorBar(QWidget* parent, int component) : QWidget(parent), FComponent(component)
-{
-    setFixedSize(BarWidth + 2 * MarkHalfWidth, BarHeight + MarkHeight);
-    setCursor(Qt::CrossCursor);
-}
-
-void TColorBar::SetColor(uint32_t color)
-{
-    FColor = color;
-    update();
-}
-
-void TColorBar::paintEvent(QPaintEvent*)
-{
-    QImage bar(BarWidth, 1, QImage::Format_RGB32);
-    for (int x = 0; x < BarWidth; ++x)
-        bar.setPixelColor(x, 0, ToQColor(WithComponent(FColor, FComponent, BarComponent(x, BarWidth))));
-    QPainter painter(this);
-    painter.drawImage(QRect(MarkHalfWidth, 0, BarWidth, BarHeight), bar);
-    // The mark: a small triangle pointing up at the chosen value.
-    const int x = MarkHalfWidth + int(Round(ComponentOf(FColor, FComponent) / 255.0 * BarWidth));
-    const QPoint mark[] = {{x, BarHeight + 1},
-                           {x - MarkHalfWidth, BarHeight + MarkHeight - 1},
-                           {x + MarkHalfWidth, BarHeight + MarkHeight - 1}};
-    painter.setBrush(palette().color(QPalette::WindowText));
-    painter.setPen(Qt::NoPen);
-    painter.drawPolygon(mark, 3);
-}
-
-void TColorBar::mousePressEvent(QMouseEvent*)
-{
-    FLocked = true;
-}
-
-void TColorBar::mouseMoveEvent(QMouseEvent* event)
-{
-    if (FLocked)
-        Pick(event->position().toPoint().x() - MarkHalfWidth);
-}
-
-void TColorBar::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!FLocked)
-        return;
-    FLocked = false;
-    Pick(event->position().toPoint().x() - MarkHalfWidth);
-}
-
-void TColorBar::Pick(int x)
-{
-    if (OnPick)
-        OnPick(BarComponent(x, BarWidth));
 }
 
 TColorPreview::TColorPreview(QWidget* parent) : QWidget(parent)
@@ -149,7 +40,7 @@ void TColorPreview::SetColor(uint32_t color)
 void TColorPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintColorSwatch(painter, rect(), ToQColor(FColor));
+    PaintColorSwatch(painter, rect(), ColorOf(FColor));
 }
 
 TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
@@ -235,7 +126,7 @@ void TRGBOperationDialog::ShowColor(bool setNumbers, bool setHex)
     if (setNumbers) {
         for (int c = 0; c < 3; ++c) {
             const QSignalBlocker blocker(FNumbers[c]);
-            FNumbers[c]->setValue(ComponentOf(FColor, c));
+            FNumbers[c]->setValue(ColorComponent(FColor, c));
         }
     }
     if (setHex) {

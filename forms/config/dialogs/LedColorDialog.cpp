@@ -1,7 +1,7 @@
 #include "forms/config/dialogs/LedColorDialog.h"
 
+#include "forms/common/ColorPicking.h"
 #include "forms/config/pages/ColorSwatch.h"
-#include "forms/operate/ColorFrame.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Installation/ChannelCommands.h"
@@ -28,11 +28,6 @@ namespace {
 
 const char* const LedColorContext = "LedColorDialog";
 constexpr int LedColorNameLength = 16;
-
-int LedColorComponent(uint32_t color, int component)
-{
-    return int((color >> (8 * component)) & 0xFF);
-}
 
 QString LedColorPercent(int position)
 {
@@ -210,14 +205,14 @@ void TLedColorDialog::ShowColor(bool setNumbers, bool setHex)
     if (setNumbers) {
         for (int c = 0; c < 3; ++c) {
             const QSignalBlocker quiet(FNumbers[c]);
-            FNumbers[c]->setValue(LedColorComponent(FColor, c));
+            FNumbers[c]->setValue(ColorComponent(FColor, c));
         }
     }
     if (setHex)
         FHex->setText(HexColorText(FColor));
     for (TColorBar* bar : FBars)
         bar->SetColor(FColor);
-    FColorBox->SetColor(QColor(LedColorComponent(FColor, 0), LedColorComponent(FColor, 1), LedColorComponent(FColor, 2)));
+    FColorBox->SetColor(ColorOf(FColor));
 }
 
 void TLedColorDialog::Preview()

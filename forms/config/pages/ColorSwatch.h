@@ -1,17 +1,13 @@
 #pragma once
 
+#include "forms/common/ColorPicking.h"
+
 #include <QColor>
 #include <QFrame>
 
-class QPainter;
-class QRect;
-
 // How the colour pages show one colour: the colour framed black, pure black as a checkerboard of
-// single black and white pixels so that it stands out from "nothing".
+// single black and white pixels so that it stands out from "nothing" (PaintColorSwatch).
 namespace Quorix {
-
-// Fills rect with color (the checkerboard for black) and frames it with a black line inside rect.
-void PaintColorSwatch(QPainter& painter, const QRect& rect, const QColor& color);
 
 // A box that shows one colour as a swatch.
 class TColorSwatch : public QFrame

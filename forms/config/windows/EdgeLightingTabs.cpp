@@ -2,6 +2,7 @@
 
 #include "forms/common/Named.h"
 #include "forms/config/pages/ColorPalettePage.h"
+#include "forms/config/pages/ColorTimerPage.h"
 #include "forms/config/pages/LedEdgeColorPages.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 
@@ -9,14 +10,10 @@
 #include "Quorix/Translate.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace Quorix {
 
@@ -28,27 +25,6 @@ const char* const EdgeLightingContext = "ConfigFrmEL";
 QString EdgeLightingText(const char* text)
 {
     return Tr(EdgeLightingContext, text);
-}
-
-QWidget* EdgeLightingColorTimerRow(std::array<QSpinBox*, 3>& fields)
-{
-    const struct
-    {
-        const char* Name;
-        int Maximum;
-        const char* Unit;
-    } parts[] = {{"seColorTimerHours", 23, "h"}, {"seColorTimerMinutes", 59, "min."}, {"seColorTimerSeconds", 59, "sec."}};
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i] = Named(new QSpinBox, parts[i].Name);
-        fields[i]->setRange(0, parts[i].Maximum);
-        layout->addWidget(fields[i]);
-        layout->addWidget(new QLabel(EdgeLightingText(parts[i].Unit)));
-    }
-    layout->addStretch(1);
-    return row;
 }
 
 QWidget* EdgeLightingPrioritiesTab()
@@ -80,7 +56,7 @@ QWidget* EdgeLightingPrioritiesTab()
 
 TEdgeLightingTabs::TEdgeLightingTabs(TEdgeLit& panel)
     : Tabs(Named(new QTabWidget, "pctrlEdgeLighting")), Palette(new TColorPaletteFrame),
-      FeedbackColors(new TLedFeedbackColorFrame), PreferencesTab(Named(new QWidget, "tsEdgePreferences")), FPanel(panel)
+      FeedbackColors(new TLedFeedbackColorFrame), ColorTimer(new TColorTimerPage), FPanel(panel)
 {
     Palette->SetModule(panel);
     Palette->OnColorChanged = [this] {
@@ -91,14 +67,7 @@ TEdgeLightingTabs::TEdgeLightingTabs(TEdgeLit& panel)
     Tabs->addTab(Palette, EdgeLightingText("Color palette"));
     AddAmbientPage(panel.GetAmbientLightingParams(), EdgeLightingText("Ambient colors"), "TLedAmbientColorFrame");
     Tabs->addTab(FeedbackColors, EdgeLightingText("Feedback colors"));
-
-    auto* preferences = new QVBoxLayout(PreferencesTab);
-    preferences->addWidget(EdgeLightingColorTimerRow(FColorTimer));
-    preferences->addWidget(
-        WrappedLabel(EdgeLightingText("This is the duration for the timer of \"set color\" actions on this module "
-                                      "(eg. 1704, 1804, 1809, etc.)")));
-    preferences->addStretch(1);
-    Tabs->addTab(PreferencesTab, EdgeLightingText("Preferences"));
+    Tabs->addTab(ColorTimer, EdgeLightingText("Preferences"));
     Tabs->addTab(EdgeLightingPrioritiesTab(), EdgeLightingText("?"));
 }
 
@@ -115,30 +84,8 @@ TLedAmbientColorFrame* TEdgeLightingTabs::AddAmbientPage(TColorEdgeOption& optio
 std::vector<TConfigPart*> TEdgeLightingTabs::Parts() const
 {
     std::vector<TConfigPart*> parts(FAmbient.begin(), FAmbient.end());
-    parts.push_back(FeedbackColors);
+    parts.insert(parts.end(), {FeedbackColors, ColorTimer});
     return parts;
-}
-
-uint32_t TEdgeLightingTabs::ShownColorTime() const
-{
-    return uint32_t(3600 * FColorTimer[0]->value() + 60 * FColorTimer[1]->value() + FColorTimer[2]->value());
-}
-
-void TEdgeLightingTabs::Load()
-{
-    const uint32_t seconds = std::min(FPanel.ColorTime(), ColorTimerMaximum);
-    const uint32_t hours = seconds / 3600;
-    const uint32_t minutes = (seconds - 3600 * hours) / 60;
-    FColorTimer[0]->setValue(int(hours));
-    FColorTimer[1]->setValue(int(minutes));
-    FColorTimer[2]->setValue(int(seconds - 3600 * hours - 60 * minutes));
-    FLoadedColorTime = ShownColorTime();
-}
-
-void TEdgeLightingTabs::Save()
-{
-    if (ShownColorTime() != FLoadedColorTime)
-        FPanel.SetColorTime(ShownColorTime());
 }
 
 } // namespace Quorix

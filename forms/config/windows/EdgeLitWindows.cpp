@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace Quorix {
@@ -139,15 +140,11 @@ TConfigFormEL::~TConfigFormEL() = default;
 
 void TConfigFormEL::Load()
 {
-    if (FEdgeLighting)
-        FEdgeLighting->Load();
     FKeyBeep->setChecked(FPanel.KeyBeep());
 }
 
 void TConfigFormEL::Save()
 {
-    if (FEdgeLighting)
-        FEdgeLighting->Save();
     FPanel.SetKeyBeep(FKeyBeep->isChecked());
 }
 
@@ -229,13 +226,11 @@ QTabWidget* TConfigFormQ52::MakePirTabs(const TApplicationSettings& settings)
 
 void TConfigFormQ52::Load()
 {
-    FEdgeLighting->Load();
     FKeyBeep->setChecked(FPanel.KeyBeep());
 }
 
 void TConfigFormQ52::Save()
 {
-    FEdgeLighting->Save();
     FPanel.SetKeyBeep(FKeyBeep->isChecked());
 }
 

@@ -248,6 +248,11 @@ TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
 
 TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheImage)
 {
+    // A message (a refused image, a page that could not be set up) fails the type instead of waiting.
+    SetMessageBoxAnswerer([](QMessageBox& box) {
+        ADD_FAILURE() << box.text().toStdString();
+        return QMessageBox::Ok;
+    });
     int opened = 0;
     for (const TConfigWindowRow& row : ConfigWindowTable()) {
         std::unique_ptr<TModule> probe = TModuleFactory::CreateModule(row.Type);

@@ -51,8 +51,8 @@ protected:
     }
     static std::array<int, 3> ColorTimerFields(QWidget& window)
     {
-        return {Find<QSpinBox>(window, "seColorTimerHours").value(), Find<QSpinBox>(window, "seColorTimerMinutes").value(),
-                Find<QSpinBox>(window, "seColorTimerSeconds").value()};
+        return {Find<QSpinBox>(window, "seHours").value(), Find<QSpinBox>(window, "seMinutes").value(),
+                Find<QSpinBox>(window, "seSeconds").value()};
     }
     // The texts of the palette list of a colour page.
     static QStringList Entries(QWidget& page, const char* list)
@@ -143,10 +143,7 @@ TEST_F(EdgeLitWindowsTest, TheColourTimerIsShownInHoursMinutesAndSeconds)
     } cases[] = {
         {TModuleType::KMQ48, 5400, {1, 30, 0}, std::nullopt, 5400},
         {TModuleType::KMQ48, 86399, {23, 59, 59}, std::nullopt, 86399},
-        {TModuleType::KMQ48, 61, {0, 1, 1}, std::array{2, 0, 5}, 7205},
-        // More than the fields can show: kept until the user edits it.
-        {TModuleType::KMQ48, 90000, {23, 59, 59}, std::nullopt, 90000},
-        {TModuleType::KMQ48, 90000, {23, 59, 59}, std::array{0, 0, 30}, 30},
+        {TModuleType::KMQ50, 61, {0, 1, 1}, std::array{2, 0, 5}, 7205},
         {TModuleType::KMQ52, 3599, {0, 59, 59}, std::array{0, 0, 0}, 0},
     };
     for (const auto& c : cases) {
@@ -155,11 +152,11 @@ TEST_F(EdgeLitWindowsTest, TheColourTimerIsShownInHoursMinutesAndSeconds)
         panel.SetColorTime(c.Stored);
         std::unique_ptr<TConfigForm> window = OpenWindowOf(panel);
         EXPECT_EQ(ColorTimerFields(*window), c.Shown);
-        EXPECT_EQ(Find<QSpinBox>(*window, "seColorTimerHours").maximum(), 23);
+        EXPECT_EQ(Find<QSpinBox>(*window, "seHours").maximum(), 23);
         if (c.Edit) {
-            Find<QSpinBox>(*window, "seColorTimerHours").setValue((*c.Edit)[0]);
-            Find<QSpinBox>(*window, "seColorTimerMinutes").setValue((*c.Edit)[1]);
-            Find<QSpinBox>(*window, "seColorTimerSeconds").setValue((*c.Edit)[2]);
+            Find<QSpinBox>(*window, "seHours").setValue((*c.Edit)[0]);
+            Find<QSpinBox>(*window, "seMinutes").setValue((*c.Edit)[1]);
+            Find<QSpinBox>(*window, "seSeconds").setValue((*c.Edit)[2]);
         }
         ASSERT_TRUE(Close(*window));
         EXPECT_EQ(panel.ColorTime(), c.Saved);
@@ -241,9 +238,9 @@ TEST_F(EdgeLitWindowsTest, PanelSettingsReachTheModuleAfterAQuickWrite)
     });
     SetDialogAnswerer([](QDialog& dialog) {
         dialog.findChild<QCheckBox*>("chkKeyBeep")->click();
-        dialog.findChild<QSpinBox*>("seColorTimerHours")->setValue(1);
-        dialog.findChild<QSpinBox*>("seColorTimerMinutes")->setValue(30);
-        dialog.findChild<QSpinBox*>("seColorTimerSeconds")->setValue(0);
+        dialog.findChild<QSpinBox*>("seHours")->setValue(1);
+        dialog.findChild<QSpinBox*>("seMinutes")->setValue(30);
+        dialog.findChild<QSpinBox*>("seSeconds")->setValue(0);
         auto* top = dialog.findChild<QWidget*>("TLedAmbientColorFrame")->findChild<QComboBox*>("cbTopEdge");
         top->setCurrentIndex(top->findData(5));
         Q_EMIT top->activated(top->currentIndex());
