@@ -118,16 +118,4 @@ TConfigFormQ51::TConfigFormQ51(QWidget* owner, TModule& module, const TApplicati
 
 TConfigFormQ51::~TConfigFormQ51() = default;
 
-void TConfigFormQ51::Load()
-{
-    if (FEdgeLighting)
-        FEdgeLighting->Load();
-}
-
-void TConfigFormQ51::Save()
-{
-    if (FEdgeLighting)
-        FEdgeLighting->Save();
-}
-
 } // namespace Quorix

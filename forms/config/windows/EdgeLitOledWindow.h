@@ -21,11 +21,6 @@ public:
     TConfigFormQ51(QWidget* owner, TModule& module, const TApplicationSettings& settings);
     ~TConfigFormQ51() override;
 
-protected:
-    // The colour timer.
-    void Load() override;
-    void Save() override;
-
 private:
     TEdgeLitOledPagesFrame* FPages;
     TEdgeLitOledScreensaverFrame* FScreensaver;
