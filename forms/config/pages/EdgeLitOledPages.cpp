@@ -121,9 +121,11 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     }
     if (glass) {
         module->addWidget(FPreview, 0, 0, 1, 2);
+        // Clockwise from the top left, as the panel numbers its buttons.
+        const int columns[ButtonsPerPage] = {0, 1, 1, 0};
         for (int i = 0; i < ButtonsPerPage; ++i) {
             FPictureLabels[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-            module->addWidget(FPictureLabels[std::size_t(i)], 1 + i / 2, i % 2, Qt::AlignCenter);
+            module->addWidget(FPictureLabels[std::size_t(i)], 1 + i / 2, columns[i], Qt::AlignCenter);
         }
     } else {
         module->addWidget(FPreview, 0, 1, 2, 1);
