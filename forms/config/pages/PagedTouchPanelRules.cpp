@@ -5,7 +5,9 @@
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/ModuleChecks.h"
 
+#include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Models/ScreenPages.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
