@@ -8,6 +8,7 @@
 #include "forms/config/windows/DaliWindow.h"
 #include "forms/config/windows/DimmerWindows.h"
 #include "forms/config/windows/DisplayButtonWindow.h"
+#include "forms/config/windows/EdgeLitOledWindow.h"
 #include "forms/config/windows/EdgeLitWindows.h"
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 #include "forms/config/windows/GlassPanelWindow.h"
@@ -188,7 +189,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ45", NotBuiltYet},
     {"TConfigFormQ46", &Make<TConfigFormQ46>},
     {"TConfigFormQ47", &Make<TConfigFormQ47>},
-    {"TConfigFormQ51", NotBuiltYet},
+    {"TConfigFormQ51", &Make<TConfigFormQ51>},
     {"TConfigFormQ52", &Make<TConfigFormQ52>},
     {"TConfigFormQ54", &Make<TConfigFormQ54>},
     {"TConfigFormQ58_20", &Make<TConfigFormQ58_20>},

@@ -1,25 +1,21 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
-#include "forms/common/FileDialogs.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
-#include "Quorix/Exception.h"
 #include "Quorix/Interfaces/Capabilities.h"
-#include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -82,17 +78,6 @@ QToolButton* OledPictureButton(QStyle::StandardPixmap icon, const char* hint, co
     button->setIcon(owner->style()->standardIcon(icon));
     button->setToolTip(OledText(hint));
     return button;
-}
-
-TFileDialogRequest OledBitmapRequest(bool save, const QString& folder)
-{
-    TFileDialogRequest request;
-    request.Save = save;
-    request.Title = save ? OledText("Save Bitmap") : OledText("Open bitmap");
-    request.Filter = OledText("Bitmap files (*.bmp)");
-    request.DefaultSuffix = QStringLiteral("bmp");
-    request.Folder = folder;
-    return request;
 }
 
 } // namespace
@@ -322,17 +307,7 @@ QString TOledTouchPanelFrame::ButtonText(int i) const
 
 void TOledTouchPanelFrame::ShowResponseTime(int i, bool withDisabled)
 {
-    TChannel& button = Button(i);
-    QComboBox& combo = *FResponseTimes[std::size_t(i)];
-    FillResponseTimes(button, combo, withDisabled);
-    const int code = ResponseTimeCode(button);
-    SelectResponseTime(button, combo, code);
-    if (combo.currentIndex() >= 0)
-        return;
-    const QSignalBlocker quiet(&combo);
-    const QString text = ResponseTimeText(TResponseTime(code));
-    combo.addItem(text.isEmpty() ? QString::number(code) : text, code);
-    combo.setCurrentIndex(combo.count() - 1);
+    ShowButtonResponseTime(Button(i), *FResponseTimes[std::size_t(i)], withDisabled);
 }
 
 void TOledTouchPanelFrame::ShowPage()
@@ -359,17 +334,8 @@ void TOledTouchPanelFrame::ShowPage()
 
 void TOledTouchPanelFrame::StorePage()
 {
-    for (int i = 0; i < ButtonsPerPage; ++i) {
-        TChannel& button = Button(i);
-        QComboBox& combo = *FResponseTimes[std::size_t(i)];
-        if (combo.currentIndex() >= 0 && combo.currentData().toInt() != ResponseTimeCode(button))
-            SetResponseTimeCode(button, combo.currentData().toInt());
-        if (FNames[std::size_t(i)]->text() != button.GetCaption())
-            button.SetCaption(FNames[std::size_t(i)]->text());
-        auto& backlight = dynamic_cast<IButtonBacklight&>(button);
-        if ((backlight.GetBacklight() != 0) != FBacklights[std::size_t(i)]->isChecked())
-            backlight.SetBacklight(FBacklights[std::size_t(i)]->isChecked() ? 1 : 0);
-    }
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        StoreButton(Button(i), *FNames[std::size_t(i)], *FResponseTimes[std::size_t(i)], FBacklights[std::size_t(i)]);
     FPanel->Pages(FPage).SetVisible(FVisible->isChecked());
 }
 
@@ -388,12 +354,7 @@ void TOledTouchPanelFrame::JumpToPage(int page)
 
 void TOledTouchPanelFrame::ShowPreview()
 {
-    const QImage& bitmap = FPanel->PagePicture(FPage).Bitmap();
-    if (bitmap.isNull()) {
-        FPreview->clear();
-        return;
-    }
-    FPreview->setPixmap(QPixmap::fromImage(bitmap.scaled(bitmap.size() * OledPreviewZoom)));
+    ShowPagePreview(*FPreview, FPanel->PagePicture(FPage).Bitmap(), OledPreviewZoom);
 }
 
 void TOledTouchPanelFrame::Load()
@@ -449,7 +410,7 @@ void TOledTouchPanelFrame::SetAllBacklights(bool on)
 
 void TOledTouchPanelFrame::BrowseBitmap()
 {
-    const QString fileName = AskFileName(this, OledBitmapRequest(false, FProjectFolder));
+    const QString fileName = AskPageBitmapFile(this, false, FProjectFolder);
     if (fileName.isEmpty())
         return;
     const TPictureFile file = ReadPagePictureFile(fileName);
@@ -467,18 +428,9 @@ void TOledTouchPanelFrame::PictureLoaded(bool loaded, const QString& error)
 
 void TOledTouchPanelFrame::SaveBitmap()
 {
-    const QString fileName = AskFileName(this, OledBitmapRequest(true, FProjectFolder));
-    if (fileName.isEmpty())
-        return;
-    QByteArray bitmap;
-    QBuffer buffer(&bitmap);
-    buffer.open(QIODevice::WriteOnly);
-    FPanel->PagePicture(FPage).Bitmap().save(&buffer, "BMP");
-    try {
-        SaveWholeFile(fileName, bitmap);
-    } catch (const Exception& e) {
-        Quorix::ShowError(e.Message());
-    }
+    const QString fileName = AskPageBitmapFile(this, true, FProjectFolder);
+    if (!fileName.isEmpty())
+        SavePageBitmap(FPanel->PagePicture(FPage).Bitmap(), fileName);
 }
 
 void TOledTouchPanelFrame::EditBitmap()

@@ -1,15 +1,13 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
+#include "forms/config/pages/PagedTouchPanelRules.h"
 #include "forms/config/pages/PanelThermostatPages.h"
-#include "forms/config/pages/PushButtonRules.h"
 
 #include "app/QxApp/Choices.h"
-#include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/ScreenPages.h"
-#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
@@ -30,7 +28,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace Quorix {
@@ -38,7 +35,6 @@ namespace Quorix {
 namespace {
 
 const char* const OledV2Context = "ConfigFrmOLED_V2";
-constexpr uint8_t OledUnassignedSlot = 255;
 
 QString OledV2Text(const char* text)
 {
@@ -63,10 +59,7 @@ TOledTouchPanelFrameV2::TOledTouchPanelFrameV2(const QString& projectFolder)
     FShowMemo->setObjectName(QStringLiteral("chkShowMemo"));
     FMemoHint->setObjectName(QStringLiteral("imgShowMemo"));
     FMemoHint->setPixmap(OledHintImage(*this, QStyle::SP_MessageBoxInformation));
-    FMemoHint->setToolTip(OledV2Text(
-        "The memo text will always be shown in the screensaver.\r\nWhen this option is selected, the memo text will "
-        "also be shown in the middle of the page when the page is active (ie. not in screensaver).\r\nThis could be "
-        "useful with Sonos control where the memo text is the song title."));
+    FMemoHint->setToolTip(MemoTextHint());
     auto* memoRow = new QHBoxLayout;
     memoRow->addWidget(FShowMemo);
     memoRow->addWidget(FMemoHint);
@@ -165,40 +158,15 @@ void TOledTouchPanelFrameV2::UpdateWakeUp()
 
 bool TOledTouchPanelFrameV2::SlotAssigned(int page) const
 {
-    return Panel().Addresses().Address(page / 2) != OledUnassignedSlot;
+    return PagePairAssigned(Panel(), page);
 }
 
 void TOledTouchPanelFrameV2::ShowPage()
 {
     TOledTouchPanelFrame::ShowPage();
     TModule& module = Panel();
-    for (int i = 0; i < ButtonsPerPage; ++i) {
-        TChannel& button = Button(i);
-        QComboBox& combo = *FResponseTimes[std::size_t(i)];
-        QLabel& lock = *FLocks[std::size_t(i)];
-        const bool covered = IsCoveredByOtherButton(module, button);
-        ShowResponseTime(i, !covered);
-        QString hint;
-        bool locked = false;
-        if (covered) {
-            hint = OledV2Text("This button is used in a dual or multi button mode of another channel, therefore its "
-                              "reaction time cannot be set to disabled.");
-        } else if (IsDualButton(button)) {
-            hint = OledV2Text("This button is configured with dual mode, therefore its reaction time cannot be "
-                              "changed. Please set it to single mode first.");
-            locked = true;
-        } else if (IsMultiButton(button)) {
-            hint = OledV2Text("This button is configured with multi mode, therefore its reaction time cannot be "
-                              "changed. Please set it to single mode first.");
-            locked = true;
-        }
-        combo.setEnabled(!locked);
-        lock.setToolTip(hint);
-        if (hint.isEmpty())
-            lock.clear();
-        else
-            lock.setPixmap(OledHintImage(*this, covered ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning));
-    }
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        ShowModeLockedResponseTime(module, Button(i), *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)]);
     FShowMemo->setChecked(Panel().Pages(CurrentPage()).ShowMemo());
 }
 
@@ -210,9 +178,7 @@ void TOledTouchPanelFrameV2::StorePage()
 
 void TOledTouchPanelFrameV2::ResponseTimeChanged(int i)
 {
-    QComboBox& combo = *FResponseTimes[std::size_t(i)];
-    if (combo.currentData().toInt() != int(TResponseTime::rt65ms) && IsDualOrMultiButton(Button(i)))
-        SelectChoice(combo, int(TResponseTime::rt65ms));
+    KeepImmediateInButtonMode(Button(i), *FResponseTimes[std::size_t(i)]);
 }
 
 void TOledTouchPanelFrameV2::PictureLoaded(bool loaded, const QString&)
@@ -234,10 +200,7 @@ void TOledTouchPanelFrameV2::UpdateActions()
     const bool assigned = SlotAssigned(page);
     FVisible->setEnabled(assigned);
     FUnassigned->setVisible(!assigned);
-    const int k = page / 2 + 1;
-    FUnassigned->setText(
-        Format(OledV2Text("The address of page %s is unassigned, you cannot make changes until it is assigned"),
-               {QStringLiteral("%1-%2").arg(2 * k - 1).arg(2 * k)}));
+    FUnassigned->setText(UnassignedPagePairText(page));
     UpdateWakeUp();
 }
 
@@ -256,10 +219,7 @@ void TOledTouchPanelFrameV2::BuildSwapMenu()
 
 void TOledTouchPanelFrameV2::SwapWith(int target)
 {
-    if (AskWarningYesNo(OledV2Text("Swapping pages will swap the bitmaps, channel names and actions of these channels, "
-                                   "but will reset other configuration to their default values (e.g. button mode, "
-                                   "feedback mode, program steps, ...).\r\n\r\nDo you wish to continue?")) !=
-        TModalResult::mrYes)
+    if (!ConfirmPageSwap())
         return;
     StorePage();
     const int page = CurrentPage();
@@ -271,32 +231,14 @@ void TOledTouchPanelFrameV2::SwapWith(int target)
 
 std::vector<int> TOledTouchPanelFrameV2::AvailablePages() const
 {
-    std::vector<int> pages;
-    for (const TScreenPage page : TScreenPageHelperModule::GetAvailablePages(Panel(), true)) {
-        const int p = int(page);
-        const bool buttonPage = p >= int(TScreenPage::spButtonPage1) && p <= int(TScreenPage::spButtonPage8);
-        if (!buttonPage || Panel().Pages(p - int(TScreenPage::spButtonPage1)).Visible())
-            pages.push_back(p);
-    }
-    return pages;
+    return ShownScreenPages(Panel(), [this](int page) { return Panel().Pages(page).Visible(); });
 }
 
 int TOledTouchPanelFrameV2::FillScreenPages(int page)
 {
-    const std::vector<int> pages = AvailablePages();
-    if (page >= 0 && std::find(pages.begin(), pages.end(), page) == pages.end()) {
-        ShowWarning(Format(OledV2Text("Your screensaver page \"%s\" has been reset to default (%s) since it is no "
-                                      "longer available"),
-                           {TScreenPageHelper::GetPageName(TScreenPage(page)),
-                            TScreenPageHelper::GetPageName(TScreenPage::spCurrentPage)}));
-        page = int(TScreenPage::spCurrentPage);
-    }
-    std::vector<TChoice> choices;
-    for (const int p : pages)
-        choices.push_back({TScreenPageHelperModule::GetPageName(&Panel(), TScreenPage(p)), p});
-    FillChoices(*FScreensaverPage, choices);
-    SelectChoice(*FScreensaverPage, page);
-    return page;
+    return FillScreenPageList(*FScreensaverPage, Panel(), AvailablePages(), page,
+                              OledV2Text("Your screensaver page \"%s\" has been reset to default (%s) since it is "
+                                         "no longer available"));
 }
 
 void TOledTouchPanelFrameV2::RefreshScreenPages()

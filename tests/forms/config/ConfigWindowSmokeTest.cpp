@@ -102,6 +102,14 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ30_20, 0x2310},
     {TModuleType::KMQ31_20, 0x2310},
     {TModuleType::KMQ32_20, 0x2310},
+    {TModuleType::KMQ51, 0x2310},
+    // The generation-20 OLED panels open from the newer layout (the model reads the screen pages
+    // of their factory image in the older one as an analog-sensor page).
+    {TModuleType::KMQ51_20, 0x2311},
+    {TModuleType::KMQ33_20, 0x2311},
+    // The edge-lit OLED panels: lighting actions during the screensaver, memo pages.
+    {TModuleType::KMQ51, 0x1950},
+    {TModuleType::KMQ51, 0x2113},
 };
 
 // Models that know where their memory areas lie only from a firmware build on: at build 0 they
@@ -109,7 +117,8 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
 const TModuleType ModelsWithoutBuildZeroImage[] = {
     TModuleType::KMQ48,    TModuleType::KMQ49,    TModuleType::KMQ50,    TModuleType::KMQ52,
     TModuleType::KMQ48_20, TModuleType::KMQ49_20, TModuleType::KMQ50_20, TModuleType::KMQ61_20,
-    TModuleType::KMQ30_20, TModuleType::KMQ31_20, TModuleType::KMQ32_20,
+    TModuleType::KMQ30_20, TModuleType::KMQ31_20, TModuleType::KMQ32_20, TModuleType::KMQ51,
+    TModuleType::KMQ51_20, TModuleType::KMQ33_20,
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.

@@ -1,0 +1,433 @@
+#include "forms/config/pages/EdgeLitOledPages.h"
+
+#include "forms/common/Named.h"
+#include "forms/config/dialogs/EdgeLitPictureDrawing.h"
+#include "forms/config/dialogs/EdgeLitPictureEditor.h"
+#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/pages/PagedTouchPanelRules.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Core/Models/EdgeLitOled.h"
+#include "Quorix/Format.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/RLEncoder.h"
+#include "Quorix/Translate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace Quorix {
+
+namespace {
+
+const char* const EdgeLitOledPagesContext = "ConfigFrmQ51";
+constexpr int EdgeLitOledPreviewZoom = 2;
+
+QString EdgeLitOledPagesText(const char* text)
+{
+    return Tr(EdgeLitOledPagesContext, text);
+}
+
+QToolButton* EdgeLitOledPictureButton(QWidget& owner, QStyle::StandardPixmap icon, const char* caption,
+                                      const char* name)
+{
+    auto* button = Named(new QToolButton, name);
+    button->setIcon(owner.style()->standardIcon(icon));
+    button->setText(EdgeLitOledPagesText(caption));
+    button->setToolTip(button->text());
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+TEdgeLitBitmapFile ReadEdgeLitBitmapFile(const QString& fileName)
+{
+    QImageReader reader(fileName);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {QImage(), Format(EdgeLitOledPagesText("Could not load bitmap %s!"), {fileName}), QString()};
+    if (image.width() != OledPictureSize || image.height() != OledPictureSize)
+        return {QImage(), EdgeLitOledPagesText("Bitmap size should be 128x128!"), QString()};
+    QString warning;
+    if (image.depth() != 1)
+        warning = EdgeLitOledPagesText("The chosen bitmap is not in 1bit per pixel format, please check if the "
+                                       "image is still displayed correctly.");
+    return {image, QString(), warning};
+}
+
+QString StoreEdgeLitBitmap(const QImage& bitmap, TEdgeLitOledPicture& picture)
+{
+    // The lines stay; only the bitmap and its stored bytes change.
+    TEdgeLitOledPicture source;
+    CopyEdgeLitLines(picture, source);
+    source.Bitmap() = bitmap;
+    const TEncodedData encoded = TRLEncoder(bitmap).Encode();
+    return StoreEdgeLitPicture(source, encoded, picture);
+}
+
+TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, bool glass)
+    : FProjectFolder(projectFolder), FGlass(glass),
+      FPrevious(CreateNamedAction(this, EdgeLitOledPagesText("&Previous"), "actPreviousPage")),
+      FNext(CreateNamedAction(this, EdgeLitOledPagesText("&Next"), "actNextPage")),
+      FPageCounter(Named(new QLabel, "lblPageCounter")), FPreview(Named(new QLabel, "imgPreview")),
+      FVisible(Named(new QCheckBox(EdgeLitOledPagesText("Page is visible")), "chkPageVisible")),
+      FShowMemo(Named(new QCheckBox(EdgeLitOledPagesText("Show memo text")), "chkShowMemo")),
+      FMemoHint(Named(new QLabel, "imgShowMemo")), FUnassigned(Named(new QLabel, "lblPageUnassigned")),
+      FSwap(Named(new QPushButton(EdgeLitOledPagesText("Swap page")), "btnSwapPage")), FSwapMenu(new QMenu(this))
+{
+    if (glass)
+        FBacklightTab = CreateBacklightTab();
+    setObjectName(QStringLiteral("TEdgeLitOledPagesFrame"));
+    FPreview->setFixedSize(OledPictureSize * EdgeLitOledPreviewZoom + 8, OledPictureSize * EdgeLitOledPreviewZoom + 8);
+    FPreview->setAlignment(Qt::AlignCenter);
+    FPreview->setStyleSheet(QStringLiteral("background: #202428; border-radius: 4px;"));
+
+    auto* navigation = new QHBoxLayout;
+    navigation->addWidget(CreateActionButton(FPrevious, "btnPreviousPage"));
+    navigation->addWidget(FPageCounter);
+    navigation->addWidget(CreateActionButton(FNext, "btnNextPage"));
+    navigation->addSpacing(16);
+    navigation->addWidget(FSwap);
+    navigation->addStretch(1);
+
+    // The module seen from the front: the display with the captions of its four buttons, beside
+    // its edges or, on the glass panel, over its quarters.
+    auto* module = new QGridLayout;
+    for (int i = 0; i < ButtonsPerPage; ++i) {
+        auto* label = Named(new QLabel, QStringLiteral("lblButton%1").arg(i + 1).toLatin1().constData());
+        label->setFixedWidth(110);
+        label->setWordWrap(true);
+        FPictureLabels[std::size_t(i)] = label;
+    }
+    if (glass) {
+        module->addWidget(FPreview, 0, 0, 1, 2);
+        // Clockwise from the top left, as the panel numbers its buttons.
+        const int columns[ButtonsPerPage] = {0, 1, 1, 0};
+        for (int i = 0; i < ButtonsPerPage; ++i) {
+            FPictureLabels[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+            module->addWidget(FPictureLabels[std::size_t(i)], 1 + i / 2, columns[i], Qt::AlignCenter);
+        }
+    } else {
+        module->addWidget(FPreview, 0, 1, 2, 1);
+        for (int i = 0; i < ButtonsPerPage; ++i) {
+            const bool right = i % 2 == 1;
+            FPictureLabels[std::size_t(i)]->setAlignment(right ? Qt::AlignLeft : Qt::AlignRight);
+            module->addWidget(FPictureLabels[std::size_t(i)], i / 2, right ? 2 : 0,
+                              i / 2 == 0 ? Qt::AlignTop : Qt::AlignBottom);
+        }
+    }
+    auto* open = EdgeLitOledPictureButton(*this, QStyle::SP_DialogOpenButton, "Load a bitmap from file", "btnOpenImage");
+    auto* save = EdgeLitOledPictureButton(*this, QStyle::SP_DialogSaveButton, "Save bitmap to file", "btnSaveImage");
+    auto* edit = EdgeLitOledPictureButton(*this, QStyle::SP_FileDialogContentsView, "Open bitmap editor", "btnEditImage");
+    auto* commands = new QVBoxLayout;
+    for (QToolButton* button : {open, save, edit})
+        commands->addWidget(button);
+    commands->addStretch(1);
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addLayout(module);
+    pictureRow->addSpacing(12);
+    pictureRow->addLayout(commands);
+    pictureRow->addStretch(1);
+
+    auto* buttons = new QGridLayout;
+    for (int i = 0; i < ButtonsPerPage; ++i) {
+        const QByteArray number = QByteArray::number(i + 1);
+        FNameLabels[std::size_t(i)] = Named(new QLabel, QByteArray("lblName" + number).constData());
+        FNames[std::size_t(i)] = Named(new QLineEdit, QByteArray("txtButton" + number).constData());
+        FNameLabels[std::size_t(i)]->setBuddy(FNames[std::size_t(i)]);
+        FResponseTimes[std::size_t(i)] = Named(new QComboBox, QByteArray("cbResponseTime" + number).constData());
+        FLocks[std::size_t(i)] = Named(new QLabel, QByteArray("imgResponseTime" + number).constData());
+        FLocks[std::size_t(i)]->setFixedWidth(20);
+        buttons->addWidget(FNameLabels[std::size_t(i)], i, 0);
+        buttons->addWidget(FNames[std::size_t(i)], i, 1);
+        buttons->addWidget(FResponseTimes[std::size_t(i)], i, 2);
+        buttons->addWidget(FLocks[std::size_t(i)], i, 3);
+        connect(FResponseTimes[std::size_t(i)], &QComboBox::activated, this,
+                [this, i] { KeepImmediateInButtonMode(Button(i), *FResponseTimes[std::size_t(i)]); });
+    }
+    buttons->setColumnStretch(1, 1);
+
+    FMemoHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    FMemoHint->setToolTip(MemoTextHint());
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(FVisible);
+    pageRow->addSpacing(16);
+    pageRow->addWidget(FShowMemo);
+    pageRow->addWidget(FMemoHint);
+    pageRow->addStretch(1);
+    FUnassigned->setStyleSheet(QStringLiteral("color: #b00000;"));
+    FUnassigned->setWordWrap(true);
+    FUnassigned->hide();
+    FSwapMenu->setObjectName(QStringLiteral("mnuSwapPage"));
+    FSwap->setMenu(FSwapMenu);
+
+    auto* longPressedRow = new QHBoxLayout;
+    longPressedRow->addWidget(new QLabel(EdgeLitOledPagesText("Long pressed time:")));
+    longPressedRow->addWidget(Named(new QComboBox, "cbLongPressedDelay"));
+    longPressedRow->addWidget(Named(new QLabel(EdgeLitOledPagesText(
+                                        "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module")),
+                                    "lblLongPressedWarning"));
+    longPressedRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(navigation);
+    layout->addLayout(pictureRow);
+    layout->addLayout(buttons);
+    layout->addLayout(pageRow);
+    layout->addWidget(FUnassigned);
+    layout->addLayout(longPressedRow);
+    layout->addStretch(1);
+
+    connect(FPrevious, &QAction::triggered, this, [this] { ChangePage(FPage - 1); });
+    connect(FNext, &QAction::triggered, this, [this] { ChangePage(FPage + 1); });
+    connect(open, &QToolButton::clicked, this, [this] { OpenImage(); });
+    connect(save, &QToolButton::clicked, this, [this] { SaveImage(); });
+    connect(edit, &QToolButton::clicked, this, [this] { EditImage(); });
+    connect(FVisible, &QCheckBox::clicked, this, [this] { VisibleClicked(); });
+}
+
+QWidget* TEdgeLitOledPagesFrame::CreateBacklightTab()
+{
+    QWidget* tab = Named(new QWidget, "tsBacklight");
+    auto* box = new QGroupBox(EdgeLitOledPagesText("LED backlight"));
+    auto* rows = new QGridLayout(box);
+    FBacklightCounter = Named(new QLabel, "lblBacklightCounter");
+    rows->addWidget(FBacklightCounter, 0, 0);
+    for (int i = 0; i < ButtonsPerPage; ++i) {
+        FBacklights[std::size_t(i)] = Named(new QCheckBox, QStringLiteral("chkBacklight%1").arg(i + 1).toLatin1().constData());
+        rows->addWidget(FBacklights[std::size_t(i)], 1 + i / 2, i % 2);
+    }
+    auto* enableAll = Named(new QPushButton(EdgeLitOledPagesText("&Enable all")), "btnEnableAll");
+    auto* disableAll = Named(new QPushButton(EdgeLitOledPagesText("&Disable all")), "btnDisableAll");
+    rows->addWidget(enableAll, 1, 2);
+    rows->addWidget(disableAll, 2, 2);
+    auto* intensity = new QHBoxLayout;
+    FBacklightIntensity = Named(new QSlider(Qt::Horizontal), "trackbarBacklight");
+    FBacklightIntensity->setTickPosition(QSlider::TicksBelow);
+    intensity->addWidget(new QLabel(EdgeLitOledPagesText("Low")));
+    intensity->addWidget(FBacklightIntensity, 1);
+    intensity->addWidget(new QLabel(EdgeLitOledPagesText("High")));
+    rows->addWidget(new QLabel(EdgeLitOledPagesText("Intensity:")), 3, 0);
+    rows->addLayout(intensity, 3, 1, 1, 2);
+    rows->setColumnStretch(1, 1);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    connect(enableAll, &QPushButton::clicked, this, [this] { SetAllBacklights(true); });
+    connect(disableAll, &QPushButton::clicked, this, [this] { SetAllBacklights(false); });
+    return tab;
+}
+
+void TEdgeLitOledPagesFrame::ModuleAssigned()
+{
+    FPanel = &dynamic_cast<TEdgeLitOled&>(*Module());
+    TBoundPart::ModuleAssigned();
+    const bool memoPages = Module()->Build() >= TEdgeLitOledScreensaverFrame::FirstMemoPagesBuild;
+    FShowMemo->setText(memoPages ? EdgeLitOledPagesText("Show memo text when page is active")
+                                 : EdgeLitOledPagesText("Show memo text"));
+    FMemoHint->setVisible(!memoPages);
+}
+
+void TEdgeLitOledPagesFrame::BindFields()
+{
+    TEdgeLitOled& panel = Panel();
+    Binder().Bind(findChild<QComboBox*>(QStringLiteral("cbLongPressedDelay")),
+                  {{EdgeLitOledPagesText("1s"), int(TLongPressedDelay::lpd1s)},
+                   {EdgeLitOledPagesText("2s"), int(TLongPressedDelay::lpd2s)}},
+                  [&panel] { return int(panel.GetLongPressedDelay()); },
+                  [&panel](int code) { panel.SetLongPressedDelay(TLongPressedDelay(code)); });
+    auto* backlight = dynamic_cast<IBacklightIntensity*>(&panel);
+    if (backlight && HasBacklight())
+        Binder().Bind(FBacklightIntensity, 1, backlight->GetBacklightMaxRange(),
+                      [backlight] { return int(backlight->GetBacklightIntensity()); },
+                      [backlight](int value) { backlight->SetBacklightIntensity(uint8_t(value)); });
+}
+
+bool TEdgeLitOledPagesFrame::HasBacklight() const
+{
+    return FBacklightTab != nullptr;
+}
+
+TChannel& TEdgeLitOledPagesFrame::PageButton(int page, int i) const
+{
+    return *FPanel->PushButtons().GetChannelBySubIdx(page * ButtonsPerPage + i);
+}
+
+void TEdgeLitOledPagesFrame::ShowPage()
+{
+    const QString counter = QStringLiteral("%1/%2").arg(FPage + 1).arg(TEdgeLitOled::PageCount);
+    FPageCounter->setText(counter);
+    if (HasBacklight())
+        FBacklightCounter->setText(counter);
+    for (int i = 0; i < ButtonsPerPage; ++i) {
+        TChannel& button = Button(i);
+        const QString bound = Format(EdgeLitOledPagesText("Button %d"), {FPage * ButtonsPerPage + i + 1});
+        FNameLabels[std::size_t(i)]->setText(bound + QLatin1Char(':'));
+        QLineEdit& name = *FNames[std::size_t(i)];
+        name.setMaxLength(button.CaptionSize());
+        name.setText(button.GetCaption());
+        FPictureLabels[std::size_t(i)]->setText(button.GetCaption());
+        if (HasBacklight()) {
+            QCheckBox& backlight = *FBacklights[std::size_t(i)];
+            const QSignalBlocker quiet(&backlight);
+            backlight.setText(bound);
+            backlight.setChecked(dynamic_cast<IButtonBacklight&>(button).GetBacklight() != 0);
+        }
+        ShowModeLockedResponseTime(Panel(), button, *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)]);
+    }
+    {
+        const QSignalBlocker quiet(FVisible);
+        FVisible->setChecked(Panel().Page(FPage).Visible());
+    }
+    FShowMemo->setChecked(Panel().Page(FPage).ShowMemo());
+    ShowPreview();
+    RequestUpdate();
+}
+
+void TEdgeLitOledPagesFrame::StorePage()
+{
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        StoreButton(Button(i), *FNames[std::size_t(i)], *FResponseTimes[std::size_t(i)],
+                    HasBacklight() ? FBacklights[std::size_t(i)] : nullptr);
+    Panel().Page(FPage).SetShowMemo(FShowMemo->isChecked());
+}
+
+void TEdgeLitOledPagesFrame::ChangePage(int page)
+{
+    StorePage();
+    JumpToPage(page);
+}
+
+void TEdgeLitOledPagesFrame::JumpToPage(int page)
+{
+    FPage = std::clamp(page, 0, TEdgeLitOled::PageCount - 1);
+    ShowPage();
+    BuildSwapMenu();
+}
+
+void TEdgeLitOledPagesFrame::ShowPreview()
+{
+    ShowPagePreview(*FPreview, Panel().Page(FPage).Picture().Bitmap(), EdgeLitOledPreviewZoom);
+}
+
+void TEdgeLitOledPagesFrame::VisibleClicked()
+{
+    Panel().Page(FPage).SetVisible(FVisible->isChecked());
+    if (OnVisibilityChanged)
+        OnVisibilityChanged();
+}
+
+void TEdgeLitOledPagesFrame::Load()
+{
+    TBoundPart::Load();
+    ShowPage();
+    BuildSwapMenu();
+}
+
+void TEdgeLitOledPagesFrame::Save()
+{
+    TBoundPart::Save();
+    StorePage();
+}
+
+void TEdgeLitOledPagesFrame::UpdateActions()
+{
+    TBoundPart::UpdateActions();
+    FPrevious->setEnabled(FPage > 0);
+    FNext->setEnabled(FPage < TEdgeLitOled::PageCount - 1);
+    const bool assigned = PagePairAssigned(Panel(), FPage);
+    FVisible->setEnabled(assigned);
+    FUnassigned->setVisible(!assigned);
+    FUnassigned->setText(UnassignedPagePairText(FPage));
+}
+
+void TEdgeLitOledPagesFrame::BuildSwapMenu()
+{
+    FSwapMenu->clear();
+    for (int target = 0; target < TEdgeLitOled::PageCount; ++target) {
+        if (target == FPage)
+            continue;
+        QAction* item = FSwapMenu->addAction(Format(EdgeLitOledPagesText("Page %d"), {target + 1}));
+        item->setObjectName(QStringLiteral("actSwapPage%1").arg(target + 1));
+        item->setEnabled(target < 2 || PagePairAssigned(Panel(), target));
+        connect(item, &QAction::triggered, this, [this, target] { SwapWith(target); });
+    }
+}
+
+void TEdgeLitOledPagesFrame::SwapWith(int target)
+{
+    if (!ConfirmPageSwap())
+        return;
+    StorePage();
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        PageButton(FPage, i).Exchange(PageButton(target, i));
+    std::swap(Panel().Pages().at(std::size_t(FPage)), Panel().Pages().at(std::size_t(target)));
+    JumpToPage(target);
+    if (OnVisibilityChanged)
+        OnVisibilityChanged();
+}
+
+void TEdgeLitOledPagesFrame::SetAllBacklights(bool on)
+{
+    for (QCheckBox* backlight : FBacklights)
+        backlight->setChecked(on);
+}
+
+void TEdgeLitOledPagesFrame::OpenImage()
+{
+    const QString fileName = AskPageBitmapFile(this, false, FProjectFolder);
+    if (fileName.isEmpty())
+        return;
+    const TEdgeLitBitmapFile file = ReadEdgeLitBitmapFile(fileName);
+    if (!file.Error.isEmpty()) {
+        Quorix::ShowError(file.Error);
+        return;
+    }
+    if (!file.Warning.isEmpty())
+        Quorix::ShowWarning(file.Warning);
+    const QString error = StoreEdgeLitBitmap(file.Image, Panel().Page(FPage).Picture());
+    if (!error.isEmpty())
+        Quorix::ShowError(error);
+    ShowPreview();
+}
+
+void TEdgeLitOledPagesFrame::SaveImage()
+{
+    const QString fileName = AskPageBitmapFile(this, true, FProjectFolder);
+    if (!fileName.isEmpty())
+        SavePageBitmap(Panel().Page(FPage).Picture().Bitmap(), fileName);
+}
+
+void TEdgeLitOledPagesFrame::EditImage()
+{
+    TEdgeLitBitmapEditorDialog editor(this);
+    TEdgeLitOledPicture& picture = Panel().Page(FPage).Picture();
+    editor.SetModuleType(Panel().TypeId());
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        editor.SetTextButton(i + 1, FNames[std::size_t(i)]->text());
+    editor.Load(picture);
+    if (editor.ShowModal() == QDialog::Accepted && editor.Save(picture))
+        ShowPreview();
+}
+
+} // namespace Quorix

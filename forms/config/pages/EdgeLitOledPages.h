@@ -1,0 +1,179 @@
+#pragma once
+
+#include "forms/config/framework/BoundPart.h"
+
+#include <QImage>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSlider;
+
+namespace Quorix {
+
+class TChannel;
+class TEdgeLitOled;
+class TEdgeLitOledPicture;
+
+// An opened bitmap file for an edge-lit page picture, or why it cannot be used: refused when it
+// cannot be read or is not 128 x 128; Warning when it is not one bit per pixel.
+struct TEdgeLitBitmapFile
+{
+    QImage Image;
+    QString Error;
+    QString Warning;
+};
+TEdgeLitBitmapFile ReadEdgeLitBitmapFile(const QString& fileName);
+
+// Gives the page picture the bitmap and its run-length encoding; an encoding that does not fit the
+// picture's place leaves the picture as it was and returns the message that says so, else empty.
+QString StoreEdgeLitBitmap(const QImage& bitmap, TEdgeLitOledPicture& picture);
+
+// The display pages of an edge-lit OLED panel one at a time: the page picture and its commands, the
+// names and response times of its four buttons, whether the page is shown and its memo, the swap of
+// pages, the long-pressed time; and the "Backlight" tab of the panels with a backlight (the page's
+// four backlight flags and the module's intensity). What is typed reaches the model through
+// StorePage (page change, swap, leaving the tab, save); "Page is visible" at once. Sends nothing.
+class TEdgeLitOledPagesFrame : public TBoundPart
+{
+public:
+    static constexpr int ButtonsPerPage = 4;
+
+    // projectFolder: where the bitmap dialogs start; glass: the glass panel, whose four buttons lie
+    // on the display (a 2 x 2 grid) instead of beside it, and which has a backlight.
+    TEdgeLitOledPagesFrame(const QString& projectFolder, bool glass);
+
+    // The backlight tab of the glass panel, for the window to place; null for the others.
+    QWidget* BacklightTab() const { return FBacklightTab; }
+    int CurrentPage() const { return FPage; }
+
+    void ShowPage();
+    void StorePage();
+    // StorePage, the index clamped to 0 .. 7, ShowPage.
+    void ChangePage(int page);
+
+    void ModuleAssigned() override;
+    void Load() override;
+    void Save() override;
+    void UpdateActions() override;
+
+    // After "Page is visible" stored the flag.
+    std::function<void()> OnVisibilityChanged;
+
+protected:
+    void BindFields() override;
+
+private:
+    TEdgeLitOled& Panel() const { return *FPanel; }
+    TChannel& PageButton(int page, int i) const;
+    TChannel& Button(int i) const { return PageButton(FPage, i); }
+    bool HasBacklight() const;
+    QWidget* CreateBacklightTab();
+    void JumpToPage(int page);
+    void ShowPreview();
+    void VisibleClicked();
+    void BuildSwapMenu();
+    void SwapWith(int target);
+    void OpenImage();
+    void SaveImage();
+    void EditImage();
+    void SetAllBacklights(bool on);
+
+    QString FProjectFolder;
+    bool FGlass;
+    TEdgeLitOled* FPanel = nullptr;
+    int FPage = 0;
+    QAction* FPrevious;
+    QAction* FNext;
+    QLabel* FPageCounter;
+    QLabel* FPreview;
+    std::array<QLabel*, ButtonsPerPage> FPictureLabels{};
+    std::array<QLabel*, ButtonsPerPage> FNameLabels{};
+    std::array<QLineEdit*, ButtonsPerPage> FNames{};
+    std::array<QComboBox*, ButtonsPerPage> FResponseTimes{};
+    std::array<QLabel*, ButtonsPerPage> FLocks{};
+    QCheckBox* FVisible;
+    QCheckBox* FShowMemo;
+    QLabel* FMemoHint;
+    QLabel* FUnassigned;
+    QPushButton* FSwap;
+    QMenu* FSwapMenu;
+    QWidget* FBacklightTab = nullptr;
+    QLabel* FBacklightCounter = nullptr;
+    QSlider* FBacklightIntensity = nullptr;
+    std::array<QCheckBox*, ButtonsPerPage> FBacklights{};
+};
+
+// The panel's settings: touch click, menu language, clock page, menu access, the navigation of the
+// two navigation buttons and the OLED intensity. Saved as edited; sends nothing.
+class TEdgeLitOledSettingsFrame : public TBoundPart
+{
+public:
+    // glass: the glass panel navigates with its top and bottom buttons.
+    explicit TEdgeLitOledSettingsFrame(bool glass);
+
+    void Load() override;
+
+protected:
+    void BindFields() override;
+
+private:
+    QComboBox* FLanguage;
+    QSlider* FOledIntensity;
+    QRadioButton* FGroupNavigation;
+    QRadioButton* FAllNavigation;
+};
+
+// The screensaver: its delay, its page and the startup page (from the pages the panel can show
+// now), the wake-up touch, turning the screen off or dimming it with a scroll effect, the edge
+// lighting it keeps (not on the glass panel) and where the memo text shows. Sends nothing.
+class TEdgeLitOledScreensaverFrame : public TBoundPart
+{
+public:
+    // From this build on the edge lighting can keep the lighting actions by priority.
+    static constexpr int FirstActionLightsBuild = 0x1950;
+    // From this build on the memo text can show on chosen pages only.
+    static constexpr int FirstMemoPagesBuild = 0x2113;
+
+    explicit TEdgeLitOledScreensaverFrame(bool edgeLighting);
+
+    void Load() override;
+    void Save() override;
+    void UpdateActions() override;
+    // The lists of screen pages again, after a page was shown or hidden or a list of sensors or
+    // counters changed; a selected page that is gone is told and becomes the current page.
+    void RefreshScreenPages();
+
+protected:
+    void BindFields() override;
+
+private:
+    TEdgeLitOled& Panel() const;
+    void FillScreenPages(int screensaverPage, int startupPage);
+    void SomeLightsChanged();
+
+    bool FEdgeLighting;
+    QComboBox* FScreensaverPage;
+    QComboBox* FStartupPage;
+    QRadioButton* FScreenOff;
+    QRadioButton* FDimScreen;
+    QComboBox* FScrollEffect;
+    QRadioButton* FNoLights;
+    QRadioButton* FAllLights;
+    QRadioButton* FSomeLights;
+    std::array<QCheckBox*, 3> FActionLights{};
+    QRadioButton* FMemoSpecificPages;
+    QRadioButton* FMemoAllPages;
+};
+
+} // namespace Quorix

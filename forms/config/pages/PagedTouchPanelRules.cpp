@@ -1,0 +1,193 @@
+#include "forms/config/pages/PagedTouchPanelRules.h"
+
+#include "forms/common/FileDialogs.h"
+#include "forms/config/pages/PushButtonRules.h"
+
+#include "app/QxApp/Choices.h"
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxApp/ModuleChecks.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Models/ScreenPages.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/SaveFile.h"
+#include "Quorix/Translate.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace Quorix {
+
+namespace {
+
+const char* const PagedTouchContext = "ConfigFrmOLED_V2";
+constexpr uint8_t PagedTouchUnassignedSlot = 255;
+
+QString PagedTouchText(const char* text)
+{
+    return Tr(PagedTouchContext, text);
+}
+
+} // namespace
+
+void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisabled)
+{
+    FillResponseTimes(button, combo, withDisabled);
+    const int code = ResponseTimeCode(button);
+    SelectResponseTime(button, combo, code);
+    if (combo.currentIndex() >= 0)
+        return;
+    const QSignalBlocker quiet(&combo);
+    const QString text = ResponseTimeText(TResponseTime(code));
+    combo.addItem(text.isEmpty() ? QString::number(code) : text, code);
+    combo.setCurrentIndex(combo.count() - 1);
+}
+
+void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock)
+{
+    const bool covered = IsCoveredByOtherButton(module, button);
+    ShowButtonResponseTime(button, combo, !covered);
+    QString hint;
+    bool locked = false;
+    if (covered) {
+        hint = PagedTouchText("This button is used in a dual or multi button mode of another channel, therefore its "
+                              "reaction time cannot be set to disabled.");
+    } else if (IsDualButton(button)) {
+        hint = PagedTouchText("This button is configured with dual mode, therefore its reaction time cannot be "
+                              "changed. Please set it to single mode first.");
+        locked = true;
+    } else if (IsMultiButton(button)) {
+        hint = PagedTouchText("This button is configured with multi mode, therefore its reaction time cannot be "
+                              "changed. Please set it to single mode first.");
+        locked = true;
+    }
+    combo.setEnabled(!locked);
+    lock.setToolTip(hint);
+    if (hint.isEmpty()) {
+        lock.clear();
+        return;
+    }
+    const QStyle::StandardPixmap image = covered ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning;
+    lock.setPixmap(lock.style()->standardIcon(image).pixmap(16, 16));
+}
+
+void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo)
+{
+    if (combo.currentData().toInt() != int(TResponseTime::rt65ms) && IsDualOrMultiButton(button))
+        SelectChoice(combo, int(TResponseTime::rt65ms));
+}
+
+void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight)
+{
+    if (responseTime.currentIndex() >= 0 && responseTime.currentData().toInt() != ResponseTimeCode(button))
+        SetResponseTimeCode(button, responseTime.currentData().toInt());
+    if (name.text() != button.GetCaption())
+        button.SetCaption(name.text());
+    if (!backlight)
+        return;
+    auto& flag = dynamic_cast<IButtonBacklight&>(button);
+    if ((flag.GetBacklight() != 0) != backlight->isChecked())
+        flag.SetBacklight(backlight->isChecked() ? 1 : 0);
+}
+
+void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom)
+{
+    if (bitmap.isNull())
+        preview.clear();
+    else
+        preview.setPixmap(QPixmap::fromImage(bitmap.scaled(bitmap.size() * zoom)));
+}
+
+bool PagePairAssigned(TModule& module, int page)
+{
+    return module.Addresses().Address(page / 2) != PagedTouchUnassignedSlot;
+}
+
+QString UnassignedPagePairText(int page)
+{
+    const int k = page / 2 + 1;
+    return Format(PagedTouchText("The address of page %s is unassigned, you cannot make changes until it is assigned"),
+                  {QStringLiteral("%1-%2").arg(2 * k - 1).arg(2 * k)});
+}
+
+bool ConfirmPageSwap()
+{
+    return AskWarningYesNo(PagedTouchText(
+               "Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset "
+               "other configuration to their default values (e.g. button mode, feedback mode, program steps, "
+               "...).\r\n\r\nDo you wish to continue?")) == TModalResult::mrYes;
+}
+
+QString MemoTextHint()
+{
+    return PagedTouchText(
+        "The memo text will always be shown in the screensaver.\r\nWhen this option is selected, the memo text will "
+        "also be shown in the middle of the page when the page is active (ie. not in screensaver).\r\nThis could be "
+        "useful with Sonos control where the memo text is the song title.");
+}
+
+QString AskPageBitmapFile(QWidget* owner, bool save, const QString& folder)
+{
+    TFileDialogRequest request;
+    request.Save = save;
+    request.Title = save ? Tr("ConfigFrmOLED", "Save Bitmap") : Tr("ConfigFrmOLED", "Open bitmap");
+    request.Filter = Tr("ConfigFrmOLED", "Bitmap files (*.bmp)");
+    request.DefaultSuffix = QStringLiteral("bmp");
+    request.Folder = folder;
+    return AskFileName(owner, request);
+}
+
+void SavePageBitmap(const QImage& bitmap, const QString& fileName)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, "BMP");
+    try {
+        SaveWholeFile(fileName, bytes);
+    } catch (const Exception& e) {
+        ShowError(e.Message());
+    }
+}
+
+std::vector<int> ShownScreenPages(TModule& module, const std::function<bool(int page)>& visible)
+{
+    std::vector<int> pages;
+    for (const TScreenPage page : TScreenPageHelperModule::GetAvailablePages(module, true)) {
+        const int p = int(page);
+        const bool buttonPage = p >= int(TScreenPage::spButtonPage1) && p <= int(TScreenPage::spButtonPage8);
+        if (!buttonPage || visible(p - int(TScreenPage::spButtonPage1)))
+            pages.push_back(p);
+    }
+    return pages;
+}
+
+int FillScreenPageList(QComboBox& list, TModule& module, const std::vector<int>& pages, int page,
+                       const QString& warning)
+{
+    if (page >= 0 && std::find(pages.begin(), pages.end(), page) == pages.end()) {
+        ShowWarning(Format(warning, {TScreenPageHelper::GetPageName(TScreenPage(page)),
+                                     TScreenPageHelper::GetPageName(TScreenPage::spCurrentPage)}));
+        page = int(TScreenPage::spCurrentPage);
+    }
+    std::vector<TChoice> choices;
+    for (const int p : pages)
+        choices.push_back({TScreenPageHelperModule::GetPageName(&module, TScreenPage(p)), p});
+    FillChoices(list, choices);
+    SelectChoice(list, page);
+    return page;
+}
+
+} // namespace Quorix

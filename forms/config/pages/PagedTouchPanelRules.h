@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QImage;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace Quorix {
+
+class TChannel;
+class TModule;
+
+// The rules shared by the touch panels that edit their display pages one at a time, four buttons a
+// page: the OLED glass panels and the edge-lit OLED panels.
+
+// Fills and selects the response-time list of a button; a code the list lacks is shown and kept.
+void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisabled);
+// The same by the button modes of the module: "Disabled" only when no other channel's dual or
+// multi mode covers the button; a button in dual or multi mode has its list locked; the lock image
+// tells why.
+void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock);
+// A button in dual or multi mode answers at once: another choice returns to "Immediately".
+void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo);
+
+// The name, response time and (when given) backlight of a button into its channel, each only
+// when it differs; a response-time list without a selection leaves the channel's time.
+void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight);
+// The page picture, enlarged by zoom, in the preview; a null picture clears it.
+void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom);
+
+// Pages 2k-1 and 2k share bus address slot k-1; 255 is unassigned.
+bool PagePairAssigned(TModule& module, int page);
+// "The address of page 3-4 is unassigned, ..." for page 2 or 3 (from 0).
+QString UnassignedPagePairText(int page);
+// Asks whether to swap two pages; true on Yes.
+bool ConfirmPageSwap();
+// The hint of the memo check box.
+QString MemoTextHint();
+
+// Asks for the bitmap file to open or to save a page picture to, starting in folder; empty when
+// the user cancels.
+QString AskPageBitmapFile(QWidget* owner, bool save, const QString& folder);
+// Writes the page picture to the bitmap file; a failure is shown.
+void SavePageBitmap(const QImage& bitmap, const QString& fileName);
+
+// The screen pages the module can show now, without the button pages (0 to 7) that are hidden.
+std::vector<int> ShownScreenPages(TModule& module, const std::function<bool(int page)>& visible);
+// Fills the list with the module's names of the pages and selects page. A page (0 or more) that is
+// not among them is told by warning (its two %s: the generic names of the page and of the current
+// page) and becomes the current page. Returns the page selected, -1 for none.
+int FillScreenPageList(QComboBox& list, TModule& module, const std::vector<int>& pages, int page,
+                       const QString& warning);
+
+} // namespace Quorix
