@@ -74,6 +74,14 @@ protected:
         return module;
     }
     // The value of the last counter value frame the module received; -1 for none.
+    int SentCounterValues() const
+    {
+        int count = 0;
+        for (const auto& request : Bus.Simulated.Requests())
+            if (request.HasCommand() && request.Command() == Cmd::SetCounterValue && request.DataSize() >= 7)
+                ++count;
+        return count;
+    }
     int64_t SentCounterValue() const
     {
         const auto& requests = Bus.Simulated.Requests();
@@ -107,11 +115,11 @@ TEST_F(CounterEndToEnd, AnExtendedKilowattHourCounterGetsItsValueInWattHoursAReg
     auto& settings = dynamic_cast<IEnergyCounterSettings&>(input).GetEnergyCounterSettings();
     settings.SetUnitType(TEnergyCounterUnit::cuKilowatt);
     settings.SetPulses(1000);
-    Apply(input, 1.5, QMessageBox::No);
-    QTest::qWait(50);
-    EXPECT_EQ(SentCounterValue(), -1);
+    Apply(input, 2.5, QMessageBox::No);
     Apply(input, 1.5, QMessageBox::Yes);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return SentCounterValue() >= 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return SentCounterValues() >= 1; }, 10000));
+    // The bus keeps the order: a value sent after the No (2500) would have come first.
+    EXPECT_EQ(SentCounterValues(), 1);
     EXPECT_EQ(SentCounterValue(), 1500);
 
     // The new pulses in the image but not yet written: the module would count with the old ones.
