@@ -13,6 +13,7 @@
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 #include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
+#include "forms/config/windows/KeypadWindow.h"
 #include "forms/config/windows/LcdPanelWindow.h"
 #include "forms/config/windows/LedDimmerWindow.h"
 #include "forms/config/windows/MotionSensorWindows.h"
@@ -170,7 +171,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormIN", &Make<TConfigFormIN>},
     {"TConfigFormIN_V2", &Make<TConfigFormIN_V2>},
     {"TConfigFormIR", &Make<TConfigFormIR>},
-    {"TConfigFormKP", NotBuiltYet},
+    {"TConfigFormKP", &Make<TConfigFormKP>},
     {"TConfigFormMETEO", &Make<TConfigFormMETEO>},
     {"TConfigFormOLED", &Make<TConfigFormOLED>},
     {"TConfigFormOLED_V2", &Make<TConfigFormOLED_V2>},
