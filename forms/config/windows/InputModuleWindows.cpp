@@ -3,6 +3,7 @@
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/PushButtonPages.h"
 
+#include "app/QxApp/Choices.h"
 #include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/RelayWithInput.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace Quorix {
 

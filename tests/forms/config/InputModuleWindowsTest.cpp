@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <utility>
+
 using namespace Quorix;
 
 namespace {
