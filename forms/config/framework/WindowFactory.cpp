@@ -13,6 +13,7 @@
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 #include "forms/config/windows/GlassPanelWindow.h"
 #include "forms/config/windows/InfraredReceiverWindow.h"
+#include "forms/config/windows/InputModuleWindows.h"
 #include "forms/config/windows/KeypadWindow.h"
 #include "forms/config/windows/LcdPanelWindow.h"
 #include "forms/config/windows/LedDimmerWindow.h"
@@ -180,9 +181,9 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormPD", &Make<TConfigFormPD>},
     {"TConfigFormPIR", &Make<TConfigFormPIR>},
     {"TConfigFormPIR_20", &Make<TConfigFormPIR_20>},
-    {"TConfigFormQ05", NotBuiltYet},
+    {"TConfigFormQ05", &Make<TConfigFormQ05>},
     {"TConfigFormQ06_20", &Make<TConfigFormQ06_20>},
-    {"TConfigFormQ13", NotBuiltYet},
+    {"TConfigFormQ13", &Make<TConfigFormQ13>},
     {"TConfigFormQ19", &Make<TConfigFormQ19>},
     {"TConfigFormQ21", &Make<TConfigFormQ21>},
     {"TConfigFormQ35_20", &Make<TConfigFormQ35_20>},

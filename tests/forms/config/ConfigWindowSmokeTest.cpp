@@ -110,6 +110,9 @@ const std::pair<TModuleType, int> WindowBuildGates[] = {
     // The edge-lit OLED panels: lighting actions during the screensaver, memo pages.
     {TModuleType::KMQ51, 0x1950},
     {TModuleType::KMQ51, 0x2113},
+    // Models of build 0 write no image: the single-input and six-input windows also save a real one.
+    {TModuleType::KMQ13, 0x1409},
+    {TModuleType::KMQ05, 0x1409},
 };
 
 // Models that know where their memory areas lie only from a firmware build on: at build 0 they
