@@ -2,11 +2,15 @@
 #include "ChannelWindowFixture.h"
 
 #include "forms/config/dialogs/PSUAlarmDialog.h"
+#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/pages/ChannelLists.h"
 #include "forms/config/windows/PowerSupplyWindow.h"
 
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/PowerSupplyManager.h"
+#include "Quorix/Memory.h"
 #include "support/PacketHelpers.h"
+#include "support/SimulatedPowerSupply.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,18 +25,26 @@ using namespace QuorixTest;
 
 namespace {
 
+TPSUAlarm& Alarm(TKMQ04_20& module, int number)
+{
+    return *module.Alarms().GetChannelBySubIdx(number - 1);
+}
+
+QTreeWidget& List(QWidget& window)
+{
+    return *window.findChild<QTreeWidget*>("lvAlarms");
+}
+
 class PowerSupplyWindow : public ChannelWindowFixture
 {
 protected:
     TKMQ04_20& Psu() { return Add<TKMQ04_20>(TModuleType::KMQ04_20, 0x2448); }
-    static TPSUAlarm& Alarm(TKMQ04_20& module, int number) { return *module.Alarms().GetChannelBySubIdx(number - 1); }
     static void Choose(QComboBox& combo, int index)
     {
         combo.setCurrentIndex(index);
         Q_EMIT combo.activated(index);
     }
     static bool OkEnabled(QDialog& dialog) { return Find<QPushButton>(dialog, "btnOk").isEnabled(); }
-    static QTreeWidget& List(QWidget& window) { return Find<QTreeWidget>(window, "lvAlarms"); }
     static QStringList RowTexts(const QTreeWidgetItem& item)
     {
         QStringList texts;
@@ -254,6 +266,62 @@ TEST_F(PowerSupplyWindow, PollsTheStatusEverySecondUntilClosed)
     EXPECT_EQ(online.Bus->Written.back().Address(), 0x20);
     ASSERT_TRUE(Close(*window));
     EXPECT_FALSE(timer.isActive());
+}
+
+class PowerSupplyEndToEnd : public ChannelWindowFixture
+{
+protected:
+    TSimulatedInstallation Bus{TSimulatedTransport::stLoop};
+};
+
+TEST_F(PowerSupplyEndToEnd, AnAlarmSetInItsDialogReachesTheModuleAfterAQuickWrite)
+{
+    std::unique_ptr<TModule> factory = TModuleFactory::CreateModule(TModuleType::KMQ04_20);
+    factory->SetBuild(0x2448);
+    factory->FactoryDefaults();
+    factory->Serialize();
+    const TRawMemory image = factory->Memory().ReadArray(0, factory->Memory().Size());
+    auto& twin = Bus.Simulated.Add(std::make_unique<TSimulatedPowerSupplyModule>(
+        0x20, 0x0120, uint16_t(factory->Build()), std::vector<uint8_t>(image.begin(), image.end())));
+    ASSERT_TRUE(Bus.Connect(0));
+    ASSERT_TRUE(Bus.Detect(0x20, 0x20, 1, 10000));
+    TModule& module = *Bus.Installation.Modules().GetByAddress(0x20);
+    ASSERT_TRUE(RunTransfer(module, false));
+
+    SetDialogAnswerer([](QDialog& dialog) {
+        if (dialog.objectName() == "TPSUAlarmDialog") {
+            Find<QLineEdit>(dialog, "txtName").setText("Output low");
+            Find<QCheckBox>(dialog, "chkEnabled").setChecked(true);
+            Find<QComboBox>(dialog, "cbSupply").setCurrentIndex(2);
+            Find<QComboBox>(dialog, "cbComparator").setCurrentIndex(1);
+            Find<QComboBox>(dialog, "cbUnit").setCurrentIndex(1);
+            Find<QSpinBox>(dialog, "txtActivation").setValue(3);
+            Find<QSpinBox>(dialog, "txtDeactivation").setValue(4);
+            Find<QPushButton>(dialog, "btnOk").click();
+            return;
+        }
+        QTreeWidget& list = List(dialog);
+        list.topLevelItem(6)->setSelected(true);
+        Find<QAction>(dialog, "actAlarmEdit").trigger();
+        dialog.findChild<QPushButton*>("btnOK")->click();
+    });
+    EXPECT_EQ(ShowConfigurationForm(nullptr, module, Settings), int(TModalResult::mrOk));
+    SetDialogAnswerer({});
+    ASSERT_TRUE(RunTransfer(module, true));
+
+    std::unique_ptr<TModule> written = TModuleFactory::CreateModule(TModuleType::KMQ04_20);
+    written->SetBuild(module.Build());
+    for (int addr = 0; addr < written->Memory().Size(); ++addr)
+        written->Memory().SetData(addr, twin.Byte(addr));
+    written->Deserialize();
+    TPSUAlarm& alarm = Alarm(dynamic_cast<TKMQ04_20&>(*written), 7);
+    EXPECT_EQ(alarm.GetCaption(), "Output low");
+    EXPECT_TRUE(alarm.Settings().Enabled());
+    EXPECT_EQ(alarm.Channel(), TPSUChannel::psuChannelOut);
+    EXPECT_EQ(alarm.Settings().AlarmType(), TPSUAlarmType::psuAlarmTypeSmallerThan);
+    EXPECT_EQ(alarm.Settings().AlarmUnit(), TPSUAlarmUnit::psuAlarmUnitAmpere);
+    EXPECT_EQ(alarm.Settings().ActivationLevel(), 3);
+    EXPECT_EQ(alarm.Settings().DeactivationLevel(), 4);
 }
 
 } // namespace
