@@ -105,7 +105,8 @@ TPSUAlarmFrame::TPSUAlarmFrame(QWidget* parent)
     FEditName->setEnabled(false);
     FAlarmEdit->setEnabled(false);
     QToolBar* bar = CreateActionBar({FEditName, FAlarmEdit});
-    FList->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Only "&Name" and a double click edit, and only the name.
+    FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setUniformRowHeights(false);
     FList->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
                                         "border-bottom: 1px solid #d0d0d0; }"));

@@ -12,6 +12,7 @@
 #include "support/PacketHelpers.h"
 #include "support/SimulatedPowerSupply.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,15 @@ protected:
         for (int c = 0; c < item.columnCount(); ++c)
             texts << item.text(c);
         return texts;
+    }
+    // At 0x20 in an installation on a loop bus.
+    static TKMQ04_20& OnlinePsu(TOnlineInstallation& online)
+    {
+        std::unique_ptr<TModule> made = TModuleFactory::CreateModule(TModuleType::KMQ04_20);
+        made->Addresses().SetMainAddress(0x20);
+        made->FactoryDefaults();
+        made->Deserialize();
+        return dynamic_cast<TKMQ04_20&>(*online.Installation.Modules().Add(std::move(made)));
     }
     // The module's reports of mode and loads and of the operation time, from its main address.
     static void ReportStatus(TKMQ04_20& module, uint8_t mode, uint32_t hours)
@@ -183,8 +193,11 @@ TEST_F(PowerSupplyWindow, TheAlarmListShowsEachAlarmAndRenamesInPlace)
     EXPECT_TRUE(name.isEnabled());
     EXPECT_TRUE(edit.isEnabled());
 
-    // The in-place editor commits its text into the cell.
-    row->setText(0, "A much too long alarm name");
+    name.trigger();
+    auto* editor = list.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("A much too long alarm name");
+    Q_EMIT list.itemDelegate()->commitData(editor);
     EXPECT_EQ(Alarm(module, 2).GetCaption(), "A much too long ");
     EXPECT_EQ(row->text(0), "A much too long ");
     QString shown;
@@ -219,11 +232,7 @@ TEST_F(PowerSupplyWindow, SetupLoadsAndSavesTheRatings)
 TEST_F(PowerSupplyWindow, ReportingShowsTheStatusOnlineAndTheNoticeOffline)
 {
     TOnlineInstallation online;
-    std::unique_ptr<TModule> made = TModuleFactory::CreateModule(TModuleType::KMQ04_20);
-    made->Addresses().SetMainAddress(0x20);
-    made->FactoryDefaults();
-    made->Deserialize();
-    auto& module = dynamic_cast<TKMQ04_20&>(*online.Installation.Modules().Add(std::move(made)));
+    TKMQ04_20& module = OnlinePsu(online);
     auto window = Open<TConfigFormQ77_20>(module);
     auto& mode = Find<QLabel>(*window, "lblMode");
     auto& hours = Find<QLabel>(*window, "lblOperationTime");
@@ -251,11 +260,7 @@ TEST_F(PowerSupplyWindow, ReportingShowsTheStatusOnlineAndTheNoticeOffline)
 TEST_F(PowerSupplyWindow, PollsTheStatusEverySecondUntilClosed)
 {
     TOnlineInstallation online;
-    std::unique_ptr<TModule> made = TModuleFactory::CreateModule(TModuleType::KMQ04_20);
-    made->Addresses().SetMainAddress(0x20);
-    made->FactoryDefaults();
-    made->Deserialize();
-    TModule& module = *online.Installation.Modules().Add(std::move(made));
+    TKMQ04_20& module = OnlinePsu(online);
     auto window = Open<TConfigFormQ77_20>(module);
     auto& timer = Find<QTimer>(*window, "RequestStatusPacketTimer");
     EXPECT_EQ(timer.interval(), TConfigFormQ77_20::StatusInterval);
