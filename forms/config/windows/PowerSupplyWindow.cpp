@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace Quorix {
 
 namespace {
@@ -134,10 +136,8 @@ void TPSUAlarmFrame::FillList()
     TChannel* remembered = SingleSelectedChannel(*FList);
     const QSignalBlocker silent(FList);
     FList->clear();
-    FAlarms.clear();
     for (TChannel* channel : Module()->Channels())
         if (auto* settings = dynamic_cast<IAlarmSettings*>(channel)) {
-            FAlarms.push_back(channel);
             const TAlarmSettings& s = settings->GetAlarmSettings();
             QTreeWidgetItem* item = AddChannelRow(*FList, channel);
             item->setFlags(item->flags() | Qt::ItemIsEditable);

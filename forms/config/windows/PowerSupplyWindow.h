@@ -4,7 +4,6 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 class QAction;
 class QLabel;
@@ -14,8 +13,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace Quorix {
-
-class TChannel;
 
 // The power-supply manager's alarms in a list: name, state, supply and condition; names are edited
 // in place, the rest in the alarm dialog. Both write straight into the model. The bus: none.
@@ -36,7 +33,6 @@ private:
     void EditName();
     void EditAlarm();
 
-    std::vector<TChannel*> FAlarms;
     QTreeWidget* FList;
     QAction* FEditName;
     QAction* FAlarmEdit;
