@@ -19,6 +19,7 @@
 #include "forms/config/windows/LedDimmerWindow.h"
 #include "forms/config/windows/MotionSensorWindows.h"
 #include "forms/config/windows/OledPanelWindows.h"
+#include "forms/config/windows/PowerSupplyWindow.h"
 #include "forms/config/windows/PushButtonWindows.h"
 #include "forms/config/windows/RfReceiverWindow.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
@@ -198,7 +199,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ60_20", &Make<TConfigFormQ60_20>},
     {"TConfigFormQ76", &Make<TConfigFormQ76>},
     {"TConfigFormQ76_V2", &Make<TConfigFormQ76_V2>},
-    {"TConfigFormQ77_20", NotBuiltYet},
+    {"TConfigFormQ77_20", &Make<TConfigFormQ77_20>},
     {"TConfigFormRF", &Make<TConfigFormRF>},
     {"TConfigFormRY_V2", &Make<TConfigFormRY_V2>},
     {"TConfigFormRY_V3", &Make<TConfigFormRY_V3>},
