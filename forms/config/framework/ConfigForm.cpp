@@ -85,6 +85,16 @@ TProgramsHeadForm& TConfigForm::AddProgramsHeadForm(QTabWidget& pages)
     return *FProgramsHeadForm;
 }
 
+QTabWidget* TConfigForm::CreateClientPages(const char* name)
+{
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(FClientArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+    return pages;
+}
+
 QPushButton* TConfigForm::AddOverviewButton()
 {
     auto* button = new QPushButton(Tr("ConfigFrm", "&Overview"), this);

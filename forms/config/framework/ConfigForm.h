@@ -162,6 +162,8 @@ protected:
 
     // Where the derived window puts its page control(s).
     QWidget* ClientArea() const { return FClientArea; }
+    // A page control of the name filling the client area.
+    QTabWidget* CreateClientPages(const char* name);
 
 private:
     void CollectParts();

@@ -31,16 +31,6 @@ QString SingleInputText(const char* text)
     return Tr(SingleInputContext, text);
 }
 
-QTabWidget* InputModulePages(QWidget* clientArea)
-{
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QStringLiteral("PageControl"));
-    auto* layout = new QVBoxLayout(clientArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages);
-    return pages;
-}
-
 // The input's response-time list, "Disabled" included, as the binder's choices.
 std::vector<TChoice> SingleInputResponseTimes(const TChannel& input)
 {
@@ -105,7 +95,7 @@ TConfigFormQ13::TConfigFormQ13(QWidget* owner, TModule& module, const TApplicati
     : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormQ13"));
-    QTabWidget* pages = InputModulePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* button = new TSingleInputPage;
     pages->addTab(button, SingleInputText("Button"));
     DeclarePart(button, button);
@@ -115,7 +105,7 @@ TConfigFormQ05::TConfigFormQ05(QWidget* owner, TModule& module, const TApplicati
     : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormQ05"));
-    QTabWidget* pages = InputModulePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* buttons = new TPushButtonConfigForm;
     pages->addTab(buttons, Tr("ConfigFormQ05", "&General"));
     DeclarePart(buttons, buttons);

@@ -187,16 +187,6 @@ void SendLightValueRequest(TModule& module)
         module.Send(*BuildLightValueRequestPacket(module.MainAddress()));
 }
 
-QTabWidget* HeadPages(QWidget* clientArea)
-{
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QStringLiteral("pcMain"));
-    auto* layout = new QVBoxLayout(clientArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages);
-    return pages;
-}
-
 QTimer* LightValueTimer(QObject* owner, int interval)
 {
     auto* timer = new QTimer(owner);
@@ -210,7 +200,7 @@ QTimer* LightValueTimer(QObject* owner, int interval)
 // ---- TConfigFormPIR ----------------------------------------------------------------------------
 
 TConfigFormPIR::TConfigFormPIR(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FPages(HeadPages(ClientArea())),
+    : TConfigForm(owner, module, settings), FPages(CreateClientPages("pcMain")),
       FLightValueTimer(LightValueTimer(this, LightValueInterval))
 {
     setObjectName(QStringLiteral("TConfigFormPIR"));
@@ -288,7 +278,7 @@ void TConfigFormPIR::LightValueTick()
 // ---- TConfigFormPIR_20 -------------------------------------------------------------------------
 
 TConfigFormPIR_20::TConfigFormPIR_20(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FPages(HeadPages(ClientArea())),
+    : TConfigForm(owner, module, settings), FPages(CreateClientPages("pcMain")),
       FLightValueTimer(LightValueTimer(this, LightValueInterval))
 {
     auto& sensor = dynamic_cast<TMotionSensor20&>(module);

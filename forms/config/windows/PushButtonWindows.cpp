@@ -20,16 +20,6 @@ namespace {
 
 const char* const PushButtonWindowContext = "ConfigFormPB_V2";
 
-QTabWidget* CreatePages(QWidget* clientArea)
-{
-    auto* pages = new QTabWidget;
-    pages->setObjectName(QStringLiteral("PageControl"));
-    auto* layout = new QVBoxLayout(clientArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pages);
-    return pages;
-}
-
 QRadioButton* NamedRadio(const char* caption, const char* name)
 {
     auto* radio = new QRadioButton(Tr(PushButtonWindowContext, caption));
@@ -67,7 +57,7 @@ TConfigFormIN::TConfigFormIN(QWidget* owner, TModule& module, const TApplication
     : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormIN"));
-    QTabWidget* pages = CreatePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* buttons = new TPushButtonConfigForm;
     auto* modes = new TButtonModeFrame;
     auto* inverted = new TInvertedFrame;
@@ -86,7 +76,7 @@ TConfigFormPB::TConfigFormPB(QWidget* owner, TModule& module, const TApplication
 {
     setObjectName(QStringLiteral("TConfigFormPB"));
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    QTabWidget* pages = CreatePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* buttons = new TPushButtonConfigForm;
     pages->addTab(buttons, Tr("ConfigFormPB", "&General"));
     DeclarePart(buttons, buttons);
@@ -100,7 +90,7 @@ TConfigFormPB_V2::TConfigFormPB_V2(QWidget* owner, TModule& module, const TAppli
       FIoModule(NamedRadio("I/O (input/output) module*", "rbIoModule"))
 {
     setObjectName(QStringLiteral("TConfigFormPB_V2"));
-    QTabWidget* pages = CreatePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* buttons = new TPushButtonConfigForm;
     auto* modes = new TButtonModeFrame;
     auto* feedback = new TLedFeedbackFrame;
@@ -175,7 +165,7 @@ TConfigFormRY_V2::TConfigFormRY_V2(QWidget* owner, TModule& module, const TAppli
     : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormRY_V2"));
-    QTabWidget* pages = CreatePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* inverted = new TInvertedFrame;
     pages->addTab(inverted, Tr("ConfigFormRY_V2", "&General"));
     DeclarePart(inverted, inverted);
@@ -185,7 +175,7 @@ TConfigFormRY_V3::TConfigFormRY_V3(QWidget* owner, TModule& module, const TAppli
     : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormRY_V3"));
-    QTabWidget* pages = CreatePages(ClientArea());
+    QTabWidget* pages = CreateClientPages("PageControl");
     auto* inverted = new TInvertedFrame;
     pages->addTab(inverted, Tr("ConfigFormRY_V3", "&General"));
     AddProgramsHeadForm(*pages);
