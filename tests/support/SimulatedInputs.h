@@ -11,13 +11,17 @@ namespace QuorixTest {
 // receiver, learns when told to:
 //   4-channel RF receiver (type 26): "RF learning mode" is answered with "RF code" [0xB6, info,
 //     four code bytes] of Transmitter;
-//   8-channel RF receiver (type 48): "RF learning mode" n is answered with its module status
-//     frame [0xED, 0, 0, 0, 0, 0, 0, learn state]: n + 1 while it learns for button position n
-//     (0 to 7), 9 and 10 as sent.
+//   8-channel RF receiver (type 48): keeps a learn state and reports it in its module status
+//     frame [0xED, 0, 0, 0, 0, 0, 0, learn state], also to a status request. "RF learning mode" n
+//     sets it to n + 1 while it learns for button position n (0 to 7), 10 while it erases; 9
+//     (exit) is reported and then 0 (normal). The test ends a learn or an erase with
+//     LearnModeEnded(), as the module does when it heard a remote, timed out or finished erasing.
 // A module with more addresses than its main one tells them in a module subtype frame.
 class TSimulatedInputModule : public TSimulatedModule
 {
 public:
+    static constexpr uint8_t ExitLearnMode = 9;
+
     TSimulatedInputModule(Quorix::TModuleType type, uint8_t address, uint16_t serial, uint16_t build,
                           std::vector<uint8_t> memory, uint8_t flags = 0)
         : TSimulatedModule(type, address, serial, build, flags, std::move(memory))
@@ -47,11 +51,26 @@ public:
         return FrameFromModule(data);
     }
 
+    // The 8-channel receiver's learn state (data 7 of its module status).
+    uint8_t LearnState = 0;
+    Quorix::TPacket LearnStateFrame() const
+    {
+        return FrameFromModule({Quorix::Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, 0, LearnState});
+    }
+    // Back to normal, and the frame that tells so.
+    Quorix::TPacket LearnModeEnded()
+    {
+        LearnState = 0;
+        return LearnStateFrame();
+    }
+
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
         std::vector<Quorix::TPacket> frames;
         for (const std::vector<uint8_t>& data : Status)
             frames.push_back(FrameFromModule(data));
+        if (frames.empty() && Type == Quorix::TModuleType::kmQ45)
+            frames.push_back(LearnStateFrame());
         return frames;
     }
 
@@ -66,7 +85,10 @@ protected:
             answers.push_back(FrameFromModule(data));
         } else if (Type == Quorix::TModuleType::kmQ45) {
             const uint8_t value = request.Data(1);
-            answers.push_back(FrameFromModule({Quorix::Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, 0, uint8_t(value < 8 ? value + 1 : value)}));
+            LearnState = value < 8 ? uint8_t(value + 1) : value;
+            answers.push_back(LearnStateFrame());
+            if (value == ExitLearnMode)
+                answers.push_back(LearnModeEnded());
         }
     }
 };

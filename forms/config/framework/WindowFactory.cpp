@@ -21,6 +21,7 @@
 #include "forms/config/windows/OledPanelWindows.h"
 #include "forms/config/windows/PowerSupplyWindow.h"
 #include "forms/config/windows/PushButtonWindows.h"
+#include "forms/config/windows/RfReceiverQ45Window.h"
 #include "forms/config/windows/RfReceiverWindow.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
 #include "forms/config/windows/ThermostatControllerWindow.h"
@@ -162,9 +163,6 @@ constexpr bool InTypeOrder()
 }
 static_assert(InTypeOrder());
 
-// The window comes with a later issue; until then its modules cannot be configured.
-constexpr TWindowMaker NotBuiltYet = nullptr;
-
 constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormDALI", &Make<TConfigFormDALI>},
     {"TConfigFormDC", &Make<TConfigFormDC>},
@@ -189,7 +187,7 @@ constexpr TConfigWindowClass WindowClasses[] = {
     {"TConfigFormQ21", &Make<TConfigFormQ21>},
     {"TConfigFormQ35_20", &Make<TConfigFormQ35_20>},
     {"TConfigFormQ42", &Make<TConfigFormQ42>},
-    {"TConfigFormQ45", NotBuiltYet},
+    {"TConfigFormQ45", &Make<TConfigFormQ45>},
     {"TConfigFormQ46", &Make<TConfigFormQ46>},
     {"TConfigFormQ47", &Make<TConfigFormQ47>},
     {"TConfigFormQ51", &Make<TConfigFormQ51>},

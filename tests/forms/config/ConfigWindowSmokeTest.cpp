@@ -202,25 +202,14 @@ TEST_F(ConfigWindowSmoke, BuildRulesPickTheWindow)
     EXPECT_EQ(name(TModuleType::KMQ16, 0x1409), "TConfigFormRY_V2");
 }
 
-TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOrNotBuiltYetOpensNothing)
+TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOpensNothing)
 {
     bool shown = false;
     SetDialogAnswerer([&](QDialog&) { shown = true; });
-    // A type whose window is still to come, as long as one is.
-    std::vector<TModuleType> types{TModuleType::KMQ02};
-    for (const TConfigWindowRow& row : ConfigWindowTable()) {
-        const TConfigWindowClass* window = ConfigWindowClassOf(row.Type, 0x1409);
-        if (window && !window->Make && TModuleFactory::CreateModule(row.Type)) {
-            types.push_back(row.Type);
-            break;
-        }
-    }
-    for (const TModuleType type : types) {
-        TModule* module = AddModule(type, 0x1409);
-        ASSERT_NE(module, nullptr);
-        EXPECT_FALSE(CanConfigureModule(*module));
-        EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrCancel));
-    }
+    TModule* module = AddModule(TModuleType::KMQ02, 0x1409);
+    ASSERT_NE(module, nullptr);
+    EXPECT_FALSE(CanConfigureModule(*module));
+    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrCancel));
     EXPECT_FALSE(shown);
 }
 

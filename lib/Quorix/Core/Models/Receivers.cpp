@@ -347,8 +347,7 @@ void TKMQ45::SetLearnMode(TLearnMode value)
     if (value == FLearnMode)
         return;
     FLearnMode = value;
-    if (OnLearnModeChanged)
-        OnLearnModeChanged(this, FLearnMode);
+    FOnLearnModeChanged.CallListeners(this);
 }
 
 void TKMQ45::SetLearnIdx(int value)
@@ -356,8 +355,7 @@ void TKMQ45::SetLearnIdx(int value)
     if (value == FLearnIdx)
         return;
     FLearnIdx = value;
-    if (OnLearnModeChanged)
-        OnLearnModeChanged(this, FLearnMode);
+    FOnLearnModeChanged.CallListeners(this);
 }
 
 void TKMQ45::HandleModuleType(const TPacket& packet)

@@ -2,6 +2,7 @@
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/SubChannels.h"
+#include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Models/PushButtonChannels.h"
 #include "Quorix/Core/Module/Module.h"
@@ -174,16 +175,18 @@ public:
     TLearnMode LearnMode() const { return FLearnMode; }
     // The button position (0-based) the module is learning.
     int LearnIdx() const { return FLearnIdx; }
-    // Each calls OnLearnModeChanged when the value changes.
+    // Each tells the listeners of OnLearnModeChanged when the value changes.
     void SetLearnMode(TLearnMode value);
     void SetLearnIdx(int value);
-    std::function<void(TKMQ45* sender, TLearnMode mode)> OnLearnModeChanged;
+    // The window and its learn wizard both follow the learn state, so the event has listeners.
+    using TEvents = TMulticastNotifyEventListeners<TKMQ45>;
+    TEvents& OnLearnModeChanged() { return FOnLearnModeChanged; }
 
     int GetMemorySize() const override { return 1024; }
     void HandleModuleType(const TPacket& packet) override;
     // The learn mode in data 7.
     void HandleModuleStatus(const TPacket& packet) override;
-    // The module learns a transmitter for the button position learnIdx (0-based).
+    // The module learns a transmitter for the learn index (sent as it is).
     void Tx_EnterLearnMode(int learnIdx);
     void Tx_ExitLearnMode();
     // The module forgets every transmitter.
@@ -200,6 +203,7 @@ private:
     std::unique_ptr<TSubChannels<TPushButton_V2>> FPushButtons;
     TLearnMode FLearnMode = TLearnMode::lmNormal;
     int FLearnIdx = 0;
+    TEvents FOnLearnModeChanged;
 };
 
 } // namespace Quorix

@@ -136,7 +136,10 @@ TEST_F(Receivers, EightChannelReceiverLearnMode)
 {
     TKMQ45* module = Add<TKMQ45>(0x20, 0x1500);
     std::vector<std::pair<TLearnMode, int>> reports;
-    module->OnLearnModeChanged = [&](TKMQ45* sender, TLearnMode mode) { reports.emplace_back(mode, sender->LearnIdx()); };
+    // Every listener hears the change: a second one (a wizard over the window) takes nothing away.
+    int secondHeard = 0;
+    module->OnLearnModeChanged().Add([&](TKMQ45* sender) { reports.emplace_back(sender->LearnMode(), sender->LearnIdx()); });
+    auto* second = module->OnLearnModeChanged().Add([&](TKMQ45*) { ++secondHeard; });
     const struct
     {
         uint8_t Data7;
@@ -153,6 +156,11 @@ TEST_F(Receivers, EightChannelReceiverLearnMode)
     }
     // Index and mode each tell of their change; an unknown value tells nothing.
     EXPECT_EQ(reports.size(), 7u);
+    EXPECT_EQ(secondHeard, 7);
+    module->OnLearnModeChanged().Remove(second);
+    Receive(*module, {Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(reports.back(), std::make_pair(TLearnMode::lmNormal, 7));
+    EXPECT_EQ(secondHeard, 7);
 
     // Its compact block keeps the LED bytes and what the module owns out of writes.
     module->FactoryDefaults();

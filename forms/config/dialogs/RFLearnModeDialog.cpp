@@ -1,0 +1,335 @@
+#include "forms/config/dialogs/RFLearnModeDialog.h"
+
+#include "forms/common/Labels.h"
+#include "forms/common/WaitDialogs.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWizardPage>
+
+namespace Quorix {
+
+namespace {
+
+const char* const RFLearnContext = "RFLearnModeDialog";
+
+QString RFLearnText(const char* text)
+{
+    return Tr(RFLearnContext, text);
+}
+
+constexpr int LearnStartSeconds = 5;
+constexpr int ChannelCount = 8;
+
+// A remote control seen from the front: a rounded body with its buttons.
+QPixmap RemotePicture(int buttons)
+{
+    constexpr int Width = 64;
+    constexpr int Height = 112;
+    QPixmap picture(Width, Height);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.setBrush(QColor(235, 235, 235));
+    painter.drawRoundedRect(QRectF(2, 2, Width - 4, Height - 4), 14, 14);
+    painter.setBrush(QColor(200, 40, 40));
+    painter.drawEllipse(QPointF(Width / 2.0, 16), 3, 3);
+    painter.setBrush(QColor(90, 110, 140));
+    const int rows = buttons / 2;
+    for (int i = 0; i < buttons; ++i) {
+        const double x = i % 2 == 0 ? 20 : Width - 20;
+        const double y = 40 + (i / 2) * (rows == 1 ? 0 : 32) + (rows == 1 ? 16 : 0);
+        painter.drawEllipse(QPointF(x, y), 10, 10);
+    }
+    return picture;
+}
+
+// The arrow from the remote to the channels it will drive.
+QPixmap ArrowPicture()
+{
+    QPixmap picture(48, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 60, 60));
+    QPainterPath arrow;
+    arrow.moveTo(2, 9);
+    arrow.lineTo(30, 9);
+    arrow.lineTo(30, 2);
+    arrow.lineTo(46, 12);
+    arrow.lineTo(30, 22);
+    arrow.lineTo(30, 15);
+    arrow.lineTo(2, 15);
+    arrow.closeSubpath();
+    painter.drawPath(arrow);
+    return picture;
+}
+
+QToolButton* RemoteTypeButton(const char* caption, const char* name, int buttons)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(RFLearnText(caption));
+    button->setIcon(QIcon(RemotePicture(buttons)));
+    button->setIconSize(QSize(64, 112));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setCheckable(true);
+    button->setMinimumWidth(160);
+    return button;
+}
+
+QWizardPage* WizardPage(const char* title, const char* subtitle, const char* name)
+{
+    auto* page = new QWizardPage;
+    page->setObjectName(QString::fromLatin1(name));
+    page->setTitle(RFLearnText(title));
+    page->setSubTitle(RFLearnText(subtitle));
+    return page;
+}
+
+QLabel* WrappedText(const QString& text)
+{
+    QLabel* label = CreateTextLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+TRFLearnModeDialog::TRFLearnModeDialog(QWidget* owner, TKMQ45& module)
+    : QWizard(owner), FModule(module),
+      FLearnModeListener(module.OnLearnModeChanged(), [this](TKMQ45*) { LearnModeChanged(); })
+{
+    setObjectName(QStringLiteral("TRFLearnModeDialog"));
+    setWindowTitle(RFLearnText("RF Learning Mode"));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoDefaultButton);
+    setButtonText(QWizard::BackButton, RFLearnText("< &Back"));
+    setButtonText(QWizard::NextButton, RFLearnText("&Next >"));
+    setButtonText(QWizard::CancelButton, RFLearnText("Cancel"));
+    setPage(pageNumberOfButtons, CreateNumberOfButtonsPage());
+    setPage(pageFirstChannel, CreateFirstChannelPage());
+    setPage(pageLearnMode, CreateLearnModePage());
+    PageChanged(pageNumberOfButtons);
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) { PageChanged(id); });
+    FModule.RequestStatus();
+}
+
+QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
+{
+    QWizardPage* page = WizardPage("Select the type of remote control that you are using",
+                                   "Remote control with 2 or 4 buttons", "pageNumberOfButtons");
+    FTwoButtons = RemoteTypeButton("2-button transmitter", "btnTwoButtons", 2);
+    FFourButtons = RemoteTypeButton("4-button transmitter", "btnFourButtons", 4);
+    FTwoButtons->setChecked(true);
+    auto* group = new QButtonGroup(page);
+    group->addButton(FTwoButtons);
+    group->addButton(FFourButtons);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(FTwoButtons);
+    buttons->addWidget(FFourButtons);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(WrappedText(RFLearnText("Select the number of buttons on your remote control.")));
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    connect(group, &QButtonGroup::buttonToggled, this, [this] { ShowRemotePictures(); });
+    return page;
+}
+
+QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
+{
+    QWizardPage* page =
+        WizardPage("Link your remote control to Quorix",
+                   "Select a sequence of channels that will be controlled by the remote control", "pageFirstChannel");
+    FChannelSelection = new QComboBox;
+    FChannelSelection->setObjectName(QStringLiteral("cbChannelSelection"));
+    FChannels = new QTreeWidget;
+    FChannels->setObjectName(QStringLiteral("VTC"));
+    FChannels->setColumnCount(2);
+    FChannels->setHeaderHidden(true);
+    FChannels->setRootIsDecorated(true);
+    FChannels->setSelectionMode(QAbstractItemView::NoSelection);
+    FChannels->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FChannels->header()->setStretchLastSection(false);
+    FChannels->setMinimumHeight(200);
+    FChannelRemote = new QLabel;
+    FChannelRemote->setObjectName(QStringLiteral("imgChannelRemote"));
+    auto* arrow = new QLabel;
+    arrow->setPixmap(ArrowPicture());
+    auto* row = new QHBoxLayout;
+    row->addWidget(FChannelRemote, 0, Qt::AlignCenter);
+    row->addWidget(arrow, 0, Qt::AlignCenter);
+    row->addWidget(FChannels, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(
+        WrappedText(RFLearnText("Select which sequence of channels will be controlled by your remote control:")));
+    layout->addWidget(FChannelSelection);
+    layout->addLayout(row, 1);
+    connect(FChannelSelection, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
+    return page;
+}
+
+QWizardPage* TRFLearnModeDialog::CreateLearnModePage()
+{
+    QWizardPage* page = WizardPage("Apply your settings",
+                                   "Press any button on your remote control to confirm your settings", "pageLearnMode");
+    FLearnRemote = new QLabel;
+    FLearnRemote->setObjectName(QStringLiteral("imgLearnRemote"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(FLearnRemote, 0, Qt::AlignTop);
+    row->addWidget(WrappedText(RFLearnText("Press any button on your transmitter for at least 2 seconds, then release.")),
+                   1, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(WrappedText(RFLearnText("The receiver is now in learning mode (status led flashing).\r\n\r\nPress "
+                                              "any button on your transmitter for at least 2 seconds, then release.")));
+    layout->addLayout(row);
+    layout->addStretch(1);
+    ShowRemotePictures();
+    return page;
+}
+
+int TRFLearnModeDialog::NumberOfButtons() const
+{
+    return FTwoButtons->isChecked() ? 2 : 4;
+}
+
+void TRFLearnModeDialog::ShowRemotePictures()
+{
+    if (!FChannelRemote || !FLearnRemote)
+        return;
+    const QPixmap picture = RemotePicture(NumberOfButtons());
+    FChannelRemote->setPixmap(picture);
+    FLearnRemote->setPixmap(picture);
+}
+
+void TRFLearnModeDialog::FillChannels()
+{
+    FChannels->clear();
+    auto* root = new QTreeWidgetItem(FChannels, {FModule.Caption()});
+    root->setIcon(0, QIcon(QStringLiteral(":/icons/channels/06-rf-receiver.svg")));
+    const QIcon button(QStringLiteral(":/icons/channels/00-push-button.svg"));
+    for (int i = 0; i < ChannelCount; ++i) {
+        auto* item = new QTreeWidgetItem(
+            root, {FModule.PushButtons().GetChannelBySubIdx(i)->GetCaption(), Format(RFLearnText("CH%d"), {i + 1})});
+        item->setIcon(0, button);
+    }
+    FChannels->expandItem(root);
+    FChannels->resizeColumnToContents(1);
+
+    const QSignalBlocker blocker(FChannelSelection);
+    FChannelSelection->clear();
+    if (NumberOfButtons() == 2) {
+        for (int first = 1; first < ChannelCount; first += 2)
+            FChannelSelection->addItem(Format(RFLearnText("Push buttons channels %d and %d"), {first, first + 1}));
+    } else {
+        for (int first = 1; first + 3 <= ChannelCount; first += 2)
+            FChannelSelection->addItem(Format(RFLearnText("Push buttons channels %d, %d, %d and %d"),
+                                              {first, first + 1, first + 2, first + 3}));
+    }
+    FChannelSelection->setCurrentIndex(0);
+    SelectionChanged();
+}
+
+void TRFLearnModeDialog::SelectionChanged()
+{
+    QTreeWidgetItem* root = FChannels->topLevelItem(0);
+    if (!root)
+        return;
+    // The list shows which channels the remote will drive.
+    const int first = 2 * FChannelSelection->currentIndex();
+    for (int i = 0; i < root->childCount(); ++i)
+        root->child(i)->setDisabled(i < first || i >= first + NumberOfButtons());
+    if (FChannelSelection->hasFocus())
+        FChannels->setFocus();
+}
+
+void TRFLearnModeDialog::PageChanged(int id)
+{
+    const int previous = FPreviousPage;
+    FPreviousPage = id;
+    switch (id) {
+    case pageNumberOfButtons:
+        setButtonLayout({QWizard::Stretch, QWizard::NextButton, QWizard::CancelButton});
+        break;
+    case pageFirstChannel:
+        setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton});
+        if (previous == pageNumberOfButtons)
+            FillChannels();
+        else if (previous == pageLearnMode)
+            FModule.Tx_ExitLearnMode();
+        break;
+    case pageLearnMode:
+        setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::CancelButton});
+        EnterLearnMode();
+        break;
+    default:
+        break;
+    }
+}
+
+void TRFLearnModeDialog::EnterLearnMode()
+{
+    FModule.Tx_EnterLearnMode(FChannelSelection->currentIndex() + 1);
+}
+
+bool TRFLearnModeDialog::ModuleLearning() const
+{
+    return FModule.LearnMode() != TLearnMode::lmNormal;
+}
+
+bool TRFLearnModeDialog::validateCurrentPage()
+{
+    // The module still leaves the learn mode of an earlier run: give it time before the next.
+    if (ModuleLearning())
+        ShowDelayWaitingForm(LearnStartSeconds, RFLearnText("Please wait while learning mode is started."));
+    return QWizard::validateCurrentPage();
+}
+
+void TRFLearnModeDialog::reject()
+{
+    if (ModuleLearning()) {
+        FModule.Tx_ExitLearnMode();
+        FCurrentLearnMode = TLearnMode::lmNormal;
+    }
+    QWizard::reject();
+}
+
+void TRFLearnModeDialog::LearnModeChanged()
+{
+    const TLearnMode mode = FModule.LearnMode();
+    const TLearnMode previous = FCurrentLearnMode;
+    FCurrentLearnMode = mode;
+    if (mode != TLearnMode::lmNormal)
+        return;
+    if (previous == TLearnMode::lmLearning) {
+        // The module reports the same return to normal whether it heard a remote or its learn time
+        // ran out, so the text cannot claim that a transmitter was added.
+        ShowInformation(RFLearnText("Learning mode ended. If the receiver's led confirmed the remote, the "
+                                    "transmitter has been added."));
+        accept();
+    } else if (previous == TLearnMode::lmExiting && currentId() == pageLearnMode) {
+        EnterLearnMode();
+    }
+}
+
+} // namespace Quorix

@@ -1,0 +1,134 @@
+#include "forms/config/windows/RfReceiverQ45Window.h"
+
+#include "forms/common/Labels.h"
+#include "forms/common/WaitDialogs.h"
+#include "forms/config/dialogs/RFLearnModeDialog.h"
+#include "forms/config/framework/TabFactories.h"
+#include "forms/config/pages/PushButtonPages.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Translate.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Quorix {
+
+namespace {
+
+const char* const Q45WindowContext = "ConfigFormQ45";
+
+QString Q45Text(const char* text)
+{
+    return Tr(Q45WindowContext, text);
+}
+
+constexpr int EraseSeconds = 10;
+
+} // namespace
+
+TConfigFormQ45::TConfigFormQ45(QWidget* owner, TModule& module, const TApplicationSettings& settings)
+    : TConfigForm(owner, module, settings), FModule(dynamic_cast<TKMQ45&>(module)),
+      FLearnModeListener(FModule.OnLearnModeChanged(), [this](TKMQ45*) { LearnModeChanged(); })
+{
+    setObjectName(QStringLiteral("TConfigFormQ45"));
+    QTabWidget* pages = CreateClientPages("PageControl");
+    auto* buttons = new TPushButtonConfigForm;
+    auto* modes = new TButtonModeFrame;
+    pages->addTab(buttons, Q45Text("General"));
+    pages->addTab(modes, Q45Text("Button mode"));
+    pages->addTab(CreateTransmittersTab(), Q45Text("Transmitters"));
+    AddProgramStepsTab(*pages, module);
+    modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
+    DeclarePart(buttons, buttons);
+    DeclarePart(modes, modes);
+    UpdateTransmitterButtons();
+}
+
+QWidget* TConfigFormQ45::CreateTransmittersTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsTransmitters"));
+    auto* layout = new QVBoxLayout(tab);
+    // Remotes are taught to the module on the bus: without it there is nothing to offer.
+    const bool connected = FModule.Quorix() && FModule.Quorix()->Online() && FModule.Detected();
+    if (!connected) {
+        auto* offline = new QWidget;
+        offline->setObjectName(QStringLiteral("pnlOffline"));
+        auto* row = new QHBoxLayout(offline);
+        auto* picture = new QLabel;
+        picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+        auto* text = CreateTextLabel(
+            Q45Text("Please connect to the bus and scan the module to connect or disconnect transmitters"));
+        text->setWordWrap(true);
+        row->addWidget(picture, 0, Qt::AlignTop);
+        row->addWidget(text, 1);
+        layout->addWidget(offline);
+        layout->addStretch(1);
+        return tab;
+    }
+    auto* online = new QWidget;
+    online->setObjectName(QStringLiteral("pnlConnected"));
+    auto* panel = new QVBoxLayout(online);
+    auto* text = CreateTextLabel(Q45Text("To add a new transmitter, press the 'Add' button.\r\nTo erase all transmitters, "
+                                         "press the 'Erase all' button."));
+    text->setWordWrap(true);
+    panel->addWidget(text);
+    FEraseAll = new QPushButton(Q45Text("Erase all"));
+    FEraseAll->setObjectName(QStringLiteral("btnEraseAll"));
+    FAdd = new QPushButton(Q45Text("Add"));
+    FAdd->setObjectName(QStringLiteral("btnAdd"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FEraseAll);
+    buttons->addWidget(FAdd);
+    buttons->addStretch(1);
+    panel->addLayout(buttons);
+    layout->addWidget(online);
+    layout->addStretch(1);
+    connect(FEraseAll, &QPushButton::clicked, this, [this] { EraseAll(); });
+    connect(FAdd, &QPushButton::clicked, this, [this] { AddTransmitter(); });
+    return tab;
+}
+
+void TConfigFormQ45::UpdateTransmitterButtons()
+{
+    const bool normal = FModule.LearnMode() == TLearnMode::lmNormal;
+    for (QPushButton* button : {FEraseAll, FAdd})
+        if (button)
+            button->setEnabled(normal);
+}
+
+void TConfigFormQ45::AddTransmitter()
+{
+    TRFLearnModeDialog wizard(this, FModule);
+    ExecDialog(wizard);
+}
+
+void TConfigFormQ45::EraseAll()
+{
+    if (AskConfirmation(Q45Text("Erase all transmitters? This will take approximately 10 seconds."), false) !=
+        TModalResult::mrYes)
+        return;
+    FModule.Tx_EraseTransmitters();
+    FCurrentLearnMode = TLearnMode::lmErasing;
+    ShowDelayWaitingForm(EraseSeconds, Q45Text("Erasing all transmitters, please wait."));
+}
+
+void TConfigFormQ45::LearnModeChanged()
+{
+    UpdateTransmitterButtons();
+    if (FCurrentLearnMode == TLearnMode::lmErasing && FModule.LearnMode() == TLearnMode::lmNormal) {
+        FCurrentLearnMode = TLearnMode::lmNormal;
+        ShowInformation(Q45Text("All transmitters succesfully erased."));
+    }
+}
+
+} // namespace Quorix
