@@ -14,8 +14,9 @@ namespace QuorixTest {
 //   8-channel RF receiver (type 48): keeps a learn state and reports it in its module status
 //     frame [0xED, 0, 0, 0, 0, 0, 0, learn state], also to a status request. "RF learning mode" n
 //     sets it to n + 1 while it learns for button position n (0 to 7), 10 while it erases; 9
-//     (exit) is reported and then 0 (normal). The test ends a learn or an erase with
-//     LearnModeEnded(), as the module does when it heard a remote, timed out or finished erasing.
+//     (exit) is reported and then 0 (normal), unless SlowExit: then it stays 9, and ignores the
+//     commands to learn, until the test ends it. The test ends a learn, an exit or an erase with
+//     LearnModeEnded(), as the module does when it heard a remote, timed out or finished.
 // A module with more addresses than its main one tells them in a module subtype frame.
 class TSimulatedInputModule : public TSimulatedModule
 {
@@ -53,6 +54,7 @@ public:
 
     // The 8-channel receiver's learn state (data 7 of its module status).
     uint8_t LearnState = 0;
+    bool SlowExit = false;
     Quorix::TPacket LearnStateFrame() const
     {
         return FrameFromModule({Quorix::Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, 0, LearnState});
@@ -85,9 +87,11 @@ protected:
             answers.push_back(FrameFromModule(data));
         } else if (Type == Quorix::TModuleType::kmQ45) {
             const uint8_t value = request.Data(1);
+            if (LearnState == ExitLearnMode && value < ExitLearnMode)
+                return;
             LearnState = value < 8 ? uint8_t(value + 1) : value;
             answers.push_back(LearnStateFrame());
-            if (value == ExitLearnMode)
+            if (value == ExitLearnMode && !SlowExit)
                 answers.push_back(LearnModeEnded());
         }
     }

@@ -18,8 +18,8 @@ class TModule;
 using TWindowMaker = std::unique_ptr<TConfigForm> (*)(QWidget* owner, TModule& module,
                                                       TApplicationSettings& settings);
 
-// A configuration window class: its name and how to make it; a window of a later issue has no
-// maker yet ("not built yet"), and its modules cannot be configured until it has one.
+// A configuration window class: its name and how to make it; without a maker its modules cannot be
+// configured.
 struct TConfigWindowClass
 {
     const char* Name;

@@ -209,6 +209,36 @@ TEST_F(RfReceiverQ45WindowTest, LearningARemoteEntersLeavesAndEntersAgainThenEnd
     EXPECT_TRUE(eraseAll.isEnabled());
 }
 
+TEST_F(RfReceiverQ45WindowTest, NextWhileTheModuleStillLeavesLearnModeWaitsAndEntersAgainOnceItIsNormal)
+{
+    TKMQ45& module = Detected();
+    Twin->SlowExit = true;
+    TRFLearnModeDialog wizard(nullptr, module);
+    wizard.show();
+    ClickNext(wizard);
+    ClickNext(wizard);
+    ASSERT_TRUE(WaitForLearnMode(module, TLearnMode::lmLearning));
+    wizard.button(QWizard::BackButton)->click();
+    ASSERT_TRUE(WaitForLearnMode(module, TLearnMode::lmExiting));
+    Bus.Simulated.ClearRequests();
+
+    // The module ignores the enter command while it still exits; once normal, it is sent again.
+    QString waitText;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        waitText = Child<QLabel>(dialog, "lblInformation").text();
+        dialog.reject();
+    });
+    ClickNext(wizard);
+    EXPECT_EQ(waitText, "Please wait while learning mode is started.");
+    EXPECT_EQ(wizard.currentId(), TRFLearnModeDialog::pageLearnMode);
+    EXPECT_TRUE(WaitUntil([&] { return LearnCommands().size() == 1; }, 5000));
+    Bus.Simulated.Send({Twin->LearnModeEnded()});
+    EXPECT_TRUE(WaitForLearnMode(module, TLearnMode::lmLearning));
+    EXPECT_EQ(LearnCommands(), (std::vector<int>{1, 1}));
+    EXPECT_TRUE(wizard.isVisible());
+    wizard.reject();
+}
+
 TEST_F(RfReceiverQ45WindowTest, EraseAllStillReportsItsEndAfterTheWizardWasOpenedAndCancelled)
 {
     TKMQ45& module = Detected();
