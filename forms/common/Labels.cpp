@@ -18,4 +18,11 @@ QLabel* CreateTextLabel(const QString& text, QWidget* parent)
     return new QLabel(QString(text).remove(QLatin1Char('\r')), parent);
 }
 
+QLabel* CreateWrappedTextLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = CreateTextLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace Quorix

@@ -11,5 +11,7 @@ namespace Quorix {
 QLabel* CreateTitleLabel(const QString& text, QWidget* parent);
 // A label for a text with "\r\n" line ends (the texts keep them as written): one break per line end.
 QLabel* CreateTextLabel(const QString& text, QWidget* parent = nullptr);
+// The same, wrapped at the label's width.
+QLabel* CreateWrappedTextLabel(const QString& text, QWidget* parent = nullptr);
 
 } // namespace Quorix

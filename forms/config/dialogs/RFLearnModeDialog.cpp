@@ -35,7 +35,7 @@ QString RFLearnText(const char* text)
 }
 
 constexpr int LearnStartSeconds = 5;
-constexpr int ChannelCount = 8;
+constexpr int LearnChannelCount = 8;
 
 // A remote control seen from the front: a rounded body with its buttons.
 QPixmap RemotePicture(int buttons)
@@ -96,20 +96,13 @@ QToolButton* RemoteTypeButton(const char* caption, const char* name, int buttons
     return button;
 }
 
-QWizardPage* WizardPage(const char* title, const char* subtitle, const char* name)
+QWizardPage* LearnWizardPage(const char* title, const char* subtitle, const char* name)
 {
     auto* page = new QWizardPage;
     page->setObjectName(QString::fromLatin1(name));
     page->setTitle(RFLearnText(title));
     page->setSubTitle(RFLearnText(subtitle));
     return page;
-}
-
-QLabel* WrappedText(const QString& text)
-{
-    QLabel* label = CreateTextLabel(text);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -135,7 +128,7 @@ TRFLearnModeDialog::TRFLearnModeDialog(QWidget* owner, TKMQ45& module)
 
 QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
 {
-    QWizardPage* page = WizardPage("Select the type of remote control that you are using",
+    QWizardPage* page = LearnWizardPage("Select the type of remote control that you are using",
                                    "Remote control with 2 or 4 buttons", "pageNumberOfButtons");
     FTwoButtons = RemoteTypeButton("2-button transmitter", "btnTwoButtons", 2);
     FFourButtons = RemoteTypeButton("4-button transmitter", "btnFourButtons", 4);
@@ -149,7 +142,7 @@ QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
     buttons->addWidget(FFourButtons);
     buttons->addStretch(1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(WrappedText(RFLearnText("Select the number of buttons on your remote control.")));
+    layout->addWidget(CreateWrappedTextLabel(RFLearnText("Select the number of buttons on your remote control.")));
     layout->addLayout(buttons);
     layout->addStretch(1);
     connect(group, &QButtonGroup::buttonToggled, this, [this] { ShowRemotePictures(); });
@@ -159,7 +152,7 @@ QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
 QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
 {
     QWizardPage* page =
-        WizardPage("Link your remote control to Quorix",
+        LearnWizardPage("Link your remote control to Quorix",
                    "Select a sequence of channels that will be controlled by the remote control", "pageFirstChannel");
     FChannelSelection = new QComboBox;
     FChannelSelection->setObjectName(QStringLiteral("cbChannelSelection"));
@@ -181,8 +174,8 @@ QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
     row->addWidget(arrow, 0, Qt::AlignCenter);
     row->addWidget(FChannels, 1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        WrappedText(RFLearnText("Select which sequence of channels will be controlled by your remote control:")));
+    layout->addWidget(CreateWrappedTextLabel(
+        RFLearnText("Select which sequence of channels will be controlled by your remote control:")));
     layout->addWidget(FChannelSelection);
     layout->addLayout(row, 1);
     connect(FChannelSelection, &QComboBox::currentIndexChanged, this, [this] { SelectionChanged(); });
@@ -191,17 +184,19 @@ QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
 
 QWizardPage* TRFLearnModeDialog::CreateLearnModePage()
 {
-    QWizardPage* page = WizardPage("Apply your settings",
+    QWizardPage* page = LearnWizardPage("Apply your settings",
                                    "Press any button on your remote control to confirm your settings", "pageLearnMode");
     FLearnRemote = new QLabel;
     FLearnRemote->setObjectName(QStringLiteral("imgLearnRemote"));
     auto* row = new QHBoxLayout;
     row->addWidget(FLearnRemote, 0, Qt::AlignTop);
-    row->addWidget(WrappedText(RFLearnText("Press any button on your transmitter for at least 2 seconds, then release.")),
+    row->addWidget(CreateWrappedTextLabel(
+                       RFLearnText("Press any button on your transmitter for at least 2 seconds, then release.")),
                    1, Qt::AlignTop);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(WrappedText(RFLearnText("The receiver is now in learning mode (status led flashing).\r\n\r\nPress "
-                                              "any button on your transmitter for at least 2 seconds, then release.")));
+    layout->addWidget(CreateWrappedTextLabel(RFLearnText("The receiver is now in learning mode (status led flashing)."
+                                                         "\r\n\r\nPress any button on your transmitter for at least 2 "
+                                                         "seconds, then release.")));
     layout->addLayout(row);
     layout->addStretch(1);
     ShowRemotePictures();
@@ -228,7 +223,7 @@ void TRFLearnModeDialog::FillChannels()
     auto* root = new QTreeWidgetItem(FChannels, {FModule.Caption()});
     root->setIcon(0, QIcon(QStringLiteral(":/icons/channels/06-rf-receiver.svg")));
     const QIcon button(QStringLiteral(":/icons/channels/00-push-button.svg"));
-    for (int i = 0; i < ChannelCount; ++i) {
+    for (int i = 0; i < LearnChannelCount; ++i) {
         auto* item = new QTreeWidgetItem(
             root, {FModule.PushButtons().GetChannelBySubIdx(i)->GetCaption(), Format(RFLearnText("CH%d"), {i + 1})});
         item->setIcon(0, button);
@@ -239,10 +234,10 @@ void TRFLearnModeDialog::FillChannels()
     const QSignalBlocker blocker(FChannelSelection);
     FChannelSelection->clear();
     if (NumberOfButtons() == 2) {
-        for (int first = 1; first < ChannelCount; first += 2)
+        for (int first = 1; first < LearnChannelCount; first += 2)
             FChannelSelection->addItem(Format(RFLearnText("Push buttons channels %d and %d"), {first, first + 1}));
     } else {
-        for (int first = 1; first + 3 <= ChannelCount; first += 2)
+        for (int first = 1; first + 3 <= LearnChannelCount; first += 2)
             FChannelSelection->addItem(Format(RFLearnText("Push buttons channels %d, %d, %d and %d"),
                                               {first, first + 1, first + 2, first + 3}));
     }

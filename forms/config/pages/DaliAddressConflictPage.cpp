@@ -29,13 +29,6 @@ QString ConflictText(const char* text)
     return Tr(ConflictContext, text);
 }
 
-QLabel* WrappedText(const QString& text)
-{
-    QLabel* label = CreateTextLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 enum TConflictPage { pageStart, pageResetAddress, pageSetNewChannel, pageFinish };
 
 const char* const ResolvingText =
@@ -64,7 +57,7 @@ TDaliAddressConflictFrame::TDaliAddressConflictFrame(QWidget* parent)
     FFinish->setObjectName(QStringLiteral("btnFinish"));
 
     AddPage(ConflictText("Address conflict detected"), ConflictText("An address conflict was detected."),
-            WrappedText(ConflictText(
+            CreateWrappedTextLabel(ConflictText(
                 "An address conflict was detected on the DALI bus for this device address and will need to be "
                 "resolved before being able to use the device and any subsequent new devices as a result of "
                 "resolving the address conflict.\r\n\r\n"
@@ -75,13 +68,13 @@ TDaliAddressConflictFrame::TDaliAddressConflictFrame(QWidget* parent)
                 "configuration dialog while the process is ongoing.")));
     auto* reset = new QWidget;
     auto* resetLayout = new QVBoxLayout(reset);
-    resetLayout->addWidget(WrappedText(ConflictText(ResolvingText)));
+    resetLayout->addWidget(CreateWrappedTextLabel(ConflictText(ResolvingText)));
     resetLayout->addWidget(Spinner());
     AddPage(ConflictText("Resolving the address conflict"),
             ConflictText("Please wait while QuorixLink is resolving the address conflict."), reset);
     auto* select = new QWidget;
     auto* selectLayout = new QVBoxLayout(select);
-    selectLayout->addWidget(WrappedText(ConflictText(
+    selectLayout->addWidget(CreateWrappedTextLabel(ConflictText(
         "As a result of resolving the address conflict, it is possible that your device's address has changed. To "
         "carry over the configuration from your existing device to the new address, select the new address in the "
         "list below. To help you find your existing device, the test mode for the currently selected device will be "

@@ -60,13 +60,6 @@ QRadioButton* Radio(const QString& caption, const QString& name)
     return radio;
 }
 
-QLabel* WrappedText(const QString& text)
-{
-    auto* label = CreateTextLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 QString ControlVoltageNote()
 {
     return Tr(DimmerWindowContext,
@@ -109,7 +102,8 @@ struct TDimSpeedBox
     TDimSpeedBox(const QString& text, const QString& fast)
         : Box(new QGroupBox(Tr(DimmerWindowContext, "Dim speed"))),
           Slow(Radio(Tr(DimmerWindowContext, "Slow (8s)"), QStringLiteral("rbSlow"))),
-          Fast(Radio(fast, QStringLiteral("rbFast"))), Text(WrappedText(text)), Note(WrappedText(DimSpeedNote()))
+          Fast(Radio(fast, QStringLiteral("rbFast"))), Text(CreateWrappedTextLabel(text)),
+          Note(CreateWrappedTextLabel(DimSpeedNote()))
     {
         Box->setObjectName(QStringLiteral("gbDimSpeed"));
         auto* layout = new QVBoxLayout(Box);
@@ -140,11 +134,11 @@ public:
         setObjectName(QStringLiteral("TDimmerMasterPage"));
         FMaster->setObjectName(QStringLiteral("chkAutoStatus"));
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
             "Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the "
             "action")));
-        layout->addWidget(WrappedText(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\".")));
-        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\".")));
+        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
             "For slaves leave it unchecked. Only the master needs to have this option checked.")));
         layout->addWidget(FMaster);
         layout->addStretch();
@@ -168,14 +162,14 @@ class TGeneralQ18Frame : public TBoundPart
 public:
     explicit TGeneralQ18Frame(TVariableDimmer& dimmer)
         : FDimmer(dimmer), FVoltage(new QComboBox),
-          FVoltageText(WrappedText(Tr(DimmerWindowContext,
+          FVoltageText(CreateWrappedTextLabel(Tr(DimmerWindowContext,
               "Modify this value if the lamp does not function (correctly) at low dim values. Minimum 0,5V if used "
               "with KMQ68."))),
           FVolts(new QLabel(Tr(DimmerWindowContext, "Volts"))), FVoltageLabel(new QLabel(Tr(DimmerWindowContext,
-              "Minimum control voltage:"))), FVoltageNote(WrappedText(ControlVoltageNote())),
+              "Minimum control voltage:"))), FVoltageNote(CreateWrappedTextLabel(ControlVoltageNote())),
           FLinear(Radio(Tr(DimmerWindowContext, "Linear"), QStringLiteral("rbLinear"))),
           FLog(Radio(Tr(DimmerWindowContext, "Logarithmic (LED)"), QStringLiteral("rbLogarithmic"))),
-          FCurveNote(WrappedText(Tr(DimmerWindowContext,
+          FCurveNote(CreateWrappedTextLabel(Tr(DimmerWindowContext,
               "Selecting the dim curve is only supported for modules of build 1219 or higher."))),
           FZeroTen(Radio(Tr(DimmerWindowContext, "0V to 10V dimmer"), QStringLiteral("rbZeroToTen"))),
           FOneTen(Radio(Tr(DimmerWindowContext, "1V to 10V dimmer"), QStringLiteral("rbOneToTen"))),
@@ -280,11 +274,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(CreateTitleLabel(Tr(DimmerWindowContext, "Delays:"), this));
         layout->addLayout(delays);
-        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
             "In case a relay is used to switch on the power supply, the start delay allows the power supply to be "
             "fully activated before dimming. \r\n\r\nIn other words: when dimming up from 0% first the relay will be "
             "switched on, and only after the \"start delay\" the dimvalues will be sent.")));
-        layout->addWidget(WrappedText(Tr(DimmerWindowContext,
+        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
             "In case a relay is used to switch off the power supply, this delay prevents it from being switched off "
             "immediately when dimming to 0%. \r\n\r\nIn other words: when dimming to 0%, the relay will only be "
             "switched off after the \"switch off delay\" has expired.")));
@@ -360,7 +354,7 @@ public:
         : FDimmer(dimmer),
           FInductive(Radio(Tr(SingleDimmerContext, "Inductive mode"), QStringLiteral("rbInductive"))),
           FResistive(Radio(Tr(SingleDimmerContext, "Resistive mode"), QStringLiteral("rbResistive"))),
-          FMinimal(new QSpinBox), FMinimalRow(new QWidget), FMinimalNote(WrappedText(ControlVoltageNote())),
+          FMinimal(new QSpinBox), FMinimalRow(new QWidget), FMinimalNote(CreateWrappedTextLabel(ControlVoltageNote())),
           FDimSpeed(Tr(SingleDimmerContext,
                        "When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% "
                        "to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down "
@@ -375,10 +369,10 @@ public:
         auto* operation = new QGroupBox(Tr(SingleDimmerContext, "Operation:"));
         auto* operationLayout = new QVBoxLayout(operation);
         operationLayout->addWidget(FInductive);
-        operationLayout->addWidget(WrappedText(Tr(SingleDimmerContext,
+        operationLayout->addWidget(CreateWrappedTextLabel(Tr(SingleDimmerContext,
             "Dimmer suitable for lamps connected using a conventional transformer (block, toroid).")));
         operationLayout->addWidget(FResistive);
-        operationLayout->addWidget(WrappedText(Tr(SingleDimmerContext,
+        operationLayout->addWidget(CreateWrappedTextLabel(Tr(SingleDimmerContext,
             "Dimmer suitable for halogen lamps, some dimmable LED lights and some electronic transformers with "
             "leading edge phase control.")));
 
@@ -391,7 +385,7 @@ public:
         minimalRow->addStretch();
         auto* minimalLayout = new QVBoxLayout(minimal);
         minimalLayout->addWidget(FMinimalRow);
-        FMinimalText = WrappedText(Tr(SingleDimmerContext,
+        FMinimalText = CreateWrappedTextLabel(Tr(SingleDimmerContext,
             "Increase this value if the lamp does not work (correctly) at low dimming values."));
         minimalLayout->addWidget(FMinimalText);
         minimalLayout->addWidget(FMinimalNote);

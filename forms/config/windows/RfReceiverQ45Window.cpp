@@ -66,9 +66,8 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
         auto* row = new QHBoxLayout(offline);
         auto* picture = new QLabel;
         picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-        auto* text = CreateTextLabel(
+        QLabel* text = CreateWrappedTextLabel(
             Q45Text("Please connect to the bus and scan the module to connect or disconnect transmitters"));
-        text->setWordWrap(true);
         row->addWidget(picture, 0, Qt::AlignTop);
         row->addWidget(text, 1);
         layout->addWidget(offline);
@@ -78,10 +77,8 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
     auto* online = new QWidget;
     online->setObjectName(QStringLiteral("pnlConnected"));
     auto* panel = new QVBoxLayout(online);
-    auto* text = CreateTextLabel(Q45Text("To add a new transmitter, press the 'Add' button.\r\nTo erase all transmitters, "
-                                         "press the 'Erase all' button."));
-    text->setWordWrap(true);
-    panel->addWidget(text);
+    panel->addWidget(CreateWrappedTextLabel(Q45Text("To add a new transmitter, press the 'Add' button.\r\nTo erase all "
+                                                    "transmitters, press the 'Erase all' button.")));
     FEraseAll = new QPushButton(Q45Text("Erase all"));
     FEraseAll->setObjectName(QStringLiteral("btnEraseAll"));
     FAdd = new QPushButton(Q45Text("Add"));

@@ -12,6 +12,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/Receivers.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
@@ -31,6 +32,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -62,8 +66,9 @@ protected:
         factory->FactoryDefaults();
         factory->Serialize();
         const TRawMemory image = factory->Memory().ReadArray(0, factory->Memory().Size());
-        Twin = &Bus.Simulated.Add(std::make_unique<TSimulatedInputModule>(
-            TModuleType::kmQ45, Q45Address, 0x0131, uint16_t(Q45Build), std::vector<uint8_t>(image.begin(), image.end())));
+        std::vector<uint8_t> memory(image.begin(), image.end());
+        Twin = &Bus.Simulated.Add(std::make_unique<TSimulatedInputModule>(TModuleType::kmQ45, Q45Address, 0x0131,
+                                                                          uint16_t(Q45Build), std::move(memory)));
         EXPECT_TRUE(Bus.Connect(0));
         EXPECT_TRUE(Bus.Detect(Q45Address, Q45Address, 1, 10000));
         return dynamic_cast<TKMQ45&>(*Bus.Installation.Modules().GetByAddress(Q45Address));

@@ -138,7 +138,8 @@ TEST_F(Receivers, EightChannelReceiverLearnMode)
     std::vector<std::pair<TLearnMode, int>> reports;
     // Every listener hears the change: a second one (a wizard over the window) takes nothing away.
     int secondHeard = 0;
-    module->OnLearnModeChanged().Add([&](TKMQ45* sender) { reports.emplace_back(sender->LearnMode(), sender->LearnIdx()); });
+    module->OnLearnModeChanged().Add(
+        [&](TKMQ45* sender) { reports.emplace_back(sender->LearnMode(), sender->LearnIdx()); });
     auto* second = module->OnLearnModeChanged().Add([&](TKMQ45*) { ++secondHeard; });
     const struct
     {
