@@ -1,6 +1,8 @@
 #include "forms/tools/debug/DebugCoolTab.h"
 
+#include "forms/tools/debug/DebugOutput.h"
 #include "forms/tools/debug/DebugTestModules.h"
+#include "forms/tools/debug/ModelDumps.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -17,7 +19,7 @@
 namespace Quorix {
 
 TDebugCoolTab::TDebugCoolTab(QWidget* parent, TQuorix& installation, const TFirmwareHistoryTable& histories,
-                             std::function<void(QWidget* owner)> showEdgeLitEditor)
+                             TDebugOutput& output, std::function<void(QWidget* owner)> showEdgeLitEditor)
     : QWidget(parent), FInstallation(installation), FHistories(histories),
       FShowEdgeLitEditor(std::move(showEdgeLitEditor)), FModules(new QComboBox(this)), FBuilds(new QComboBox(this))
 {
@@ -41,14 +43,22 @@ TDebugCoolTab::TDebugCoolTab(QWidget* parent, TQuorix& installation, const TFirm
     layout->addLayout(FButtons);
     layout->addStretch();
 
+    AddDebugButton(*FButtons, Tr("QxDebug", "Print sunrise-sunset cycle 365d"), "btnPrintSunriseSunset", [this, &output] {
+        if (FModule)
+            output.Run([this] { return PrintSunriseSunsetCycle(*FModule); });
+    });
     AddDebugButton(*FButtons, Tr("QxDebug", "EL Oled "), "btnELOled", [this] {
         if (FShowEdgeLitEditor)
             FShowEdgeLitEditor(this);
     });
+    AddDebugButton(*FButtons, Tr("QxDebug", "Check channel ID/internal id's"), "btnCheckChannelIds",
+                   [&output] { output.Run(PrintChannelIds); });
     AddDebugButton(*FButtons, Tr("QxDebug", "Make module non-virtual and detect it"), "btnMakeNonVirtual", [this] {
         if (FModule)
             MakeNonVirtualAndDetect(*FModule);
     });
+    AddDebugButton(*FButtons, Tr("QxDebug", "Print module usages"), "btnPrintModuleUsages",
+                   [&output] { output.Run(PrintModuleUsages); });
     // Nothing here catches it: it goes the way of every unhandled exception, to the crash report.
     AddDebugButton(*FButtons, Tr("QxDebug", "Test global exception"), "btnTestGlobalException",
                    [] { throw Exception(Tr("QxDebug", "Something went wrong!")); });

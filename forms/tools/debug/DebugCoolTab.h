@@ -13,16 +13,18 @@ class QGridLayout;
 
 namespace Quorix {
 
+class TDebugOutput;
 class TModule;
 class TQuorix;
 
 // "Cool sheez": tools for one module of the installation (the current module, chosen in
-// "Module:"), the edge-lit picture editor and a test of the crash reporting.
+// "Module:"), listings of the models, the edge-lit picture editor and a test of the crash
+// reporting.
 class TDebugCoolTab : public QWidget
 {
 public:
     TDebugCoolTab(QWidget* parent, TQuorix& installation, const TFirmwareHistoryTable& histories,
-                  std::function<void(QWidget* owner)> showEdgeLitEditor);
+                  TDebugOutput& output, std::function<void(QWidget* owner)> showEdgeLitEditor);
 
     // Lists the installation's modules again; the current module stays chosen.
     void FillModules();

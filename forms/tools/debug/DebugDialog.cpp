@@ -1,5 +1,6 @@
 #include "forms/tools/debug/DebugDialog.h"
 
+#include "forms/tools/debug/DebugActionsTab.h"
 #include "forms/tools/debug/DebugCoolTab.h"
 #include "forms/tools/debug/DebugRleTab.h"
 #include "forms/tools/debug/DebugSettingsTab.h"
@@ -24,7 +25,7 @@ namespace Quorix {
 
 TDebugDialog::TDebugDialog(QWidget* owner, TDebugDialogContext context)
     : QDialog(owner), FContext(std::move(context)), FModuleTypes(new QComboBox(this)),
-      FOutput(new QPlainTextEdit(this))
+      FOutputBox(new QPlainTextEdit(this)), FOutput(*FOutputBox)
 {
     setObjectName(QStringLiteral("DebugDialog"));
     setWindowTitle(QStringLiteral("DebugDialog"));
@@ -36,21 +37,23 @@ TDebugDialog::TDebugDialog(QWidget* owner, TDebugDialogContext context)
             FModuleTypes->addItem(QString(info.Name));
     FModuleTypes->setCurrentIndex(0);
 
-    FOutput->setObjectName(QStringLiteral("memOutput"));
-    FOutput->setReadOnly(true);
-    FOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FOutputBox->setObjectName(QStringLiteral("memOutput"));
+    FOutputBox->setReadOnly(true);
+    FOutputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FOutputBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* clear = new QPushButton(Tr("QxDebug", "Clear"), this);
     clear->setObjectName(QStringLiteral("btnClear"));
-    connect(clear, &QPushButton::clicked, FOutput, &QPlainTextEdit::clear);
+    connect(clear, &QPushButton::clicked, FOutputBox, &QPlainTextEdit::clear);
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pcDebug"));
     tabs->addTab(new TDebugSettingsTab(tabs, FContext.Settings.Debug()), QStringLiteral("ApplicationSettings"));
-    tabs->addTab(BuildActionsTab(), QStringLiteral("Actions"));
-    auto* modules = new TDebugModulesTab(tabs, FContext.Installation, FHistories, FContext.ShowDaliColorPicker);
+    tabs->addTab(new TDebugActionsTab(tabs, FContext.Installation, FHistories, FOutput, [this] { return SelectedModuleType(); }),
+                 QStringLiteral("Actions"));
+    auto* modules =
+        new TDebugModulesTab(tabs, FContext.Installation, FHistories, FOutput, FContext.ShowDaliColorPicker);
     tabs->addTab(modules, QStringLiteral("Modules"));
-    FCool = new TDebugCoolTab(tabs, FContext.Installation, FHistories, FContext.ShowEdgeLitEditor);
+    FCool = new TDebugCoolTab(tabs, FContext.Installation, FHistories, FOutput, FContext.ShowEdgeLitEditor);
     tabs->addTab(FCool, QStringLiteral("Cool sheez"));
     tabs->addTab(new TDebugRleTab(tabs), QStringLiteral("tabRLE"));
     modules->ModulesChanged = [this] { FCool->FillModules(); };
@@ -64,29 +67,12 @@ TDebugDialog::TDebugDialog(QWidget* owner, TDebugDialogContext context)
     outputButtons->addStretch();
     outputButtons->addWidget(clear);
     auto* right = new QVBoxLayout;
-    right->addWidget(FOutput, 1);
+    right->addWidget(FOutputBox, 1);
     right->addLayout(outputButtons);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
+    layout->addLayout(left, 0);
     layout->addLayout(right, 1);
-    resize(1100, 640);
-}
-
-QWidget* TDebugDialog::BuildActionsTab()
-{
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("Actions"));
-    auto* layout = new QVBoxLayout(page);
-    auto* buttons = new QGridLayout;
-    layout->addLayout(buttons);
-    layout->addStretch();
-    return page;
-}
-
-void TDebugDialog::Print(const QStringList& lines)
-{
-    if (!lines.isEmpty())
-        FOutput->appendPlainText(lines.join(u'\n'));
+    resize(1280, 680);
 }
 
 TModuleType TDebugDialog::SelectedModuleType() const

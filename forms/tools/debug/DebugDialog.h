@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/tools/debug/DebugModulesTab.h"
+#include "forms/tools/debug/DebugOutput.h"
 
 #include "Quorix/Enums.h"
 #include "Quorix/Firmware/History.h"
@@ -37,7 +38,7 @@ class TDebugDialog : public QDialog
 public:
     TDebugDialog(QWidget* owner, TDebugDialogContext context);
 
-    void Print(const QStringList& lines);
+    TDebugOutput& Output() { return FOutput; }
     // The type chosen in "All modules:"; raises Exception when the text names none.
     TModuleType SelectedModuleType() const;
 
@@ -46,12 +47,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QWidget* BuildActionsTab();
-
     TDebugDialogContext FContext;
     TFirmwareHistoryTable FHistories;
     QComboBox* FModuleTypes;
-    QPlainTextEdit* FOutput;
+    QPlainTextEdit* FOutputBox;
+    TDebugOutput FOutput;
     TDebugCoolTab* FCool = nullptr;
 };
 

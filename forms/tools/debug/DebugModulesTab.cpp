@@ -1,6 +1,8 @@
 #include "forms/tools/debug/DebugModulesTab.h"
 
+#include "forms/tools/debug/DebugOutput.h"
 #include "forms/tools/debug/DebugTestModules.h"
+#include "forms/tools/debug/ModelDumps.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -16,7 +18,7 @@
 namespace Quorix {
 
 TDebugModulesTab::TDebugModulesTab(QWidget* parent, TQuorix& installation, const TFirmwareHistoryTable& histories,
-                                   TShowDaliColorPicker showDaliColorPicker)
+                                   TDebugOutput& output, TShowDaliColorPicker showDaliColorPicker)
     : QWidget(parent), FInstallation(installation), FHistories(histories),
       FShowDaliColorPicker(std::move(showDaliColorPicker))
 {
@@ -32,6 +34,9 @@ TDebugModulesTab::TDebugModulesTab(QWidget* parent, TQuorix& installation, const
                    [this] { Created(CreateAssignedModules(FInstallation)); });
     AddDebugButton(*FButtons, Tr("QxDebug", "Give all modules in project addr $FF"), "btnGiveAllModulesFF",
                    [this] { GiveAllModulesEmptyAddress(); });
+    AddDebugButton(*FButtons, QStringLiteral("sButton4"), "sButton4", [&output] { output.Run(PrintModuleTypeNames); });
+    AddDebugButton(*FButtons, QStringLiteral("btnLedFeedbackCheck"), "btnLedFeedbackCheck",
+                   [&output] { output.Run(PrintLedFeedbackCheck); });
     AddDebugButton(*FButtons, Tr("QxDebug", "Create all module types"), "btnCreateAllModuleTypes",
                    [this] { Created(CreateAllModuleTypes(FInstallation, FHistories)); });
     AddDebugButton(*FButtons, Tr("QxDebug", "Create all modules"), "btnCreateAllModules", [this] {
@@ -45,6 +50,11 @@ TDebugModulesTab::TDebugModulesTab(QWidget* parent, TQuorix& installation, const
     });
     AddDebugButton(*FButtons, Tr("QxDebug", "Test DALI colour picker"), "btnTestDaliColorPicker",
                    [this] { TestDaliColorPicker(); });
+    AddDebugButton(*FButtons, Tr("QxDebug", "Test Action Limit"), "btnTestActionLimit", [this, &output] {
+        output.Clear();
+        output.Run([this] { return PrintActionLimitCheck(FHistories); });
+    });
+    AddDebugButton(*FButtons, QStringLiteral("btnCheckPir"), "btnCheckPir", [&output] { output.Run(PrintPirParameterSets); });
 }
 
 void TDebugModulesTab::Created(int count)

@@ -1,5 +1,7 @@
 #include "forms/tools/debug/DebugTestModules.h"
 
+#include "forms/tools/debug/DebugModels.h"
+
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -11,7 +13,6 @@
 #include "Quorix/IO/Packet.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace Quorix {
 
@@ -22,24 +23,13 @@ constexpr uint8_t LowestAssignedAddress = 1;
 // A module-type answer carries the serial in two bytes; FFFF stands for none.
 constexpr int HighestDebugSerial = 0xFFFE;
 
-// A model with its factory settings at the build (its own when none is given).
-std::unique_ptr<TModule> NewDebugModule(TModuleType type, std::optional<int> build = std::nullopt)
+// A model with its factory settings, at the build when one is given.
+std::unique_ptr<TModule> NewDebugModule(TModuleType type, int build = 0)
 {
-    std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type);
-    if (!module)
-        return nullptr;
-    if (build)
-        module->SetBuild(*build);
-    module->FactoryDefaults();
+    std::unique_ptr<TModule> module = build ? DebugModelAtBuild(type, build) : TModuleFactory::CreateModule(type);
+    if (module)
+        module->FactoryDefaults();
     return module;
-}
-
-std::optional<int> NewestBuild(const TFirmwareHistories& histories)
-{
-    std::optional<int> newest;
-    for (int i = 0; i < histories.Count(); ++i)
-        newest = std::max(newest.value_or(0), int(histories.Item(i).Build()));
-    return newest;
 }
 
 int DebugSerialFor(const TModule& module)
@@ -108,7 +98,7 @@ int CreateAllModuleTypes(TQuorix& installation, const TFirmwareHistoryTable& his
     for (int type = 0; type < ModuleTypeCount; ++type) {
         if (!ModuleTypeTable()[std::size_t(type)].Supported)
             continue;
-        if (std::unique_ptr<TModule> module = NewDebugModule(TModuleType(type), NewestBuild(histories[std::size_t(type)]))) {
+        if (std::unique_ptr<TModule> module = NewDebugModule(TModuleType(type), NewestKnownBuild(histories[std::size_t(type)]))) {
             module->SetMainAddress(uint8_t(type));
             installation.Modules().Add(std::move(module));
             ++added;

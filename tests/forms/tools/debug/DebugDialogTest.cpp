@@ -1,7 +1,9 @@
 // The debug window and the main window's command that opens it: the stored switches, the test
 // modules, the module tests, the crash-report test and the run-length encoder's view.
 #include "forms/tools/debug/DebugDialog.h"
+#include "forms/tools/debug/CatalogueDumps.h"
 #include "forms/tools/debug/DebugCoolTab.h"
+#include "forms/tools/debug/ModelDumps.h"
 
 #include "forms/config/dialogs/DaliColorPicker.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
@@ -15,6 +17,7 @@
 #include "app/QxExceptions/ErrorReportForm.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
+#include "Quorix/Actions/Loader.h"
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/DaliChannels.h"
@@ -26,6 +29,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -180,6 +185,71 @@ TEST_F(DebugDialogTest, ClosingTheWindowAppliesTheStoredChoiceOnUnreleasedModule
     Control<QCheckBox>(*dialog, "ShowUnreleasedModules")->click();
     dialog->reject();
     EXPECT_FALSE(ShowUnreleasedModules);
+}
+
+TEST_F(DebugDialogTest, ThePrintButtonsAppendTheirListingsToTheOutput)
+{
+    ASSERT_NE(ActionsLoader, nullptr);
+    auto dialog = MakeDialog(Project);
+    auto* output = Control<QPlainTextEdit>(*dialog, "memOutput");
+    EXPECT_TRUE(output->isReadOnly());
+    const TModuleType selected = dialog->SelectedModuleType();
+    const std::pair<const char*, QStringList> cases[] = {
+        {"btnPrintAllCategories", PrintAllCategories(*ActionsLoader)},
+        {"btnPrintModuleActions", PrintActionsForModule(*ActionsLoader, selected)},
+        {"btnPrintActionMapsWithParameters", PrintActionMapsWithFullNumber(*ActionsLoader)},
+        {"sButton4", PrintModuleTypeNames()},
+        {"btnPrintModuleUsages", PrintModuleUsages()},
+    };
+    for (const auto& [button, lines] : cases) {
+        SCOPED_TRACE(button);
+        ASSERT_FALSE(lines.isEmpty());
+        Control(*dialog, "btnClear")->click();
+        Control(*dialog, button)->click();
+        EXPECT_EQ(output->toPlainText(), lines.join(u'\n'));
+        Control(*dialog, button)->click();
+        EXPECT_EQ(output->toPlainText(), (lines + lines).join(u'\n'));
+    }
+    // "Test Action Limit" starts from an empty box.
+    TFirmwareHistoryTable histories;
+    LoadHistories(histories);
+    Control(*dialog, "btnTestActionLimit")->click();
+    EXPECT_EQ(output->toPlainText(), PrintActionLimitCheck(histories).join(u'\n'));
+
+    // A module without solar calendar: the listing's error is shown, nothing printed.
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x10);
+    dynamic_cast<TDebugCoolTab*>(dialog->findChild<QWidget*>("Cool sheez"))->FillModules();
+    ChooseModule(*dialog, 0);
+    Control(*dialog, "btnClear")->click();
+    Control(*dialog, "btnPrintSunriseSunset")->click();
+    EXPECT_EQ(Messages, QStringList{"Solar calendar not available"});
+    EXPECT_TRUE(output->toPlainText().isEmpty());
+}
+
+TEST_F(DebugDialogTest, TheExportsAskForAFolderAndShowTheirError)
+{
+    auto dialog = MakeDialog(Project);
+    ASSERT_TRUE(QDir().mkpath(Path("csv")));
+    FileAnswer = Path("csv");
+    Control(*dialog, "btnCsvForHtml")->click();
+    EXPECT_EQ(Requests.size(), 1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    for (const char* name : {"actionmaps.csv", "modules.csv", "actions.csv", "categories.csv"})
+        EXPECT_TRUE(QFileInfo::exists(Path("csv/") + QLatin1String(name))) << name;
+
+    // Cancelled: nothing written, nothing said.
+    FileAnswer.clear();
+    Control(*dialog, "btnCsvForJson")->click();
+    EXPECT_EQ(Requests.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(Path("csv/parameters.csv")));
+    EXPECT_TRUE(Messages.isEmpty());
+
+    // A folder that cannot take the files: the export's error.
+    WriteFile("plain", "a file, no folder");
+    FileAnswer = Path("plain");
+    Control(*dialog, "btnCsvForJson")->click();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_FALSE(Messages.front().isEmpty());
 }
 
 TEST_F(DebugDialogTest, TheCreatorsFillTheFreeAddresses)
@@ -415,6 +485,9 @@ TEST_F(DebugDialogTest, TheEncoderShowsTheSegmentsOfABitmapAndRefusesOtherFiles)
     EXPECT_EQ(raw->toPlainText().mid(5 * OledPictureSize, 40), QString(40, u'1'));
 
     segments->setCurrentRow(1);
+    Control<QTabWidget>(*dialog, "pcDebug")->setCurrentWidget(dialog->findChild<QWidget*>("tabRLE"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(*dialog, "DebugDialog_RLE"));
     const QTextCursor cursor = raw->textCursor();
     EXPECT_EQ(cursor.selectionStart(), expected[1].Y * OledPictureSize + expected[1].X);
     EXPECT_EQ(cursor.selectionEnd(), expected[2].Y * OledPictureSize + expected[2].X);
