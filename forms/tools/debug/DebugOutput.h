@@ -5,6 +5,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QWidget;
 
 namespace Quorix {
 

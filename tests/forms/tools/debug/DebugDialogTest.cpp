@@ -455,6 +455,17 @@ TEST_F(DebugDialogTest, TheDaliTestsAndThePictureEditorOpenTheirWindows)
     EXPECT_EQ(form->Project().Modules().Count(), 0);
 }
 
+TEST_F(DebugDialogTest, TheModulesTheWindowCreatedShowInTheTreeAfterwards)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Debug.qzp", {{TModuleType::KMQ16, 0x1409, 0x10}})});
+    Settings.SetAdvancedMode(true);
+    Settings.Debug().SetAllowDebugDialog(true);
+    ASSERT_EQ(ModuleRows(*form), 1);
+    SetDialogAnswerer([](QDialog& dialog) { Control(dialog, "btnCreateAssignedModules")->click(); });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actDebugWindow));
+    EXPECT_EQ(ModuleRows(*form), 254);
+}
+
 TEST_F(DebugDialogTest, TheEncoderShowsTheSegmentsOfABitmapAndRefusesOtherFiles)
 {
     QImage picture(OledPictureSize, OledPictureSize, QImage::Format_Mono);
