@@ -43,7 +43,9 @@ TDebugActionsTab::TDebugActionsTab(QWidget* parent, TQuorix& installation, const
 
     AddDebugButton(*grid, Tr("QxDebug", "Print all categories"), "btnPrintAllCategories", print(PrintAllCategories));
     AddDebugButton(*grid, Tr("QxDebug", "Print actions for selected module"), "btnPrintModuleActions",
-                   print([selectedType](const TQuorixActionsLoader& c) { return PrintActionsForModule(c, selectedType()); }));
+                   print([selectedType](const TQuorixActionsLoader& c) {
+                       return PrintActionsForModule(c, selectedType());
+                   }));
     AddDebugButton(*grid, Tr("QxDebug", "Print all ActionMaps.ToString()"), "btnPrintAllActionMaps",
                    print(PrintAllActionMaps));
     AddDebugButton(*grid, Tr("QxDebug", "Print all parameters"), "btnPrintAllParameters", print(PrintAllParameters));
@@ -62,7 +64,8 @@ TDebugActionsTab::TDebugActionsTab(QWidget* parent, TQuorix& installation, const
                    print(PrintActionsForEveryModule));
     AddDebugButton(*grid, Tr("QxDebug", "Check missing actions by jumping numbers"), "btnCheckMissingActions",
                    print(CheckMissingActions));
-    AddDebugButton(*grid, Tr("QxDebug", "Make List ID|Name|ShortDescription"), "btnMakeList", print(PrintActionMapList));
+    AddDebugButton(*grid, Tr("QxDebug", "Make List ID|Name|ShortDescription"), "btnMakeList",
+                   print(PrintActionMapList));
     AddDebugButton(*grid, Tr("QxDebug", "Check for duplicate action numbers in modules"), "btnCheckDuplicateNumbers",
                    print([known](const TQuorixActionsLoader& c) { return CheckDuplicateActionNumbers(c, *known); }));
     AddDebugButton(*grid, Tr("QxDebug", "For module, print their action number and corresponding action map"),

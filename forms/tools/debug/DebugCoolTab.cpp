@@ -43,10 +43,11 @@ TDebugCoolTab::TDebugCoolTab(QWidget* parent, TQuorix& installation, const TFirm
     layout->addLayout(FButtons);
     layout->addStretch();
 
-    AddDebugButton(*FButtons, Tr("QxDebug", "Print sunrise-sunset cycle 365d"), "btnPrintSunriseSunset", [this, &output] {
-        if (FModule)
-            output.Run([this] { return PrintSunriseSunsetCycle(*FModule); });
-    });
+    AddDebugButton(*FButtons, Tr("QxDebug", "Print sunrise-sunset cycle 365d"), "btnPrintSunriseSunset",
+                   [this, &output] {
+                       if (FModule)
+                           output.Run([this] { return PrintSunriseSunsetCycle(*FModule); });
+                   });
     AddDebugButton(*FButtons, Tr("QxDebug", "EL Oled "), "btnELOled", [this] {
         if (FShowEdgeLitEditor)
             FShowEdgeLitEditor(this);

@@ -43,20 +43,21 @@ TDebugDialog::TDebugDialog(QWidget* owner, TDebugDialogContext context)
     FOutputBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* clear = new QPushButton(Tr("QxDebug", "Clear"), this);
     clear->setObjectName(QStringLiteral("btnClear"));
-    connect(clear, &QPushButton::clicked, FOutputBox, &QPlainTextEdit::clear);
+    connect(clear, &QPushButton::clicked, this, [this] { FOutput.Clear(); });
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("pcDebug"));
     tabs->addTab(new TDebugSettingsTab(tabs, FContext.Settings.Debug()), QStringLiteral("ApplicationSettings"));
-    tabs->addTab(new TDebugActionsTab(tabs, FContext.Installation, FHistories, FOutput, [this] { return SelectedModuleType(); }),
+    tabs->addTab(new TDebugActionsTab(tabs, FContext.Installation, FHistories, FOutput,
+                                      [this] { return SelectedModuleType(); }),
                  QStringLiteral("Actions"));
     auto* modules =
         new TDebugModulesTab(tabs, FContext.Installation, FHistories, FOutput, FContext.ShowDaliColorPicker);
     tabs->addTab(modules, QStringLiteral("Modules"));
-    FCool = new TDebugCoolTab(tabs, FContext.Installation, FHistories, FOutput, FContext.ShowEdgeLitEditor);
-    tabs->addTab(FCool, QStringLiteral("Cool sheez"));
+    auto* cool = new TDebugCoolTab(tabs, FContext.Installation, FHistories, FOutput, FContext.ShowEdgeLitEditor);
+    tabs->addTab(cool, QStringLiteral("Cool sheez"));
     tabs->addTab(new TDebugRleTab(tabs), QStringLiteral("tabRLE"));
-    modules->ModulesChanged = [this] { FCool->FillModules(); };
+    modules->ModulesChanged = [cool] { cool->FillModules(); };
 
     auto* types = new QFormLayout;
     types->addRow(Tr("QxDebug", "All modules:"), FModuleTypes);

@@ -17,7 +17,6 @@ class QPlainTextEdit;
 namespace Quorix {
 
 class TApplicationSettings;
-class TDebugCoolTab;
 class TQuorix;
 
 // What the debug window works on, and the windows of other features that it opens.
@@ -52,7 +51,6 @@ private:
     QComboBox* FModuleTypes;
     QPlainTextEdit* FOutputBox;
     TDebugOutput FOutput;
-    TDebugCoolTab* FCool = nullptr;
 };
 
 } // namespace Quorix

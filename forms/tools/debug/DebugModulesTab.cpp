@@ -54,7 +54,8 @@ TDebugModulesTab::TDebugModulesTab(QWidget* parent, TQuorix& installation, const
         output.Clear();
         output.Run([this] { return PrintActionLimitCheck(FHistories); });
     });
-    AddDebugButton(*FButtons, QStringLiteral("btnCheckPir"), "btnCheckPir", [&output] { output.Run(PrintPirParameterSets); });
+    AddDebugButton(*FButtons, QStringLiteral("btnCheckPir"), "btnCheckPir",
+                   [&output] { output.Run(PrintPirParameterSets); });
 }
 
 void TDebugModulesTab::Created(int count)

@@ -123,7 +123,8 @@ void TDebugRleTab::SelectSegment(int row)
         return;
     const int length = FRaw->document()->characterCount() - 1;
     const int start = std::min(FSegmentStarts[std::size_t(row)], length);
-    const int end = row + 1 < int(FSegmentStarts.size()) ? std::min(FSegmentStarts[std::size_t(row) + 1], length) : length;
+    const bool last = row + 1 == int(FSegmentStarts.size());
+    const int end = last ? length : std::min(FSegmentStarts[std::size_t(row) + 1], length);
     QTextCursor cursor(FRaw->document());
     cursor.setPosition(start);
     cursor.setPosition(std::max(start, end), QTextCursor::KeepAnchor);

@@ -35,8 +35,9 @@ const TDebugSwitchRow DebugSwitchRows[] = {
      QT_TRANSLATE_NOOP("QxDebug", "Doesn't warn when the project contains modules with address FF, and processes "
                                   "packets with address 255."),
      &S::DontWarnAddress255, &S::SetDontWarnAddress255},
-    {"AllowSameFirmwareUpdate", QT_TRANSLATE_NOOP("QxDebug", "Allow same firmware update in multiple firmware update dlg"),
-     "", &S::AllowSameFirmwareUpdate, &S::SetAllowSameFirmwareUpdate},
+    {"AllowSameFirmwareUpdate",
+     QT_TRANSLATE_NOOP("QxDebug", "Allow same firmware update in multiple firmware update dlg"), "",
+     &S::AllowSameFirmwareUpdate, &S::SetAllowSameFirmwareUpdate},
     {"ShowGPxRIndicator", QT_TRANSLATE_NOOP("QxDebug", "Show GPx-1 touch revision indicator"),
      QT_TRANSLATE_NOOP("QxDebug", "Shows GPx-1 touch revision indication in main form"), &S::ShowGPxRevisionIndicator,
      &S::SetShowGPxRevisionIndicator},
@@ -49,7 +50,8 @@ const TDebugSwitchRow DebugSwitchRows[] = {
     {"ShowQ31TouchVersion", QT_TRANSLATE_NOOP("QxDebug", "Show Q31 touch print version"),
      QT_TRANSLATE_NOOP("QxDebug", "Shows Q31 touch version"), &S::ShowQ31TouchVersion, &S::SetShowQ31TouchVersion},
     {"ShowHiddenPIRSettings", QT_TRANSLATE_NOOP("QxDebug", "Show hidden PIR settings"),
-     QT_TRANSLATE_NOOP("QxDebug", "Shows hidden PIR settings"), &S::ShowHiddenPIRSettings, &S::SetShowHiddenPIRSettings},
+     QT_TRANSLATE_NOOP("QxDebug", "Shows hidden PIR settings"), &S::ShowHiddenPIRSettings,
+     &S::SetShowHiddenPIRSettings},
     {"ShowUnreleasedModules", QT_TRANSLATE_NOOP("QxDebug", "Show unreleased modules"),
      QT_TRANSLATE_NOOP("QxDebug", "Shows unreleased modules"), &S::ShowUnreleasedModules, &S::SetShowUnreleasedModules},
 };

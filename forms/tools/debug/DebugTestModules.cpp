@@ -13,6 +13,7 @@
 #include "Quorix/IO/Packet.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Quorix {
 
@@ -53,12 +54,12 @@ TPacket ModuleTypeAnswer(const TModule& module)
     packet.SetPriority(TPriority::yqLow);
     packet.SetAddress(module.MainAddress());
     packet.SetRtr(false);
-    packet.SetDataSize(7);
     const int serial = module.Serial();
     const int build = module.Build();
-    const uint8_t data[] = {Cmd::ModuleType,      uint8_t(module.TypeId()), uint8_t(serial >> 8), uint8_t(serial),
-                            0,                    uint8_t(build >> 8),      uint8_t(build)};
-    for (int i = 0; i < 7; ++i)
+    const uint8_t data[] = {Cmd::ModuleType,     uint8_t(module.TypeId()), uint8_t(serial >> 8), uint8_t(serial), 0,
+                            uint8_t(build >> 8), uint8_t(build)};
+    packet.SetDataSize(uint8_t(std::size(data)));
+    for (int i = 0; i < int(std::size(data)); ++i)
         packet.SetData(i, data[i]);
     return packet;
 }
@@ -98,7 +99,8 @@ int CreateAllModuleTypes(TQuorix& installation, const TFirmwareHistoryTable& his
     for (int type = 0; type < ModuleTypeCount; ++type) {
         if (!ModuleTypeTable()[std::size_t(type)].Supported)
             continue;
-        if (std::unique_ptr<TModule> module = NewDebugModule(TModuleType(type), NewestKnownBuild(histories[std::size_t(type)]))) {
+        const int newest = NewestKnownBuild(histories[std::size_t(type)]);
+        if (std::unique_ptr<TModule> module = NewDebugModule(TModuleType(type), newest)) {
             module->SetMainAddress(uint8_t(type));
             installation.Modules().Add(std::move(module));
             ++added;

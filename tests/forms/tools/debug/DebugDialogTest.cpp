@@ -346,8 +346,8 @@ TEST_F(DebugDialogTest, GivingAllModulesAddressFFAsksFirstAndNoSendsNothing)
     Control(*dialog, "btnGiveAllModulesFF")->click();
     EXPECT_EQ(questions.size(), 2);
     ASSERT_TRUE(WaitUntil([&] { return WriteAddressRequests() == 2; }, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return !Bus.Modules().Module(buttons.Address) && !Bus.Modules().Module(relays.Address); },
-                          10000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !Bus.Modules().Module(buttons.Address) && !Bus.Modules().Module(relays.Address); }, 10000));
     EXPECT_NE(Bus.Modules().Module(EmptyAddress), nullptr);
 }
 
