@@ -174,7 +174,7 @@ TEST_F(DebugDialogTest, ASettingsBoxShowsTheStoredValueAndStoresAClickAtOnce)
     EXPECT_EQ(MakeDialog(Project)->findChild<QWidget*>("ApplicationSettings")->findChildren<QCheckBox*>().size(), 11);
 }
 
-TEST_F(DebugDialogTest, ClosingTheWindowAppliesTheStoredChoiceOnUnreleasedModules)
+TEST_F(DebugDialogTest, TheStoredChoiceOnUnreleasedModulesAppliesWhenTheWindowClosesAndAtStart)
 {
     auto dialog = MakeDialog(Project);
     Control<QCheckBox>(*dialog, "ShowUnreleasedModules")->click();
@@ -185,6 +185,11 @@ TEST_F(DebugDialogTest, ClosingTheWindowAppliesTheStoredChoiceOnUnreleasedModule
     Control<QCheckBox>(*dialog, "ShowUnreleasedModules")->click();
     dialog->reject();
     EXPECT_FALSE(ShowUnreleasedModules);
+
+    // The main window takes the stored choice when it starts.
+    Settings.Debug().SetShowUnreleasedModules(true);
+    auto form = MakeForm();
+    EXPECT_TRUE(ShowUnreleasedModules);
 }
 
 TEST_F(DebugDialogTest, ThePrintButtonsAppendTheirListingsToTheOutput)
