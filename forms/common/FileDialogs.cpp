@@ -26,7 +26,10 @@ QString AskFileName(QWidget* parent, const TFileDialogRequest& request)
     QFileDialog dialog(parent, request.Title, request.Folder, request.Filter);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(request.ChooseFolder ? QFileDialog::Directory
+                       : request.Save       ? QFileDialog::AnyFile
+                                            : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, request.ChooseFolder);
     dialog.setDefaultSuffix(request.DefaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
     if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -18,6 +18,8 @@ struct TFileDialogRequest
     QString Folder;
     // False for a caller that asks before overwriting itself.
     bool ConfirmOverwrite = true;
+    // An existing folder, not a file.
+    bool ChooseFolder = false;
 };
 
 // The chosen file; empty when the user cancels.

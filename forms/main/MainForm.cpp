@@ -35,6 +35,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Core/PacketLog/PacketLog.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     // The address notation and the project come first: the tree and the captions read them.
     UseDecimalAddresses = FSettings.DecimalAddresses();
+    ShowUnreleasedModules = FSettings.Debug().ShowUnreleasedModules();
     FProject = std::make_unique<TProject>();
     FProject->SetAllow255Packets(FSettings.Debug().DontWarnAddress255());
     FProject->SetDecodeFirmwareBytes(FSettings.Debug().DecodeFirmwarePacketsInLog());

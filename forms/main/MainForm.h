@@ -249,6 +249,8 @@ private:
     void ShowModuleTime();
     void ShowManuals();
     void ShowProgramStepOverview();
+    // The debug window, for developers and service engineers (MainFormDebugWindow.cpp).
+    void ShowDebugWindow();
     // The module-time windows and the program-step overview let go of their modules.
     void CloseToolWindows();
     // Installation tools: synchronising, addresses, serial numbers, adding and replacing modules

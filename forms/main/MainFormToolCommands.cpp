@@ -68,6 +68,7 @@ void TMainForm::BindToolCommands()
     });
     BindCommand(C::actManuals, [this] { ShowManuals(); });
     BindCommand(C::actProgramStepOverview, [this] { ShowProgramStepOverview(); });
+    BindCommand(C::actDebugWindow, [this] { ShowDebugWindow(); });
 }
 
 void TMainForm::ShowManuals()

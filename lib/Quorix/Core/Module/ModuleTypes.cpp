@@ -156,6 +156,8 @@ std::array<TModuleTypeInfo, ModuleTypeCount> MakeTable()
 
 } // namespace
 
+bool ShowUnreleasedModules = false;
+
 const std::array<TModuleTypeInfo, ModuleTypeCount>& ModuleTypeTable()
 {
     static const std::array<TModuleTypeInfo, ModuleTypeCount> table = MakeTable();

@@ -40,6 +40,11 @@ inline const TModuleTypeInfo& ModuleTypeInfo(TModuleType type)
     return ModuleTypeTable()[std::size_t(type)];
 }
 
+// Unreleased module types may appear in module lists. False from program start until the main
+// window applies the stored debug setting; the debug window sets it again when it closes. Read and
+// written on the UI thread only.
+extern bool ShowUnreleasedModules;
+
 // The first type whose display name or name equals the text, ignoring case; false (and typeId
 // unchanged) when none does. An empty text finds UNUSED.
 bool FindModuleTypeByName(const QString& text, TModuleType& typeId);
