@@ -3,14 +3,10 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
 namespace Quorix {
-
-// Appends lines to the debug window's output box.
-using TDebugPrint = std::function<void(const QStringList& lines)>;
 
 // A button of a debug tab in the next cell of a two-column grid, running the handler on a click.
 inline QPushButton* AddDebugButton(QGridLayout& grid, const QString& caption, const char* name,
