@@ -11,8 +11,8 @@ class TQuorixActionsLoader;
 
 // A replacement of the same type or family: the defective module's image (the range both
 // images have), its action links and the references of the other modules move to the
-// replacement; a touch panel gets its type's default touch settings. Here and below, every module
-// whose action table the links changed is serialised.
+// replacement; a touch panel gets its type's default touch settings. Here and below, every other
+// module whose action table the links changed is serialised.
 void TakeOverModule(TQuorix& installation, TModule& defective, TModule& replacement);
 
 // A replacement by the next generation: names and channel settings move, the links move and
