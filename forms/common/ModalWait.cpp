@@ -1,8 +1,12 @@
 #include "forms/common/ModalWait.h"
 
+#include "forms/common/LinkHolder.h"
+
 #include "app/QxExceptions/ExceptionHandler.h"
 
+#include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/Dali.h"
+#include "Quorix/IO/BusWrapper.h"
 #include "Quorix/Translate.h"
 
 #include <QDialog>
@@ -46,6 +50,7 @@ public:
         connect(button, &QPushButton::clicked, this, [this] { End(TOutcome::Cancelled); });
         FButtons->show();
         Cancellable = true;
+        setWindowFlag(Qt::WindowCloseButtonHint);
     }
 
     void End(TOutcome outcome)
@@ -55,7 +60,7 @@ public:
         done(outcome == TOutcome::Finished ? Accepted : Rejected);
     }
 
-    // Escape cancels only a wait that offers to cancel.
+    // Escape and the title bar cancel only a wait that offers to cancel.
     void reject() override
     {
         if (Cancellable)
@@ -75,11 +80,32 @@ TModalWait::TModalWait(QWidget* parent, const QString& title, const QString& tex
 {
 }
 
-TModalWait::~TModalWait() = default;
+TModalWait::~TModalWait()
+{
+    if (FBusWrapper)
+        FBusWrapper->UnregisterLink(FBusLink.get());
+}
 
 void TModalWait::SetCancelCaption(const QString& caption)
 {
     FBox->AddCancel(caption);
+}
+
+void TModalWait::EndWhenDisconnected(TBusWrapper& busWrapper)
+{
+    if (FBusWrapper)
+        return;
+    FBusWrapper = &busWrapper;
+    FBusLink = std::make_unique<TBusLink>();
+    FBusLink->OnDisconnect = [this](TCustomBus*) { BusLost(); };
+    FBusWrapper->RegisterLink(FBusLink.get());
+}
+
+void TModalWait::BusLost()
+{
+    FBusLost = true;
+    if (FBox->isVisible())
+        FBox->End(TOutcome::BusLost);
 }
 
 QDialog& TModalWait::Dialog()
@@ -104,6 +130,8 @@ TModalWait::TOutcome TModalWait::Run(int limitMs)
 {
     if (FFinished)
         return TOutcome::Finished;
+    if (FBusLost || (FBusWrapper && !FBusWrapper->Connected()))
+        return TOutcome::BusLost;
     FBox->Outcome = TOutcome::Cancelled;
     if (limitMs > 0)
         FBox->Limit.start(limitMs);
@@ -112,18 +140,25 @@ TModalWait::TOutcome TModalWait::Run(int limitMs)
     return FFinished ? TOutcome::Finished : FBox->Outcome;
 }
 
-void WaitForDaliAddresses(QWidget* parent, TDali& dali, int limitMs)
+TModalWait::TOutcome WaitForDaliAddresses(QWidget* parent, TDali& dali, int limitMs)
 {
     TModalWait wait(parent, Tr("QxFirmware", "Please wait"),
                     Tr("QxFirmware", "Please wait while we get the DALI addresses in your DALI installation."));
     wait.Dialog().setObjectName(QStringLiteral("DaliAddressingWait"));
-    auto* listener = dali.OnAddressingChanged().Add([&wait](TDali* sender) {
+    wait.SetCancelCaption(Tr("QxFirmware", "Cancel"));
+    if (TQuorix* installation = dali.Quorix())
+        wait.EndWhenDisconnected(installation->BusWrapper());
+    const TListenerHolder<TDali::TEvents> listener(dali.OnAddressingChanged(), [&wait](TDali* sender) {
         if (!sender->Addressing())
             wait.Finish();
     });
     dali.Tx_Address(false);
-    wait.Run(limitMs);
-    dali.OnAddressingChanged().Remove(listener);
+    return wait.Run(limitMs);
+}
+
+QString DaliAddressingLostText()
+{
+    return Tr("QxFirmware", "The DALI addressing was not confirmed: the connection was lost.");
 }
 
 } // namespace Quorix

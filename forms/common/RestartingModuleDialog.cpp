@@ -1,5 +1,7 @@
 #include "forms/common/RestartingModuleDialog.h"
 
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleSoftReset.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Translate.h"
@@ -32,6 +34,9 @@ void TRestartingModuleDialog::SetModule(TModule* module)
         return;
     FSoftReset = std::make_unique<TModuleSoftReset>(*module);
     FSoftReset->OnReset = [this](TModuleSoftReset*) { FResetDone.start(); };
+    // Without the bus there is nothing left to wait for.
+    if (TQuorix* installation = module->Quorix())
+        FWait.EndWhenDisconnected(installation->BusWrapper());
 }
 
 void TRestartingModuleDialog::Execute()

@@ -15,8 +15,8 @@ class TModule;
 class TModuleSoftReset;
 
 // "Restarting module": restarts one module through its bootloader and waits, modally, until the
-// restart is over. The module's own power-up fallback ends the restart of a module that never
-// answers, so the wait always ends.
+// restart is over or the bus is gone. The module's own power-up fallback ends the restart of a
+// module that never answers, so the wait always ends.
 class TRestartingModuleDialog
 {
 public:

@@ -105,6 +105,12 @@ TMakingNetworkConnectionDialog::TMakingNetworkConnectionDialog(QWidget* parent, 
     FBusLink->OnConnect = start;
     FBusLink->OnIoReady = start;
     FBusLink->OnError = [start](TCustomBus* bus, TBusError) { start(bus); };
+    // A server that closes the connection before the session is made reports no error; the
+    // disconnect of a bus freed by the opening is not this bus's.
+    FBusLink->OnDisconnect = [this, start](TCustomBus* bus) {
+        if (FOpened)
+            start(bus);
+    };
     FBusWrapper.RegisterLink(FBusLink.get());
 }
 
@@ -130,6 +136,7 @@ void TMakingNetworkConnectionDialog::showEvent(QShowEvent* event)
             return;
         try {
             FBusWrapper.Open(std::move(FBus));
+            FOpened = true;
         } catch (const Exception& e) {
             FTimer->start();
             ShowError(e.Message());

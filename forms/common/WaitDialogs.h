@@ -53,7 +53,8 @@ private:
 };
 
 // "Establishing connection": opens the bus when shown and closes with OK 100 ms after the first
-// connect, I/O-ready or error event; errors are reported by the main window.
+// connect, I/O-ready, error or (once opened) disconnect event; errors are reported by the main
+// window.
 class TMakingNetworkConnectionDialog : public QDialog
 {
 public:
@@ -67,6 +68,7 @@ protected:
 private:
     TBusWrapper& FBusWrapper;
     std::unique_ptr<TCustomBus> FBus;
+    bool FOpened = false;
     std::unique_ptr<TBusLink> FBusLink;
     QTimer* FTimer;
 };

@@ -611,8 +611,9 @@ void TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
         for (TChannel* channel : module.Channels())
             if (auto* counter = dynamic_cast<IEnergyCounterPower*>(channel))
                 Tx_SetCounterValue(*channel, counter->GetEnergyCounterPower().Energy());
-        if (auto* dali = dynamic_cast<TDali*>(&module))
-            WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit);
+        if (auto* dali = dynamic_cast<TDali*>(&module);
+            dali && WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit) == TModalWait::TOutcome::BusLost)
+            throw Exception(DaliAddressingLostText());
         const QDateTime now = QDateTime::currentDateTime();
         FInstallation.Tx_DateTime(now.date(), now.time(), FOptions.DaylightSummerTimeClockSync);
         if (auto* edgeLit = dynamic_cast<TEdgeLit*>(&module))

@@ -321,8 +321,9 @@ void TReplacementDialog::RunReplacementSteps()
     else
         TakeOverModule(FInstallation, defective, replacement);
     FInstallation.Tx_ModuleReplaceInfo(defective, replacement);
-    if (auto* dali = dynamic_cast<TDali*>(&replacement); dali && !converting)
-        WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit);
+    if (auto* dali = dynamic_cast<TDali*>(&replacement);
+        dali && !converting && WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit) == TModalWait::TOutcome::BusLost)
+        ShowError(DaliAddressingLostText());
     if (FInstallation.Online() && replacement.MainAddress() != EmptyAddress &&
         AskConfirmation(Tr("QxReplacement", "Replacement is complete. Do you want to write the module's memory?"),
                         false) == TModalResult::mrYes)

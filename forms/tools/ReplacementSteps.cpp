@@ -21,6 +21,8 @@
 #include "Quorix/Memory.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -60,14 +62,40 @@ TChannel* Counterpart(const TChannel& channel, TModule& replacement)
             break;
         }
     if (!target)
-        replacement.LogWrite(ReplaceTag, QStringLiteral("Channel %d does not exist: its links and references stay behind"),
+        replacement.LogWrite(ReplaceTag, QStringLiteral("Channel %d does not exist: its links and references are dropped"),
                              {channel.ChannelIdx()});
     return target;
 }
 
+// The modules whose action tables hold a link in which a channel of one of the modules takes
+// part: a link stands in its subject's table.
+std::set<TModule*> TablesLinking(std::initializer_list<const TModule*> modules)
+{
+    std::set<TModule*> tables;
+    for (const TModule* module : modules)
+        for (const TChannel* channel : module->Channels())
+            for (const TChannelAction* link : channel->Actions())
+                tables.insert(&link->Subject().Parent());
+    return tables;
+}
+
+// Runs change, which moves links of the modules' channels, then serialises every other module
+// whose action table held or holds such a link, so that its image holds the links the tree shows.
+// The modules' own images are left to the caller.
+void ChangeLinks(std::initializer_list<const TModule*> modules, const std::function<void()>& change)
+{
+    std::set<TModule*> tables = TablesLinking(modules);
+    change();
+    tables.merge(TablesLinking(modules));
+    for (TModule* module : tables)
+        if (std::find(modules.begin(), modules.end(), module) == modules.end())
+            module->Serialize();
+}
+
 // Every link of each defective channel, last first, moves to the replacement's channel with the
-// same number, as initiator or as subject.
-void MoveLinks(TModule& defective, TModule& replacement)
+// same number, as initiator or as subject; with records, so do the stored records that made no
+// link.
+void MoveLinks(TModule& defective, TModule& replacement, bool records)
 {
     replacement.ClearActions();
     for (TChannel* channel : defective.Channels()) {
@@ -84,6 +112,48 @@ void MoveLinks(TModule& defective, TModule& replacement)
             } catch (const Exception& e) {
                 replacement.LogWrite(ReplaceTag, QStringLiteral("A link of channel %d was not moved: %s"),
                                      {channel->ChannelIdx(), e.Message()});
+            }
+        }
+        if (records)
+            for (const TUnresolvedAction& record : channel->Actions().Unresolved())
+                target->Actions().AddUnresolved(record);
+    }
+}
+
+// Each link of the source's channels is made anew for the target's channel at the same list
+// position, and so is each stored record that made no link; a link between two channels of the
+// source links the two copies.
+void CopyLinks(TModule& source, TModule& target)
+{
+    const TChannels& from = source.Channels();
+    const TChannels& to = target.Channels();
+    const auto copyOf = [&](TChannel* channel) -> TChannel* {
+        if (!channel || &channel->Parent() != &source)
+            return channel;
+        const int position = from.IndexOf(channel);
+        return position < to.Count() ? to.Item(position) : nullptr;
+    };
+    for (int i = 0; i < from.Count() && i < to.Count(); ++i) {
+        TChannel* channel = from.Item(i);
+        TChannel* copy = to.Item(i);
+        for (const TUnresolvedAction& record : channel->Actions().Unresolved())
+            copy->Actions().AddUnresolved(record);
+        const std::vector<TChannelAction*> links(channel->Actions().begin(), channel->Actions().end());
+        for (const TChannelAction* link : links) {
+            const bool started = link->Initiator() == channel;
+            // A link inside the source is copied once, from its subject's side.
+            if (started && &link->Subject().Parent() == &source)
+                continue;
+            TChannel* subject = started ? &link->Subject() : copy;
+            TChannel* initiator = started ? copy : copyOf(link->Initiator());
+            if (!initiator)
+                continue;
+            try {
+                if (TChannelAction* added = subject->Actions().Add(initiator, link->Id()))
+                    added->SetParameters(link->Parameters());
+            } catch (const Exception& e) {
+                target.LogWrite(ReplaceTag, QStringLiteral("A link of channel %d was not copied: %s"),
+                                {channel->ChannelIdx(), e.Message()});
             }
         }
     }
@@ -216,7 +286,12 @@ void TakeOverModule(TQuorix& installation, TModule& defective, TModule& replacem
         defective.Serialize();
     }
     CopyCommonImage(defective, replacement);
-    MoveLinks(defective, replacement);
+    // The replacement's table came with the image; the links left with the defective module go
+    // with it.
+    ChangeLinks({&defective, &replacement}, [&] {
+        MoveLinks(defective, replacement, true);
+        defective.ClearActions();
+    });
     MoveReferences(installation, defective, replacement);
     ApplyTouchDefaults(replacement);
 }
@@ -225,8 +300,12 @@ void ConvertModule(TQuorix& installation, TModule& defective, TModule& replaceme
                    const TQuorixActionsLoader* catalogue)
 {
     ConvertNames(defective, replacement);
-    MoveLinks(defective, replacement);
-    ConvertActionNumbers(defective, replacement, catalogue);
+    // Stored records are in the old type's form: they stay behind.
+    ChangeLinks({&defective, &replacement}, [&] {
+        MoveLinks(defective, replacement, false);
+        ConvertActionNumbers(defective, replacement, catalogue);
+        defective.ClearActions();
+    });
     // The sensors and counters shown elsewhere follow as in any replacement.
     MoveReferences(installation, defective, replacement);
     replacement.Serialize();
@@ -235,33 +314,12 @@ void ConvertModule(TQuorix& installation, TModule& defective, TModule& replaceme
 void CopyModule(TModule& source, TModule& target)
 {
     CopyCommonImage(source, target);
-    target.ClearActions();
-    std::set<TModule*> changed;
-    const TChannels& from = source.Channels();
-    const TChannels& to = target.Channels();
-    for (int i = 0; i < from.Count() && i < to.Count(); ++i) {
-        TChannel* channel = from.Item(i);
-        TChannel* copy = to.Item(i);
-        const std::vector<TChannelAction*> links(channel->Actions().begin(), channel->Actions().end());
-        for (const TChannelAction* link : links) {
-            try {
-                const bool started = link->Initiator() == channel;
-                TChannel& subject = started ? link->Subject() : *copy;
-                TChannelAction* added = subject.Actions().Add(started ? copy : link->Initiator(), link->Id());
-                if (!added)
-                    continue;
-                added->SetParameters(link->Parameters());
-                changed.insert(&subject.Parent());
-            } catch (const Exception& e) {
-                target.LogWrite(ReplaceTag, QStringLiteral("A link of channel %d was not copied: %s"),
-                                {channel->ChannelIdx(), e.Message()});
-            }
-        }
-    }
-    // The subjects' images hold the links; the target's own came with the copied image.
-    changed.erase(&target);
-    for (TModule* module : changed)
-        module->Serialize();
+    ChangeLinks({&target}, [&] {
+        target.ClearActions();
+        CopyLinks(source, target);
+    });
+    // The copied image holds the source's table, whose links inside the source name the source.
+    target.Serialize();
 }
 
 } // namespace Quorix

@@ -11,7 +11,8 @@ class TQuorixActionsLoader;
 
 // A replacement of the same type or family: the defective module's image (the range both
 // images have), its action links and the references of the other modules move to the
-// replacement; a touch panel gets its type's default touch settings.
+// replacement; a touch panel gets its type's default touch settings. Here and below, every other
+// module whose action table the links changed is serialised.
 void TakeOverModule(TQuorix& installation, TModule& defective, TModule& replacement);
 
 // A replacement by the next generation: names and channel settings move, the links move and
@@ -21,7 +22,7 @@ void ConvertModule(TQuorix& installation, TModule& defective, TModule& replaceme
                    const TQuorixActionsLoader* catalogue);
 
 // Copies the source's image (the range both have) and action links onto the target, a module of
-// the same type; the modules whose images hold the copied links are serialised.
+// the same type; a link between two channels of the source links their copies.
 void CopyModule(TModule& source, TModule& target);
 
 } // namespace Quorix

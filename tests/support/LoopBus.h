@@ -28,6 +28,13 @@ public:
     }
     // The connection ends without a Close.
     void Drop() { FConnected = false; }
+    // The connection ends without a Close and the bus says so, as the transports do.
+    void Lose()
+    {
+        FConnected = false;
+        DoError(Quorix::TBusError::beConnectionClosed);
+        DoDisconnect();
+    }
     void Hold(bool value) { SetShouldStopImmediately(value); }
     // In pieces of at most ReadPiece bytes, as the transports read them: a memory dump of the
     // largest images is more than the packet parser holds at once.

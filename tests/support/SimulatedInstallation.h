@@ -60,6 +60,16 @@ public:
         return connected;
     }
 
+    // The connection goes without the installation asking: the peer ends the session, or the loop
+    // bus reports its loss.
+    void LoseConnection()
+    {
+        if (FServer)
+            FServer->DropClient();
+        else if (auto* loop = dynamic_cast<TLoopBus*>(Installation.BusWrapper().Bus()))
+            loop->Lose();
+    }
+
     // Scans the addresses and waits until count modules are detected.
     bool Detect(uint8_t addrFrom, uint8_t addrTo, int count, int timeoutMs)
     {

@@ -283,6 +283,9 @@ void TProgramStepOverviewForm::GatherStatuses()
     TModalWait wait(this, Tr(OverviewFormContext, "Please wait..."),
                     Tr(OverviewFormContext, "Please wait while we gather the statuses of all modules in your project..."));
     wait.Dialog().setObjectName(QStringLiteral("TStatusDialog"));
+    // The checks then run on the statuses that came.
+    wait.SetCancelCaption(Tr(OverviewFormContext, "Cancel"));
+    wait.EndWhenDisconnected(FInstallation.BusWrapper());
     FStatusDialog = &wait;
     // The quiet second counts from the last request written, not from when it was queued.
     TBusLink sends;

@@ -2,12 +2,12 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
-#include "forms/common/ModalWait.h"
 #include "forms/config/pages/DaliRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
@@ -165,33 +165,43 @@ void TDaliAddressConflictFrame::Resolve()
     FDevice->Tx_ResetAddress();
     // The gateway leaves configuration mode after the reset; then the devices without an address
     // are addressed.
-    if (!WaitFor(FResetDone, ResetWaitMs) || !WaitFor(FAddressingDone, AddressingWaitMs)) {
-        Abort();
+    TModalWait::TOutcome outcome = WaitFor(FResetDone, ResetWaitMs);
+    if (outcome == TModalWait::TOutcome::Finished)
+        outcome = WaitFor(FAddressingDone, AddressingWaitMs);
+    if (outcome != TModalWait::TOutcome::Finished) {
+        Abort(outcome);
         return;
     }
     ShowPage(pageSetNewChannel);
     ShowCandidates();
 }
 
-bool TDaliAddressConflictFrame::WaitFor(const bool& reached, int limitMs)
+TModalWait::TOutcome TDaliAddressConflictFrame::WaitFor(const bool& reached, int limitMs)
 {
     if (reached)
-        return true;
+        return TModalWait::TOutcome::Finished;
     TModalWait wait(this, ConflictText("Resolving the address conflict"), ConflictText(ResolvingText));
+    wait.Dialog().setObjectName(QStringLiteral("ConflictWait"));
+    wait.SetCancelCaption(ConflictText("Cancel"));
+    if (TQuorix* installation = Dali().Quorix())
+        wait.EndWhenDisconnected(installation->BusWrapper());
     FWait = &wait;
-    wait.Run(limitMs);
+    const TModalWait::TOutcome outcome = wait.Run(limitMs);
     FWait = nullptr;
-    return reached;
+    return reached ? TModalWait::TOutcome::Finished : outcome;
 }
 
-void TDaliAddressConflictFrame::Abort()
+void TDaliAddressConflictFrame::Abort(TModalWait::TOutcome outcome)
 {
     FState = TAddressConflictState::acsStart;
     ShowPage(pageStart);
     SetResolving(false);
-    Quorix::ShowError(ConflictText("The DALI gateway did not report the end of the address conflict resolution in "
-                                   "time. The address conflict is not resolved: check the gateway's connection and "
-                                   "try again."));
+    if (outcome == TModalWait::TOutcome::BusLost)
+        Quorix::ShowError(ConflictText("The address conflict is not resolved: the connection was lost."));
+    else if (outcome == TModalWait::TOutcome::TimedOut)
+        Quorix::ShowError(ConflictText("The DALI gateway did not report the end of the address conflict resolution "
+                                       "in time. The address conflict is not resolved: check the gateway's connection "
+                                       "and try again."));
 }
 
 void TDaliAddressConflictFrame::SetResolving(bool value)

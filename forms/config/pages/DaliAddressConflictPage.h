@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/common/ModalWait.h"
 #include "forms/config/framework/ConfigForm.h"
 
 #include "Quorix/Core/Models/Dali.h"
@@ -15,7 +16,6 @@ class QStackedWidget;
 
 namespace Quorix {
 
-class TModalWait;
 template <typename TListeners>
 class TListenerHolder;
 
@@ -54,8 +54,10 @@ private:
     void ShowPage(int page);
     void Next();
     void Resolve();
-    bool WaitFor(const bool& reached, int limitMs);
-    void Abort();
+    // Finished once reached holds; else how the wait ended.
+    TModalWait::TOutcome WaitFor(const bool& reached, int limitMs);
+    // Back to the start page; a wait that the user did not cancel says why.
+    void Abort(TModalWait::TOutcome outcome);
     void SetResolving(bool value);
     void ConfiguringChanged();
     void AddressingChanged();
@@ -77,10 +79,8 @@ private:
     std::unique_ptr<TListenerHolder<TDali::TEvents>> FConfigurationListener;
     QStackedWidget* FWizard;
     QComboBox* FNewChannel;
-    QPushButton* FBack;
     QPushButton* FNext;
     QPushButton* FFinish;
-    QPushButton* FCancel;
 };
 
 } // namespace Quorix

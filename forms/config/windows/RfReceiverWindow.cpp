@@ -220,6 +220,8 @@ void TConfigFormRF::LearningMode()
                     Tr(RfContext, "Press any button on your remote while we try to detect it."));
     wait.SetCancelCaption(Tr(RfContext, "&Cancel"));
     wait.Dialog().setObjectName(QStringLiteral("TTransmitterDetectionForm"));
+    if (TQuorix* installation = FModule.Quorix())
+        wait.EndWhenDisconnected(installation->BusWrapper());
     FDetection = &wait;
     wait.Run(0);
     FDetection = nullptr;

@@ -38,6 +38,26 @@ bool IsKnownType(uint32_t type)
     }
 }
 
+// The length is one that a message of that known type has: none for ping, exit and too many
+// connections, the answer byte for the login result and the relay answer, at least one frame
+// byte up to a record's payload for bus bytes, and whatever the buffer has room for otherwise.
+bool PlausibleLength(uint32_t type, uint32_t length)
+{
+    switch (type) {
+    case TDomastraBus::mtPing:
+    case TDomastraBus::mtExit:
+    case TDomastraBus::mtTooManyConnections:
+        return length == 0;
+    case TDomastraBus::mtLoginResult:
+    case TDomastraBus::mtRelay:
+        return length == 1;
+    case TDomastraBus::mtBusBytes:
+        return length >= 1 && length <= uint32_t(TDomastraBus::RecordPayloadSize);
+    default: // 28, 29 and 44
+        return length <= uint32_t(TDomastraBus::MaxPayload);
+    }
+}
+
 } // namespace
 
 void TByteBuffer::Fill(const uint8_t* buffer, int count)
@@ -157,6 +177,7 @@ void TDomastraBus::Connect()
     FCanRelay = false;
     FAuthenticated = false;
     FConnecting = true;
+    FResynchronising = false;
     FClientSocket->connectToHost(FHost, quint16(FPort));
 }
 
@@ -242,6 +263,11 @@ bool TDomastraBus::HandleMessages()
         // Not a message start: look one byte further on at once. The length it names is junk too,
         // and waiting for it would hold every message behind it.
         if (!IsKnownType(type)) {
+            FResynchronising = true;
+            ++offset;
+            continue;
+        }
+        if (FResynchronising && !PlausibleLength(type, length)) {
             ++offset;
             continue;
         }
@@ -254,6 +280,7 @@ bool TDomastraBus::HandleMessages()
         // The buffer is not touched while a message is handled: the payload stays in place.
         HandleMessage(type, head + HeaderSize, length);
         offset += HeaderSize + int(length);
+        FResynchronising = false;
     }
     FBuffer.Shift(offset);
     return true;
@@ -317,6 +344,7 @@ void TDomastraBus::EndSession(TBusError error)
 void TDomastraBus::Drop(TBusError error)
 {
     FBuffer.Shift(FBuffer.FillCount());
+    FResynchronising = false;
     DoError(error);
     FExitRequested = false;
     FAuthenticated = false;

@@ -44,7 +44,9 @@ private:
 // Lengths from the server are checked: a message of a known type whose payload could never fit
 // the receive buffer ends the connection with beConnectionClosed. A header of an unknown type is
 // not a message start: its first byte is dropped at once and the search goes on behind it, so
-// junk costs no more than the bytes it occupies.
+// junk costs no more than the bytes it occupies. From there until a message was taken whole, a
+// header of a known type counts only when its length fits that type: behind
+// junk, the length field of the next real message would otherwise be read as a type.
 class TDomastraBus : public TCustomBus
 {
 public:
@@ -53,8 +55,10 @@ public:
     static constexpr int HeaderSize = 8;
     static constexpr int MaxPayload = TByteBuffer::MaxSize - HeaderSize;
     static constexpr int MaxHandshakeLength = 255;
+    // What the payload of one message holds.
+    static constexpr int RecordPayloadSize = 1024;
     // User name, 0xFF and password.
-    static constexpr int MaxCredentialsSize = 1024;
+    static constexpr int MaxCredentialsSize = RecordPayloadSize;
 
     enum TMessageType : uint32_t {
         mtPing = 11,
@@ -121,6 +125,8 @@ private:
 
     bool FExitRequested = false;
     bool FHandlingMessages = false;
+    // An unknown type was met and no message has been taken whole since.
+    bool FResynchronising = false;
     std::unique_ptr<QTcpSocket> FClientSocket;
     TByteBuffer FBuffer;
     QByteArray FHandshake;

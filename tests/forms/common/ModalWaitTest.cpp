@@ -1,5 +1,9 @@
 #include "forms/common/ModalWait.h"
 
+#include "support/LoopBus.h"
+
+#include "Quorix/IO/BusWrapper.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -49,4 +53,43 @@ TEST(ModalWait, EscapeEndsOnlyAWaitThatOffersToCancel)
         wait.Finish();
     });
     EXPECT_EQ(wait.Run(60000), TOutcome::Finished);
+}
+
+TEST(ModalWait, AWaitThatOffersToCancelEndsByEscapeOrTheTitleBar)
+{
+    for (const bool escape : {true, false}) {
+        TModalWait wait(nullptr, QStringLiteral("Please wait"), QStringLiteral("Waiting"));
+        wait.SetCancelCaption(QStringLiteral("&Cancel"));
+        EXPECT_TRUE(wait.Dialog().windowFlags() & Qt::WindowCloseButtonHint);
+        QTimer::singleShot(20, [&wait, escape] {
+            if (escape)
+                QTest::keyClick(&wait.Dialog(), Qt::Key_Escape);
+            else
+                wait.Dialog().close();
+        });
+        EXPECT_EQ(wait.Run(60000), TOutcome::Cancelled) << escape;
+    }
+}
+
+TEST(ModalWait, AWaitOnTheBusEndsOnceTheBusIsGone)
+{
+    TBusWrapper wrapper;
+    {
+        // Not connected: nothing to wait for.
+        TModalWait wait(nullptr, QStringLiteral("Please wait"), QStringLiteral("Waiting"));
+        wait.EndWhenDisconnected(wrapper);
+        EXPECT_EQ(wait.Run(60000), TOutcome::BusLost);
+    }
+    auto owned = std::make_unique<QuorixTest::TLoopBus>();
+    QuorixTest::TLoopBus* bus = owned.get();
+    wrapper.Open(std::move(owned));
+    ASSERT_TRUE(wrapper.Connected());
+    {
+        TModalWait wait(nullptr, QStringLiteral("Please wait"), QStringLiteral("Waiting"));
+        wait.EndWhenDisconnected(wrapper);
+        QTimer::singleShot(20, [bus] { bus->Lose(); });
+        EXPECT_EQ(wait.Run(60000), TOutcome::BusLost);
+    }
+    // The wait let go of the wrapper: a later disconnect finds no wait.
+    wrapper.Close();
 }

@@ -1,5 +1,7 @@
-// The restart wait: it needs a module, and a module that never answers still ends it.
+// The restart wait: it needs a module, and a module that never answers or a lost bus still ends it.
 #include "forms/common/RestartingModuleDialog.h"
+
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
@@ -30,8 +32,10 @@ TEST(RestartingModuleDialog, NeedsAModule)
 TEST(RestartingModuleDialog, ClosesAfterTheRestartWhetherOrNotTheModuleAnswered)
 {
     RegisterModelClasses();
-    for (const bool silent : {false, true}) {
-        SCOPED_TRACE(silent ? "silent" : "answering");
+    enum class TEnd { Answered, Silent, BusLost };
+    for (const TEnd end : {TEnd::Answered, TEnd::Silent, TEnd::BusLost}) {
+        SCOPED_TRACE(int(end));
+        const bool silent = end != TEnd::Answered;
         TSimulatedInstallation sim(TSimulatedTransport::stLoop);
         TSimulatedBootloaders bootloaders(sim.Simulated);
         TSimulatedModule& simulated =
@@ -47,14 +51,24 @@ TEST(RestartingModuleDialog, ClosesAfterTheRestartWhetherOrNotTheModuleAnswered)
 
         TRestartingModuleDialog dialog;
         dialog.SetModule(&module);
-        dialog.SoftReset()->SetResetTime(silent ? 50 : 10000);
+        dialog.SoftReset()->SetResetTime(end == TEnd::Silent ? 50 : 60000);
         bool shown = false;
         QTimer::singleShot(0, &dialog.Dialog(), [&] {
-            shown = dialog.Dialog().isVisible();
+            shown = shown || dialog.Dialog().isVisible();
             if (!silent)
                 SaveScreenshot(dialog.Dialog(), "RestartingModuleDialog");
         });
+        // Without the bus nothing is left to wait for.
+        bool ended = true;
+        if (end == TEnd::BusLost)
+            SetDialogAnswerer([&](QDialog& wait) {
+                shown = wait.isVisible();
+                sim.LoseConnection();
+                ended = WaitUntil([&] { return !wait.isVisible(); }, 2000);
+            });
         dialog.Execute();
+        SetDialogAnswerer({});
+        EXPECT_TRUE(ended);
         EXPECT_TRUE(shown);
         EXPECT_FALSE(dialog.Dialog().isVisible());
         EXPECT_EQ(dialog.SoftReset()->Succeeded(), !silent);

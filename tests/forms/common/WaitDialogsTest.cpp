@@ -1,10 +1,14 @@
 #include "forms/common/WaitDialogs.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/DomastraBus.h"
 #include "Quorix/IO/TcpBus.h"
 #include "support/Screenshots.h"
+#include "support/StreamPeer.h"
+#include "support/UiThread.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +85,28 @@ TEST(WaitDialogs, AConnectionThatFailsAtOnceStillClosesWithOk)
     wrapper.Close();
     wrapper.UnregisterLink(&link);
     SetMessageBoxAnswerer({});
+}
+
+// The relay server closes the connection before the login: no error is reported, the disconnect
+// ends the wait all the same.
+TEST(WaitDialogs, ARelayClosedBeforeTheLoginEndsTheConnectingWait)
+{
+    QuorixTest::TStreamPeer server;
+    ASSERT_TRUE(server.IsListening());
+    TBusWrapper wrapper;
+    auto bus = std::make_unique<TDomastraBus>();
+    bus->SetHost("127.0.0.1");
+    bus->SetPort(server.Port());
+    bool ended = false;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ASSERT_TRUE(QuorixTest::WaitUntil([&] { return server.Connections() == 1; }, 5000));
+        server.CloseClient();
+        ended = QuorixTest::WaitUntil([&] { return !dialog.isVisible(); }, 2000);
+    });
+    ShowConnectingDialog(nullptr, wrapper, std::move(bus));
+    SetDialogAnswerer({});
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(wrapper.Connected());
+    EXPECT_FALSE(wrapper.IsConnecting());
+    wrapper.Close();
 }

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -388,6 +391,49 @@ TEST_F(DaliConflict, ASilentGatewayEndsTheWaitWithAMessageOnTheStartPage)
     // The shown name is never written into the conflicting device, at close neither.
     Close(*window);
     EXPECT_EQ(Dali->Device(2).GetCaption(), "Kitchen");
+}
+
+// The wait for the gateway is left by Cancel and ends at once when the bus goes, back on the
+// start page; only the lost bus is told.
+TEST_F(DaliConflict, TheUserLeavesTheWaitAndALostBusEndsIt)
+{
+    Gateway->Silent = true;
+    auto window = Open();
+    auto* tree = Find<QTreeView>(*window, "VST");
+    Select(*tree, DeviceNode(*tree, 2));
+    QStringList told;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        told << box.text();
+        return QMessageBox::Ok;
+    });
+    const struct
+    {
+        const char* name;
+        std::function<void(QDialog&)> leave;
+        QStringList expected;
+    } cases[] = {
+        {"cancel", [](QDialog& wait) { wait.findChild<QPushButton*>("ModalWaitCancel")->click(); }, {}},
+        {"bus lost", [this](QDialog&) { Sim.LoseConnection(); },
+         {"The address conflict is not resolved: the connection was lost."}},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        bool ended = false;
+        SetDialogAnswerer([&](QDialog& wait) {
+            ASSERT_EQ(wait.objectName(), "ConflictWait");
+            SaveScreenshot(wait, "DaliWindow_ConflictWait");
+            c.leave(wait);
+            ended = WaitUntil([&] { return !wait.isVisible(); }, 2000);
+        });
+        Find<QPushButton>(*window, "btnNext")->click();
+        EXPECT_TRUE(ended) << c.name;
+        EXPECT_EQ(told, c.expected) << c.name;
+        EXPECT_FALSE(Wizard(*window).ResolvingConflict()) << c.name;
+        EXPECT_EQ(Find<QWidget>(*window, "Wizard")->property("currentIndex").toInt(), 0) << c.name;
+        EXPECT_TRUE(Find<QPushButton>(*window, "btnNext")->isVisible()) << c.name;
+    }
+    SetDialogAnswerer({});
+    Close(*window);
 }
 
 } // namespace

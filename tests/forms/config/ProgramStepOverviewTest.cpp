@@ -21,11 +21,14 @@
 #include "support/UiThread.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Quorix;
@@ -359,22 +362,19 @@ TEST_F(ProgramStepOverviewTest, TheWindowFitsALaptopScreen)
     }
 }
 
-// Three generation-20 relay modules on the simulated bus whose models still hold program 1 as the
-// active one, while the modules run none. The requests leave slowly, so that the quiet time passes
-// long before the last of them is written: the checks must wait for the answers all the same.
-TEST(ProgramStepOverviewEndToEnd, GatheringWaitsForEveryStatusAndListsNoActiveProgramOncePerModule)
+// Generation-20 relay modules on the simulated bus, connected and read, whose models still hold
+// program 1 as the active one with two of its steps, while the modules run none.
+void AddRelaysWithSteps(TSimulatedInstallation& bus, const std::vector<uint8_t>& addresses)
 {
     CreateCatalogues();
     RegisterModelClasses();
     constexpr uint16_t RelaysBuild = 0x2501;
-    const std::vector<uint8_t> addresses{0x21, 0x22, 0x23};
-    TSimulatedInstallation bus(TSimulatedTransport::stLoop);
     for (uint8_t address : addresses)
         bus.Simulated.Add(std::make_unique<TSimulatedRelayModule>(
             TModuleType::KMQ16_20, address, uint16_t(0x0100 + address), RelaysBuild,
             SampleImage(TModuleType::KMQ16_20, RelaysBuild, address, true)));
     ASSERT_TRUE(bus.Connect(0));
-    ASSERT_TRUE(bus.Detect(addresses.front(), addresses.back(), 3, 10000));
+    ASSERT_TRUE(bus.Detect(addresses.front(), addresses.back(), int(addresses.size()), 10000));
     for (uint8_t address : addresses) {
         TModule& module = *bus.Installation.Modules().GetByAddress(address);
         ASSERT_TRUE(RunTransfer(module, false));
@@ -389,6 +389,16 @@ TEST(ProgramStepOverviewEndToEnd, GatheringWaitsForEveryStatusAndListsNoActivePr
             programs.ProgramSteps().Add(std::move(step));
         }
     }
+}
+
+// Three such modules. The requests leave slowly, so that the quiet time passes long before the
+// last of them is written: the checks must wait for the answers all the same.
+TEST(ProgramStepOverviewEndToEnd, GatheringWaitsForEveryStatusAndListsNoActiveProgramOncePerModule)
+{
+    const std::vector<uint8_t> addresses{0x21, 0x22, 0x23};
+    TSimulatedInstallation bus(TSimulatedTransport::stLoop);
+    AddRelaysWithSteps(bus, addresses);
+    ASSERT_FALSE(HasFatalFailure());
     bus.Installation.BusWrapper().Bus()->SetSendDelay(150);
 
     TProgramStepOverviewForm form(nullptr, bus.Installation);
@@ -410,6 +420,46 @@ TEST(ProgramStepOverviewEndToEnd, GatheringWaitsForEveryStatusAndListsNoActivePr
                  << caption + " |  | Program step in currently inactive program";
     }
     EXPECT_EQ(CheckTexts(errors), expected.join('\n').toStdString());
+}
+
+// The status requests leave slowly; the user leaves the wait by Cancel, and a lost bus ends it at
+// once.
+TEST(ProgramStepOverviewEndToEnd, TheStatusWaitEndsByCancelOrALostBus)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(TSimulatedInstallation&, QDialog&)> leave;
+    } cases[] = {
+        {"cancel", [](TSimulatedInstallation&, QDialog& wait) {
+             QPushButton* cancel = wait.findChild<QPushButton*>("ModalWaitCancel");
+             ASSERT_NE(cancel, nullptr);
+             cancel->click();
+         }},
+        {"bus lost", [](TSimulatedInstallation& bus, QDialog&) { bus.LoseConnection(); }},
+    };
+    for (const auto& c : cases) {
+        TSimulatedInstallation bus(TSimulatedTransport::stLoop);
+        AddRelaysWithSteps(bus, {0x21});
+        ASSERT_FALSE(HasFatalFailure());
+        bus.Installation.BusWrapper().Bus()->SetSendDelay(60000);
+
+        TProgramStepOverviewForm form(nullptr, bus.Installation);
+        form.SetStatusTiming(20, 400);
+        bool answered = false;
+        bool ended = false;
+        SetDialogAnswerer([&](QDialog& wait) {
+            EXPECT_EQ(wait.objectName(), "TStatusDialog");
+            SaveScreenshot(wait, "TStatusDialog");
+            c.leave(bus, wait);
+            ended = WaitUntil([&] { return !wait.isVisible(); }, 2000);
+            answered = true;
+        });
+        form.show();
+        EXPECT_TRUE(WaitUntil([&] { return answered; }, 5000)) << c.name;
+        SetDialogAnswerer({});
+        EXPECT_TRUE(ended) << c.name;
+    }
 }
 
 class ProgramStepsCommandTest : public TMainFormFixture

@@ -269,6 +269,17 @@ TEST_F(ReceiverWindowsTest, LearningModeSendsTheCommandAndTheReportedTransmitter
     twin.Transmitter = {0x24, 0x01, 0x02, 0x03, 0x05};
     receiver.Tx_LearnMode();
     EXPECT_TRUE(WaitUntil([&] { return receiver.Transmitters().Count() == 3; }, 5000));
+
+    // A lost bus ends the detection at once.
+    window = std::make_unique<TConfigFormRF>(nullptr, receiver, Settings);
+    ASSERT_TRUE(window->FormCreate());
+    bool ended = false;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        Bus.LoseConnection();
+        ended = WaitUntil([&] { return !dialog.isVisible(); }, 2000);
+    });
+    Child<QPushButton>(*window, "btnLearningMode")->click();
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(ReceiverWindowsTest, RfNamesAndResponseTimesAreSavedAndAFullListLearnsNoMore)

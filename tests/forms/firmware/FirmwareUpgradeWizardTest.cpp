@@ -8,12 +8,14 @@
 #include "support/FirmwareLibrary.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedBootloader.h"
+#include "support/SimulatedDali.h"
 #include "support/SimulatedTcpBus.h"
 #include "support/UiThread.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/IO/BusWrapper.h"
@@ -52,7 +54,8 @@ protected:
         TMainFormFixture::SetUpTestSuite();
         Folder = new QTemporaryDir;
         std::vector<std::pair<QString, QByteArray>> images;
-        for (const auto& [name, type] : {std::pair{"KMQ04_20", TModuleType::KMQ04_20}, {"KMQ10", TModuleType::KMQ10}})
+        for (const auto& [name, type] : {std::pair{"KMQ04_20", TModuleType::KMQ04_20}, {"KMQ10", TModuleType::KMQ10},
+                                         {"KMDALI_20_MAIN", TModuleType::KMDALI_20}})
             images.emplace_back(QLatin1String(name),
                                 HexText(SyntheticFirmware(ModuleTypeInfo(type).Processors[0], type, WizardNewBuild)));
         QString errors;
@@ -108,8 +111,7 @@ protected:
             project.SetFileName(file);
             for (const TWizardModule& m : modules) {
                 AddSynced(project, m.Type, m.Address);
-                TSimulatedModule& simulated =
-                    Bus.Add({m.Type, m.Address, uint16_t(0x1000 + m.Address), WizardOldBuild, 0, {}});
+                TSimulatedModule& simulated = Simulated(m);
                 Bootloaders.Add(simulated).BuildAfterLeave = WizardNewBuild;
             }
             EXPECT_TRUE(project.Save(false));
@@ -142,6 +144,17 @@ protected:
         return form;
     }
 
+    // The module on the bus; a DALI gateway with its power supply on and working.
+    TSimulatedModule& Simulated(const TWizardModule& m)
+    {
+        const uint16_t serial = uint16_t(0x1000 + m.Address);
+        if (m.Type != TModuleType::KMDALI_20)
+            return Bus.Add({m.Type, m.Address, serial, WizardOldBuild, 0, {}});
+        auto gateway = std::make_unique<TSimulatedDaliModule>(m.Type, m.Address, serial, WizardOldBuild, std::vector<uint8_t>{});
+        gateway->StatusBits = 0x03;
+        return Bus.Add(std::move(gateway));
+    }
+
     // The queue row of the module with that caption (rows show the full caption).
     static QTreeWidgetItem* QueueRow(QDialog& wizard, const QString& caption)
     {
@@ -165,6 +178,10 @@ protected:
     void RunWizard(TMainForm& form, bool broadcast, const std::function<void(QDialog&)>& during = {})
     {
         SetDialogAnswerer([&, broadcast](QDialog& dialog) {
+            if (OtherDialog && dialog.objectName() != "FirmwareUpgradeSelectionForm") {
+                OtherDialog(dialog);
+                return;
+            }
             ASSERT_EQ(dialog.objectName(), "FirmwareUpgradeSelectionForm");
             auto* modules = dialog.findChild<QTreeWidget*>("VTM");
             for (QTreeWidgetItemIterator it(modules); *it; ++it)
@@ -198,6 +215,8 @@ protected:
     TSimulatedBootloaders Bootloaders{Bus};
     QStringList Messages;
     std::vector<uint8_t> MemoryWrites;
+    // Answers the windows that the updates open.
+    std::function<void(QDialog&)> OtherDialog;
     std::map<QString, QString> Results;
     QString Log;
     bool BannerShown = false;
@@ -261,6 +280,27 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
     EXPECT_FALSE(BannerShown);
     EXPECT_EQ(form->Project().Modules().GetByAddress(0x25)->Build(), WizardNewBuild);
     EXPECT_EQ(std::count(MemoryWrites.begin(), MemoryWrites.end(), 0x23), 0);
+}
+
+// After its update the gateway addresses its devices; the bus lost meanwhile ends the wait at once,
+// and the log says that the addressing was not confirmed.
+TEST_F(FirmwareUpgradeWizardTest, ABusLostWhileAnUpdatedGatewayAddressesEndsTheWait)
+{
+    auto form = Connected({{TModuleType::KMDALI_20, 0x31}});
+    auto& gateway = dynamic_cast<TDali&>(*form->Project().Modules().GetByAddress(0x31));
+    gateway.RequestStatus();
+    ASSERT_TRUE(WaitUntil([&] { return gateway.PowerOk(); }, 10000));
+    bool ended = false;
+    OtherDialog = [&](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "DaliAddressingWait");
+        Bus.DropClient();
+        ended = WaitUntil([&] { return !dialog.isVisible(); }, 2000);
+    };
+    RunWizard(*form, false);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Log.contains("Upgrade 31: The DALI addressing was not confirmed: the connection was lost."))
+        << Log.toStdString();
+    EXPECT_TRUE(MemoryWrites.empty());
 }
 
 TEST_F(FirmwareUpgradeWizardTest, SelectionListsWhyModulesCannotBeUpdated)

@@ -8,10 +8,12 @@
 #include "Quorix/Actions/Loader.h"
 #include "Quorix/Actions/Map.h"
 #include "Quorix/Core/ActionLinks/ActionQueries.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Blocks/RemoteSensors.h"
 #include "Quorix/Core/Models/BlindChannels.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Memory.h"
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -102,5 +104,27 @@ TEST_F(ReplacementStepsTest, ABlindModuleOfTheNextGenerationKeepsNamesAndTimesAn
         ASSERT_EQ(target->Actions().Count(), 1);
         EXPECT_EQ(target->Actions().GetAction(0)->Id(), number);
         EXPECT_EQ(target->Actions().GetAction(0)->P3(), target->ChannelIdx());
+    }
+}
+
+// A stored record whose initiator is not in the project belongs to the channel's table like a link:
+// copied, or moved by a replacement, it is still there when the new module's model is written to
+// its image again.
+TEST_F(ReplacementStepsTest, RecordsOfInitiatorsOutsideTheProjectGoWithTheLinks)
+{
+    const TRawMemory record{0x66, 0x01, 0x01, 0x00, 0x00, 0x00};
+    for (const bool copy : {true, false}) {
+        TModule* source = AddModule(Project, TModuleType::KMQ16, 0x1409, copy ? 0x11 : 0x21);
+        TModule* target = AddModule(Project, TModuleType::KMQ16, 0x1409, copy ? 0x13 : 0x23);
+        ASSERT_TRUE(source && target);
+        source->Memory().WriteArray(0, record);
+        source->Deserialize();
+        ASSERT_EQ(source->Channels().Item(0)->Actions().Unresolved().size(), 1u);
+        if (copy)
+            CopyModule(*source, *target);
+        else
+            TakeOverModule(Project, *source, *target);
+        target->Serialize();
+        EXPECT_TRUE(target->Memory().ReadArray(0, int(record.size())) == record) << copy;
     }
 }

@@ -13,6 +13,7 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Memory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,44 @@ protected:
         for (int row = 0; row < list.topLevelItemCount(); ++row)
             if (list.topLevelItem(row)->text(0) == module->Caption())
                 list.topLevelItem(row)->setSelected(true);
+    }
+
+    // The new module on the simulated bus, powered up and found by a scan of its address.
+    static TModule* ScanNew(TMainForm& form, uint8_t address)
+    {
+        form.Project().Scan(address);
+        EXPECT_TRUE(WaitUntil([&] { return form.Project().Modules().GetByAddress(address); }, 10000));
+        return form.Project().Modules().GetByAddress(address);
+    }
+    // Picks the pair in the replacement dialog and replaces, until it reports success.
+    void Replace(QDialog& dialog, const TModule* defective, const TModule* replacement)
+    {
+        Select(*dialog.findChild<QTreeWidget*>("lstDefective"), defective);
+        dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
+        Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), replacement);
+        dialog.findChild<QPushButton*>("btnAction")->click();
+        EXPECT_TRUE(WaitUntil([&] { return Messages.contains("Successfully completed"); }, 20000))
+            << Messages.join("|").toStdString();
+    }
+
+    // Every module's image holds what its model serialises to: the next write sends no stale link.
+    static void ExpectImagesHoldTheirModels(TQuorix& installation)
+    {
+        for (TModule* module : installation.Modules()) {
+            const TRawMemory image = module->Memory().ReadArray(0, module->Memory().Size());
+            module->Serialize();
+            EXPECT_TRUE(module->Memory().ReadArray(0, module->Memory().Size()) == image) << module->Caption().toStdString();
+        }
+    }
+    // The links of which the channel is the subject, as "initiator's module address/position".
+    static QStringList LinksTo(const TChannel& channel)
+    {
+        QStringList links;
+        for (const TChannelAction* link : channel.Actions())
+            if (&link->Subject() == &channel)
+                links << QString("%1/%2").arg(link->Initiator()->Parent().MainAddress(), 0, 16).arg(
+                             link->Initiator()->Parent().Channels().IndexOf(link->Initiator()));
+        return links;
     }
 };
 
@@ -145,8 +184,9 @@ TEST_F(ReplacementTest, CopyNeedsEqualBuildsAndCopiesImageAndLinks)
     TModule* target = form->Project().Modules().GetByAddress(0x13);
     TModule* buttons = form->Project().Modules().GetByAddress(LinkedButtons.Address);
     ASSERT_NE(source->Channels().Item(2)->Actions().Add(buttons->Channels().Item(3), 1), nullptr);
-    const int addr = SampleBytes(*source, true).front();
-    source->Memory().SetData(addr, 0x77);
+    // The name reaches the target only through the copied image.
+    source->Channels().Item(2)->SetCaption("Hall lights");
+    source->Serialize();
     target->SetBuild(0x1408);
 
     // The target is not on the bus: its memory is not written.
@@ -175,12 +215,67 @@ TEST_F(ReplacementTest, CopyNeedsEqualBuildsAndCopiesImageAndLinks)
     EXPECT_EQ(Messages, QStringList({"Are you sure you want to continue?",
                                      "Copy is complete. Do you want to write the module's memory?",
                                      "Successfully completed"}));
-    EXPECT_EQ(target->Memory().Data(addr), 0x77);
+    EXPECT_EQ(target->Channels().Item(2)->GetCaption(), "Hall lights");
     const TChannelActions& links = target->Channels().Item(2)->Actions();
     ASSERT_EQ(links.Count(), 1);
     EXPECT_EQ(links.GetAction(0)->Initiator(), buttons->Channels().Item(3));
     EXPECT_EQ(links.GetAction(0)->Id(), 1);
     EXPECT_EQ(source->Channels().Item(2)->Actions().Count(), 1);
+}
+
+// The copy's own relays switch each other as the source's do, and the link that the copy's relay
+// started in another module goes from that module's image as well as from its model.
+TEST_F(ReplacementTest, ACopyKeepsLinksInsideTheModuleAndLeavesNoStaleLinkInAnyImage)
+{
+    auto form = Connected({DefectiveRelay, {TModuleType::KMQ16, 0x1409, 0x13}, {TModuleType::KMQ16, 0x1409, 0x17}});
+    TModule* source = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    TModule* target = form->Project().Modules().GetByAddress(0x13);
+    TModule* other = form->Project().Modules().GetByAddress(0x17);
+    ASSERT_NE(source->Channels().Item(2)->Actions().Add(source->Channels().Item(1), 1), nullptr);
+    ASSERT_NE(other->Channels().Item(1)->Actions().Add(target->Channels().Item(1), 1), nullptr);
+    for (TModule* module : {source, target, other})
+        module->Serialize();
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        if (box.text().startsWith("Copy is complete."))
+            return QMessageBox::No;
+        return box.standardButtons() & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
+        Select(*dialog.findChild<QTreeWidget*>("lstDefective"), source);
+        Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), target);
+        dialog.findChild<QPushButton*>("btnAction")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actCopyModule));
+    ASSERT_TRUE(Messages.contains("Successfully completed")) << Messages.join("|").toStdString();
+    EXPECT_EQ(LinksTo(*target->Channels().Item(2)), QStringList{"13/1"});
+    EXPECT_EQ(LinksTo(*source->Channels().Item(2)), QStringList{"11/1"});
+    EXPECT_EQ(other->Channels().Item(1)->Actions().Count(), 0);
+    ExpectImagesHoldTheirModels(form->Project());
+}
+
+TEST_F(ReplacementTest, AReplacementKeepsLinksInsideTheModuleAndLeavesNoStaleLinkInAnyImage)
+{
+    AddSimulated(ReplacementRelay, 0x2222);
+    auto form = Connected({DefectiveRelay, {TModuleType::KMQ16, 0x1409, 0x17}});
+    form->AdjustReplacement = [](TReplacementOptions& options) { options.HandoverDelay = 10; };
+    TModule* defective = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    TModule* other = form->Project().Modules().GetByAddress(0x17);
+    TModule* replacement = ScanNew(*form, ReplacementRelay.Address);
+    ASSERT_NE(replacement, nullptr);
+    ASSERT_NE(defective->Channels().Item(2)->Actions().Add(defective->Channels().Item(1), 1), nullptr);
+    // Before it replaces anything, the new module's relay switches a relay of another module.
+    ASSERT_NE(other->Channels().Item(1)->Actions().Add(replacement->Channels().Item(1), 1), nullptr);
+    for (TModule* module : {defective, replacement, other})
+        module->Serialize();
+
+    AnswerLettingTransfersRun([&](QDialog& dialog) { Replace(dialog, defective, replacement); });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
+    ASSERT_FALSE(form->Project().Modules().Contains(defective));
+    EXPECT_EQ(LinksTo(*replacement->Channels().Item(2)), QStringList{"11/1"});
+    EXPECT_EQ(&replacement->Channels().Item(2)->Actions().GetAction(0)->Initiator()->Parent(), replacement);
+    EXPECT_EQ(other->Channels().Item(1)->Actions().Count(), 0);
+    ExpectImagesHoldTheirModels(form->Project());
 }
 
 TEST_F(ReplacementTest, TheDimmerWizardConvertsOnceAndCanKeepTheOldModule)
@@ -266,9 +361,8 @@ TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing
     auto form = Connected({defectiveGateway});
     form->AdjustReplacement = [](TReplacementOptions& options) { options.HandoverDelay = 10; };
     TModule* defective = form->Project().Modules().GetByAddress(defectiveGateway.Address);
-    form->Project().Scan(newGateway.Address);
-    ASSERT_TRUE(WaitUntil([&] { return form->Project().Modules().GetByAddress(newGateway.Address); }, 10000));
-    TModule* replacement = form->Project().Modules().GetByAddress(newGateway.Address);
+    TModule* replacement = ScanNew(*form, newGateway.Address);
+    ASSERT_NE(replacement, nullptr);
     // The memory of the new gateway is not written here.
     SetMessageBoxAnswerer([this](QMessageBox& box) {
         Messages << box.text();
@@ -285,13 +379,7 @@ TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing
             ++waits;
             return;
         }
-        auto* left = dialog.findChild<QTreeWidget*>("lstDefective");
-        Select(*left, defective);
-        dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
-        Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), replacement);
-        dialog.findChild<QPushButton*>("btnAction")->click();
-        EXPECT_TRUE(WaitUntil([&] { return Messages.contains("Successfully completed"); }, 20000))
-            << Messages.join("|").toStdString();
+        Replace(dialog, defective, replacement);
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
     EXPECT_EQ(waits, 1);
@@ -310,4 +398,38 @@ TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing
     dialog.findChild<QPushButton*>("btnAction")->click();
     EXPECT_EQ(Messages, QStringList{"Unable to replace a Quorix DALI module when you are not connected to the bus"});
     EXPECT_EQ(replacement->MainAddress(), defectiveGateway.Address);
+}
+
+// The gateway's addressing wait ends at once when the bus goes, and the user is told that the
+// addressing was not confirmed; the replacement itself is done.
+TEST_F(ReplacementTest, ABusLostWhileTheNewGatewayAddressesEndsTheWait)
+{
+    const TToolModule defectiveGateway{TModuleType::KMDALI_20, 0x2603, 0x31};
+    const TToolModule newGateway{TModuleType::KMDALI_20, 0x2603, 0x43};
+    AddSimulated(newGateway, 0x3333);
+    auto form = Connected({defectiveGateway});
+    form->AdjustReplacement = [](TReplacementOptions& options) { options.HandoverDelay = 10; };
+    TModule* defective = form->Project().Modules().GetByAddress(defectiveGateway.Address);
+    TModule* replacement = ScanNew(*form, newGateway.Address);
+    ASSERT_NE(replacement, nullptr);
+
+    bool ended = false;
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
+        if (dialog.objectName() == "DaliAddressingWait") {
+            EXPECT_NE(dialog.findChild<QPushButton*>("ModalWaitCancel"), nullptr);
+            EXPECT_TRUE(SaveScreenshot(dialog, "DaliAddressingWait"));
+            Bus.DropClient();
+            ended = WaitUntil([&] { return !dialog.isVisible(); }, 2000);
+            return;
+        }
+        Replace(dialog, defective, replacement);
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
+    EXPECT_TRUE(ended);
+    const qsizetype told = Messages.indexOf("The DALI addressing was not confirmed: the connection was lost.");
+    ASSERT_GE(told, 0) << Messages.join("|").toStdString();
+    // Offline the memory is not offered for writing.
+    EXPECT_EQ(Messages.mid(told + 1).filter("Successfully completed").size(), 1);
+    EXPECT_FALSE(Messages.contains("Replacement is complete. Do you want to write the module's memory?"));
+    EXPECT_FALSE(form->Project().Modules().Contains(defective));
 }

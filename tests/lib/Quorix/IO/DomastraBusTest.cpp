@@ -361,6 +361,48 @@ TEST_F(DomastraBusTest, JunkCostsNoMoreThanTheBytesItOccupies)
     }
 }
 
+// Behind junk the reader meets the next message's length field where it looks for a type: a frame
+// of 11, 12 or 14 bytes reads as ping, exit or "too many connections". While resynchronising, such
+// a header counts only with the length its type has.
+TEST_F(DomastraBusTest, JunkBeforeFramesWhoseLengthIsAKnownTypeKeepsTheSession)
+{
+    const QByteArray junk[] = {
+        // The misread header names 5 bytes, which arrive.
+        QByteArray::fromHex("DE AD BE EF 05 00 00 00"),
+        // It names more bytes than the buffer holds.
+        QByteArray::fromHex("A5 5A 00 01 02 03 7F 3C 9E"),
+        QByteArray::fromHex("11 22 33 44 55 66"),
+        QByteArray::fromHex("7F"),
+    };
+    for (const int frameSize : {11, 12, 14}) {
+        // Five modules answering a scan, each in its own message.
+        QByteArray answers;
+        QStringList expected;
+        for (uint8_t address = 0x70; address < 0x75; ++address) {
+            const TPacket answer = Frame(TPriority::yqLow, address, std::vector<uint8_t>(std::size_t(frameSize - 6), 0xFF));
+            ASSERT_EQ(answer.Size(), frameSize);
+            answers += Message(TDomastraBus::mtBusBytes, WireBytes(answer));
+            expected << answer.ToString();
+        }
+        for (const QByteArray& bytes : junk) {
+            const std::string label = bytes.toHex().toStdString() + " / " + std::to_string(frameSize);
+            bus = MakeBus();
+            log.clear();
+            received.clear();
+            Establish();
+            const qsizetype sent = server.Received().size();
+            server.Write(bytes + answers);
+            EXPECT_TRUE(WaitUntil([&] { return received.size() == expected.size(); }, 2000)) << label;
+            EXPECT_EQ(received, expected) << label;
+            ASSERT_TRUE(PingPong()) << label;
+            // Nothing was answered to a misread ping.
+            EXPECT_EQ(server.Received().size(), sent + 8) << label;
+            EXPECT_TRUE(bus->Connected()) << label;
+            EXPECT_EQ(log, QStringList({"connect", "ioready"})) << label;
+        }
+    }
+}
+
 TEST_F(DomastraBusTest, ARefusedConnectionSaysTheServerCouldNotBeReached)
 {
     quint16 port = 0;
