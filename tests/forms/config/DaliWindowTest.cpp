@@ -200,6 +200,7 @@ TEST_F(DaliWindow, TheWindowSaysOnlyWhatIsKnownAboutTheGatewayAndTheConnection)
     EXPECT_EQ(busPower->text(), "Voltage OK");
 
     auto* offlineNote = Find<QLabel>(*window, "lblPowerSupplyOffline");
+    ASSERT_NE(offlineNote, nullptr);
     EXPECT_EQ(offlineNote->text(), "Requires an active bus connection to set.");
     EXPECT_TRUE(offlineNote->isHidden());
     Sim.Installation.BusWrapper().Close();
