@@ -77,6 +77,17 @@ void FillDaliSceneLevelList(QComboBox& list)
     FillDaliLevelListFrom0(list);
 }
 
+void FillDimmerLevelList(QComboBox& list)
+{
+    std::vector<TChoice> items;
+    for (int level = 0; level <= 254; ++level) {
+        const int decimals = level >= 2 && level <= 110 ? 3 : 2;
+        items.push_back(
+            {QString::number(DaliLevelValues()[std::size_t(level)], 'f', decimals).replace(u'.', u','), level});
+    }
+    FillChoices(list, items);
+}
+
 void FillDaliLevelListFrom1(QComboBox& list)
 {
     FillDaliLevelRange(list, 1, 254, false);

@@ -23,6 +23,10 @@ void FillDaliLevelListFrom0(QComboBox& list);
 void FillDaliSceneLevelList(QComboBox& list);
 // Levels 1 to 254.
 void FillDaliLevelListFrom1(QComboBox& list);
+// The minimum and maximum levels of a dimmer channel, 0 to 254: the same arc-power percentages with
+// two decimals for levels 0, 1 and from 111 on, three between ("0,00", "0,10", "0,103" ... "1,961",
+// "2,02" ... "100,00").
+void FillDimmerLevelList(QComboBox& list);
 // "Off" (0), "On" (1).
 void FillOffOnList(QComboBox& list);
 // The 16 fade rates and fade times, codes 0 to 15, "No fade" first.

@@ -15,6 +15,7 @@
 #include "Quorix/Utils/Settings.h"
 #include "Quorix/Utils/StoredPasswords.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <QSettings>
 
@@ -362,6 +363,11 @@ QString TApplicationSettings::ActionGuideLocation() const
 void TApplicationSettings::SetActionGuideLocation(const QString& value)
 {
     WriteString(QStringLiteral("ActionGuideLocation"), value);
+}
+
+QString TApplicationSettings::StoreFileName() const
+{
+    return QDir::toNativeSeparators(FSettings->fileName());
 }
 
 QString TApplicationSettings::ManualsIndexUrl() const

@@ -184,6 +184,9 @@ public:
     // Empties the account's password; the account stays in the list.
     void RemoveDomastraCredential(const QString& username);
 
+    // The file that holds these settings, as the user finds it (to tell where one is set).
+    QString StoreFileName() const;
+
     // The certificates of the TLS endpoints met so far, kept beside these settings.
     TCertificatePins CertificatePins() const { return TCertificatePins(FSettingsFile); }
 

@@ -246,6 +246,8 @@ int TActionDialog::ShowModal()
 int TActionDialog::ShowEditModal()
 {
     FOperation = TActionDialogOperation::doEditAction;
+    // "&Next" adds a further link; an edit changes only this one.
+    FNext->setVisible(false);
     setWindowTitle(DialogText("Edit Action"));
     FClose->setText(DialogText("&Cancel"));
     return ExecDialog(*this);

@@ -1,8 +1,12 @@
 #include "forms/common/FileDialogs.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
+#include "Quorix/Translate.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace Quorix {
 
@@ -35,6 +39,12 @@ QString AskFileName(QWidget* parent, const TFileDialogRequest& request)
     if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+bool MayOverwrite(const QString& fileName)
+{
+    return !QFileInfo::exists(fileName)
+        || AskWarningYesNo(Tr("FileDialogs", "File already exists, overwrite?")) == TModalResult::mrYes;
 }
 
 } // namespace Quorix

@@ -25,6 +25,10 @@ struct TFileDialogRequest
 // The chosen file; empty when the user cancels.
 QString AskFileName(QWidget* parent, const TFileDialogRequest& request);
 
+// The file may be written: it does not exist yet, or the user answered Yes to "File already exists,
+// overwrite?". For save dialogs made without ConfirmOverwrite.
+bool MayOverwrite(const QString& fileName);
+
 // Answers the file dialogs in place of the user (tests); an empty answerer shows them again.
 using TFileDialogAnswerer = std::function<QString(const TFileDialogRequest& request)>;
 void SetFileDialogAnswerer(TFileDialogAnswerer answerer);

@@ -1,9 +1,12 @@
 #include "forms/common/RestartingModuleDialog.h"
 
+#include "app/QxApp/MessageBoxes.h"
+
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleSoftReset.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QDialog>
@@ -46,6 +49,12 @@ void TRestartingModuleDialog::Execute()
     FSoftReset->Reset();
     FWait.Run(0);
     FResetDone.stop();
+    // Only the power-up fallback ended the wait: the module never showed that it restarted.
+    if (!FSoftReset->Succeeded())
+        ShowWarning(Format(Tr(RestartingContext, "%s did not confirm that it restarted. Check that it is powered and "
+                                                 "connected to the bus: until it restarts it may not use its new "
+                                                 "settings."),
+                           {FModule->FullCaption()}));
 }
 
 void RestartModule(QWidget* parent, TModule& module)

@@ -16,7 +16,8 @@ class TModuleSoftReset;
 
 // "Restarting module": restarts one module through its bootloader and waits, modally, until the
 // restart is over or the bus is gone. The module's own power-up fallback ends the restart of a
-// module that never answers, so the wait always ends.
+// module that never answers, so the wait always ends; then a warning says that the module did not
+// confirm it.
 class TRestartingModuleDialog
 {
 public:
@@ -35,7 +36,7 @@ public:
     QDialog& Dialog() { return FWait.Dialog(); }
 
     // Starts the restart and waits for its end; raises "No module assigned to reset" without a
-    // module.
+    // module. Warns when the module did not confirm its restart.
     void Execute();
 
 private:

@@ -76,6 +76,7 @@ void TMainForm::ShowManuals()
     if (!FManualDialog) {
         TManualsSource source;
         source.IndexUrl = FSettings.ManualsIndexUrl();
+        source.SettingsFile = FSettings.StoreFileName();
         source.Language = LanguageToCode(FSettings.Language());
         source.Folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Manuals"));
         QStringList types;

@@ -312,7 +312,8 @@ void TNewControlDialog::AddOperation(const QString& key)
 
 void TNewControlDialog::OperationRequested(TBaseOperationDialog* frame)
 {
-    FFrameList->setEnabled(false);
+    // The frame list stays enabled: disabling it would release "Simulate this button" while the user
+    // still holds it, and the press would go out as a release. Nothing else can run meanwhile.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (auto* press = dynamic_cast<TPressOperationDialog*>(frame))
         ShowPressStatus(press->State());
@@ -327,7 +328,6 @@ void TNewControlDialog::OperationRequested(TBaseOperationDialog* frame)
         error = e.Message();
     }
     QApplication::restoreOverrideCursor();
-    FFrameList->setEnabled(true);
     if (!error.isEmpty())
         ShowError(error);
 }

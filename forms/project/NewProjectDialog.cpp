@@ -386,8 +386,7 @@ bool TNewProjectDialog::GeneralNext()
         ShowError(Tr("QxProject", "Please enter a valid filename for your project"));
         return false;
     }
-    if (QFileInfo::exists(fileName)
-        && AskWarningYesNo(Tr("QxProject", "File already exists, overwrite?")) != TModalResult::mrYes)
+    if (!MayOverwrite(fileName))
         return false;
     TProject& project = FContext.Project;
     project.SetFileName(fileName);

@@ -304,9 +304,70 @@ QWizardPage* TEnergyMonitoringForm::CreateCompletePage()
     auto* page = CreatePage("Complete", "The setup for your Quorix Energy Monitoring system is now complete. When "
                                         "'Finish' is pressed, existing configuration will be removed from the "
                                         "associated modules and new configuration will be applied.");
+    auto* layout = new QVBoxLayout(page);
+    FChanges = CreateList(page, "lstChanges", {EnergyTr("Module / channel"), EnergyTr("After 'Finish'")});
+    FChanges->setRootIsDecorated(true);
+    FChanges->setSelectionMode(QAbstractItemView::NoSelection);
+    FChanges->setColumnWidth(0, 300);
+    layout->addWidget(FChanges);
     page->setFinalPage(true);
+    page->Entered = [this] { FillChanges(); };
     page->Validate = [this] { return Finish(); };
     return page;
+}
+
+// What "Finish" will write, module by module in installation order: the counters, the consumers and
+// the panel functions, then the limits.
+void TEnergyMonitoringForm::FillChanges()
+{
+    FChanges->clear();
+    const auto presets = EnergyCounterPresets();
+    const auto onModule = [](const TChannel* channel, const TModule* module) {
+        return channel && &channel->Parent() == module;
+    };
+    for (TModule* module : FInstallation.Modules()) {
+        std::vector<QStringList> rows;
+        for (int i = 0; i < FBuilder.Counters().Count(); ++i) {
+            const TEnergyCounterSelection& counter = *FBuilder.Counters().GetItem(i);
+            if (!onModule(counter.Channel(), module))
+                continue;
+            const int preset = counter.CounterPresetIndex();
+            const QString meter = preset >= 0 && preset < int(presets.size()) ? presets[std::size_t(preset)].Caption
+                                                                             : QString();
+            rows.push_back({counter.Channel()->GetFullCaption(),
+                            Format(EnergyTr("Energy counter %s: %s"), {meter, CounterTypeText(counter.CounterType())})});
+        }
+        for (int i = 0; i < FBuilder.Consumers().Count(); ++i) {
+            const TEnergyConsumerSelection& consumer = *FBuilder.Consumers().GetItem(i);
+            if (onModule(consumer.Channel(), module))
+                rows.push_back({consumer.Channel()->GetFullCaption(),
+                                Format(EnergyTr("Consumer \"%s\": %d W, %s"),
+                                       {consumer.Caption(), consumer.Consumption(), ActivationLevelText(consumer.Level())})});
+        }
+        for (int i = 0; i < FBuilder.Functions().Count(); ++i) {
+            const TEnergyFunctionSelection& selection = *FBuilder.Functions().GetItem(i);
+            if (selection.Module() != module)
+                continue;
+            for (int f = 0; f <= int(TEnergyFunction::efLightUpOverInjection); ++f)
+                if (selection.Functions().Contains(TEnergyFunction(f)))
+                    rows.push_back({EnergyTr("Function"), EnergyFunctionText(TEnergyFunction(f))});
+        }
+        if (rows.empty())
+            continue;
+        auto* node = new QTreeWidgetItem(FChanges, {module->FullCaption()});
+        node->setFirstColumnSpanned(true);
+        for (const QStringList& row : rows)
+            new QTreeWidgetItem(node, row);
+    }
+    if (FChanges->topLevelItemCount() == 0) {
+        auto* nothing = new QTreeWidgetItem(FChanges, {EnergyTr("Nothing is set up: 'Finish' changes no module.")});
+        nothing->setFirstColumnSpanned(true);
+        return;
+    }
+    new QTreeWidgetItem(FChanges, {EnergyTr("Limits"),
+                                   Format(EnergyTr("Max. consumption %d W, min. injection %d W"),
+                                          {FBuilder.GetMaxConsumption(), FBuilder.MinInjection()})});
+    FChanges->expandAll();
 }
 
 void TEnergyMonitoringForm::AddCounter()

@@ -48,6 +48,7 @@ private:
     void AutoMaxChanged(bool automatic);
     void ShowMaxConsumption();
     void UpdateButtons();
+    void FillChanges();
     // Applies the set-up and serialises the modules; false, with the builder's message shown, when
     // the set-up cannot be applied.
     bool Finish();
@@ -67,6 +68,7 @@ private:
     QTreeWidget* FLevels = nullptr;
     TEnergyGraph* FGraph = nullptr;
     QTreeWidget* FFunctions = nullptr;
+    QTreeWidget* FChanges = nullptr;
 };
 
 } // namespace Quorix

@@ -4,6 +4,7 @@
 
 #include "app/QxApp/MessageBoxes.h"
 
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
@@ -34,6 +35,8 @@ QWidget* CentredPanel(QWidget* parent, const char* name, std::initializer_list<Q
     bool first = true;
     for (const QString& text : texts) {
         QLabel* label = first ? CreateTitleLabel(text, panel) : new QLabel(text, panel);
+        // A folder or file named there can be copied.
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         layout->addWidget(label);
@@ -51,10 +54,20 @@ TManualDialog::TManualDialog(QWidget* owner, TManualsSource source, const QStrin
     setObjectName(QStringLiteral("ManualDialog"));
     setWindowTitle(Tr("QxTools", "Manuals"));
     FLoading = CentredPanel(FPanels, "pnlLoading", {Tr("QxTools", "Loading manuals")});
-    FFailure = CentredPanel(FPanels, "pnlFailure",
-                            {Tr("QxTools", "Manuals could not be loaded"),
-                             Tr("QxTools", "Make sure you have a connection to the internet or re-install QuorixLink "
-                                           "with offline manuals")});
+    // Without an index address nothing was asked of the internet: say so, and where it is set.
+    const QString folder = QDir::toNativeSeparators(QDir(FSource.Folder).absolutePath());
+    FFailure = CentredPanel(
+        FPanels, "pnlFailure",
+        {Tr("QxTools", "Manuals could not be loaded"),
+         FSource.IndexUrl.isEmpty()
+             ? Format(Tr("QxTools", "No address of an online manuals index is set. Set it as \"ManualsIndexUrl\" in "
+                                    "%s."),
+                      {FSource.SettingsFile})
+             : Tr("QxTools", "Make sure you have a connection to the internet or re-install QuorixLink with offline "
+                             "manuals"),
+         Format(Tr("QxTools", "The offline manuals are read from the folder %s, which holds no readable index "
+                              "\"manuals.xml\"."),
+                {folder})});
     FManuals = new QWidget(FPanels);
     FManuals->setObjectName(QStringLiteral("pnlManuals"));
     auto* manuals = new QVBoxLayout(FManuals);

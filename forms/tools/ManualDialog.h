@@ -25,6 +25,8 @@ struct TManualsSource
     QString Language = QStringLiteral("en");
     // The "Manuals" folder beside the program: the local index "manuals.xml" and the offline manuals.
     QString Folder;
+    // The settings file where the index address is set, named when none is.
+    QString SettingsFile;
     TVersionCheckOptions Fetch;
 };
 

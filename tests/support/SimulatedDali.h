@@ -16,7 +16,8 @@ namespace QuorixTest {
 // full 0 / existing 1) enters configuration mode, takes AddressingFinds into DeviceTypes (a full
 // addressing first forgets the others), reports the type of every device found and leaves
 // configuration mode; "reset address" (number, 0x1D) enters and leaves configuration mode and
-// forgets the device; every other settings command is kept in Settings. "Test mode" (0xB5: number, 0 off) sets the test-mode bit. With Silent the
+// forgets the device; "substitute last active level" (81, 28, on 1 / off 0) sets the substitute
+// bit and reports the status; every settings command is kept in Settings. "Test mode" (0xB5: number, 0 off) sets the test-mode bit. With Silent the
 // gateway answers no configuration command.
 class TSimulatedDaliModule : public TSimulatedModule
 {
@@ -73,6 +74,9 @@ protected:
 private:
     static constexpr uint8_t ConfiguringBit = 0x04;
     static constexpr uint8_t TestModeBit = 0x08;
+    static constexpr uint8_t SubstituteBit = 0x10;
+    static constexpr uint8_t BroadcastNumber = 81;
+    static constexpr uint8_t SubstituteCode = 28;
     static constexpr uint8_t AddressingCode = 24;
     static constexpr uint8_t ResetAddressCode = 0x1D;
 
@@ -80,11 +84,17 @@ private:
     {
         namespace Cmd = Quorix::Cmd;
         const uint8_t number = request.Data(1);
-        const bool addressing = request.DataSize() >= 4 && number == 81 && request.Data(2) == AddressingCode;
+        const bool addressing = request.DataSize() >= 4 && number == BroadcastNumber && request.Data(2) == AddressingCode;
         const bool reset = request.DataSize() == 3 && request.Data(2) == ResetAddressCode;
         if (!addressing && !reset) {
-            if (request.DataSize() >= 4)
-                Settings[{number, request.Data(2)}] = request.Data(3);
+            if (request.DataSize() < 4)
+                return;
+            Settings[{number, request.Data(2)}] = request.Data(3);
+            // The gateway's own setting, which its status reports.
+            if (number == BroadcastNumber && request.Data(2) == SubstituteCode) {
+                StatusBits = uint8_t(request.Data(3) != 0 ? StatusBits | SubstituteBit : StatusBits & ~SubstituteBit);
+                answers.push_back(StatusFrames().front());
+            }
             return;
         }
         StatusBits |= ConfiguringBit;

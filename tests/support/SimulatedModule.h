@@ -11,9 +11,9 @@ namespace QuorixTest {
 
 // One module on the simulated bus: its identity, its memory and what it answers. The base
 // answers a module-type request, the memory protocol (byte, block and dump reads, byte and block
-// writes, which it applies), status requests (with its StatusFrames) and the changes of its
-// address and serial number; a model family adds its status frames and channel commands in a
-// subclass (SimulatedRelays.h is one).
+// writes, which it applies), status requests (with its StatusFrames), the changes of its address
+// and serial number, and echoes a button status sent to it; a model family adds its status frames
+// and channel commands in a subclass (SimulatedRelays.h is one).
 class TSimulatedModule
 {
 public:
@@ -87,6 +87,11 @@ public:
             break;
         case Cmd::StatusRequest:
             answers = StatusFrames();
+            break;
+        case Cmd::ButtonStatus:
+            // A press simulated by the Operate window comes back as the module's own, as if its
+            // button had been pressed: the detector then sees it.
+            answers.push_back(request);
             break;
         case Cmd::WriteAddress:
             // Type and present serial number name the module; it answers from its new address.

@@ -43,7 +43,8 @@ struct TInstalledModule
     const char* Caption;
 };
 
-// A few modules of every family, each at its own address.
+// A few modules of every family, each at its own address, at builds this version knows (a newer
+// one would greet the user with "QuorixLink is out of date").
 const std::vector<TInstalledModule>& InstalledModules()
 {
     using M = TModuleType;
@@ -55,7 +56,7 @@ const std::vector<TInstalledModule>& InstalledModules()
         {M::KMKP, 0x2000, 0x18, "Door keypad"},          {M::KMQ38, 0x1640, 0x19, "Living glass panel"},
         {M::KMQ50, 0x2310, 0x1A, "Hall edge-lit panel"}, {M::KMQ12, 0x1205, 0x1B, "Bathroom sensor"},
         {M::KMQ14, 0x1002, 0x1C, "Thermostat"},          {M::KMQ41, 0x0815, 0x1D, "Corridor motion"},
-        {M::KMPIR_20, 0x2501, 0x1E, "Garden motion"},    {M::KMQ46, 0x2120, 0x1F, "Analog inputs"},
+        {M::KMPIR_20, 0x2428, 0x1E, "Garden motion"},    {M::KMQ46, 0x2120, 0x1F, "Analog inputs"},
         {M::kmMETEO, 0x1626, 0x20, "Weather station"},   {M::KMDALI_20, 0x2526, 0x21, "Lighting gateway"},
         {M::KMQ06_20, 0x2614, 0x22, "Led strips"},       {M::KMQ04_20, 0x2448, 0x23, "Power supply"},
         {M::KMQ47, 0x1000, 0x24, "Door bell"},

@@ -91,8 +91,10 @@ QTreeView* SensorList(const char* name, QAbstractItemModel* model)
 
 TFileDialogRequest SensorFileRequest(bool save)
 {
+    // The page asks before overwriting with its own words.
     return {save, save ? Tr(SensorContext, "Save datafile") : Tr(SensorContext, "Load datafile"),
-            Tr(SensorContext, "Quorix sensor configuration file (*.qzs)"), QStringLiteral("qzs"), QDir::currentPath()};
+            Tr(SensorContext, "Quorix sensor configuration file (*.qzs)"), QStringLiteral("qzs"), QDir::currentPath(),
+            false};
 }
 
 } // namespace
@@ -744,7 +746,7 @@ void TConfigFormAnalogSensor::LoadDataFile()
 void TConfigFormAnalogSensor::SaveDataFile()
 {
     const QString fileName = AskFileName(this, SensorFileRequest(true));
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !MayOverwrite(fileName))
         return;
     const TAnalogData& data = FChannel.AnalogData();
     try {

@@ -106,7 +106,7 @@ void TAutoSendFrame::Bind(IAutoSendInterval& intf)
 {
     FIntf = &intf;
     FNotConnected->setText(Tr(AutoSendContext, "Connect to the bus to display the status"));
-    FHint->setToolTip(
+    FHint->SetHintMessage(
         Tr(AutoSendContext, "This is the frequency of reporting the value on the bus. This is useful for Quorix integrators."));
     if (intf.GetAutoIntervalOptions().Contains(TAutoIntervalOption::aitReportType))
         FBox->setTitle(AutoSendCaption(intf.GetAutoSendIntervalOptionValue(TAutoIntervalOption::aitReportType)));

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -262,8 +261,7 @@ void TColorPaletteFrame::actSavePaletteExecute()
     const QString fileName = AskFileName(this, PaletteFileRequest(true));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo::exists(fileName)
-        && AskWarningYesNo(Tr(PaletteContext, "File already exists, overwrite?")) != TModalResult::mrYes)
+    if (!MayOverwrite(fileName))
         return;
     try {
         SaveWholeFile(fileName, WritePaletteFile(Palettes()));

@@ -227,8 +227,8 @@ TConfigFormDimmerV2::TConfigFormDimmerV2(TDimChannel& dimmer, QWidget* parent)
     FFadeRate->setObjectName(QStringLiteral("cbFadeRate"));
     FFadeTime->setObjectName(QStringLiteral("cbFadeTime"));
     auto* copy = NamedButton(Tr(DimmerPageContext, "Copy"), "btnCopy");
-    FillDaliLevelListFrom0(*FMinimum);
-    FillDaliLevelListFrom0(*FMaximum);
+    FillDimmerLevelList(*FMinimum);
+    FillDimmerLevelList(*FMaximum);
 
     auto* config = new QWidget;
     auto* grid = new QGridLayout(config);

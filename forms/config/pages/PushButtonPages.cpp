@@ -97,6 +97,7 @@ TPushButtonConfigForm::TPushButtonConfigForm(QWidget* parent)
         const QString number = QString::number(i + 1);
         TButtonRow& row = FRows[i];
         row.Label = new QLabel(Tr(ButtonsContext, "Button %1:").arg(i + 1));
+        row.Label->setObjectName(QStringLiteral("lblButton") + number);
         row.Name = new QLineEdit(Tr(ButtonsContext, "Pushbutton %1").arg(i + 1));
         row.Name->setObjectName(QStringLiteral("txtButton") + number);
         row.ResponseTime = new QComboBox;
@@ -173,6 +174,12 @@ void TPushButtonConfigForm::RefreshCaptions()
     for (int i = 0; i < int(FChannels.size()); ++i)
         if (!FRows[i].Name->isModified())
             FRows[i].Name->setText(FChannels[std::size_t(i)]->GetCaption());
+}
+
+void TPushButtonConfigForm::LabelRowsAsInputs()
+{
+    for (int i = 0; i < MaxButtons; ++i)
+        FRows[i].Label->setText(Tr(ButtonsContext, "Input %1:").arg(i + 1));
 }
 
 void TPushButtonConfigForm::RefreshResponseTimes()

@@ -34,6 +34,8 @@ public:
     void RefreshResponseTimes();
     // The names, again from the channels (after another page renamed one); a name being typed stays.
     void RefreshCaptions();
+    // The rows read "Input 1:" ... in place of "Button 1:" ..., for a module of inputs.
+    void LabelRowsAsInputs();
 
     void ModuleAssigned() override;
     void Load() override;

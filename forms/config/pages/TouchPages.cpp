@@ -330,7 +330,7 @@ void TCap1188CalibFrame::ThresholdChange(const QString& text)
     bool number = false;
     const int value = text.trimmed().toInt(&number);
     if (number && (value < 0 || value > MaxThreshold))
-        Quorix::ShowError(Tr(TouchContext, "Stouterik!"));
+        Quorix::ShowError(Tr(TouchContext, "Enter a threshold from 0 to 127."));
 }
 
 void TCap1188CalibFrame::Gather()

@@ -22,6 +22,8 @@ struct TCounterInputTabs
     const char* Modes;
     const char* Counters;
     const char* Inverted;
+    // The push-button page's rows are inputs.
+    bool InputRows = false;
 };
 
 // The push-button, button-mode, counters and NO/NC pages with the programs, kept in step: an input
@@ -34,6 +36,8 @@ void BuildCounterInputWindow(TConfigForm& window, QWidget* clientArea, const TCo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);
     auto* buttons = new TPushButtonConfigForm;
+    if (tabs.InputRows)
+        buttons->LabelRowsAsInputs();
     auto* modes = new TButtonModeFrame;
     auto* counters = new TPowerSettingsFrame;
     auto* inverted = new TInvertedFrame;
@@ -75,7 +79,7 @@ TConfigFormQ60_20::TConfigFormQ60_20(QWidget* owner, TModule& module, const TApp
     BuildCounterInputWindow(*this, ClientArea(), {"ConfigFormQ60_20", QT_TRANSLATE_NOOP("ConfigFormQ60_20", "Inputs"),
                                                        QT_TRANSLATE_NOOP("ConfigFormQ60_20", "Button mode"),
                                                        QT_TRANSLATE_NOOP("ConfigFormQ60_20", "Counters"),
-                                                       QT_TRANSLATE_NOOP("ConfigFormQ60_20", "NO / NC")});
+                                                       QT_TRANSLATE_NOOP("ConfigFormQ60_20", "NO / NC"), true});
 }
 
 } // namespace Quorix

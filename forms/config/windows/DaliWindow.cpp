@@ -1,5 +1,6 @@
 #include "forms/config/windows/DaliWindow.h"
 
+#include "forms/common/ConnectionFollower.h"
 #include "forms/common/HintImageFrame.h"
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
@@ -133,6 +134,7 @@ TConfigFormDALI::TConfigFormDALI(QWidget* owner, TModule& module, TApplicationSe
     FListeners.push_back(std::make_unique<THolder>(FDali.OnDeviceDiscovered(), [this](TDali*) { RefreshNodeVisibility(); }));
     FListeners.push_back(std::make_unique<THolder>(FDali.OnAddressingChanged(), [this](TDali*) { AddressingChanged(); }));
     FListeners.push_back(std::make_unique<THolder>(FDali.OnTestModeChanged(), [this](TDali*) { TestModeChanged(); }));
+    FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { ConnectionChanged(); });
 
     // The markers have no meta-object of their own: findChildren would take every label.
     for (QLabel* label : findChildren<QLabel*>())
@@ -284,7 +286,11 @@ QWidget* TConfigFormDALI::CreateSettingsTab()
     auto* powerLayout = new QVBoxLayout(power);
     powerLayout->addWidget(CreateTextLabel(DaliText("This option allows you to enable the internal DALI power supply, "
                                                     "\r\nin case you have a power supply of your own, leave this "
-                                                    "disabled.\r\n\r\nRequires an active bus connection to set.")));
+                                                    "disabled.")));
+    // Said only while it is true: online the gateway takes the command at once.
+    FPowerSupplyOffline = CreateTextLabel(DaliText("Requires an active bus connection to set."));
+    FPowerSupplyOffline->setObjectName(QStringLiteral("lblPowerSupplyOffline"));
+    powerLayout->addWidget(FPowerSupplyOffline);
     FSetPowerSupply = new QPushButton(DaliText("Enable"));
     FSetPowerSupply->setObjectName(QStringLiteral("btnSetPowerSupply"));
     connect(FSetPowerSupply, &QPushButton::clicked, this, [this] { PowerSupplyClicked(); });
@@ -365,6 +371,7 @@ void TConfigFormDALI::Load()
     AddressingChanged();
     PowerSupplyChanged();
     ConfiguringChanged();
+    ConnectionChanged();
 }
 
 void TConfigFormDALI::Save()
@@ -395,7 +402,24 @@ void TConfigFormDALI::AssignAddresses()
 
 void TConfigFormDALI::StatusChanged(const TStatusSource&)
 {
-    FBusPower->setText(FDali.PowerOk() ? DaliText("Voltage OK") : DaliText("Bus short"));
+    ShowGatewayStatus();
+}
+
+// Until the gateway has reported, the state it reports is not known.
+void TConfigFormDALI::ShowGatewayStatus()
+{
+    const bool reported = FDali.GatewayStatusReported();
+    const QString unknown = QStringLiteral("-");
+    FBusPower->setText(!reported ? unknown : FDali.PowerOk() ? DaliText("Voltage OK") : DaliText("Bus short"));
+    FConfigurationMode->setText(!reported                ? unknown
+                                : FDali.InConfiguration() ? DaliText("Active")
+                                                          : DaliText("Inactive"));
+}
+
+void TConfigFormDALI::ConnectionChanged()
+{
+    const TQuorix* installation = FDali.Quorix();
+    FPowerSupplyOffline->setVisible(!installation || !installation->Online());
 }
 
 void TConfigFormDALI::AfterShow()
@@ -515,7 +539,7 @@ void TConfigFormDALI::ConfiguringChanged()
     FTestMode->setEnabled(!configuring);
     FAddressing->setEnabled(!configuring);
     FTree->setEnabled(!configuring);
-    FConfigurationMode->setText(configuring ? DaliText("Active") : DaliText("Inactive"));
+    ShowGatewayStatus();
     if (!FChannelFrame->ResolvingAddressConflict())
         ShowPanel(configuring ? FInfoAddressing : FAddressingPanel);
 }

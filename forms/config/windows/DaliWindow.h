@@ -17,6 +17,7 @@ class QTreeView;
 
 namespace Quorix {
 
+class TConnectionFollower;
 class TDaliChannelFrame;
 class TDaliGroupFrame;
 class TDaliTreeModel;
@@ -66,10 +67,13 @@ private:
     void ConfiguringChanged();
     void AddressingChanged();
     void TestModeChanged();
+    void ShowGatewayStatus();
+    void ConnectionChanged();
 
     TDali& FDali;
     TApplicationSettings& FSettings;
     std::vector<std::unique_ptr<TListenerHolder<TDali::TEvents>>> FListeners;
+    std::unique_ptr<TConnectionFollower> FConnection;
     TDaliTreeModel* FTreeModel;
     QTabWidget* FPages;
     QCheckBox* FDontShowStart;
@@ -87,6 +91,7 @@ private:
     QWidget* FInfoAfterAddressing;
     QRadioButton* FNewInstallation;
     QPushButton* FSetPowerSupply;
+    QLabel* FPowerSupplyOffline;
     QGroupBox* FSubstitute;
     QRadioButton* FSubstituteDisabled;
     QRadioButton* FSubstituteEnabled;

@@ -5,7 +5,6 @@
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
 
-#include "app/QxApp/Choices.h"
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
@@ -13,7 +12,6 @@
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/LedPwm.h"
-#include "Quorix/Core/Texts/DaliLevelTexts.h"
 #include "Quorix/Translate.h"
 
 #include <QApplication>
@@ -43,19 +41,6 @@ constexpr int LedHighestLevel = 254;
 constexpr int LedHighestFadeCode = 15;
 
 enum TLedMode { lmDimmers, lmRgb, lmRgbw };
-
-// Levels 0 to 254 as arc-power percentages with a decimal comma: two decimals for levels 0 and 1
-// and from 111 on, three between.
-void FillLedLevelList(QComboBox& combo)
-{
-    std::vector<TChoice> choices;
-    for (int level = 0; level <= LedHighestLevel; ++level) {
-        const int decimals = level >= 2 && level <= 110 ? 3 : 2;
-        choices.push_back(
-            {QString::number(DaliLevelValues()[std::size_t(level)], 'f', decimals).replace(u'.', u','), level});
-    }
-    FillChoices(combo, choices);
-}
 
 // The four outputs of a mode: merged outputs share one frame, each output shows its colour.
 QPixmap LedModePicture(TLedMode mode)
@@ -217,8 +202,8 @@ QWidget* TConfigFormQ06_20::CreateConfigPage()
     addRow(Tr(LedDimmerContext, "Fade rate"), Tr(LedDimmerContext, "steps/s"), QStringLiteral("FadeRate"),
            LedHighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeRate(); },
            [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillLedLevelList(*FRows->Row(0).Combo);
-    FillLedLevelList(*FRows->Row(1).Combo);
+    FillDimmerLevelList(*FRows->Row(0).Combo);
+    FillDimmerLevelList(*FRows->Row(1).Combo);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(grid->rowCount(), 1);
     connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {

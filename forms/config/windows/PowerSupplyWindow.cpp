@@ -288,12 +288,14 @@ void TConfigFormQ77_20::Save()
     psu.SetPsu2Wattage(uint8_t(FRatings[3]->value()));
 }
 
-void TConfigFormQ77_20::StatusChanged(const TStatusSource&)
+void TConfigFormQ77_20::StatusChanged(const TStatusSource& source)
 {
     const bool online = Module().Quorix() && Module().Quorix()->Online();
     // Offline the readings keep their last texts.
     FNotice->setVisible(!online);
-    if (!online)
+    // The window's own dispatch after loading brings no reading: until the module's first answer
+    // the values stay "-" rather than show the model's zeros.
+    if (!online || !source.Module)
         return;
     const auto& psu = dynamic_cast<const TKMQ04_20&>(Module());
     FMode->setText(PsuModeText(psu.Mode()));

@@ -1,5 +1,6 @@
 #include "forms/config/windows/RfReceiverWindow.h"
 
+#include "forms/common/ConnectionFollower.h"
 #include "forms/common/Labels.h"
 #include "forms/common/ModalWait.h"
 #include "forms/config/pages/ChannelLists.h"
@@ -110,6 +111,7 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
         }
         previous = current;
     });
+    FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { UpdateEnabling(); });
     connect(FRemove, &QAction::triggered, this, [this] { Remove(); });
     connect(FRename, &QAction::triggered, this, [this] { Rename(); });
     connect(FLearningMode, &QAction::triggered, this, [this] { LearningMode(); });

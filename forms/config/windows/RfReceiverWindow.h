@@ -2,6 +2,8 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLineEdit;
@@ -10,6 +12,7 @@ class QTreeWidget;
 
 namespace Quorix {
 
+class TConnectionFollower;
 class TKMQ26;
 class TLedFeedbackFrame;
 class TModalWait;
@@ -17,6 +20,7 @@ class TModalWait;
 // The 4-channel RF receiver (KMQ26): names and response times of its receivers, their LED
 // feedback, the learned transmitters and the program steps. Sends the learn mode (0xB5) when the
 // user asks for it, and then waits until the module reports a transmitter or the user cancels.
+// "&Learning Mode" is there only while the installation is online.
 class TConfigFormRF : public TConfigForm
 {
 public:
@@ -52,6 +56,8 @@ private:
     QAction* FLearningMode;
     // The detection window while it is shown.
     TModalWait* FDetection = nullptr;
+    // "&Learning Mode" follows the connection.
+    std::unique_ptr<TConnectionFollower> FConnection;
 };
 
 } // namespace Quorix

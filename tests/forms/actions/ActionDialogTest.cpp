@@ -222,10 +222,16 @@ TEST_F(ActionDialogTest, AnExistingLinkIsReplacedOnlyWhenTheUserSaysSo)
     // Editing the link does not ask.
     auto dialog = MakeDialog();
     dialog->SetAction(*Relay(1)->Actions().Find(Button(1), single->Number()));
-    SetDialogAnswerer([](QDialog& shown) { shown.findChild<QPushButton*>("btnOk")->click(); });
+    // Editing changes this one link: "&Next", which adds links, is not offered.
+    bool nextShown = true;
+    SetDialogAnswerer([&](QDialog& shown) {
+        nextShown = shown.findChild<QPushButton*>("btnNext")->isVisible();
+        shown.findChild<QPushButton*>("btnOk")->click();
+    });
     Messages.clear();
     EXPECT_EQ(dialog->ShowEditModal(), QDialog::Accepted);
     EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_FALSE(nextShown);
     EXPECT_EQ(dialog->windowTitle(), "Edit Action");
     EXPECT_EQ(Button("btnClose")->text(), "&Cancel");
 }

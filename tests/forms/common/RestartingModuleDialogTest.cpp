@@ -1,4 +1,5 @@
-// The restart wait: it needs a module, and a module that never answers or a lost bus still ends it.
+// The restart wait: it needs a module, and a module that never answers or a lost bus still ends it,
+// with a word that the restart was not confirmed.
 #include "forms/common/RestartingModuleDialog.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -9,6 +10,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/ModuleSoftReset.h"
+#include "support/AnsweredMessages.h"
 #include "support/ExceptionMessage.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedBootloader.h"
@@ -22,14 +24,20 @@
 using namespace Quorix;
 using namespace QuorixTest;
 
-TEST(RestartingModuleDialog, NeedsAModule)
+namespace {
+class RestartingModuleDialog : public AnsweredMessages
+{
+};
+} // namespace
+
+TEST_F(RestartingModuleDialog, NeedsAModule)
 {
     TRestartingModuleDialog dialog;
     EXPECT_EQ(MessageOf([&] { dialog.Execute(); }), "No module assigned to reset");
     EXPECT_FALSE(dialog.Dialog().isVisible());
 }
 
-TEST(RestartingModuleDialog, ClosesAfterTheRestartWhetherOrNotTheModuleAnswered)
+TEST_F(RestartingModuleDialog, ClosesAfterTheRestartAndSaysWhenTheModuleDidNotConfirmIt)
 {
     RegisterModelClasses();
     enum class TEnd { Answered, Silent, BusLost };
@@ -52,6 +60,7 @@ TEST(RestartingModuleDialog, ClosesAfterTheRestartWhetherOrNotTheModuleAnswered)
         TRestartingModuleDialog dialog;
         dialog.SetModule(&module);
         dialog.SoftReset()->SetResetTime(end == TEnd::Silent ? 50 : 60000);
+        Messages.clear();
         bool shown = false;
         QTimer::singleShot(0, &dialog.Dialog(), [&] {
             shown = shown || dialog.Dialog().isVisible();
@@ -73,5 +82,9 @@ TEST(RestartingModuleDialog, ClosesAfterTheRestartWhetherOrNotTheModuleAnswered)
         EXPECT_FALSE(dialog.Dialog().isVisible());
         EXPECT_EQ(dialog.SoftReset()->Succeeded(), !silent);
         EXPECT_EQ(bootloader.Entries(), silent ? 0 : 1);
+        EXPECT_EQ(Messages, silent ? QStringList{module.FullCaption() + " did not confirm that it restarted. Check that "
+                                                 "it is powered and connected to the bus: until it restarts it may not "
+                                                 "use its new settings."}
+                                   : QStringList{});
     }
 }

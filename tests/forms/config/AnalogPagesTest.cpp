@@ -274,11 +274,21 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
     EXPECT_EQ(Child<QComboBox>(*page, "cbSensorType").currentIndex(), 1);
     EXPECT_TRUE(WaitUntil([&] { return CountSent(Bus.Simulated, current) == 4; }, 5000)) << "once per file";
 
-    // Written back, it reads the same; a point rounds to the raw count of another: No keeps both as they were.
-    page->SaveDataFile();
-    QFile saved(name);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().endsWith("[Data]\r\n0=0\r\n1000=5\r\n2000=7\r\n"));
+    // Written back over the file only after the question, it reads the same; a point rounds to the raw
+    // count of another: No keeps both as they were.
+    const auto saved = [&] {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = saved();
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        Messages.clear();
+        AnswerMessages(answer);
+        Child<QPushButton>(*page, "btnSaveDatafile").click();
+        EXPECT_EQ(Messages, QStringList{"File already exists, overwrite?"});
+        EXPECT_EQ(saved() == before, answer == QMessageBox::No);
+    }
+    EXPECT_TRUE(saved().endsWith("[Data]\r\n0=0\r\n1000=5\r\n2000=7\r\n"));
     SetDialogAnswerer([](QDialog& dialog) {
         Child<QDoubleSpinBox>(dialog, "txtMeasure").setValue(1002);
         Child<QDoubleSpinBox>(dialog, "txtReadout").setValue(9);

@@ -234,16 +234,14 @@ TEST_F(ConfigFormTest, AWindowWhosePageFailsIsNeverShownAndSavesNothing)
     EXPECT_EQ(Module->ModuleLinks().Count(), 0) << "the window's observer is gone";
 }
 
-TEST_F(ConfigFormTest, HintMarkersKeepTheirHelpAndFollowTheSetting)
+TEST_F(ConfigFormTest, HintMarkersShowTheirHelpAndFollowTheSetting)
 {
     QWidget parent;
-    auto* marker = new THintImageFrame(&parent, true, QStringLiteral("design hint"));
+    auto* marker = new THintImageFrame(&parent, true, QStringLiteral("Help of the item"));
     parent.show();
-    EXPECT_EQ(marker->HintMessage(), QStringLiteral("design hint"));
-    EXPECT_TRUE(marker->toolTip().startsWith(QStringLiteral("Click to show help for this item")));
-    EXPECT_EQ(marker->Type(), 1);
+    EXPECT_EQ(marker->toolTip(), QStringLiteral("Help of the item"));
     marker->SetHintMessage(QStringLiteral("Plain message"));
-    EXPECT_EQ(marker->Type(), 0);
+    EXPECT_EQ(marker->HintMessage(), QStringLiteral("Plain message"));
     EXPECT_EQ(marker->toolTip(), QStringLiteral("Plain message"));
     marker->UpdateVisibility(false);
     EXPECT_FALSE(marker->isVisible());

@@ -433,6 +433,17 @@ TEST_F(CounterWindows, ANameEditedInTheTreeRenamesTheCounterOrTheAlarmAndTheInpu
     EXPECT_TRUE(Close(*window));
 }
 
+TEST_F(CounterWindows, TheEightInputModuleNamesItsRowsInputs)
+{
+    auto window = Open<TConfigFormQ60_20>(Q60());
+    for (int i = 1; i <= 8; ++i) {
+        const auto* label = window->findChild<QLabel*>(QStringLiteral("lblButton%1").arg(i));
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->text(), QStringLiteral("Input %1:").arg(i));
+    }
+    EXPECT_TRUE(Close(*window));
+}
+
 TEST_F(CounterWindows, SwitchingAnInputToACounterUpdatesTheModeAndNormallyClosedLists)
 {
     TKMQ34& module = Q34();

@@ -17,6 +17,7 @@
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
 #include "support/OnlineInstallation.h"
+#include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedDali.h"
 #include "support/SimulatedInstallation.h"
@@ -167,6 +168,50 @@ TEST_F(DaliWindow, OpensOnTheChosenTabFitsTheScreenAndLoadingSendsNothing)
         Close(*older);
     }
     EXPECT_EQ(Received(), QStringList{});
+}
+
+TEST_F(DaliWindow, SubstituteLevelChosenInTheWindowIsWhatTheGatewayReportsOnReopening)
+{
+    for (const char* choice : {"radioSubstituteEnabled", "radioSubstituteDisabled"}) {
+        auto window = Open();
+        Find<QRadioButton>(*window, choice)->click();
+        Close(*window);
+        const bool enabled = QLatin1String(choice) == QLatin1String("radioSubstituteEnabled");
+        EXPECT_TRUE(WaitUntil([&] { return Dali->SubstituteGoToLastActiveLevelEnabled() == enabled; }, 5000)) << choice;
+        auto reopened = Open();
+        EXPECT_TRUE(Find<QRadioButton>(*reopened, choice)->isChecked()) << choice;
+        Close(*reopened);
+    }
+}
+
+// The status tab shows only what the gateway told; the power-supply note that a connection is
+// needed shows only while there is none.
+TEST_F(DaliWindow, TheWindowSaysOnlyWhatIsKnownAboutTheGatewayAndTheConnection)
+{
+    // A gateway that has not answered yet: no module at its address.
+    TDali* silent = AddGateway(Sim.Installation, 0x2526);
+    silent->Addresses().SetMainAddress(GatewayAddress + 2);
+    auto window = Open(silent);
+    auto* busPower = Find<QLabel>(*window, "lblBusPower");
+    auto* configuring = Find<QLabel>(*window, "lblConfigurationMode");
+    EXPECT_EQ(busPower->text(), "-");
+    EXPECT_EQ(configuring->text(), "-");
+    silent->TranslatePacket(Frame(TPriority::yqLow, GatewayAddress + 2, {Cmd::DimmerStatus, 1, 0, 0, 0, 0, 0, 0x00}));
+    EXPECT_EQ(busPower->text(), "Bus short");
+    EXPECT_EQ(configuring->text(), "Inactive");
+    silent->TranslatePacket(Frame(TPriority::yqLow, GatewayAddress + 2, {Cmd::DimmerStatus, 1, 0, 0, 0, 0, 0, 0x02}));
+    EXPECT_EQ(busPower->text(), "Voltage OK");
+
+    auto* offlineNote = Find<QLabel>(*window, "lblPowerSupplyOffline");
+    ASSERT_NE(offlineNote, nullptr);
+    EXPECT_EQ(offlineNote->text(), "Requires an active bus connection to set.");
+    EXPECT_TRUE(offlineNote->isHidden());
+    Sim.Installation.BusWrapper().Close();
+    EXPECT_TRUE(WaitUntil([&] { return !offlineNote->isHidden(); }, 5000));
+    Find<QTabWidget>(*window, "pcMain")->setCurrentIndex(2);
+    RunEventLoop(20);
+    SaveScreenshot(*window, "DaliWindow_SettingsOffline");
+    Close(*window);
 }
 
 TEST_F(DaliWindow, AddressingFindsTheDevicesOfTheGateway)

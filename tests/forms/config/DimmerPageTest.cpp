@@ -69,6 +69,12 @@ TEST_F(DimmerPageTest, EveryEditGoesIntoTheChannelAtOnce)
     auto& minimum = Find<QComboBox>("cbMinimumLevel");
     EXPECT_EQ(minimum.currentIndex(), Dimmer.MinimumLevel());
     EXPECT_EQ(minimum.count(), 255);
+    // Three decimals for levels 2 to 110, two for the others, in both level lists.
+    const std::pair<int, const char*> texts[] = {{0, "0,00"},   {1, "0,10"},    {2, "0,103"}, {110, "1,961"},
+                                                 {111, "2,02"}, {253, "97,31"}, {254, "100,00"}};
+    for (const char* list : {"cbMinimumLevel", "cbMaximumLevel"})
+        for (const auto& [level, text] : texts)
+            EXPECT_EQ(Find<QComboBox>(list).itemText(level), text) << list << " " << level;
 
     Find<QLineEdit>("txtChannelName").setText(QString());
     QTest::keyClicks(&Find<QLineEdit>("txtChannelName"), "Garden path");

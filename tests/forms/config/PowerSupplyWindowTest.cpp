@@ -237,7 +237,9 @@ TEST_F(PowerSupplyWindow, ReportingShowsTheStatusOnlineAndTheNoticeOffline)
     auto& mode = Find<QLabel>(*window, "lblMode");
     auto& hours = Find<QLabel>(*window, "lblOperationTime");
     auto& notice = Find<QLabel>(*window, "lblNotice");
-    EXPECT_EQ(Find<QLabel>(*window, "lblPsuOutWattage").text(), "0");
+    // Online, but before the module's first answer nothing is known: no zeros.
+    for (const char* name : {"lblMode", "lblOperationTime", "lblPsu1Load", "lblPsu2Voltage", "lblPsuOutWattage"})
+        EXPECT_EQ(Find<QLabel>(*window, name).text(), "-") << name;
 
     ReportStatus(module, 2, 86421);
     EXPECT_EQ(mode.text(), "Boost");

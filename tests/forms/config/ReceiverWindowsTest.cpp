@@ -282,6 +282,19 @@ TEST_F(ReceiverWindowsTest, LearningModeSendsTheCommandAndTheReportedTransmitter
     EXPECT_TRUE(ended);
 }
 
+TEST_F(ReceiverWindowsTest, LearningModeFollowsTheConnectionWhileTheWindowIsOpen)
+{
+    // No module answers at this address: only the connection itself can change the button.
+    TConfigFormRF window(nullptr, Add<TKMQ26>(TModuleType::KMQ26, 0x14), Settings);
+    ASSERT_TRUE(window.FormCreate());
+    QAction& learn = *window.findChild<QAction*>("actLearningMode");
+    EXPECT_FALSE(learn.isEnabled());
+    ASSERT_TRUE(Bus.Connect(0));
+    EXPECT_TRUE(WaitUntil([&] { return learn.isEnabled(); }, 5000));
+    Bus.Installation.BusWrapper().Close();
+    EXPECT_TRUE(WaitUntil([&] { return !learn.isEnabled(); }, 5000));
+}
+
 TEST_F(ReceiverWindowsTest, RfNamesAndResponseTimesAreSavedAndAFullListLearnsNoMore)
 {
     auto& receiver = Add<TKMQ26>(TModuleType::KMQ26, 0x13);

@@ -327,7 +327,7 @@ TEST_F(TouchPages, AThresholdBeyond127IsRefusedAndTheEditKeepsItsRange)
     threshold->setFocus();
     threshold->selectAll();
     QTest::keyClicks(threshold, "128");
-    EXPECT_EQ(Messages, QStringList{"Stouterik!"});
+    EXPECT_EQ(Messages, QStringList{"Enter a threshold from 0 to 127."});
     EXPECT_EQ(threshold->maximum(), 127);
     EXPECT_EQ(threshold->minimum(), 0);
     EXPECT_EQ(threshold->value(), 12); // the last value it could keep

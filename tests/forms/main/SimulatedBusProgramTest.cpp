@@ -1,5 +1,8 @@
 #include "forms/main/MainFormFixture.h"
 
+#include "app/QxApp/ModuleChecks.h"
+
+#include "Quorix/Firmware/History.h"
 #include "support/Screenshots.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
@@ -97,6 +100,11 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
         return count;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return detected() == modules; }, 60000)) << detected() << " of " << modules;
+    // Every module is one this version supports: Synchronize opens without the out-of-date notice.
+    TFirmwareHistoryTable histories;
+    LoadHistories(histories);
+    for (const TModule* module : form->Project().Modules())
+        EXPECT_TRUE(IsModuleSupported(*module, histories)) << module->FullCaption().toStdString();
     form->show();
     form->Tree().expandAll();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

@@ -15,6 +15,8 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/Detector.h"
+#include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/PanelThermostat.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
@@ -30,6 +32,7 @@
 #include "support/Screenshots.h"
 #include "support/SimulatedBlinds.h"
 #include "support/SimulatedDimmers.h"
+#include "support/SimulatedInputs.h"
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
 #include "support/SimulatedTemperatureSensors.h"
@@ -318,6 +321,37 @@ TEST_F(OperateWindowTest, ShowOnlySelectedChannelsHidesTheOthersUntilTheLastIsUn
     EXPECT_FALSE(only->isVisible());
     EXPECT_FALSE(only->isChecked());
     EXPECT_TRUE(window->Tile(second)->isVisible());
+}
+
+// A click on "Simulate this button" sends the press, then the release; the simulated modules answer
+// with the same frames, as a pressed button would, so a user without hardware sees the detector find
+// the channel.
+TEST_F(OperateWindowTest, SimulateThisButtonComesBackSoTheDetectorFindsTheChannel)
+{
+    constexpr uint8_t InputsAddress = 0x40;
+    Bus.Simulated.Add(std::make_unique<TSimulatedInputModule>(TModuleType::KMQ22, InputsAddress, 0x0140, 0x1409,
+                                                              TOperateImage(1024, 0xFF)));
+    ASSERT_TRUE(Bus.Detect(InputsAddress, InputsAddress, 6, 10000));
+    TChannel* button = nullptr;
+    for (TChannel* channel : Module(InputsAddress).Channels())
+        if (!button && dynamic_cast<ISimulatableInput*>(channel))
+            button = channel;
+    ASSERT_NE(button, nullptr);
+    TDetector detector(Bus.Installation.Modules());
+    detector.SetBusWrapper(&Bus.Installation.BusWrapper());
+    detector.SetActive(true);
+    std::vector<TChannel*> detected;
+    detector.OnChannelDetected = [&](TModule*, TChannel* channel) { detected.push_back(channel); };
+
+    auto window = Open(InputsAddress, {button});
+    auto* frame = window->Frame(QStringLiteral("ISimulatableInput"));
+    ASSERT_NE(frame, nullptr);
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("btnSimulate")), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::find(detected.begin(), detected.end(), button) != detected.end(); }, 5000));
+    ASSERT_TRUE(WaitForSent({Cmd::ButtonStatus}, 2));
+    const std::string mask = QStringLiteral("%1").arg(button->Id(), 2, 16, QLatin1Char('0')).toUpper().toStdString();
+    EXPECT_EQ(Sent({Cmd::ButtonStatus}), (std::vector<std::string>{"40: 00 " + mask + " 00 00", "40: 00 00 " + mask + " 00"}));
 }
 
 TEST(OperatePressFrame, AClickPressesAndReleasesAndAHoldAddsALongPress)

@@ -279,6 +279,48 @@ TEST_F(EnergyWizardTest, OpeningTwiceKeepsOneFunctionSelectionPerPanel)
     EXPECT_TRUE(edgeLit.Functions().IsEmpty());
 }
 
+// The last page lists, per module, what "Finish" will write; with nothing set up it says so.
+TEST_F(EnergyWizardTest, TheLastPageShowsWhatFinishWillChange)
+{
+    AddToProject({EnergyMeters, EnergyRelays, EnergyDisplay});
+    const auto changes = [](TEnergyMonitoringForm& form) {
+        form.show();
+        while (!form.currentPage()->isFinalPage())
+            form.next();
+        QStringList rows;
+        auto& list = Find<QTreeWidget>(form, "lstChanges");
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem& node = *list.topLevelItem(i);
+            rows << (node.text(1).isEmpty() ? node.text(0) : node.text(0) + " | " + node.text(1));
+            for (int c = 0; c < node.childCount(); ++c)
+                rows << "  " + node.child(c)->text(0) + " | " + node.child(c)->text(1);
+        }
+        return rows;
+    };
+    {
+        TEnergyMonitoringForm empty(nullptr, Project, Builder());
+        EXPECT_EQ(changes(empty), QStringList{"Nothing is set up: 'Finish' changes no module."});
+    }
+
+    TEnergyMonitoringForm form(nullptr, Project, Builder());
+    Answer({Counter(2, 0), Consumer("Boiler", 2000)});
+    Find<QPushButton>(form, "btnAddCounter").click();
+    Find<QPushButton>(form, "btnAddConsumer").click();
+    Find<QTreeWidget>(form, "lstFunctions").topLevelItem(0)->child(0)->setCheckState(1, Qt::Checked);
+    const TModules& modules = Project.Modules();
+    const auto caption = [&](const TToolModule& m) { return modules.GetByAddress(m.Address)->FullCaption(); };
+    EXPECT_EQ(changes(form),
+              (QStringList{caption(EnergyMeters),
+                           "  " + Builder().Counters().GetItem(0)->Channel()->GetFullCaption()
+                               + " | Energy counter KMQ70: Consumption",
+                           caption(EnergyRelays),
+                           "  " + Builder().Consumers().GetItem(0)->Channel()->GetFullCaption()
+                               + " | Consumer \"Boiler\": 2000 W, Under maximum consumption",
+                           caption(EnergyDisplay), "  Function | Add a display for energy consumption",
+                           "Limits | Max. consumption 2000 W, min. injection 0 W"}));
+    EXPECT_TRUE(SaveScreenshot(form, "EnergyMonitoringFormComplete"));
+}
+
 TEST_F(EnergyWizardTest, CancelKeepsTheEntriesAndAnInvalidSetUpChangesNoImage)
 {
     AddToProject({EnergyMeters, EnergyRelays});

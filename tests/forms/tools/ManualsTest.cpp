@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTcpServer>
@@ -215,4 +216,28 @@ TEST_F(ManualDialogTest, NoIndexShowsTheFailureAndAPlainHttpIndexIsNeverAsked)
     dialog.show();
     ASSERT_TRUE(WaitUntil([&] { return Panel(dialog) == "pnlManuals"; }, 10000));
     EXPECT_TRUE(dialog.HasManuals());
+}
+
+// Without an index address nothing is fetched: the failure says that none is set, where to set it,
+// and which folder was looked in, not that the internet is missing.
+TEST_F(ManualDialogTest, WithoutAnIndexAddressTheFailureSaysWhereToSetOneAndWhichFolderWasRead)
+{
+    for (const bool addressSet : {false, true}) {
+        SCOPED_TRACE(addressSet ? "address set" : "no address");
+        Source.IndexUrl = addressSet ? QStringLiteral("http://127.0.0.1:1/manuals.xml") : QString();
+        Source.SettingsFile = QStringLiteral("/home/user/.config/Kestrova/QuorixLink.conf");
+        TManualDialog dialog(nullptr, Source, {});
+        dialog.show();
+        ASSERT_TRUE(WaitUntil([&] { return Panel(dialog) == "pnlFailure"; }, 10000));
+        QStringList texts;
+        for (const QLabel* label : dialog.findChild<QWidget*>("pnlFailure")->findChildren<QLabel*>())
+            texts << label->text();
+        const QString all = texts.join('\n');
+        EXPECT_EQ(all.contains("connection to the internet"), addressSet) << all.toStdString();
+        EXPECT_EQ(all.contains("\"ManualsIndexUrl\" in /home/user/.config/Kestrova/QuorixLink.conf"), !addressSet)
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(QDir(Folder.path()).absolutePath())) << all.toStdString();
+        if (!addressSet)
+            SaveScreenshot(dialog, "ManualDialogNoIndexAddress");
+    }
 }

@@ -201,6 +201,7 @@ void TDali::HandleModuleStatus(const TPacket& packet)
         collection.GetAlarm(0).SetGlobal(IsBitSet(programs, 0x08));
         collection.GetAlarm(1).SetGlobal(IsBitSet(programs, 0x20));
         const uint8_t status = packet.Data(7);
+        FGatewayStatusReported = true;
         SetPowerSupplyEnabled(IsBitSet(status, DaliStatusPowerSupply));
         FPowerOk = IsBitSet(status, DaliStatusPowerOk);
         SetInConfiguration(IsBitSet(status, DaliStatusConfiguring));

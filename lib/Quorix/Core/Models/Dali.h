@@ -38,6 +38,9 @@ public:
     void SetPowerSupplyEnabled(bool value);
     bool SubstituteGoToLastActiveLevelEnabled() const { return FSubstituteGoToLastActiveLevelEnabled; }
     void SetSubstituteGoToLastActiveLevelEnabled(bool value) { FSubstituteGoToLastActiveLevelEnabled = value; }
+    // Bus power and configuration mode, as the gateway's status reports them; the gateway has sent
+    // one since the model was made when GatewayStatusReported is true.
+    bool GatewayStatusReported() const { return FGatewayStatusReported; }
     bool PowerOk() const { return FPowerOk; }
     bool InConfiguration() const { return FInConfiguration; }
     bool StartedAddressing() const { return FStartedAddressing; }
@@ -96,6 +99,7 @@ private:
     TDaliChannel* FBroadcastChannel = nullptr;
     bool FPowerSupplyEnabled = false;
     bool FSubstituteGoToLastActiveLevelEnabled = false;
+    bool FGatewayStatusReported = false;
     bool FPowerOk = false;
     bool FInConfiguration = false;
     bool FStartedAddressing = false;
