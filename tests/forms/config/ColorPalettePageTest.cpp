@@ -70,6 +70,16 @@ protected:
         });
     }
 
+    // A palette file of the name in the test's folder with the text; its path.
+    QString WriteFile(const char* name, const QByteArray& text)
+    {
+        const QString path = Folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
     int Changes = 0;
     QStringList Messages;
 };
@@ -278,11 +288,7 @@ TEST_F(ColorPalettePageTest, APaletteSavedAndLoadedComesBackWholeAndABadFileChan
     EXPECT_EQ(Changes, 0) << "loading fires no colour change";
 
     // A bad line names itself and leaves the palette as it was.
-    const QString bad = Folder.filePath("bad.qzc");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Info]\r\nVersion=1\r\n[Data]\r\n1;9;9;9;9;New;\r\n2;1;2;3\r\n");
-    file.close();
+    const QString bad = WriteFile("bad.qzc", "[Info]\r\nVersion=1\r\n[Data]\r\n1;9;9;9;9;New;\r\n2;1;2;3\r\n");
     AnswerFilesWith(bad);
     Action(*page, "actLoadPalette").trigger();
     ASSERT_EQ(Messages.size(), 1);
@@ -311,11 +317,7 @@ TEST_F(ColorPalettePageTest, AnRgbwPaletteComesBackWithItsWhitesAndAFileWithoutT
     EXPECT_EQ(Column(*page, 2).at(1), "97%") << "248 of 255";
 
     // A file in the layout without whites (another tool's) changes the colours, not the whites.
-    const QString plain = Folder.filePath("plain.qzc");
-    QFile file(plain);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xEF\xBB\xBF[Info]\r\nVersion=1\r\n[Data]\r\n1;9;8;7;0;Plain;\r\n");
-    file.close();
+    const QString plain = WriteFile("plain.qzc", "\xEF\xBB\xBF[Info]\r\nVersion=1\r\n[Data]\r\n1;9;8;7;0;Plain;\r\n");
     AnswerFilesWith(plain);
     Action(*page, "actLoadPalette").trigger();
     EXPECT_TRUE(Messages.isEmpty());
@@ -333,11 +335,7 @@ TEST_F(ColorPalettePageTest, ThePreviewOfALoadedPaletteReachesThePanelAndIsSwitc
     made->Addresses().SetMainAddress(0x50);
     made->FactoryDefaults();
     auto& panel = dynamic_cast<TKMQ75&>(*bus.Installation.Modules().Add(std::move(made)));
-    const QString fileName = Folder.filePath("preview.qzc");
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Info]\r\nVersion=1\r\n[Data]\r\n6;255;0;128;32;Pink;\r\n");
-    file.close();
+    const QString fileName = WriteFile("preview.qzc", "[Info]\r\nVersion=1\r\n[Data]\r\n6;255;0;128;32;Pink;\r\n");
     auto page = Page(panel);
     AnswerFilesWith(fileName);
     Action(*page, "actLoadPalette").trigger();
