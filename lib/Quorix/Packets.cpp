@@ -204,13 +204,19 @@ std::unique_ptr<TPacket> BuildSetCounterValueShortPacket(uint8_t address, uint8_
     return Low(address, {Cmd::SetCounterValue, uint8_t(channelNumber - 1)});
 }
 
+double CounterValueScale(TModuleType moduleType, IEnergyCounterSettings* channel)
+{
+    if (moduleType != TModuleType::KMQ34)
+        return 1;
+    if (channel == nullptr)
+        throw Exception(QStringLiteral("Interface not supported: IEnergyCounterSettings"));
+    return channel->GetEnergyCounterSettings().GetPulsesPerUnit();
+}
+
 std::unique_ptr<TPacket> BuildSetCounterValueScaledPacket(IEnergyCounterSettings* channel, uint8_t address,
                                                           uint8_t channelNumber, double value)
 {
-    if (channel == nullptr)
-        throw Exception(QStringLiteral("Interface not supported: IEnergyCounterSettings"));
-    const int pulsesPerUnit = channel->GetEnergyCounterSettings().GetPulsesPerUnit();
-    return CounterValue(address, channelNumber, RoundedLow32(pulsesPerUnit * value));
+    return CounterValue(address, channelNumber, RoundedLow32(CounterValueScale(TModuleType::KMQ34, channel) * value));
 }
 
 std::unique_ptr<TPacket> BuildSetCounterValueRawPacket(uint8_t address, uint8_t channelNumber, double value)

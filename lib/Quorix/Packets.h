@@ -58,6 +58,9 @@ std::unique_ptr<TPacket> BuildSetCounterValueShortPacket(uint8_t address, uint8_
 std::unique_ptr<TPacket> BuildSetCounterValueScaledPacket(IEnergyCounterSettings* channel, uint8_t address,
                                                           uint8_t channelNumber, double value);
 std::unique_ptr<TPacket> BuildSetCounterValueRawPacket(uint8_t address, uint8_t channelNumber, double value);
+// What the value is multiplied by before it is rounded into the 32 bits of the frame: the pulses
+// per unit for KMQ34 (the scaled form; channel missing raises), 1 for every other module type.
+double CounterValueScale(TModuleType moduleType, IEnergyCounterSettings* channel);
 // The form the module understands: short for KMQ34 below build 1426, scaled for later KMQ34
 // builds, raw for every other module type. channel is only needed for the scaled form.
 std::unique_ptr<TPacket> BuildSetCounterValuePacket(TModuleType moduleType, uint16_t build,

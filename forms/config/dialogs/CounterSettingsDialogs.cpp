@@ -17,6 +17,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Packets.h"
 #include "Quorix/Translate.h"
 
 #include <QCheckBox>
@@ -34,12 +35,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace Quorix {
 
 namespace {
 
 const char* const SettingsContext = "PowerSettingsDialog";
 const char* const ConsumptionContext = "SetConsumptionDialog";
+constexpr double LargestCounterValue = 4294967295.0;
 
 QComboBox* UnitList()
 {
@@ -167,8 +171,9 @@ void TPowerSettingsDialog::accept()
 
 TPowerSettingsExtendedDialog::TPowerSettingsExtendedDialog()
     : FEnabled(Named(new QCheckBox(Tr(SettingsContext, "Enabled")), "chkEnabled")), FUnitType(UnitList()),
-      FPulses(Named(new QSpinBox, "txtPulses")), FWindSpeedPulses(Named(new QLineEdit(QStringLiteral("0.00")),
-                                                                         "txtWindSpeedPulses")),
+      FPulses(Named(new QSpinBox, "txtPulses")),
+      FPulsesHundredths(Named(new QLabel(Tr(SettingsContext, "in hundredths (100 = 1 pulse)")), "lblPulsesHundredths")),
+      FWindSpeedPulses(Named(new QLineEdit(QStringLiteral("0.00")), "txtWindSpeedPulses")),
       FPulsesPerUnit(Named(new QLabel(Tr(SettingsContext, "Pulses/unit")), "lblPulsesPerUnit")),
       FPresets(PresetsButton(this, [this](const TEnergyCounterPresetValue& preset) { PresetChosen(preset); }))
 {
@@ -179,6 +184,7 @@ TPowerSettingsExtendedDialog::TPowerSettingsExtendedDialog()
     FWindSpeedPulses->hide();
     auto* pulses = new QHBoxLayout;
     pulses->addWidget(FPulses, 1);
+    pulses->addWidget(FPulsesHundredths);
     pulses->addWidget(FWindSpeedPulses, 1);
     auto* grid = new QGridLayout;
     grid->addWidget(FEnabled, 0, 0, 1, 3);
@@ -194,7 +200,8 @@ TPowerSettingsExtendedDialog::TPowerSettingsExtendedDialog()
     layout->addStretch(1);
     layout->addLayout(CreateOkCancelRow(*this, Tr(SettingsContext, "&Ok"), Tr(SettingsContext, "&Cancel")));
     setMinimumWidth(420);
-    for (QWidget* bound : std::initializer_list<QWidget*>{FUnitType, FPulses, FWindSpeedPulses, FPresets, FPulsesPerUnit}) {
+    for (QWidget* bound :
+         std::initializer_list<QWidget*>{FUnitType, FPulses, FPulsesHundredths, FWindSpeedPulses, FPresets, FPulsesPerUnit}) {
         bound->setEnabled(false);
         connect(FEnabled, &QCheckBox::toggled, bound, &QWidget::setEnabled);
     }
@@ -241,7 +248,7 @@ TEnergyCounterUnit TPowerSettingsExtendedDialog::SelectedUnit() const
                                           : TEnergyCounterUnit(FUnitType->currentData().toInt());
 }
 
-std::optional<TEnergyCounterSettings> TPowerSettingsExtendedDialog::ReadControls() const
+TEnergyCounterSettings TPowerSettingsExtendedDialog::ReadControls(QString* error) const
 {
     TEnergyCounterSettings settings(TEnergyCounterPulseType::cptExtended);
     settings.SetUnitType(SelectedUnit());
@@ -249,10 +256,10 @@ std::optional<TEnergyCounterSettings> TPowerSettingsExtendedDialog::ReadControls
     if (!FEnabled->isChecked())
         settings.SetPulses(0);
     else if (settings.UnitType() == TEnergyCounterUnit::cuWindSpeed) {
-        const std::optional<uint16_t> pulses = WindSpeedPulses(FWindSpeedPulses->text());
-        if (!pulses)
-            return std::nullopt;
-        settings.SetPulses(*pulses);
+        const TWindSpeedPulses wind = WindSpeedPulses(FWindSpeedPulses->text());
+        settings.SetPulses(wind.Pulses);
+        if (error)
+            *error = wind.Error;
     } else
         settings.SetPulses(uint16_t(FPulses->value()));
     return settings;
@@ -262,15 +269,15 @@ void TPowerSettingsExtendedDialog::UnitChanged()
 {
     const bool windSpeed = SelectedUnit() == TEnergyCounterUnit::cuWindSpeed;
     FPulses->setVisible(!windSpeed);
+    FPulsesHundredths->setVisible(!windSpeed);
     FWindSpeedPulses->setVisible(windSpeed);
     RefreshPulsesPerUnit();
 }
 
 void TPowerSettingsExtendedDialog::RefreshPulsesPerUnit()
 {
-    const std::optional<TEnergyCounterSettings> settings = ReadControls();
-    FPulsesPerUnit->setText(settings && settings->Pulses() != 0 ? FormatPulsesPerUnit(*settings)
-                                                                : QStringLiteral("-"));
+    const TEnergyCounterSettings settings = ReadControls();
+    FPulsesPerUnit->setText(settings.Pulses() != 0 ? FormatPulsesPerUnit(settings) : QStringLiteral("-"));
 }
 
 void TPowerSettingsExtendedDialog::PresetChosen(const TEnergyCounterPresetValue& preset)
@@ -285,14 +292,15 @@ void TPowerSettingsExtendedDialog::PresetChosen(const TEnergyCounterPresetValue&
 
 void TPowerSettingsExtendedDialog::accept()
 {
-    const std::optional<TEnergyCounterSettings> settings = ReadControls();
-    if (!settings) {
-        ShowError(Format(Tr(SettingsContext, "The wind speed cannot be more than %.2f."), {MaxWindSpeedPulses}));
+    QString error;
+    const TEnergyCounterSettings settings = ReadControls(&error);
+    if (!error.isEmpty()) {
+        ShowError(error);
         return;
     }
-    FCounterSettings->SetUnitType(settings->UnitType());
-    FCounterSettings->SetPulses(settings->Pulses());
-    FCounterSettings->SetFactor(settings->Factor());
+    FCounterSettings->SetUnitType(settings.UnitType());
+    FCounterSettings->SetPulses(settings.Pulses());
+    FCounterSettings->SetFactor(settings.Factor());
     QDialog::accept();
 }
 
@@ -307,7 +315,7 @@ TSetConsumptionDialog::TSetConsumptionDialog()
     setObjectName(QStringLiteral("TSetConsumptionDialog"));
     setWindowTitle(Tr(ConsumptionContext, "Set initial value of total consumption"));
     FCounter->setDecimals(3);
-    FCounter->setRange(0, 1e9);
+    FCounter->setRange(0, LargestCounterValue);
     FCounter->setKeyboardTracking(false);
     auto* value = new QGridLayout(FValuePanel);
     value->setContentsMargins(0, 0, 0, 0);
@@ -349,6 +357,10 @@ void TSetConsumptionDialog::SetChannel(TChannel* channel)
         throw Exception(Tr(ConsumptionContext, "Channel does not support IEnergyCounterPower"));
     FPowerSettings = &power->GetEnergyCounterPower();
     FChannel = channel;
+    // The frame carries the count in 32 bits: the box stops at the largest value it takes whole.
+    const double perUnit = TypedUnitFactor() * CounterValueScale(channel->Parent().TypeId(),
+                                                                  dynamic_cast<IEnergyCounterSettings*>(channel));
+    FCounter->setMaximum(perUnit > 0 ? std::floor(LargestCounterValue / perUnit * 1000) / 1000 : LargestCounterValue);
     FCounter->setValue(FPowerSettings->Energy());
     FUnitType->setText(CounterUnitText(FCounterSettings->UnitType()));
     RefreshPower();
@@ -385,12 +397,16 @@ void TSetConsumptionDialog::Apply()
     const TModalResult answer = AskConfirmation(Tr(ConsumptionContext, "Reset energy counters to the specified value?"), false);
     if (answer != TModalResult::mrYes && answer != TModalResult::mrOk)
         return;
-    double value = FCounter->value();
+    Tx_SetCounterValue(*FChannel, FCounter->value() * TypedUnitFactor());
+}
+
+double TSetConsumptionDialog::TypedUnitFactor() const
+{
     // The 8-input module counts kilowatt-hours in watt-hours.
-    if (FCounterSettings->UnitType() == TEnergyCounterUnit::cuKilowatt &&
-        FCounterSettings->PulseType() == TEnergyCounterPulseType::cptExtended)
-        value *= 1000;
-    Tx_SetCounterValue(*FChannel, value);
+    return FCounterSettings->UnitType() == TEnergyCounterUnit::cuKilowatt &&
+                   FCounterSettings->PulseType() == TEnergyCounterPulseType::cptExtended
+               ? 1000
+               : 1;
 }
 
 } // namespace Quorix

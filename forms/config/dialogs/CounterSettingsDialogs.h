@@ -7,7 +7,6 @@
 #include <QDialog>
 
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -52,7 +51,8 @@ private:
 };
 
 // "Counter configuration" of an 8-input module's counter: unit and typed pulses. Changes only the
-// model, on "&Ok"; a wind speed that does not fit the pulses is refused with a message.
+// model, on "&Ok"; while the counter is enabled, a typed wind speed that is no number, negative, too
+// large or 0 pulses is refused with its own message.
 class TPowerSettingsExtendedDialog : public QDialog
 {
 public:
@@ -62,8 +62,9 @@ public:
     void accept() override;
 
 private:
-    // The settings the controls stand for; nothing when the wind speed does not fit.
-    std::optional<TEnergyCounterSettings> ReadControls() const;
+    // The settings the controls stand for; error (when given) gets why a typed wind speed cannot
+    // be taken, and stays empty when it can.
+    TEnergyCounterSettings ReadControls(QString* error = nullptr) const;
     TEnergyCounterUnit SelectedUnit() const;
     void UnitChanged();
     void RefreshPulsesPerUnit();
@@ -74,6 +75,7 @@ private:
     QCheckBox* FEnabled;
     QComboBox* FUnitType;
     QSpinBox* FPulses;
+    QLabel* FPulsesHundredths;
     QLineEdit* FWindSpeedPulses;
     QLabel* FPulsesPerUnit;
     QToolButton* FPresets;
@@ -91,6 +93,8 @@ public:
 private:
     void RefreshPower();
     void Apply();
+    // How many of the counter's own units one typed unit is.
+    double TypedUnitFactor() const;
 
     TChannel* FChannel = nullptr;
     TEnergyCounterSettings* FCounterSettings = nullptr;

@@ -29,6 +29,9 @@ namespace {
 const char* const LedColorContext = "LedColorDialog";
 constexpr int LedColorNameLength = 16;
 
+constexpr int MaxSaturation = 127;
+constexpr int MaxWhite = 255;
+
 QString LedColorPercent(int position)
 {
     return QString::number(position) + QLatin1Char('%');
@@ -45,6 +48,21 @@ TRGBWChannel* LedPreviewChannel(TModule& module)
     if (dimmer->RGBWEnabled())
         return &dimmer->RGBWChannel();
     return nullptr;
+}
+
+// The position (0 to 100) of a level bar for a value of 0 to highest.
+int LevelPosition(int value, int highest)
+{
+    return int(Round(value / double(highest) * 100));
+}
+
+// The value of a level bar: the loaded one while the bar (nullptr: not shown) still stands at its
+// position, else the bar's percent of highest.
+uint8_t LevelValue(const QSlider* bar, uint8_t loaded, int highest)
+{
+    if (!bar || bar->value() == LevelPosition(loaded, highest))
+        return loaded;
+    return uint8_t(Round(bar->value() / 100.0 * highest));
 }
 
 } // namespace
@@ -165,8 +183,10 @@ void TLedColorDialog::SetColorPalette(const TColorPalette& entry)
     FColor = entry.GetColor();
     FName->setText(entry.Name());
     FRemark->setText(entry.Remark());
-    FBrightness->setValue(int(Round(entry.Saturation() / 127.0 * 100)));
-    FWhite->setValue(int(Round(entry.White() / 255.0 * 100)));
+    FLoadedSaturation = entry.Saturation();
+    FLoadedWhite = entry.White();
+    FBrightness->setValue(LevelPosition(FLoadedSaturation, MaxSaturation));
+    FWhite->setValue(LevelPosition(FLoadedWhite, MaxWhite));
     ShowColor(true, true);
 }
 
@@ -177,10 +197,10 @@ std::unique_ptr<TColorPalette> TLedColorDialog::ColorPalette() const
     entry->SetRed(uint8_t(FNumbers[0]->value()));
     entry->SetGreen(uint8_t(FNumbers[1]->value()));
     entry->SetBlue(uint8_t(FNumbers[2]->value()));
-    if (FWhiteShown)
-        entry->SetWhite(uint8_t(Round(FWhite->value() / 100.0 * 255)));
-    else
-        entry->SetSaturation(uint8_t(Round(FBrightness->value() / 100.0 * 127)));
+    // The bars move in whole percents: a bar that still shows the loaded value gives it back as it
+    // was, and so does a hidden one.
+    entry->SetWhite(LevelValue(FWhiteShown ? FWhite : nullptr, FLoadedWhite, MaxWhite));
+    entry->SetSaturation(LevelValue(FWhiteShown ? nullptr : FBrightness, FLoadedSaturation, MaxSaturation));
     entry->SetName(FName->text());
     entry->SetRemark(FRemark->text());
     return entry;

@@ -55,6 +55,9 @@ private:
     bool FLoading = true;
     bool FPreviewStarted = false;
     uint32_t FColor = 0;
+    // The entry's own levels, given back while their bars are not moved off them.
+    uint8_t FLoadedSaturation = 0;
+    uint8_t FLoadedWhite = 0;
     TColorBar* FBars[3];
     QSpinBox* FNumbers[3];
     QLineEdit* FHex;

@@ -12,6 +12,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -231,6 +232,7 @@ void TConfigForm::done(int result)
 {
     // A window whose pages never loaded must not write their design values into the model.
     if (FCreated && !FSaved) {
+        CommitFocusedEditor();
         if (!ValidateParts())
             return;
         FSaved = true;
@@ -238,6 +240,15 @@ void TConfigForm::done(int result)
         FModule->Serialize();
     }
     QDialog::done(result);
+}
+
+void TConfigForm::CommitFocusedEditor()
+{
+    // Escape and the title-bar box close without moving the focus, so an editor that writes its
+    // value when it is left has not written yet: it leaves for "&Close", as a click on it does.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != FOK && isAncestorOf(focused))
+        FOK->setFocus(Qt::OtherFocusReason);
 }
 
 void TConfigForm::showEvent(QShowEvent* event)

@@ -170,6 +170,8 @@ private:
     void RegisterDeclared(QWidget* tab, TConfigPart* part, bool assignModule);
     void LoadParts();
     void ModuleStatusChanged(const TStatusSource& source);
+    // The focused editor writes its value before the pages save, whichever way the window closes.
+    void CommitFocusedEditor();
     void BringForward(QWidget* tab);
 
     bool FIsLoading = false;

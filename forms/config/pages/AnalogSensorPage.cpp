@@ -55,6 +55,8 @@ namespace {
 
 const char* const SensorContext = "ConfigFormAnalogSensor";
 constexpr int SensorNameSize = 16;
+// The page's own unit edit takes one character less than the record (and a sensor file) holds.
+constexpr int UnitEditSize = 6;
 
 const char* const CalibrationNames[TAnalogInChannel::CalibrationCount] = {
     QT_TRANSLATE_NOOP("ConfigFormAnalogSensor", "Range 1 V at 1 V"),
@@ -178,7 +180,7 @@ QWidget* TConfigFormAnalogSensor::CreateDataTab()
     FSensorType->setObjectName(QStringLiteral("cbSensorType"));
     FUnit = new QLineEdit;
     FUnit->setObjectName(QStringLiteral("txtUnitsCharacter"));
-    FUnit->setMaxLength(TAnalogInChannel::UnitCharacterSize);
+    FUnit->setMaxLength(UnitEditSize);
     FUnit->setToolTip(Tr(SensorContext, "Unit of the readout value (eg. °C, ppm, ...)"));
     FDecimals = new QComboBox;
     FDecimals->setObjectName(QStringLiteral("cbDecimalPoints"));

@@ -14,6 +14,8 @@ namespace {
 
 const char* const PaletteFileContext = "ColorPaletteFile";
 constexpr int PaletteFileFields = 7;
+// The key of "[Info]" that keeps the whites, which the data lines have no field for.
+const QString WhiteKey = QStringLiteral("White");
 
 [[noreturn]] void RaisePaletteFileLine(int line, const QString& message)
 {
@@ -28,6 +30,20 @@ int PaletteFileInteger(const QString& text, int highest, int line)
         RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" is not a whole number from 0 to %d"),
                                           {text, highest}));
     return value;
+}
+
+// The whites of the "[Info]" key: one whole number from 0 to 255 per palette entry, in palette
+// order, separated by ",".
+std::vector<uint8_t> ReadPaletteFileWhites(const QString& text, int paletteSize, int line)
+{
+    const QStringList values = text.split(QLatin1Char(','));
+    if (values.size() != paletteSize)
+        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" holds %d values where the palette has %d entries"),
+                                          {WhiteKey, int(values.size()), paletteSize}));
+    std::vector<uint8_t> whites;
+    for (const QString& value : values)
+        whites.push_back(uint8_t(PaletteFileInteger(value.trimmed(), 255, line)));
+    return whites;
 }
 
 TPaletteFileEntry ReadPaletteFileLine(const QString& text, int paletteSize, int line)
@@ -57,7 +73,14 @@ TPaletteFileEntry ReadPaletteFileLine(const QString& text, int paletteSize, int 
 
 QByteArray WritePaletteFile(const TColorPalettes* palettes)
 {
-    QStringList lines{QStringLiteral("[Info]"), QStringLiteral("Version=1"), QStringLiteral("[Data]")};
+    QStringList lines{QStringLiteral("[Info]"), QStringLiteral("Version=1")};
+    if (palettes) {
+        QStringList whites;
+        for (int i = 0; i < palettes->Count(); ++i)
+            whites << QString::number(palettes->Item(i).White());
+        lines << WhiteKey + QLatin1Char('=') + whites.join(QLatin1Char(','));
+    }
+    lines << QStringLiteral("[Data]");
     for (int i = 0; palettes && i < palettes->Count(); ++i) {
         const TColorPalette& entry = palettes->Item(i);
         lines << Format(QStringLiteral("%d;%d;%d;%d;%d;%s;%s"),
@@ -74,19 +97,27 @@ std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int pale
         text.remove(0, 1);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     std::vector<TPaletteFileEntry> entries;
+    std::vector<uint8_t> whites;
+    bool info = false;
     bool data = false;
     bool sawData = false;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == QLatin1String("[Info]") || line == QLatin1String("[Data]")) {
             data = line == QLatin1String("[Data]");
+            info = !data;
             sawData = sawData || data;
         } else if (data && !line.trimmed().isEmpty()) {
             entries.push_back(ReadPaletteFileLine(line, paletteSize, i + 1));
+        } else if (info && line.section(QLatin1Char('='), 0, 0).trimmed() == WhiteKey) {
+            whites = ReadPaletteFileWhites(line.section(QLatin1Char('='), 1), paletteSize, i + 1);
         }
     }
     if (!sawData)
         throw Exception(Tr(PaletteFileContext, "The file is no palette file: it has no \"[Data]\" line."));
+    if (!whites.empty())
+        for (TPaletteFileEntry& entry : entries)
+            entry.White = whites[std::size_t(entry.Index)];
     return entries;
 }
 
@@ -94,7 +125,8 @@ void ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEn
 {
     for (const TPaletteFileEntry& entry : entries) {
         TColorPalette& palette = palettes.Item(entry.Index);
-        palette.SetInitial(entry.Name, entry.Saturation, entry.Red, entry.Green, entry.Blue, 0);
+        palette.SetInitial(entry.Name, entry.Saturation, entry.Red, entry.Green, entry.Blue,
+                           entry.White.value_or(palette.White()));
         palette.SetRemark(entry.Remark);
     }
 }

@@ -4,11 +4,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The colour palette file (.qzc): UTF-8 text with a byte-order mark and CR LF line ends, an
 // "[Info]" section with the version and a "[Data]" section with one line per palette entry,
-// "index;red;green;blue;saturation;name;remark". The white value is not kept.
+// "index;red;green;blue;saturation;name;remark". The data lines have no white field: the whites
+// are the "[Info]" key "White=w0,w1,..." (one per palette entry), which other readers skip.
 namespace Quorix {
 
 class TColorPalettes;
@@ -23,6 +25,8 @@ struct TPaletteFileEntry
     uint8_t Saturation = 0;
     QString Name;
     QString Remark;
+    // Nothing in a file without whites.
+    std::optional<uint8_t> White;
 
     bool operator==(const TPaletteFileEntry&) const = default;
 };
@@ -32,12 +36,14 @@ QByteArray WritePaletteFile(const TColorPalettes* palettes);
 
 // The data lines of a file for a palette of paletteSize entries. Raises Exception naming the line
 // for a data line of fewer than seven fields, an index outside the palette, or a colour or
-// saturation that is no whole number from 0 to 255, and for a file without a "[Data]" line.
-// Blank lines are skipped; fields after the seventh are ignored.
+// saturation that is no whole number from 0 to 255, for a "White" key without one whole number
+// from 0 to 255 per palette entry, and for a file without a "[Data]" line. Blank lines are
+// skipped; fields after the seventh are ignored.
 std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int paletteSize);
 
-// Puts the entries into palettes as stored, fixed entries too: name, colours and saturation with
-// white 0 (a saturation of 128 or more keeps the entry's own), then the remark.
+// Puts the entries into palettes as stored, fixed entries too: name, colours, saturation and white
+// (a saturation of 128 or more, and a white the file does not hold, keep the entry's own), then
+// the remark.
 void ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries);
 
 } // namespace Quorix

@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quorix {
 
@@ -124,20 +125,28 @@ bool AlarmLevelsValid(bool extended, uint8_t flag, uint32_t activation, uint32_t
     }
 }
 
-std::optional<uint16_t> WindSpeedPulses(const QString& text)
+TWindSpeedPulses WindSpeedPulses(const QString& text)
 {
     QString value = text.trimmed();
+    const QString switchesOff = Tr(CounterRulesContext, "Untick \"Enabled\" to switch the counter off.");
     if (value.isEmpty())
-        return 0;
+        return {0, Tr(CounterRulesContext, "Type the wind speed.") + QLatin1Char(' ') + switchesOff};
     value.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double number = QLocale::c().toDouble(value.trimmed(), &ok);
-    if (!ok)
-        return 0;
-    const int64_t pulses = Round(number * 100);
-    if (pulses < 0 || pulses > 0xFFFF)
-        return std::nullopt;
-    return uint16_t(pulses);
+    const double number = QLocale::c().toDouble(value, &ok);
+    if (!ok || !std::isfinite(number))
+        return {0, Format(Tr(CounterRulesContext, "\"%s\" is not a wind speed: type a number such as 2.5 or 2,5."),
+                          {text.trimmed()})};
+    if (number < 0)
+        return {0, Tr(CounterRulesContext, "The wind speed cannot be negative.")};
+    // Far beyond the limit first: rounding takes no number of any size.
+    const int64_t pulses = number > 2 * MaxWindSpeedPulses ? 0x10000 : Round(number * 100);
+    if (pulses > 0xFFFF)
+        return {0, Format(Tr(CounterRulesContext, "The wind speed cannot be more than %.2f."), {MaxWindSpeedPulses})};
+    if (pulses == 0)
+        return {0, Format(Tr(CounterRulesContext, "A wind speed of %s gives 0 pulses: type at least 0.01."),
+                          {text.trimmed()}) + QLatin1Char(' ') + switchesOff};
+    return {uint16_t(pulses), {}};
 }
 
 QString WindSpeedPulsesText(uint32_t pulses)

@@ -38,10 +38,16 @@ bool AlarmLevelsValid(bool extended, uint8_t flag, uint32_t activation, uint32_t
 
 // The largest wind speed a counter can take: its pulses are kept in hundredths in 16 bits.
 constexpr double MaxWindSpeedPulses = 655.35;
-// The pulses of a typed wind-speed value, in hundredths: "2,5" and "2.5" both give 250; an empty
-// text gives 0, and so does one that is no number (which switches the counter off). Nothing when
-// the value does not fit 16 bits.
-std::optional<uint16_t> WindSpeedPulses(const QString& text);
+// A typed wind speed as the pulses of a counter that is switched on: in hundredths, "2,5" and
+// "2.5" both give 250; or, with no pulses, why the counter cannot take it (a negative value, a
+// text that is no number, a value above 655.35, and an empty text or a value that gives 0 pulses,
+// which would switch the counter off).
+struct TWindSpeedPulses
+{
+    uint16_t Pulses = 0;
+    QString Error;
+};
+TWindSpeedPulses WindSpeedPulses(const QString& text);
 // The pulses at factor 1 of a wind-speed preset as the wind-speed edit shows them: "2.50" (with the
 // locale's decimal separator).
 QString WindSpeedPulsesText(uint32_t pulses);

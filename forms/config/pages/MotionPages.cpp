@@ -83,7 +83,7 @@ bool PirModuleOnline(const TModule* module)
 }
 
 // The timeout (a list from code minTimeout on) and the two flags of an array. Read-only when saved
-// is false: then the timeout and "External override" are disabled and nothing is written.
+// is false: then the three are disabled and nothing is written.
 void BindTimeoutAndFlags(TFieldBinder& binder, QComboBox* timeout, QCheckBox* externalOverride,
                          QCheckBox* cycleProtection, TPirParamArray& array, int minTimeout, bool saved)
 {
@@ -109,7 +109,8 @@ void BindTimeoutAndFlags(TFieldBinder& binder, QComboBox* timeout, QCheckBox* ex
                   if (saved)
                       target->SetCycleProtect(v);
               })
-        .FromBuild(FirstCycleProtectionBuild);
+        .FromBuild(FirstCycleProtectionBuild)
+        .EnabledWhen(whileSaved);
 }
 
 // "Restartable timer" stands for every mode byte but 0; only an edited mode is written.

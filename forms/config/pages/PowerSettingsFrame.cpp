@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -38,6 +39,18 @@ constexpr int RowKindRole = Qt::UserRole + 1;
 constexpr int FirstCounterTextsBuild = 0x1324;
 // Alarm rows show their sentence on several lines of at most this many characters.
 constexpr int AlarmTextColumns = 48;
+
+// Only the names are edited in place: the other columns show what the dialogs set.
+class TNameColumnDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+    }
+};
 
 QAction* CaptionAction(QObject* owner, const QString& caption)
 {
@@ -76,6 +89,7 @@ TPowerSettingsFrame::TPowerSettingsFrame(QWidget* parent)
     FTree->setUniformRowHeights(false);
     FTree->setContextMenuPolicy(Qt::PreventContextMenu);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    FTree->setItemDelegate(new TNameColumnDelegate(FTree));
     FTree->header()->resizeSection(0, 240);
 
     auto* counters = new QWidget;

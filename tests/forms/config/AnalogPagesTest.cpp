@@ -302,6 +302,31 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
     EXPECT_EQ(Input(2).AnalogData().XYPoints().size(), 3u);
 }
 
+TEST_F(AnalogPagesTest, AUnitFromAFileKeepsSevenCharactersInTheImageWhileThePageTypesSix)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("long.qzs"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Info]\r\nUnitCharacter=abcdefghij\r\n[Data]\r\n");
+    file.close();
+    SetFileDialogAnswerer([&](const TFileDialogRequest&) { return name; });
+    AnswerMessages(QMessageBox::Ok);
+    QTabWidget pages;
+    TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(3));
+    page->LoadDataFile();
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("abcdefg"));
+    Module->Serialize();
+    Module->Deserialize();
+    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("abcdefg"));
+
+    auto& unit = Child<QLineEdit>(*page, "txtUnitsCharacter");
+    unit.selectAll();
+    QTest::keyClicks(&unit, QStringLiteral("uvwxyz12"));
+    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("uvwxyz"));
+}
+
 TEST_F(AnalogPagesTest, AutoSendIntervalDialogShowsAndStoresTheCodes)
 {
     const struct

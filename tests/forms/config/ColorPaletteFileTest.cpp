@@ -11,9 +11,10 @@ using namespace Quorix;
 
 namespace {
 
-QByteArray PaletteText(const QString& data)
+// A file with the data lines, and the info lines after the version.
+QByteArray PaletteText(const QString& data, const QString& info = {})
 {
-    return QStringLiteral("[Info]\r\nVersion=1\r\n[Data]\r\n").toUtf8() + data.toUtf8();
+    return (QStringLiteral("[Info]\r\nVersion=1\r\n") + info + QStringLiteral("[Data]\r\n") + data).toUtf8();
 }
 
 TEST(ColorPaletteFile, IsWrittenWithByteOrderMarkCrLfAndOneLinePerEntry)
@@ -21,8 +22,13 @@ TEST(ColorPaletteFile, IsWrittenWithByteOrderMarkCrLfAndOneLinePerEntry)
     TColorPalettes palettes(16);
     palettes.FactoryDefaults();
     palettes.Item(1).SetRemark(QStringLiteral("Hall"));
+    for (int i = 0; i < 16; ++i)
+        palettes.Item(i).SetWhite(uint8_t(i * 17));
     const QByteArray written = WritePaletteFile(&palettes);
-    ASSERT_TRUE(written.startsWith("\xEF\xBB\xBF[Info]\r\nVersion=1\r\n[Data]\r\n0;254;0;0;63;Red;\r\n1;254;40;0;127;Red-orange;Hall\r\n"));
+    // The whites, which the data lines have no field for, are one key of the info section.
+    ASSERT_TRUE(written.startsWith("\xEF\xBB\xBF[Info]\r\nVersion=1\r\n"
+                                   "White=0,17,34,51,68,85,102,119,136,153,170,187,204,221,238,255\r\n"
+                                   "[Data]\r\n0;254;0;0;63;Red;\r\n1;254;40;0;127;Red-orange;Hall\r\n"));
     const TColorPalette& last = palettes.Item(15);
     EXPECT_TRUE(written.endsWith(QStringLiteral("\r\n15;%1;%2;%3;%4;%5;\r\n")
                                      .arg(last.Red()).arg(last.Green()).arg(last.Blue()).arg(last.Saturation())
@@ -37,9 +43,11 @@ TEST(ColorPaletteFile, AThirtyTwoEntryPaletteComesBackWithItsFixedEntries)
     saved.Item(0).SetInitial(QStringLiteral("Dark"), 5, 1, 2, 3, 0);
     saved.Item(31).SetInitial(QStringLiteral("Glow"), 6, 4, 5, 6, 0);
     saved.Item(7).SetRemark(QStringLiteral("Kitchen ë"));
+    saved.Item(7).SetWhite(33);
     TColorPalettes loaded(32);
     loaded.FactoryDefaults();
     loaded.Item(7).SetWhite(99);
+    loaded.Item(8).SetWhite(98);
     ApplyPaletteFile(loaded, ReadPaletteFile(WritePaletteFile(&saved), 32));
     for (int i = 0; i < 32; ++i) {
         SCOPED_TRACE(i);
@@ -48,8 +56,15 @@ TEST(ColorPaletteFile, AThirtyTwoEntryPaletteComesBackWithItsFixedEntries)
         EXPECT_EQ(loaded.Item(i).Saturation(), saved.Item(i).Saturation());
         EXPECT_EQ(loaded.Item(i).Remark(), saved.Item(i).Remark());
         EXPECT_EQ(loaded.Item(i).CanEdit(), saved.Item(i).CanEdit());
+        EXPECT_EQ(loaded.Item(i).White(), saved.Item(i).White());
     }
-    EXPECT_EQ(loaded.Item(7).White(), 0);
+    EXPECT_EQ(loaded.Item(7).White(), 33);
+
+    // A file without whites leaves every entry's white as it is.
+    ApplyPaletteFile(loaded, ReadPaletteFile(PaletteText(QStringLiteral("7;1;2;3;4;Sea;\r\n8;1;2;3;4;Sky;\r\n")), 32));
+    EXPECT_EQ(loaded.Item(7).Name(), "Sea");
+    EXPECT_EQ(loaded.Item(7).White(), 33);
+    EXPECT_EQ(loaded.Item(8).White(), 0);
 }
 
 TEST(ColorPaletteFile, ReadsFieldsAsTheyAreWritten)
@@ -99,6 +114,35 @@ TEST(ColorPaletteFile, RefusesABadLineNamingIt)
         }
     }
     EXPECT_THROW(ReadPaletteFile("0;1;2;3;4;a;b\r\n", 16), Exception);
+
+    // Whites of another count, or one that is no whole number from 0 to 255, refuse the file.
+    const QString sixteen = QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,");
+    const struct
+    {
+        QString Info;
+        const char* Message;
+    } whites[] = {
+        {QStringLiteral("White=1,2,3\r\n"), "Line 3 of the palette file: \"White\" holds 3 values where the palette has 16"},
+        {QStringLiteral("White=\r\n"), "\"White\" holds 1 values where the palette has 16"},
+        {QStringLiteral("White=") + sixteen + QStringLiteral("15,16\r\n"), "holds 17 values"},
+        {QStringLiteral("White=") + sixteen + QStringLiteral("256\r\n"), "\"256\" is not a whole number from 0 to 255"},
+        {QStringLiteral("White=") + sixteen + QStringLiteral("-1\r\n"), "\"-1\" is not a whole number"},
+        {QStringLiteral("White=") + sixteen + QStringLiteral("x\r\n"), "\"x\" is not a whole number"},
+    };
+    for (const auto& c : whites) {
+        SCOPED_TRACE(c.Info.toStdString());
+        try {
+            ReadPaletteFile(PaletteText(QStringLiteral("0;1;2;3;4;a;b\r\n"), c.Info), 16);
+            ADD_FAILURE() << "read";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << e.Message().toStdString();
+        }
+    }
+    const auto read = ReadPaletteFile(PaletteText(QStringLiteral("2;1;2;3;4;a;b\r\n"),
+                                                  QStringLiteral(" White = ") + sixteen + QStringLiteral(" 15 \r\n")),
+                                      16);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].White, 2);
 }
 
 } // namespace

@@ -70,6 +70,16 @@ protected:
         });
     }
 
+    // A palette file of the name in the test's folder with the text; its path.
+    QString WriteFile(const char* name, const QByteArray& text)
+    {
+        const QString path = Folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
     int Changes = 0;
     QStringList Messages;
 };
@@ -201,6 +211,45 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
     EXPECT_EQ(Column(*page, 3).at(3), "50%");
 }
 
+TEST_F(ColorPalettePageTest, AnUneditedOkGivesEveryLevelBackAsItWas)
+{
+    // The bars stand in whole percents: every stored level, not only those a percent hits.
+    auto& panel = Add<TKMQ75>(TModuleType::KMQ48_20);
+    TColorPalette& brightness = panel.GetColorPalettes().Item(3);
+    for (int saturation = 0; saturation <= 127; ++saturation) {
+        brightness.SetSaturation(uint8_t(saturation));
+        TLedColorDialog dialog(nullptr, panel, 3, false, true);
+        EXPECT_EQ(dialog.ColorPalette()->Saturation(), saturation);
+    }
+    auto& led = Add<TKMQ06_20>(TModuleType::KMQ06_20, 0x2614);
+    TColorPalette& white = led.GetColorPalettes().Item(2);
+    for (int level = 0; level <= 255; ++level) {
+        white.SetWhite(uint8_t(level));
+        TLedColorDialog dialog(nullptr, led, 2, true, false);
+        EXPECT_EQ(dialog.ColorPalette()->White(), level);
+    }
+
+    // Through the page of the LED controller out of its RGBW mode: the hidden white and
+    // brightness stay; a bar moved off its value takes its percent.
+    white.SetInitial("Warm", 40, 250, 200, 150, 201);
+    auto page = Page(led);
+    Select(*page, 2);
+    SetDialogAnswerer([](QDialog& dialog) { dialog.accept(); });
+    Action(*page, "actEditColor").trigger();
+    EXPECT_EQ(white.White(), 201);
+    EXPECT_EQ(white.Saturation(), 40);
+    EXPECT_EQ(white.GetColor(), 0x96C8FAu);
+    led.SetRGBWEnabled(true);
+    page->Refresh();
+    SetDialogAnswerer([](QDialog& dialog) {
+        Find<QSlider>(dialog, "tbWhite").setValue(50);
+        dialog.accept();
+    });
+    Action(*page, "actEditColor").trigger();
+    EXPECT_EQ(white.White(), 128) << "50 % of 255 is 127.5, rounded to even";
+    EXPECT_EQ(white.Saturation(), 40);
+}
+
 TEST_F(ColorPalettePageTest, APaletteSavedAndLoadedComesBackWholeAndABadFileChangesNothing)
 {
     auto& panel = Add<TKMQ75>(TModuleType::KMQ48_20);
@@ -239,16 +288,41 @@ TEST_F(ColorPalettePageTest, APaletteSavedAndLoadedComesBackWholeAndABadFileChan
     EXPECT_EQ(Changes, 0) << "loading fires no colour change";
 
     // A bad line names itself and leaves the palette as it was.
-    const QString bad = Folder.filePath("bad.qzc");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Info]\r\nVersion=1\r\n[Data]\r\n1;9;9;9;9;New;\r\n2;1;2;3\r\n");
-    file.close();
+    const QString bad = WriteFile("bad.qzc", "[Info]\r\nVersion=1\r\n[Data]\r\n1;9;9;9;9;New;\r\n2;1;2;3\r\n");
     AnswerFilesWith(bad);
     Action(*page, "actLoadPalette").trigger();
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("Line 5 of the palette file")) << Messages[0].toStdString();
     EXPECT_NE(palettes.Item(1).Name(), "New");
+}
+
+TEST_F(ColorPalettePageTest, AnRgbwPaletteComesBackWithItsWhitesAndAFileWithoutThemKeepsThem)
+{
+    auto& led = Add<TKMQ06_20>(TModuleType::KMQ06_20, 0x2614);
+    led.SetRGBWEnabled(true);
+    TColorPalettes& palettes = led.GetColorPalettes();
+    for (int i = 0; i < palettes.Count(); ++i)
+        palettes.Item(i).SetWhite(uint8_t(255 - i * 7));
+    auto page = Page(led);
+    const QString fileName = Folder.filePath("rgbw.qzc");
+    AnswerFilesWith(fileName);
+    Action(*page, "actSavePalette").trigger();
+
+    for (int i = 0; i < palettes.Count(); ++i)
+        palettes.Item(i).SetWhite(3);
+    Action(*page, "actLoadPalette").trigger();
+    EXPECT_TRUE(Messages.isEmpty());
+    for (int i = 0; i < palettes.Count(); ++i)
+        EXPECT_EQ(palettes.Item(i).White(), 255 - i * 7) << i;
+    EXPECT_EQ(Column(*page, 2).at(1), "97%") << "248 of 255";
+
+    // A file in the layout without whites (another tool's) changes the colours, not the whites.
+    const QString plain = WriteFile("plain.qzc", "\xEF\xBB\xBF[Info]\r\nVersion=1\r\n[Data]\r\n1;9;8;7;0;Plain;\r\n");
+    AnswerFilesWith(plain);
+    Action(*page, "actLoadPalette").trigger();
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(palettes.Item(1).Name(), "Plain");
+    EXPECT_EQ(palettes.Item(1).White(), 248);
 }
 
 // The preview frames of a panel's colour dialog: the colour as palette colour and its preview on,
@@ -261,11 +335,7 @@ TEST_F(ColorPalettePageTest, ThePreviewOfALoadedPaletteReachesThePanelAndIsSwitc
     made->Addresses().SetMainAddress(0x50);
     made->FactoryDefaults();
     auto& panel = dynamic_cast<TKMQ75&>(*bus.Installation.Modules().Add(std::move(made)));
-    const QString fileName = Folder.filePath("preview.qzc");
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Info]\r\nVersion=1\r\n[Data]\r\n6;255;0;128;32;Pink;\r\n");
-    file.close();
+    const QString fileName = WriteFile("preview.qzc", "[Info]\r\nVersion=1\r\n[Data]\r\n6;255;0;128;32;Pink;\r\n");
     auto page = Page(panel);
     AnswerFilesWith(fileName);
     Action(*page, "actLoadPalette").trigger();

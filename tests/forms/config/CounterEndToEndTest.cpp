@@ -121,6 +121,10 @@ TEST_F(CounterEndToEnd, AnExtendedKilowattHourCounterGetsItsValueInWattHoursAReg
     // The bus keeps the order: a value sent after the No (2500) would have come first.
     EXPECT_EQ(SentCounterValues(), 1);
     EXPECT_EQ(SentCounterValue(), 1500);
+    // A value beyond what the frame carries stops at its largest, never at its low 32 bits.
+    Apply(input, 1e9, QMessageBox::Yes);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return SentCounterValues() >= 2; }, 10000));
+    EXPECT_EQ(SentCounterValue(), 0xFFFFFFFF);
 
     // The new pulses in the image but not yet written: the module would count with the old ones.
     module.Serialize();

@@ -1,5 +1,5 @@
 // The counter rules as tables: "Auto" deactivation, valid levels, conditions per build and the
-// wind-speed pulses.
+// wind-speed pulses with the reasons a typed value is refused.
 #include "forms/config/pages/CounterRules.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +44,36 @@ TEST(CounterRules, LevelsConditionsAndWindSpeedPulses)
     EXPECT_EQ(CounterConditionCount(true, 0x2602), 4);
     EXPECT_EQ(CounterConditionCount(true, 0x2603), 5);
 
-    const std::pair<const char*, std::optional<uint16_t>> winds[] = {
-        {"2,5", 250}, {"2.5", 250}, {" 2.5 ", 250}, {"", 0}, {"wind", 0}, {"655.35", 65535}, {"655.36", std::nullopt},
-        {"-1", std::nullopt},
+    // A value the counter cannot take gives no pulses and its own reason.
+    const struct
+    {
+        const char* Text;
+        uint16_t Pulses;
+        const char* Error;
+    } winds[] = {
+        {"2,5", 250, ""},
+        {"2.5", 250, ""},
+        {" 2.5 ", 250, ""},
+        {"0.01", 1, ""},
+        {"655.35", 65535, ""},
+        {"655.355", 0, "The wind speed cannot be more than 655.35."},
+        {"1e300", 0, "The wind speed cannot be more than 655.35."},
+        {"-1", 0, "The wind speed cannot be negative."},
+        {"-0.001", 0, "The wind speed cannot be negative."},
+        {"1,000.5", 0, "\"1,000.5\" is not a wind speed: type a number such as 2.5 or 2,5."},
+        {"wind", 0, "\"wind\" is not a wind speed"},
+        {"nan", 0, "\"nan\" is not a wind speed"},
+        {"0.005", 0, "A wind speed of 0.005 gives 0 pulses: type at least 0.01. Untick \"Enabled\" to switch the counter off."},
+        {"0", 0, "A wind speed of 0 gives 0 pulses"},
+        {" ", 0, "Type the wind speed. Untick \"Enabled\" to switch the counter off."},
     };
-    for (const auto& [text, pulses] : winds)
-        EXPECT_EQ(WindSpeedPulses(QString::fromUtf8(text)), pulses) << text;
+    for (const auto& w : winds) {
+        SCOPED_TRACE(w.Text);
+        const TWindSpeedPulses result = WindSpeedPulses(QString::fromUtf8(w.Text));
+        EXPECT_EQ(result.Pulses, w.Pulses);
+        EXPECT_TRUE(*w.Error ? result.Error.startsWith(QString::fromUtf8(w.Error)) : result.Error.isEmpty())
+            << result.Error.toStdString();
+    }
 }
 
 } // namespace

@@ -192,6 +192,92 @@ TEST_F(CounterWindows, ExtendedSettingsOfferWindSpeedFromItsBuildAndReadCommaOrP
     }
 }
 
+TEST_F(CounterWindows, AnEnabledCounterRefusesAWindSpeedItCannotTakeEachWithItsReason)
+{
+    TChannel& input = Input(Q60(), 0);
+    const QStringList& messages = CollectMessages();
+    const struct
+    {
+        const char* Text;
+        const char* Message;
+    } refused[] = {
+        {"-2.5", "The wind speed cannot be negative."},
+        {"1,000.5", "\"1,000.5\" is not a wind speed: type a number such as 2.5 or 2,5."},
+        {"0.005", "A wind speed of 0.005 gives 0 pulses: type at least 0.01. Untick \"Enabled\" to switch the counter off."},
+        {"700", "The wind speed cannot be more than 655.35."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.Text);
+        Count(input, 10);
+        Messages.clear();
+        TPowerSettingsExtendedDialog dialog;
+        dialog.SetChannel(&input);
+        auto* units = dialog.findChild<QComboBox*>("cbUnitType");
+        units->setCurrentIndex(units->findText("m/s"));
+        dialog.findChild<QLineEdit*>("txtWindSpeedPulses")->setText(QString::fromUtf8(r.Text));
+        EXPECT_EQ(dialog.findChild<QLabel*>("lblPulsesPerUnit")->text(), "-");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(r.Message)});
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Settings(input).Pulses(), 10);
+        EXPECT_EQ(Settings(input).UnitType(), TEnergyCounterUnit::cuKilowatt);
+        // Switched off on purpose, the text does not matter.
+        dialog.findChild<QCheckBox*>("chkEnabled")->click();
+        dialog.findChild<QPushButton*>("btnOk")->click();
+        EXPECT_EQ(Settings(input).Pulses(), 0);
+        EXPECT_EQ(messages.size(), 1);
+    }
+}
+
+TEST_F(CounterWindows, TheTypedPulsesSayTheyAreHundredths)
+{
+    TChannel& input = Input(Q60(), 0);
+    Count(input, 1000, TEnergyCounterFactor::ef0_01);
+    TPowerSettingsExtendedDialog dialog;
+    dialog.SetChannel(&input);
+    dialog.show();
+    auto* hundredths = dialog.findChild<QLabel*>("lblPulsesHundredths");
+    EXPECT_EQ(dialog.findChild<QSpinBox*>("txtPulses")->value(), 1000);
+    EXPECT_TRUE(hundredths->isVisible());
+    EXPECT_EQ(hundredths->text(), "in hundredths (100 = 1 pulse)");
+    EXPECT_TRUE(dialog.findChild<QLabel*>("lblPulsesPerUnit")->text().endsWith("(= 10 puls(es)/kWh)"));
+    SaveScreenshot(dialog, "TPowerSettingsExtendedDialog_hundredths");
+    // The wind speed is typed in its own unit.
+    auto* units = dialog.findChild<QComboBox*>("cbUnitType");
+    units->setCurrentIndex(units->findText("m/s"));
+    EXPECT_FALSE(hundredths->isVisible());
+}
+
+TEST_F(CounterWindows, TheInitialValueStopsAtWhatTheFrameCarries)
+{
+    // The frame carries round(value x scale) in 32 bits: 4294967295 counts.
+    const struct
+    {
+        TChannel* Counter;
+        TEnergyCounterUnit Unit;
+        TEnergyCounterFactor Factor;
+        uint16_t Pulses;
+        double Maximum;
+    } cases[] = {
+        // Kilowatt-hours sent as watt-hours.
+        {&Input(Q60(), 0), TEnergyCounterUnit::cuKilowatt, TEnergyCounterFactor::ef0_01, 1000, 4294967.295},
+        {&Input(Q60(), 0), TEnergyCounterUnit::cuLiter, TEnergyCounterFactor::ef0_01, 1000, 4294967295.0},
+        // Sent in hundredths of pulses: 1.00 x 1000 pulses per unit.
+        {&Input(Q34(0x1426), 0), TEnergyCounterUnit::cuKilowatt, TEnergyCounterFactor::ef1_00, 1000, 42949.672},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Maximum);
+        Count(*c.Counter, c.Pulses, c.Factor);
+        Settings(*c.Counter).SetUnitType(c.Unit);
+        TSetConsumptionDialog dialog;
+        dialog.SetChannel(c.Counter);
+        auto* value = dialog.findChild<QDoubleSpinBox*>("txtCounter");
+        EXPECT_DOUBLE_EQ(value->maximum(), c.Maximum);
+        value->setValue(1e12);
+        EXPECT_DOUBLE_EQ(value->value(), c.Maximum);
+    }
+}
+
 TEST_F(CounterWindows, InitialValueDialogOfflineWarnsAndKeepsItsValueDisabled)
 {
     TChannel& input = Input(Q60(), 0);
@@ -415,6 +501,41 @@ TEST_F(CounterWindows, CountersPageActsOnTheSelectedRowsOwnCounter)
     EXPECT_EQ(ChannelOfRow(*tree.selectedItems().front()), &Input(module, 0));
     window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
     SaveScreenshot(*window, "TConfigFormQ60_20_counters");
+    EXPECT_TRUE(Close(*window));
+}
+
+TEST_F(CounterWindows, OnlyTheNameColumnIsEditedInPlace)
+{
+    TKMQ60_20& module = Q60();
+    Count(Input(module, 0), 1000);
+    auto window = Open<TConfigFormQ60_20>(module);
+    window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
+    QTreeWidget& tree = Tree(*window);
+    const QString pulses = tree.topLevelItem(0)->text(1);
+    const auto openEditor = [&tree]() -> QLineEdit* {
+        for (QLineEdit* editor : tree.viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    // F2 edits the current cell, as a click on the selected one does.
+    for (const int column : {1, 0}) {
+        SCOPED_TRACE(column);
+        tree.setCurrentItem(tree.topLevelItem(0), column);
+        QTest::keyClick(&tree, Qt::Key_F2);
+        QLineEdit* editor = openEditor();
+        EXPECT_EQ(editor != nullptr, column == 0);
+        if (!editor)
+            continue;
+        editor->selectAll();
+        QTest::keyClicks(editor, "Solar");
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits once back in the event loop.
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(tree.topLevelItem(0)->text(1), pulses);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Solar");
+    EXPECT_EQ(dynamic_cast<IEnergyCounterChannelCaption&>(Input(module, 0)).GetCounterCaption(), "Solar");
     EXPECT_TRUE(Close(*window));
 }
 

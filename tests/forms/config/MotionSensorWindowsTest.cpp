@@ -274,6 +274,7 @@ TEST_F(MotionSensorWindowsTest, TheHiddenGridKeepsEveryCodeItDidNotEditAndWrites
     EXPECT_FALSE(Find<QSpinBox>(page, "txtValue").isEnabled());
     EXPECT_FALSE(Find<QComboBox>(page, "cbTimeout").isEnabled());
     EXPECT_FALSE(Find<QCheckBox>(page, "chkExternalOverride").isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>(page, "chkCycleProtection").isEnabled()) << "the grid's box is the one stored";
     // Both light timeout lists lack the codes below the minimum timeout; the dark one does not.
     EXPECT_EQ(Find<QComboBox>(page, "cbTimeout").itemText(0), "3s");
     EXPECT_EQ(Find<QComboBox>(page, "cbHiddenLightTimeout").itemText(0), "3s");

@@ -49,6 +49,7 @@ constexpr int32_t Q46SleepTime = 82;
 constexpr int32_t Q46Modes = 84;
 constexpr int32_t Q46CalibrationOffset = 96;
 constexpr int32_t Q46UnitCharacter = 98;
+constexpr int Q46UnitPadding = 6;
 constexpr int32_t Q46DecimalPoints = 105;
 constexpr int32_t Q46Segments = 106;
 constexpr int32_t Q46SegmentSize = 10;
@@ -79,7 +80,11 @@ void Q46WriteInput(TModuleMemory& memory, const TAnalogInChannel& input, int32_t
     memory.WriteWord(b + Q46SleepTime, input.SleepTime(), false);
     const TAnalogData& data = input.AnalogData();
     memory.WriteWord(b + Q46CalibrationOffset, uint16_t(data.CalibrationOffset()), false);
-    memory.WriteStringWithFill(input.UnitCharacter(), b + Q46UnitCharacter, TAnalogInChannel::UnitCharacterSize, 0, 0x00);
+    // Padded with 0x00 to six bytes; the seventh holds a seventh character, else it stays 0xFF.
+    const QString& unit = input.UnitCharacter();
+    memory.WriteStringWithFill(unit, b + Q46UnitCharacter,
+                               unit.size() > Q46UnitPadding ? TAnalogInChannel::UnitCharacterSize : Q46UnitPadding, 0,
+                               0x00);
     memory.SetData(b + Q46DecimalPoints, data.DecimalPoints());
     const TAnalogSensorConfigurationPoints& segments = data.ConfigurationPoints();
     for (int k = 0; k < std::min(segments.Count(), TAnalogSensorConfigurationPoints::MaxPoints); ++k)

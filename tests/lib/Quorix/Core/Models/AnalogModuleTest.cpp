@@ -296,16 +296,16 @@ TEST_F(AnalogModule, TheUnitTextInItsRecord)
 {
     Analog.FactoryDefaults();
     Input(1).SetUnitCharacter("mV");
-    Input(2).SetUnitCharacter("Pascals");
+    Input(2).SetUnitCharacter("Pascals!");
     Analog.Serialize();
-    // Padded with 0x00; the byte after the field stays 0xFF.
+    // Padded with 0x00 to six bytes; the seventh holds a seventh character, else it stays 0xFF.
     EXPECT_EQ(Image(Analog, InputRecord(1) + 98, 7), Bytes("6D 56 00 00 00 00 FF"));
-    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C FF"));
+    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C 73"));
     // The padding is no part of the text: it ends at the first 0x00 or 0xFF.
     Analog.Memory().WriteArray(InputRecord(3) + 98, Bytes("41 42 00 43 FF 44"));
     Analog.Deserialize();
     EXPECT_EQ(Input(1).UnitCharacter(), "mV");
-    EXPECT_EQ(Input(2).UnitCharacter(), "Pascal");
+    EXPECT_EQ(Input(2).UnitCharacter(), "Pascals");
     EXPECT_EQ(Input(3).UnitCharacter(), "AB");
 }
 
@@ -425,7 +425,7 @@ TEST_F(AnalogModule, FactoryDefaultsOfTheModel)
     EXPECT_EQ(Analog.AlarmConditionsCount(), 0);
     // The factory calibration stays.
     EXPECT_TRUE(Input(0).CalibrationData()[3].Received);
-    // Every segment area is empty, the record byte between unit and decimals untouched.
+    // Every segment area is empty; the unit "Unit" leaves its seventh byte unused.
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Image(Analog, InputRecord(i) + 104, 3), Bytes("FF 00 FF")) << i;
     EXPECT_EQ(Image(Analog, 258, 1), Bytes("FF"));
