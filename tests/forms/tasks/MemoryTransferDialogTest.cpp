@@ -12,6 +12,7 @@
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -57,7 +60,7 @@ public:
 class MemoryTransferDialogTest : public ::testing::Test
 {
 protected:
-    MemoryTransferDialogTest() : Bus(TSimulatedTransport::stLoop)
+    explicit MemoryTransferDialogTest(TSimulatedTransport transport = TSimulatedTransport::stLoop) : Bus(transport)
     {
         SetMessageBoxAnswerer([this](QMessageBox& box) {
             Messages << box.text();
@@ -130,6 +133,13 @@ protected:
     TSimulatedInstallation Bus;
     QStringList Messages;
     std::function<QMessageBox::StandardButton(QMessageBox&)> Answer;
+};
+
+// Over the TCP bus, whose peer can go away.
+class MemoryTransferLostPeerTest : public MemoryTransferDialogTest
+{
+protected:
+    MemoryTransferLostPeerTest() : MemoryTransferDialogTest(TSimulatedTransport::stTcp) {}
 };
 
 } // namespace
@@ -318,4 +328,50 @@ TEST_F(MemoryTransferDialogTest, ADaliGatewayIsWaitedForWithinABoundAndReadBackW
         else
             EXPECT_TRUE(Messages.isEmpty()) << c.Name;
     }
+}
+
+// Synchronize writes five modules and the peer goes while the third is written: the window says
+// how many were not written, they stay changed, and once connected again the cut-off write does
+// not carry on by itself.
+TEST_F(MemoryTransferLostPeerTest, ALostPeerEndsTheWriteWithWhatWasNotWrittenAndNothingCarriesOn)
+{
+    std::vector<TModule*> modules;
+    for (uint8_t address = 0x61; address <= 0x65; ++address) {
+        TModule* module = AddModule(address);
+        module->Memory().WriteArray(0, TransferPattern(0xC0));
+        module->Memory().CalculateNumChanged();
+        // Left running, its time-outs would resend at once.
+        module->TimeoutTimer().setInterval(20);
+        modules.push_back(module);
+    }
+    TModule* third = modules[2];
+    TMemoryTransferDialog dialog(nullptr);
+    dialog.SetModules(modules);
+    dialog.SetMode(TTransferMode::tmWrite);
+    dialog.SetOnlyWriteChanges(true);
+    Bus.Simulated.SetAnswerDelay(5);
+    Bus.Simulated.ClearRequests();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& sent = Bus.Simulated.Requests();
+            return std::any_of(sent.begin(), sent.end(),
+                               [&](const TPacket& p) { return p.Address() == third->MainAddress(); });
+        },
+        30000));
+    static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Messages, QStringList{"The connection was lost; 3 modules were not (fully) written. They stay marked as "
+                                    "changed: write them with Synchronize once connected."});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(modules[std::size_t(i)]->Memory().HasChanges(), i >= 2) << i;
+    EXPECT_EQ(third->SynchronizationState(), TSynchronizationState::ssFailed);
+
+    ASSERT_TRUE(Bus.Connect(0));
+    Bus.Simulated.ClearRequests();
+    // A frame to another address passes only when the bus is not locked to the third module.
+    Bus.Installation.BusWrapper().Send(Frame(TPriority::yqLow, 0x30, {Cmd::StatusRequest, 0x00}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bus.Simulated.RequestCount(Cmd::StatusRequest) > 0; }, 5000));
+    EXPECT_EQ(Bus.Simulated.RequestCount(Cmd::WriteMemoryBlock) + Bus.Simulated.RequestCount(Cmd::WriteMemory), 0);
 }
