@@ -114,6 +114,13 @@ protected:
                Bus.Simulated.RequestCount(Cmd::ReadMemory);
     }
 
+    // A frame to an address no module holds goes out only while the bus is not held for a transfer.
+    bool BusFree()
+    {
+        Bus.Installation.BusWrapper().Send(Frame(TPriority::yqLow, 0x30, {Cmd::StatusRequest, 0x00}));
+        return QTest::qWaitFor([&] { return ApplyPacketsTo(0x30) > 0; }, 5000);
+    }
+
     int ApplyPacketsTo(uint8_t address) const
     {
         int count = 0;
@@ -330,6 +337,25 @@ TEST_F(MemoryTransferDialogTest, ADaliGatewayIsWaitedForWithinABoundAndReadBackW
     }
 }
 
+// A window that goes while it writes (its owner closed under it) takes the write with it: the
+// module's time-outs send nothing more and the bus is no longer held for it.
+TEST_F(MemoryTransferDialogTest, AWindowThatGoesWhileWritingStopsTheWrite)
+{
+    TModule* module = AddModule(0x66);
+    module->Memory().WriteArray(0, TransferPattern(0xD0));
+    Bus.Simulated.SetAnswerDelay(5);
+    {
+        TMemoryTransferDialog dialog(nullptr);
+        dialog.SetModules({module});
+        dialog.SetMode(TTransferMode::tmWrite);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Bus.Simulated.RequestCount(Cmd::WriteMemoryBlock) > 0; }, 5000));
+    }
+    EXPECT_FALSE(module->TransferRunning());
+    EXPECT_NE(module->SynchronizationState(), TSynchronizationState::ssComplete);
+    EXPECT_TRUE(BusFree());
+}
+
 // Synchronize writes five modules and the peer goes while the third is written: the window says
 // how many were not written, they stay changed, and once connected again the cut-off write does
 // not carry on by itself.
@@ -370,8 +396,6 @@ TEST_F(MemoryTransferLostPeerTest, ALostPeerEndsTheWriteWithWhatWasNotWrittenAnd
 
     ASSERT_TRUE(Bus.Connect(0));
     Bus.Simulated.ClearRequests();
-    // A frame to another address passes only when the bus is not locked to the third module.
-    Bus.Installation.BusWrapper().Send(Frame(TPriority::yqLow, 0x30, {Cmd::StatusRequest, 0x00}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Bus.Simulated.RequestCount(Cmd::StatusRequest) > 0; }, 5000));
+    EXPECT_TRUE(BusFree());
     EXPECT_EQ(Bus.Simulated.RequestCount(Cmd::WriteMemoryBlock) + Bus.Simulated.RequestCount(Cmd::WriteMemory), 0);
 }
