@@ -579,7 +579,8 @@ void TFirmwareUpgradeSelectionForm::GroupFinished()
         if (row->Result == TUpgradeResult::urSuccess) {
             Log(*row, Tr("QxFirmware", "Firmware update complete"));
         } else {
-            Log(*row, UpgradeRowStateText(TUpgradeRowState::rsDone, row->Result));
+            Log(*row, NotWrittenBackText());
+            row->Item->setToolTip(qcProgress, NotWrittenBackText());
             FProblems.NotWrittenBack << row->Module->FullCaption();
         }
         row->State = TUpgradeRowState::rsDone;

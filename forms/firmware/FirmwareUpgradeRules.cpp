@@ -197,10 +197,14 @@ QString UpgradeRowStateText(TUpgradeRowState state, TUpgradeResult result)
     case TUpgradeResult::urTimedOut: return Tr("QxFirmware", "Timed out");
     case TUpgradeResult::urFirmwareMismatch: return Tr("QxFirmware", "Firmware mismatch");
     case TUpgradeResult::urVerificationFailed: return Tr("QxFirmware", "Verification failed");
-    case TUpgradeResult::urNotWrittenBack:
-        return Tr("QxFirmware", "Updated; the configuration was not written back: write it with Synchronize");
+    case TUpgradeResult::urNotWrittenBack: return Tr("QxFirmware", "Updated; not written back");
     }
     return {};
+}
+
+QString NotWrittenBackText()
+{
+    return Tr("QxFirmware", "Updated; the configuration was not written back: write it with Synchronize");
 }
 
 QString UpgradeProblemsText(const TUpgradeProblems& problems)

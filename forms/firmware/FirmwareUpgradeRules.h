@@ -110,6 +110,8 @@ enum class TUpgradeResult : uint8_t {
     urNotWrittenBack = 4,
 };
 QString UpgradeRowStateText(TUpgradeRowState state, TUpgradeResult result);
+// What a row that ended urNotWrittenBack logs and shows as its hint: the short row text in full.
+QString NotWrittenBackText();
 
 // The full captions of the modules that ended badly so far.
 struct TUpgradeProblems

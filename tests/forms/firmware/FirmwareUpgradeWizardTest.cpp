@@ -183,6 +183,8 @@ protected:
             Log = dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText();
             BannerShown = dialog.findChild<QWidget*>("pnlFailure")->isVisible();
             BannerText = dialog.findChild<QLabel*>("lblFailure")->text();
+            // The bars and buttons the rows let go of are gone before the window is looked at.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             SaveScreenshot(dialog, broadcast ? "FirmwareWizardFinished" : "FirmwareWizardFailed");
             finish->click();
         });
@@ -252,6 +254,7 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
         // Its row fails with the banner shown, and the next module starts.
         ASSERT_TRUE(WaitUntil([&] { return row->text(2) == "Timed out"; }, 60000));
         EXPECT_TRUE(wizard.findChild<QWidget*>("pnlFailure")->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SaveScreenshot(wizard, "FirmwareWizardFailedRow");
     });
     EXPECT_EQ(Result("Upgrade 21"), "Successfully completed");

@@ -377,6 +377,11 @@ TEST_F(MemoryTransferLostPeerTest, ALostPeerEndsTheWriteWithWhatWasNotWrittenAnd
     dialog.SetOnlyWriteChanges(true);
     Bus.Simulated.SetAnswerDelay(5);
     Bus.Simulated.ClearRequests();
+    Answer = [&](QMessageBox& box) {
+        box.adjustSize();
+        SaveScreenshot(box, "TransferLostConnection");
+        return QMessageBox::Ok;
+    };
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

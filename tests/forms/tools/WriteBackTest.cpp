@@ -8,6 +8,7 @@
 
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
+#include "support/Screenshots.h"
 #include "support/SimulatedBootloader.h"
 
 #include "Quorix/Commands/Commands.h"
@@ -179,6 +180,9 @@ protected:
                        ? wizard.findChild<QLabel*>("lblFailure")->text()
                        : QString();
             Log = wizard.findChild<QPlainTextEdit*>("memLog")->toPlainText();
+            // The bars and buttons the rows let go of are gone before the window is looked at.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            SaveScreenshot(wizard, "FirmwareWizardNotWrittenBack");
             finish->click();
         });
         EXPECT_TRUE(Trigger(*Form, TCommandId::actFirmwareUpdates));
@@ -217,10 +221,8 @@ TEST_F(WriteBackTest, AWriteBackCutOffIsNeverReportedAsSuccessAndStaysChanged)
          "Copied; the module's memory was not (fully) written: write it with Synchronize"},
         {"copy, lost peer", TWriteBack::wbCopy, TCut::ctLostPeer,
          "Copied; the module's memory was not (fully) written: write it with Synchronize"},
-        {"firmware, stall", TWriteBack::wbFirmwareUpdate, TCut::ctStall,
-         "Updated; the configuration was not written back: write it with Synchronize"},
-        {"firmware, lost peer", TWriteBack::wbFirmwareUpdate, TCut::ctLostPeer,
-         "Updated; the configuration was not written back: write it with Synchronize"},
+        {"firmware, stall", TWriteBack::wbFirmwareUpdate, TCut::ctStall, "Updated; not written back"},
+        {"firmware, lost peer", TWriteBack::wbFirmwareUpdate, TCut::ctLostPeer, "Updated; not written back"},
     };
     uint8_t base = 0x21;
     for (const auto& c : cases) {
@@ -251,6 +253,8 @@ TEST_F(WriteBackTest, AWriteBackCutOffIsNeverReportedAsSuccessAndStaysChanged)
             EXPECT_TRUE(Band.startsWith("Updated, but the configuration was not written back to: "))
                 << Band.toStdString();
             EXPECT_FALSE(Log.contains("Firmware update complete")) << Log.toStdString();
+            EXPECT_TRUE(Log.contains("] Updated; the configuration was not written back: write it with Synchronize\n"))
+                << Log.toStdString();
             EXPECT_TRUE(Log.endsWith("Finished; configurations not written back: 1")) << Log.toStdString();
         }
         SetDialogAnswerer({});
