@@ -1,6 +1,6 @@
-// The memory write that ends a replacement, a copy and a firmware update, cut off by a module that
-// stops answering or by the peer that goes: never reported as a success, and what the module did
-// not confirm stays changed for a later Synchronize.
+// The memory write that ends a replacement, a copy, a dimmer conversion and a firmware update, cut
+// off by a module that stops answering or by the peer that goes: never reported as a success, and
+// what the module did not confirm stays changed for a later Synchronize.
 #include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/InstallationToolsFixture.h"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWizard>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -31,7 +32,7 @@ namespace {
 constexpr uint16_t WriteBackOldBuild = 0x1000;
 constexpr uint16_t WriteBackNewBuild = 0x2317;
 
-enum class TWriteBack { wbReplace, wbCopy, wbFirmwareUpdate };
+enum class TWriteBack { wbReplace, wbCopy, wbDimmerConversion, wbFirmwareUpdate };
 enum class TCut { ctStall, ctLostPeer };
 
 class WriteBackTest : public TInstallationToolsFixture
@@ -153,6 +154,27 @@ protected:
         return copy;
     }
 
+    // Converts the old dimmer at base into the new one at base + 2 and writes the new one; the new
+    // one.
+    TModule* ConvertDimmer(uint8_t base, TCut cut)
+    {
+        const TToolModule newDimmer{TModuleType::KMQ44, 0x1409, uint8_t(base + 2)};
+        AddSimulated(newDimmer);
+        Form = Connected({{TModuleType::KMQ07, 0x0819, base}, newDimmer});
+        TModule* converted = Detect(*Form, newDimmer.Address);
+        CutWritesTo(newDimmer.Address, cut);
+        Answer(QStringLiteral("DimmerReplacementWizard"), [&](QDialog& dialog) {
+            auto& wizard = dynamic_cast<QWizard&>(dialog);
+            for (int page = 0; page < 3; ++page)
+                wizard.next();
+            ASSERT_EQ(wizard.currentId(), 3);
+            wizard.accept();
+        });
+        EXPECT_TRUE(Trigger(*Form, TCommandId::actDimmerReplacementWizard));
+        Outcome = Messages.isEmpty() ? QString() : Messages.last();
+        return converted;
+    }
+
     // Updates the firmware of the module at base, which writes its configuration back after.
     TModule* Update(uint8_t base, TCut cut)
     {
@@ -221,6 +243,10 @@ TEST_F(WriteBackTest, AWriteBackCutOffIsNeverReportedAsSuccessAndStaysChanged)
          "Copied; the module's memory was not (fully) written: write it with Synchronize"},
         {"copy, lost peer", TWriteBack::wbCopy, TCut::ctLostPeer,
          "Copied; the module's memory was not (fully) written: write it with Synchronize"},
+        {"dimmer conversion, stall", TWriteBack::wbDimmerConversion, TCut::ctStall,
+         "Converted; the module's memory was not (fully) written: write it with Synchronize"},
+        {"dimmer conversion, lost peer", TWriteBack::wbDimmerConversion, TCut::ctLostPeer,
+         "Converted; the module's memory was not (fully) written: write it with Synchronize"},
         {"firmware, stall", TWriteBack::wbFirmwareUpdate, TCut::ctStall, "Updated; not written back"},
         {"firmware, lost peer", TWriteBack::wbFirmwareUpdate, TCut::ctLostPeer, "Updated; not written back"},
     };
@@ -233,6 +259,7 @@ TEST_F(WriteBackTest, AWriteBackCutOffIsNeverReportedAsSuccessAndStaysChanged)
         switch (c.Operation) {
         case TWriteBack::wbReplace: written = Replace(base, c.Cut); break;
         case TWriteBack::wbCopy: written = Copy(base, c.Cut); break;
+        case TWriteBack::wbDimmerConversion: written = ConvertDimmer(base, c.Cut); break;
         case TWriteBack::wbFirmwareUpdate: written = Update(base, c.Cut); break;
         }
         base = uint8_t(base + 0x10);
