@@ -210,8 +210,7 @@ void TQuorix::BusDisconnect()
         FRequestStatusThread->SetActive(false);
     ClearRequestStatusQueue();
     // A transfer left running would go on over the next bus, to whatever module holds its
-    // address there by then.
-    // By index: an observer of the stop may change the list.
+    // address there by then. By index: an observer of the stop may change the list.
     for (int i = 0; i < FModules->Count(); ++i)
         if (TModule* module = FModules->Item(i); module->TransferRunning())
             module->StopTransfer();
