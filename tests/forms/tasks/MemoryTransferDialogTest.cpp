@@ -366,8 +366,6 @@ TEST_F(MemoryTransferLostPeerTest, ALostPeerEndsTheWriteWithWhatWasNotWrittenAnd
         TModule* module = AddModule(address);
         module->Memory().WriteArray(0, TransferPattern(0xC0));
         module->Memory().CalculateNumChanged();
-        // Left running, its time-outs would resend at once.
-        module->TimeoutTimer().setInterval(20);
         modules.push_back(module);
     }
     TModule* third = modules[2];
@@ -391,6 +389,8 @@ TEST_F(MemoryTransferLostPeerTest, ALostPeerEndsTheWriteWithWhatWasNotWrittenAnd
         },
         30000));
     static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
+    // Left running, it would resend soon after the new connection, well before its time-outs end it.
+    third->TimeoutTimer().setInterval(500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(Messages, QStringList{"The connection was lost; 3 modules were not (fully) written. They stay marked as "

@@ -87,13 +87,14 @@ protected:
     }
 
     // Answers the operation's window (by its name) with answer; a transfer window runs to its end,
-    // with short time-outs for its modules.
-    static void Answer(const QString& window, std::function<void(QDialog&)> answer)
+    // with short time-outs for its modules when the write is to stall.
+    static void Answer(const QString& window, TCut cut, std::function<void(QDialog&)> answer)
     {
-        SetDialogAnswerer([window, answer = std::move(answer)](QDialog& dialog) {
+        SetDialogAnswerer([window, cut, answer = std::move(answer)](QDialog& dialog) {
             if (auto* transfer = dynamic_cast<TMemoryTransferDialog*>(&dialog)) {
                 for (TModule* module : transfer->Modules())
-                    module->TimeoutTimer().setInterval(30);
+                    if (cut == TCut::ctStall)
+                        module->TimeoutTimer().setInterval(100);
                 EXPECT_TRUE(RunUntilClosed(dialog));
             } else if (dialog.objectName() == window) {
                 answer(dialog);
@@ -122,7 +123,7 @@ protected:
             [&] { return (replacement = Form->Project().Modules().GetByAddress(uint8_t(base + 8))) != nullptr; },
             10000));
         CutWritesTo(base, cut);
-        Answer(QStringLiteral("ReplacementDialog"), [&](QDialog& dialog) {
+        Answer(QStringLiteral("ReplacementDialog"), cut, [&](QDialog& dialog) {
             Select(*dialog.findChild<QTreeWidget*>("lstDefective"), old);
             dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
             Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), replacement);
@@ -144,7 +145,7 @@ protected:
         TModule* source = Form->Project().Modules().GetByAddress(base);
         TModule* copy = Detect(*Form, target.Address);
         CutWritesTo(target.Address, cut);
-        Answer(QStringLiteral("ReplacementDialog"), [&](QDialog& dialog) {
+        Answer(QStringLiteral("ReplacementDialog"), cut, [&](QDialog& dialog) {
             Select(*dialog.findChild<QTreeWidget*>("lstDefective"), source);
             Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), copy);
             dialog.findChild<QPushButton*>("btnAction")->click();
@@ -163,7 +164,7 @@ protected:
         Form = Connected({{TModuleType::KMQ07, 0x0819, base}, newDimmer});
         TModule* converted = Detect(*Form, newDimmer.Address);
         CutWritesTo(newDimmer.Address, cut);
-        Answer(QStringLiteral("DimmerReplacementWizard"), [&](QDialog& dialog) {
+        Answer(QStringLiteral("DimmerReplacementWizard"), cut, [&](QDialog& dialog) {
             auto& wizard = dynamic_cast<QWizard&>(dialog);
             for (int page = 0; page < 3; ++page)
                 wizard.next();
@@ -189,7 +190,7 @@ protected:
         TModule* updated = Detect(*Form, base);
         MarkWritten(*updated);
         CutWritesTo(base, cut);
-        Answer(QStringLiteral("FirmwareUpgradeSelectionForm"), [&](QDialog& wizard) {
+        Answer(QStringLiteral("FirmwareUpgradeSelectionForm"), cut, [&](QDialog& wizard) {
             auto* modules = wizard.findChild<QTreeWidget*>("VTM");
             for (QTreeWidgetItemIterator it(modules); *it; ++it)
                 if ((*it)->flags() & Qt::ItemIsUserCheckable)

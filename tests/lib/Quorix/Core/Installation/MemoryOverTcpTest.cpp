@@ -201,12 +201,13 @@ TEST_P(MemoryOverTcp, AWholeWriteCutOffByALostPeerEndsWithTheBusAndLeavesTheRest
     Read();
     ASSERT_EQ(ChangedBytes(), 0);
     Module->SetOnlyWriteChanges(false);
-    Module->TimeoutTimer().setInterval(30);
     Bus.Simulated.SetAnswerDelay(2);
     Completed = TimedOut = Progress = 0;
     Module->WriteMemory();
     ASSERT_TRUE(WaitUntil([&] { return Progress >= TcpImageSize / 2; }, 10000));
     static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
+    // Left running, it would resend soon after the new connection, well before its time-outs end it.
+    Module->TimeoutTimer().setInterval(500);
     ASSERT_TRUE(WaitUntil([&] { return !Bus.Installation.Online(); }, 10000));
     EXPECT_FALSE(Module->TransferRunning());
     EXPECT_EQ(TimedOut, 1);
