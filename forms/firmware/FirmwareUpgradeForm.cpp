@@ -250,11 +250,10 @@ void TFirmwareUpgradeSelectionForm::BuildPage2()
     FFailureBanner->setObjectName(QStringLiteral("pnlFailure"));
     FFailureBanner->setStyleSheet(QStringLiteral("#pnlFailure { background: #F8D7D4; }"));
     auto* banner = new QHBoxLayout(FFailureBanner);
-    auto* bannerText = new QLabel(Tr("QxFirmware", "A firmware update has failed. \r\nQuorixLink will continue retrying "
-                                                   "until the update succeeds or is cancelled")
-                                      .replace(QStringLiteral(" \r\n"), QStringLiteral("\n")),
-                                  FFailureBanner);
-    banner->addWidget(bannerText, 1);
+    FFailureText = new QLabel(FFailureBanner);
+    FFailureText->setObjectName(QStringLiteral("lblFailure"));
+    FFailureText->setWordWrap(true);
+    banner->addWidget(FFailureText, 1);
     auto* moreInfo = new QPushButton(Tr("QxFirmware", "&More info"), FFailureBanner);
     moreInfo->setObjectName(QStringLiteral("btnMoreInfo"));
     banner->addWidget(moreInfo);
@@ -575,14 +574,19 @@ void TFirmwareUpgradeSelectionForm::GroupFinished()
         ShowRow(*row);
     }
     for (TQueueRow* row : FActiveNodes)
-        PostUpdate(*row->Module);
+        row->Result = PostUpdate(*row->Module) ? TUpgradeResult::urSuccess : TUpgradeResult::urNotWrittenBack;
     for (TQueueRow* row : FActiveNodes) {
-        Log(*row, Tr("QxFirmware", "Firmware update complete"));
-        row->Result = TUpgradeResult::urSuccess;
+        if (row->Result == TUpgradeResult::urSuccess) {
+            Log(*row, Tr("QxFirmware", "Firmware update complete"));
+        } else {
+            Log(*row, NotWrittenBackText());
+            row->Item->setToolTip(qcProgress, NotWrittenBackText());
+            FProblems.NotWrittenBack << row->Module->FullCaption();
+        }
         row->State = TUpgradeRowState::rsDone;
         ShowRow(*row);
     }
-    FFailureBanner->hide();
+    ShowProblems();
     StartNextGroup();
 }
 
@@ -597,14 +601,23 @@ void TFirmwareUpgradeSelectionForm::GroupFailed(TUpgradeResult result, QString m
         row->Result = result;
         row->State = TUpgradeRowState::rsDone;
         ShowRow(*row);
+        FProblems.Failed << row->Module->FullCaption();
     }
-    FFailureBanner->show();
+    ShowProblems();
     StartNextGroup();
 }
 
-void TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
+void TFirmwareUpgradeSelectionForm::ShowProblems()
+{
+    const QString text = UpgradeProblemsText(FProblems);
+    FFailureText->setText(text);
+    FFailureBanner->setVisible(!text.isEmpty());
+}
+
+bool TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
 {
     FCurrentModule = &module;
+    bool written = true;
     try {
         if (auto* analog = dynamic_cast<TKMQ46*>(&module))
             analog->SendCalibrationData();
@@ -624,18 +637,20 @@ void TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
                 TAdvancedCapParameterProvider::Provide(module.TypeId(), TTouchSensitivity::tsNormal));
         module.Serialize();
         if (module.Memory().Size() > 0 && FOptions.WriteModuleMemory)
-            FOptions.WriteModuleMemory(module);
+            written = FOptions.WriteModuleMemory(module);
     } catch (const Exception& e) {
         Log(module.FullCaption() + QStringLiteral(": ") + e.Message());
+        written = false;
     }
     FCurrentModule = nullptr;
+    return written;
 }
 
 void TFirmwareUpgradeSelectionForm::AllFinished()
 {
     FAllFinished = true;
     FEstimate->clear();
-    Log(Tr("QxFirmware", "Finished all updates"));
+    Log(UpgradeFinishedText(FProblems));
     UpdateButtons();
     if (FCloseWhenDone)
         QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });

@@ -40,9 +40,9 @@ struct TFirmwareWizardOptions
     int WatchdogInterval = 600000;
     // The longest wait for a DALI gateway to report its addresses after its update.
     int DaliWaitLimit = 300000;
-    // Writes every writable byte of the project's image into the module after its update; nothing
-    // is written without it.
-    std::function<void(TModule& module)> WriteModuleMemory;
+    // Writes every writable byte of the project's image into the module after its update and
+    // tells whether the write ran to its end; nothing is written without it.
+    std::function<bool(TModule& module)> WriteModuleMemory;
 };
 
 // "Firmware updates": lists the modules of the installation for which the catalogue has newer
@@ -50,8 +50,10 @@ struct TFirmwareWizardOptions
 // group after group (several modules of one type at once by broadcast when asked), shows the
 // progress and an estimate, keeps a log, and puts each updated module back into service. A group
 // ends with the upgrader's success or failure, or when it stays silent past the watchdog; a failed
-// group marks its rows and the others go on. A running update is never abandoned: closing the
-// window while one runs only cancels what is queued, and the window closes after it.
+// group marks its rows and the others go on. A band names the modules whose update failed or whose
+// configuration was not written back, and stays until the window closes. A running update is
+// never abandoned: closing the window while one runs only cancels what is queued, and the window
+// closes after it.
 class TFirmwareUpgradeSelectionForm : public QDialog
 {
 public:
@@ -80,7 +82,9 @@ private:
     void Progress(int position, int max);
     void GroupFinished();
     void GroupFailed(TUpgradeResult result, QString message);
-    void PostUpdate(TModule& module);
+    // False when the module's configuration did not reach it again.
+    bool PostUpdate(TModule& module);
+    void ShowProblems();
     void AllFinished();
     void RemoveRow(TQueueRow* row);
     void CancelClicked();
@@ -107,6 +111,7 @@ private:
     std::deque<std::vector<TQueueRow*>> FUpgradeNodes;
     std::vector<TQueueRow*> FActiveNodes;
     TModule* FCurrentModule = nullptr;
+    TUpgradeProblems FProblems;
 
     QStackedWidget* FPages = nullptr;
     QTreeWidget* FModuleTree = nullptr;
@@ -115,6 +120,7 @@ private:
     QLabel* FEstimate = nullptr;
     QPlainTextEdit* FLog = nullptr;
     QWidget* FFailureBanner = nullptr;
+    QLabel* FFailureText = nullptr;
     QPushButton* FBack = nullptr;
     QPushButton* FNext = nullptr;
     QPushButton* FFinish = nullptr;

@@ -197,8 +197,44 @@ QString UpgradeRowStateText(TUpgradeRowState state, TUpgradeResult result)
     case TUpgradeResult::urTimedOut: return Tr("QxFirmware", "Timed out");
     case TUpgradeResult::urFirmwareMismatch: return Tr("QxFirmware", "Firmware mismatch");
     case TUpgradeResult::urVerificationFailed: return Tr("QxFirmware", "Verification failed");
+    case TUpgradeResult::urNotWrittenBack: return Tr("QxFirmware", "Updated; not written back");
     }
     return {};
+}
+
+QString NotWrittenBackText()
+{
+    return Tr("QxFirmware", "Updated; the configuration was not written back: write it with Synchronize");
+}
+
+QString UpgradeProblemsText(const TUpgradeProblems& problems)
+{
+    const QString separator = QStringLiteral(", ");
+    QStringList lines;
+    if (!problems.Failed.isEmpty()) {
+        lines << Format(Tr("QxFirmware", "The firmware update failed for: %s."), {problems.Failed.join(separator)});
+        lines << Tr("QxFirmware", "A module left in its bootloader does not work until it is updated: run its update "
+                                  "again in Firmware updates.");
+    }
+    if (!problems.NotWrittenBack.isEmpty())
+        lines << Format(Tr("QxFirmware", "Updated, but the configuration was not written back to: %s. Write it with "
+                                         "Synchronize."),
+                        {problems.NotWrittenBack.join(separator)});
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString UpgradeFinishedText(const TUpgradeProblems& problems)
+{
+    const int failed = int(problems.Failed.size());
+    const int notWrittenBack = int(problems.NotWrittenBack.size());
+    if (failed == 0 && notWrittenBack == 0)
+        return Tr("QxFirmware", "Finished all updates");
+    if (notWrittenBack == 0)
+        return Format(Tr("QxFirmware", "Finished; updates failed: %d"), {failed});
+    if (failed == 0)
+        return Format(Tr("QxFirmware", "Finished; configurations not written back: %d"), {notWrittenBack});
+    return Format(Tr("QxFirmware", "Finished; updates failed: %d; configurations not written back: %d"),
+                  {failed, notWrittenBack});
 }
 
 QString UpgradeRowLogLine(const QTime& time, const QString& caption, int attempt, const QString& message)

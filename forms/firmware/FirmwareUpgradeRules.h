@@ -4,6 +4,7 @@
 #include "Quorix/IO/BusTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <span>
@@ -98,10 +99,30 @@ QString UpgradeEstimateText(const TUpgradeProgress& progress);
 // The progress column of an updating row: "45%", with " / 1m 5s" left while the rate is known.
 QString UpgradeRowProgressText(int position, int max, int rate);
 
-// The states and results of a queue row.
+// The states and results of a queue row. A module whose firmware was updated but whose
+// configuration could not be written back afterwards ends urNotWrittenBack.
 enum class TUpgradeRowState : uint8_t { rsQueued = 0, rsPreparing = 1, rsUpdating = 2, rsFinalizing = 3, rsDone = 4 };
-enum class TUpgradeResult : uint8_t { urSuccess = 0, urTimedOut = 1, urFirmwareMismatch = 2, urVerificationFailed = 3 };
+enum class TUpgradeResult : uint8_t {
+    urSuccess = 0,
+    urTimedOut = 1,
+    urFirmwareMismatch = 2,
+    urVerificationFailed = 3,
+    urNotWrittenBack = 4,
+};
 QString UpgradeRowStateText(TUpgradeRowState state, TUpgradeResult result);
+// What a row that ended urNotWrittenBack logs and shows as its hint: the short row text in full.
+QString NotWrittenBackText();
+
+// The full captions of the modules that ended badly so far.
+struct TUpgradeProblems
+{
+    QStringList Failed;         // the update itself failed
+    QStringList NotWrittenBack; // updated, but the configuration was not written back
+};
+// The failure band: what went wrong for which modules and what to do; empty without problems.
+QString UpgradeProblemsText(const TUpgradeProblems& problems);
+// The log's last line once every queued update has ended.
+QString UpgradeFinishedText(const TUpgradeProblems& problems);
 
 // "[hh:nn:ss] [caption] [#attempt] message" and "[hh:nn:ss] message".
 QString UpgradeRowLogLine(const QTime& time, const QString& caption, int attempt, const QString& message);

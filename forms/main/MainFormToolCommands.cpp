@@ -137,7 +137,7 @@ void TMainForm::ShowFirmwareUpdates()
     options.BetaMode = FSettings.BetaMode();
     options.DaylightSummerTimeClockSync = FSettings.DaylightSummerTimeClockSync();
     options.AllowSameFirmwareUpdate = FSettings.Debug().AllowSameFirmwareUpdate();
-    options.WriteModuleMemory = [this](TModule& module) { WriteAllMemory(this, module); };
+    options.WriteModuleMemory = [this](TModule& module) { return WriteAllMemory(this, module); };
     if (AdjustFirmwareWizard)
         AdjustFirmwareWizard(options);
     TFirmwareUpgradeSelectionForm wizard(this, *FProject, *FFirmware, std::move(options));

@@ -44,6 +44,17 @@ QString ModelName(const TModule& module)
     return QString(ModuleTypeInfo(module.TypeId()).Name);
 }
 
+// What a write that the lost connection ended leaves to do.
+QString LostConnectionText(int unwritten)
+{
+    if (unwritten == 1)
+        return Tr("QxTasks", "The connection was lost; 1 module was not (fully) written. It stays marked as changed: "
+                             "write it with Synchronize once connected.");
+    return Format(Tr("QxTasks", "The connection was lost; %d modules were not (fully) written. They stay marked as "
+                                "changed: write them with Synchronize once connected."),
+                  {unwritten});
+}
+
 QLabel* AddSummaryRow(QFormLayout* form, const char* caption, const char* name, const QString& text)
 {
     auto* value = new QLabel(text);
@@ -121,15 +132,15 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     FModuleLink.OnTransferTimeout = [this](TModuleLinks*, TModule* module) { TransferTimeout(module); };
     FProjectLink->OnBusStatusChanged = [this](TProjectLinks*, bool, bool) { ++FBusStatusChanges; };
     FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
-    FBusLink->OnError = [this](TCustomBus*, TBusError) { Finish(Rejected); };
+    FBusLink->OnError = [this](TCustomBus*, TBusError) { BusLost(); };
     // A peer that ends the session reports no error; the modules would only time out one by one.
-    FBusLink->OnDisconnect = [this](TCustomBus*) { Finish(Rejected); };
+    FBusLink->OnDisconnect = [this](TCustomBus*) { BusLost(); };
 }
 
 TMemoryTransferDialog::~TMemoryTransferDialog()
 {
     FApplyTimer->stop();
-    UnlinkModule();
+    StopModule();
     if (FInstallation) {
         FInstallation->BusWrapper().UnregisterLink(FBusLink.get());
         FInstallation->Links().Remove(FProjectLink.get());
@@ -359,7 +370,6 @@ void TMemoryTransferDialog::ApplyCheck()
         Finish(Accepted);
         return;
     }
-    FWritten.clear();
     FMode = TTransferMode::tmRead;
     BeginSynchronization();
 }
@@ -395,22 +405,56 @@ void TMemoryTransferDialog::UnlinkModule()
     FLinkedModule = nullptr;
 }
 
-void TMemoryTransferDialog::Finish(DialogCode result)
+void TMemoryTransferDialog::StopModule()
+{
+    TModule* module = FLinkedModule;
+    UnlinkModule();
+    // Left running, its time-outs would send its requests again, over this bus or a later one.
+    if (module && module->TransferRunning()) {
+        module->StopTransfer();
+        module->SetSynchronizationState(TSynchronizationState::ssFailed);
+    }
+}
+
+void TMemoryTransferDialog::BusLost()
+{
+    // Counted before the stop: the module being written is one of them.
+    int unwritten = 0;
+    if (FMode == TTransferMode::tmWrite && !FApplying)
+        unwritten = int(std::count_if(FModules.begin(), FModules.end(),
+                                      [this](const TModule* module) { return !FWritten.contains(module); }));
+    if (!End())
+        return;
+    // Never a message box inside the bus's notification.
+    QTimer::singleShot(0, this, [this, unwritten] {
+        if (unwritten > 0)
+            ShowWarning(LostConnectionText(unwritten));
+        done(Rejected);
+    });
+}
+
+bool TMemoryTransferDialog::End()
 {
     if (FFinished)
-        return;
+        return false;
     FFinished = true;
     FApplyTimer->stop();
     // What the window shows at its end is the last state, not one a tick behind.
     FlushRefresh();
-    UnlinkModule();
+    StopModule();
     SetRunning(false);
-    done(result);
+    return true;
+}
+
+void TMemoryTransferDialog::Finish(DialogCode result)
+{
+    if (End())
+        done(result);
 }
 
 namespace {
 
-void RunMemoryWrite(QWidget* owner, TModule& module, bool onlyChanges)
+bool RunMemoryWrite(QWidget* owner, TModule& module, bool onlyChanges)
 {
     TMemoryTransferDialog dialog(owner);
     dialog.setWindowModality(Qt::WindowModal);
@@ -418,18 +462,19 @@ void RunMemoryWrite(QWidget* owner, TModule& module, bool onlyChanges)
     dialog.SetMode(TTransferMode::tmWrite);
     dialog.SetOnlyWriteChanges(onlyChanges);
     ExecDialog(dialog);
+    return dialog.Written(module);
 }
 
 } // namespace
 
-void WriteAllMemory(QWidget* owner, TModule& module)
+bool WriteAllMemory(QWidget* owner, TModule& module)
 {
-    RunMemoryWrite(owner, module, false);
+    return RunMemoryWrite(owner, module, false);
 }
 
-void WriteChangedMemory(QWidget* owner, TModule& module)
+bool WriteChangedMemory(QWidget* owner, TModule& module)
 {
-    RunMemoryWrite(owner, module, true);
+    return RunMemoryWrite(owner, module, true);
 }
 
 } // namespace Quorix

@@ -35,7 +35,8 @@ QString TransferSpeedText(int64_t elapsedMs, int progressEvents);
 // listed modules one after the other, lets the user retry or skip a module that stops answering,
 // and after a write sends the apply packets of the modules written, waits for them to take effect
 // and reads DALI gateways back. Accepted when every module was handled, rejected when the user
-// cancelled at a time-out or the bus failed.
+// cancelled at a time-out or the bus failed. Whatever ends the window stops the transfer it
+// started; a write ended by a lost connection says how many modules were not (fully) written.
 class TMemoryTransferDialog : public TTaskDialog
 {
 public:
@@ -58,6 +59,8 @@ public:
 
     int ErrorCount() const { return FErrorCount; }
     int FailCount() const { return FFailCount; }
+    // The module's write ran to its end in this window.
+    bool Written(const TModule& module) const { return FWritten.contains(&module); }
 
     void reject() override;
 
@@ -80,6 +83,11 @@ private:
     void ModuleDeleting(TModule* module);
     void LinkModule(TModule* module);
     void UnlinkModule();
+    // Unlinks the current module and stops its transfer, if one still runs.
+    void StopModule();
+    void BusLost();
+    // Ends the work once; false when it had ended already.
+    bool End();
     void Finish(DialogCode result);
 
     std::vector<TModule*> FModules;
@@ -126,9 +134,10 @@ private:
     QPushButton* FCancel;
 };
 
-// Writes every writable byte of the module's image through the transfer window, modal to owner.
-void WriteAllMemory(QWidget* owner, TModule& module);
+// Writes every writable byte of the module's image through the transfer window, modal to owner;
+// true when the write ran to its end. Bytes the module did not confirm stay changed.
+bool WriteAllMemory(QWidget* owner, TModule& module);
 // The same for only the bytes that changed since the module last confirmed them.
-void WriteChangedMemory(QWidget* owner, TModule& module);
+bool WriteChangedMemory(QWidget* owner, TModule& module);
 
 } // namespace Quorix

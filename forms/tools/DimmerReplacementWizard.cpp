@@ -140,8 +140,9 @@ void TDimmerReplacementWizard::Convert()
 
 void TDimmerReplacementWizard::accept()
 {
-    if (FReplacement && FWrite->isChecked())
-        WriteAllMemory(this, *FReplacement);
+    if (FReplacement && FWrite->isChecked() && !WriteAllMemory(this, *FReplacement))
+        ShowWarning(Tr("QxDimmerWizard", "Converted; the module's memory was not (fully) written: write it with "
+                                         "Synchronize"));
     FRemoveModule = FRemove->isChecked();
     QWizard::accept();
 }

@@ -324,10 +324,11 @@ void TReplacementDialog::RunReplacementSteps()
     if (auto* dali = dynamic_cast<TDali*>(&replacement);
         dali && !converting && WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit) == TModalWait::TOutcome::BusLost)
         ShowError(DaliAddressingLostText());
+    bool written = true;
     if (FInstallation.Online() && replacement.MainAddress() != EmptyAddress &&
         AskConfirmation(Tr("QxReplacement", "Replacement is complete. Do you want to write the module's memory?"),
                         false) == TModalResult::mrYes)
-        WriteAllMemory(this, replacement);
+        written = WriteAllMemory(this, replacement);
     FInstallation.Tx_DateTime(QDate::currentDate(), QTime::currentTime(), FOptions.DaylightSummerTimeClockSync);
     FDefective = nullptr;
     FReplacement = nullptr;
@@ -335,7 +336,11 @@ void TReplacementDialog::RunReplacementSteps()
     FHandoverStarted = false;
     FStepsStarted = false;
     FillLeft();
-    ShowInformation(Tr("QxReplacement", "Successfully completed"));
+    if (written)
+        ShowInformation(Tr("QxReplacement", "Successfully completed"));
+    else
+        ShowWarning(Tr("QxReplacement", "Replaced; the module's memory was not (fully) written: write it with "
+                                        "Synchronize"));
 }
 
 void TReplacementDialog::Copy()
@@ -349,12 +354,17 @@ void TReplacementDialog::Copy()
         return;
     TModule& target = *FReplacement;
     CopyModule(*FDefective, target);
+    bool written = true;
     if (FInstallation.Online() &&
         AskConfirmation(Tr("QxReplacement", "Copy is complete. Do you want to write the module's memory?"), false) ==
             TModalResult::mrYes)
-        WriteAllMemory(this, target);
+        written = WriteAllMemory(this, target);
     FillLeft();
-    ShowInformation(Tr("QxReplacement", "Successfully completed"));
+    if (written)
+        ShowInformation(Tr("QxReplacement", "Successfully completed"));
+    else
+        ShowWarning(Tr("QxReplacement", "Copied; the module's memory was not (fully) written: write it with "
+                                        "Synchronize"));
 }
 
 void TReplacementDialog::ModuleDetected(TModule* module)

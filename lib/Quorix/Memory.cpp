@@ -126,6 +126,20 @@ bool TModuleMemory::Changed(int32_t addr) const
     return !IsVerified(addr) || FWorkData[addr] != FSnapshotData[addr];
 }
 
+void TModuleMemory::UnverifySnapshot(int32_t fromAddr, int32_t toAddr)
+{
+    if (toAddr < fromAddr)
+        return;
+    CheckAddr(fromAddr);
+    CheckAddr(toAddr);
+    for (int32_t a = fromAddr; a <= toAddr; ++a) {
+        if ((FFlags[a] & FlagBit(TMemoryFlag::mfWriteProtect)) || !IsVerified(a))
+            continue;
+        ++FSnapshotUnverifiedAmount;
+        FSnapshotVerificationArray[a >> 3] &= uint8_t(~(1u << (a & 7)));
+    }
+}
+
 bool TModuleMemory::HasFlag(int32_t addr, TMemoryFlag flag) const
 {
     CheckAddr(addr);

@@ -67,6 +67,9 @@ public:
     bool SnapshotVerified(int32_t addr) const;
     // Not write-protected and either unverified or different from the snapshot.
     bool Changed(int32_t addr) const;
+    // The writable bytes of fromAddr .. toAddr count as changed until the module confirms them
+    // again (SetSnapshotData); nothing when toAddr < fromAddr.
+    void UnverifySnapshot(int32_t fromAddr, int32_t toAddr);
 
     bool WriteProtected(int32_t addr) const { return HasFlag(addr, TMemoryFlag::mfWriteProtect); }
     void SetWriteProtected(int32_t addr, bool protect) { SetFlag(addr, TMemoryFlag::mfWriteProtect, protect); }

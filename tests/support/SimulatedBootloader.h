@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Firmware/Writer.h"
 #include "Quorix/IO/Packet.h"
 #include "support/SimulatedBus.h"
 
@@ -76,6 +77,20 @@ private:
     int FWrites = 0;
     int FEntries = 0;
 };
+
+// Writer timings for updates of simulated modules from a window: no pauses worth waiting for,
+// time-outs that still suit a loaded test machine.
+inline Quorix::TFirmwareWriterTimings SimulatedWindowTimings()
+{
+    Quorix::TFirmwareWriterTimings timings;
+    timings.LeaveDelay = 10;
+    timings.WriteInterval = 1;
+    timings.PageWriteInterval = 1;
+    timings.AnswerTimeout = 300;
+    timings.EnterTimeout = 1000;
+    timings.LeaveTimeout = 3000;
+    return timings;
+}
 
 // The bootloaders of modules on one simulated bus; answers through the bus's AdjustAnswers while
 // it lives.

@@ -119,13 +119,11 @@ protected:
         Settings.SetAdvancedMode(true);
         auto form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, Catalogue, nullptr, {"QuorixLink", file}});
         form->AdjustFirmwareWizard = [this](TFirmwareWizardOptions& options) {
-            options.Timings.LeaveDelay = 10;
-            options.Timings.WriteInterval = 1;
-            options.Timings.PageWriteInterval = 1;
-            options.Timings.AnswerTimeout = 300;
-            options.Timings.EnterTimeout = 1000;
-            options.Timings.LeaveTimeout = 3000;
-            options.WriteModuleMemory = [this](TModule& module) { MemoryWrites.push_back(module.MainAddress()); };
+            options.Timings = SimulatedWindowTimings();
+            options.WriteModuleMemory = [this](TModule& module) {
+                MemoryWrites.push_back(module.MainAddress());
+                return true;
+            };
         };
         EXPECT_TRUE(form->Project().Active());
         form->Action(TCommandId::actQuickConnect)->trigger();
@@ -201,6 +199,9 @@ protected:
                 Results[tree->topLevelItem(i)->text(0)] = tree->topLevelItem(i)->text(2);
             Log = dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText();
             BannerShown = dialog.findChild<QWidget*>("pnlFailure")->isVisible();
+            BannerText = dialog.findChild<QLabel*>("lblFailure")->text();
+            // The bars and buttons the rows let go of are gone before the window is looked at.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             SaveScreenshot(dialog, broadcast ? "FirmwareWizardFinished" : "FirmwareWizardFailed");
             finish->click();
         });
@@ -220,6 +221,7 @@ protected:
     std::map<QString, QString> Results;
     QString Log;
     bool BannerShown = false;
+    QString BannerText;
 };
 
 QTemporaryDir* FirmwareUpgradeWizardTest::Folder = nullptr;
@@ -271,13 +273,19 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
         // Its row fails with the banner shown, and the next module starts.
         ASSERT_TRUE(WaitUntil([&] { return row->text(2) == "Timed out"; }, 60000));
         EXPECT_TRUE(wizard.findChild<QWidget*>("pnlFailure")->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SaveScreenshot(wizard, "FirmwareWizardFailedRow");
     });
     EXPECT_EQ(Result("Upgrade 21"), "Successfully completed");
     EXPECT_EQ(Result("Upgrade 23"), "Timed out");
     EXPECT_EQ(Result("Upgrade 25"), "Successfully completed");
-    // A later success hides the banner again.
-    EXPECT_FALSE(BannerShown);
+    // A later success leaves the band, which names the failed module and what to do; nothing
+    // promises a retry that never comes, and the log does not claim that all went well.
+    EXPECT_TRUE(BannerShown);
+    EXPECT_EQ(BannerText, "The firmware update failed for: 23. Upgrade 23.\nA module left in its bootloader does not "
+                          "work until it is updated: run its update again in Firmware updates.");
+    EXPECT_FALSE(Log.contains("Finished all updates")) << Log.toStdString();
+    EXPECT_TRUE(Log.endsWith("] Finished; updates failed: 1")) << Log.toStdString();
     EXPECT_EQ(form->Project().Modules().GetByAddress(0x25)->Build(), WizardNewBuild);
     EXPECT_EQ(std::count(MemoryWrites.begin(), MemoryWrites.end(), 0x23), 0);
 }

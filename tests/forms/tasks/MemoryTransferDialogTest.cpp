@@ -12,6 +12,7 @@
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -57,7 +60,7 @@ public:
 class MemoryTransferDialogTest : public ::testing::Test
 {
 protected:
-    MemoryTransferDialogTest() : Bus(TSimulatedTransport::stLoop)
+    explicit MemoryTransferDialogTest(TSimulatedTransport transport = TSimulatedTransport::stLoop) : Bus(transport)
     {
         SetMessageBoxAnswerer([this](QMessageBox& box) {
             Messages << box.text();
@@ -111,6 +114,13 @@ protected:
                Bus.Simulated.RequestCount(Cmd::ReadMemory);
     }
 
+    // A frame to an address no module holds goes out only while the bus is not held for a transfer.
+    bool BusFree()
+    {
+        Bus.Installation.BusWrapper().Send(Frame(TPriority::yqLow, 0x30, {Cmd::StatusRequest, 0x00}));
+        return QTest::qWaitFor([&] { return ApplyPacketsTo(0x30) > 0; }, 5000);
+    }
+
     int ApplyPacketsTo(uint8_t address) const
     {
         int count = 0;
@@ -130,6 +140,13 @@ protected:
     TSimulatedInstallation Bus;
     QStringList Messages;
     std::function<QMessageBox::StandardButton(QMessageBox&)> Answer;
+};
+
+// Over the TCP bus, whose peer can go away.
+class MemoryTransferLostPeerTest : public MemoryTransferDialogTest
+{
+protected:
+    MemoryTransferLostPeerTest() : MemoryTransferDialogTest(TSimulatedTransport::stTcp) {}
 };
 
 } // namespace
@@ -318,4 +335,72 @@ TEST_F(MemoryTransferDialogTest, ADaliGatewayIsWaitedForWithinABoundAndReadBackW
         else
             EXPECT_TRUE(Messages.isEmpty()) << c.Name;
     }
+}
+
+// A window that goes while it writes (its owner closed under it) takes the write with it: the
+// module's time-outs send nothing more and the bus is no longer held for it.
+TEST_F(MemoryTransferDialogTest, AWindowThatGoesWhileWritingStopsTheWrite)
+{
+    TModule* module = AddModule(0x66);
+    module->Memory().WriteArray(0, TransferPattern(0xD0));
+    Bus.Simulated.SetAnswerDelay(5);
+    {
+        TMemoryTransferDialog dialog(nullptr);
+        dialog.SetModules({module});
+        dialog.SetMode(TTransferMode::tmWrite);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Bus.Simulated.RequestCount(Cmd::WriteMemoryBlock) > 0; }, 5000));
+    }
+    EXPECT_FALSE(module->TransferRunning());
+    EXPECT_NE(module->SynchronizationState(), TSynchronizationState::ssComplete);
+    EXPECT_TRUE(BusFree());
+}
+
+// Synchronize writes five modules and the peer goes while the third is written: the window says
+// how many were not written, they stay changed, and once connected again the cut-off write does
+// not carry on by itself.
+TEST_F(MemoryTransferLostPeerTest, ALostPeerEndsTheWriteWithWhatWasNotWrittenAndNothingCarriesOn)
+{
+    std::vector<TModule*> modules;
+    for (uint8_t address = 0x61; address <= 0x65; ++address) {
+        TModule* module = AddModule(address);
+        module->Memory().WriteArray(0, TransferPattern(0xC0));
+        module->Memory().CalculateNumChanged();
+        modules.push_back(module);
+    }
+    TModule* third = modules[2];
+    TMemoryTransferDialog dialog(nullptr);
+    dialog.SetModules(modules);
+    dialog.SetMode(TTransferMode::tmWrite);
+    dialog.SetOnlyWriteChanges(true);
+    Bus.Simulated.SetAnswerDelay(5);
+    Bus.Simulated.ClearRequests();
+    Answer = [&](QMessageBox& box) {
+        box.adjustSize();
+        SaveScreenshot(box, "TransferLostConnection");
+        return QMessageBox::Ok;
+    };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& sent = Bus.Simulated.Requests();
+            return std::any_of(sent.begin(), sent.end(),
+                               [&](const TPacket& p) { return p.Address() == third->MainAddress(); });
+        },
+        30000));
+    static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
+    // Left running, it would resend soon after the new connection, well before its time-outs end it.
+    third->TimeoutTimer().setInterval(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Messages, QStringList{"The connection was lost; 3 modules were not (fully) written. They stay marked as "
+                                    "changed: write them with Synchronize once connected."});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(modules[std::size_t(i)]->Memory().HasChanges(), i >= 2) << i;
+    EXPECT_EQ(third->SynchronizationState(), TSynchronizationState::ssFailed);
+
+    ASSERT_TRUE(Bus.Connect(0));
+    Bus.Simulated.ClearRequests();
+    EXPECT_TRUE(BusFree());
+    EXPECT_EQ(Bus.Simulated.RequestCount(Cmd::WriteMemoryBlock) + Bus.Simulated.RequestCount(Cmd::WriteMemory), 0);
 }

@@ -70,7 +70,8 @@ protected:
                 AddModule(project, m.Type, m.Build, m.Address);
             EXPECT_TRUE(project.Save(false));
         }
-        auto form = MakeForm({"QuorixLink", file});
+        auto form = std::make_unique<Quorix::TMainForm>(
+            Quorix::TMainFormContext{Settings, Version, Firmware, nullptr, {"QuorixLink", file}, &Discovery});
         form->Action(Quorix::TCommandId::actQuickConnect)->trigger();
         EXPECT_TRUE(WaitUntil([&] { return form->Project().Online(); }, 10000)) << Messages.join("|").toStdString();
         form->Project().BusWrapper().Bus()->SetSendDelay(0);
@@ -110,6 +111,8 @@ protected:
     }
 
     TSimulatedTcpBus Bus;
+    // The firmware catalogue the window gets, if any.
+    const Quorix::TFirmwareLoader* Firmware = nullptr;
 };
 
 } // namespace QuorixTest

@@ -209,6 +209,11 @@ void TQuorix::BusDisconnect()
     if (FRequestStatusThread)
         FRequestStatusThread->SetActive(false);
     ClearRequestStatusQueue();
+    // A transfer left running would go on over the next bus, to whatever module holds its
+    // address there by then. By index: an observer of the stop may change the list.
+    for (int i = 0; i < FModules->Count(); ++i)
+        if (TModule* module = FModules->Item(i); module->TransferRunning())
+            module->StopTransfer();
 }
 
 void TQuorix::SetBusStatus(bool busActive, bool bufferFull)

@@ -175,6 +175,8 @@ public:
     // Memory transfers, driven by the module's replies and the time-out timer. A read fills the
     // memory image and ends with Deserialize; a write sends the changed (or, unless
     // OnlyWriteChanges, every writable) byte. The whole truncated image, one address, a range.
+    // A write of every byte counts each as changed until the module confirms it, so a write cut
+    // off leaves what it did not confirm for the next write of the changes.
     void ReadMemory();
     void ReadMemory(int addr);
     void ReadMemory(int addrFrom, int addrTo);
@@ -184,6 +186,8 @@ public:
     void WriteMemory(int addrFrom, int addrTo);
     // Ends the running transfer as timed out.
     void StopTransfer();
+    // A transfer runs: it sends requests and takes replies until it ends or is stopped.
+    bool TransferRunning() const { return FTransferRunning; }
     // The read step: sends the next read request or ends the read.
     void ResumeBackup();
     // The write step; seek first moves past the current address.

@@ -92,6 +92,10 @@ void TModule::WriteMemory(int addrFrom, int addrTo)
         FMemory->SetWriteProtected(last, false);
         FMemory->SetData(last, 0);
     }
+    if (!FOnlyWriteChanges && FMemory->Size() > 0) {
+        FMemory->UnverifySnapshot(std::max(addrFrom, 0), std::min(addrTo, last));
+        FMemory->CalculateNumChanged();
+    }
     FTransfer->StartWrite(addrFrom, addrTo, !FOnlyWriteChanges);
     FTransferRunning = true;
     FTimeoutCnt = 0;
@@ -116,6 +120,9 @@ void TModule::StopTransfer()
     FTimeout->stop();
     FTransfer->Active = false;
     FTransferRunning = false;
+    // What the module confirmed before the stop is no longer counted as changed.
+    if (FTransfer->Mode == TTransferMode::tmWrite)
+        FMemory->CalculateNumChanged();
     FModuleLinks->NotifyTransferTimeout();
 }
 

@@ -1,3 +1,4 @@
+#include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Module/Transfer.h"
@@ -190,4 +191,35 @@ TEST_P(MemoryOverTcp, AnAbortedTransferLeavesAConsistentImageThatALaterWriteComp
     EXPECT_EQ(Completed, 1);
     EXPECT_EQ(Simulated->Memory, edited);
     EXPECT_EQ(ChangedBytes(), 0);
+}
+
+// The peer goes while an unchanged image is written whole: the transfer ends with the bus, the
+// bytes the module did not confirm count as changed, and a later connection gets none of its
+// requests (nor is it locked to the module).
+TEST_P(MemoryOverTcp, AWholeWriteCutOffByALostPeerEndsWithTheBusAndLeavesTheRestChanged)
+{
+    Read();
+    ASSERT_EQ(ChangedBytes(), 0);
+    Module->SetOnlyWriteChanges(false);
+    Bus.Simulated.SetAnswerDelay(2);
+    Completed = TimedOut = Progress = 0;
+    Module->WriteMemory();
+    ASSERT_TRUE(WaitUntil([&] { return Progress >= TcpImageSize / 2; }, 10000));
+    static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
+    // Left running, it would resend soon after the new connection, well before its time-outs end it.
+    Module->TimeoutTimer().setInterval(500);
+    ASSERT_TRUE(WaitUntil([&] { return !Bus.Installation.Online(); }, 10000));
+    EXPECT_FALSE(Module->TransferRunning());
+    EXPECT_EQ(TimedOut, 1);
+    EXPECT_EQ(Completed, 0);
+    EXPECT_GT(ChangedBytes(), 0);
+    EXPECT_LT(ChangedBytes(), TcpImageSize);
+    EXPECT_EQ(Module->Memory().BytesChanged(), ChangedBytes());
+
+    ASSERT_TRUE(Bus.Connect(0));
+    Bus.Simulated.ClearRequests();
+    EXPECT_TRUE(BusFree());
+    // Neither a write nor, at single speed, its read-back.
+    for (const uint8_t command : {Cmd::WriteMemoryBlock, Cmd::WriteMemory, Cmd::ReadMemory})
+        EXPECT_EQ(Bus.Simulated.RequestCount(command), 0) << int(command);
 }
