@@ -321,10 +321,13 @@ void TReplacementDialog::RunReplacementSteps()
     else
         TakeOverModule(FInstallation, defective, replacement);
     FInstallation.Tx_ModuleReplaceInfo(defective, replacement);
-    if (auto* dali = dynamic_cast<TDali*>(&replacement);
-        dali && !converting && WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit) == TModalWait::TOutcome::BusLost)
-        ShowError(DaliAddressingLostText());
+    // A bus lost while the new gateway addresses leaves its memory unwritten as well.
     bool written = true;
+    if (auto* dali = dynamic_cast<TDali*>(&replacement);
+        dali && !converting && WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit) == TModalWait::TOutcome::BusLost) {
+        ShowError(DaliAddressingLostText());
+        written = false;
+    }
     if (FInstallation.Online() && replacement.MainAddress() != EmptyAddress &&
         AskConfirmation(Tr("QxReplacement", "Replacement is complete. Do you want to write the module's memory?"),
                         false) == TModalResult::mrYes)

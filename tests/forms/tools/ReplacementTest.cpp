@@ -428,8 +428,9 @@ TEST_F(ReplacementTest, ABusLostWhileTheNewGatewayAddressesEndsTheWait)
     EXPECT_TRUE(ended);
     const qsizetype told = Messages.indexOf("The DALI addressing was not confirmed: the connection was lost.");
     ASSERT_GE(told, 0) << Messages.join("|").toStdString();
-    // Offline the memory is not offered for writing.
-    EXPECT_EQ(Messages.mid(told + 1).filter("Successfully completed").size(), 1);
+    // Offline the memory is not offered for writing, and the end says it still has to be written.
+    EXPECT_EQ(Messages.mid(told + 1),
+              QStringList{"Replaced; the module's memory was not (fully) written: write it with Synchronize"});
     EXPECT_FALSE(Messages.contains("Replacement is complete. Do you want to write the module's memory?"));
     EXPECT_FALSE(form->Project().Modules().Contains(defective));
 }
