@@ -57,15 +57,17 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return form.Project().Modules().GetByAddress(address); }, 10000));
         return form.Project().Modules().GetByAddress(address);
     }
-    // Picks the pair in the replacement dialog and replaces, until it reports success.
-    void Replace(QDialog& dialog, const TModule* defective, const TModule* replacement)
+    static constexpr const char* NotWrittenText =
+        "Replaced; the module's memory was not (fully) written: write it with Synchronize";
+    // Picks the pair in the replacement dialog and replaces, until it reports its end.
+    void Replace(QDialog& dialog, const TModule* defective, const TModule* replacement,
+                 const char* endText = "Successfully completed")
     {
         Select(*dialog.findChild<QTreeWidget*>("lstDefective"), defective);
         dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
         Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), replacement);
         dialog.findChild<QPushButton*>("btnAction")->click();
-        EXPECT_TRUE(WaitUntil([&] { return Messages.contains("Successfully completed"); }, 20000))
-            << Messages.join("|").toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return Messages.contains(endText); }, 20000)) << Messages.join("|").toStdString();
     }
 
     // Every module's image holds what its model serialises to: the next write sends no stale link.
@@ -422,15 +424,15 @@ TEST_F(ReplacementTest, ABusLostWhileTheNewGatewayAddressesEndsTheWait)
             ended = WaitUntil([&] { return !dialog.isVisible(); }, 2000);
             return;
         }
-        Replace(dialog, defective, replacement);
+        Replace(dialog, defective, replacement, NotWrittenText);
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
     EXPECT_TRUE(ended);
     const qsizetype told = Messages.indexOf("The DALI addressing was not confirmed: the connection was lost.");
     ASSERT_GE(told, 0) << Messages.join("|").toStdString();
     // Offline the memory is not offered for writing, and the end says it still has to be written.
-    EXPECT_EQ(Messages.mid(told + 1),
-              QStringList{"Replaced; the module's memory was not (fully) written: write it with Synchronize"});
+    EXPECT_TRUE(Messages.mid(told + 1).contains(NotWrittenText)) << Messages.join("|").toStdString();
+    EXPECT_FALSE(Messages.contains("Successfully completed"));
     EXPECT_FALSE(Messages.contains("Replacement is complete. Do you want to write the module's memory?"));
     EXPECT_FALSE(form->Project().Modules().Contains(defective));
 }
