@@ -1,5 +1,6 @@
 #include "forms/config/pages/PowerSettingsFrame.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/pages/AutoSendFrame.h"
@@ -76,6 +77,7 @@ TPowerSettingsFrame::TPowerSettingsFrame(QWidget* parent)
     FTree->setUniformRowHeights(false);
     FTree->setContextMenuPolicy(Qt::PreventContextMenu);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    FTree->setItemDelegateForColumn(0, new TNameDelegate(FTree));
     FTree->header()->resizeSection(0, 240);
 
     auto* counters = new QWidget;
@@ -147,6 +149,7 @@ QTreeWidgetItem* TPowerSettingsFrame::AddRow(QTreeWidgetItem* parent, TRowKind k
     item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(channel));
     item->setData(0, RowKindRole, int(kind));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(0, NameSizeRole, channel->CaptionSize());
     if (Module()->Build() < FirstCounterTextsBuild) {
         item->setText(0, Tr(PowerSettingsContext, "N/A"));
         item->setText(1, Tr(PowerSettingsContext, "N/A"));
