@@ -1,6 +1,7 @@
 #include "forms/tools/AddModuleDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/NameEdit.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -99,6 +100,7 @@ TAddModuleDialog::TAddModuleDialog(QWidget* owner, const TQuorix& installation, 
     }
     FMain->setText(FormatAddress(installation.SuggestAddress(0)));
     FName->setObjectName(QStringLiteral("edtName"));
+    AttachNameRules(*FName, 0);
     FDescription->setObjectName(QStringLiteral("lblDescription"));
     FDescription->setWordWrap(true);
     FBuild->setObjectName(QStringLiteral("cmbBuild"));
@@ -170,6 +172,8 @@ void TAddModuleDialog::TypeSelectionChanged()
     FEntry.Type = TModuleType(selected.front()->data(0, TypeRole).toInt());
     const TModuleTypeInfo& info = ModuleTypeInfo(FEntry.Type);
     FDescription->setText(QString(info.Description));
+    const std::unique_ptr<TModule> model = ModelOf(FEntry.Type);
+    AttachNameRules(*FName, model ? model->CaptionSize() : 0);
     FName->setText(QString(info.Name));
     FBuild->clear();
     if (FHistories) {
@@ -179,7 +183,7 @@ void TAddModuleDialog::TypeSelectionChanged()
         FBuild->setCurrentIndex(FBuild->count() - 1);
     }
     TSlotKinds kinds;
-    if (const std::unique_ptr<TModule> model = ModelOf(FEntry.Type))
+    if (model)
         kinds = SlotKindsOf(model->Addresses());
     FEntry.HasPages = kinds.HasPages;
     FEntry.HasSensor = kinds.HasSensor;
