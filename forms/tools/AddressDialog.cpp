@@ -187,6 +187,9 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(right);
+    // The slot editors come only once a module is shown: room for the list and a full column of
+    // them from the start, within a 1366x768 screen.
+    resize(820, 620);
 
     FBusLink->OnReceive = [this](TCustomBus*, const TPacket& packet) { Received(packet); };
     FInstallation.BusWrapper().RegisterLink(FBusLink.get());

@@ -351,6 +351,14 @@ TEST_F(AddressAndSerialTest, TheModuleListEditsTheNameAloneAndEscapeEndsOnlyTheE
     ASSERT_TRUE(relay && gateway);
     form->SelectModuleNode(gateway);
     SetDialogAnswerer([&](QDialog& dialog) {
+        // Ten address slots in two columns, the list above them.
+        ASSERT_NE(dialog.findChild<QLineEdit*>("edtSlot9"), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SaveScreenshot(dialog, "AddressDialogTenSlots"));
+        EXPECT_LE(dialog.frameGeometry().height(), 768 - 48) << "fits a laptop screen with its task bar";
+        const auto* modules = dialog.findChild<QTreeWidget*>("lstModules");
+        EXPECT_GT(modules->height(), modules->minimumHeight() + 100) << "the list is not squeezed by the editors";
+
         auto* list = dialog.findChild<QTreeWidget*>("lstModules");
         list->setCurrentItem(list->findItems(relay->Caption(), Qt::MatchExactly, 0).front());
         // A click on the selected row opens the editor, holding the name; so does F2 (a click right
