@@ -311,10 +311,21 @@ TEST_F(AddressAndSerialTest, AddModuleWantsAHexadecimalBuildAndANameTheModuleCan
     auto form = Connected({{TModuleType::KMQ16, 0x1409, 0x01}});
     Settings.SetModuleCategory(0);
     SetDialogAnswerer([&](QDialog& dialog) {
+        // Every type offered says what it is.
+        auto* categories = dialog.findChild<QListWidget*>("lstCategories");
         auto* types = dialog.findChild<QTreeWidget*>("lstTypes");
+        for (int row = 0; row < categories->count(); ++row) {
+            categories->setCurrentRow(row);
+            for (int t = 0; t < types->topLevelItemCount(); ++t)
+                EXPECT_FALSE(types->topLevelItem(t)->text(1).isEmpty()) << types->topLevelItem(t)->text(0).toStdString();
+            if (row == 3)
+                EXPECT_TRUE(SaveScreenshot(dialog, "AddModuleDialogInputs")) << "the longest list";
+        }
+        categories->setCurrentRow(0);
         const QList<QTreeWidgetItem*> found = types->findItems("KMQ17", Qt::MatchExactly, 0);
         ASSERT_EQ(found.size(), 1);
         types->setCurrentItem(found.front());
+        EXPECT_EQ(dialog.findChild<QLabel*>("lblDescription")->text(), found.front()->text(1));
         auto* name = dialog.findChild<QLineEdit*>("edtName");
         Paste(*name, Kitchen);
         EXPECT_EQ(name->text(), KitchenStored);
