@@ -1,6 +1,7 @@
 #include "forms/main/DetectorPage.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/CategoryFilter.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/models/DetectorTreeModel.h"
@@ -54,6 +55,7 @@ TDetectorPage::TDetectorPage(TProject& project, const TModResource* resources, Q
     FTree->setModel(FModel);
     FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    FTree->setItemDelegate(new TNameDelegate(FTree));
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
     FTree->header()->setStretchLastSection(false);
     FTree->header()->resizeSection(TDetectorTreeModel::dcName, 380);

@@ -1,5 +1,6 @@
 #include "forms/models/DetectorTreeModel.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxMod/ModResource.h"
@@ -161,6 +162,10 @@ QVariant TDetectorTreeModel::data(const QModelIndex& index, int role) const
         // The status text reads the channel through its non-const capability queries; it changes nothing.
         return node.Channel ? ChannelCellText(const_cast<TChannel&>(*node.Channel), column, options)
                             : ModuleCellText(*node.Module, column, options);
+    case NameSizeRole:
+        if (index.column() != dcName)
+            return {};
+        return node.Channel ? node.Channel->CaptionSize() : node.Module->CaptionSize();
     case Qt::TextAlignmentRole: return index.column() == dcName ? QVariant() : QVariant(int(Qt::AlignCenter));
     case Qt::DecorationRole:
         if (!FResources || index.column() != dcName)

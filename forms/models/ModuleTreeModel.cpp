@@ -1,5 +1,7 @@
 #include "forms/models/ModuleTreeModel.h"
 
+#include "forms/common/NameEdit.h"
+
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/TreeIcons.h"
@@ -322,6 +324,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
     case Qt::DisplayRole:
     case Qt::EditRole:
         return ModuleCellText(module, col, {FOnline, FProject.Layers().Count()});
+    case NameSizeRole: return col == TTreeColumn::tcName ? QVariant(module.CaptionSize()) : QVariant();
     case Qt::ToolTipRole: {
         const QString hint = col == TTreeColumn::tcBuild ? BuildHint(module) : ModuleCellHint(module, col, FProject.Modules());
         return hint.isEmpty() ? QVariant() : QVariant(hint);
@@ -367,6 +370,7 @@ QVariant TModuleTreeModel::ChannelData(TChannel& channel, int column, int role) 
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count()});
+    case NameSizeRole: return col == TTreeColumn::tcName ? QVariant(channel.CaptionSize()) : QVariant();
     case Qt::TextAlignmentRole:
         if (col == TTreeColumn::tcAddress)
             return int(Qt::AlignRight | Qt::AlignVCenter);

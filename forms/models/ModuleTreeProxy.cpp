@@ -47,7 +47,7 @@ bool TModuleTreeProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
 
 void TModuleTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    TNameDelegate::paint(painter, option, index);
     if (index.column() != 0 || !FIcon)
         return;
     const QList<int> icons = index.data(TModuleTreeModel::StatusIconsRole).value<QList<int>>();
@@ -62,7 +62,7 @@ void TModuleTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 QSize TModuleTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QSize size = TNameDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), 18));
     return size;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "forms/common/NameEdit.h"
+
 #include <QSortFilterProxyModel>
-#include <QStyledItemDelegate>
+
+#include <functional>
 
 namespace Quorix {
 
@@ -29,11 +32,12 @@ private:
 };
 
 // Draws the status icons of a module or channel at the right end of its name cell: the first ends
-// 8 pixels before the edge, each further one an icon width and 4 pixels further left.
-class TModuleTreeDelegate : public QStyledItemDelegate
+// 8 pixels before the edge, each further one an icon width and 4 pixels further left. Names are
+// edited in place as every name a module stores.
+class TModuleTreeDelegate : public TNameDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TNameDelegate::TNameDelegate;
     void SetIconSource(std::function<QIcon(int optionIndex)> source) { FIcon = std::move(source); }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

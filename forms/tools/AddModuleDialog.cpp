@@ -1,6 +1,8 @@
 #include "forms/tools/AddModuleDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/NameEdit.h"
+#include "forms/tools/ModuleTypeDescriptions.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -99,6 +101,7 @@ TAddModuleDialog::TAddModuleDialog(QWidget* owner, const TQuorix& installation, 
     }
     FMain->setText(FormatAddress(installation.SuggestAddress(0)));
     FName->setObjectName(QStringLiteral("edtName"));
+    AttachNameRules(*FName, 0);
     FDescription->setObjectName(QStringLiteral("lblDescription"));
     FDescription->setWordWrap(true);
     FBuild->setObjectName(QStringLiteral("cmbBuild"));
@@ -150,9 +153,10 @@ void TAddModuleDialog::FillTypes()
         if (!info.Supported || !info.Categories.Contains(category))
             continue;
         const auto type = TModuleType(&info - ModuleTypeTable().data());
-        auto* item = new QTreeWidgetItem(FTypes, {QString(info.Name), QString(info.Description)});
+        const QString description = ModuleTypeDescription(type);
+        auto* item = new QTreeWidgetItem(FTypes, {QString(info.Name), description});
         item->setData(0, TypeRole, int(type));
-        item->setToolTip(1, QString(info.Description));
+        item->setToolTip(1, description);
         if (FResources)
             item->setIcon(0, FResources->Icon({TImageListId::ModuleType, GetModuleTypeImageIndex(type)}));
     }
@@ -169,7 +173,9 @@ void TAddModuleDialog::TypeSelectionChanged()
         return;
     FEntry.Type = TModuleType(selected.front()->data(0, TypeRole).toInt());
     const TModuleTypeInfo& info = ModuleTypeInfo(FEntry.Type);
-    FDescription->setText(QString(info.Description));
+    FDescription->setText(ModuleTypeDescription(FEntry.Type));
+    const std::unique_ptr<TModule> model = ModelOf(FEntry.Type);
+    AttachNameRules(*FName, model ? model->CaptionSize() : 0);
     FName->setText(QString(info.Name));
     FBuild->clear();
     if (FHistories) {
@@ -179,7 +185,7 @@ void TAddModuleDialog::TypeSelectionChanged()
         FBuild->setCurrentIndex(FBuild->count() - 1);
     }
     TSlotKinds kinds;
-    if (const std::unique_ptr<TModule> model = ModelOf(FEntry.Type))
+    if (model)
         kinds = SlotKindsOf(model->Addresses());
     FEntry.HasPages = kinds.HasPages;
     FEntry.HasSensor = kinds.HasSensor;

@@ -7,6 +7,8 @@
 #include "Quorix/Utils/Address.h"
 #include "Quorix/Utils/Text.h"
 
+#include <QRegularExpression>
+
 #include <vector>
 
 namespace Quorix {
@@ -101,6 +103,10 @@ TNewModuleCheck CheckNewModule(const TNewModuleEntry& entry, const TQuorix& inst
         if (IsSet(address.Value) && installation.IsAddressTaken(uint8_t(address.Value)))
             return {taken, address.Field};
 
+    // A build that is no number would give the module build 0 and, for some types, no memory.
+    static const QRegularExpression hexBuild(QStringLiteral("^[0-9A-Fa-f]{1,4}$"));
+    if (!hexBuild.match(entry.Build).hasMatch())
+        return {Tr("QxAddModule", "Please enter the build as a hexadecimal number, for example 1408"), F::nfBuild};
     if (!allowAnyBuild && histories) {
         const TFirmwareHistories& builds = (*histories)[std::size_t(entry.Type)];
         if (builds.Count() > 0) {

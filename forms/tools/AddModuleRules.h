@@ -46,8 +46,9 @@ struct TNewModuleCheck
     TNewModuleEntry::TField Field = TNewModuleEntry::nfType;
 };
 
-// The checks of "&OK", first refusal first. The newest-build check applies unless allowAnyBuild
-// and only to a type whose build history is known.
+// The checks of "&OK", first refusal first. The build must be a hexadecimal number of one to four
+// digits; the newest-build check applies unless allowAnyBuild and only to a type whose build
+// history is known.
 TNewModuleCheck CheckNewModule(const TNewModuleEntry& entry, const TQuorix& installation,
                                const TFirmwareHistoryTable* histories, bool allowAnyBuild);
 

@@ -2,6 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/CategoryFilter.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/models/ModuleTreeTexts.h"
@@ -18,6 +19,7 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
@@ -34,6 +36,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Quorix {
 
@@ -121,6 +125,8 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
     FModules->setColumnWidth(acAddress, 110);
     FModules->setMinimumSize(420, 240);
     FModules->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // Only the name is edited in place.
+    FModules->setItemDelegate(new TNameDelegate(FModules));
     FModules->setSortingEnabled(true);
     FModules->sortByColumn(acAddress, Qt::AscendingOrder);
     connect(FModules, &QTreeWidget::itemSelectionChanged, this, [this] {
@@ -129,8 +135,12 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
             SetSelected(ModuleOf(items.front()));
     });
     connect(FModules, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* item, int column) {
-        if (column == acName && item->text(acName) != ModuleOf(item)->Caption())
-            ModuleOf(item)->SetCaption(item->text(acName));
+        TModule* module = ModuleOf(item);
+        if (column != acName || item->text(acName) == module->Caption())
+            return;
+        module->SetCaption(item->text(acName));
+        // Modules that keep their name in memory: without this the next read or write loses it.
+        module->Serialize();
     });
 
     FSlotPanel->setObjectName(QStringLiteral("pnlSlots"));
@@ -177,6 +187,9 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(right);
+    // The slot editors come only once a module is shown: room for the list and a full column of
+    // them from the start, within a 1366x768 screen.
+    resize(820, 620);
 
     FBusLink->OnReceive = [this](TCustomBus*, const TPacket& packet) { Received(packet); };
     FInstallation.BusWrapper().RegisterLink(FBusLink.get());
@@ -216,6 +229,7 @@ void TAddressDialog::FillList()
             continue;
         auto* item = new TAddressItem(module);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setData(acName, NameSizeRole, module->CaptionSize());
         FModules->addTopLevelItem(item);
     }
     FModules->setSortingEnabled(true);
@@ -427,7 +441,24 @@ void TAddressDialog::WriteChanges()
     if (!FSelected || FSlots.empty())
         return;
     // A module without main address keeps no sub-address.
-    if (AddressTextValue(FSlots.front().Edit->text()) == EmptyAddress) {
+    std::vector<QString> texts = SlotTexts();
+    const bool withoutAddress = AddressTextValue(texts.front()) == EmptyAddress;
+    if (withoutAddress)
+        std::fill(texts.begin() + 1, texts.end(), FormatAddress(EmptyAddress));
+    const TAddressWriteCheck check = CheckNewAddresses(texts, *FSelected, FInstallation.Modules());
+    if (!check.Error.isEmpty()) {
+        ShowError(check.Error);
+        FSlots[std::size_t(check.Slot)].Edit->setFocus();
+        return;
+    }
+    // An installer types FF to free a module; the links it would lose must not go without a word.
+    const int lostLinks = LinksLostByAddresses(*FSelected, check.Addresses);
+    if (lostLinks > 0 &&
+        AskWarningYesNo(Format(Tr("QxAddress", "Channels without an address lose their action links: %d link(s) of "
+                                               "this module will be deleted.\r\nAre you sure you want to continue?"),
+                               {lostLinks})) != TModalResult::mrYes)
+        return;
+    if (withoutAddress) {
         for (std::size_t slot = 1; slot < FSlots.size(); ++slot) {
             const TSlotEditor& editor = FSlots[slot];
             editor.Edit->setText(FormatAddress(EmptyAddress));
@@ -436,12 +467,6 @@ void TAddressDialog::WriteChanges()
             editor.Edit->setEnabled(false);
             editor.Auto->hide();
         }
-    }
-    const TAddressWriteCheck check = CheckNewAddresses(SlotTexts(), *FSelected, FInstallation.Modules());
-    if (!check.Error.isEmpty()) {
-        ShowError(check.Error);
-        FSlots[std::size_t(check.Slot)].Edit->setFocus();
-        return;
     }
     TBusAddresses newAddresses;
     newAddresses.SetCount(int(check.Addresses.size()));

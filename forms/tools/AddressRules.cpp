@@ -16,6 +16,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Quorix {
 
@@ -147,6 +148,24 @@ TAddressWriteCheck CheckNewAddresses(const std::vector<QString>& texts, const TM
         }
     }
     return check;
+}
+
+int LinksLostByAddresses(const TModule& module, const std::vector<uint8_t>& addresses)
+{
+    const TBusAddresses& present = module.Addresses();
+    const auto emptied = [&](int slot) {
+        return slot < int(addresses.size()) && addresses[std::size_t(slot)] == EmptyAddress;
+    };
+    bool anyEmptied = false;
+    for (int slot = 0; slot < present.Count(); ++slot)
+        anyEmptied = anyEmptied || (emptied(slot) && present.Address(slot) != EmptyAddress);
+    if (!anyEmptied)
+        return 0;
+    std::set<const TChannelAction*> links;
+    for (const TChannel* channel : module.Channels())
+        if (emptied(channel->AddressIdx()))
+            links.insert(channel->Actions().begin(), channel->Actions().end());
+    return int(links.size());
 }
 
 TModule* ModuleNamedByFrame(const TPacket& packet, const TModules& modules,

@@ -40,6 +40,11 @@ struct TAddressWriteCheck
 TAddressWriteCheck CheckNewAddresses(const std::vector<QString>& texts, const TModule& module,
                                      const TModules& modules);
 
+// The action links that the new addresses delete: once a slot that has an address is emptied (255),
+// the module drops every link of its channels whose slot is empty (those on the main address among
+// them when the main address goes). Each link counts once.
+int LinksLostByAddresses(const TModule& module, const std::vector<uint8_t>& addresses);
+
 // The module that a received frame names for the automatic selection: by a module-type answer
 // (address, serial number and type), or by a status frame of an address that one module alone
 // holds; only one that passes the filter. Frames too short for the bytes read name none.

@@ -1,6 +1,7 @@
 #include "forms/tools/EnergyDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/NameEdit.h"
 #include "forms/tools/EnergyTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -198,7 +199,7 @@ void TEnergyConsumerSelectionDialog::ChannelChosen()
     const TChannel* channel = Channel();
     if (!channel)
         return;
-    FName->setMaxLength(channel->CaptionSize() > 0 ? channel->CaptionSize() : 32767);
+    AttachNameRules(*FName, channel->CaptionSize());
     if (!FNameTyped)
         FName->setText(channel->GetCaption());
 }

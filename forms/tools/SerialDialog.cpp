@@ -1,5 +1,8 @@
 #include "forms/tools/SerialDialog.h"
 
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Text.h"
 
@@ -16,12 +19,14 @@ namespace Quorix {
 
 namespace {
 constexpr int SerialDigits = 4;
+// 0000 and FFFF are refused: the proposal never names them.
+constexpr int LowestProposedSerial = 0x0001;
 constexpr int HighestProposedSerial = 0xFFFE;
 } // namespace
 
 int RandomSerial()
 {
-    return int(QRandomGenerator::global()->bounded(HighestProposedSerial + 1));
+    return int(QRandomGenerator::global()->bounded(LowestProposedSerial, HighestProposedSerial + 1));
 }
 
 TSerialDialog::TSerialDialog(QWidget* owner)
@@ -69,6 +74,18 @@ int TSerialDialog::Serial() const
 void TSerialDialog::SetSerial(int value)
 {
     FSerial->setText(FormatHexWord(value & 0xFFFF));
+}
+
+void TSerialDialog::accept()
+{
+    const int serial = Serial();
+    if (serial == 0 || serial == 0xFFFF) {
+        ShowError(Format(Tr("QxSerial", "A module cannot have the serial number %s, please enter another one."),
+                         {FSerial->text().toUpper()}));
+        FSerial->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TSerialDialog::Generate()

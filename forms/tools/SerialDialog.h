@@ -8,7 +8,8 @@ class QPushButton;
 namespace Quorix {
 
 // "Modify serial number": proposes a random serial number (never FFFF) or takes one typed as four
-// hexadecimal digits; "&OK" only while the entry is complete.
+// hexadecimal digits; "&OK" only while the entry is complete, and never with 0000 or FFFF, which
+// mark a module without a serial number.
 class TSerialDialog : public QDialog
 {
 public:
@@ -18,6 +19,8 @@ public:
     int Serial() const;
     void SetSerial(int value);
 
+    void accept() override;
+
 private:
     void Generate();
     void EntryChanged();
@@ -26,7 +29,7 @@ private:
     QPushButton* FOk;
 };
 
-// A random serial number 0 to FFFE.
+// A random serial number 0001 to FFFE.
 int RandomSerial();
 
 } // namespace Quorix

@@ -1,5 +1,6 @@
 #include "forms/common/pickers/ChannelPickerModel.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/PickerFilter.h"
 
 #include "app/QxApp/TreeNodes.h"
@@ -190,11 +191,17 @@ QVariant TChannelPickerModel::data(const QModelIndex& index, int role) const
     if (!row)
         return {};
     const bool isModule = index.internalPointer() == &PickerModuleTag;
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    TChannel* channel = isModule ? nullptr : row->Channels[std::size_t(index.row())].Channel;
+    if (role == Qt::DisplayRole) {
         if (index.column() == pcAddress)
             return isModule ? FormatAddress(row->Module->MainAddress()) : QString();
         return isModule ? row->Caption : row->Channels[std::size_t(index.row())].Caption;
     }
+    // The editor holds the name alone, never the shown caption with its channel number.
+    if (role == Qt::EditRole && index.column() == pcChannel)
+        return isModule ? row->Module->Caption() : channel->GetCaption();
+    if (role == NameSizeRole && index.column() == pcChannel)
+        return isModule ? row->Module->CaptionSize() : channel->CaptionSize();
     if (role == Qt::CheckStateRole && FCheckable && index.column() == pcChannel)
         return isModule ? ModuleCheckState(*row)
                         : (row->Channels[std::size_t(index.row())].Checked ? Qt::Checked : Qt::Unchecked);

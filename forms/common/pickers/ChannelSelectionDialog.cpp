@@ -1,6 +1,7 @@
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/CategoryFilter.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/common/pickers/ChannelPickerModel.h"
@@ -70,6 +71,7 @@ void TChannelSelectionDialog::Build()
     FTree->setSortingEnabled(true);
     FTree->sortByColumn(TChannelPickerModel::pcAddress, Qt::AscendingOrder);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    FTree->setItemDelegate(new TNameDelegate(FTree));
     FTree->setUniformRowHeights(true);
     FTree->header()->setStretchLastSection(false);
     FTree->header()->resizeSection(TChannelPickerModel::pcChannel, 332);

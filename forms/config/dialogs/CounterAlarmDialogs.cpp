@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/pages/CounterRules.h"
@@ -265,7 +266,7 @@ void TCounterAlarmDialog::SetAlarmChannel(TChannel* channel)
     FCounterSettings = &CounterSettingsOf(*FCounterChannel);
     FAlarmChannel = channel;
     FAlarmType = FAlarm->AlarmType();
-    FName->setMaxLength(channel->CaptionSize());
+    AttachNameRules(*FName, channel->CaptionSize());
     FName->setText(AlarmCaptionOf(*channel));
     FCounterName->setText(FCounterChannel == channel ? Tr(CounterAlarmContext, "(same as alarm name)")
                                                      : FCounterChannel->GetCaption());
@@ -370,7 +371,7 @@ void TCounterAlarmExtendedDialog::ChooseAlarmChannel(int index)
     if (index < 0 || index >= int(FAlarmChannels.size()))
         return;
     FAlarmChannel = FAlarmChannels[std::size_t(index)];
-    FName->setMaxLength(FAlarmChannel->CaptionSize());
+    AttachNameRules(*FName, FAlarmChannel->CaptionSize());
     FName->setText(AlarmCaptionOf(*FAlarmChannel));
 }
 

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/PSUAlarmDialog.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/NameEdit.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/SilentSetters.h"
@@ -132,7 +133,7 @@ void TPSUAlarmDialog::SetAlarmChannel(TChannel* channel)
     FAlarm = &alarm->GetPSUAlarm();
     FSettings = &settings->GetAlarmSettings();
 
-    FName->setMaxLength(channel->CaptionSize());
+    AttachNameRules(*FName, channel->CaptionSize());
     SetTextSilently(*FName, channel->GetCaption());
     SetCheckedSilently(*FEnabled, FSettings->Enabled());
     {

@@ -1,5 +1,7 @@
 #include "forms/config/framework/FieldBinder.h"
 
+#include "forms/common/NameEdit.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
@@ -123,6 +125,18 @@ TFieldRow& TFieldBinder::Bind(QLineEdit* edit, int maxLength, std::function<QStr
                               std::function<void(const QString&)> set)
 {
     edit->setMaxLength(maxLength);
+    return BindText(edit, std::move(get), std::move(set));
+}
+
+TFieldRow& TFieldBinder::BindName(QLineEdit* edit, int maxLength, std::function<QString()> get,
+                                  std::function<void(const QString&)> set)
+{
+    AttachNameRules(*edit, maxLength);
+    return BindText(edit, std::move(get), std::move(set));
+}
+
+TFieldRow& TFieldBinder::BindText(QLineEdit* edit, std::function<QString()> get, std::function<void(const QString&)> set)
+{
     auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
         edit, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toString()); },
         [edit](const QVariant& v) { edit->setText(v.toString()); }, [edit] { return QVariant(edit->text()); })));

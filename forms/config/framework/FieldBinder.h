@@ -81,6 +81,9 @@ public:
                     std::function<void(int)> set);
     TFieldRow& Bind(QAbstractButton* check, std::function<bool()> get, std::function<void(bool)> set);
     TFieldRow& Bind(QLineEdit* edit, int maxLength, std::function<QString()> get, std::function<void(const QString&)> set);
+    // A name the module stores: the edit refuses what the module cannot hold (AttachNameRules).
+    TFieldRow& BindName(QLineEdit* edit, int maxLength, std::function<QString()> get,
+                        std::function<void(const QString&)> set);
     TFieldRow& Bind(QTimeEdit* edit, std::function<QTime()> get, std::function<void(const QTime&)> set);
 
     void Load();
@@ -92,6 +95,7 @@ public:
 
 private:
     TFieldRow& Add(std::unique_ptr<TFieldRow> row);
+    TFieldRow& BindText(QLineEdit* edit, std::function<QString()> get, std::function<void(const QString&)> set);
     void Edited(TFieldRow& row);
 
     int FBuild;

@@ -1,5 +1,6 @@
 #include "forms/config/pages/AlarmConditionPages.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/models/ColumnListModel.h"
@@ -78,7 +79,7 @@ TAlarmConditionsFrame::TAlarmConditionsFrame(QWidget* parent, TAlarmOutput& outp
                              Tr(ConditionsContext, "Delete all conditions for this alarm")))
 {
     FName->setObjectName(QStringLiteral("txtAlarmName"));
-    FName->setMaxLength(AlarmNameSize);
+    AttachNameRules(*FName, AlarmNameSize);
     FName->setMaximumWidth(FName->fontMetrics().horizontalAdvance(QLatin1Char('W')) * AlarmNameSize);
     FName->setToolTip(Tr(ConditionsContext, "Name of the alarm (max. 16 characters)"));
     FList->setObjectName(QStringLiteral("VTA"));

@@ -3,6 +3,7 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/common/HintImageFrame.h"
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/AnalogDialogs.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/AnalogTexts.h"
@@ -142,7 +143,7 @@ QWidget* TConfigFormAnalogSensor::CreateStatusTab()
     auto* tab = new QWidget;
     FName = new QLineEdit;
     FName->setObjectName(QStringLiteral("txtSensorName"));
-    FName->setMaxLength(SensorNameSize);
+    AttachNameRules(*FName, SensorNameSize);
     FName->setToolTip(Tr(SensorContext, "Name of the sensor (max. 16 characters). This will be shown, among others, "
                                         "on the sensor pages of glass control modules with oled screens"));
     const QString valueHint = Tr(SensorContext,
@@ -281,7 +282,7 @@ QWidget* TConfigFormAnalogSensor::CreateModesTab()
         auto* unit = new QLabel;
         auto* name = new QLineEdit;
         name->setObjectName(QStringLiteral("txtNameMode") + n);
-        name->setMaxLength(SensorNameSize);
+        AttachNameRules(*name, SensorNameSize);
         FThresholds[std::size_t(k)] = threshold;
         FThresholdUnits[std::size_t(k)] = unit;
         FModeNames[std::size_t(k)] = name;

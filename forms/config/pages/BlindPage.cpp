@@ -129,7 +129,7 @@ void TConfigFormBlindV2::BindFields()
     for (int item = 0; item < BlindTimeoutItems; ++item)
         timeouts.push_back({BlindTimeoutText(BlindTimeoutSeconds(type, item)), item});
 
-    Binder().Bind(FName, BlindNameLength, [this] { return FBlind.GetCaption(); },
+    Binder().BindName(FName, BlindNameLength, [this] { return FBlind.GetCaption(); },
                   [this](const QString& name) { FBlind.SetCaption(name); });
     Binder()
         .Bind(FTimeout, timeouts, [this] { return FBlind.Timeout(); }, [this](int item) { FBlind.SetTimeout(item); })

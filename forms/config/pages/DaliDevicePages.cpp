@@ -1,6 +1,7 @@
 #include "forms/config/pages/DaliDevicePages.h"
 
 #include "forms/common/HintImageFrame.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/pages/DaliAddressConflictPage.h"
 #include "forms/config/pages/DaliColorPages.h"
 #include "forms/config/pages/DaliRules.h"
@@ -179,7 +180,7 @@ TDaliChannelFrame::TDaliChannelFrame(QWidget* parent)
     setObjectName(QStringLiteral("DaliChannelFrame"));
     FDeviceInfo->setObjectName(QStringLiteral("pnlDeviceInfo"));
     FName->setObjectName(QStringLiteral("txtChannelName"));
-    FName->setMaxLength(16);
+    AttachNameRules(*FName, 16);
     FDeviceType->setObjectName(QStringLiteral("lblDeviceType"));
     FDeviceConfig->setObjectName(QStringLiteral("pnlDeviceConfig"));
     auto* info = new QFormLayout(FDeviceInfo);
@@ -235,7 +236,7 @@ void TDaliChannelFrame::SetDevice(TDaliChannel* channel)
     FDeviceConfig->hide();
     FDeviceInfo->setVisible(!FInResolvingAddressConflict);
     if (!FInResolvingAddressConflict) {
-        FName->setMaxLength(channel->CaptionSize());
+        AttachNameRules(*FName, channel->CaptionSize());
         SetTextSilently(*FName, channel->GetCaption());
         FDeviceType->setText(DaliDeviceTypeText(channel->DeviceType()));
     }
@@ -340,7 +341,7 @@ TDaliGroupFrame::TDaliGroupFrame(QWidget* parent) : TConfigPart(parent), FName(n
 {
     setObjectName(QStringLiteral("DaliGroupFrame"));
     FName->setObjectName(QStringLiteral("txtGroupName"));
-    FName->setMaxLength(16);
+    AttachNameRules(*FName, 16);
     const TMembershipBox box = CreateMembershipBox(DeviceText("Members of group"), DeviceText("Available devices"),
                                                    DeviceText("Member devices  "));
     FAvailable = box.Available;
@@ -381,7 +382,7 @@ void TDaliGroupFrame::SetDevice(TDaliChannel* group)
     FChannel = group;
     if (!group)
         return;
-    FName->setMaxLength(group->CaptionSize());
+    AttachNameRules(*FName, group->CaptionSize());
     Load();
 }
 

@@ -1,6 +1,7 @@
 #include "forms/config/pages/DimmerPage.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/dialogs/PercentageDialog.h"
 #include "forms/config/framework/OtherModules.h"
@@ -221,7 +222,7 @@ TConfigFormDimmerV2::TConfigFormDimmerV2(TDimChannel& dimmer, QWidget* parent)
     setObjectName(QStringLiteral("TConfigFormDimmerV2"));
     FTabs->setObjectName(QStringLiteral("pcDimmer"));
     FName->setObjectName(QStringLiteral("txtChannelName"));
-    FName->setMaxLength(DimmerNameLength);
+    AttachNameRules(*FName, DimmerNameLength);
     FMinimum->setObjectName(QStringLiteral("cbMinimumLevel"));
     FMaximum->setObjectName(QStringLiteral("cbMaximumLevel"));
     FFadeRate->setObjectName(QStringLiteral("cbFadeRate"));

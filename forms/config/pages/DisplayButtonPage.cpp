@@ -226,7 +226,7 @@ void TDisplayButtonPage::BindFields()
                       });
     for (int i = 0; i < ButtonCount; ++i) {
         TPushButton& button = *module.PushButtons().GetChannelBySubIdx(i);
-        Binder().Bind(FNames[i], NameSize, [&button] { return button.GetCaption(); },
+        Binder().BindName(FNames[i], NameSize, [&button] { return button.GetCaption(); },
                       [&button](const QString& name) { button.SetCaption(name); });
         Binder().Bind(FResponseTimes[i], ResponseTimeChoices(), [&button] { return int(button.GetResponseTime()); },
                       [&button](int code) { button.SetResponseTime(TResponseTime(code)); });

@@ -1,5 +1,6 @@
 #include "forms/config/pages/EdgeLitOledPages.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
@@ -284,7 +285,7 @@ void TEdgeLitOledPagesFrame::ShowPage()
         const QString bound = Format(EdgeLitOledPagesText("Button %d"), {FPage * ButtonsPerPage + i + 1});
         FNameLabels[std::size_t(i)]->setText(bound + QLatin1Char(':'));
         QLineEdit& name = *FNames[std::size_t(i)];
-        name.setMaxLength(button.CaptionSize());
+        AttachNameRules(name, button.CaptionSize());
         name.setText(button.GetCaption());
         FPictureLabels[std::size_t(i)]->setText(button.GetCaption());
         if (HasBacklight()) {

@@ -1,6 +1,7 @@
 #include "forms/config/pages/EnergyCountersPage.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/framework/OtherModules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -91,6 +92,7 @@ TEnergyCountersFrame::TEnergyCountersFrame(QWidget* parent, const TModResource* 
     FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTree->setItemDelegateForColumn(ccName, new TNameDelegate(FTree));
     FTree->setHeaderLabels({QString(), CountersTr("Address"), CountersTr("Name"), CountersTr("Pulses")});
     FTree->header()->setStretchLastSection(true);
     FTree->header()->setDefaultAlignment(Qt::AlignLeft);
@@ -198,6 +200,7 @@ void TEnergyCountersFrame::ShowRows()
         item->setText(ccOrder, row.Shown ? QString::number(i + 1) : QString());
         item->setText(ccAddress, FormatAddress(module.MainAddress()));
         item->setText(ccName, row.Channel->GetCaption());
+        item->setData(ccName, NameSizeRole, row.Channel->CaptionSize());
         item->setText(ccPulses, FormatPulsesPerUnit(CounterSettingsOf(row.Channel)->GetEnergyCounterSettings()));
         if (FResources) {
             item->setIcon(ccName, FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module)));

@@ -150,7 +150,7 @@ void TLcdPageEditor::BindFields()
         const auto button = [this, &module, i] {
             return module.PushButtons().GetChannelBySubIdx(FPage * ButtonsPerPage + i);
         };
-        Binder().Bind(FNames[i], NameSize, [button] { return button()->GetCaption(); },
+        Binder().BindName(FNames[i], NameSize, [button] { return button()->GetCaption(); },
                       [button](const QString& name) { button()->SetCaption(name); });
         Binder().Bind(FResponseTimes[i], LcdResponseTimeChoices(), [button] { return int(button()->GetResponseTime()); },
                       [button](int code) { button()->SetResponseTime(TResponseTime(code)); });

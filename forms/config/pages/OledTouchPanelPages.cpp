@@ -1,5 +1,6 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
@@ -320,7 +321,7 @@ void TOledTouchPanelFrame::ShowPage()
         FNameLabels[std::size_t(i)]->setText(ButtonText(i) + QLatin1Char(':'));
         FBacklights[std::size_t(i)]->setText(ButtonText(i));
         QLineEdit& name = *FNames[std::size_t(i)];
-        name.setMaxLength(button.CaptionSize());
+        AttachNameRules(name, button.CaptionSize());
         name.setText(button.GetCaption());
         name.setToolTip(button.GetCaption());
         const QSignalBlocker quiet(FBacklights[std::size_t(i)]);

@@ -177,7 +177,7 @@ TTemperatureGeneralFrame::TTemperatureGeneralFrame(QWidget* parent) : TThermosta
 void TTemperatureGeneralFrame::BindFields()
 {
     TTemperatureSensorWithOutputs& thermostat = Thermostat();
-    Binder().Bind(FName, thermostat.CaptionSize(), [&thermostat] { return thermostat.GetCaption(); },
+    Binder().BindName(FName, thermostat.CaptionSize(), [&thermostat] { return thermostat.GetCaption(); },
                   [&thermostat](const QString& v) { thermostat.SetCaption(v); });
 }
 

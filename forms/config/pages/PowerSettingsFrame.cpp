@@ -1,5 +1,6 @@
 #include "forms/config/pages/PowerSettingsFrame.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/pages/AutoSendFrame.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -39,18 +39,6 @@ constexpr int RowKindRole = Qt::UserRole + 1;
 constexpr int FirstCounterTextsBuild = 0x1324;
 // Alarm rows show their sentence on several lines of at most this many characters.
 constexpr int AlarmTextColumns = 48;
-
-// Only the names are edited in place: the other columns show what the dialogs set.
-class TNameColumnDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
-    }
-};
 
 QAction* CaptionAction(QObject* owner, const QString& caption)
 {
@@ -89,7 +77,8 @@ TPowerSettingsFrame::TPowerSettingsFrame(QWidget* parent)
     FTree->setUniformRowHeights(false);
     FTree->setContextMenuPolicy(Qt::PreventContextMenu);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    FTree->setItemDelegate(new TNameColumnDelegate(FTree));
+    // Only the names are edited in place: the other columns show what the dialogs set.
+    FTree->setItemDelegate(new TNameDelegate(FTree));
     FTree->header()->resizeSection(0, 240);
 
     auto* counters = new QWidget;
@@ -161,6 +150,7 @@ QTreeWidgetItem* TPowerSettingsFrame::AddRow(QTreeWidgetItem* parent, TRowKind k
     item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(channel));
     item->setData(0, RowKindRole, int(kind));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(0, NameSizeRole, channel->CaptionSize());
     if (Module()->Build() < FirstCounterTextsBuild) {
         item->setText(0, Tr(PowerSettingsContext, "N/A"));
         item->setText(1, Tr(PowerSettingsContext, "N/A"));

@@ -1,6 +1,7 @@
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
 #include "forms/config/framework/FieldBinder.h"
 #include "forms/config/pages/ChannelLists.h"
@@ -149,7 +150,7 @@ void TPushButtonConfigForm::Load()
             control->setVisible(used);
         if (!used)
             continue;
-        FRows[i].Name->setMaxLength(FChannels[std::size_t(i)]->CaptionSize());
+        AttachNameRules(*FRows[i].Name, FChannels[std::size_t(i)]->CaptionSize());
         FRows[i].Name->setText(FChannels[std::size_t(i)]->GetCaption());
         FRows[i].Name->setModified(false);
     }

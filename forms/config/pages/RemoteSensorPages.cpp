@@ -1,6 +1,7 @@
 #include "forms/config/pages/RemoteSensorPages.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/framework/OtherModules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -103,6 +104,7 @@ TRemoteSensorPage::TRemoteSensorPage(const QString& heading, const QString& info
     FTree->header()->setSectionsMovable(false);
     FTree->setColumnWidth(0, 30);
     FTree->setColumnWidth(FSensorColumn, 200);
+    FTree->setItemDelegateForColumn(FSensorColumn, new TNameDelegate(FTree));
     FTree->setMinimumWidth(460);
     connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { RequestUpdate(); });
     connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
@@ -193,6 +195,7 @@ void TRemoteSensorPage::Paint()
         const int index = List().IndexOfSensor(row.Sensor);
         PaintRow(*item, row, row.Visible && !row.Own && index >= 0 ? index + 1 : 0);
         item->setText(FSensorColumn, row.Sensor->GetCaption());
+        item->setData(FSensorColumn, NameSizeRole, row.Sensor->CaptionSize());
         if (!row.Visible)
             for (int column = 0; column < FTree->columnCount(); ++column)
                 item->setForeground(column, grey);

@@ -1,5 +1,6 @@
 #include "forms/config/pages/ThermostatProgramPages.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ZoneSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
 #include "forms/config/pages/ProgramStepsOverviewFrame.h"
@@ -228,6 +229,7 @@ TZoneProgramsPage::TZoneProgramsPage(QWidget* parent)
     });
     FList->setColumnWidth(0, 180);
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList->setItemDelegateForColumn(0, new TNameDelegate(FList));
     connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { ZoneSelected(); });
     connect(FList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) { Renamed(*row, column); });
     FOverview->SetOverviewType(TProgramStepsOverviewType::psotZone);
@@ -253,6 +255,7 @@ void TZoneProgramsPage::Load()
         // Zone 0 stands for all zones: its name is fixed.
         if (zone > 0)
             row->setFlags(row->flags() | Qt::ItemIsEditable);
+        row->setData(0, NameSizeRole, TKMQ14::ZoneNameSize);
         PaintRow(*row);
     }
     ZoneSelected();

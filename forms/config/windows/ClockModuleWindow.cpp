@@ -84,7 +84,7 @@ protected:
             control->setVisible(!sarnikWebApp);
         FSarnikText->setVisible(sarnikWebApp);
 
-        Binder().Bind(FName, Module()->CaptionSize(), [&clock] { return clock.Caption(); },
+        Binder().BindName(FName, Module()->CaptionSize(), [&clock] { return clock.Caption(); },
                       [&clock](const QString& name) { clock.SetCaption(name); });
         Binder().Bind(FHour, -23, 23, [&clock] { return clock.TimezoneHour(); },
                       [&clock](int v) { clock.SetTimezoneHour(v); });

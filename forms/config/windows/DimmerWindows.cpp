@@ -1,6 +1,7 @@
 #include "forms/config/windows/DimmerWindows.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/DimmerPage.h"
 #include "forms/config/pages/LevelSettingRows.h"
@@ -518,7 +519,7 @@ QWidget* TConfigFormQ58_20::CreateConfigPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     FName->setObjectName(QStringLiteral("txtChannelName"));
-    FName->setMaxLength(DimChannelNameLength);
+    AttachNameRules(*FName, DimChannelNameLength);
     grid->addWidget(new QLabel(Tr(ZeroTenVoltContext, "Channel name")), 0, 0);
     grid->addWidget(FName, 0, 1, 1, 3);
     FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return &Selected(); });

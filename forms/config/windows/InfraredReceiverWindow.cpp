@@ -2,6 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/PushButtonRules.h"
@@ -315,7 +316,7 @@ TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irBu
     setWindowTitle(Tr(IrContext, "IR Button Properties"));
     FName->setObjectName(QStringLiteral("txtName"));
     FResponseTime->setObjectName(QStringLiteral("cbResponseTime"));
-    FName->setMaxLength(IrNameSize);
+    AttachNameRules(*FName, IrNameSize);
     TPushButton& channel = *irButton.Channel();
     FillResponseTimes(channel, *FResponseTime, OffersDisabled(channel.Parent()));
     SelectResponseTime(channel, *FResponseTime, int(channel.GetResponseTime()));

@@ -72,7 +72,7 @@ protected:
     {
         auto& module = GetInterface<TKMQ13>(Module());
         TQ13Input& input = module.Input();
-        Binder().Bind(FName, SingleInputNameSize, [&input] { return input.GetCaption(); },
+        Binder().BindName(FName, SingleInputNameSize, [&input] { return input.GetCaption(); },
                       [&input](const QString& name) { input.SetCaption(name); });
         Binder().Bind(FResponseTime, SingleInputResponseTimes(input), [&input] { return int(input.GetResponseTime()); },
                       [&input](int code) { input.SetResponseTime(TResponseTime(code)); });

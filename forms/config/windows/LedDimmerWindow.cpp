@@ -1,6 +1,7 @@
 #include "forms/config/windows/LedDimmerWindow.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
@@ -181,7 +182,7 @@ QWidget* TConfigFormQ06_20::CreateConfigPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     FName->setObjectName(QStringLiteral("txtChannelName"));
-    FName->setMaxLength(LedChannelNameLength);
+    AttachNameRules(*FName, LedChannelNameLength);
     grid->addWidget(new QLabel(Tr(LedDimmerContext, "Channel name")), 0, 0);
     grid->addWidget(FName, 0, 1, 1, 3);
     FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return EditedChannel(); });

@@ -1,5 +1,6 @@
 #include "forms/config/windows/PowerSupplyWindow.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/PSUAlarmDialog.h"
 #include "forms/config/pages/ChannelLists.h"
 
@@ -109,6 +110,7 @@ TPSUAlarmFrame::TPSUAlarmFrame(QWidget* parent)
     QToolBar* bar = CreateActionBar({FEditName, FAlarmEdit});
     // Only "&Name" and a double click edit, and only the name.
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FList->setItemDelegateForColumn(pacName, new TNameDelegate(FList));
     FList->setUniformRowHeights(false);
     FList->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
                                         "border-bottom: 1px solid #d0d0d0; }"));
@@ -142,6 +144,7 @@ void TPSUAlarmFrame::FillList()
             QTreeWidgetItem* item = AddChannelRow(*FList, channel);
             item->setFlags(item->flags() | Qt::ItemIsEditable);
             item->setText(pacName, channel->GetCaption());
+            item->setData(pacName, NameSizeRole, channel->CaptionSize());
             item->setText(pacStatus, s.Enabled() ? PsuText("Enabled") : PsuText("Disabled"));
             auto* alarm = dynamic_cast<IPSUAlarm*>(channel);
             item->setText(pacSupply, s.Enabled() && alarm ? PsuSupplyText(alarm->GetPSUAlarm().Channel()) : NoPsuValue);

@@ -3,6 +3,7 @@
 #include "forms/common/ConnectionFollower.h"
 #include "forms/common/Labels.h"
 #include "forms/common/ModalWait.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonRules.h"
@@ -59,7 +60,7 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
     for (int i = 0; i < ReceiverCount; ++i) {
         FNames[i] = new QLineEdit;
         FNames[i]->setObjectName(QStringLiteral("txtChannel%1").arg(i + 1));
-        FNames[i]->setMaxLength(NameSize);
+        AttachNameRules(*FNames[i], NameSize);
         FResponseTimes[i] = new QComboBox;
         FResponseTimes[i]->setObjectName(QStringLiteral("cbResponseTime%1").arg(i + 1));
         FillResponseTimes(*FModule.Receivers().GetChannelBySubIdx(i), *FResponseTimes[i], true);
@@ -86,6 +87,7 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
     row->addLayout(buttons);
     transmittersLayout->addLayout(row);
     FTransmitters->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    FTransmitters->setItemDelegateForColumn(0, new TNameDelegate(FTransmitters));
     FTransmitters->header()->resizeSection(0, 200);
 
     FPages->addTab(FGeneral, Tr(RfContext, "General"));
@@ -176,6 +178,7 @@ void TConfigFormRF::FillTransmitters()
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setIcon(0, remote);
         item->setText(0, transmitter.Name());
+        item->setData(0, NameSizeRole, TRFTransmitter::NameSize);
         item->setText(1, QStringLiteral("(%1) %2").arg(transmitter.Info(), 0, 16).arg(transmitter.Code().ToString()));
     }
     UpdateEnabling();

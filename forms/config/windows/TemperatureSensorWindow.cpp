@@ -67,7 +67,7 @@ protected:
     void BindFields() override
     {
         TSensor& sensor = dynamic_cast<TKMQ12&>(*Module()).Sensor();
-        Binder().Bind(FName, sensor.CaptionSize(), [&sensor] { return sensor.GetCaption(); },
+        Binder().BindName(FName, sensor.CaptionSize(), [&sensor] { return sensor.GetCaption(); },
                       [&sensor](const QString& v) { sensor.SetCaption(v); });
         for (std::size_t i = 0; i < Modes.size(); ++i) {
             const TSensorMode mode = Modes[i];

@@ -80,7 +80,7 @@ protected:
     {
         for (int i = 0; i < Buttons; ++i) {
             TQ47GenericChannel* button = &Button(i);
-            Binder().Bind(FNames[std::size_t(i)], 16, [button] { return button->GetCaption(); },
+            Binder().BindName(FNames[std::size_t(i)], 16, [button] { return button->GetCaption(); },
                           [button](const QString& v) { button->SetCaption(v); });
         }
     }

@@ -157,7 +157,7 @@ protected:
                                                 &meteo.SensorWindSpeed(), &meteo.SensorRain()};
         for (std::size_t i = 0; i < channels.size(); ++i) {
             TChannel* channel = channels[i];
-            Binder().Bind(FNames[i], 16, [channel] { return channel->GetCaption(); },
+            Binder().BindName(FNames[i], 16, [channel] { return channel->GetCaption(); },
                           [channel](const QString& v) { channel->SetCaption(v); });
         }
     }

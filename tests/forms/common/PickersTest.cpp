@@ -16,6 +16,8 @@
 #include "support/Screenshots.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +198,55 @@ TEST_F(Pickers, RenamingAModuleNodeChangesItsCaption)
     EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable) << "only the caption";
     EXPECT_TRUE(model->setData(model->index(0, 0), "Garage"));
     EXPECT_EQ(Relays->Caption(), "Garage");
+}
+
+TEST_F(Pickers, AClickOnTheChosenChannelEditsItsNameAloneAndEscapeEndsOnlyTheEdit)
+{
+    TChannel* virtualRelay = Relays->Channels().Item(4);
+    ASSERT_TRUE(virtualRelay->Options().Contains(TChannelOption::coCanEditName));
+    const QString name = virtualRelay->GetCaption();
+    TChannelSelectionDialog dialog(Project.Modules(), nullptr, TActionType::atSubject);
+    dialog.SetChannel(virtualRelay);
+    SetDialogAnswerer([&](QDialog&) {
+        auto* tree = dialog.findChild<QTreeView*>("VT");
+        int changes = 0;
+        QObject::connect(tree->model(), &QAbstractItemModel::dataChanged, &dialog, [&changes] { ++changes; });
+        const auto editor = [tree]() { return tree->viewport()->findChild<QLineEdit*>(); };
+        // A click on the chosen row opens the editor; F2 does too (a click right after an edit ends
+        // does not, by the view's design).
+        const auto edit = [&](bool click) -> QLineEdit* {
+            if (click)
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->currentIndex()).center());
+            else
+                QTest::keyClick(tree, Qt::Key_F2);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }, 5000));
+            return editor();
+        };
+        QLineEdit* opened = edit(true);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->text(), name) << "the name, not the caption with its channel number";
+        QTest::keyClick(opened, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor() == nullptr; }, 5000));
+        EXPECT_EQ(virtualRelay->GetCaption(), name);
+        EXPECT_EQ(changes, 0) << "an unchanged name commits nothing";
+
+        opened = edit(false);
+        ASSERT_NE(opened, nullptr);
+        QTest::keyClick(opened, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor() == nullptr; }, 5000));
+        EXPECT_TRUE(dialog.isVisible()) << "Escape ends the edit, not the dialog";
+
+        opened = edit(false);
+        ASSERT_NE(opened, nullptr);
+        QGuiApplication::clipboard()->setText(QString::fromUtf16(u"Küche ☃ 温度"));
+        opened->selectAll();
+        QTest::keyClick(opened, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(opened, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return virtualRelay->GetCaption() == QString::fromUtf16(u"Küche ? ??"); }, 5000));
+        EXPECT_EQ(tree->currentIndex().data().toString(), QString::fromUtf16(u"Küche ? ?? (CH5)"));
+        dialog.reject();
+    });
+    ExecDialog(dialog);
 }
 
 TEST_F(Pickers, ModulePickerFiltersByTypeAndExclusion)

@@ -142,7 +142,8 @@ TEST_F(InputModuleWindowsTest, TheSingleInputsNameResponseTimeAndLongPressTimeAr
     module.SetLongPressedDelay(TLongPressedDelay::lpd2s);
     auto window = Open<TConfigFormQ13>(module);
     EXPECT_EQ(Find<QLineEdit>(*window, "txtButton1").text(), "Door");
-    EXPECT_EQ(Find<QLineEdit>(*window, "txtButton1").maxLength(), 15);
+    Find<QLineEdit>(*window, "txtButton1").setText(QString(16, QLatin1Char('x')));
+    EXPECT_EQ(Find<QLineEdit>(*window, "txtButton1").text().size(), 15) << "a name is cut to the caption's size";
     auto& responseTime = Find<QComboBox>(*window, "cbResponseTime1");
     EXPECT_EQ(responseTime.currentData().toInt(), int(TResponseTime::rt1s));
     EXPECT_EQ(responseTime.itemText(responseTime.count() - 1), "Disabled");

@@ -155,7 +155,10 @@ TEST_F(SensorModuleWindowsTest, AVirtualButtonReactsAtOnceOrNotAtAll)
             reaction.setCurrentIndex(c.Choose);
         auto& name = Find<QLineEdit>(*window, "txtButton2");
         EXPECT_EQ(name.text(), second.GetCaption());
-        EXPECT_EQ(name.maxLength(), 16);
+        const QString shown = name.text();
+        name.setText(QString(17, QLatin1Char('x')));
+        EXPECT_EQ(name.text().size(), 16) << "a name is cut to the caption's size";
+        name.setText(shown);
         ASSERT_TRUE(Close(*window));
         EXPECT_EQ(second.ReactionTime(), c.Saved);
         EXPECT_EQ(module.Memory().Data(33), c.Saved);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -160,6 +161,19 @@ TEST_F(MainFormModuleCommandsTest, RenameEditsTheNameInPlaceOnlyThroughTheComman
     EXPECT_TRUE(ModuleCaptions(*form).join("|").contains("Kitchen"));
     module->Deserialize();
     EXPECT_EQ(module->Caption(), "Kitchen") << "the new name is in the module's image";
+
+    // A pasted name keeps what the image can hold, and reads back as it was shown.
+    form->Action(TCommandId::actRename)->trigger();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (editor = form->Tree().findChild<QLineEdit*>()) && editor->isVisible(); }, 5000));
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"Küche ☃ 温度"));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QString stored = QString::fromUtf16(u"Küche ? ??");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return module->Caption() == stored; }, 5000));
+    module->Deserialize();
+    EXPECT_EQ(module->Caption(), stored);
 }
 
 TEST_F(MainFormModuleCommandsTest, TerminatorAndWriteProtectionMarkTheSelectedModules)

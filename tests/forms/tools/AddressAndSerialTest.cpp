@@ -1,5 +1,6 @@
 // The address dialog, the serial number dialog and the add-module dialog through the main window's
 // commands against the simulated bus.
+#include "forms/common/NameEdit.h"
 #include "forms/tools/AddModuleDialog.h"
 #include "forms/tools/AddressDialog.h"
 #include "forms/tools/InstallationToolsFixture.h"
@@ -13,13 +14,17 @@
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -39,17 +44,56 @@ protected:
         QTest::keyClick(&edit, Qt::Key_Backspace);
         QTest::keyClicks(&edit, text);
     }
+    // Pastes over the edit's text with the keyboard.
+    static void Paste(QLineEdit& edit, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    // Questions are answered with Answer, other boxes with OK; the texts go into Messages.
+    void AnswerQuestions()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return box.standardButtons() & QMessageBox::Yes ? Answer : QMessageBox::Ok;
+        });
+    }
+    int AddressWrites() const
+    {
+        return int(std::count_if(Bus.Requests().begin(), Bus.Requests().end(), [](const TPacket& p) {
+            return p.HasCommand() && p.Command() == Cmd::WriteAddress;
+        }));
+    }
+
+    // The relay and the push-button module on the bus and in the project, connected and detected.
+    struct TPair
+    {
+        std::unique_ptr<TMainForm> Form;
+        TModule* Relay = nullptr;
+        TModule* Buttons = nullptr;
+    };
+    TPair ConnectedPair()
+    {
+        AddSimulated(AddressRelay);
+        AddSimulated(AddressButtons);
+        TPair pair{Connected({AddressRelay, AddressButtons})};
+        pair.Relay = Detect(*pair.Form, AddressRelay.Address);
+        pair.Buttons = Detect(*pair.Form, AddressButtons.Address);
+        return pair;
+    }
+
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
 };
+
+const QString Kitchen = QString::fromUtf16(u"Küche ☃ 温度");
+const QString KitchenStored = QString::fromUtf16(u"Küche ? ??");
 
 } // namespace
 
 TEST_F(AddressAndSerialTest, ANewAddressReachesTheModuleAndTheModulesThatReferToItAreSerialised)
 {
-    AddSimulated(AddressRelay);
-    AddSimulated(AddressButtons);
-    auto form = Connected({AddressRelay, AddressButtons});
-    TModule* relay = Detect(*form, AddressRelay.Address);
-    TModule* buttons = Detect(*form, AddressButtons.Address);
+    auto [form, relay, buttons] = ConnectedPair();
     ASSERT_TRUE(relay && buttons);
     ASSERT_NE(relay->Channels().Item(1)->Actions().Add(buttons->Channels().Item(1), 0), nullptr);
     relay->Serialize();
@@ -175,6 +219,7 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
         EXPECT_TRUE(dialog.findChild<QWidget*>("pnlDetails")->isVisible());
         EXPECT_FALSE(dialog.findChild<QLineEdit*>("edtSensor")->isVisible());
         dialog.findChild<QLineEdit*>("edtName")->setText("Garage relays");
+        dialog.findChild<QComboBox*>("cmbBuild")->setEditText("1409");
         QCoreApplication::processEvents();
         EXPECT_TRUE(SaveScreenshot(dialog, "AddModuleDialog"));
         dialog.findChild<QPushButton*>("btnOk")->click();
@@ -199,4 +244,161 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actAddModule));
     EXPECT_EQ(Settings.ModuleCategory(), 2);
+}
+
+TEST_F(AddressAndSerialTest, FreeingAModuleWithFFAsksFirstNamingTheLinksThatGo)
+{
+    auto [form, relay, buttons] = ConnectedPair();
+    ASSERT_TRUE(relay && buttons);
+    TChannelActions& links = relay->Channels().Item(1)->Actions();
+    ASSERT_NE(links.Add(buttons->Channels().Item(1), 0), nullptr);
+    ASSERT_NE(links.Add(buttons->Channels().Item(2), 0), nullptr);
+    form->SelectModuleNode(relay);
+    Answer = QMessageBox::No;
+    AnswerQuestions();
+
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto* write = dialog.findChild<QPushButton*>("btnWriteChanges");
+        Type(*dialog.findChild<QLineEdit*>("edtSlot0"), "FF");
+        write->click();
+        EXPECT_EQ(Messages, QStringList{"Channels without an address lose their action links: 2 link(s) of this "
+                                        "module will be deleted.\r\nAre you sure you want to continue?"});
+        EXPECT_EQ(links.Count(), 2);
+        EXPECT_EQ(AddressWrites(), 0) << "No writes nothing";
+        EXPECT_TRUE(write->isEnabled());
+        Messages.clear();
+        Answer = QMessageBox::Yes;
+        write->click();
+        EXPECT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(WaitUntil([&] { return relay->MainAddress() == EmptyAddress; }, 10000));
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actChangeAddress));
+    EXPECT_EQ(AddressWrites(), 1);
+    EXPECT_EQ(links.Count(), 0);
+    EXPECT_EQ(buttons->Channels().Item(1)->Actions().Count(), 0);
+}
+
+TEST_F(AddressAndSerialTest, SerialNumbers0000AndFFFFAreRefusedAndNothingIsSent)
+{
+    AddSimulated(AddressRelay);
+    auto form = Connected({AddressRelay});
+    TModule* relay = Detect(*form, AddressRelay.Address);
+    ASSERT_NE(relay, nullptr);
+    form->SelectModuleNode(relay);
+    const int serial = relay->Serial();
+    AnswerQuestionsYes();
+    for (const char* refused : {"0000", "FFFF", "ffff"}) {
+        Messages.clear();
+        SetDialogAnswerer([&](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("edtSerial");
+            edit->clear();
+            QTest::keyClicks(edit, refused);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            EXPECT_TRUE(dialog.isVisible()) << "the entry can be mended";
+            dialog.findChild<QPushButton*>("btnCancel")->click();
+        });
+        ASSERT_TRUE(Trigger(*form, TCommandId::actChangeSerial));
+        ASSERT_EQ(Messages.size(), 2) << refused;
+        EXPECT_EQ(Messages.last(), QStringLiteral("A module cannot have the serial number %1, please enter another one.")
+                                       .arg(QString::fromLatin1(refused).toUpper()));
+    }
+    EXPECT_EQ(relay->Serial(), serial);
+    EXPECT_EQ(AddressWrites(), 0);
+}
+
+TEST_F(AddressAndSerialTest, AddModuleWantsAHexadecimalBuildAndANameTheModuleCanStore)
+{
+    auto form = Connected({{TModuleType::KMQ16, 0x1409, 0x01}});
+    Settings.SetModuleCategory(0);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        // Every type offered says what it is.
+        auto* categories = dialog.findChild<QListWidget*>("lstCategories");
+        auto* types = dialog.findChild<QTreeWidget*>("lstTypes");
+        for (int row = 0; row < categories->count(); ++row) {
+            categories->setCurrentRow(row);
+            for (int t = 0; t < types->topLevelItemCount(); ++t)
+                EXPECT_FALSE(types->topLevelItem(t)->text(1).isEmpty()) << types->topLevelItem(t)->text(0).toStdString();
+            if (row == 3)
+                EXPECT_TRUE(SaveScreenshot(dialog, "AddModuleDialogInputs")) << "the longest list";
+        }
+        categories->setCurrentRow(0);
+        const QList<QTreeWidgetItem*> found = types->findItems("KMQ17", Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        types->setCurrentItem(found.front());
+        EXPECT_EQ(dialog.findChild<QLabel*>("lblDescription")->text(), found.front()->text(1));
+        auto* name = dialog.findChild<QLineEdit*>("edtName");
+        Paste(*name, Kitchen);
+        EXPECT_EQ(name->text(), KitchenStored);
+        EXPECT_NE(NameNotice(*name), nullptr);
+
+        auto* build = dialog.findChild<QComboBox*>("cmbBuild");
+        for (const char* refused : {"", "12G4", " "}) {
+            build->setEditText(QString::fromLatin1(refused));
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            EXPECT_EQ(Messages, QStringList{"Please enter the build as a hexadecimal number, for example 1408"})
+                << refused;
+            Messages.clear();
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        build->setEditText("1409");
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actAddModule));
+    TModule* added = form->Project().Modules().GetByAddress(0x02);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Caption(), KitchenStored);
+    EXPECT_EQ(added->Build(), 0x1409);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+}
+
+TEST_F(AddressAndSerialTest, TheModuleListEditsTheNameAloneAndEscapeEndsOnlyTheEdit)
+{
+    const TToolModule dali{TModuleType::KMDALI, 0x2227, 0x40};
+    AddSimulated(AddressRelay);
+    AddSimulated(dali);
+    auto form = Connected({AddressRelay, dali});
+    TModule* relay = Detect(*form, AddressRelay.Address);
+    TModule* gateway = Detect(*form, dali.Address);
+    ASSERT_TRUE(relay && gateway);
+    form->SelectModuleNode(gateway);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        // Ten address slots in two columns, the list above them.
+        ASSERT_NE(dialog.findChild<QLineEdit*>("edtSlot9"), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SaveScreenshot(dialog, "AddressDialogTenSlots"));
+        EXPECT_LE(dialog.frameGeometry().height(), 768 - 48) << "fits a laptop screen with its task bar";
+        const auto* modules = dialog.findChild<QTreeWidget*>("lstModules");
+        EXPECT_GT(modules->height(), modules->minimumHeight() + 100) << "the list is not squeezed by the editors";
+
+        auto* list = dialog.findChild<QTreeWidget*>("lstModules");
+        list->setCurrentItem(list->findItems(relay->Caption(), Qt::MatchExactly, 0).front());
+        // A click on the selected row opens the editor, holding the name; so does F2 (a click right
+        // after an edit ends does not, by the view's design).
+        const auto edit = [&](bool click) -> QLineEdit* {
+            const QRect row = list->visualItemRect(list->currentItem());
+            if (click)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, {list->columnWidth(0) / 2, row.center().y()});
+            else
+                QTest::keyClick(list, Qt::Key_F2);
+            QLineEdit* editor = nullptr;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = list->viewport()->findChild<QLineEdit*>()); }, 5000));
+            return editor;
+        };
+        QLineEdit* editor = edit(true);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), relay->Caption());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->viewport()->findChild<QLineEdit*>(); }, 5000));
+        EXPECT_TRUE(dialog.isVisible()) << "Escape ends the edit, not the dialog";
+
+        editor = edit(false);
+        ASSERT_NE(editor, nullptr);
+        Paste(*editor, Kitchen);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return relay->Caption() == KitchenStored; }, 5000));
+        dialog.reject();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actChangeAddress));
+    relay->Deserialize();
+    EXPECT_EQ(relay->Caption(), KitchenStored) << "the name is in the module's image";
 }

@@ -1,5 +1,6 @@
 // The energy management wizard and its dialogs through their widgets, and through the main
 // window's command against the simulated bus.
+#include "forms/common/NameEdit.h"
 #include "forms/tools/EnergyDialogs.h"
 #include "forms/tools/EnergyMonitoringForm.h"
 #include "forms/tools/InstallationToolsFixture.h"
@@ -15,12 +16,15 @@
 #include "Quorix/Interfaces/Capabilities.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <deque>
@@ -412,4 +416,24 @@ TEST_F(EnergyWizardTest, FinishThenAQuickWriteCarriesTheSetUpToTheModules)
     EXPECT_EQ(maxConsumption->GetCaption(), "Max. consumption");
     EXPECT_EQ(GetInterface<IEnergyCounterSettings>(maxConsumption).GetEnergyCounterSettings().Pulses(), 10);
     EXPECT_TRUE(relay->Actions().Contains(maxConsumption, followsCounter));
+}
+
+TEST_F(EnergyWizardTest, AConsumerNameIsOneTheRelayCanStore)
+{
+    AddToProject({EnergyRelays});
+    TChannel* relay =
+        TEnergyMonitoringBuilder::GetSelectableConsumerChannels(Project.Modules(), Builder().Consumers(), nullptr).front();
+    TEnergyConsumerSelectionDialog dialog(nullptr, {relay}, nullptr);
+    dialog.show();
+    auto& name = Find<QLineEdit>(dialog, "txtName");
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"Küche ☃ 温度 and the garden shed"));
+    name.selectAll();
+    QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GT(relay->CaptionSize(), 0);
+    EXPECT_EQ(name.text(), QString::fromUtf16(u"Küche ? ?? and the garden shed").left(relay->CaptionSize()));
+    const auto* notice = qobject_cast<const QLabel*>(NameNotice(name));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("Characters that a module cannot store were replaced by \"?\". The name "
+                                             "was cut to %1 characters.")
+                                  .arg(relay->CaptionSize()));
 }

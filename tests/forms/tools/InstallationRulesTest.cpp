@@ -6,9 +6,13 @@
 #include "forms/tools/ReplacementRules.h"
 
 #include "support/AddressNotation.h"
+#include "support/Catalogues.h"
 #include "support/PacketHelpers.h"
 
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
@@ -26,7 +30,11 @@ namespace {
 class InstallationRulesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { RegisterModelClasses(); }
+    static void SetUpTestSuite()
+    {
+        CreateCatalogues();
+        RegisterModelClasses();
+    }
 
     TModule* Add(TModuleType type, std::initializer_list<uint8_t> addresses, int serial = 0)
     {
@@ -82,6 +90,39 @@ TEST_F(InstallationRulesTest, AddressTextsAndTheWriteChecks)
     EXPECT_EQ(SuggestSlotAddress(Installation, {"01", "02"}), 3);
 }
 
+TEST_F(InstallationRulesTest, AnEmptiedAddressTakesTheLinksOfItsChannels)
+{
+    TModule* panel = Add(TModuleType::KMQ19, {0x30, 0x31, 0x32, 0x33});
+    TModule* relays = Add(TModuleType::KMQ16, {0x40});
+    // One link from a button on the main address, two from buttons on the second address; the
+    // relay's channel holds them.
+    const auto onSlot = [panel](int slot, int nth) {
+        for (TChannel* channel : panel->Channels())
+            if (channel->AddressIdx() == slot && channel->IsType(TActionType::atInitiator) && nth-- == 0)
+                return channel;
+        return static_cast<TChannel*>(nullptr);
+    };
+    TChannelActions& links = relays->Channels().Item(0)->Actions();
+    for (TChannel* button : {onSlot(0, 0), onSlot(1, 0), onSlot(1, 1)}) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(links.Add(button, 0), nullptr);
+    }
+    struct
+    {
+        std::vector<uint8_t> Addresses;
+        int Lost;
+    } const cases[] = {
+        {{0x30, 0x31, 0x32, 0x33}, 0},
+        {{0x35, 0x36, 0x32, 0x33}, 0}, // moved, not emptied
+        {{0x30, 0xFF, 0x32, 0x33}, 2},
+        {{0x30, 0x31, 0xFF, 0xFF}, 0}, // no links there
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinksLostByAddresses(*panel, c.Addresses), c.Lost) << c.Addresses[0] << " " << c.Addresses[1];
+    EXPECT_EQ(LinksLostByAddresses(*relays, {0xFF}), 3) << "the subject's own links count too";
+}
+
 TEST_F(InstallationRulesTest, TrafficSelectsOnlyWhatItNamesAndShortFramesNameNothing)
 {
     TModule* first = Add(TModuleType::KMQ16, {0x30}, 0x1234);
@@ -128,6 +169,7 @@ TEST_F(InstallationRulesTest, NewModuleChecksOnlyTheEditsTheTypeShows)
     };
     const char* only = "Only addresses 01-FF (hex) or 1-255 (dec) are allowed";
     const char* taken = "This address has already been assigned to another module. Please choose another address";
+    const char* noBuild = "Please enter the build as a hexadecimal number, for example 1408";
     const TCase cases[] = {
         {"no type", [](F& e) { e.TypeSelected = false; }, "Please select the type of module you want to create", F::nfType},
         {"empty main", [](F& e) { e.Main.clear(); }, "Please enter a value", F::nfMain},
@@ -141,6 +183,10 @@ TEST_F(InstallationRulesTest, NewModuleChecksOnlyTheEditsTheTypeShows)
         {"alarm 00", [](F& e) { e.HasAlarm = true; e.Alarm = "00"; }, only, F::nfAlarm},
         {"sensor taken", [](F& e) { e.HasSensor = true; e.Sensor = "03"; }, taken, F::nfSensor},
         {"build too new", [](F& e) { e.Build = "1019"; }, "Invalid build number, maximum build is 1018", F::nfBuild},
+        // A build that is no number would make a module of build 0.
+        {"no build", [](F& e) { e.Build.clear(); }, noBuild, F::nfBuild},
+        {"build not hexadecimal", [](F& e) { e.Build = "10G8"; }, noBuild, F::nfBuild},
+        {"build too long", [](F& e) { e.Build = "01018"; }, noBuild, F::nfBuild},
         // Hidden edits keep what was typed for another type: they are not checked.
         {"hidden edits", [](F& e) { e.Pages = {"04", "00", "02"}; e.Alarm = "00"; e.Sensor = "04"; }, "", F::nfType},
         {"newest build", [](F& e) { e.Build = "1018"; }, "", F::nfType},
@@ -170,6 +216,8 @@ TEST_F(InstallationRulesTest, NewModuleChecksOnlyTheEditsTheTypeShows)
     entry.Type = TModuleType::KMQ16;
     EXPECT_FALSE(CheckNewModule(entry, Installation, &histories, false).Error.isEmpty());
     EXPECT_TRUE(CheckNewModule(entry, Installation, &histories, true).Error.isEmpty());
+    entry.Build = "x";
+    EXPECT_EQ(CheckNewModule(entry, Installation, &histories, true).Error, QString(noBuild)) << "any build, but a number";
 }
 
 TEST_F(InstallationRulesTest, NewModuleAddressesGoIntoTheSlotsOfTheirKind)

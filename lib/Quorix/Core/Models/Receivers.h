@@ -97,6 +97,8 @@ class TRFTransmitter
 {
 public:
     static constexpr int CodeSize = 4;
+    // Characters of the name in memory.
+    static constexpr int NameSize = 11;
 
     // A 4-byte code, named "Noname".
     TRFTransmitter();

@@ -20,7 +20,7 @@ namespace {
 
 // The memory image of the thermostat controller.
 constexpr int32_t Q14ZoneNames = 0;
-constexpr int Q14ZoneNameSize = 16;
+constexpr int Q14ZoneNameSize = TKMQ14::ZoneNameSize;
 constexpr int32_t Q14Reserved = 112;
 constexpr int32_t Q14ReservedLast = 113;
 constexpr int32_t Q14DayTimer = 221;

@@ -117,6 +117,8 @@ public:
     // The stored form of the contrast: this value less the contrast.
     static constexpr int ContrastBase = 74;
     static constexpr int PinCodeLength = 4;
+    // Characters of a zone name in memory.
+    static constexpr int ZoneNameSize = 16;
 
     TKMQ14();
 

@@ -1,0 +1,141 @@
+// Names that modules store: the rules over the text, and a line edit that has them.
+#include "forms/common/NameEdit.h"
+#include "forms/common/NameRules.h"
+
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+
+namespace {
+QString Utf16(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+const QString Kitchen = Utf16(u"Küche ☃ 温度");
+
+// Types each character as a key that carries it (a keyboard layout or compose key gives it).
+void Type(QWidget& widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&widget, &release);
+    }
+}
+const QString Smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+} // namespace
+
+TEST(NameRules, AModuleGetsLatin1CutToItsCaptionSize)
+{
+    struct
+    {
+        QString Text;
+        int MaxLength;
+        QString Fixed;
+        bool Replaced, Cut;
+    } const cases[] = {
+        {Utf16(u"Küche"), 16, Utf16(u"Küche"), false, false},
+        {Kitchen, 16, Utf16(u"Küche ? ??"), true, false},
+        {Smiley + Utf16(u" up"), 0, Utf16(u"? up"), true, false},
+        // 0xFF ends a name in module memory.
+        {Utf16(u"Gÿm"), 16, Utf16(u"G?m"), true, false},
+        {Utf16(u"Relay 2 in the garage"), 16, Utf16(u"Relay 2 in the g"), false, true},
+        {Utf16(u"温度温度温度"), 4, Utf16(u"????"), true, true},
+        {Utf16(u"Relay 2 in the garage"), 0, Utf16(u"Relay 2 in the garage"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        const TNameFix fix = FixName(c.Text, c.MaxLength);
+        EXPECT_EQ(fix.Text, c.Fixed);
+        EXPECT_EQ(fix.Replaced, c.Replaced);
+        EXPECT_EQ(fix.Cut, c.Cut);
+        EXPECT_EQ(IsStorableName(c.Text), !c.Replaced);
+    }
+}
+
+TEST(NameRules, AnInsertionLosesItsOwnEndAndTheCursorFollows)
+{
+    struct
+    {
+        QString Text;
+        int MaxLength, Position;
+        QString Fixed;
+        int FixedPosition;
+    } const cases[] = {
+        {Utf16(u"KitXYZchen"), 8, 6, Utf16(u"KitXchen"), 4}, // "XYZ" pasted after "Kit"
+        {Utf16(u"a") + Smiley + Utf16(u"b"), 0, 3, Utf16(u"a?b"), 2},
+        {Utf16(u"abcdef"), 4, 1, Utf16(u"abcd"), 1}, // nothing inserted before the cursor: the end goes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        int position = c.Position;
+        EXPECT_EQ(FixName(c.Text, c.MaxLength, &position).Text, c.Fixed);
+        EXPECT_EQ(position, c.FixedPosition);
+    }
+    EXPECT_EQ(NameFixNotice(FixName(Utf16(u"温度温度温度"), 4), 4),
+              "Characters that a module cannot store were replaced by \"?\". The name was cut to 4 characters.");
+    EXPECT_TRUE(NameFixNotice(FixName(Utf16(u"Küche"), 16), 16).isEmpty());
+}
+
+TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEveryCutSaidUnderTheEdit)
+{
+    enum TInput { Typed, Pasted };
+    struct
+    {
+        TInput How;
+        int MaxLength;
+        QString Before;
+        int Cursor;
+        QString Input;
+        QString After;
+        QString Notice;
+    } const cases[] = {
+        {Typed, 16, {}, 0, Kitchen, Utf16(u"Küche  "), {}},
+        {Pasted, 16, {}, 0, Kitchen, Utf16(u"Küche ? ??"), "Characters that a module cannot store were replaced by \"?\"."},
+        {Pasted, 8, Utf16(u"Kitchen"), 3, Utf16(u"XYZ"), Utf16(u"KitXchen"), "The name was cut to 8 characters."},
+        {Typed, 8, Utf16(u"Bathroom"), 8, Utf16(u"s"), Utf16(u"Bathroom"), "The name was cut to 8 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Input.toStdString());
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addStretch();
+        window.resize(320, 120);
+        AttachNameRules(*edit, c.MaxLength);
+        edit->setText(c.Before);
+        window.show();
+        edit->setCursorPosition(c.Cursor);
+        if (c.How == Typed) {
+            Type(*edit, c.Input);
+        } else {
+            QGuiApplication::clipboard()->setText(c.Input);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(edit->text(), c.After);
+        EXPECT_TRUE(edit->isModified()) << "a fixed entry is still the user's edit";
+        const auto* notice = qobject_cast<const QLabel*>(NameNotice(*edit));
+        EXPECT_EQ(notice ? notice->text() : QString(), c.Notice);
+        if (!notice)
+            continue;
+        EXPECT_GE(notice->y(), edit->geometry().bottom()) << "under the edit";
+        if (c.How == Pasted && c.Before.isEmpty())
+            QuorixTest::SaveScreenshot(window, "NameEditNotice");
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(edit, &focusOut);
+        EXPECT_EQ(NameNotice(*edit), nullptr);
+    }
+}
