@@ -21,6 +21,8 @@
 #include "app/VerInfo.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Module/Module.h"
@@ -574,6 +576,32 @@ TEST_F(MainFormTest, TreeColumnsAreWideEnoughForTheirHeadersAndEveryModuleType)
         tree.setColumnWidth(i, width);
     }
     EXPECT_TRUE(SaveScreenshot(*form, "MainFormTreeColumns"));
+}
+
+// One channel has one number: the tree's address column gives the number the channel's caption
+// and every other window give, not its id (a bit of the mask on relay and button modules).
+TEST_F(MainFormTest, TreeNumbersAChannelAsItsCaptionDoes)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Numbers.qzp", {{TModuleType::KMQ16, 0x1409, 0x10},
+                                                                     {TModuleType::KMQ01, 0x0819, 0x20}})});
+    struct Case
+    {
+        uint8_t Address;
+        int Number;
+        const char* Text;
+    };
+    for (const Case& c : {Case{0x10, 3, "CH3"}, Case{0x20, 8, "CH8"}}) {
+        TChannel* channel = nullptr;
+        for (TChannel* candidate : form->Project().Modules().GetByAddress(c.Address)->Channels())
+            if (candidate->ChannelIdx() == c.Number && candidate->GetChannelType() != TChannelType::chHub)
+                channel = candidate;
+        ASSERT_NE(channel, nullptr) << c.Text;
+        EXPECT_NE(channel->Id(), c.Number) << "the id differs from the number here";
+        const QModelIndex node = form->TreeProxy().mapFromSource(form->TreeModel().IndexOfChannel(channel));
+        EXPECT_EQ(node.siblingAtColumn(int(TTreeColumn::tcAddress)).data().toString(), c.Text);
+        EXPECT_TRUE(channel->GetFullCaption().endsWith(QStringLiteral("(%1)").arg(QLatin1String(c.Text))))
+            << channel->GetFullCaption().toStdString();
+    }
 }
 
 TEST(ProgramMain, WindowTitlesStayAsTheWindowsGiveThem)
