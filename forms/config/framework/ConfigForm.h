@@ -171,6 +171,12 @@ private:
     void LoadParts();
     void ModuleStatusChanged(const TStatusSource& source);
     void BringForward(QWidget* tab);
+    // Every page control as large as its largest page, so that switching tabs never resizes the
+    // window.
+    void FitPageControls();
+    // Ctrl+Tab (step 1) and Ctrl+Shift+Tab (-1): the next or previous tab of the page control that
+    // holds the focus, else of the head page control.
+    void SwitchTab(int step);
 
     bool FIsLoading = false;
     bool FCreated = false;
