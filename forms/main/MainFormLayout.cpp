@@ -7,6 +7,7 @@
 #include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UpdateStatusWidgets.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
 
 #include "forms/models/ModuleTreeModel.h"
@@ -22,7 +23,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCommandLinkButton>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +32,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -42,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Quorix {
 
@@ -63,16 +61,11 @@ QAction* AddCommandItem(QMenu* menu, const QString& caption, QAction* command)
 void FitTreeColumns(QTreeView& tree)
 {
     const int designed[TreeColumnCount] = {250, 100, 70, 42, 42, 25};
-    const QFontMetricsF metrics(tree.font());
-    const int margin = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
     for (int i = 0; i < TreeColumnCount; ++i) {
         // The build column shows its firmware mark before the text.
-        const int mark = TTreeColumn(i) == TTreeColumn::tcBuild ? tree.iconSize().width() + margin : 0;
-        int width = std::max(designed[i], tree.header()->sectionSizeHint(i));
-        for (const QString& text : ModuleCellTextForms(TTreeColumn(i)))
-            // The text layout rounds up and keeps a pixel of its own.
-            width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + 2 + margin + mark);
-        tree.setColumnWidth(i, width);
+        const QStringList texts = ModuleCellTextForms(TTreeColumn(i));
+        const int cells = texts.isEmpty() ? 0 : ColumnWidthForTexts(tree, texts, TTreeColumn(i) == TTreeColumn::tcBuild);
+        tree.setColumnWidth(i, std::max({designed[i], tree.header()->sectionSizeHint(i), cells}));
     }
 }
 } // namespace
