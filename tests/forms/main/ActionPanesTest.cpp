@@ -180,6 +180,12 @@ TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
     Form->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(*Form, QStringLiteral("ActionPanes")));
+    // On a laptop's screen the columns fill each pane, the last one taking what is left.
+    for (TActionPane pane : {TActionPane::apInitiator, TActionPane::apSubject}) {
+        QTreeView& view = View(pane);
+        EXPECT_EQ(view.header()->length(), view.viewport()->width()) << int(pane);
+        EXPECT_GT(view.header()->sectionSize(2), view.header()->minimumSectionSize()) << int(pane);
+    }
     EXPECT_EQ(Rows(TActionPane::apSubject), QStringList());
 
     Form->ActionPanes().SetStyle(TActionViewStyle::vsSimple);
