@@ -86,10 +86,12 @@ void TActionPaneModel::BeginFill()
 {
     beginResetModel();
     FGroups.clear();
+    FCurrent = nullptr;
 }
 
 void TActionPaneModel::AddGroup(TChannel& channel)
 {
+    FCurrent = &channel;
     if (!Grouped() && !FGroups.empty())
         return;
     QString text;
@@ -103,7 +105,7 @@ void TActionPaneModel::AddGroup(TChannel& channel)
 
 void TActionPaneModel::AddLink(TChannelAction& link)
 {
-    TChannel* channel = FGroups.back().Channel;
+    TChannel* channel = FCurrent;
     TChannel* initiator = link.Initiator();
     TChannel& subject = link.Subject();
     TRow row{&link, channel, initiator == channel, &subject == channel, {}, ChannelSortKey(initiator),

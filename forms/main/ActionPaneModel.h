@@ -35,8 +35,8 @@ public:
 
     // Between BeginFill and EndFill rows are collected; EndFill resets the model once.
     void BeginFill();
-    // A group for the channel, which rows are added to until the next group; in grouped style it
-    // shows as a header row when it gets rows.
+    // The channel whose links follow, until the next group; in grouped style it shows as a header
+    // row when it gets rows, in simple style its rows join the one list.
     void AddGroup(TChannel& channel);
     void AddLink(TChannelAction& link);
     void EndFill();
@@ -88,6 +88,8 @@ private:
     bool FShowModuleNames = false;
     // In simple style there is one group, without header, that holds every row.
     std::vector<TGroup> FGroups;
+    // The channel of the last AddGroup: each row keeps its own, in simple style too.
+    TChannel* FCurrent = nullptr;
     const TModResource* FResources = nullptr;
 };
 

@@ -127,7 +127,8 @@ QWidget* TActionPanes::BuildPane(TPane& pane, const QString& name, const QString
     pane.View->setSortingEnabled(true);
     pane.View->sortByColumn(-1, Qt::AscendingOrder);
     pane.View->setUniformRowHeights(true);
-    pane.View->header()->setStretchLastSection(false);
+    // The last column takes the width the others leave.
+    pane.View->header()->setStretchLastSection(true);
     for (int column = 0; column < ActionPaneColumnCount; ++column)
         pane.View->header()->resizeSection(column, widths[column]);
     connect(pane.View->header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
@@ -155,8 +156,15 @@ bool TActionPanes::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::Resize && watched == pane.View->viewport()) {
-            // No column may shrink below three tenths of the pane.
-            pane.View->header()->setMinimumSectionSize(int(std::lround(pane.View->width() * 0.3)));
+            // No column may shrink below three tenths of the pane. Where the columns are wider
+            // than the pane, the Action column gives way first, so that all three show.
+            QHeaderView& header = *pane.View->header();
+            const int minimum = int(std::lround(pane.View->width() * 0.3));
+            header.setMinimumSectionSize(minimum);
+            const int action = int(TActionPaneColumn::apcAction);
+            const int excess = header.length() - pane.View->viewport()->width();
+            if (excess > 0)
+                header.resizeSection(action, std::max(minimum, header.sectionSize(action) - excess));
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -3,9 +3,11 @@
 
 #include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
+#include "forms/main/RibbonPage.h"
 #include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UpdateStatusWidgets.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
 
 #include "forms/models/ModuleTreeModel.h"
@@ -21,7 +23,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCommandLinkButton>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,9 +32,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -43,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Quorix {
 
@@ -64,16 +61,11 @@ QAction* AddCommandItem(QMenu* menu, const QString& caption, QAction* command)
 void FitTreeColumns(QTreeView& tree)
 {
     const int designed[TreeColumnCount] = {250, 100, 70, 42, 42, 25};
-    const QFontMetricsF metrics(tree.font());
-    const int margin = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
     for (int i = 0; i < TreeColumnCount; ++i) {
         // The build column shows its firmware mark before the text.
-        const int mark = TTreeColumn(i) == TTreeColumn::tcBuild ? tree.iconSize().width() + margin : 0;
-        int width = std::max(designed[i], tree.header()->sectionSizeHint(i));
-        for (const QString& text : ModuleCellTextForms(TTreeColumn(i)))
-            // The text layout rounds up and keeps a pixel of its own.
-            width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + 2 + margin + mark);
-        tree.setColumnWidth(i, width);
+        const QStringList texts = ModuleCellTextForms(TTreeColumn(i));
+        const int cells = texts.isEmpty() ? 0 : ColumnWidthForTexts(tree, texts, TTreeColumn(i) == TTreeColumn::tcBuild);
+        tree.setColumnWidth(i, std::max({designed[i], tree.header()->sectionSizeHint(i), cells}));
     }
 }
 } // namespace
@@ -187,51 +179,6 @@ void TMainForm::BuildMenus()
     FChannelMenu->addAction(Action(C::actRename));
 }
 
-namespace {
-// A ribbon group: a titled box of large buttons.
-QGroupBox* RibbonGroup(QWidget* page, const QString& title, std::initializer_list<QAction*> actions)
-{
-    auto* group = new QGroupBox(title, page);
-    auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(4, 2, 4, 2);
-    for (QAction* action : actions) {
-        auto* button = new QToolButton(group);
-        button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
-        button->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
-        layout->addWidget(button);
-    }
-    page->layout()->addWidget(group);
-    return group;
-}
-
-// A ribbon page scrolls sideways where the window is narrower than its groups, so that the ribbon
-// never makes the window wider than the screen. Returns the page that takes the groups.
-QWidget* RibbonPage(QTabWidget* ribbon, const QString& title, const char* name)
-{
-    auto* scroll = new QScrollArea(ribbon);
-    scroll->setObjectName(QLatin1String(name));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget(scroll);
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    scroll->setWidget(page);
-    ribbon->addTab(scroll, title);
-    return page;
-}
-
-// Ends a ribbon page: its groups to the left, and room below them for the scroll bar.
-void FinishRibbonPage(QWidget* page)
-{
-    static_cast<QHBoxLayout*>(page->layout())->addStretch(1);
-    auto* scroll = static_cast<QScrollArea*>(page->parentWidget()->parentWidget());
-    scroll->setMinimumHeight(page->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-}
-} // namespace
-
 QWidget* TMainForm::BuildRibbon()
 {
     using C = TCommandId;
@@ -243,30 +190,29 @@ QWidget* TMainForm::BuildRibbon()
     FRibbon->setDocumentMode(true);
     barLayout->addWidget(FRibbon, 1);
 
-    QWidget* home = RibbonPage(FRibbon, Tr("QxMain", "Home"), "tabHome");
-    RibbonGroup(
-        home, Tr("QxMain", "Project"),
-        {Action(C::actCloseProject), Action(C::actNewProject), Action(C::actOpenProject), Action(C::actSaveProject)});
-    FConnectionGroup = RibbonGroup(home, Tr("QxMain", "Working offline"),
-                                   {Action(C::actConnect), Action(C::actDisconnect), Action(C::actQuickConnect)});
+    const auto addPage = [this](const QString& title, const char* name) {
+        auto* page = new TRibbonPage(name, FRibbon);
+        FRibbon->addTab(page, title);
+        return page;
+    };
+    TRibbonPage* home = addPage(Tr("QxMain", "Home"), "tabHome");
+    home->AddGroup(Tr("QxMain", "Project"), {Action(C::actCloseProject), Action(C::actNewProject),
+                                             Action(C::actOpenProject), Action(C::actSaveProject)});
+    FConnectionGroup = home->AddGroup(Tr("QxMain", "Working offline"),
+                                      {Action(C::actConnect), Action(C::actDisconnect), Action(C::actQuickConnect)});
     FConnectionGroup->setObjectName(QStringLiteral("grpConnection"));
-    RibbonGroup(home, Tr("QxMain", "Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
-    FinishRibbonPage(home);
+    home->AddGroup(Tr("QxMain", "Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
 
-    QWidget* tools = RibbonPage(FRibbon, Tr("QxMain", "Tools"), "tabTools");
-    RibbonGroup(tools, Tr("QxMain", "Project"),
-                {Action(C::actPowerUsage), Action(C::actAdvancedMode), Action(C::actEnergyManagement),
-                 Action(C::actProgramStepOverview)});
-    RibbonGroup(tools, Tr("QxMain", "Modules"),
-                {Action(C::actReplaceModule), Action(C::actCopyModule), Action(C::actDimmerReplacementWizard),
-                 Action(C::actFirmwareUpdates)});
-    RibbonGroup(tools, Tr("QxMain", "Help"), {Action(C::actManuals)});
-    FinishRibbonPage(tools);
+    TRibbonPage* tools = addPage(Tr("QxMain", "Tools"), "tabTools");
+    tools->AddGroup(Tr("QxMain", "Project"), {Action(C::actPowerUsage), Action(C::actAdvancedMode),
+                                              Action(C::actEnergyManagement), Action(C::actProgramStepOverview)});
+    tools->AddGroup(Tr("QxMain", "Modules"), {Action(C::actReplaceModule), Action(C::actCopyModule),
+                                              Action(C::actDimmerReplacementWizard), Action(C::actFirmwareUpdates)});
+    tools->AddGroup(Tr("QxMain", "Help"), {Action(C::actManuals)});
 
-    QWidget* debug = RibbonPage(FRibbon, Tr("QxMain", "Debug"), "tabDebug");
-    RibbonGroup(debug, Tr("QxMain", "Debug"),
-                {Action(C::actReplaceModuleWizard), Action(C::actUnassignAddresses), Action(C::actEnableFeedbackLeds)});
-    FinishRibbonPage(debug);
+    TRibbonPage* debug = addPage(Tr("QxMain", "Debug"), "tabDebug");
+    debug->AddGroup(Tr("QxMain", "Debug"), {Action(C::actReplaceModuleWizard), Action(C::actUnassignAddresses),
+                                            Action(C::actEnableFeedbackLeds)});
 
     // On the right: help buttons, the program-update panel and the traffic meter.
     auto* side = new QWidget(bar);

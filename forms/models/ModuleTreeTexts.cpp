@@ -84,7 +84,9 @@ QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOp
 {
     switch (column) {
     case TTreeColumn::tcName: return channel.GetCaption();
-    case TTreeColumn::tcAddress: return Format(QStringLiteral("CH%d"), {int(channel.Id())});
+    // The channel's number, as its caption and the other windows give it (not its id, which is a
+    // bit of a mask on many modules).
+    case TTreeColumn::tcAddress: return Format(QStringLiteral("CH%d"), {channel.ChannelIdx()});
     // A channel's status is known only while the bus is connected.
     case TTreeColumn::tcType: return options.Online ? GetChannelStatusText(channel) : QString();
     default: return {};

@@ -13,6 +13,7 @@
 #include "Quorix/Utils/Address.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace Quorix {
 
@@ -278,6 +279,23 @@ TChannelPickerProxy::TChannelPickerProxy(TChannelPickerModel& source, QObject* p
 bool TChannelPickerProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     return FSource.IsVisible(FSource.index(sourceRow, 0, sourceParent));
+}
+
+std::vector<int> TChannelPickerProxy::SortedSourceRows(const QModelIndex& sourceParent) const
+{
+    std::vector<int> rows(std::size_t(FSource.rowCount(sourceParent)));
+    std::iota(rows.begin(), rows.end(), 0);
+    const int column = sortColumn();
+    if (column < 0)
+        return rows;
+    // As the proxy sorts: stable, and descending by swapping the operands.
+    const bool descending = sortOrder() == Qt::DescendingOrder;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const QModelIndex left = FSource.index(a, column, sourceParent);
+        const QModelIndex right = FSource.index(b, column, sourceParent);
+        return descending ? lessThan(right, left) : lessThan(left, right);
+    });
+    return rows;
 }
 
 bool TChannelPickerProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const

@@ -94,6 +94,8 @@ class TChannelPickerProxy : public QSortFilterProxyModel
 public:
     explicit TChannelPickerProxy(TChannelPickerModel& source, QObject* parent = nullptr);
     void Refilter() { invalidateFilter(); }
+    // The source rows under the source parent in the order the tree shows them, hidden rows too.
+    std::vector<int> SortedSourceRows(const QModelIndex& sourceParent) const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

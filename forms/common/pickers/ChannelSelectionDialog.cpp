@@ -138,10 +138,12 @@ void TChannelSelectionDialog::SetChannel(TChannel* channel)
 
 std::vector<TChannel*> TChannelSelectionDialog::GetChannels() const
 {
+    // A checked channel that the search or the categories hide now is still chosen: the counter
+    // and OK count it too.
     std::vector<TChannel*> channels;
-    for (int m = 0; m < FProxy->rowCount(); ++m) {
-        const QModelIndex module = FProxy->mapToSource(FProxy->index(m, 0));
-        for (int c = 0; c < FModel->rowCount(module); ++c) {
+    for (int m : FProxy->SortedSourceRows({})) {
+        const QModelIndex module = FModel->index(m, 0);
+        for (int c : FProxy->SortedSourceRows(module)) {
             const QModelIndex channel = FModel->index(c, 0, module);
             if (FModel->data(channel, Qt::CheckStateRole).toInt() == Qt::Checked)
                 channels.push_back(FModel->ChannelAt(channel));

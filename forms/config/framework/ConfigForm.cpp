@@ -15,13 +15,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace Quorix {
 
@@ -68,8 +75,17 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
         ApplyAdvancedMode();
         if (FProgramsHeadForm)
             FProgramsHeadForm->SetAdvancedMode(checked);
+        // Pages may have grown or shrunk.
+        if (isVisible())
+            FitPageControls();
     });
     FModuleLink.Link().OnStatusChanged = [this](TModule* sender) { ModuleStatusChanged({sender, nullptr}); };
+    // A page control switches tabs with Ctrl+Tab only while the focus is in it; here the keys work
+    // wherever the focus is (a list, a spin box, the "&Close" button).
+    for (const auto& [key, step] :
+         {std::pair{Qt::CTRL | Qt::Key_Tab, 1}, std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1}})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                [this, step = step] { SwitchTab(step); });
     module.RequestStatus();
     module.RequestSensorStatus();
 }
@@ -251,8 +267,90 @@ void TConfigForm::CommitFocusedEditor()
         FOK->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// The page controls in the widget that no other page control in it holds; the widget itself when
+// it is one.
+QList<QTabWidget*> OutermostPageControls(QWidget& widget)
+{
+    if (auto* pages = qobject_cast<QTabWidget*>(&widget))
+        return {pages};
+    QList<QTabWidget*> outermost;
+    for (QTabWidget* pages : widget.findChildren<QTabWidget*>()) {
+        QWidget* up = pages->parentWidget();
+        while (up != &widget && !qobject_cast<QTabWidget*>(up))
+            up = up->parentWidget();
+        if (up == &widget)
+            outermost << pages;
+    }
+    return outermost;
+}
+
+// The page control as large as its largest page. Each page is measured while it shows, its own
+// page controls fitted first: a page that never showed may not know its size yet, and a page
+// control asks only its current page whether its height follows its width (wrapped texts). The
+// window's tab handlers are not told.
+void FitToLargestPage(QTabWidget& pages)
+{
+    const QSignalBlocker silent(&pages);
+    const int current = pages.currentIndex();
+    pages.setMinimumSize(0, 0);
+    std::vector<int> tabs;
+    for (int i = 0; i < pages.count(); ++i)
+        if (pages.isTabVisible(i))
+            tabs.push_back(i);
+    QSize largest;
+    for (int i : tabs) {
+        pages.setCurrentIndex(i);
+        for (QTabWidget* nested : OutermostPageControls(*pages.widget(i)))
+            FitToLargestPage(*nested);
+        largest.setWidth(std::max(largest.width(), pages.sizeHint().width()));
+    }
+    for (int i : tabs) {
+        pages.setCurrentIndex(i);
+        const int height =
+            pages.hasHeightForWidth() ? pages.heightForWidth(largest.width()) : pages.sizeHint().height();
+        largest.setHeight(std::max(largest.height(), height));
+    }
+    pages.setCurrentIndex(current);
+    pages.setMinimumSize(largest);
+}
+
+} // namespace
+
+void TConfigForm::FitPageControls()
+{
+    for (QTabWidget* pages : OutermostPageControls(*FClientArea))
+        FitToLargestPage(*pages);
+}
+
+void TConfigForm::SwitchTab(int step)
+{
+    QTabWidget* pages = nullptr;
+    for (QWidget* w = focusWidget(); w && w != this && !pages; w = w->parentWidget())
+        pages = qobject_cast<QTabWidget*>(w);
+    if (!pages)
+        pages = FHeadPageControl;
+    if (!pages)
+        return;
+    const int count = pages->count();
+    for (int n = 1, i = pages->currentIndex(); n < count; ++n) {
+        i = (i + step + count) % count;
+        if (pages->isTabVisible(i) && pages->isTabEnabled(i)) {
+            pages->setCurrentIndex(i);
+            // The focused control may have gone with its page.
+            if (!focusWidget() || !focusWidget()->isVisible())
+                pages->tabBar()->setFocus();
+            return;
+        }
+    }
+}
+
 void TConfigForm::showEvent(QShowEvent* event)
 {
+    // Sized before the window appears, not a moment after.
+    FitPageControls();
+    layout()->activate();
     QDialog::showEvent(event);
     if (!FHeadPageControl)
         FHeadPageControl = FClientArea->findChild<QTabWidget*>();

@@ -1,5 +1,6 @@
 #include "forms/config/pages/PushButtonPages.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
@@ -25,10 +26,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Quorix {
 
@@ -37,6 +41,16 @@ namespace {
 const char* const ButtonsContext = "PushButtonConfigForm";
 const char* const ModesContext = "ButtonModeFrame";
 const char* const InvertedContext = "InvertedFrame";
+
+QString NormallyOpenText()
+{
+    return Tr(InvertedContext, "Normally open (NO)");
+}
+
+QString NormallyClosedText()
+{
+    return Tr(InvertedContext, "Normally closed (NC)");
+}
 
 const QColor ModeColour(82, 129, 167);
 const QColor UsedChannelColour(146, 163, 176);
@@ -414,7 +428,13 @@ TInvertedFrame::TInvertedFrame(QWidget* parent)
     FWarning->setText(Tr(InvertedContext, "One or more channels have their reaction time set to 'Disabled' (cfr. tab "
                                           "'General') and therefore can not be modified"));
     FWarning->hide();
-    FList->header()->resizeSection(0, 220);
+    // Both columns whole, whatever the states: the relay window has nothing else to widen it.
+    QHeaderView& header = *FList->header();
+    header.resizeSection(0, 220);
+    header.resizeSection(1, std::max(header.sectionSizeHint(1),
+                                     ColumnWidthForTexts(*FList, {NormallyOpenText(), NormallyClosedText()}, true)));
+    FList->setMinimumWidth(header.sectionSize(0) + header.sectionSize(1) + 2 * FList->frameWidth() +
+                           FList->verticalScrollBar()->sizeHint().width());
 
     auto* info = new QGridLayout;
     auto* open = CreateTitleLabel(Tr(InvertedContext, "Normally open (default)"), this);
@@ -467,7 +487,7 @@ void TInvertedFrame::FillTree()
         const bool inverted = dynamic_cast<IInverted&>(*channel).GetInverted();
         QTreeWidgetItem* item = AddChannelRow(*FList, channel);
         item->setText(0, channel->GetFullCaption());
-        item->setText(1, inverted ? Tr(InvertedContext, "Normally closed (NC)") : Tr(InvertedContext, "Normally open (NO)"));
+        item->setText(1, inverted ? NormallyClosedText() : NormallyOpenText());
         item->setIcon(1, style()->standardIcon(inverted ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
         bool disabledResponse = false;
         item->setDisabled(RowDisabled(*channel, disabledResponse));

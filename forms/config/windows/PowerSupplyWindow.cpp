@@ -219,10 +219,14 @@ TConfigFormQ77_20::TConfigFormQ77_20(QWidget* owner, TModule& module, const TApp
             QSpinBox*& spin = FRatings[std::size_t(2 * p + r)];
             spin = PsuRatingSpin(QStringLiteral("txt%1%2").arg(supplyNames[p], r == 0 ? QStringLiteral("Voltage")
                                                                                      : QStringLiteral("Wattage")));
-            rows->addWidget(spin, r, 0);
-            rows->addWidget(new QLabel(r == 0 ? QStringLiteral("V") : QStringLiteral("W")), r, 1);
+            // Each rating says what it is, not only its unit.
+            auto* label = new QLabel(r == 0 ? PsuText("Voltage") : PsuText("Wattage"));
+            label->setBuddy(spin);
+            rows->addWidget(label, r, 0);
+            rows->addWidget(spin, r, 1);
+            rows->addWidget(new QLabel(r == 0 ? QStringLiteral("V") : QStringLiteral("W")), r, 2);
         }
-        rows->setColumnStretch(2, 1);
+        rows->setColumnStretch(3, 1);
         setupLayout->addWidget(box);
     }
     setupLayout->addStretch();

@@ -189,6 +189,48 @@ TEST_F(Pickers, MultipleSelectionCountsTheCheckedChannels)
     EXPECT_EQ(&chosen.back()->Parent(), Dimmer);
 }
 
+// A checked channel that the search hides stays chosen: OK takes it as the counter counts it, and
+// the copies reach every channel that was checked, in tree order.
+TEST_F(Pickers, CheckedChannelsHiddenByTheSearchAreStillChosen)
+{
+    struct Case
+    {
+        const char* Name;
+        bool CheckDimmer;
+    };
+    for (const Case& c : {Case{"one shown, one hidden", true}, Case{"only a hidden one", false}}) {
+        SCOPED_TRACE(c.Name);
+        TChannelSelectionDialog dialog(Project.Modules(), nullptr, TActionType::atSubject);
+        dialog.SetMultiSelect(true);
+        QStringList checked; // captions in tree order
+        Messages.clear();
+        SetDialogAnswerer([&](QDialog&) {
+            auto* tree = dialog.findChild<QTreeView*>("VT");
+            // By address, highest first: the dimmer's module comes before the relays'.
+            tree->sortByColumn(1, Qt::DescendingOrder);
+            if (c.CheckDimmer) {
+                tree->model()->setData(ChannelNode(dialog, 0, 0), Qt::Checked, Qt::CheckStateRole);
+                checked << ChannelNode(dialog, 0, 0).data().toString();
+            }
+            tree->model()->setData(ChannelNode(dialog, 1, 1), Qt::Checked, Qt::CheckStateRole);
+            checked << ChannelNode(dialog, 1, 1).data().toString();
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("txtFilter"), Dimmer->Caption());
+            ASSERT_EQ(Shown(dialog).size(), 1);
+            EXPECT_EQ(dialog.findChild<QLabel*>("pnlChannelCount")->text(),
+                      c.CheckDimmer ? "2 channels selected" : "1 channel selected");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+        });
+        ASSERT_EQ(ExecDialog(dialog), QDialog::Accepted);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+        QStringList chosen;
+        for (TChannel* channel : dialog.GetChannels())
+            chosen << channel->GetFullCaption();
+        EXPECT_EQ(chosen, checked);
+        ASSERT_NE(dialog.Channel(), nullptr);
+        EXPECT_EQ(dialog.Channel()->GetFullCaption(), checked.front());
+    }
+}
+
 TEST_F(Pickers, RenamingAModuleNodeChangesItsCaption)
 {
     TChannelSelectionDialog dialog(Project.Modules(), nullptr);

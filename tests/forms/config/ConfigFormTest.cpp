@@ -16,6 +16,7 @@
 #include "support/Catalogues.h"
 #include "support/Screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -198,6 +199,34 @@ TEST_F(ConfigFormTest, AnInvalidPageOnAHiddenTabComesForwardAndTheWindowSavesOnc
     EXPECT_TRUE(Module->Memory().HasChanges()) << "the module was serialised";
     form.close();
     EXPECT_EQ(Only(".save").size(), 3) << "saved once";
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab switch the tabs wherever the focus is, not only inside the pages.
+TEST_F(ConfigFormTest, CtrlTabSwitchesTabsWhereverTheFocusIs)
+{
+    TTestConfigForm form(*Module, Settings, Log);
+    ASSERT_TRUE(form.FormCreate());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTabWidget& pages = *form.Pages;
+    ASSERT_EQ(pages.count(), 2);
+    struct Case
+    {
+        const char* Name;
+        QWidget* Focus;
+    };
+    for (const Case& c : {Case{"the Close button", form.CloseButton()}, Case{"a field of the page", form.A->Field}}) {
+        SCOPED_TRACE(c.Name);
+        pages.setCurrentIndex(0);
+        c.Focus->setFocus();
+        QTest::keyClick(c.Focus, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pages.currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(pages.currentIndex(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(pages.currentIndex(), 1) << "round from the first to the last";
+    }
 }
 
 TEST_F(ConfigFormTest, TheTitleBarBoxSavesAsCloseDoes)

@@ -1,7 +1,7 @@
 // The window factory table and a smoke test over it: every module type, at its model's build and at
-// each build gate of its row, opens its window (when it has one) from the factory image, closes with
-// "&Close" without an edit and leaves the memory image as it was. A window that is registered is
-// tested here without a test of its own.
+// each build gate of its row, opens its window (when it has one) from the factory image, keeps its
+// size on every tab, closes with "&Close" without an edit and leaves the memory image as it was. A
+// window that is registered is tested here without a test of its own.
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/WindowFactory.h"
 
@@ -23,6 +23,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +173,25 @@ protected:
     TProject Project;
 };
 
+// The window keeps its size whichever tab of whichever page control shows: it is sized once, for
+// the largest page.
+void ExpectOneSizeForEveryTab(QDialog& dialog)
+{
+    const QSize size = dialog.size();
+    for (QTabWidget* pages : dialog.findChildren<QTabWidget*>()) {
+        const int current = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (!pages->isTabVisible(i))
+                continue;
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog.size(), size)
+                << pages->objectName().toStdString() << " " << pages->tabText(i).toStdString();
+        }
+        pages->setCurrentIndex(current);
+    }
+}
+
 TEST_F(ConfigWindowSmoke, TheTableNamesEveryTypeOnceAndOnlyKnownWindows)
 {
     std::set<std::string> named;
@@ -274,6 +294,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             bool rendered = false;
             SetDialogAnswerer([&](QDialog& dialog) {
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
+                ExpectOneSizeForEveryTab(dialog);
                 QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
             });
             int result = 0;

@@ -499,7 +499,13 @@ TEST_F(CounterWindows, CountersPageActsOnTheSelectedRowsOwnCounter)
     EXPECT_EQ(CounterOfAlarm(AlarmOutput(module, 1)), nullptr);
     ASSERT_EQ(tree.selectedItems().size(), 1);
     EXPECT_EQ(ChannelOfRow(*tree.selectedItems().front()), &Input(module, 0));
+    // Sized once, for its largest tab.
+    QCoreApplication::processEvents();
+    SaveScreenshot(*window, "TConfigFormQ60_20_inputs");
+    const QSize size = window->size();
     window->findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), size);
     SaveScreenshot(*window, "TConfigFormQ60_20_counters");
     EXPECT_TRUE(Close(*window));
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QSpinBox>
 #include <QTreeWidget>
 
@@ -219,6 +220,16 @@ TEST_F(PowerSupplyWindow, SetupLoadsAndSavesTheRatings)
     module.SetPsu1Voltage(24);
     module.SetPsu2Wattage(150);
     auto window = Open<TConfigFormQ77_20>(module);
+    // Each rating has its row label.
+    QMap<QString, QString> labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy())
+            labels.insert(label->buddy()->objectName(), label->text());
+    EXPECT_EQ(labels.value("txtPsu1Voltage"), "Voltage");
+    EXPECT_EQ(labels.value("txtPsu1Wattage"), "Wattage");
+    EXPECT_EQ(labels.value("txtPsu2Voltage"), "Voltage");
+    EXPECT_EQ(labels.value("txtPsu2Wattage"), "Wattage");
+    SaveScreenshot(*window, "TConfigFormQ77_20_setup");
     EXPECT_EQ(Find<QSpinBox>(*window, "txtPsu1Voltage").value(), 24);
     EXPECT_EQ(Find<QSpinBox>(*window, "txtPsu2Wattage").value(), 150);
     Find<QSpinBox>(*window, "txtPsu1Wattage").setValue(200);

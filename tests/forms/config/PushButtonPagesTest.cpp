@@ -25,11 +25,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,6 +278,33 @@ TEST_F(PushButtonPagesTest, TheNoNcPageLocksDisabledButtonsAndSetsTheSelectedOne
     page.findChild<QAction*>("actInvert")->trigger();
     EXPECT_FALSE(dynamic_cast<IInverted&>(Input(module, 1)).GetInverted());
     EXPECT_FALSE(dynamic_cast<IInverted&>(Input(module, 3)).GetInverted());
+}
+
+// The relay window holds only the NO/NC page: it is still wide enough for its title and for both
+// columns whole, whichever state a channel is in.
+TEST_F(PushButtonPagesTest, TheRelayWindowShowsItsTitleAndBothColumnsWhole)
+{
+    TModule* module = Add(TModuleType::KMQ16);
+    dynamic_cast<IInverted&>(*module->Channels().Item(1)).SetInverted(true);
+    TConfigFormRY_V2 window(nullptr, *module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    window.show();
+    QCoreApplication::processEvents();
+    QTreeWidget& list = *Child<QTreeWidget>(window, "VT");
+    const int widths[] = {list.columnWidth(0), list.columnWidth(1)};
+    EXPECT_LE(widths[0] + widths[1], list.viewport()->width());
+    SaveScreenshot(window, "TConfigFormRY_V2");
+    // What the view finds the header and every row need.
+    list.header()->setStretchLastSection(false);
+    for (int column = 0; column < 2; ++column) {
+        list.resizeColumnToContents(column);
+        EXPECT_GE(widths[column], list.columnWidth(column)) << column;
+    }
+    // The title shares its bar with the window's icon and close box.
+    QFont bold = window.font();
+    bold.setBold(true);
+    EXPECT_GT(window.width(), QFontMetrics(bold).horizontalAdvance(window.windowTitle()) +
+                                  2 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
 }
 
 TEST_F(PushButtonPagesTest, TheLedFeedbackPageListsButtonsWithAnLedAndResets)

@@ -23,6 +23,7 @@
 #include "support/Screenshots.h"
 
 #include <QAction>
+#include <QFont>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -178,6 +180,12 @@ TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
     Form->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(*Form, QStringLiteral("ActionPanes")));
+    // On a laptop's screen the columns fill each pane, the last one taking what is left.
+    for (TActionPane pane : {TActionPane::apInitiator, TActionPane::apSubject}) {
+        QTreeView& view = View(pane);
+        EXPECT_EQ(view.header()->length(), view.viewport()->width()) << int(pane);
+        EXPECT_GT(view.header()->sectionSize(2), view.header()->minimumSectionSize()) << int(pane);
+    }
     EXPECT_EQ(Rows(TActionPane::apSubject), QStringList());
 
     Form->ActionPanes().SetStyle(TActionViewStyle::vsSimple);
@@ -188,6 +196,66 @@ TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(Model(TActionPane::apInitiator).index(0, 1).data().toString().startsWith(
         QString::number(action->ActionMap()->Id()) + QStringLiteral(". ")));
+}
+
+// In simple style the rows of a module's second channel belong to that channel: they are valid,
+// drawn as such, and every way of editing or deleting reaches them.
+TEST_F(ActionPanesTest, SimpleViewRowsOfLaterChannelsCanBeEditedAndDeleted)
+{
+    Open();
+    Form->resize(1366, 768);
+    Form->show();
+    Form->ActionPanes().SetStyle(TActionViewStyle::vsSimple);
+    TChannel* second = Relays->Channels().Item(2);
+    QTreeView& view = View(TActionPane::apSubject);
+    TActionPaneModel& model = Model(TActionPane::apSubject);
+    TChannel* edited = nullptr;
+    SetDialogAnswerer([&](QDialog& shown) {
+        if (auto* dialog = dynamic_cast<TActionDialog*>(&shown))
+            edited = dialog->Subject();
+        shown.reject();
+    });
+    struct Case
+    {
+        const char* Name;
+        std::function<void(const QModelIndex&)> Act;
+        bool Deletes;
+    };
+    const Case cases[] = {
+        {"double click",
+         [&](const QModelIndex& row) {
+             // The command reads the column under the pointer: the Action column edits.
+             const QModelIndex cell = row.siblingAtColumn(int(TActionPaneColumn::apcAction));
+             QCursor::setPos(view.viewport()->mapToGlobal(view.visualRect(cell).center()));
+             DoubleClick(view, cell);
+         },
+         false},
+        {"Edit", [&](const QModelIndex&) { QCursor::setPos(0, 0); Trigger(TCommandId::actEditAction); }, false},
+        {"Delete", [&](const QModelIndex&) { Trigger(TCommandId::actDeleteAction); }, true},
+        {"Delete key", [&](const QModelIndex&) { QTest::keyClick(&view, Qt::Key_Delete); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChannelAction* link = second->Actions().Add(Button, Id);
+        ASSERT_NE(link, nullptr);
+        edited = nullptr;
+        Form->SelectModuleNode(Relays);
+        ASSERT_EQ(model.rowCount(), 2);
+        const QModelIndex row = model.IndexOf(link);
+        ASSERT_TRUE(row.isValid());
+        EXPECT_EQ(model.ValidLink(row), link);
+        EXPECT_EQ(model.Channel(row), second);
+        EXPECT_FALSE(row.siblingAtColumn(0).data(Qt::FontRole).value<QFont>().bold()) << "the initiator is not bold";
+        EXPECT_TRUE(row.siblingAtColumn(2).data(Qt::FontRole).value<QFont>().bold()) << "the row's channel is";
+        EXPECT_FALSE(row.siblingAtColumn(1).data(Qt::ToolTipRole).toString().isEmpty());
+        SelectLink(TActionPane::apSubject, link);
+        Form->UpdateActionStates(); // as the event loop does after the selection changed
+        c.Act(model.IndexOf(link));
+        EXPECT_EQ(second->Actions().Contains(Button, Id), !c.Deletes);
+        EXPECT_EQ(edited, c.Deletes ? nullptr : second);
+        if (!c.Deletes)
+            second->Actions().Remove(link);
+    }
 }
 
 TEST_F(ActionPanesTest, AResizedColumnIsStoredAndKeptThroughRefills)

@@ -129,6 +129,9 @@ TEST_F(DetectorPageTest, ListsEachOperatedChannelOnceAsTheCategoriesAllow)
     Press(0x20, 0x04);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ChannelCount(page) == 2; }, 10000));
     EXPECT_EQ(page.Model().rowCount(), 1);
+    // Each button by its number, as its caption gives it: the third is bit 4 on the bus.
+    const QModelIndex inputs = page.Model().index(0, 0);
+    EXPECT_EQ(page.Model().index(1, TDetectorTreeModel::dcAddress, inputs).data().toString(), "CH3");
 
     // "Select all" lets the relay in.
     page.findChild<QPushButton*>("btnSelectAll")->click();

@@ -21,6 +21,8 @@
 #include "app/VerInfo.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Module/Module.h"
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -574,6 +577,83 @@ TEST_F(MainFormTest, TreeColumnsAreWideEnoughForTheirHeadersAndEveryModuleType)
         tree.setColumnWidth(i, width);
     }
     EXPECT_TRUE(SaveScreenshot(*form, "MainFormTreeColumns"));
+}
+
+// One channel has one number: the tree's address column gives the number the channel's caption
+// and every other window give, not its id (a bit of the mask on relay and button modules).
+TEST_F(MainFormTest, TreeNumbersAChannelAsItsCaptionDoes)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Numbers.qzp", {{TModuleType::KMQ16, 0x1409, 0x10},
+                                                                     {TModuleType::KMQ01, 0x0819, 0x20}})});
+    struct Case
+    {
+        uint8_t Address;
+        int Number;
+        const char* Text;
+    };
+    for (const Case& c : {Case{0x10, 3, "CH3"}, Case{0x20, 8, "CH8"}}) {
+        TChannel* channel = nullptr;
+        for (TChannel* candidate : form->Project().Modules().GetByAddress(c.Address)->Channels())
+            if (candidate->ChannelIdx() == c.Number && candidate->GetChannelType() != TChannelType::chHub)
+                channel = candidate;
+        ASSERT_NE(channel, nullptr) << c.Text;
+        EXPECT_NE(channel->Id(), c.Number) << "the id differs from the number here";
+        const QModelIndex node = form->TreeProxy().mapFromSource(form->TreeModel().IndexOfChannel(channel));
+        EXPECT_EQ(node.siblingAtColumn(int(TTreeColumn::tcAddress)).data().toString(), c.Text);
+        EXPECT_TRUE(channel->GetFullCaption().endsWith(QStringLiteral("(%1)").arg(QLatin1String(c.Text))))
+            << channel->GetFullCaption().toStdString();
+    }
+}
+
+// On a laptop's 1366x768 screen while connected (the traffic meter takes its room), every command
+// of every ribbon page is in reach: on the page, or in its overflow menu where the page is too
+// narrow; none hides behind a scroll bar.
+TEST_F(MainFormTest, EveryRibbonCommandIsInReachOnALaptopScreenWhileConnected)
+{
+    Settings.Debug().SetAllowDebugDialog(true);
+    TSimulatedTcpBus bus;
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", bus.Port())}, &resources);
+    form->resize(1366, 768);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->UpdateActionStates();
+    form->Action(TCommandId::actQuickConnect)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
+    form->UpdateActionStates();
+    ASSERT_EQ(form->width(), 1366);
+    auto* ribbon = form->findChild<QTabWidget*>("pageControlRibbon");
+    ASSERT_NE(ribbon, nullptr);
+    for (int i = 0; i < ribbon->count(); ++i) {
+        SCOPED_TRACE(ribbon->tabText(i).toStdString());
+        ASSERT_TRUE(ribbon->isTabVisible(i));
+        ribbon->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget* page = ribbon->widget(i);
+        for (const QScrollBar* bar : page->findChildren<QScrollBar*>())
+            EXPECT_FALSE(bar->isVisible());
+        auto* overflow = page->findChild<QToolButton*>("btnRibbonOverflow");
+        ASSERT_TRUE(overflow && overflow->menu());
+        Q_EMIT overflow->menu()->aboutToShow();
+        int shown = 0;
+        for (QToolButton* button : page->findChildren<QToolButton*>()) {
+            if (!button->defaultAction())
+                continue;
+            if (button->isVisible() && button->visibleRegion().boundingRect() == button->rect()) {
+                ++shown;
+                EXPECT_FALSE(overflow->menu()->actions().contains(button->defaultAction()));
+                continue;
+            }
+            EXPECT_TRUE(overflow->isVisible() && overflow->menu()->actions().contains(button->defaultAction()))
+                << button->objectName().toStdString();
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_TRUE(SaveScreenshot(*form, QStringLiteral("Ribbon") + page->objectName().mid(3)));
+        if (overflow->isVisible()) {
+            overflow->menu()->adjustSize();
+            EXPECT_TRUE(SaveScreenshot(*overflow->menu(), QStringLiteral("RibbonOverflow") + page->objectName().mid(3)));
+        }
+    }
 }
 
 TEST(ProgramMain, WindowTitlesStayAsTheWindowsGiveThem)
