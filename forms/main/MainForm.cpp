@@ -34,6 +34,7 @@
 #include "Quorix/Core/Installation/Layers.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
+#include "Quorix/Core/Installation/ReferringModules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Core/PacketLog/PacketLog.h"
@@ -501,6 +502,12 @@ void TMainForm::RestoreModuleNodes()
 
 void TMainForm::RemoveModuleFromView(TModule* module)
 {
+    // Its links and the references to it go first, so that the modules that held them are written
+    // anew; the removal then finds none left to clear.
+    ChangeLinks({module}, [this, module] {
+        module->ClearActions();
+        FProject->ClearModuleConnections(module);
+    });
     // The deleting notification takes the module's rows and selection entries out first.
     FProject->Modules().RemoveAndFree(module);
     TreeSelectionChanged();

@@ -22,6 +22,7 @@
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/ChannelCommands.h"
+#include "Quorix/Core/Installation/ReferringModules.h"
 #include "Quorix/Core/Models/Receivers.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
@@ -186,7 +187,8 @@ void TMainForm::ResetToFactoryDefaults()
         restart = dialog.GetRestart();
     }
     for (TModule* module : modules) {
-        FProject->ClearModuleConnections(module);
+        // The panels that showed it are written anew.
+        ChangeLinks({module}, [this, module] { FProject->ClearModuleConnections(module); });
         if (auto* receiver = dynamic_cast<TKMQ45*>(module)) {
             if (AskWarningYesNo(Tr("QxMain", "Erase all transmitters? This will take approximately 10 seconds.")) ==
                 TModalResult::mrYes) {

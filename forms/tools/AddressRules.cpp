@@ -1,16 +1,10 @@
 #include "forms/tools/AddressRules.h"
 
 #include "Quorix/Commands/Commands.h"
-#include "Quorix/Core/ActionLinks/ChannelActions.h"
-#include "Quorix/Core/Blocks/EnergyCounters.h"
-#include "Quorix/Core/Blocks/RemoteSensors.h"
-#include "Quorix/Core/Channel/Channel.h"
-#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
-#include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
@@ -33,32 +27,6 @@ QString OnlyAddressesText()
     return Tr("QxAddress", "Only addresses 01-FF (hex) or 1-255 (dec) are allowed");
 }
 
-bool ShowsChannelOf(const TRemoteSensors& sensors, const TModule& module)
-{
-    return std::any_of(sensors.begin(), sensors.end(), [&module](const std::unique_ptr<TRemoteSensor>& entry) {
-        return entry && entry->Sensor && &entry->Sensor->Parent() == &module;
-    });
-}
-
-bool RefersTo(TModule& other, const TModule& module)
-{
-    if (auto* remote = dynamic_cast<IRemoteSensors*>(&other); remote && ShowsChannelOf(remote->GetRemoteSensors(), module))
-        return true;
-    if (auto* analog = dynamic_cast<IRemoteAnalogSensors*>(&other);
-        analog && ShowsChannelOf(analog->GetRemoteAnalogSensors(), module))
-        return true;
-    if (auto* counters = dynamic_cast<IEnergyCounters*>(&other)) {
-        const TEnergyCounters& list = counters->GetEnergyCounters();
-        if (std::any_of(list.begin(), list.end(),
-                        [&module](const TChannel* channel) { return channel && &channel->Parent() == &module; }))
-            return true;
-    }
-    for (const TChannel* channel : other.Channels())
-        for (const TChannelAction* action : channel->Actions())
-            if (&action->Subject() == channel && action->Initiator() && &action->Initiator()->Parent() == &module)
-                return true;
-    return false;
-}
 } // namespace
 
 TAddressEditState AddressEditState(const TModule* module, const TQuorix& installation)
@@ -202,15 +170,6 @@ TModule* ModuleNamedByFrame(const TPacket& packet, const TModules& modules,
         holder = module;
     }
     return holder && passes(*holder) ? holder : nullptr;
-}
-
-std::vector<TModule*> ModulesReferringTo(const TModule& module, const TModules& modules)
-{
-    std::vector<TModule*> referring;
-    for (TModule* other : modules)
-        if (other != &module && RefersTo(*other, module))
-            referring.push_back(other);
-    return referring;
 }
 
 } // namespace Quorix

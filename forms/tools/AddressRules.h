@@ -51,8 +51,4 @@ int LinksLostByAddresses(const TModule& module, const std::vector<uint8_t>& addr
 TModule* ModuleNamedByFrame(const TPacket& packet, const TModules& modules,
                             const std::function<bool(const TModule&)>& passes);
 
-// The other modules whose memory images carry the module's addresses: panels that show one of
-// its sensors or counters, and modules with a link that one of its channels starts.
-std::vector<TModule*> ModulesReferringTo(const TModule& module, const TModules& modules);
-
 } // namespace Quorix

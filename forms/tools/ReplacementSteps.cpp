@@ -14,6 +14,7 @@
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Installation/ReferringModules.h"
 #include "Quorix/Core/Models/BlindChannels.h"
 #include "Quorix/Core/Models/Blinds.h"
 #include "Quorix/Exception.h"
@@ -21,9 +22,6 @@
 #include "Quorix/Memory.h"
 
 #include <algorithm>
-#include <functional>
-#include <initializer_list>
-#include <set>
 #include <vector>
 
 namespace Quorix {
@@ -65,31 +63,6 @@ TChannel* Counterpart(const TChannel& channel, TModule& replacement)
         replacement.LogWrite(ReplaceTag, QStringLiteral("Channel %d does not exist: its links and references are dropped"),
                              {channel.ChannelIdx()});
     return target;
-}
-
-// The modules whose action tables hold a link in which a channel of one of the modules takes
-// part: a link stands in its subject's table.
-std::set<TModule*> TablesLinking(std::initializer_list<const TModule*> modules)
-{
-    std::set<TModule*> tables;
-    for (const TModule* module : modules)
-        for (const TChannel* channel : module->Channels())
-            for (const TChannelAction* link : channel->Actions())
-                tables.insert(&link->Subject().Parent());
-    return tables;
-}
-
-// Runs change, which moves links of the modules' channels, then serialises every other module
-// whose action table held or holds such a link, so that its image holds the links the tree shows.
-// The modules' own images are left to the caller.
-void ChangeLinks(std::initializer_list<const TModule*> modules, const std::function<void()>& change)
-{
-    std::set<TModule*> tables = TablesLinking(modules);
-    change();
-    tables.merge(TablesLinking(modules));
-    for (TModule* module : tables)
-        if (std::find(modules.begin(), modules.end(), module) == modules.end())
-            module->Serialize();
 }
 
 // Every link of each defective channel, last first, moves to the replacement's channel with the

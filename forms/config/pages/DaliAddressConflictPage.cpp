@@ -8,6 +8,7 @@
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/ReferringModules.h"
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
@@ -256,14 +257,17 @@ void TDaliAddressConflictFrame::Finish()
     if (FNewDevice && FNewDevice != FDevice) {
         FNewDevice->SetCaption(FDevice->GetCaption());
         FDevice->SetCaption(QString());
-        TChannelActions& actions = FDevice->Actions();
-        for (int i = actions.Count() - 1; i >= 0; --i) {
-            TChannelAction* action = actions.Extract(actions.GetAction(i));
-            if (&action->Subject() == FDevice)
-                action->SetSubject(FNewDevice);
-            else
-                action->SetInitiator(FNewDevice);
-        }
+        // The modules whose tables name the old device as initiator are written anew.
+        ChangeLinks({&Dali()}, [this] {
+            TChannelActions& actions = FDevice->Actions();
+            for (int i = actions.Count() - 1; i >= 0; --i) {
+                TChannelAction* action = actions.Extract(actions.GetAction(i));
+                if (&action->Subject() == FDevice)
+                    action->SetSubject(FNewDevice);
+                else
+                    action->SetInitiator(FNewDevice);
+            }
+        });
     }
     FNewDevices.clear();
     FState = TAddressConflictState::acsDone;

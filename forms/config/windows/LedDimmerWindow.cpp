@@ -327,9 +327,7 @@ void TConfigFormQ06_20::Save()
     FLed.SetRGBWEnabled(FRgbwMode->isChecked());
     ShowMode();
     FLed.ToggleVisibility();
-    for (TChannel* channel : FLed.Channels())
-        if (!channel->Visible())
-            channel->Actions().Clear();
+    FLed.ClearHiddenChannelActions();
 }
 
 } // namespace Quorix

@@ -16,6 +16,7 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
+#include "support/ModelImages.h"
 #include "support/OnlineInstallation.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
@@ -372,6 +373,14 @@ TEST_F(DaliConflict, TheWizardReaddressesAndMovesNameAndActionsToTheChosenDevice
     ASSERT_NE(asSubject, nullptr);
     TChannelAction* asInitiator = Dali->Device(0).Actions().Add(&conflicting, 1);
     ASSERT_NE(asInitiator, nullptr);
+    // A relay of another module follows the device too: its image names the device's slot.
+    std::unique_ptr<TModule> relays = TModuleFactory::CreateModule(TModuleType::KMQ16);
+    relays->Addresses().SetMainAddress(0x31);
+    relays->SetBuild(0x1409);
+    relays->FactoryDefaults();
+    TModule& relaysAdded = *Sim.Installation.Modules().Add(std::move(relays));
+    ASSERT_NE(relaysAdded.Channels().Item(1)->Actions().Add(&conflicting, 1), nullptr);
+    relaysAdded.Serialize();
     Gateway->AddressingFinds = {{6, 4}, {7, 4}};
     auto window = Open();
     auto* tree = Find<QTreeView>(*window, "VST");
@@ -405,6 +414,7 @@ TEST_F(DaliConflict, TheWizardReaddressesAndMovesNameAndActionsToTheChosenDevice
     EXPECT_EQ(Find<QLineEdit>(*window, "txtChannelName")->text(), "Kitchen");
     EXPECT_EQ(tree->selectionModel()->selectedIndexes().value(0), DeviceNode(*tree, 5));
     EXPECT_EQ(Wizard(*window).State(), TAddressConflictState::acsDone);
+    EXPECT_EQ(relaysAdded.Channels().Item(1)->Actions().GetAction(0)->Initiator(), &chosen);
 
     // A later ordinary addressing run leaves the finished wizard alone.
     Find<QPushButton>(*window, "btnAddressing")->click();
@@ -413,6 +423,7 @@ TEST_F(DaliConflict, TheWizardReaddressesAndMovesNameAndActionsToTheChosenDevice
     ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>(*window, "pnlInfoAfterAddressing")->isVisible(); }, 5000));
     EXPECT_EQ(Received(1), QStringList{"E4 51 18 01"});
     Close(*window);
+    ExpectImagesHoldTheirModels(Sim.Installation);
 }
 
 TEST_F(DaliConflict, ASilentGatewayEndsTheWaitWithAMessageOnTheStartPage)

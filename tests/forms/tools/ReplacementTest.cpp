@@ -6,6 +6,7 @@
 #include "forms/tools/ReplacementSteps.h"
 #include "forms/tools/ReplacementWizard.h"
 
+#include "support/ModelImages.h"
 #include "support/Screenshots.h"
 
 #include "Quorix/Commands/Commands.h"
@@ -70,15 +71,6 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return Messages.contains(endText); }, 20000)) << Messages.join("|").toStdString();
     }
 
-    // Every module's image holds what its model serialises to: the next write sends no stale link.
-    static void ExpectImagesHoldTheirModels(TQuorix& installation)
-    {
-        for (TModule* module : installation.Modules()) {
-            const TRawMemory image = module->Memory().ReadArray(0, module->Memory().Size());
-            module->Serialize();
-            EXPECT_TRUE(module->Memory().ReadArray(0, module->Memory().Size()) == image) << module->Caption().toStdString();
-        }
-    }
     // The links of which the channel is the subject, as "initiator's module address/position".
     static QStringList LinksTo(const TChannel& channel)
     {

@@ -2,6 +2,7 @@
 #include "Quorix/Core/ActionLinks/ActionQueries.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Installation/ReferringModules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Translate.h"
@@ -60,8 +61,9 @@ void TChannel::Exchange(TChannel& channel)
             ChannelAction(ActionsLoader, *subject, number); // raises: the subject's module has no such action
         links.push_back({swapped(record.Initiator), subject, number, record.Parameters});
     }
-    // Either every link is made again or both channels keep theirs.
-    TChannelActions::Replace(Actions(), channel.Actions(), links);
+    // Either every link is made again or both channels keep theirs; the other modules whose
+    // tables name the channels as initiators are written anew.
+    ChangeLinks({&Parent(), &channel.Parent()}, [&] { TChannelActions::Replace(Actions(), channel.Actions(), links); });
 
     for (TChannel* c : {this, &channel}) {
         c->SetCaption(c->DefaultCaption());

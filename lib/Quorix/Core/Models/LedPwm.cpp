@@ -3,6 +3,7 @@
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Installation/ReferringModules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
@@ -122,6 +123,15 @@ void TKMQ06_20::UpdateVisibilityFromMemory()
     ToggleVisibility();
 }
 
+void TKMQ06_20::ClearHiddenChannelActions()
+{
+    ChangeLinks({this}, [this] {
+        for (TChannel* channel : Channels())
+            if (!channel->Visible())
+                channel->Actions().Clear();
+    });
+}
+
 TChannel* TKMQ06_20::GetChannelById(uint8_t address, int id, TActionType actionType) const
 {
     // The model's own channels are not const; only the look-up is.
@@ -223,9 +233,7 @@ void TKMQ06_20::DoDeserialize(int)
 {
     const TModuleMemory& memory = Memory();
     UpdateVisibilityFromMemory();
-    for (TChannel* channel : Channels())
-        if (!channel->Visible())
-            channel->Actions().Clear();
+    ClearHiddenChannelActions();
     CommonRun().Read();
     for (int k = FirstDimmerInUse(); k < LedOutputs; ++k)
         ReadDimmerRecord(k);

@@ -66,6 +66,9 @@ public:
     // The combination from the device-type bytes of the memory image; bytes that match no colour
     // combination give the four dimmers.
     void UpdateVisibilityFromMemory();
+    // Every hidden channel loses all its links; the other modules whose tables held some are
+    // serialised.
+    void ClearHiddenChannelActions();
 
     TColorPalettes& GetColorPalettes() override { return FColorPalettes; }
 
