@@ -131,6 +131,12 @@ void TAutoSendFrame::RefreshStatus()
         FCurrent->setText(WrapAtBlanks(FormatAutoSendInterval(*FIntf), AutoSendColumns));
 }
 
+TAutoSendFrame::~TAutoSendFrame()
+{
+    if (FReadStarted && FBoundModule->TransferRunning())
+        FBoundModule->StopTransfer();
+}
+
 void TAutoSendFrame::Change()
 {
     if (!FIntf)
@@ -140,9 +146,10 @@ void TAutoSendFrame::Change()
         return;
     if (FBoundModule) {
         FBoundModule->Send(*Tx_ModuleAutoSendInterval(*FBoundModule));
-        if (FIntf->GetAutoIntervalOptions().Contains(TAutoIntervalOption::aitMemoryMapValue))
+        if (FIntf->GetAutoIntervalOptions().Contains(TAutoIntervalOption::aitMemoryMapValue)) {
             FBoundModule->ReadMemory(FIntf->GetAutoSendIntervalOptionValue(TAutoIntervalOption::aitMemoryMapValue));
-        else
+            FReadStarted = true;
+        } else
             FBoundModule->RequestStatus();
     } else {
         FBoundChannel->Send(*Tx_ChannelAutoSendInterval(*FBoundChannel));

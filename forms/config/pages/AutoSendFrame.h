@@ -18,11 +18,13 @@ QString WrapAtBlanks(const QString& text, int columns);
 
 // The "Auto-send" group of the sensor pages: how often a module or channel reports its value, and
 // "&Change". Immediate commands: the interval packet of the module or channel on "&Change", then a
-// status request (or the read of the one memory address that holds the interval).
+// status request (or the read of the one memory address that holds the interval). A read still
+// running when the frame goes is stopped: nothing is sent for a window that is gone.
 class TAutoSendFrame : public TConfigPart
 {
 public:
     explicit TAutoSendFrame(QWidget* parent = nullptr);
+    ~TAutoSendFrame() override;
 
     // Raise "Module does not support auto-send interface" or "Channel does not support auto-send
     // interface" without the capability.
@@ -40,6 +42,7 @@ private:
     IAutoSendInterval* FIntf = nullptr;
     TModule* FBoundModule = nullptr;
     TChannel* FBoundChannel = nullptr;
+    bool FReadStarted = false;
     QGroupBox* FBox;
     THintImageFrame* FHint;
     QLabel* FNotConnected;

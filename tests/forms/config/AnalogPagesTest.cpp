@@ -14,6 +14,7 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Models/AnalogModule.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/WeatherStation.h"
@@ -362,6 +363,27 @@ TEST_F(AnalogPagesTest, AutoSendIntervalDialogShowsAndStoresTheCodes)
     EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("AutoSendIntervalDialog")));
 
     EXPECT_EQ(WrapAtBlanks(QStringLiteral("aaa bbb ccccccc d"), 7), QStringLiteral("aaa bbb\r\nccccccc\r\nd"));
+}
+
+// A module that keeps its interval in memory is read back after "&Change"; when the window goes
+// before the module answered, the read stops with it instead of retrying on the bus on its own.
+TEST_F(AnalogPagesTest, ReadOfTheIntervalStopsWhenItsWindowGoes)
+{
+    std::unique_ptr<TModule> created = TModuleFactory::CreateModule(TModuleType::KMQ34);
+    created->Addresses().SetMainAddress(0x42);
+    TModule& silent = *Bus.Installation.Modules().Add(std::move(created));
+    SetDialogAnswerer([](QDialog& dialog) {
+        Child<QRadioButton>(dialog, "rbEvery").setChecked(true);
+        Child<QPushButton>(dialog, "btnOk").click();
+    });
+    {
+        TAutoSendFrame frame;
+        frame.SetInterface(silent);
+        Child<QPushButton>(frame, "btnChange").click();
+        SetDialogAnswerer({});
+        EXPECT_TRUE(silent.TransferRunning());
+    }
+    EXPECT_FALSE(silent.TransferRunning());
 }
 
 TEST_F(AnalogPagesTest, ChangeSendsTheAutoSendFrameAtOnce)
