@@ -9,5 +9,7 @@
 #include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/PanelPictures.h"
+#include "app/QxMod/SharedPictures.h"
 #include "app/QxMod/StatusIcons.h"
 #include "app/QxMod/TreeIcons.h"

@@ -10,8 +10,16 @@ namespace Quorix {
 // Which picture a tree asks for.
 enum class TImageKind : uint8_t { ikNormal = 0, ikSelected = 1, ikState = 2, ikOverlay = 3 };
 
-// The shared image lists that tree nodes take their pictures from (TModResource).
-enum class TImageListId : uint8_t { None = 0, ModuleType = 1, ChannelType = 2, NavigationTree = 3, Options = 4 };
+// The shared image lists that tree nodes and panel pages take their pictures from (TModResource).
+enum class TImageListId : uint8_t {
+    None = 0,
+    ModuleType = 1,
+    ChannelType = 2,
+    NavigationTree = 3,
+    Options = 4,
+    GlassPanels = 5,   // ilGP
+    EdgeLitPanels = 6, // ilEL
+};
 
 // A picture: a list and a position in it; -1 is no picture.
 struct TImageIndex

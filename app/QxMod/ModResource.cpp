@@ -1,45 +1,36 @@
 #include "app/QxMod/ModResource.h"
 
+#include "app/QxMod/PanelPictures.h"
+#include "app/QxMod/SharedPictures.h"
+
 #include "Quorix/IO/USBPnPGroup.h"
 
-#include <QDir>
-#include <QRegularExpression>
-
-#include <map>
+#include <utility>
 
 namespace Quorix {
 
-namespace {
-
-// Fills the list from the pictures of a folder of the program's icon resource. A file name
-// starts with the picture's position ("17-relays.svg"); positions without a file stay empty.
-void LoadImageList(TImageList& list, const QString& folder)
-{
-    static const QRegularExpression positioned(QStringLiteral("^(\\d+)-.*\\.svg$"));
-    const QDir dir(QStringLiteral(":/icons/") + folder);
-    std::map<int, QString> files;
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        const QRegularExpressionMatch match = positioned.match(name);
-        if (match.hasMatch())
-            files[match.captured(1).toInt()] = dir.filePath(name);
-    }
-    list.Clear();
-    for (const auto& [index, file] : files) {
-        while (list.Count() < index)
-            list.Add(QIcon());
-        list.Add(QIcon(file));
-    }
-}
-
-} // namespace
-
 TModResource::TModResource(TUSBPortSource* usbSource) : FUSBGroup(std::make_unique<TUSBPnPGroup>(usbSource))
 {
-    LoadImageList(imlModuleType, QStringLiteral("modules"));
-    LoadImageList(imlChannelType, QStringLiteral("channels"));
-    LoadImageList(imlNavigationTree, QStringLiteral("navigation"));
-    LoadImageList(ilOptions, QStringLiteral("options"));
-    LoadImageList(imgWarning, QStringLiteral("warning"));
+    const std::pair<TImageList*, const char*> folders[] = {
+        {&imlModuleType, "modules"},
+        {&imlChannelType, "channels"},
+        {&imlNavigationTree, "navigation"},
+        {&ilOptions, "options"},
+        {&imgWarning, "warning"},
+        {&imlActionCategory, "action-categories"},
+        {&imgGPO, "oled-glass-panel"},
+        {&imgGPOArrows, "oled-arrows"},
+        {&imgThermometers, "thermometers"},
+        {&ilSettingsImages, "settings"},
+        {&ilNormallyOpenClosed, "contacts"},
+        {&ilSunriseSunsetClock, "solar-clock"},
+        {&imgOledModules, "oled-modules"},
+    };
+    for (const auto& [list, folder] : folders)
+        LoadImageList(*list, QLatin1String(folder));
+    for (const char* name : QuickbarPicture::Files)
+        imgQuickbar.Add(IconResource(QStringLiteral("commands"), QLatin1String(name)), QLatin1String(name));
+    LoadPanelPictures(ilGP, ilEL);
 }
 
 TModResource::~TModResource() = default;
@@ -55,6 +46,10 @@ const TImageList* TModResource::ImageList(TImageListId id) const
         return &imlNavigationTree;
     case TImageListId::Options:
         return &ilOptions;
+    case TImageListId::GlassPanels:
+        return &ilGP;
+    case TImageListId::EdgeLitPanels:
+        return &ilEL;
     case TImageListId::None:
         break;
     }

@@ -30,13 +30,14 @@ public:
 
     TUSBPnPGroup& USBGroup() const { return *FUSBGroup; }
 
-    // Drawn from our artwork (resources/icons), by the positions the tree pictures use.
+    // Drawn from our artwork (resources/icons, a folder per list): the tree pictures by the
+    // positions the rules use, the named pictures by SharedPictures.h, the panel pictures by
+    // GetPanelImageIndex.
     TImageList imlModuleType{16, 16};
     TImageList imlChannelType{16, 16};
     TImageList imlNavigationTree{16, 16};
     TImageList ilOptions{16, 16};
     TImageList imgWarning{24, 24};
-    // Filled by the windows that use them.
     TImageList imlActionCategory{16, 16};
     TImageList imgQuickbar{16, 16};
     TImageList imgGPO{215, 215};
@@ -44,12 +45,14 @@ public:
     TImageList imgThermometers{85, 165};
     TImageList ilGP{191, 191};
     TImageList ilEL{191, 191};
-    TImageList ilELSmall{16, 16};
     TImageList ilSettingsImages{64, 64};
     TImageList ilNormallyOpenClosed{89, 32};
     TImageList ilSunriseSunsetClock{48, 48};
-    TImageList ilProjectToolbar{16, 16};
     TImageList imgOledModules{250, 250};
+    // Filled by the main program from its command table.
+    TImageList ilProjectToolbar{16, 16};
+    // Empty at start.
+    TImageList ilELSmall{16, 16};
 
 private:
     std::unique_ptr<TUSBPnPGroup> FUSBGroup;

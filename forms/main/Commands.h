@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <span>
 
+class QIcon;
+
 namespace Quorix {
+
+class TImageList;
 
 // Every command of the main window. The table below gives each its list, caption, hint and
 // shortcut; a command does something once the window binds a handler to it.
@@ -45,11 +49,23 @@ struct TCommandInfo
     const char* Caption;  // English source text
     const char* Hint;     // empty where none is set
     const char* Shortcut; // QKeySequence text, empty where none is set
+    const char* Picture;  // its file in resources/icons/commands, empty where it has none
 };
 
 // Every command, in the order of TCommandId.
 std::span<const TCommandInfo> CommandTable();
 const TCommandInfo& CommandInfo(TCommandId id);
+
+// The picture of a command's buttons and menu items; a null icon where it has none. The pictures
+// are drawn to scale, so the ribbon's large buttons take the same picture.
+QIcon CommandPicture(TCommandId id);
+// The picture of "Synchronize" for TCommandStates::SynchronizeImage: 7 while changes wait to be
+// written, else the command's own.
+QIcon SynchronizePicture(int synchronizeImage);
+// Fills the image list with the pictures of the commands of one list in table order: a command's
+// position in its list is the position of its picture (the project tool bar's address notation
+// pictures 15 and 16).
+void LoadCommandPictures(TImageList& list, TCommandList commands);
 
 // What the enabling rules ask of the window, the project and the selection. The window fills it
 // from the model once per pass; the rules read nothing else.

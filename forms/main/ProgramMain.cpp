@@ -2,6 +2,7 @@
 
 #include "forms/info/BusErrorForm.h"
 #include "forms/main/BusDumpDialog.h"
+#include "forms/main/Commands.h"
 #include "forms/main/MainForm.h"
 #include "forms/packetlog/LoggingForm.h"
 #include "forms/project/AssigningAddressesForm.h"
@@ -52,6 +53,7 @@ int ProgramMain(int argc, char** argv)
         core->Settings(), [&mainForm] { return mainForm ? &mainForm->Project() : nullptr; });
     // The long-lived windows, in their order; later windows join this list.
     auto resources = std::make_unique<TModResource>();
+    LoadCommandPictures(resources->ilProjectToolbar, TCommandList::aclProjectToolbar);
     mainForm = std::make_unique<TMainForm>(TMainFormContext{core->Settings(), core->VersionInfo(),
                                                             &core->FirmwareLoader(), resources.get(),
                                                             QApplication::arguments()});

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -9,11 +10,16 @@ namespace QuorixTest {
 
 // Renders a window into screenshots/<name>.png beside the test program, so that windows can be
 // looked at without a display; true when the file was written.
-inline bool SaveScreenshot(QWidget& widget, const QString& name)
+inline bool SaveScreenshot(const QImage& image, const QString& name)
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
     QDir().mkpath(folder);
-    return widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    return image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+inline bool SaveScreenshot(QWidget& widget, const QString& name)
+{
+    return SaveScreenshot(widget.grab().toImage(), name);
 }
 
 } // namespace QuorixTest

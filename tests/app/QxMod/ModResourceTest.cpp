@@ -1,41 +1,43 @@
 #include "app/QxMod/ImageIndexes.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/PanelPictures.h"
+#include "app/QxMod/SharedPictures.h"
+
+#include "tests/support/Pictures.h"
+#include "tests/support/Screenshots.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
 #include <numeric>
 
 using namespace Quorix;
+using QuorixTest::PictureVisible;
 
 namespace {
 
-// The picture drawn at the size holds something to see: opaque pixels of more than one colour.
-bool ModResourceVisible(const QIcon& icon, int size)
+// A list's pictures that windows and trees name: their positions and, for the lists whose pictures
+// carry names, the names.
+struct TNamedPictures
 {
-    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
-    if (image.width() != size || image.height() != size)
-        return false;
-    int opaque = 0;
-    QRgb first = 0;
-    bool varied = false;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qAlpha(p) < 128)
-                continue;
-            if (opaque++ == 0)
-                first = p;
-            varied = varied || p != first;
-        }
-    }
-    return opaque >= size && varied;
+    const char* List;
+    const TImageList* Images;
+    std::vector<std::pair<int, QString>> Pictures;
+};
+
+std::vector<std::pair<int, QString>> ModResourcePositions(const std::vector<int>& positions)
+{
+    std::vector<std::pair<int, QString>> pictures;
+    for (int i : positions)
+        pictures.emplace_back(i, QString());
+    return pictures;
 }
 
-// Every position the rules can name.
 std::vector<int> ModResourceUsedModulePictures()
 {
     std::vector<int> used;
@@ -48,9 +50,8 @@ std::vector<int> ModResourceUsedModulePictures()
 
 std::vector<int> ModResourceOptionPictures()
 {
-    std::vector<int> used;
-    for (int i = 0; i <= OptionIcon::DaliConfiguration; ++i)
-        used.push_back(i);
+    std::vector<int> used(OptionIcon::DaliConfiguration + 1);
+    std::iota(used.begin(), used.end(), 0);
     // The tree's address and build marks, the wizards' information mark and the hidden counter.
     for (int i = OptionIcon::HiddenCounter; i <= OptionIcon::BuildNotSupported; ++i)
         used.push_back(i);
@@ -58,84 +59,214 @@ std::vector<int> ModResourceOptionPictures()
     return used;
 }
 
-// Each list in rows of 20 pictures, at 16 and below at 24 pixels, for a person to look at.
-QImage ModResourceContactSheet(const std::vector<const TImageList*>& lists)
+// One titled section per list: every picture at 100 % and, beside it, at 200 %.
+struct TSheetSection
 {
-    constexpr int cell = 30;
-    constexpr int columns = 20;
-    int rows = 0;
-    for (const TImageList* list : lists)
-        rows += (list->Count() + columns - 1) / columns;
-    QImage sheet(columns * cell + 8, rows * 2 * cell + 8, QImage::Format_ARGB32);
-    sheet.fill(Qt::white);
+    QString Title;
+    QSize Size;
+    std::vector<std::pair<QString, QIcon>> Pictures;
+};
+
+QImage ModResourceContactSheet(const std::vector<TSheetSection>& sections)
+{
+    constexpr int width = 1200;
+    constexpr int label = 12;
+    const auto layout = [&](QPainter* painter) {
+        int y = 4;
+        for (const TSheetSection& section : sections) {
+            if (painter)
+                painter->drawText(4, y + 10, section.Title);
+            y += label + 2;
+            const int cellWidth = std::max(3 * section.Size.width() + 12, 60);
+            const int cellHeight = 2 * section.Size.height() + label + 8;
+            int x = 4;
+            for (const auto& [name, icon] : section.Pictures) {
+                if (x + cellWidth > width) {
+                    x = 4;
+                    y += cellHeight;
+                }
+                if (painter) {
+                    painter->drawText(QRect(x, y, cellWidth - 4, label), Qt::AlignLeft, name);
+                    painter->drawPixmap(x, y + label, icon.pixmap(section.Size));
+                    painter->drawPixmap(x + section.Size.width() + 4, y + label, icon.pixmap(section.Size * 2));
+                }
+                x += cellWidth;
+            }
+            y += cellHeight + 6;
+        }
+        return y;
+    };
+    QImage sheet(width, layout(nullptr), QImage::Format_ARGB32);
+    sheet.fill(QColor(250, 250, 250));
     QPainter painter(&sheet);
     QFont font = painter.font();
-    font.setPixelSize(7);
+    font.setPixelSize(9);
     painter.setFont(font);
-    int row = 0;
-    for (const TImageList* list : lists) {
-        for (int i = 0; i < list->Count(); ++i) {
-            const int x = 4 + i % columns * cell;
-            const int y = 4 + (row + i / columns) * 2 * cell;
-            painter.setPen(Qt::gray);
-            painter.drawText(QRect(x, y, cell, 8), Qt::AlignCenter, QString::number(i));
-            const QIcon icon = list->Icon(i);
-            if (icon.isNull())
-                continue;
-            painter.drawPixmap(x + 7, y + 9, icon.pixmap(16, 16));
-            painter.drawPixmap(x + 3, y + 28, icon.pixmap(24, 24));
-        }
-        row += (list->Count() + columns - 1) / columns;
-    }
+    painter.setPen(Qt::darkGray);
+    layout(&painter);
     return sheet;
+}
+
+TSheetSection ModResourceSheetSection(const QString& title, const TImageList& list)
+{
+    TSheetSection section{title, QSize(list.Width(), list.Height()), {}};
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!list.Icon(i).isNull())
+            section.Pictures.emplace_back(list.Name(i).isEmpty() ? QString::number(i) : list.Name(i), list.Icon(i));
+    }
+    return section;
 }
 
 } // namespace
 
-TEST(ModResource, EveryPictureTheRulesNameIsDrawnAt16And24Pixels)
+TEST(ModResource, EveryPictureTheWindowsNameIsDrawnAtItsListSizeAndTwice)
 {
+    namespace S = SharedPicture;
+    namespace Q = QuickbarPicture;
     const TModResource resource;
-    const std::pair<const TImageList*, std::vector<int>> lists[] = {
-        {&resource.imlModuleType, ModResourceUsedModulePictures()},
-        {&resource.imlChannelType, [] {
+    TImageList moduleCategories(24, 24);
+    LoadImageList(moduleCategories, QStringLiteral("module-categories"));
+    std::vector<std::pair<int, QString>> quickbar;
+    for (int i = 0; i < int(std::size(Q::Files)); ++i)
+        quickbar.emplace_back(i, QLatin1String(Q::Files[i]));
+    const TNamedPictures lists[] = {
+        {"imlModuleType", &resource.imlModuleType, ModResourcePositions(ModResourceUsedModulePictures())},
+        {"imlChannelType", &resource.imlChannelType, ModResourcePositions([] {
              std::vector<int> all(59);
              std::iota(all.begin(), all.end(), 0);
              return all;
-         }()},
-        {&resource.ilOptions, ModResourceOptionPictures()},
-        {&resource.imlNavigationTree, {NavigationProjectImage, NavigationOtherImage}},
+         }())},
+        {"ilOptions", &resource.ilOptions, ModResourcePositions(ModResourceOptionPictures())},
+        {"imlNavigationTree", &resource.imlNavigationTree,
+         ModResourcePositions({NavigationProjectImage, NavigationOtherImage})},
+        {"imgWarning", &resource.imgWarning, {{S::Warning, "warning"}}},
+        {"imgGPO", &resource.imgGPO, {{S::GlassPanelOled, "glasspaneloled"}}},
+        {"imgGPOArrows", &resource.imgGPOArrows,
+         {{S::GpoDown, "gpo_down"}, {S::GpoLeft, "gpo_left"}, {S::GpoRight, "gpo_right"}}},
+        {"imgThermometers", &resource.imgThermometers,
+         {{S::ThermometerHeat, "therm_heat"}, {S::ThermometerCool, "therm_cool"}}},
+        {"ilNormallyOpenClosed", &resource.ilNormallyOpenClosed, {{S::NormallyOpen, "no"}, {S::NormallyClosed, "nc"}}},
+        {"ilSunriseSunsetClock", &resource.ilSunriseSunsetClock,
+         {{S::SunriseSunset, "sunrise_sunset"}, {S::Sunrise, "sunrise"}, {S::Sunset, "sunset"}}},
+        {"imgOledModules", &resource.imgOledModules, {{S::EdgeLitOledModule, "zad-20"}, {S::GlassPanelOledModule, "gpo-20"}}},
+        {"ilSettingsImages", &resource.ilSettingsImages,
+         {{S::ProjectGeneral, "general"},
+          {S::ProjectInstaller, "installer"},
+          {S::ProjectCustomer, "customer"},
+          {S::ProjectConnection, "connection"}}},
+        {"imlActionCategory", &resource.imlActionCategory,
+         {{S::ActionCategory, "category"}, {S::MostUsedActions, "most-used"}}},
+        {"imgQuickbar", &resource.imgQuickbar, quickbar},
+        {"module-categories", &moduleCategories,
+         {{S::ModuleCategory, "category"}, {S::SelectedModuleCategory, "category-selected"}}},
     };
-    for (const auto& [list, used] : lists) {
-        for (int i : used) {
-            const QIcon icon = list->Icon(i);
-            EXPECT_TRUE(ModResourceVisible(icon, 16)) << "picture " << i;
-            EXPECT_TRUE(ModResourceVisible(icon, 24)) << "picture " << i;
+    for (const TNamedPictures& list : lists) {
+        const QSize size(list.Images->Width(), list.Images->Height());
+        for (const auto& [position, name] : list.Pictures) {
+            SCOPED_TRACE(testing::Message() << list.List << " " << position);
+            if (!name.isEmpty()) {
+                EXPECT_EQ(list.Images->Name(position), name);
+                EXPECT_EQ(list.Images->IndexOf(name), position);
+            }
+            EXPECT_TRUE(PictureVisible(list.Images->Icon(position), size));
+            EXPECT_TRUE(PictureVisible(list.Images->Icon(position), size * 2));
+            EXPECT_EQ(list.Images->Pixmap(position).size(), size);
         }
     }
-    EXPECT_TRUE(ModResourceVisible(resource.imgWarning.Icon(0), 24));
-    EXPECT_EQ(resource.imgWarning.Pixmap(0).size(), QSize(24, 24));
     // Positions the rules never name hold no picture.
     EXPECT_TRUE(resource.imlModuleType.Icon(4).isNull());
     EXPECT_TRUE(resource.ilOptions.Icon(49).isNull());
     EXPECT_TRUE(resource.ilOptions.Icon(-1).isNull());
     EXPECT_TRUE(resource.ilOptions.Pixmap(1000).isNull());
+    EXPECT_EQ(resource.imgGPOArrows.IndexOf(QStringLiteral("gpo_up")), -1);
+    EXPECT_TRUE(IconResource(QStringLiteral("commands"), QStringLiteral("no-such-picture")).isNull());
+}
 
-    // QUORIX_ICON_SHEET names a PNG file for the pictures side by side.
-    const QString sheet = qEnvironmentVariable("QUORIX_ICON_SHEET");
-    if (!sheet.isEmpty()) {
-        EXPECT_TRUE(ModResourceContactSheet({&resource.imlModuleType, &resource.imlChannelType, &resource.ilOptions,
-                                             &resource.imlNavigationTree, &resource.imgWarning})
-                        .save(sheet));
+TEST(ModResource, PanelPicturesShowEachPanelTypeWithItsButtons)
+{
+    using M = TModuleType;
+    using L = TImageListId;
+    const TModResource resource;
+    const std::pair<M, TImageIndex> cases[] = {
+        {M::KMQ30, {L::GlassPanels, 0}},   {M::KMQ31_2, {L::GlassPanels, 1}},  {M::KMQ32, {L::GlassPanels, 2}},
+        {M::KMQ42_2, {L::GlassPanels, 5}}, {M::KMQ48_20, {L::EdgeLitPanels, 0}}, {M::KMQ49, {L::EdgeLitPanels, 1}},
+        {M::KMQ50_20, {L::EdgeLitPanels, 2}}, {M::KMQ51_20, {L::EdgeLitPanels, 3}}, {M::KMQ61_20, {L::EdgeLitPanels, 4}},
+        {M::KMQ52, {L::EdgeLitPanels, 4}}, {M::KMQ33, {}},                    {M::KMQ42_20, {}},
+        {M::KMQ02, {}},
+    };
+    for (const auto& [type, expected] : cases) {
+        SCOPED_TRACE(int(type));
+        EXPECT_EQ(GetPanelImageIndex(type), expected);
     }
+    // Every type's picture is drawn, at the list's size and twice it; the glass panels' pictures
+    // differ from one another, as do the edge-lit panels'.
+    for (int t = 0; t < ModuleTypeCount; ++t) {
+        const TImageIndex image = GetPanelImageIndex(TModuleType(t));
+        if (image.List == L::None)
+            continue;
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(PictureVisible(resource.Icon(image), QSize(191, 191)));
+        EXPECT_TRUE(PictureVisible(resource.Icon(image), QSize(382, 382)));
+    }
+    // On a screen scaled to 200 % the drawing is made at twice the size, not enlarged.
+    EXPECT_EQ(resource.ilEL.Icon(3).pixmap(QSize(191, 191), 2.0).size(), QSize(382, 382));
+    for (const TImageList* list : {&resource.ilGP, &resource.ilEL}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            for (int j = i + 1; j < list->Count(); ++j) {
+                if (!list->Icon(i).isNull() && !list->Icon(j).isNull()) {
+                    EXPECT_NE(list->Pixmap(i).toImage(), list->Pixmap(j).toImage()) << i << " " << j;
+                }
+            }
+        }
+    }
+}
+
+// Every list side by side, at 100 % and 200 %, for a person to look at (screenshots/SharedPictures.png).
+TEST(ModResource, WritesAContactSheetOfEveryPicture)
+{
+    const TModResource resource;
+    TImageList moduleCategories(24, 24);
+    LoadImageList(moduleCategories, QStringLiteral("module-categories"));
+    TSheetSection commands{QStringLiteral("commands"), QSize(16, 16), {}};
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons/commands")).entryInfoList(QDir::Files))
+        commands.Pictures.emplace_back(file.baseName(), QIcon(file.filePath()));
+    const std::vector<TSheetSection> sections = {
+        ModResourceSheetSection(QStringLiteral("imlModuleType"), resource.imlModuleType),
+        ModResourceSheetSection(QStringLiteral("imlChannelType"), resource.imlChannelType),
+        ModResourceSheetSection(QStringLiteral("ilOptions"), resource.ilOptions),
+        ModResourceSheetSection(QStringLiteral("imlNavigationTree, imlActionCategory, imgQuickbar"), [&] {
+            TImageList small(16, 16);
+            for (const TImageList* list : {&resource.imlNavigationTree, &resource.imlActionCategory, &resource.imgQuickbar})
+                for (int i = 0; i < list->Count(); ++i)
+                    small.Add(list->Icon(i), list->Name(i));
+            return small;
+        }()),
+        commands,
+        ModResourceSheetSection(QStringLiteral("imgWarning"), resource.imgWarning),
+        ModResourceSheetSection(QStringLiteral("module-categories"), moduleCategories),
+        ModResourceSheetSection(QStringLiteral("ilSunriseSunsetClock"), resource.ilSunriseSunsetClock),
+        ModResourceSheetSection(QStringLiteral("ilSettingsImages"), resource.ilSettingsImages),
+        ModResourceSheetSection(QStringLiteral("ilNormallyOpenClosed"), resource.ilNormallyOpenClosed),
+        ModResourceSheetSection(QStringLiteral("imgGPOArrows"), resource.imgGPOArrows),
+        ModResourceSheetSection(QStringLiteral("imgThermometers"), resource.imgThermometers),
+        ModResourceSheetSection(QStringLiteral("ilGP"), resource.ilGP),
+        ModResourceSheetSection(QStringLiteral("ilEL"), resource.ilEL),
+        ModResourceSheetSection(QStringLiteral("imgGPO"), resource.imgGPO),
+        ModResourceSheetSection(QStringLiteral("imgOledModules"), resource.imgOledModules),
+    };
+    EXPECT_TRUE(QuorixTest::SaveScreenshot(ModResourceContactSheet(sections), QStringLiteral("SharedPictures")));
 }
 
 TEST(ModResource, PictureOfAnIndex)
 {
     const TModResource resource;
     EXPECT_EQ(resource.ImageList(TImageListId::ChannelType), &resource.imlChannelType);
+    EXPECT_EQ(resource.ImageList(TImageListId::GlassPanels), &resource.ilGP);
+    EXPECT_EQ(resource.ImageList(TImageListId::EdgeLitPanels), &resource.ilEL);
     EXPECT_EQ(resource.ImageList(TImageListId::None), nullptr);
     EXPECT_TRUE(resource.Icon({TImageListId::None, 3}).isNull());
     EXPECT_TRUE(resource.Icon({TImageListId::Options, -1}).isNull());
+    EXPECT_TRUE(resource.Icon({TImageListId::GlassPanels, 3}).isNull());
     EXPECT_EQ(resource.Icon({TImageListId::ModuleType, 17}).pixmap(16, 16).toImage(),
               resource.imlModuleType.Icon(17).pixmap(16, 16).toImage());
 }

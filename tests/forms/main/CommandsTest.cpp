@@ -1,7 +1,12 @@
 #include "forms/main/Commands.h"
 
+#include "app/QxMod/ImageList.h"
+
+#include "tests/support/Pictures.h"
+
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QSet>
 #include <QString>
@@ -24,6 +29,32 @@ TEST(CommandTable, OneRowPerCommandInOrderWithUniqueNamesAndValidShortcuts)
     EXPECT_EQ(index, CommandCount);
     EXPECT_STREQ(CommandInfo(C::actSaveProject).Shortcut, "Ctrl+S");
     EXPECT_STREQ(CommandInfo(C::actQuickConnect).Hint, "Connect using remembered connection settings");
+}
+
+TEST(CommandTable, EveryButtonCommandHasItsPictureAtSmallAndLargeSize)
+{
+    for (const TCommandInfo& info : CommandTable()) {
+        // Menu-only commands may go without.
+        if (info.List == TCommandList::aclCommon && !*info.Picture)
+            continue;
+        SCOPED_TRACE(info.Name);
+        EXPECT_TRUE(QuorixTest::PictureVisible(CommandPicture(info.Id), QSize(16, 16)));
+        EXPECT_TRUE(QuorixTest::PictureVisible(CommandPicture(info.Id), QSize(32, 32)));
+    }
+    EXPECT_TRUE(CommandPicture(C::actDebugWindow).isNull());
+
+    // A command's position in its list is its picture's: the address notation shows 15 and 16.
+    TImageList toolbar(16, 16);
+    LoadCommandPictures(toolbar, TCommandList::aclProjectToolbar);
+    EXPECT_EQ(toolbar.Name(15), QStringLiteral("decimal-addresses"));
+    EXPECT_EQ(toolbar.Name(16), QStringLiteral("hexadecimal-addresses"));
+    EXPECT_EQ(toolbar.Count(), int(C::actModuleRemark) - int(C::actAddModule) + 1);
+
+    // "Synchronize" shows changes still to write with picture 7.
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    EXPECT_TRUE(QuorixTest::PictureVisible(SynchronizePicture(7), QSize(16, 16)));
+    EXPECT_NE(image(SynchronizePicture(7)), image(SynchronizePicture(8)));
+    EXPECT_EQ(image(SynchronizePicture(8)), image(CommandPicture(C::actSynchronize)));
 }
 
 namespace {
