@@ -32,9 +32,8 @@ public:
     }
 
     std::array<TInput, 4> Inputs;
-    // Data 1 (outputs on) and data 4 (program bits) of the module status.
+    // Data 1 of the module status (data 4 holds the program bits).
     uint8_t OutputsOn = 0;
-    uint8_t ProgramBits = 0;
 
     Quorix::TPacket SensorRawData(int input) const
     {
@@ -51,7 +50,7 @@ public:
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
-        return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, OutputsOn, 0, 0, ProgramBits, 0})};
+        return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, OutputsOn, 0, 0, ReportedProgramBits(), 0})};
     }
 
 protected:

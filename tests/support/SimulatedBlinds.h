@@ -35,8 +35,6 @@ public:
 
     // Blind 1 first.
     std::vector<TBlindState> Blinds;
-    // Generation 20: data 7 of its status frame.
-    uint8_t ProgramBits = 0;
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
@@ -45,7 +43,7 @@ public:
             const TBlindState& one = Blinds[0];
             const TBlindState& two = Blinds[1];
             return {FrameFromModule({Cmd::BlindStatus, uint8_t(one.Status | two.Status << 4), one.Position, two.Position, 0,
-                                     uint8_t(one.Mode | two.Mode << 4), 0, ProgramBits})};
+                                     uint8_t(one.Mode | two.Mode << 4), 0, ReportedProgramBits()})};
         }
         std::vector<Quorix::TPacket> frames;
         for (std::size_t i = 0; i < Blinds.size(); ++i)

@@ -32,7 +32,6 @@ public:
     std::map<uint8_t, uint8_t> DeviceTypes;
     // The last level set, by number.
     std::map<uint8_t, uint8_t> Levels;
-    uint8_t ProgramBits = 0;
     // Bit 0 power supply on, bit 1 power ok, bit 2 configuring, bit 3 test mode, bit 4 substitute.
     uint8_t StatusBits = 0;
     // The devices an addressing run finds besides those it knows: number to type code.
@@ -43,7 +42,7 @@ public:
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
-        return {FrameFromModule({Quorix::Cmd::DimmerStatus, 1, 0, 0, 0, 0, ProgramBits, StatusBits})};
+        return {FrameFromModule({Quorix::Cmd::DimmerStatus, 1, 0, 0, 0, 0, ReportedProgramBits(), StatusBits})};
     }
 
 protected:

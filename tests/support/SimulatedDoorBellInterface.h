@@ -23,12 +23,11 @@ public:
 
     uint8_t Inputs = 0;
     uint8_t Locks = 0;
-    uint8_t ProgramBits = 0;
     bool TestMode = false;
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
-        return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, Inputs, Locks, 0, ProgramBits,
+        return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, Inputs, Locks, 0, ReportedProgramBits(),
                                  uint8_t(TestMode ? 0x80 : 0)})};
     }
 

@@ -30,7 +30,6 @@ public:
     // Bit 3 colours inhibited, bit 4 thermostat steps off, bit 5 output steps off, bit 6 output
     // locked, bit 7 output on.
     uint8_t OutputFlags = 0x00;
-    uint8_t ProgramBits = 0x00;
     uint8_t Interval = 0x00;
     uint8_t Temperature = 40;
 
@@ -43,7 +42,8 @@ public:
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
         namespace Cmd = Quorix::Cmd;
-        return {FrameFromModule({Cmd::InputSwitchStatus, 0, TestMode, OutputFlags, 0, 0, ProgramBits, Interval}),
+        return {FrameFromModule(
+                    {Cmd::InputSwitchStatus, 0, TestMode, OutputFlags, 0, 0, ReportedProgramBits(), Interval}),
                 Frame(Quorix::TPriority::yqLow, SensorAddress, {Cmd::SensorTemperature, Temperature, 0, 0})};
     }
 };

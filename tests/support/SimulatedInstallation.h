@@ -16,6 +16,35 @@ namespace QuorixTest {
 // loop bus inside the process.
 enum class TSimulatedTransport { stTcp, stLoop };
 
+// The TCP bus to a simulated bus on the loopback port.
+inline std::unique_ptr<Quorix::TTcpBus> SimulatedTcpClient(quint16 port)
+{
+    auto tcp = std::make_unique<Quorix::TTcpBus>();
+    tcp->SetHost(QStringLiteral("127.0.0.1"));
+    tcp->SetPort(port);
+    tcp->SetSSLOption(Quorix::TTCPSSL::tcpSSLOff);
+    // The bus tries TLS first; the simulated bus never answers it.
+    Quorix::TTcpBus::TTimeouts timeouts;
+    timeouts.SslDetect = 50;
+    timeouts.Reconnect = 0;
+    tcp->SetTimeouts(timeouts);
+    return tcp;
+}
+
+// Opens the bus for the installation with the send delay (ms); false when it was not ready in time.
+inline bool OpenSimulatedBus(Quorix::TQuorix& installation, std::unique_ptr<Quorix::TCustomBus> bus, int sendDelay)
+{
+    bus->SetSendDelay(sendDelay);
+    bool ready = false;
+    Quorix::TBusLink link;
+    link.OnIoReady = [&](Quorix::TCustomBus*) { ready = true; };
+    installation.BusWrapper().RegisterLink(&link);
+    installation.BusWrapper().Open(std::move(bus));
+    const bool connected = WaitUntil([&] { return ready; }, 10000);
+    installation.BusWrapper().UnregisterLink(&link);
+    return connected;
+}
+
 // An installation connected to a simulated bus.
 class TSimulatedInstallation
 {
@@ -34,30 +63,13 @@ public:
         if (FServer) {
             if (!FServer->IsListening())
                 return false;
-            auto tcp = std::make_unique<Quorix::TTcpBus>();
-            tcp->SetHost(QStringLiteral("127.0.0.1"));
-            tcp->SetPort(FServer->Port());
-            tcp->SetSSLOption(Quorix::TTCPSSL::tcpSSLOff);
-            // The bus tries TLS first; the simulated bus never answers it.
-            Quorix::TTcpBus::TTimeouts timeouts;
-            timeouts.SslDetect = 50;
-            timeouts.Reconnect = 0;
-            tcp->SetTimeouts(timeouts);
-            bus = std::move(tcp);
+            bus = SimulatedTcpClient(FServer->Port());
         } else if (FLoop) {
             bus = std::move(FLoop);
         } else {
             return false; // the loop bus connects once
         }
-        bus->SetSendDelay(sendDelay);
-        bool ready = false;
-        Quorix::TBusLink link;
-        link.OnIoReady = [&](Quorix::TCustomBus*) { ready = true; };
-        Installation.BusWrapper().RegisterLink(&link);
-        Installation.BusWrapper().Open(std::move(bus));
-        const bool connected = WaitUntil([&] { return ready; }, 10000);
-        Installation.BusWrapper().UnregisterLink(&link);
-        return connected;
+        return OpenSimulatedBus(Installation, std::move(bus), sendDelay);
     }
 
     // The connection goes without the installation asking: the peer ends the session, or the loop

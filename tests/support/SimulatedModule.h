@@ -5,6 +5,7 @@
 #include "support/PacketHelpers.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace QuorixTest {
@@ -32,6 +33,23 @@ public:
     std::vector<uint8_t> Memory;
     // Slots 1 to 12 as the sub-address frames set them; 0xFF until then.
     std::array<uint8_t, 12> SubAddresses{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+    // The program bits of its status frames (bits 0-1 the active program, 2 alarm 1 on, 3 alarm 1
+    // in its group, 4 alarm 2 on, 5 alarm 2 in its group, 6 sunrise steps on, 7 sunset steps on):
+    // those a test sets, else those of the program-status byte at ProgramStatusAddress of its
+    // memory with ActiveProgram, as a module answers from what it keeps; none of either gives 0.
+    std::optional<uint8_t> ProgramBits;
+    int ProgramStatusAddress = -1;
+    uint8_t ActiveProgram = 1;
+    uint8_t ReportedProgramBits() const
+    {
+        if (ProgramBits)
+            return *ProgramBits;
+        if (ProgramStatusAddress < 0)
+            return 0;
+        // The stored byte: bit 0 alarm 1 on, 1 alarm 1 in its group, 2 and 3 alarm 2, 4 sunrise, 5 sunset.
+        return uint8_t((Byte(ProgramStatusAddress) & 0x3F) << 2 | (ActiveProgram & 0x03));
+    }
 
     // The memory byte, or 0xFF beyond the image.
     uint8_t Byte(int addr) const { return addr >= 0 && addr < int(Memory.size()) ? Memory[std::size_t(addr)] : 0xFF; }

@@ -24,13 +24,12 @@ public:
     uint8_t Outputs = 0;
     uint16_t Light = 0;
     bool TestMode = false;
-    uint8_t ProgramBits = 0;
     uint8_t LightSendInterval = 0;
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
         return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, Outputs, uint8_t(Light >> 8), uint8_t(Light),
-                                 uint8_t(TestMode ? 0x80 : 0), 0, ProgramBits, LightSendInterval})};
+                                 uint8_t(TestMode ? 0x80 : 0), 0, ReportedProgramBits(), LightSendInterval})};
     }
 
     // The output switches; the frame that reports it.

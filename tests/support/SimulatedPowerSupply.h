@@ -30,7 +30,8 @@ public:
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
         namespace Cmd = Quorix::Cmd;
-        return {FrameFromModule({Cmd::InputSwitchStatus, Alarms1to8, Alarms9to16, 40, 50, 60, 0, Interval}),
+        return {FrameFromModule(
+                    {Cmd::InputSwitchStatus, Alarms1to8, Alarms9to16, 40, 50, 60, ReportedProgramBits(), Interval}),
                 FrameFromModule({Cmd::OperationTime, uint8_t(OperationTime), uint8_t(OperationTime >> 8),
                                  uint8_t(OperationTime >> 16), uint8_t(OperationTime >> 24)}),
                 FrameFromModule({Cmd::StatusResponse, uint8_t(0x30 | (OutputMilliwatts >> 16 & 0x0F)), uint8_t(OutputMilliwatts >> 8),

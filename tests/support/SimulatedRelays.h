@@ -51,8 +51,6 @@ public:
 
     // The relays' outputs, relay 1 first.
     std::vector<bool> On;
-    // Generation 20: data 7 of its status frame.
-    uint8_t ProgramBits = 0;
 
     Quorix::TPacket ModuleTypeFrame() const override
     {
@@ -69,7 +67,7 @@ public:
     {
         std::vector<Quorix::TPacket> frames;
         if (FGeneration == TGeneration::rgGeneration20) {
-            frames.push_back(FrameFromModule({Quorix::Cmd::RelayStatus, Mask(), 0, 0, 0, 0, 0, ProgramBits}));
+            frames.push_back(FrameFromModule({Quorix::Cmd::RelayStatus, Mask(), 0, 0, 0, 0, 0, ReportedProgramBits()}));
             return frames;
         }
         for (std::size_t i = 0; i < On.size(); ++i)

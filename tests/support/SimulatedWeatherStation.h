@@ -27,9 +27,8 @@ public:
     uint16_t Illuminance = 0;
     uint16_t Wind = 0;
     uint8_t Interval = 1;
-    // Data 1 (outputs on) and data 4 (program bits) of the module status.
+    // Data 1 of the module status (data 4 holds the program bits).
     uint8_t OutputsOn = 0;
-    uint8_t ProgramBits = 0;
 
     Quorix::TPacket SensorTemperature() const
     {
@@ -44,7 +43,7 @@ public:
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
-        return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, OutputsOn, 0, 0, ProgramBits, Interval, 0})};
+        return {FrameFromModule({Quorix::Cmd::InputSwitchStatus, OutputsOn, 0, 0, ReportedProgramBits(), Interval, 0})};
     }
 
 protected:

@@ -170,7 +170,7 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
 void TConfigFormClockAlarms::ShowStatus()
 {
     for (const TAlarmControls& c : FAlarms)
-        c.Status->setText(ActiveText(c.Alarm->Enabled()));
+        c.Status->setText(ActiveText(c.Alarm->Active()));
 }
 
 TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
@@ -282,8 +282,8 @@ void TSunriseSunsetForm::ResetCalendar()
 
 void TSunriseSunsetForm::ShowStatus()
 {
-    FSunriseStatus->setText(ActiveText(FSolarCalendar.Sunrise()));
-    FSunsetStatus->setText(ActiveText(FSolarCalendar.Sunset()));
+    FSunriseStatus->setText(ActiveText(FSolarCalendar.SunriseActive()));
+    FSunsetStatus->setText(ActiveText(FSolarCalendar.SunsetActive()));
 }
 
 void TSunriseSunsetForm::ShowToday()

@@ -38,7 +38,8 @@ QString ColorText(const char* text)
 } // namespace
 
 // A colour of a DALI page: a swatch that opens the colour picker and the colour as "r,g,b,w" text.
-// A text that is not four numbers is marked and makes the page invalid; it is never saved.
+// A text that is not four numbers is marked and makes the page invalid; it is never saved. A row
+// the user did not edit saves nothing, so a colour the gateway reported meanwhile stays.
 class TDaliColorRow : public QObject
 {
 public:
@@ -60,12 +61,12 @@ public:
 
     std::function<TDaliChannel*()> Device;
 
-    void Show(uint8_t red, uint8_t green, uint8_t blue, uint8_t white)
+    // Shows the stored colour and forgets the user's edits.
+    void ShowStored(const TDaliColorLevel& level)
     {
-        SetTextSilently(*FEdit, Format(QStringLiteral("%d,%d,%d,%d"), {int(red), int(green), int(blue), int(white)}));
-        ShowParsed();
+        FEdited = false;
+        Show(level.Red, level.Green, level.Blue, level.White);
     }
-    void Show(const TDaliColorLevel& level) { Show(level.Red, level.Green, level.Blue, level.White); }
 
     // The colour of the text; false when it is not four numbers (then the colour is 0,0,0,0).
     bool Parse(uint8_t (&rgbw)[4]) const { return ParseRgbwText(FEdit->text(), rgbw[0], rgbw[1], rgbw[2], rgbw[3]); }
@@ -74,11 +75,11 @@ public:
         uint8_t rgbw[4];
         return Parse(rgbw);
     }
-    // Writes a valid colour into the level; an invalid text keeps the stored colour.
+    // Writes an edited, valid colour into the level; an invalid text keeps the stored colour.
     void SaveTo(TDaliColorLevel& level) const
     {
         uint8_t rgbw[4];
-        if (!Parse(rgbw))
+        if (!FEdited || !Parse(rgbw))
             return;
         level.Red = rgbw[0];
         level.Green = rgbw[1];
@@ -103,8 +104,15 @@ public:
     }
 
 private:
+    void Show(uint8_t red, uint8_t green, uint8_t blue, uint8_t white)
+    {
+        SetTextSilently(*FEdit, Format(QStringLiteral("%d,%d,%d,%d"), {int(red), int(green), int(blue), int(white)}));
+        ShowParsed();
+    }
+    // The user typed (the row's own sets are silent).
     void TextChanged()
     {
+        FEdited = true;
         const bool valid = IsValid();
         FEdit->setStyleSheet(valid ? QString() : QStringLiteral("background-color: #FFC8C8"));
         if (valid)
@@ -133,13 +141,16 @@ private:
         picker.SetG(rgbw[1]);
         picker.SetB(rgbw[2]);
         picker.SetW(rgbw[3]);
-        if (ExecDialog(picker) == QDialog::Accepted)
+        if (ExecDialog(picker) == QDialog::Accepted) {
+            FEdited = true;
             Show(picker.R(), picker.G(), picker.B(), picker.W());
+        }
     }
 
     QWidget& FPage;
     QToolButton* FSwatch;
     QLineEdit* FEdit;
+    bool FEdited = false;
 };
 
 // ---- colour parameters
@@ -185,8 +196,8 @@ TDaliRGBWParametersFrame::TDaliRGBWParametersFrame(QWidget* parent) : TDaliParam
 void TDaliRGBWParametersFrame::ShowDevice()
 {
     TDaliParametersLevelFrame::ShowDevice();
-    FPowerOnColor->Show(FChannel->PowerOnLevel());
-    FSystemFailureColor->Show(FChannel->SystemFailureLevel());
+    FPowerOnColor->ShowStored(FChannel->PowerOnLevel());
+    FSystemFailureColor->ShowStored(FChannel->SystemFailureLevel());
 }
 
 void TDaliRGBWParametersFrame::Save()
@@ -231,7 +242,7 @@ void TDaliSceneRGBWFrame::ShowDevice()
 {
     TDaliSceneLightLevelFrame::ShowDevice();
     for (int scene = 0; scene < int(FColors.size()); ++scene)
-        FColors[std::size_t(scene)]->Show(FChannel->Scenes().Item(scene));
+        FColors[std::size_t(scene)]->ShowStored(FChannel->Scenes().Item(scene));
 }
 
 void TDaliSceneRGBWFrame::Save()

@@ -302,9 +302,7 @@ void TDaliChannelFrame::Resolving()
 
 void TDaliChannelFrame::Save()
 {
-    // The name edit does not belong to a device in conflict.
-    if (FChannel && !FInResolvingAddressConflict)
-        FChannel->SetCaption(FName->text());
+    // The name went into the channel as it was typed: an unedited one is never written back.
     for (TConfigPart* frame : FFrames)
         frame->Save();
 }
@@ -378,7 +376,6 @@ TDaliGroupFrame::TDaliGroupFrame(QWidget* parent) : TConfigPart(parent), FName(n
 
 void TDaliGroupFrame::SetDevice(TDaliChannel* group)
 {
-    Save();
     FChannel = group;
     if (!group)
         return;
@@ -422,12 +419,6 @@ void TDaliGroupFrame::Move(QListWidget& from, bool join)
             dali.Device(device).LeaveGroup(GroupIndex(*FChannel));
     }
     Fill();
-}
-
-void TDaliGroupFrame::Save()
-{
-    if (FChannel)
-        FChannel->SetCaption(FName->text());
 }
 
 } // namespace Quorix

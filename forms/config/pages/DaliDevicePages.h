@@ -48,7 +48,7 @@ public:
     ~TDaliChannelFrame() override;
 
     // Saves the edits into the device shown so far (unless it is in conflict), then shows the
-    // device; nullptr leaves the page empty.
+    // device; nullptr leaves the page empty. The name goes into the device as it is typed.
     void SetDevice(TDaliChannel* channel);
     TDaliChannel* Channel() const { return FChannel; }
     // The wizard is between its reset and its finish.
@@ -90,18 +90,17 @@ private:
     TDaliAddressConflictFrame* FAddressConflictFrame = nullptr;
 };
 
-// The page of one DALI group: its name and its member devices. Sends nothing.
+// The page of one DALI group: its name and its member devices; both go into the group as the user
+// edits them, so the page saves nothing of its own. Sends nothing.
 class TDaliGroupFrame : public TConfigPart
 {
 public:
     explicit TDaliGroupFrame(QWidget* parent = nullptr);
 
-    // Saves the name into the group shown so far, then shows the group.
     void SetDevice(TDaliChannel* group);
     TDaliChannel* Channel() const { return FChannel; }
 
     void Load() override;
-    void Save() override;
 
     std::function<void()> OnCaptionChanged;
 

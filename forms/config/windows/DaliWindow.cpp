@@ -437,8 +437,17 @@ void TConfigFormDALI::ShowPanel(QWidget* panel)
 {
     for (QWidget* child : FDevicePanels)
         child->hide();
-    if (panel)
-        panel->show();
+    if (!panel)
+        return;
+    // Another panel in place of a page (addressing, its progress, its end): the pages save their
+    // edits and let go of their device, so that what addressing or a read-back brings is never
+    // overwritten at close; a click on the tree shows the device again.
+    if (panel != FChannelFrame && panel != FGroupFrame) {
+        FChannelFrame->SetDevice(nullptr);
+        FGroupFrame->SetDevice(nullptr);
+        FTree->clearSelection();
+    }
+    panel->show();
 }
 
 void TConfigFormDALI::RefreshNodeVisibility()

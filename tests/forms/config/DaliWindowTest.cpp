@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -340,6 +341,77 @@ TEST_F(DaliWindow, ASceneLevelSetInTheWindowReachesTheGatewayWithTheApplyPackets
     EXPECT_TRUE(WaitUntil([&] { return Gateway->Settings.size() >= 22; }, 5000));
     const std::pair<uint8_t, uint8_t> scene2{1, 2};
     EXPECT_EQ(Gateway->Settings[scene2], 100);
+}
+
+// The device page shows a colour device; meanwhile the gateway reads the device back or runs an
+// addressing. The close keeps what the gateway brought: the page saves only what the user edited,
+// and it lets go of its device when the window turns to addressing.
+TEST_F(DaliWindow, TheDevicePageNeverSavesOverWhatTheGatewayBroughtMeanwhile)
+{
+    struct TCase
+    {
+        const char* Name;
+        // What happens while the page shows device 1.
+        std::function<void(TConfigFormDALI&)> Meanwhile;
+        const char* Colour;
+        bool NameKept;
+    };
+    const auto runAddressing = [&](TConfigFormDALI& window, const char* kind) {
+        Find<QPushButton>(window, "btnAddressing")->click();
+        Find<QRadioButton>(window, kind)->click();
+        SetMessageBoxAnswerer([](QMessageBox&) { return QMessageBox::Yes; });
+        Find<QPushButton>(window, "btnStartAddressing")->click();
+        ASSERT_TRUE(WaitUntil([&] { return Find<QWidget>(window, "pnlInfoAfterAddressing")->isVisible(); }, 5000));
+    };
+    const std::vector<TCase> cases{
+        {"Read brings the device's colours back",
+         [&](TConfigFormDALI& window) {
+             Find<QPushButton>(window, "btnReadDevices")->click();
+             Sim.Simulated.Send({Frame(TPriority::yqLow, GatewayAddress, {0xE8, 1, 16, 200, 9, 9, 9, 9})});
+             ASSERT_TRUE(WaitUntil([&] { return Dali->Device(0).PowerOnLevel().Red == 9; }, 5000));
+         },
+         "9,9,9,9", true},
+        {"an existing installation's addressing no longer finds the device",
+         [&](TConfigFormDALI& window) {
+             Gateway->DeviceTypes.erase(1);
+             runAddressing(window, "chkExistingInstallation");
+         },
+         "255,255,255,255", true},
+        {"a new installation's addressing resets the device",
+         [&](TConfigFormDALI& window) { runAddressing(window, "radioNewInstallation"); }, "255,255,255,255", false},
+        {"an edit goes in when the window turns to addressing, which then resets it",
+         [&](TConfigFormDALI& window) {
+             auto* colour = Find<QLineEdit>(window, "txtPowerOnLevelRGBW");
+             colour->clear();
+             QTest::keyClicks(colour, "5,6,7,8");
+             Find<QPushButton>(window, "btnAddressing")->click();
+             EXPECT_EQ(Dali->Device(0).PowerOnLevel().Green, 6);
+             runAddressing(window, "radioNewInstallation");
+         },
+         "255,255,255,255", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDaliChannel& device = Dali->Device(0);
+        device.SetCaption("Kitchen");
+        Present(0, TDaliDeviceType::dtColorControl);
+        TDaliColorLevel& powerOn = device.PowerOnLevel();
+        powerOn.Red = 1;
+        powerOn.Green = 2;
+        powerOn.Blue = 3;
+        powerOn.White = 4;
+        auto window = Open();
+        auto* tree = Find<QTreeView>(*window, "VST");
+        Select(*tree, DeviceNode(*tree, 0));
+        ASSERT_EQ(Find<QLineEdit>(*window, "txtPowerOnLevelRGBW")->text(), "1,2,3,4");
+        c.Meanwhile(*window);
+        Close(*window);
+        EXPECT_EQ(
+            QStringLiteral("%1,%2,%3,%4").arg(powerOn.Red).arg(powerOn.Green).arg(powerOn.Blue).arg(powerOn.White),
+            c.Colour);
+        EXPECT_EQ(device.GetCaption(), c.NameKept ? "Kitchen" : device.DefaultCaption());
+        SetMessageBoxAnswerer({});
+    }
 }
 
 class DaliConflict : public DaliWindow

@@ -214,9 +214,6 @@ void TKMQ46::HandleModuleType(const TPacket& packet)
 void TKMQ46::HandleModuleStatus(const TPacket& packet)
 {
     CheckDataSize(packet, 6);
-    const uint8_t programBits = packet.Data(4);
-    FPrograms.GetAlarm(0).SetGlobal((programBits & 0x08) != 0);
-    FPrograms.GetAlarm(1).SetGlobal((programBits & 0x20) != 0);
     if (!TestModes().empty())
         TestModes().front().Enabled = (packet.Data(5) & 0x80) != 0;
     ModuleLinks().NotifyLinksStatusChanged();

@@ -251,13 +251,7 @@ void TKMQ76::DoTranslatePacket(const TPacket& packet)
     CheckDataSize(packet, 8);
     if (packet.Data(1) != 1)
         return;
-    const uint8_t bits = packet.Data(7);
-    FAlarm1.SetEnabled(IsBitSet(bits, 0x04));
-    FAlarm1.SetGlobal(IsBitSet(bits, 0x08));
-    FAlarm2.SetEnabled(IsBitSet(bits, 0x10));
-    FAlarm2.SetGlobal(IsBitSet(bits, 0x20));
-    FSolarCalendar.SetSunrise(IsBitSet(bits, 0x40));
-    FSolarCalendar.SetSunset(IsBitSet(bits, 0x80));
+    SetReportedProgramBits(FAlarm1, FAlarm2, FSolarCalendar, packet.Data(7));
 }
 
 void TKMQ76::WriteProtect()
@@ -292,6 +286,7 @@ void TKMQ76::DoFactoryDefaults()
     FSolarCalendar.SetSunrise(false);
     FSolarCalendar.SetSunset(false);
     FLedFeedback = true;
+    FOwnBytes.Forget();
 }
 
 void TKMQ76::DoSerialize(int targetBuild)
@@ -329,6 +324,7 @@ void TKMQ76::DoSerialize(int targetBuild)
     WriteSolarCalendar(memory, FSolarCalendar, Q76SolarCalendar, false);
     if (targetBuild >= Q76FirstLedFeedbackBuild)
         memory.SetData(Q76LedFeedback, FLedFeedback ? Q76FeedbackOn : 0);
+    FOwnBytes.Write(memory);
 }
 
 void TKMQ76::DoDeserialize(int targetBuild)
@@ -348,6 +344,10 @@ void TKMQ76::DoDeserialize(int targetBuild)
         if (mode <= uint8_t(TBlindMode::amThree))
             blind.SetMode(TBlindMode(mode));
     }
+    std::vector<int32_t> modes;
+    for (int i = 0; i < FBlinds->Count(); ++i)
+        modes.push_back(Q76Mode + 2 * i);
+    FOwnBytes.Read(memory, modes);
     if (targetBuild >= Q76FirstLayerBuild) {
         SetLayer(memory.ReadWord(Q76Layer, false));
         SetCaption(memory.ReadString(Q76ModuleCaption, NewerCaptionSize, Caption()));

@@ -134,6 +134,8 @@ private:
     int FSunriseOffset = 0;
     int FSunsetOffset = 0;
     bool FLedFeedback = true;
+    // The blinds' modes.
+    TModuleOwnedBytes FOwnBytes;
 };
 
 class TKMQ28 : public TKMQ76

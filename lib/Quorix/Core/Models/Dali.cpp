@@ -195,11 +195,7 @@ void TDali::HandleModuleStatus(const TPacket& packet)
     CheckDataSize(packet, 2);
     if (packet.Data(1) == 1) {
         CheckDataSize(packet, 8);
-        const uint8_t programs = packet.Data(6);
-        TProgramCollection& collection = GetProgramCollection();
-        SetProgramStatusBits(collection, programs);
-        collection.GetAlarm(0).SetGlobal(IsBitSet(programs, 0x08));
-        collection.GetAlarm(1).SetGlobal(IsBitSet(programs, 0x20));
+        SetProgramStatusBits(GetProgramCollection(), packet.Data(6));
         const uint8_t status = packet.Data(7);
         FGatewayStatusReported = true;
         SetPowerSupplyEnabled(IsBitSet(status, DaliStatusPowerSupply));
@@ -284,6 +280,7 @@ void TDali::DoFactoryDefaults()
     TGeneration20Model::DoFactoryDefaults();
     SetPowerSupplyEnabled(false);
     FSubstituteGoToLastActiveLevelEnabled = true;
+    FOwnBytes.Forget();
 }
 
 void TDali::TransferStarting(const TTransfer& transfer)
@@ -355,6 +352,7 @@ void TDali::DoSerialize(int)
     }
     memory.SetData(DaliSettings, uint8_t((FPowerSupplyEnabled ? DaliPowerSupplyBit : 0)
                                          | (FSubstituteGoToLastActiveLevelEnabled ? DaliSubstituteBit : 0)));
+    FOwnBytes.Write(memory);
     CommonRun().Write();
     for (int i = 0; i < FDeviceChannels->Count(); ++i) {
         const int32_t record = DaliRecordOf(i);
@@ -375,6 +373,7 @@ void TDali::DoDeserialize(int)
     const uint8_t settings = memory.Data(DaliSettings);
     SetPowerSupplyEnabled(IsBitSet(settings, DaliPowerSupplyBit));
     FSubstituteGoToLastActiveLevelEnabled = IsBitSet(settings, DaliSubstituteBit);
+    FOwnBytes.Read(memory, {DaliSettings});
     NormaliseChannelBytes();
     CommonRun().Read();
     for (int i = 0; i < FGroupChannels->Count(); ++i)

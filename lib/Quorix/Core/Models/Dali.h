@@ -104,6 +104,8 @@ private:
     bool FInConfiguration = false;
     bool FStartedAddressing = false;
     bool FAddressing = false;
+    // The power-supply and substitution byte, which commands change.
+    TModuleOwnedBytes FOwnBytes;
     TEvents FOnPowerSupplyChanged;
     TEvents FOnDaliConfiguringChanged;
     TEvents FOnDeviceDiscovered;

@@ -149,10 +149,7 @@ void TKMQ47::DoTranslatePacket(const TPacket& packet)
     if (packet.Command() != Cmd::InputSwitchStatus)
         return;
     CheckDataSize(packet, Q47TestModeByte + 1);
-    const uint8_t bits = packet.Data(Q47ProgramByte);
-    SetProgramStatusBits(FPrograms, bits);
-    FPrograms.GetAlarm(0).SetGlobal((bits & 0x08) != 0);
-    FPrograms.GetAlarm(1).SetGlobal((bits & 0x20) != 0);
+    SetProgramStatusBits(FPrograms, packet.Data(Q47ProgramByte));
     if (TTestMode* mode = FindTestMode(TestModes(), TTestModeType::tmPIR))
         mode->Enabled = (packet.Data(Q47TestModeByte) & 0x80) != 0;
 }

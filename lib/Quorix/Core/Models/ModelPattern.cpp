@@ -142,6 +142,19 @@ uint32_t ReadThreeBytes(const TModuleMemory& memory, int32_t address)
     return memory.Data(address) | memory.Data(address + 1) << 8 | memory.Data(address + 2) << 16;
 }
 
+void TModuleOwnedBytes::Read(const TModuleMemory& memory, const std::vector<int32_t>& addresses)
+{
+    FBytes.clear();
+    for (const int32_t address : addresses)
+        FBytes.emplace_back(address, memory.Data(address));
+}
+
+void TModuleOwnedBytes::Write(TModuleMemory& memory) const
+{
+    for (const auto& [address, value] : FBytes)
+        memory.SetData(address, value);
+}
+
 TCommonRun::TCommonRun(TModule& module, const TCommonRunLayout& layout)
     : FModule(module),
       FLayout(layout),

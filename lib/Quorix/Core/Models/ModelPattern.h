@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 // What every module model shares: how its channels are made, how it reads its module-type frame,
 // the memory run of module-wide data that the newer generation keeps, the text fields split over
@@ -124,6 +125,23 @@ QString ReadTextParts(const TModuleMemory& memory, std::span<const TTextPart> pa
 // A 24-bit value in three bytes, least significant first (the analog module and its conditions).
 void WriteThreeBytes(TModuleMemory& memory, int32_t address, uint32_t value);
 uint32_t ReadThreeBytes(const TModuleMemory& memory, int32_t address);
+
+// Bytes of the image that the module keeps for itself: running state that its status frames
+// report (a mode, a target, the active program), write-protected, so never sent by a memory write.
+// A serialise writes them as the image held them at the last deserialise, so that what the module
+// reports never rewrites its image; after factory defaults, as the model writes them.
+class TModuleOwnedBytes
+{
+public:
+    // Keeps the image's bytes at the addresses.
+    void Read(const TModuleMemory& memory, const std::vector<int32_t>& addresses);
+    void Forget() { FBytes.clear(); }
+    // Puts the kept bytes over what the model wrote.
+    void Write(TModuleMemory& memory) const;
+
+private:
+    std::vector<std::pair<int32_t, uint8_t>> FBytes;
+};
 
 // ---- The newer generation's run of module-wide data ------------------------------------------
 

@@ -169,7 +169,7 @@ void TKMQ04_20::HandleModuleStatus(const TPacket& packet)
     FPsuValues.GetValue(psuChannel1).LoadPct = packet.Data(3);
     FPsuValues.GetValue(psuChannel2).LoadPct = packet.Data(4);
     FPsuValues.GetValue(psuChannelOut).LoadPct = packet.Data(5);
-    FAutoSendInterval = packet.Data(7);
+    FReportedAutoSendInterval = packet.Data(7);
     FHasAutoSendInterval = true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The power-supply manager: two supplies and their common output, with up to 16 alarms that other
 // modules use as initiators.
@@ -71,8 +72,14 @@ public:
 
     // Seconds between the module's own status frames; flags none, so the apply packet is 0xBD.
     TAutoIntervalOptions GetAutoIntervalOptions() override { return {}; }
-    int GetAutoSendInterval() override { return FAutoSendInterval; }
-    void SetAutoSendInterval(int value) override { FAutoSendInterval = value; }
+    // The interval the module runs: as its status reported it, else as the image holds it.
+    int GetAutoSendInterval() override { return FReportedAutoSendInterval.value_or(FAutoSendInterval); }
+    // The user's choice, which the module is told at once: the setting of the image too.
+    void SetAutoSendInterval(int value) override
+    {
+        FAutoSendInterval = value;
+        FReportedAutoSendInterval = value;
+    }
     int GetAutoSendIntervalOptionValue(TAutoIntervalOption option) override;
     void SetAutoSendIntervalOptionValue(TAutoIntervalOption option, int value) override;
     bool HasAutoSendIntervalValue() override { return FHasAutoSendInterval; }
@@ -101,7 +108,9 @@ private:
     uint8_t FPsu1Wattage = 60;
     uint8_t FPsu2Voltage = 15;
     uint8_t FPsu2Wattage = 60;
+    // The setting at byte 320; a status report never rewrites it.
     int FAutoSendInterval = 60;
+    std::optional<int> FReportedAutoSendInterval;
     bool FHasAutoSendInterval = false;
 };
 

@@ -346,6 +346,12 @@ void TKMQ12::WriteProtect()
     Memory().WriteProtect(Q12Reserved, Q12ReservedLast, true);
 }
 
+void TKMQ12::DoFactoryDefaults()
+{
+    TModule::DoFactoryDefaults();
+    FOwnBytes.Forget();
+}
+
 TKMQ12::TActionTableForm TKMQ12::ActionTableForm() const
 {
     return Build() <= Q12LastLongGroupsBuild ? TActionTableForm{26, 8} : TActionTableForm{20, 10};
@@ -380,6 +386,7 @@ void TKMQ12::DoSerialize(int targetBuild)
     memory.WriteWord(Q12SleepTime, uint16_t(s.SleepTime), true);
     memory.SetData(Q12AutoSendInterval, GetByte0(FSensor->AutoSendInterval()));
     memory.WriteString(FSensor->GetCaption(), Q12Caption, FSensor->CaptionSize(), 0);
+    FOwnBytes.Write(memory);
 }
 
 void TKMQ12::DoDeserialize(int targetBuild)
@@ -403,6 +410,7 @@ void TKMQ12::DoDeserialize(int targetBuild)
     s.UnjamPump = (s.ProgramMode & Q12UnjamPumpBit) != 0;
     s.UnjamHeaterValve = (s.ProgramMode & Q12UnjamValveBit) != 0;
     FSensor->SetTarget(ReadQ12Temperature(memory, Q12Target));
+    FOwnBytes.Read(memory, {Q12ModeByte, Q12Target});
     for (int i = 0; i < 4; ++i) {
         s.HeatingSet.SetTemperature(Q12SetOrder[i], ReadQ12Temperature(memory, Q12HeatingSet + i));
         s.CoolingSet.SetTemperature(Q12SetOrder[i], ReadQ12Temperature(memory, Q12CoolingSet + i));

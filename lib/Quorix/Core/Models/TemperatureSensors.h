@@ -4,6 +4,7 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/AutoSendIntervals.h"
+#include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Models/PushButtonChannels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Interfaces/Capabilities.h"
@@ -203,6 +204,7 @@ public:
 
 protected:
     void WriteProtect() override;
+    void DoFactoryDefaults() override;
     void DoSerialize(int targetBuild) override;
     void DoDeserialize(int targetBuild) override;
 
@@ -217,6 +219,8 @@ private:
 
     TSensor* FSensor = nullptr;
     std::unique_ptr<TSubChannels<TPushButton>> FLocalButtons;
+    // The mode byte and the target temperature.
+    TModuleOwnedBytes FOwnBytes;
 };
 
 } // namespace Quorix

@@ -285,6 +285,7 @@ void TKMMETEO::DoFactoryDefaults()
     FSensorIlluminance->InitCaption(MeteoIlluminanceCaptionText());
     FSensorTemperature->InitCaption(MeteoTemperatureCaptionText());
     FSensorWindSpeed->InitCaption(MeteoWindCaptionText());
+    FOwnBytes.Forget();
 }
 
 void TKMMETEO::DoSerialize(int)
@@ -311,6 +312,7 @@ void TKMMETEO::DoSerialize(int)
     WriteProgramSteps(memory, FPrograms.ProgramStepGroup(), MeteoProgramSteps);
     memory.WriteWord(MeteoLayer, uint16_t(Layer()), false);
     memory.WriteString(Caption(), MeteoModuleCaption, NewerCaptionSize, 0);
+    FOwnBytes.Write(memory);
 }
 
 void TKMMETEO::DoDeserialize(int)
@@ -342,6 +344,7 @@ void TKMMETEO::DoDeserialize(int)
     ReadMeteoAlarmConditions(*this, *FAlarmOutputs, MeteoAlarmConditions, MeteoAlarmConditionLimit);
     SetLayer(memory.ReadWord(MeteoLayer, false));
     SetCaption(memory.ReadString(MeteoModuleCaption, NewerCaptionSize, Caption()));
+    FOwnBytes.Read(memory, {MeteoActiveProgram, MeteoProgramsDisabled, MeteoLocked});
 }
 
 } // namespace Quorix

@@ -3,6 +3,7 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/AlarmOutputs.h"
+#include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Interfaces/Capabilities.h"
@@ -163,6 +164,8 @@ private:
     bool FHasAutoSendIntervalValue = false;
     double FCalibrationOffset = 0;
     uint8_t FCalibrationGain = 128;
+    // The active program and the outputs' program and lock switches.
+    TModuleOwnedBytes FOwnBytes;
 };
 
 } // namespace Quorix

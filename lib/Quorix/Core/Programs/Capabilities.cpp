@@ -131,13 +131,17 @@ int ChannelProgramStepCount(const TChannel& channel)
     return int(std::count_if(steps.begin(), steps.end(), [&](const auto& step) { return step->Channel() == &channel; }));
 }
 
+void SetReportedProgramBits(TAlarm& alarm1, TAlarm& alarm2, TSolarCalendar& calendar, uint8_t bits)
+{
+    alarm1.SetReportedActive(bits & 0x04);
+    alarm2.SetReportedActive(bits & 0x10);
+    calendar.SetReportedActive(bits & 0x40, bits & 0x80);
+}
+
 void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits)
 {
     programs.SetActiveProgram(TProgram(bits & 0x03));
-    programs.GetAlarm(0).SetEnabled(bits & 0x04);
-    programs.GetAlarm(1).SetEnabled(bits & 0x10);
-    programs.SolarCalendar().SetSunrise(bits & 0x40);
-    programs.SolarCalendar().SetSunset(bits & 0x80);
+    SetReportedProgramBits(programs.GetAlarm(0), programs.GetAlarm(1), programs.SolarCalendar(), bits);
 }
 
 } // namespace Quorix

@@ -35,7 +35,11 @@ void SetProgramStatusByte(TModule* module, uint8_t value);
 int ChannelProgramStepCount(const TChannel& channel);
 
 // The program bits that status frames carry: bits 0 and 1 the active program, bit 2 alarm 1
-// enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled.
+// enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled. The module
+// runs them as it says; they go apart from the stored switches (the program-status byte of the
+// image), which only the image and the user's edits set.
+void SetReportedProgramBits(TAlarm& alarm1, TAlarm& alarm2, TSolarCalendar& calendar, uint8_t bits);
+// The active program and the reported switches.
 void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits);
 
 // The clock time at which the step runs on the day of now (now: the present moment): its time

@@ -265,12 +265,14 @@ TEST_F(AnalogModule, ModuleStatusFrame)
     EXPECT_FALSE(Output(7).ProgramsEnabled());
     TProgramCollection& programs = Analog.GetProgramCollection();
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);
-    EXPECT_TRUE(programs.GetAlarm(0).Enabled());
-    EXPECT_TRUE(programs.GetAlarm(0).Global());
-    EXPECT_FALSE(programs.GetAlarm(1).Enabled());
-    EXPECT_TRUE(programs.GetAlarm(1).Global());
-    EXPECT_FALSE(programs.SolarCalendar().Sunrise());
-    EXPECT_TRUE(programs.SolarCalendar().Sunset());
+    EXPECT_TRUE(programs.GetAlarm(0).Active());
+    EXPECT_FALSE(programs.GetAlarm(1).Active());
+    EXPECT_FALSE(programs.SolarCalendar().SunriseActive());
+    EXPECT_TRUE(programs.SolarCalendar().SunsetActive());
+    // The settings (the image's program-status byte) stay: alarm 2 on, no alarm in its group.
+    EXPECT_TRUE(programs.GetAlarm(1).Enabled());
+    EXPECT_FALSE(programs.GetAlarm(0).Global());
+    EXPECT_FALSE(programs.GetAlarm(1).Global());
     EXPECT_TRUE(Analog.TestModes().front().Enabled);
     Receive(Bytes("ED 00 00 00 00 00"));
     EXPECT_FALSE(Analog.TestModes().front().Enabled);
