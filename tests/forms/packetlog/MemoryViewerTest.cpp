@@ -203,6 +203,7 @@ TEST(MemoryViewerConnection, FactoryDefaultsAndFullWriteFollowTheBus)
     ASSERT_TRUE(bus.Connect(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(true); }, 10000));
     bus.LoseConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bus.Installation.Online(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(false); }, 10000));
     ASSERT_TRUE(bus.Connect(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(true); }, 10000));
