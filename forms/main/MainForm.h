@@ -107,6 +107,7 @@ public:
     bool CloseProject();
     bool OpenProject(const QString& fileName);
     bool OpenBackup(const QString& fileName);
+    // True only when the project was written; a cancelled save-as is no save.
     bool SaveChanges();
     bool SaveProjectAs();
     // Connection commands.

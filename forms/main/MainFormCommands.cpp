@@ -224,8 +224,9 @@ bool TMainForm::SaveProjectAs()
     request.Folder = QDir(GetSpecialFolderPath(QStandardPaths::DocumentsLocation, true))
                          .filePath(proposed.isEmpty() ? QString() : proposed + QStringLiteral(".qzp"));
     const QString fileName = AskFileName(this, request);
+    // Cancelled: nothing was saved, whatever name the project has (its folder may be gone).
     if (fileName.isEmpty())
-        return !FProject->FileName().isEmpty();
+        return false;
     const QString previous = FProject->FileName();
     FProject->SetFileName(fileName);
     // The new name goes into the recent list only once the project is in it.

@@ -29,13 +29,16 @@
 #include "Quorix/Core/Texts/ValueTexts.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Firmware/Loader.h"
+#include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 #include <QTreeView>
 
+#include <unordered_set>
 #include <utility>
 
 namespace Quorix {
@@ -204,6 +207,7 @@ void TMainForm::ResetToFactoryDefaults()
     if (synchronize) {
         for (TModule* module : modules)
             module->SetSynchronizationState(TSynchronizationState::ssNone);
+        std::unordered_set<const TModule*> written;
         {
             TMemoryTransferDialog dialog(this);
             dialog.setWindowModality(Qt::WindowModal);
@@ -211,15 +215,28 @@ void TMainForm::ResetToFactoryDefaults()
             dialog.SetMode(TTransferMode::tmWrite);
             dialog.SetOnlyWriteChanges(false);
             ExecDialog(dialog);
+            for (const TModule* module : modules)
+                if (dialog.Written(*module))
+                    written.insert(module);
         }
+        QStringList notWritten;
         for (TModule* module : modules) {
             ResetKeepingName(*module);
+            // A module that did not receive its defaults in full is not told to take them up.
+            if (!written.contains(module)) {
+                notWritten << module->FullCaption();
+                continue;
+            }
             const std::unique_ptr<TPacketArray> packets = module->GetApplyPackets();
             for (int i = 0; packets && i < packets->Count(); ++i)
                 module->Send(*packets->Packet(i));
             LockAllChannels(*module, false);
             SetProgramStepsEnabled(*module, true);
         }
+        if (!notWritten.isEmpty())
+            ShowWarning(Format(Tr("QxMain", "The factory defaults were not (fully) written to: %s. These modules stay "
+                                            "marked as changed: write them with Synchronize."),
+                               {notWritten.join(QStringLiteral(", "))}));
     }
     // Only modules that the firmware loader can upgrade have the bootloader that restarts them.
     if (restart && FFirmware && FFirmware->IsFirmwareAvailable()) {

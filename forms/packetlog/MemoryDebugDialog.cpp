@@ -1,5 +1,6 @@
 #include "forms/packetlog/MemoryDebugDialog.h"
 
+#include "forms/common/ConnectionFollower.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/packetlog/GoToAddressDialog.h"
 #include "forms/packetlog/MemoryViewerModel.h"
@@ -116,6 +117,7 @@ TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDial
     FWarning->setVisible(memory.SnapshotUnverifiedAmount() == memory.Size());
     UpdateStatus();
     UpdateEnabling();
+    FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { UpdateEnabling(); });
     resize(460, 560);
 }
 

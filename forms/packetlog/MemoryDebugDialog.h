@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -10,6 +12,7 @@ class QTableView;
 
 namespace Quorix {
 
+class TConnectionFollower;
 class TMemoryViewerModel;
 class TModule;
 class TQuorix;
@@ -49,6 +52,7 @@ private:
     QStatusBar* FStatus = nullptr;
     QAction* FFactoryDefaults = nullptr;
     QAction* FFullWrite = nullptr;
+    std::unique_ptr<TConnectionFollower> FConnection;
 };
 
 } // namespace Quorix

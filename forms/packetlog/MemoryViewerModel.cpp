@@ -109,10 +109,12 @@ bool TMemoryViewerModel::setData(const QModelIndex& index, const QVariant& value
 {
     if (role != Qt::EditRole || index.column() != mcToWrite || index.row() >= int(FRows.size()))
         return false;
-    const std::optional<uint8_t> typed = MemoryTypedByte(value.toString());
-    if (!typed)
+    const int address = FRows[std::size_t(index.row())];
+    const std::optional<uint8_t> typed = MemoryTypedByte(value.toString(), FFormat);
+    // An editor left as it opened stores nothing: the byte, and the model's image, stay as they are.
+    if (!typed || *typed == FModule.Memory().Data(address))
         return false;
-    FModule.Memory().SetData(FRows[std::size_t(index.row())], *typed);
+    FModule.Memory().SetData(address, *typed);
     // The model takes the byte in and writes its image again: a byte it cannot hold is normalised.
     FModule.Deserialize();
     FModule.Serialize();

@@ -28,13 +28,19 @@ QString MemoryStatusText(int size, int changed)
     return Format(Tr("QxPacketLog", "Memory synchronized: %d/%d bytes (%f%%)"), {synchronized, size, share});
 }
 
-std::optional<uint8_t> MemoryTypedByte(const QString& text)
+std::optional<uint8_t> MemoryTypedByte(const QString& text, TMemoryNumberFormat format)
 {
+    int base = 16;
+    switch (format) {
+    case TMemoryNumberFormat::nfHexadecimal: base = 16; break;
+    case TMemoryNumberFormat::nfBinary: base = 2; break;
+    case TMemoryNumberFormat::nfDecimal: base = 10; break;
+    }
+    // A text that is no byte in the shown format keeps the byte: a mistype never stores a value
+    // nobody meant.
     bool ok = false;
-    const uint value = text.trimmed().toUInt(&ok, 16);
-    if (!ok)
-        return uint8_t(0);
-    if (value > 0xFF)
+    const uint value = text.trimmed().toUInt(&ok, base);
+    if (!ok || value > 0xFF)
         return std::nullopt;
     return uint8_t(value);
 }

@@ -19,9 +19,9 @@ QString MemoryByteText(uint8_t value, TMemoryNumberFormat format);
 QString MemoryAsciiText(uint8_t value);
 // "Memory synchronized: %d/%d bytes (%f%%)"; an empty image counts as wholly synchronized.
 QString MemoryStatusText(int size, int changed);
-// A typed "To write" value, read as hexadecimal whatever the format: not a number gives 0, a
-// value above 0xFF none (the byte keeps its value).
-std::optional<uint8_t> MemoryTypedByte(const QString& text);
+// A typed "To write" value, read in the number format the list shows; none (the byte keeps its
+// value) when the text is not a number in that format or is above 0xFF.
+std::optional<uint8_t> MemoryTypedByte(const QString& text, TMemoryNumberFormat format);
 // The lines as ";"-separated text with CR LF line ends, a cell holding ";" in double quotes
 // (inner double quotes doubled), as UTF-16 little-endian bytes without byte-order mark.
 QByteArray MemoryCsvBytes(const QList<QStringList>& lines);

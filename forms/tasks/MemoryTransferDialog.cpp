@@ -165,6 +165,8 @@ void TMemoryTransferDialog::BeginSynchronization()
     FIndex = 0;
     FErrorCount = FFailCount = FBusStatusChanges = 0;
     FApplying = false;
+    // A stop asked for during the write ends the write only: every gateway written is read back.
+    FAbort = false;
     FTotalSize = FCompletedSize = 0;
     for (const TModule* module : FModules)
         FTotalSize += module->GetMemorySize();

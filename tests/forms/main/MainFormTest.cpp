@@ -187,6 +187,63 @@ TEST_F(MainFormTest, AFailedOpenReportsAndAFailedSaveAsKeepsTheRecentList)
     EXPECT_EQ(form->Project().FileName(), recent);
 }
 
+// A project with a change whose folder has gone (a pulled USB stick): "Yes" to the save question
+// opens save-as. Cancelled there, or failing, the save keeps the project open with its change and
+// the program running, whichever command asked.
+TEST_F(MainFormTest, ACancelledOrFailedSaveAtTheQuestionKeepsTheProjectOpen)
+{
+    const QString project = Path("Stick/Home.qzp");
+    const QString other = WriteProject("Other.qzp");
+    const QString taken = Path("Taken.qzp");
+    // A folder in the way of the file: the save fails.
+    ASSERT_TRUE(QDir().mkpath(taken));
+    const struct
+    {
+        const char* Name;
+        std::function<void(TMainForm&)> Ask;
+    } paths[] = {
+        {"close project", [](TMainForm& f) { Trigger(f, TCommandId::actCloseProject); }},
+        {"open another", [](TMainForm& f) { Trigger(f, TCommandId::actOpenProject); }},
+        {"new project", [](TMainForm& f) { Trigger(f, TCommandId::actNewProject); }},
+        {"exit", [](TMainForm& f) { Trigger(f, TCommandId::actExit); }},
+        {"title bar", [](TMainForm& f) { f.close(); }},
+    };
+    for (const auto& path : paths) {
+        for (const QString& saveAs : {QString(), taken}) {
+            const std::string name = path.Name + std::string(saveAs.isEmpty() ? ", save-as cancelled" : ", save failed");
+            ASSERT_TRUE(QDir().mkpath(Path("Stick")));
+            WriteProject("Stick/Home.qzp");
+            auto form = MakeForm({"QuorixLink", project});
+            form->show();
+            ASSERT_TRUE(form->Project().Active()) << name;
+            ASSERT_TRUE(QDir(Path("Stick")).removeRecursively());
+            form->Project().SetName("Changed");
+            SetFileDialogAnswerer([&](const TFileDialogRequest& request) {
+                Requests << request.Title;
+                return request.Title == "Save project as" ? saveAs : other;
+            });
+            QStringList dialogs;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                dialogs << dialog.objectName();
+                dialog.reject();
+            });
+            AnswerQuestionsYes();
+            Requests.clear();
+            Messages.clear();
+            path.Ask(*form);
+            SetDialogAnswerer({});
+            EXPECT_TRUE(Messages.value(0).startsWith("Do you want to save changes")) << name;
+            EXPECT_TRUE(Requests.contains("Save project as")) << name;
+            EXPECT_EQ(Messages.size() > 1, !saveAs.isEmpty()) << name << Messages.join('|').toStdString();
+            EXPECT_TRUE(form->Project().Active()) << name;
+            EXPECT_EQ(form->Project().FileName(), project) << name;
+            EXPECT_EQ(form->Project().Name(), "Changed") << name;
+            EXPECT_TRUE(form->isVisible()) << name;
+            EXPECT_TRUE(dialogs.isEmpty()) << name << " " << dialogs.join('|').toStdString();
+        }
+    }
+}
+
 TEST_F(MainFormTest, ADeletedModuleLeavesTreeAndSelection)
 {
     auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});

@@ -10,9 +10,12 @@
 #include "Quorix/Memory.h"
 #include "support/AddressNotation.h"
 #include "support/Screenshots.h"
+#include "support/SimulatedInstallation.h"
+#include "support/TestModel.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -33,14 +36,22 @@ TEST(MemoryViewerTexts, BytesCharactersAndTypedValues)
     EXPECT_EQ(MemoryByteText(0x0A, TMemoryNumberFormat::nfDecimal), "10");
     for (const auto& [value, text] : {std::pair<uint8_t, const char*>{32, ""}, {33, "!"}, {126, "~"}, {127, ""}, {0xFF, ""}})
         EXPECT_EQ(MemoryAsciiText(value), text) << int(value);
+    using F = TMemoryNumberFormat;
     struct Case
     {
+        F Format;
         const char* Text;
         std::optional<uint8_t> Value;
     };
-    for (const Case& c : {Case{"FF", 0xFF}, Case{"ff", 0xFF}, Case{"7", 7}, Case{"zz", 0}, Case{"", 0},
-                          Case{"100", std::nullopt}, Case{"1FF", std::nullopt}})
-        EXPECT_EQ(MemoryTypedByte(QString::fromLatin1(c.Text)), c.Value) << c.Text;
+    for (const Case& c : {Case{F::nfHexadecimal, "FF", 0xFF}, Case{F::nfHexadecimal, "ff", 0xFF},
+                          Case{F::nfHexadecimal, "10", 0x10}, Case{F::nfDecimal, "10", 10}, Case{F::nfBinary, "10", 2},
+                          Case{F::nfDecimal, " 255 ", 255}, Case{F::nfBinary, "11111111", 0xFF},
+                          // not a byte in the format: none, the byte stays
+                          Case{F::nfHexadecimal, "zz", std::nullopt}, Case{F::nfHexadecimal, "", std::nullopt},
+                          Case{F::nfHexadecimal, "100", std::nullopt}, Case{F::nfDecimal, "FF", std::nullopt},
+                          Case{F::nfDecimal, "256", std::nullopt}, Case{F::nfDecimal, "-1", std::nullopt},
+                          Case{F::nfBinary, "2", std::nullopt}, Case{F::nfBinary, "100000000", std::nullopt}})
+        EXPECT_EQ(MemoryTypedByte(QString::fromLatin1(c.Text), c.Format), c.Value) << int(c.Format) << " " << c.Text;
 }
 
 TEST(MemoryViewerTexts, StatusLineAndExportBytes)
@@ -109,10 +120,30 @@ TEST_F(MemoryViewerTest, CellsFiltersAndStatus)
     SaveScreenshot(dialog, "MemoryDebugDialog");
 }
 
-TEST_F(MemoryViewerTest, TypedValuesAreHexadecimalAndAboveFFRefused)
+// A click opens the "To write" editor with the shown text. Left as it opened (Enter, or a click
+// on another row) it stores nothing, in every format; a typed text is read in the shown format,
+// and one that is no byte in it keeps the byte.
+TEST_F(MemoryViewerTest, TheEditorStoresOnlyWhatIsTypedReadInTheShownFormat)
 {
+    using F = TMemoryNumberFormat;
+    const struct
+    {
+        F Format;
+        int Row;
+        const char* Typed; // nullptr: left untouched
+        bool ClickAway;    // left by a click on another row, else by Enter
+        uint8_t Stored;
+    } cases[] = {
+        {F::nfDecimal, 10, nullptr, false, 10},  {F::nfDecimal, 11, nullptr, true, 11},
+        {F::nfBinary, 2, nullptr, false, 2},     {F::nfBinary, 3, nullptr, true, 3},
+        {F::nfHexadecimal, 12, nullptr, false, 12},
+        {F::nfDecimal, 5, "200", false, 200},    {F::nfBinary, 6, "00010001", true, 17},
+        {F::nfHexadecimal, 7, "ff", false, 0xFF},
+        {F::nfDecimal, 8, "FF", false, 8},       {F::nfDecimal, 9, "256", false, 9},
+        {F::nfBinary, 13, "2", false, 13},       {F::nfHexadecimal, 14, "1FF", false, 14},
+        {F::nfHexadecimal, 15, "", false, 15},
+    };
     TMemoryDebugDialog dialog(Module);
-    dialog.findChild<QComboBox*>("cmbNumberFormat")->setCurrentIndex(int(TMemoryNumberFormat::nfDecimal));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTableView& list = dialog.List();
@@ -122,25 +153,60 @@ TEST_F(MemoryViewerTest, TypedValuesAreHexadecimalAndAboveFFRefused)
                 return edit;
         return nullptr;
     };
-    const auto type = [&](int row, const char* text) {
+    const auto click = [&](int row) {
         // A click on any column edits "To write".
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
-        QLineEdit* editor = openEditor();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(text));
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The delegate commits after the key, from the event loop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() == nullptr; }, 5000));
     };
-    type(5, "FF");
-    EXPECT_EQ(Module.Memory().Data(5), 0xFF);
-    EXPECT_EQ(Cell(dialog, 5, 1), "255");
-    type(6, "1FF");
-    EXPECT_EQ(Module.Memory().Data(6), 6);
-    type(7, "xy");
-    EXPECT_EQ(Module.Memory().Data(7), 0);
-    EXPECT_TRUE(dialog.StatusText().startsWith("Memory synchronized: 18/64 bytes")) << dialog.StatusText().toStdString();
+    const QString status = dialog.StatusText();
+    for (const auto& c : cases) {
+        dialog.findChild<QComboBox*>("cmbNumberFormat")->setCurrentIndex(int(c.Format));
+        list.scrollToTop();
+        click(c.Row);
+        QLineEdit* editor = openEditor();
+        ASSERT_NE(editor, nullptr) << c.Row;
+        EXPECT_EQ(editor->text(), MemoryByteText(uint8_t(c.Row), c.Format)) << c.Row;
+        if (c.Typed) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            QTest::keyClicks(editor, QString::fromLatin1(c.Typed));
+        }
+        if (c.ClickAway) {
+            click(0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() != editor; }, 5000)) << c.Row;
+            if (QLineEdit* other = openEditor())
+                QTest::keyClick(other, Qt::Key_Escape);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        // The delegate commits after the key, from the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor() == nullptr; }, 5000)) << c.Row;
+        EXPECT_EQ(Module.Memory().Data(c.Row), c.Stored) << c.Row;
+        EXPECT_EQ(Module.Memory().Changed(c.Row), c.Stored != c.Row) << c.Row;
+    }
+    // Three bytes typed; nothing else changed.
+    EXPECT_TRUE(dialog.StatusText().startsWith("Memory synchronized: 17/64 bytes")) << dialog.StatusText().toStdString();
+    EXPECT_NE(dialog.StatusText(), status);
+}
+
+// "&Factory defaults" and "Full write" follow the connection while the viewer is open.
+TEST(MemoryViewerConnection, FactoryDefaultsAndFullWriteFollowTheBus)
+{
+    TSimulatedInstallation bus;
+    TModule* module = bus.Installation.Modules().Add(TModule::CreateNew<TTestModel>());
+    TMemoryDebugDialog dialog(*module);
+    const QList<QAction*> actions{dialog.findChild<QAction*>("actFactoryDefaults"),
+                                  dialog.findChild<QAction*>("actFullWrite")};
+    const auto enabled = [&](bool value) {
+        return std::all_of(actions.begin(), actions.end(), [&](const QAction* a) { return a->isEnabled() == value; });
+    };
+    EXPECT_TRUE(enabled(false));
+    ASSERT_TRUE(bus.Connect(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(true); }, 10000));
+    bus.LoseConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bus.Installation.Online(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(false); }, 10000));
+    ASSERT_TRUE(bus.Connect(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return enabled(true); }, 10000));
 }
 
 TEST_F(MemoryViewerTest, AnEmptyImageAndANeverReadModule)

@@ -88,17 +88,18 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return module->Detected(); }, 10000));
         return module;
     }
-    // A DALI gateway whose simulated twin holds the model's own image.
+    // A DALI gateway whose simulated twin holds the model's own image; the serial follows the address.
     TDali* AddDaliGateway(uint8_t address)
     {
         std::unique_ptr<TModule> model = TModuleFactory::CreateModule(TModuleType::KMDALI_20);
         model->Addresses().SetMainAddress(address);
         model->SetBuild(0x2603);
-        model->SetSerial(0x0100);
+        model->SetSerial(uint16_t(0x0100 + address));
         model->FactoryDefaults();
         TModule* module = Bus.Installation.Modules().Add(std::move(model));
         const TRawMemory image = module->Memory().ReadArray(0, module->Memory().Size());
-        Bus.Simulated.Add({TModuleType::KMDALI_20, address, 0x0100, 0x2603, 0, std::vector<uint8_t>(image.begin(), image.end())});
+        Bus.Simulated.Add({TModuleType::KMDALI_20, address, uint16_t(0x0100 + address), 0x2603, 0,
+                           std::vector<uint8_t>(image.begin(), image.end())});
         return dynamic_cast<TDali*>(Detected(module));
     }
     // The gateway's status report with or without its configuring bit.
@@ -113,6 +114,20 @@ protected:
         return Bus.Simulated.RequestCount(Cmd::MemoryDump) + Bus.Simulated.RequestCount(Cmd::ReadMemoryBlock) +
                Bus.Simulated.RequestCount(Cmd::ReadMemory);
     }
+    // The requests to the address with one of the commands.
+    int RequestsTo(uint8_t address, std::initializer_list<uint8_t> commands) const
+    {
+        const auto& sent = Bus.Simulated.Requests();
+        return int(std::count_if(sent.begin(), sent.end(), [&](const TPacket& p) {
+            return p.Address() == address && p.HasCommand() &&
+                   std::find(commands.begin(), commands.end(), p.Command()) != commands.end();
+        }));
+    }
+    int ReadRequestsTo(uint8_t address) const
+    {
+        return RequestsTo(address, {Cmd::MemoryDump, Cmd::ReadMemoryBlock, Cmd::ReadMemory});
+    }
+    int WriteRequestsTo(uint8_t address) const { return RequestsTo(address, {Cmd::WriteMemoryBlock, Cmd::WriteMemory}); }
 
     // A frame to an address no module holds goes out only while the bus is not held for a transfer.
     bool BusFree()
@@ -334,6 +349,53 @@ TEST_F(MemoryTransferDialogTest, ADaliGatewayIsWaitedForWithinABoundAndReadBackW
             EXPECT_TRUE(QTest::qWaitFor([&] { return Messages.size() == 1; }, 5000)) << "the gateway is still busy";
         else
             EXPECT_TRUE(Messages.isEmpty()) << c.Name;
+    }
+}
+
+// "&Cancel" while DALI gateways are written: the gateways not yet started are neither written
+// nor read; every gateway whose write ran to its end is read back.
+TEST_F(MemoryTransferDialogTest, AfterCancelEveryWrittenGatewayIsReadBack)
+{
+    TDali* first = AddDaliGateway(0x51);
+    TDali* second = AddDaliGateway(0x52);
+    // Read once, then 64 writable bytes changed: the write is short, the read-back whole.
+    for (TDali* gateway : {first, second}) {
+        TModuleMemory& memory = gateway->Memory();
+        for (int addr = 0; addr < memory.Size(); ++addr)
+            memory.SetSnapshotData(addr, memory.Data(addr));
+        for (int addr = 0, changed = 0; addr < memory.Size() && changed < 64; ++addr) {
+            if (memory.WriteProtected(addr))
+                continue;
+            memory.SetData(addr, uint8_t(memory.Data(addr) ^ 0x01));
+            ++changed;
+        }
+    }
+    const struct
+    {
+        const char* Name;
+        uint8_t CancelDuring;
+        bool SecondWritten;
+    } cases[] = {
+        {"cancel while the first is written", 0x51, false},
+        {"cancel while the second is written", 0x52, true},
+    };
+    Bus.Simulated.SetAnswerDelay(5);
+    for (const auto& c : cases) {
+        Bus.Simulated.ClearRequests();
+        TMemoryTransferDialog dialog(nullptr);
+        dialog.SetModules({first, second});
+        dialog.SetMode(TTransferMode::tmWrite);
+        dialog.SetOnlyWriteChanges(true);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return WriteRequestsTo(c.CancelDuring) > 0; }, 30000)) << c.Name;
+        dialog.findChild<QPushButton*>("btnCancel")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 60000)) << c.Name;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.Name;
+        EXPECT_TRUE(dialog.Written(*first)) << c.Name;
+        EXPECT_EQ(dialog.Written(*second), c.SecondWritten) << c.Name;
+        EXPECT_EQ(WriteRequestsTo(0x52) > 0, c.SecondWritten) << c.Name;
+        EXPECT_GT(ReadRequestsTo(0x51), 0) << c.Name;
+        EXPECT_EQ(ReadRequestsTo(0x52) > 0, c.SecondWritten) << c.Name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The main window's tool commands open their windows: the clock, factory defaults, heating
 // management, the module time and the manuals.
 #include "forms/main/MainFormFixture.h"
+#include "forms/models/ModuleTreeModel.h"
 #include "forms/tools/FactoryDefaultDialog.h"
 #include "forms/tools/HeatingMgmtForm.h"
 #include "forms/tools/ManualDialog.h"
@@ -10,6 +11,7 @@
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
 #include "support/ModalWindows.h"
+#include "support/PacketHelpers.h"
 #include "support/SampleImages.h"
 #include "support/SimulatedBootloader.h"
 #include "support/SimulatedTcpBus.h"
@@ -23,11 +25,14 @@
 #include "Quorix/Firmware/Loader.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
+#include "Quorix/IO/Packet.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -129,6 +134,90 @@ TEST_F(ToolCommandsTest, FactoryDefaultsNeedADetectedModuleAndWriteItWhenAsked)
     EXPECT_GT(Bus.RequestCount(Cmd::WriteMemory) + Bus.RequestCount(Cmd::WriteMemoryBlock), 0);
     EXPECT_EQ(relay->Caption(), "Kitchen relays");
 }
+
+// What cuts the write of factory defaults short: the second relay stops answering and is skipped,
+// "&Cancel" while the first is written, or the bus goes while the first is written.
+enum class TWriteCut { wcSkipped, wcCancelled, wcBusLost };
+
+class FactoryDefaultsCutShort : public ToolCommandsTest, public ::testing::WithParamInterface<TWriteCut>
+{
+};
+
+// Factory defaults with "synchronise" over two relays: only a relay whose write ran to its end is
+// told to apply, unlocked and given its program steps; the others are named.
+TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
+{
+    constexpr uint8_t Second = ToolsRelay + 1;
+    auto form = Connected(true);
+    Bus.Add({TModuleType::KMQ16, Second, uint16_t(0x1000 + Second), ToolsRelayBuild, 0,
+             SampleImage(TModuleType::KMQ16, ToolsRelayBuild, Second, true)});
+    TModule* first = form->Project().Modules().GetByAddress(ToolsRelay);
+    TModule* second = AddModule(form->Project(), TModuleType::KMQ16, ToolsRelayBuild, Second);
+    form->RebuildTree();
+    form->Project().Scan(Second);
+    ASSERT_TRUE(WaitUntil([&] { return second->Detected(); }, 10000));
+    QItemSelectionModel& selection = *form->Tree().selectionModel();
+    selection.clearSelection();
+    for (const TModule* module : {first, second})
+        selection.select(form->TreeProxy().mapFromSource(form->TreeModel().IndexOfModule(module)),
+                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(form->Selection().Modules.size(), 2u);
+    for (TModule* module : {first, second})
+        module->SetWriteProtected(false);
+
+    const TWriteCut cut = GetParam();
+    const bool firstWritten = cut != TWriteCut::wcBusLost;
+    if (cut == TWriteCut::wcSkipped) {
+        second->TimeoutTimer().setInterval(50);
+        Bus.Faults().DropIf = [](const TPacket& request) { return request.Address() == Second; };
+    }
+    Bus.SetAnswerDelay(2);
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        // "Skip" at the time-out
+        return box.standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+    });
+    SetDialogAnswerer([&](QDialog& dialog) {
+        if (dialog.objectName() == "FactoryDefaultDialog") {
+            dialog.findChild<QCheckBox*>("chkRestart")->setChecked(false);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            return;
+        }
+        ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
+        if (cut != TWriteCut::wcSkipped) {
+            ASSERT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::WriteMemoryBlock) > 0; }, 10000));
+            if (cut == TWriteCut::wcCancelled)
+                dialog.findChild<QPushButton*>("btnCancel")->click();
+            else
+                Bus.DropClient();
+        }
+        EXPECT_TRUE(RunUntilClosed(dialog, 60000));
+    });
+    Bus.ClearRequests();
+    Messages.clear();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    const auto sentTo = [&](uint8_t address, uint8_t command) {
+        return int(std::count_if(Bus.Requests().begin(), Bus.Requests().end(), [&](const TPacket& p) {
+            return p.Address() == address && p.HasCommand() && p.Command() == command;
+        }));
+    };
+    // A frame sent after the command's own arrives after them.
+    if (firstWritten) {
+        form->Project().BusWrapper().Send(Frame(TPriority::yqLow, 0x7E, {Cmd::StatusRequest, 0x00}));
+        ASSERT_TRUE(WaitUntil([&] { return sentTo(0x7E, Cmd::StatusRequest) > 0; }, 10000));
+    }
+    for (const auto& [module, written] : {std::pair{first, firstWritten}, std::pair{second, false}}) {
+        const uint8_t address = module->MainAddress();
+        EXPECT_EQ(sentTo(address, Cmd::CancelForcedOff), written ? 1 : 0) << int(address);
+        EXPECT_EQ(sentTo(address, Cmd::EnableProgram), written ? 1 : 0) << int(address);
+        const QString named = Messages.filter("The factory defaults were not (fully) written to:").join('|');
+        EXPECT_EQ(named.contains(module->FullCaption()), !written) << named.toStdString();
+        EXPECT_TRUE(module->Memory().HasChanges() || written) << int(address);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, FactoryDefaultsCutShort,
+                         ::testing::Values(TWriteCut::wcSkipped, TWriteCut::wcCancelled, TWriteCut::wcBusLost));
 
 TEST_F(ToolCommandsTest, RestartModuleRestartsTheSelectedModuleBehindTheWait)
 {
