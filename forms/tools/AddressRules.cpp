@@ -1,6 +1,9 @@
 #include "forms/tools/AddressRules.h"
 
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
