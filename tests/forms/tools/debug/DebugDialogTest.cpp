@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QTreeView>
 
@@ -135,7 +136,9 @@ TEST_F(DebugDialogTest, TheTypeSwitchesAddTheirSuffixesToTheModuleTree)
                                                                    {TModuleType::KMQ31, 0x1318, 0x25}})});
     Settings.SetAdvancedMode(true);
     Settings.Debug().SetAllowDebugDialog(true);
+    form->resize(1366, 768);
     form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QTreeView& tree = form->Tree();
     const int column = int(TTreeColumn::tcType);
     const auto types = [&] {
@@ -173,6 +176,7 @@ TEST_F(DebugDialogTest, TheTypeSwitchesAddTheirSuffixesToTheModuleTree)
         EXPECT_GE(width, tree.columnWidth(column));
         tree.setColumnWidth(column, width);
     }
+    EXPECT_TRUE(SaveScreenshot(*form, QStringLiteral("MainFormTypeSuffixes")));
 }
 
 TEST_F(DebugDialogTest, TheWindowsSwitchOfAddress255ReachesTheProjectWhenItCloses)
