@@ -89,18 +89,28 @@ void TActionPaneModel::BeginFill()
     FCurrent = nullptr;
 }
 
+QString TActionPaneModel::HeaderText(const TChannel& channel) const
+{
+    try {
+        return ChannelText(channel);
+    } catch (const Exception&) {
+        return QStringLiteral("[Invalid Module Reference]");
+    }
+}
+
+void TActionPaneModel::SetChannelTexts(TRow& row) const
+{
+    if (const TChannel* initiator = row.Link->Initiator())
+        row.Texts[0] = ChannelText(*initiator);
+    row.Texts[2] = ChannelText(row.Link->Subject());
+}
+
 void TActionPaneModel::AddGroup(TChannel& channel)
 {
     FCurrent = &channel;
     if (!Grouped() && !FGroups.empty())
         return;
-    QString text;
-    try {
-        text = ChannelText(channel);
-    } catch (const Exception&) {
-        text = QStringLiteral("[Invalid Module Reference]");
-    }
-    FGroups.push_back({&channel, text, channel.GetFullCaption(), {}});
+    FGroups.push_back({&channel, HeaderText(channel), channel.GetFullCaption(), {}});
 }
 
 void TActionPaneModel::AddLink(TChannelAction& link)
@@ -110,9 +120,7 @@ void TActionPaneModel::AddLink(TChannelAction& link)
     TChannel& subject = link.Subject();
     TRow row{&link, channel, initiator == channel, &subject == channel, {}, ChannelSortKey(initiator),
              ChannelSortKey(&subject), {}};
-    if (initiator)
-        row.Texts[0] = ChannelText(*initiator);
-    row.Texts[2] = ChannelText(subject);
+    SetChannelTexts(row);
     if (const TQuorixAction* action = FindChannelAction(ActionsLoader, subject, link.Id()); action && action->ActionMap()) {
         row.Texts[1] = ActionColumnText(link, *action->ActionMap());
         row.MapName = action->ActionMap()->Name();
@@ -125,6 +133,26 @@ void TActionPaneModel::EndFill()
     // A header without rows is not shown.
     std::erase_if(FGroups, [](const TGroup& group) { return group.Rows.empty(); });
     endResetModel();
+}
+
+void TActionPaneModel::RefreshAddresses()
+{
+    if (FGroups.empty())
+        return;
+    for (TGroup& group : FGroups) {
+        group.Text = HeaderText(*group.Channel);
+        // A link that has left its list may have taken its channels along: its row keeps its texts.
+        for (TRow& row : group.Rows)
+            if (IsListed(row))
+                SetChannelTexts(row);
+    }
+    const int last = ActionPaneColumnCount - 1;
+    dataChanged(index(0, 0), index(rowCount() - 1, last));
+    if (Grouped())
+        for (int g = 0; g < rowCount(); ++g) {
+            const QModelIndex header = index(g, 0);
+            dataChanged(index(0, 0, header), index(rowCount(header) - 1, last, header));
+        }
 }
 
 const TActionPaneModel::TGroup* TActionPaneModel::GroupOf(const QModelIndex& index) const
@@ -157,13 +185,16 @@ TChannel* TActionPaneModel::Channel(const QModelIndex& index) const
     return row ? row->Channel : group->Channel;
 }
 
+bool TActionPaneModel::IsListed(const TRow& row)
+{
+    const TChannelActions& list = row.Channel->Actions();
+    return std::find(list.begin(), list.end(), row.Link) != list.end();
+}
+
 TChannelAction* TActionPaneModel::ValidLink(const QModelIndex& index) const
 {
     const TRow* row = RowOf(index);
-    if (!row)
-        return nullptr;
-    const TChannelActions& list = row->Channel->Actions();
-    return std::find(list.begin(), list.end(), row->Link) != list.end() ? row->Link : nullptr;
+    return row && IsListed(*row) ? row->Link : nullptr;
 }
 
 QModelIndex TActionPaneModel::IndexOf(const TChannelAction* link) const

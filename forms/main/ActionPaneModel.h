@@ -40,6 +40,8 @@ public:
     void AddGroup(TChannel& channel);
     void AddLink(TChannelAction& link);
     void EndFill();
+    // The address notation changed: the channel texts are made again; rows, selection and order stay.
+    void RefreshAddresses();
     bool IsEmpty() const { return FGroups.empty(); }
 
     // The link of an action row while it still stands in the action list of the row's channel;
@@ -79,6 +81,10 @@ private:
     };
 
     QString ChannelText(const TChannel& channel) const;
+    QString HeaderText(const TChannel& channel) const;
+    void SetChannelTexts(TRow& row) const;
+    // The row's link still stands in the action list of the row's channel.
+    static bool IsListed(const TRow& row);
     void RankMapNames();
     bool Grouped() const { return FStyle == TActionViewStyle::vsGrouped; }
     const TRow* RowOf(const QModelIndex& index) const;

@@ -220,6 +220,12 @@ void TActionPanes::Clear()
     Fill([] {});
 }
 
+void TActionPanes::RefreshAddresses()
+{
+    for (TPane& pane : FPanes)
+        pane.Model->RefreshAddresses();
+}
+
 bool TActionPanes::HasNodes() const
 {
     return !FPanes[0].Model->IsEmpty() || !FPanes[1].Model->IsEmpty();

@@ -47,6 +47,8 @@ public:
     // A group per pane for the channel with its links, each in the pane of its role.
     void AddChannelActions(TChannel& channel);
     void Clear();
+    // Both panes show their channels in the address notation now in force.
+    void RefreshAddresses();
     bool HasNodes() const;
 
     // The pane whose selection the edit and delete commands take: the initiator pane when a valid

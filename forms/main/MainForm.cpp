@@ -118,6 +118,7 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
     BuildStatusBar();
+    ApplyTypeSuffixes();
 
     SetCheckedSilently(*FHideDisabled, FSettings.HideDisabledChannels());
     Action(TCommandId::actToggleFilter)->setChecked(FSettings.HideDisabledChannels());
@@ -379,6 +380,8 @@ void TMainForm::UpdateAddressRegions()
 {
     FTree->viewport()->update();
     FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
+    FActionPanes->RefreshAddresses();
+    FDetectorPage->Tree().viewport()->update();
     Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)
         ->setChecked(true);
     if (FLoggingForm) {
@@ -655,7 +658,11 @@ void TMainForm::StopVersionCheck()
 {
     if (!FVersionThread)
         return;
+    // Closing never waits for the network: the fetch under way is abandoned and no further
+    // address is asked, so the thread ends at once.
     FVersionThread->disconnect(this);
+    FVersionThread->requestInterruption();
+    FVersionThread->quit();
     FVersionThread->wait();
     delete FVersionThread;
     FVersionThread = nullptr;

@@ -172,6 +172,8 @@ private:
     QWidget* BuildNavigator();
     QWidget* BuildWorkspace();
     void BuildStatusBar();
+    // The Type column's suffixes that the debug switches turn on, in both trees.
+    void ApplyTypeSuffixes();
     void BindCommands();
     void RegisterObservers();
     void UnregisterObservers();

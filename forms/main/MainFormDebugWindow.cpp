@@ -44,6 +44,7 @@ void TMainForm::ShowDebugWindow()
             TDebugDialog dialog(this, {FSettings, *FProject, ShowDebugDaliColorPicker, ShowDebugEdgeLitEditor});
             ExecDialog(dialog);
         }
+        ApplyTypeSuffixes();
         RebuildTree();
         UpdateActionStates();
     }

@@ -9,11 +9,15 @@
 
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
+#include "forms/common/LevelSelectionModel.h"
 
+#include "forms/models/DetectorTreeModel.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeProxy.h"
 #include "forms/models/ModuleTreeTexts.h"
 
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxConfig/DebugSettings.h"
 #include "app/QxMod/ModResource.h"
 
 #include "Quorix/Format.h"
@@ -69,6 +73,19 @@ void FitTreeColumns(QTreeView& tree)
     }
 }
 } // namespace
+
+void TMainForm::ApplyTypeSuffixes()
+{
+    const TDebugSettings& debug = FSettings.Debug();
+    const TTypeSuffixes suffixes{debug.ShowGPxRevisionIndicator(), debug.ShowQ31TouchVersion()};
+    FTreeModel->SetTypeSuffixes(suffixes);
+    FDetectorPage->Model().SetTypeSuffixes(suffixes);
+    FDetectorPage->Tree().viewport()->update();
+    // Wide enough for the longer texts; a column the user widened stays so.
+    const int type = int(TTreeColumn::tcType);
+    const int needed = ColumnWidthForTexts(*FTree, ModuleCellTextForms(TTreeColumn::tcType, suffixes), false);
+    FTree->setColumnWidth(type, std::max(FTree->columnWidth(type), needed));
+}
 
 void TMainForm::BuildActions()
 {
@@ -306,6 +323,10 @@ QWidget* TMainForm::BuildNavigator()
     FTree = new QTreeView(page);
     FTree->setObjectName(QStringLiteral("VT"));
     FTree->setModel(FTreeProxy);
+    // The selected nodes stand on one level: modules or channels, never both.
+    QItemSelectionModel* initial = FTree->selectionModel();
+    FTree->setSelectionModel(new TLevelSelectionModel(FTreeProxy, FTree));
+    delete initial;
     FTree->setItemDelegate(FTreeDelegate);
     FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);

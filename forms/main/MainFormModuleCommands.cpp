@@ -83,11 +83,14 @@ void TMainForm::BindModuleCommands()
         if (!module)
             return;
         try {
-            if (ShowConfigurationForm(this, *module, FSettings) == int(TModalResult::mrOk))
-                FTree->viewport()->update();
+            // Every close of the window saves, the title bar's too: whatever it answers, the tree
+            // filter (a channel may have been disabled) and the panes follow the model.
+            ShowConfigurationForm(this, *module, FSettings);
         } catch (...) {
             ReportUnhandledException(std::current_exception());
         }
+        FTree->viewport()->update();
+        ApplyTreeFilter();
     });
     // A double click or Enter on a module node configures the module.
     const auto configureModuleNode = [this] {

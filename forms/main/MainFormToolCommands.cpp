@@ -244,7 +244,9 @@ void TMainForm::ResetToFactoryDefaults()
             if (FFirmware->CanUpgrade(module->TypeId(), uint16_t(module->Build())))
                 RestartModule(this, *module);
     }
+    // The defaults took links and may have disabled or hidden channels.
     FTree->viewport()->update();
+    ApplyTreeFilter();
 }
 
 } // namespace Quorix

@@ -155,7 +155,7 @@ QVariant TDetectorTreeModel::data(const QModelIndex& index, int role) const
     if (!node.Module)
         return {};
     const TTreeColumn column = TreeColumnOf(index.column());
-    const TTreeTextOptions options{FOnline, FProject.Layers().Count()};
+    const TTreeTextOptions options{FOnline, FProject.Layers().Count(), FSuffixes};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

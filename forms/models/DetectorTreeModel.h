@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QxApp/TreeNodes.h"
+#include "forms/models/ModuleTreeTexts.h"
 
 #include <QAbstractItemModel>
 
@@ -26,6 +27,7 @@ public:
     ~TDetectorTreeModel() override;
 
     void SetOnline(bool value) { FOnline = value; }
+    void SetTypeSuffixes(const TTypeSuffixes& value) { FSuffixes = value; }
     // Lists the channel under its module; false when it was listed already or is a local or
     // virtual channel, which are never listed.
     bool AddChannel(TModule* module, TChannel* channel);
@@ -61,6 +63,7 @@ private:
     const TProject& FProject;
     const TModResource* FResources;
     bool FOnline = false;
+    TTypeSuffixes FSuffixes;
     std::vector<std::unique_ptr<TModuleRow>> FRows;
 };
 

@@ -323,7 +323,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ModuleCellText(module, col, {FOnline, FProject.Layers().Count()});
+        return ModuleCellText(module, col, {FOnline, FProject.Layers().Count(), FSuffixes});
     case NameSizeRole: return col == TTreeColumn::tcName ? QVariant(module.CaptionSize()) : QVariant();
     case Qt::ToolTipRole: {
         const QString hint = col == TTreeColumn::tcBuild ? BuildHint(module) : ModuleCellHint(module, col, FProject.Modules());
@@ -369,7 +369,7 @@ QVariant TModuleTreeModel::ChannelData(TChannel& channel, int column, int role) 
     const auto col = TTreeColumn(column);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count()});
+    case Qt::EditRole: return ChannelCellText(channel, col, {FOnline, FProject.Layers().Count(), FSuffixes});
     case NameSizeRole: return col == TTreeColumn::tcName ? QVariant(channel.CaptionSize()) : QVariant();
     case Qt::TextAlignmentRole:
         if (col == TTreeColumn::tcAddress)

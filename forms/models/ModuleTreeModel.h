@@ -35,6 +35,7 @@ public:
     // The firmware catalogue for the build column's icons; none shows none.
     void SetFirmwareLoader(const TFirmwareLoader* loader) { FFirmware = loader; }
     void SetOnline(bool value) { FOnline = value; }
+    void SetTypeSuffixes(const TTypeSuffixes& value) { FSuffixes = value; }
 
     // Everything again from the project, in one reset.
     void Rebuild();
@@ -92,6 +93,7 @@ private:
     const TModResource* FResources;
     const TFirmwareLoader* FFirmware = nullptr;
     bool FOnline = false;
+    TTypeSuffixes FSuffixes;
     bool FHasRoot = false;
     std::vector<std::unique_ptr<TModuleRow>> FRows;
     std::unique_ptr<TProjectLink> FLink;

@@ -11,6 +11,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Format.h"
+#include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
 #include "Quorix/Utils/Text.h"
@@ -49,12 +50,41 @@ TAddressCheck CheckAddresses(const TModule& module, const TModules& modules)
     return r;
 }
 
+namespace {
+
+QString WithRevision(const QString& name, int revision)
+{
+    return Format(Tr("QxMain", "%s (rev %d)"), {name, revision});
+}
+
+QString WithTouchEdition(const QString& name, bool newPcb)
+{
+    return Format(Tr("QxMain", "%s (touch ed%d)"), {name, newPcb ? 4 : 3});
+}
+
+QString ModuleTypeText(const TModule& module, const TTypeSuffixes& suffixes)
+{
+    QString name(ModuleTypeInfo(module.TypeId()).Name);
+    // The capability queries are not const; asking them changes nothing.
+    auto& queried = const_cast<TModule&>(module);
+    if (suffixes.TouchPrintRevision)
+        if (auto* revision = dynamic_cast<ITouchPrintRevision*>(&queried))
+            name = WithRevision(name, revision->GetTouchPrintRevision());
+    if (suffixes.TouchEdition && module.TypeId() == TModuleType::KMQ31) {
+        auto* pcb = dynamic_cast<IPcbRevision*>(&queried);
+        name = WithTouchEdition(name, pcb && pcb->IsNewPcb());
+    }
+    return name;
+}
+
+} // namespace
+
 QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTextOptions& options)
 {
     switch (column) {
     case TTreeColumn::tcName: return module.Caption();
     case TTreeColumn::tcAddress: return module.Addresses().ToString(true);
-    case TTreeColumn::tcType: return QString(ModuleTypeInfo(module.TypeId()).Name);
+    case TTreeColumn::tcType: return ModuleTypeText(module, options.Suffixes);
     case TTreeColumn::tcBuild: return FormatHexWord(module.Build()).right(4);
     case TTreeColumn::tcSerial:
         if (!module.DynamicAddress())
@@ -65,13 +95,19 @@ QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTex
     return {};
 }
 
-QStringList ModuleCellTextForms(TTreeColumn column)
+QStringList ModuleCellTextForms(TTreeColumn column, const TTypeSuffixes& suffixes)
 {
     QStringList texts;
     switch (column) {
     case TTreeColumn::tcType:
-        for (const TModuleTypeInfo& info : ModuleTypeTable())
-            texts << QString(info.Name);
+        for (std::size_t type = 0; type < ModuleTypeTable().size(); ++type) {
+            QString name(ModuleTypeTable()[type].Name);
+            if (suffixes.TouchPrintRevision)
+                name = WithRevision(name, 7);
+            if (suffixes.TouchEdition && TModuleType(type) == TModuleType::KMQ31)
+                name = WithTouchEdition(name, true);
+            texts << name;
+        }
         break;
     case TTreeColumn::tcBuild: texts << FormatHexWord(0xFFFF); break;
     case TTreeColumn::tcSerial: texts << FormatHexWord(0xFFFF) << Tr("QxMain", "None"); break;

@@ -34,17 +34,26 @@ inline bool HasAddressProblem(const TModule& module, const TModules& modules)
     return CheckAddresses(module, modules).Problem != TAddressProblem::apNone;
 }
 
+// What the debug window's switches add to a module's type: its touch print's revision, and the
+// touch edition of the two-pane glass panel.
+struct TTypeSuffixes
+{
+    bool TouchPrintRevision = false;
+    bool TouchEdition = false;
+};
+
 struct TTreeTextOptions
 {
     bool Online = false;
     int LayerCount = 0;
+    TTypeSuffixes Suffixes;
 };
 
 QString ModuleCellText(const TModule& module, TTreeColumn column, const TTreeTextOptions& options);
-// The texts of fixed form that ModuleCellText can give for the column (every type name; the widest
-// build and serial; "None"), so that the column can be made wide enough for all; empty for the
+// The texts of fixed form that ModuleCellText can give for the column (every type name, with the
+// widest suffixes that are switched on; the widest build and serial; "None"), so that the column can be made wide enough for all; empty for the
 // columns of free text.
-QStringList ModuleCellTextForms(TTreeColumn column);
+QStringList ModuleCellTextForms(TTreeColumn column, const TTypeSuffixes& suffixes = {});
 // The status column (tcType) of a channel holds its status text while online.
 QString ChannelCellText(TChannel& channel, TTreeColumn column, const TTreeTextOptions& options);
 // The hint of a module cell; empty where none is shown.

@@ -275,13 +275,17 @@ void TNewControlDialog::UpdateOperations()
             delete frame;
         FFrames.clear();
         FOperationsVisible.clear();
+        FFailedOperations.clear();
         FFrameList->hide();
         FNothingSelected->show();
         return;
     }
     FNothingSelected->hide();
     FFrameList->show();
-    const TOperationChanges changes = ReconcileOperations(FOperationsVisible, OperationKeysFor(FSelectedChannels));
+    QStringList needed = OperationKeysFor(FSelectedChannels);
+    FFailedOperations.removeIf([&needed](const QString& key) { return !needed.contains(key); });
+    needed.removeIf([this](const QString& key) { return FFailedOperations.contains(key); });
+    const TOperationChanges changes = ReconcileOperations(FOperationsVisible, needed);
     for (int index : changes.Removed) {
         delete FFrames[std::size_t(index)];
         FFrames.erase(FFrames.begin() + index);
@@ -297,6 +301,7 @@ void TNewControlDialog::AddOperation(const QString& key)
     try {
         frame = CreateOperationFrame(key, FFrameList->widget(), *FModule, FSelectedChannels);
     } catch (const Exception& e) {
+        FFailedOperations << key;
         ShowError(e.Message());
     }
     if (!frame)

@@ -67,6 +67,9 @@ private:
     TModule* FModule;
     TChannelArray FSelectedChannels;
     QStringList FOperationsVisible;
+    // Frames that could not be built and said why: not tried again while the checked channels
+    // still need them.
+    QStringList FFailedOperations;
     std::vector<TBaseOperationDialog*> FFrames; // in the order of FOperationsVisible
     std::vector<TControlDialogChannel*> FTiles;
     bool FShown = false;

@@ -5,6 +5,7 @@
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Core/Installation/LayerRemoval.h"
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
@@ -139,10 +140,20 @@ void TLayerSelectorForm::RemoveSelectedLayers()
         rows.push_back(index.row());
     // From the last row up, so that every row still names its layer when its turn comes.
     std::sort(rows.rbegin(), rows.rend());
+    // Their modules move to the first layer that remains.
+    const auto moved = std::count_if(FInstallation.Modules().begin(), FInstallation.Modules().end(),
+                                     [&rows](const TModule* module) {
+                                         return std::find(rows.begin(), rows.end(), module->Layer()) != rows.end();
+                                     });
     FLayers.BeginUpdate();
     for (int row : rows)
         RemoveLayer(FInstallation, row);
     FLayers.EndUpdate();
+    // Onto a hidden layer they leave the module tree: the user is told where they are.
+    if (moved > 0 && FLayers.Count() > 0 && !FLayers.Layer(0)->Visible())
+        ShowInformation(Format(Tr("QxProject", "%d module(s) of the removed layer(s) moved to layer 0 \"%s\", which "
+                                               "is hidden. Show that layer to see them in the module tree again."),
+                               {int(moved), FLayers.Layer(0)->Caption()}));
 }
 
 void TLayerSelectorForm::EditSelectedLayer()

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -91,7 +92,8 @@ TVersionText FetchVersionText(const QString& url, const TVersionCheckOptions& op
     deadline.start(options.TimeoutMs);
     if (!reply->isFinished())
         loop.exec();
-    if (timedOut)
+    // The time-out, or the thread was told to quit (QThread::quit ends every event loop of it).
+    if (timedOut || !reply->isFinished())
         return {};
     return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QString::fromUtf8(reply->readAll())};
 }
@@ -99,6 +101,8 @@ TVersionText FetchVersionText(const QString& url, const TVersionCheckOptions& op
 QString GetLatestVersion(const QStringList& endpoints, const TVersionCheckOptions& options)
 {
     for (const QString& endpoint : endpoints) {
+        if (QThread::currentThread()->isInterruptionRequested())
+            break;
         if (endpoint.trimmed().isEmpty())
             continue;
         const TVersionText answer = FetchVersionText(endpoint.trimmed(), options);

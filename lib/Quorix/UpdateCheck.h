@@ -40,13 +40,14 @@ bool TryParseVersion(const QString& text, TVersionNumbers& numbers);
 bool IsNewerVersion(const QString& current, const QString& compared);
 
 // HTTPS GET with a verified certificate, following redirects that stay on HTTPS, for at most the
-// time-out. Only https URLs are asked; anything else, a failed connection and the time-out give
-// status 0. Blocks the calling thread, which must be a QThread.
+// time-out. Only https URLs are asked; anything else, a failed connection, the time-out and a quit
+// of the calling thread give status 0. Blocks the calling thread, which must be a QThread.
 TVersionText FetchVersionText(const QString& url, const TVersionCheckOptions& options = {});
 
 // The endpoints in order, empty ones skipped: the body, without blanks around it, of the first one
 // that answers 200 to 299 with a version number; empty when none does. Never called on the UI
-// thread: it blocks for one time-out per endpoint.
+// thread: it blocks for one time-out per endpoint, unless its thread is stopped: interrupted
+// (QThread::requestInterruption) and quit (QThread::quit), it gives up at once with an empty result.
 QString GetLatestVersion(const QStringList& endpoints, const TVersionCheckOptions& options = {});
 
 } // namespace Quorix

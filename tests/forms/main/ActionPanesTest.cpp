@@ -20,6 +20,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Memory.h"
+#include "support/AddressNotation.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -196,6 +197,42 @@ TEST_F(ActionPanesTest, PanesShowTheLinksOfTheSelectionByRole)
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(Model(TActionPane::apInitiator).index(0, 1).data().toString().startsWith(
         QString::number(action->ActionMap()->Id()) + QStringLiteral(". ")));
+}
+
+// A switch of the address notation shows every channel of the panes in the new notation at once,
+// in either view style, and the selected link stays selected.
+TEST_F(ActionPanesTest, PanesFollowTheAddressNotationAtOnce)
+{
+    const THexadecimalAddresses restore;
+    Open();
+    const QString relay = Relay->GetFullCaption();
+    const QString button = Button->GetFullCaption();
+    struct Case
+    {
+        TActionViewStyle Style;
+        TCommandId Notation;
+        const char* Relay;
+        const char* Button;
+    };
+    const Case cases[] = {
+        {TActionViewStyle::vsGrouped, TCommandId::actDecimalAddresses, "17. ", "33. "},
+        {TActionViewStyle::vsGrouped, TCommandId::actHexadecimalAddresses, "11. ", "21. "},
+        {TActionViewStyle::vsSimple, TCommandId::actDecimalAddresses, "17. ", "33. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Relay);
+        Form->ActionPanes().SetStyle(c.Style);
+        Form->SelectModuleNode(Relays);
+        SelectLink(TActionPane::apSubject, Link);
+        ASSERT_TRUE(Trigger(c.Notation));
+        const TActionPaneModel& model = Model(TActionPane::apSubject);
+        const QModelIndex row = model.IndexOf(Link);
+        EXPECT_EQ(row.siblingAtColumn(int(TActionPaneColumn::apcInitiator)).data().toString(), c.Button + button);
+        EXPECT_EQ(row.siblingAtColumn(int(TActionPaneColumn::apcSubject)).data().toString(), c.Relay + relay);
+        if (c.Style == TActionViewStyle::vsGrouped)
+            EXPECT_EQ(model.index(0, 0).data().toString(), c.Relay + relay) << "the header";
+        EXPECT_EQ(Form->ActionPanes().SelectedLinks(TActionPane::apSubject), std::vector<TChannelAction*>{Link});
+    }
 }
 
 // In simple style the rows of a module's second channel belong to that channel: they are valid,

@@ -6,6 +6,7 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/DoorBellInterface.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Interfaces/TestMode.h"
 #include "support/PacketHelpers.h"
@@ -15,12 +16,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -174,6 +179,42 @@ TEST_F(MainFormModuleCommandsTest, RenameEditsTheNameInPlaceOnlyThroughTheComman
     EXPECT_TRUE(QTest::qWaitFor([&] { return module->Caption() == stored; }, 5000));
     module->Deserialize();
     EXPECT_EQ(module->Caption(), stored);
+}
+
+// Every close of the configuration window saves, so every close refreshes the tree: a virtual
+// button disabled in the window leaves the tree while "Hide disabled channels" is on.
+TEST_F(MainFormModuleCommandsTest, ConfigureAppliesTheTreeFilterHoweverTheWindowCloses)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(QDialog&)> Close;
+    };
+    const Case cases[] = {
+        {"&Close", [](QDialog& window) { window.findChild<QPushButton*>("btnOK")->click(); }},
+        {"title bar", [](QDialog& window) { window.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = MakeForm({"QuorixLink", WriteProject("Buttons.qzp", {{TModuleType::KMQ47, 0x1409, 0x31}})});
+        auto& module = dynamic_cast<TKMQ47&>(*form->Project().Modules().GetByAddress(0x31));
+        const TChannel* button = module.VirtualChannels().GetChannelBySubIdx(0);
+        const auto shown = [&] {
+            return form->TreeProxy().mapFromSource(form->TreeModel().IndexOfChannel(button)).isValid();
+        };
+        ASSERT_TRUE(shown());
+        Select(*form, {0x31});
+        SetDialogAnswerer([&c](QDialog& window) {
+            auto* reaction = window.findChild<QComboBox*>("cbReaction1");
+            reaction->setCurrentIndex(reaction->findText("Disabled"));
+            Q_EMIT reaction->activated(reaction->currentIndex());
+            c.Close(window);
+        });
+        ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
+        SetDialogAnswerer({});
+        EXPECT_TRUE(button->GetDisabled());
+        EXPECT_FALSE(shown());
+    }
 }
 
 TEST_F(MainFormModuleCommandsTest, TerminatorAndWriteProtectionMarkTheSelectedModules)

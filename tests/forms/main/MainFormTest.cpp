@@ -27,6 +27,7 @@
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/UpdateCheck.h"
 #include "Quorix/Utils/Address.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
@@ -402,6 +404,74 @@ TEST_F(MainFormTest, AFailedVersionCheckShowsItsColourAndRefresh)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(SaveScreenshot(*form, "MainFormUpdateFailed"));
+}
+
+// Closing never waits for the network: a check that waits on a server that never answers is
+// abandoned, its connection dropped, and no further address is asked.
+TEST_F(MainFormTest, ClosingAbandonsAVersionCheckThatWaitsForTheNetwork)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    for (int i = 0; i < VersionCheckEndpointCount; ++i)
+        Settings.SetVersionCheckEndpoint(i, QStringLiteral("https://127.0.0.1:%1/version.txt").arg(silent.serverPort()));
+    auto form = MakeForm();
+    ASSERT_TRUE(silent.waitForNewConnection(10000));
+    QTcpSocket* asked = silent.nextPendingConnection();
+    ASSERT_TRUE(form->close());
+    form.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(silent.hasPendingConnections()) << "a further address was asked";
+}
+
+// The selected nodes of the tree stand on one level, as a user clicks them: a node of the other
+// level joins neither with Ctrl nor within a Shift range.
+TEST_F(MainFormTest, TheTreeSelectsModulesOrChannelsNeverBoth)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    form->resize(1366, 768);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTreeView& tree = form->Tree();
+    tree.expandAll();
+    const TModuleTreeProxy& proxy = form->TreeProxy();
+    TModule* first = form->Project().Modules().GetByAddress(0x10);
+    TModule* second = form->Project().Modules().GetByAddress(0x1A);
+    const QModelIndex firstNode = proxy.mapFromSource(form->TreeModel().IndexOfModule(first));
+    const QModelIndex secondNode = proxy.mapFromSource(form->TreeModel().IndexOfModule(second));
+    const int firstChannels = proxy.rowCount(firstNode);
+    ASSERT_GT(firstChannels, 1);
+    ASSERT_GT(proxy.rowCount(secondNode), 0);
+    const QModelIndex firstChannel = proxy.index(0, 0, firstNode);
+    const QModelIndex secondChannel = proxy.index(0, 0, secondNode);
+    const auto click = [&tree](const QModelIndex& index, Qt::KeyboardModifiers modifiers) {
+        tree.scrollTo(index);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers, tree.visualRect(index).center());
+    };
+    struct Case
+    {
+        const char* Name;
+        QModelIndex From;
+        QModelIndex To;
+        Qt::KeyboardModifier Modifier;
+        std::vector<TModule*> Modules;
+        int Channels;
+    };
+    const Case cases[] = {
+        {"Ctrl adds a module", firstNode, secondNode, Qt::ControlModifier, {first, second}, 0},
+        {"Ctrl leaves out a channel", firstNode, secondChannel, Qt::ControlModifier, {first}, 0},
+        {"Ctrl leaves out a module", firstChannel, secondNode, Qt::ControlModifier, {}, 1},
+        {"Shift over channels takes the modules only", firstNode, secondNode, Qt::ShiftModifier, {first, second}, 0},
+        {"Shift over a module takes the channels only", firstChannel, secondChannel, Qt::ShiftModifier, {},
+         firstChannels + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        click(c.From, Qt::NoModifier);
+        click(c.To, c.Modifier);
+        EXPECT_EQ(form->Selection().Modules, c.Modules);
+        EXPECT_EQ(int(form->Selection().Channels.size()), c.Channels);
+    }
 }
 
 TEST_F(MainFormTest, WithoutAVersionCheckAddressNothingIsAskedOrReported)

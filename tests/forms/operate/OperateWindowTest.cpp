@@ -19,10 +19,12 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/PanelThermostat.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
+#include "Quorix/Core/Programs/SolarCalendar.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/Packet.h"
@@ -36,6 +38,7 @@
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
 #include "support/SimulatedTemperatureSensors.h"
+#include "support/TestModel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -47,6 +50,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -393,6 +398,55 @@ TEST_F(OperateWindowTest, ClockAlarmChangedTwiceSendsOnceAndAGlobalAlarmGoesToAd
 
     // A module without alarms gets no frame, with the reason.
     EXPECT_THROW(TClockAlarmOperationDialog(nullptr, Module(SensorAddress)), Exception);
+}
+
+namespace {
+// A channel that offers the sunrise/sunset frame on a module that keeps no solar calendar: the
+// frame cannot be built.
+class TSunChannel : public TTestChannel, public ISolarCalendar
+{
+public:
+    TSunChannel(TChannels& owner, uint8_t id) : TTestChannel(owner, id, TChannelType::chRelay) {}
+    TSolarCalendar& GetSolarCalendar() override { return Calendar; }
+    TSolarCalendar Calendar;
+};
+} // namespace
+
+// A frame that cannot be built says why once: later changes of the checked channels that still
+// need it say nothing more. A selection that needs it anew tries again.
+TEST_F(OperateWindowTest, AFrameThatCannotBeBuiltSaysSoOncePerSelection)
+{
+    TTestModel module;
+    module.Addresses().SetMainAddress(0x40);
+    TChannels& channels = module.Channels();
+    TChannel* first = channels.AddNew(std::make_unique<TSunChannel>(channels, 1));
+    TChannel* second = channels.AddNew(std::make_unique<TSunChannel>(channels, 2));
+    TNewControlDialog window(nullptr, module);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString error = QStringLiteral("Module does not support Sunrise / sunset");
+    struct Step
+    {
+        const char* Name;
+        std::function<void()> Act;
+        int Errors;
+    };
+    const Step steps[] = {
+        {"check the first", [&] { QTest::mouseClick(window.Tile(*first), Qt::LeftButton); }, 1},
+        {"check the second", [&] { QTest::mouseClick(window.Tile(*second), Qt::LeftButton); }, 1},
+        {"uncheck the first", [&] { QTest::mouseClick(window.Tile(*first), Qt::LeftButton); }, 1},
+        {"deselect all, then check the first",
+         [&] {
+             window.findChild<QPushButton*>(QStringLiteral("btnDeselectAll"))->click();
+             QTest::mouseClick(window.Tile(*first), Qt::LeftButton);
+         },
+         2},
+    };
+    for (const Step& step : steps) {
+        step.Act();
+        EXPECT_EQ(Messages, QStringList(step.Errors, error)) << step.Name;
+        EXPECT_FALSE(window.OperationsVisible().contains(QStringLiteral("ISunriseSunset"))) << step.Name;
+    }
 }
 
 TEST_F(OperateWindowTest, TargetConfirmedUnchangedKeepsItsHalfDegree)

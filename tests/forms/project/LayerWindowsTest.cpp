@@ -146,6 +146,45 @@ TEST_F(LayerWindowsTest, RemovingLayersRenumbersTheRowsAndKeepsEveryModuleWithIt
     EXPECT_FALSE(remove->isEnabled()) << "nothing selected any more";
 }
 
+// The modules of a removed layer move to the first layer that remains; when that layer is hidden
+// they leave the module tree, and the user is told where they went.
+TEST_F(LayerWindowsTest, ModulesMovedOntoAHiddenLayerAreReported)
+{
+    TLayerSelectorForm manager(nullptr, Project);
+    struct Case
+    {
+        const char* Name;
+        int Hidden; // the layer hidden before the removal
+        std::initializer_list<int> Removed;
+        const char* Reported; // the caption of the hidden layer that was named, or none
+    };
+    const Case cases[] = {
+        {"onto the hidden first layer", 0, {1}, "Ground floor"},
+        {"onto a visible first layer", 2, {1}, nullptr},
+        {"onto the next layer, hidden, when the first goes too", 2, {0, 1}, "Attic"},
+        {"none moved: the hidden modules were there before", 1, {0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        while (Project.Layers().Count() > 0)
+            Project.Layers().Remove(Project.Layers().Layer(0));
+        for (const char* caption : {"Ground floor", "First floor", "Attic", "Garden"})
+            Project.Layers().Add(caption);
+        for (int i = 0; i < 3; ++i)
+            Project.Modules().Item(i)->SetLayer(i + 1);
+        Project.Layers().Layer(c.Hidden)->SetVisible(false);
+        Messages.clear();
+        SelectRows(manager.List(), c.Removed);
+        manager.findChild<QAction*>("actRemoveLayers")->trigger();
+        QStringList expected{"Remove the selected group(s)?"};
+        if (c.Reported)
+            expected << QStringLiteral("1 module(s) of the removed layer(s) moved to layer 0 \"%1\", which is hidden. "
+                                       "Show that layer to see them in the module tree again.")
+                            .arg(QLatin1String(c.Reported));
+        EXPECT_EQ(Messages, expected);
+    }
+}
+
 TEST_F(LayerWindowsTest, AddingALayerEndsTheEditFirstAndEditsTheNewName)
 {
     TLayerSelectorForm manager(nullptr, Project);

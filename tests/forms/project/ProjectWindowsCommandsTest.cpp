@@ -76,17 +76,11 @@ TEST_F(ProjectWindowsCommandsTest, ProjectInformationEditsTheOpenProject)
     EXPECT_EQ(form->Project().Name(), "Home sweet home");
     EXPECT_TRUE(form->Project().HasChanges());
 
-    // F4 on the project node opens the same window.
-    SelectModules(*form, {0});
+    // The tree selects the project node apart from the modules, and the remark command asks for a
+    // module: on the project node alone it stays disabled and opens nothing.
     form->Tree().selectionModel()->select(form->TreeProxy().index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    bool opened = false;
-    WhenShown<TProjectInfoDialog>([&opened](TProjectInfoDialog& dialog) {
-        opened = true;
-        dialog.close();
-    });
-    ASSERT_TRUE(Run(*form, TCommandId::actEditRemark));
-    EXPECT_TRUE(opened);
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(Run(*form, TCommandId::actEditRemark));
 }
 
 TEST_F(ProjectWindowsCommandsTest, AModuleRemarkIsEditedAndKeptOnlyOnOk)

@@ -1,5 +1,6 @@
 // The main window's tool commands open their windows: the clock, factory defaults, heating
 // management, the module time and the manuals.
+#include "forms/main/ActionPanes.h"
 #include "forms/main/MainFormFixture.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/tools/FactoryDefaultDialog.h"
@@ -19,7 +20,12 @@
 
 #include "app/QxExceptions/ExceptionHandler.h"
 
+#include "Quorix/Actions/Action.h"
+#include "Quorix/Actions/Loader.h"
 #include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/ActionLinks/ActionQueries.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Firmware/Loader.h"
@@ -218,6 +224,30 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
 
 INSTANTIATE_TEST_SUITE_P(Cuts, FactoryDefaultsCutShort,
                          ::testing::Values(TWriteCut::wcSkipped, TWriteCut::wcCancelled, TWriteCut::wcBusLost));
+
+
+// Factory defaults take the module's links: the action panes stop listing them at once.
+TEST_F(ToolCommandsTest, FactoryDefaultsRefillTheActionPanes)
+{
+    auto form = Connected(true);
+    TModule* relay = form->Project().Modules().GetByAddress(ToolsRelay);
+    TChannel* output = relay->Channels().Item(1);
+    const auto actions = GetChannelActions(ActionsLoader, *output);
+    for (const TQuorixAction* action : *actions)
+        if (output->Actions().Count() == 0 && action->AppliesToBuild(relay->Build()))
+            output->Actions().Add(relay->Channels().Item(2), action->Number());
+    ASSERT_EQ(output->Actions().Count(), 1);
+    form->SelectModuleNode(relay);
+    ASSERT_TRUE(form->ActionPanes().HasNodes());
+    SetDialogAnswerer([](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("chkSynchronize")->setChecked(false);
+        dialog.findChild<QCheckBox*>("chkRestart")->setChecked(false);
+        dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    EXPECT_EQ(output->Actions().Count(), 0);
+    EXPECT_FALSE(form->ActionPanes().HasNodes());
+}
 
 TEST_F(ToolCommandsTest, RestartModuleRestartsTheSelectedModuleBehindTheWait)
 {

@@ -7,6 +7,8 @@
 
 #include "forms/config/dialogs/DaliColorPicker.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
+#include "forms/models/ModuleTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
 
 #include "../InstallationToolsFixture.h"
 
@@ -37,7 +39,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
+#include <QTreeView>
 
 #include <exception>
 
@@ -121,6 +125,58 @@ TEST_F(DebugDialogTest, TheCommandOpensTheWindowOnlyInAdvancedModeWhenAllowedAnd
         EXPECT_EQ(opened, c.Opens ? 1 : 0);
         EXPECT_EQ(form->Project().Allow255Packets(), c.DontWarn255);
     }
+}
+
+// The window's two switches of the Type column reach the module tree when it closes: the touch
+// print's revision, and the edition of the two-pane glass panel by its PCB. The column widens for them.
+TEST_F(DebugDialogTest, TheTypeSwitchesAddTheirSuffixesToTheModuleTree)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Glass.qzp", {{TModuleType::KMQ30_2, 0x1409, 0x21},
+                                                                   {TModuleType::KMQ31, 0x1319, 0x23},
+                                                                   {TModuleType::KMQ31, 0x1318, 0x25}})});
+    Settings.SetAdvancedMode(true);
+    Settings.Debug().SetAllowDebugDialog(true);
+    form->resize(1366, 768);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTreeView& tree = form->Tree();
+    const int column = int(TTreeColumn::tcType);
+    const auto types = [&] {
+        QStringList texts;
+        for (uint8_t address : {0x21, 0x23, 0x25})
+            texts << form->TreeProxy()
+                         .mapFromSource(form->TreeModel().IndexOfModule(form->Project().Modules().GetByAddress(address)))
+                         .siblingAtColumn(column)
+                         .data()
+                         .toString();
+        return texts;
+    };
+    const QString q30(ModuleTypeInfo(TModuleType::KMQ30_2).Name);
+    const QString q31(ModuleTypeInfo(TModuleType::KMQ31).Name);
+    struct Case
+    {
+        const char* Box; // clicked in the debug window, or none
+        QStringList Types;
+    };
+    const Case cases[] = {
+        {nullptr, {q30, q31, q31}},
+        {"ShowGPxRIndicator", {q30 + " (rev 0)", q31, q31}},
+        {"ShowQ31TouchVersion", {q30 + " (rev 0)", q31 + " (touch ed4)", q31 + " (touch ed3)"}},
+        {"ShowGPxRIndicator", {q30, q31 + " (touch ed4)", q31 + " (touch ed3)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Box ? c.Box : "none");
+        if (c.Box) {
+            SetDialogAnswerer([&c](QDialog& dialog) { Control<QCheckBox>(dialog, c.Box)->click(); });
+            ASSERT_TRUE(Trigger(*form, TCommandId::actDebugWindow));
+        }
+        EXPECT_EQ(types(), c.Types);
+        const int width = tree.columnWidth(column);
+        tree.resizeColumnToContents(column);
+        EXPECT_GE(width, tree.columnWidth(column));
+        tree.setColumnWidth(column, width);
+    }
+    EXPECT_TRUE(SaveScreenshot(*form, QStringLiteral("MainFormTypeSuffixes")));
 }
 
 TEST_F(DebugDialogTest, TheWindowsSwitchOfAddress255ReachesTheProjectWhenItCloses)
