@@ -83,7 +83,7 @@ void TMainForm::BindModuleCommands()
         if (!module)
             return;
         try {
-            if (ShowConfigurationForm(this, *module, FSettings) == int(TModalResult::mrOk))
+            if (ShowConfigurationForm(this, *module, FSettings, FResources) == int(TModalResult::mrOk))
                 FTree->viewport()->update();
         } catch (...) {
             ReportUnhandledException(std::current_exception());

@@ -190,7 +190,7 @@ void TLedFeedbackFrame::Repaint()
     FList->clear();
     for (TChannel* channel : FChannels) {
         IButtonFeedback& feedback = FeedbackOf(*channel);
-        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
         item->setText(colButton, channel->GetFullCaption());
         const bool monitoring = feedback.GetFeedbackMode() == TFeedbackMode::pfMonitoring;
         item->setText(colLedMode, monitoring ? Tr(FeedbackContext, "Monitoring") : Tr(FeedbackContext, "Feedback"));
@@ -327,7 +327,7 @@ void TBacklightFrame::Repaint()
     FList->clear();
     for (TChannel* channel : FChannelArray) {
         const bool on = BacklightOf(*channel).GetBacklight() != 0;
-        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
         item->setText(0, channel->GetFullCaption());
         item->setText(1, on ? Tr(BacklightContext, "On").toUpper() : Tr(BacklightContext, "Off").toUpper());
         item->setIcon(1, LedIcon(on));
