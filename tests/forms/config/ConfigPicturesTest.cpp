@@ -203,6 +203,7 @@ TEST_F(ConfigPicturesTest, ChannelListsShowEachChannelsPicture)
         {TModuleType::KMQ22, 0x1409, "TButtonModeFrame", "VT"},
         {TModuleType::KMQ22, 0x1409, "TInvertedFrame", "VT"},
         {TModuleType::KMQ04_20, 0, "TPSUAlarmFrame", "lvAlarms"},
+        {TModuleType::KMQ19, 0x1409, "TLcdBacklightPage", "VTB"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Page) + "." + c.List);
