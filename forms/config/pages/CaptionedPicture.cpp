@@ -33,7 +33,6 @@ void TCaptionedPicture::SetAreas(const std::vector<QRect>& areas)
     QRect bounds;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         auto* caption = new QLabel(this);
-        caption->setObjectName(QStringLiteral("caption%1").arg(i));
         caption->setAlignment(Qt::AlignCenter);
         caption->setWordWrap(true);
         QFont small = caption->font();

@@ -16,7 +16,7 @@ public:
     explicit TCaptionedPicture(QWidget* parent = nullptr);
 
     // One caption per area, areas relative to the picture's top left; the widget is as large as
-    // their bounds. The captions are named caption0, caption1, ... unless the caller names them.
+    // their bounds.
     void SetAreas(const std::vector<QRect>& areas);
     void SetPicture(const QPixmap& picture);
     void SetCaption(int index, const QString& text);
