@@ -93,6 +93,14 @@ std::vector<int> ModuleStatusIcons(const TModuleStatusState& module)
     return icons;
 }
 
+int ThermostatModeIcon(TSensorMode mode, bool cooling)
+{
+    return cooling ? SensorModeIcon(mode, {OptionIcon::CoolerSafe, OptionIcon::CoolerNight, OptionIcon::CoolerDay,
+                                           OptionIcon::CoolerComfort})
+                   : SensorModeIcon(mode, {OptionIcon::HeaterSafe, OptionIcon::HeaterNight, OptionIcon::HeaterDay,
+                                           OptionIcon::HeaterComfort});
+}
+
 std::vector<int> ChannelStatusIcons(const TChannelStatusState& channel)
 {
     std::vector<int> icons;
@@ -103,13 +111,8 @@ std::vector<int> ChannelStatusIcons(const TChannelStatusState& channel)
     // By sensor mode, in the order smSafe, smNight, smDay, smComfort.
     if (channel.AnalogInputMode)
         icons.push_back(SensorModeIcon(*channel.AnalogInputMode, {OptionIcon::Mode1, OptionIcon::Mode2, OptionIcon::Mode3, OptionIcon::AnalogComfortMode}));
-    if (channel.ThermostatMode) {
-        icons.push_back(channel.ThermostatCooling
-                            ? SensorModeIcon(*channel.ThermostatMode,
-                                             {OptionIcon::CoolerSafe, OptionIcon::CoolerNight, OptionIcon::CoolerDay, OptionIcon::CoolerComfort})
-                            : SensorModeIcon(*channel.ThermostatMode,
-                                             {OptionIcon::HeaterSafe, OptionIcon::HeaterNight, OptionIcon::HeaterDay, OptionIcon::HeaterComfort}));
-    }
+    if (channel.ThermostatMode)
+        icons.push_back(ThermostatModeIcon(*channel.ThermostatMode, channel.ThermostatCooling));
     switch (channel.ActionRole) {
     case 1:
         icons.push_back(OptionIcon::ActionsAsInitiator);

@@ -74,5 +74,7 @@ struct TChannelStatusState
 std::vector<int> ModuleStatusIcons(const TModuleStatusState& module);
 // The same for a channel line; none when the module has no main address.
 std::vector<int> ChannelStatusIcons(const TChannelStatusState& channel);
+// The icon of a thermostat's mode, as a heater or as a cooler.
+int ThermostatModeIcon(TSensorMode mode, bool cooling);
 
 } // namespace Quorix

@@ -11,15 +11,20 @@ namespace Quorix {
 
 int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts, bool withIcon)
 {
-    const QFontMetricsF metrics(view.font());
-    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
     const int icon = view.iconSize().isValid() ? view.iconSize().width()
                                                : view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    return ColumnWidthForTexts(view, texts, withIcon ? icon : 0);
+}
+
+int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts, int pictureWidth)
+{
+    const QFontMetricsF metrics(view.font());
+    const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
     int width = 0;
     for (const QString& text : texts)
         // The text layout rounds up and keeps a pixel of its own.
         width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + 2 + margin);
-    return width + (withIcon ? icon + margin : 0);
+    return width + (pictureWidth > 0 ? pictureWidth + margin : 0);
 }
 
 } // namespace Quorix

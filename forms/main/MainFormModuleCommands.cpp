@@ -85,7 +85,7 @@ void TMainForm::BindModuleCommands()
         try {
             // Every close of the window saves, the title bar's too: whatever it answers, the tree
             // filter (a channel may have been disabled) and the panes follow the model.
-            ShowConfigurationForm(this, *module, FSettings);
+            ShowConfigurationForm(this, *module, FSettings, FResources);
         } catch (...) {
             ReportUnhandledException(std::current_exception());
         }

@@ -54,7 +54,7 @@ void TMainForm::BindToolCommands()
         RestoreModuleNodes();
     });
     BindCommand(C::actHeatingMgmt, [this] {
-        THeatingMgmtForm form(this, *FProject);
+        THeatingMgmtForm form(this, *FProject, FResources);
         ExecDialog(form);
     });
     BindCommand(C::actEnergyManagement, [this] {

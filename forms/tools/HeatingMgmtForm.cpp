@@ -1,7 +1,13 @@
 #include "forms/tools/HeatingMgmtForm.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/DialogButtons.h"
 #include "forms/tools/HeatingRules.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/StatusIcons.h"
+#include "app/QxMod/TreeIcons.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -34,11 +40,8 @@ TSensor* SensorOf(const QModelIndex& index)
     return reinterpret_cast<TSensor*>(index.siblingAtColumn(0).data(HeatingSensorRole).value<quintptr>());
 }
 
-QIcon ModeIcon(TSensorMode mode)
-{
-    static const char* const files[] = {"36-heater-safe", "35-heater-night", "34-heater-day", "33-heater-comfort"};
-    return QIcon(QStringLiteral(":/icons/options/%1.svg").arg(QLatin1String(files[int(mode) & 3])));
-}
+// The rows are this high unless their texts need more.
+constexpr int HeatingRowHeight = 18;
 
 // Paints the temperature bar: the target as a strip along the bottom, the temperature above it.
 class THeatingBarDelegate : public QStyledItemDelegate
@@ -61,8 +64,8 @@ public:
 
 } // namespace
 
-THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation)
-    : QDialog(owner), FTree(new QTreeWidget(this)), FRefresh(new QTimer(this))
+THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation, const TModResource* resources)
+    : QDialog(owner), FResources(resources), FTree(new QTreeWidget(this)), FRefresh(new QTimer(this))
 {
     setObjectName(QStringLiteral("HeatingMgmtForm"));
     setWindowTitle(Tr("QxTools", "Heating Management"));
@@ -76,7 +79,12 @@ THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation)
     FTree->setItemDelegateForColumn(hcBar, new THeatingBarDelegate(FTree));
     QHeaderView* header = FTree->header();
     header->setStretchLastSection(false);
-    for (const auto& [column, width] : {std::pair{hcSensor, 250}, {hcMode, 110}, {hcCurrent, 70}, {hcTarget, 70},
+    // The modes with their pictures need more than the 75 pixels of old.
+    QStringList modes;
+    for (const TSensorMode mode : {TSensorMode::smSafe, TSensorMode::smNight, TSensorMode::smDay, TSensorMode::smComfort})
+        modes << HeatingModeText(mode);
+    const int modeWidth = std::max(75, ColumnWidthForTexts(*FTree, modes, true));
+    for (const auto& [column, width] : {std::pair{hcSensor, 250}, {hcMode, modeWidth}, {hcCurrent, 70}, {hcTarget, 70},
                                         {hcBar, 201}, {hcLocked, 60}})
         FTree->setColumnWidth(column, width);
     header->setSectionResizeMode(hcBar, QHeaderView::Stretch);
@@ -96,7 +104,11 @@ THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation)
         item->setTextAlignment(hcCurrent, Qt::AlignCenter);
         item->setTextAlignment(hcTarget, Qt::AlignCenter);
         item->setBackground(hcCurrent, QColor(240, 240, 240));
-        item->setIcon(hcSensor, QIcon(QStringLiteral(":/icons/modules/01-temperature-sensor.svg")));
+        item->setSizeHint(hcSensor, QSize(0, HeatingRowHeight));
+        if (FResources) {
+            item->setIcon(hcSensor, FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, *module)));
+            item->setIcon(hcCurrent, FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, *sensor)));
+        }
         sensor->RequestStatus();
     }
     ShowRows();
@@ -123,10 +135,12 @@ void THeatingMgmtForm::ShowRows()
         const TSensor& sensor = *FSensors[std::size_t(row)];
         item->setText(hcSensor, Format(Tr("QxTools", "%s, %s"), {sensor.Parent().FullCaption(), sensor.GetFullCaption()}));
         item->setText(hcMode, HeatingModeText(sensor.Mode()));
-        item->setIcon(hcMode, ModeIcon(sensor.Mode()));
         item->setText(hcCurrent, HeatingTemperatureText(sensor.Temperature()));
         item->setText(hcTarget, HeatingTemperatureText(sensor.Target()));
-        item->setIcon(hcLocked, sensor.ModeLocked() ? QIcon(QStringLiteral(":/icons/options/08-locked.svg")) : QIcon());
+        if (FResources) {
+            item->setIcon(hcMode, FResources->ilOptions.Icon(ThermostatModeIcon(sensor.Mode(), false)));
+            item->setIcon(hcLocked, sensor.ModeLocked() ? FResources->ilOptions.Icon(OptionIcon::Locked) : QIcon());
+        }
     }
     FTree->viewport()->update();
 }

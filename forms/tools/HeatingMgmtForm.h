@@ -9,6 +9,7 @@ class QTreeWidget;
 
 namespace Quorix {
 
+class TModResource;
 class TQuorix;
 class TSensor;
 
@@ -20,7 +21,8 @@ class THeatingMgmtForm : public QDialog
 public:
     static constexpr int RefreshInterval = 1000;
 
-    THeatingMgmtForm(QWidget* owner, TQuorix& installation);
+    // resources: the program's shared pictures (none: the rows show no pictures).
+    THeatingMgmtForm(QWidget* owner, TQuorix& installation, const TModResource* resources = nullptr);
 
     QTimer& RefreshTimer() const { return *FRefresh; }
     // Sends the opposite of the row's lock state to its module.
@@ -31,6 +33,7 @@ private:
     void ShowRows();
     void ShowMenu(const QPoint& position);
 
+    const TModResource* FResources;
     std::vector<TSensor*> FSensors;
     int FCurrentNode = -1;
     QTreeWidget* FTree;

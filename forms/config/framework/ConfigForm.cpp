@@ -1,6 +1,7 @@
 #include "forms/config/framework/ConfigForm.h"
 
 #include "forms/config/overview/ProgramStepOverviewForm.h"
+#include "forms/config/pages/ClockPages.h"
 #include "forms/config/pages/ProgramsHeadPage.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
@@ -44,6 +45,12 @@ void TConfigPart::RequestUpdate()
 {
     if (auto* form = dynamic_cast<TConfigForm*>(window()))
         form->ScheduleUpdate();
+}
+
+const TModResource* ResourcesOf(const QWidget& widget)
+{
+    auto* form = dynamic_cast<TConfigForm*>(widget.window());
+    return form ? form->Resources() : nullptr;
 }
 
 void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
@@ -119,11 +126,18 @@ QPushButton* TConfigForm::AddOverviewButton()
     FBottomRow->insertWidget(FBottomRow->indexOf(FOK), button);
     connect(button, &QPushButton::clicked, this, [this] {
         if (TQuorix* installation = FModule->Quorix()) {
-            TProgramStepOverviewForm overview(this, *installation);
+            TProgramStepOverviewForm overview(this, *installation, FResources);
             ExecDialog(overview);
         }
     });
     return button;
+}
+
+void TConfigForm::SetResources(const TModResource* resources)
+{
+    FResources = resources;
+    if (FProgramsHeadForm)
+        FProgramsHeadForm->SunriseSunset()->SetResources(resources);
 }
 
 void TConfigForm::AddPart(QWidget* tab, TConfigPart* part)

@@ -17,6 +17,7 @@ namespace Quorix {
 
 class TApplicationSettings;
 class TConfigForm;
+class TModResource;
 class TProgramsHeadForm;
 class TModule;
 
@@ -27,6 +28,10 @@ struct TStatusSource
     TModule* Module = nullptr;
     TConfigForm* Form = nullptr;
 };
+
+// The program's shared pictures of the configuration window the widget sits in; null outside one or
+// when the window has none.
+const TModResource* ResourcesOf(const QWidget& widget);
 
 // The base of every configuration page: it loads its fields from the module model, checks them,
 // saves them back, and follows the module's status.
@@ -60,6 +65,9 @@ public:
     // Asks the page's window for its one coalesced refresh of the enabling rules (after an edit or
     // an event); nothing when the page sits in no configuration window.
     void RequestUpdate();
+    // The program's shared pictures, from the page's window; null outside a window or when the
+    // window has none (the page then shows no pictures). Known from ModuleAssigned on.
+    const TModResource* Resources() const { return ResourcesOf(*this); }
 
 private:
     friend class TConfigForm;
@@ -132,6 +140,10 @@ public:
     QPushButton* AddOverviewButton();
     // The window's head page control (the first one, reset to its first page when shown).
     void SetHeadPageControl(QTabWidget* pages) { FHeadPageControl = pages; }
+    // The program's shared pictures (not owned), given before FormCreate; without them the window
+    // shows no pictures.
+    const TModResource* Resources() const { return FResources; }
+    void SetResources(const TModResource* resources);
 
     // Validates, and when every page passes, saves and serialises; false when a page failed.
     bool ValidateParts();
@@ -187,6 +199,7 @@ private:
     TConfigFormParts FConfigFormParts;
     std::vector<TConfigTab> FDeclared;
     TModule* FModule;
+    const TModResource* FResources = nullptr;
     bool FUpdatePending = false;
     TModuleLinkHolder FModuleLink;
     std::unique_ptr<TProgramsHeadForm> FProgramsHeadForm;

@@ -242,7 +242,8 @@ QString WhyNoConfigurationWindow(const TModule& module)
     return {};
 }
 
-int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings)
+int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings,
+                          const TModResource* resources)
 {
     if (!CanConfigureModule(module))
         return int(TModalResult::mrCancel);
@@ -252,6 +253,7 @@ int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings&
     }
     const std::unique_ptr<TConfigForm> window =
         ConfigWindowClassOf(module.TypeId(), module.Build())->Make(owner, module, settings);
+    window->SetResources(resources);
     return TConfigForm::Execute(*window) == QDialog::Accepted ? int(TModalResult::mrOk) : int(TModalResult::mrCancel);
 }
 

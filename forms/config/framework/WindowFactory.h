@@ -12,6 +12,7 @@ namespace Quorix {
 
 class TApplicationSettings;
 class TConfigForm;
+class TModResource;
 class TModule;
 
 // Makes the configuration window of one module; the window is not created (FormCreate) yet.
@@ -52,7 +53,8 @@ QString WhyNoConfigurationWindow(const TModule& module);
 // Makes the module's window, runs it modally and frees it: mrOk (1) for "&Close", mrCancel (2) for
 // the title-bar box, and mrCancel without a window when the table has none or the module cannot be
 // configured (the reason shown to the user). An exception of the window's construction passes to
-// the caller.
-int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings);
+// the caller. resources: the program's shared pictures (none: the window shows no pictures).
+int ShowConfigurationForm(QWidget* owner, TModule& module, TApplicationSettings& settings,
+                          const TModResource* resources = nullptr);
 
 } // namespace Quorix

@@ -1,13 +1,37 @@
 #include "forms/config/pages/ChannelLists.h"
 
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/TreeIcons.h"
+
 #include <QAction>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <algorithm>
 
 namespace Quorix {
+
+namespace {
+
+class TPictureSizeDelegate : public QStyledItemDelegate
+{
+public:
+    TPictureSizeDelegate(QSize size, QObject* parent) : QStyledItemDelegate(parent), FSize(size) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationSize = FSize;
+    }
+
+private:
+    QSize FSize;
+};
+
+} // namespace
 
 QToolBar* CreateActionBar(std::initializer_list<QAction*> actions)
 {
@@ -35,6 +59,17 @@ QPushButton* CreateActionButton(QAction* action, const char* objectName, const Q
     return button;
 }
 
+void ShowGridLines(QTreeView& list)
+{
+    list.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
+                                      "border-bottom: 1px solid #d0d0d0; }"));
+}
+
+void ShowPicturesAtSize(QTreeView& list, int column, QSize size)
+{
+    list.setItemDelegateForColumn(column, new TPictureSizeDelegate(size, &list));
+}
+
 QTreeWidget* CreateChannelList(const char* objectName, const QStringList& columns,
                                QAbstractItemView::SelectionMode selection)
 {
@@ -47,10 +82,16 @@ QTreeWidget* CreateChannelList(const char* objectName, const QStringList& column
     return list;
 }
 
-QTreeWidgetItem* AddChannelRow(QTreeWidget& list, TChannel* channel)
+QIcon ChannelPicture(const TModResource* resources, const TChannel& channel)
+{
+    return resources ? resources->Icon(GetChannelImageIndex(TImageKind::ikNormal, channel)) : QIcon();
+}
+
+QTreeWidgetItem* AddChannelRow(QTreeWidget& list, TChannel* channel, const TModResource* resources)
 {
     auto* item = new QTreeWidgetItem(&list);
     item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(channel));
+    item->setIcon(0, ChannelPicture(resources, *channel));
     return item;
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -69,6 +71,13 @@ void TSunCalendarModel::Repaint()
     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void TSunCalendarModel::ShowCalendarPicture(const TModResource* resources, int columns)
+{
+    FPicture = resources ? resources->ilSunriseSunsetClock.Icon(SharedPicture::SunriseSunset) : QIcon();
+    FPictureColumns = columns;
+    Repaint();
+}
+
 int TSunCalendarModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : TSolarCalendar::CycleCount;
@@ -87,6 +96,8 @@ QVariant TSunCalendarModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole && index.column() > 0)
         return int(Qt::AlignCenter);
+    if (role == Qt::DecorationRole)
+        return index.column() < FPictureColumns ? QVariant(FPicture) : QVariant();
     if (role != Qt::DisplayRole)
         return {};
     const TSolarCalendarCycle& cycle = FCalendar.GetCycle(index.row());
@@ -179,7 +190,7 @@ TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
       FModuleLink(module.ModuleLinks()), FModel(std::make_unique<TSunCalendarModel>(FSolarCalendar, QStringLiteral("d MMMM"))),
       FList(new QTreeView), FEdit(new QAction(Tr(SunContext, "&Edit"), this)),
       FReset(new QAction(Tr(SunContext, "&Reset"), this)), FSunriseStatus(new QLabel), FSunsetStatus(new QLabel),
-      FTodaySunrise(new QLabel), FTodaySunset(new QLabel)
+      FTodaySunrise(new QLabel), FTodaySunset(new QLabel), FSunrisePicture(new QLabel), FSunsetPicture(new QLabel)
 {
     setObjectName(QStringLiteral("TSunriseSunsetForm"));
     FList->setObjectName(QStringLiteral("VTS"));
@@ -189,6 +200,8 @@ TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
     FSunsetStatus->setObjectName(QStringLiteral("lblSunsetStatus"));
     FTodaySunrise->setObjectName(QStringLiteral("lblTodaySunrise"));
     FTodaySunset->setObjectName(QStringLiteral("lblTodaySunset"));
+    FSunrisePicture->setObjectName(QStringLiteral("imgSunrise"));
+    FSunsetPicture->setObjectName(QStringLiteral("imgSunset"));
 
     auto* bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -198,6 +211,8 @@ TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
     FList->setRootIsDecorated(false);
     FList->setSelectionMode(QAbstractItemView::SingleSelection);
     FList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Every date whole beside its picture.
+    FList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     auto* panel = new QGroupBox(Tr(SunContext, "Sunrise and Sunset"));
     auto* grid = new QGridLayout(panel);
@@ -210,8 +225,10 @@ TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
     grid->addWidget(new QLabel(Tr(SunContext, "Program steps related to sunset are")), 1, 1);
     grid->addWidget(FSunriseStatus, 2, 0);
     grid->addWidget(FSunsetStatus, 2, 1);
-    grid->addWidget(FTodaySunrise, 3, 0);
-    grid->addWidget(FTodaySunset, 3, 1);
+    grid->addWidget(FSunrisePicture, 3, 0);
+    grid->addWidget(FSunsetPicture, 3, 1);
+    grid->addWidget(FTodaySunrise, 4, 0);
+    grid->addWidget(FTodaySunset, 4, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -278,6 +295,14 @@ void TSunriseSunsetForm::ResetCalendar()
     FSolarCalendar.Reset();
     Repaint();
     ShowToday();
+}
+
+void TSunriseSunsetForm::SetResources(const TModResource* resources)
+{
+    FModel->ShowCalendarPicture(resources, 1);
+    const TImageList* pictures = resources ? &resources->ilSunriseSunsetClock : nullptr;
+    FSunrisePicture->setPixmap(pictures ? pictures->Pixmap(SharedPicture::Sunrise) : QPixmap());
+    FSunsetPicture->setPixmap(pictures ? pictures->Pixmap(SharedPicture::Sunset) : QPixmap());
 }
 
 void TSunriseSunsetForm::ShowStatus()

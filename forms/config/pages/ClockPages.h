@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QFrame>
+#include <QIcon>
 
 #include <memory>
 
@@ -17,6 +18,7 @@ class QTreeView;
 namespace Quorix {
 
 class TAlarm;
+class TModResource;
 class TModule;
 class TSolarCalendar;
 
@@ -28,6 +30,8 @@ public:
     TSunCalendarModel(const TSolarCalendar& calendar, QString dateFormat);
 
     void Repaint();
+    // The calendar picture of the shared pictures in the first columns; none without them.
+    void ShowCalendarPicture(const TModResource* resources, int columns);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& = {}) const override { return 3; }
@@ -37,6 +41,8 @@ public:
 private:
     const TSolarCalendar& FCalendar;
     QString FDateFormat;
+    QIcon FPicture;
+    int FPictureColumns = 0;
 };
 
 // The module's two alarm clocks: their times and alarm-group membership, written into the model
@@ -75,6 +81,8 @@ public:
 
     void EditCalendar();
     void ResetCalendar();
+    // The calendar picture of the dates and the pictures above today's times; none without them.
+    void SetResources(const TModResource* resources);
 
 private:
     void ShowStatus();
@@ -93,6 +101,8 @@ private:
     QLabel* FSunsetStatus;
     QLabel* FTodaySunrise;
     QLabel* FTodaySunset;
+    QLabel* FSunrisePicture;
+    QLabel* FSunsetPicture;
 };
 
 // "Sunrise & Sunset Settings": one calendar entry's two times, hours and minutes.

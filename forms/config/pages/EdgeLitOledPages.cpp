@@ -4,10 +4,13 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
+#include "forms/config/pages/CaptionedPicture.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Models/EdgeLitOled.h"
 #include "Quorix/Format.h"
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Quorix {
 
@@ -90,7 +94,8 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     : FProjectFolder(projectFolder), FGlass(glass),
       FPrevious(CreateNamedAction(this, EdgeLitOledPagesText("&Previous"), "actPreviousPage")),
       FNext(CreateNamedAction(this, EdgeLitOledPagesText("&Next"), "actNextPage")),
-      FPageCounter(Named(new QLabel, "lblPageCounter")), FPreview(Named(new QLabel, "imgPreview")),
+      FPageCounter(Named(new QLabel, "lblPageCounter")), FModulePicture(new TCaptionedPicture),
+      FPreview(Named(new QLabel, "imgPreview")),
       FVisible(Named(new QCheckBox(EdgeLitOledPagesText("Page is visible")), "chkPageVisible")),
       FShowMemo(Named(new QCheckBox(EdgeLitOledPagesText("Show memo text")), "chkShowMemo")),
       FMemoHint(Named(new QLabel, "imgShowMemo")), FUnassigned(Named(new QLabel, "lblPageUnassigned")),
@@ -111,32 +116,16 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     navigation->addWidget(FSwap);
     navigation->addStretch(1);
 
-    // The module seen from the front: the display with the captions of its four buttons, beside
-    // its edges or, on the glass panel, over its quarters.
-    auto* module = new QGridLayout;
-    for (int i = 0; i < ButtonsPerPage; ++i) {
-        auto* label = Named(new QLabel, QStringLiteral("lblButton%1").arg(i + 1).toLatin1().constData());
-        label->setFixedWidth(110);
-        label->setWordWrap(true);
-        FPictureLabels[std::size_t(i)] = label;
-    }
-    if (glass) {
-        module->addWidget(FPreview, 0, 0, 1, 2);
-        // Clockwise from the top left, as the panel numbers its buttons.
-        const int columns[ButtonsPerPage] = {0, 1, 1, 0};
-        for (int i = 0; i < ButtonsPerPage; ++i) {
-            FPictureLabels[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-            module->addWidget(FPictureLabels[std::size_t(i)], 1 + i / 2, columns[i], Qt::AlignCenter);
-        }
-    } else {
-        module->addWidget(FPreview, 0, 1, 2, 1);
-        for (int i = 0; i < ButtonsPerPage; ++i) {
-            const bool right = i % 2 == 1;
-            FPictureLabels[std::size_t(i)]->setAlignment(right ? Qt::AlignLeft : Qt::AlignRight);
-            module->addWidget(FPictureLabels[std::size_t(i)], i / 2, right ? 2 : 0,
-                              i / 2 == 0 ? Qt::AlignTop : Qt::AlignBottom);
-        }
-    }
+    // The module seen from the front with the captions of its four buttons: over the quarters of
+    // the glass panel, clockwise from the top left as the panel numbers them; along the left, top,
+    // right and bottom edge of the edge-lit panel.
+    const std::vector<QRect> areas =
+        glass ? std::vector<QRect>{{0, 0, 125, 125}, {125, 0, 125, 125}, {125, 125, 125, 125}, {0, 125, 125, 125}}
+              : std::vector<QRect>{{0, 0, 88, 250}, {0, 0, 250, 88}, {162, 0, 88, 250}, {0, 162, 250, 88}};
+    FModulePicture->setObjectName(QStringLiteral("imgModule"));
+    FModulePicture->SetAreas(areas);
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        FModulePicture->Caption(i)->setObjectName(QStringLiteral("lblButton%1").arg(i + 1));
     auto* open = EdgeLitOledPictureButton(*this, QStyle::SP_DialogOpenButton, "Load a bitmap from file", "btnOpenImage");
     auto* save = EdgeLitOledPictureButton(*this, QStyle::SP_DialogSaveButton, "Save bitmap to file", "btnSaveImage");
     auto* edit = EdgeLitOledPictureButton(*this, QStyle::SP_FileDialogContentsView, "Open bitmap editor", "btnEditImage");
@@ -145,7 +134,9 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
         commands->addWidget(button);
     commands->addStretch(1);
     auto* pictureRow = new QHBoxLayout;
-    pictureRow->addLayout(module);
+    pictureRow->addWidget(FModulePicture, 0, Qt::AlignTop);
+    pictureRow->addSpacing(12);
+    pictureRow->addWidget(FPreview, 0, Qt::AlignTop);
     pictureRow->addSpacing(12);
     pictureRow->addLayout(commands);
     pictureRow->addStretch(1);
@@ -243,6 +234,10 @@ void TEdgeLitOledPagesFrame::ModuleAssigned()
 {
     FPanel = &dynamic_cast<TEdgeLitOled&>(*Module());
     TBoundPart::ModuleAssigned();
+    ShowPageArrows(*this, Resources());
+    if (const TModResource* resources = Resources())
+        FModulePicture->SetPicture(resources->imgOledModules.Pixmap(
+            FGlass ? SharedPicture::GlassPanelOledModule : SharedPicture::EdgeLitOledModule));
     const bool memoPages = Module()->Build() >= TEdgeLitOledScreensaverFrame::FirstMemoPagesBuild;
     FShowMemo->setText(memoPages ? EdgeLitOledPagesText("Show memo text when page is active")
                                  : EdgeLitOledPagesText("Show memo text"));
@@ -287,14 +282,15 @@ void TEdgeLitOledPagesFrame::ShowPage()
         QLineEdit& name = *FNames[std::size_t(i)];
         AttachNameRules(name, button.CaptionSize());
         name.setText(button.GetCaption());
-        FPictureLabels[std::size_t(i)]->setText(button.GetCaption());
+        FModulePicture->SetCaption(i, button.GetCaption());
         if (HasBacklight()) {
             QCheckBox& backlight = *FBacklights[std::size_t(i)];
             const QSignalBlocker quiet(&backlight);
             backlight.setText(bound);
             backlight.setChecked(dynamic_cast<IButtonBacklight&>(button).GetBacklight() != 0);
         }
-        ShowModeLockedResponseTime(Panel(), button, *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)]);
+        ShowModeLockedResponseTime(Panel(), button, *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)],
+                                   Resources());
     }
     {
         const QSignalBlocker quiet(FVisible);

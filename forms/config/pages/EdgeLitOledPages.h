@@ -21,6 +21,7 @@ class QSlider;
 
 namespace Quorix {
 
+class TCaptionedPicture;
 class TChannel;
 class TEdgeLitOled;
 class TEdgeLitOledPicture;
@@ -96,8 +97,9 @@ private:
     QAction* FPrevious;
     QAction* FNext;
     QLabel* FPageCounter;
+    // The module with the captions of the page's buttons.
+    TCaptionedPicture* FModulePicture;
     QLabel* FPreview;
-    std::array<QLabel*, ButtonsPerPage> FPictureLabels{};
     std::array<QLabel*, ButtonsPerPage> FNameLabels{};
     std::array<QLineEdit*, ButtonsPerPage> FNames{};
     std::array<QComboBox*, ButtonsPerPage> FResponseTimes{};

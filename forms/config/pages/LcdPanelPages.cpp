@@ -1,6 +1,7 @@
 #include "forms/config/pages/LcdPanelPages.h"
 
 #include "forms/config/pages/ChannelLists.h"
+#include "forms/config/pages/LedBacklightPages.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/ModuleChecks.h"
@@ -32,7 +33,6 @@ namespace {
 const char* const LcdPanelContext = "ConfigFrmQ19";
 // Marks the item that ShowUnlistedChoice added.
 constexpr int UnlistedRole = Qt::UserRole + 7;
-constexpr int ChannelRole = Qt::UserRole;
 
 QComboBox* LcdNamedCombo(const QString& name)
 {
@@ -277,11 +277,8 @@ void TLcdBacklightPage::Load()
     TBoundPart::Load();
     const QSignalBlocker quiet(FList);
     FList->clear();
-    for (int i = 0; i < FModule->PushButtons().Count(); ++i) {
-        TChannel* channel = FModule->PushButtons().GetChannelBySubIdx(i);
-        auto* item = new QTreeWidgetItem(FList);
-        item->setData(0, ChannelRole, QVariant::fromValue(static_cast<void*>(channel)));
-    }
+    for (int i = 0; i < FModule->PushButtons().Count(); ++i)
+        AddChannelRow(*FList, FModule->PushButtons().GetChannelBySubIdx(i), Resources());
     Repaint();
 }
 
@@ -289,10 +286,11 @@ void TLcdBacklightPage::Repaint()
 {
     for (int row = 0; row < FList->topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *FList->topLevelItem(row);
-        auto* channel = static_cast<TChannel*>(item.data(0, ChannelRole).value<void*>());
+        TChannel* channel = ChannelOfRow(item);
         const bool on = dynamic_cast<IButtonBacklight&>(*channel).GetBacklight() != 0;
         item.setText(0, channel->GetFullCaption());
         item.setText(1, (on ? Tr(LcdPanelContext, "On") : Tr(LcdPanelContext, "Off")).toUpper());
+        item.setIcon(1, LedPicture(on));
     }
     FList->resizeColumnToContents(0);
     UpdateActions();
@@ -310,7 +308,7 @@ void TLcdBacklightPage::ToggleSelected()
     if (selected.size() != 1)
         return;
     auto& backlight =
-        dynamic_cast<IButtonBacklight&>(*static_cast<TChannel*>(selected.front()->data(0, ChannelRole).value<void*>()));
+        dynamic_cast<IButtonBacklight&>(*ChannelOfRow(*selected.front()));
     backlight.SetBacklight(backlight.GetBacklight() != 0 ? 0 : 1);
     Repaint();
     RequestUpdate();

@@ -43,18 +43,6 @@ constexpr int PreviewSteps = 12;
 const QColor LedModeColour(82, 129, 167);
 const QColor SpeedColour(230, 238, 245);
 
-QIcon LedIcon(bool on)
-{
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(90, 90, 90));
-    painter.setBrush(on ? QColor(255, 200, 0) : QColor(200, 200, 200));
-    painter.drawEllipse(1, 1, 12, 12);
-    return QIcon(pixmap);
-}
-
 IButtonFeedback& FeedbackOf(TChannel& channel)
 {
     return dynamic_cast<IButtonFeedback&>(channel);
@@ -89,6 +77,18 @@ void TIntensityBox::Show(int value)
     const QSignalBlocker blocker(FSlider);
     FSlider->setValue(value);
     FEdited = false;
+}
+
+QIcon LedPicture(bool on)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(90, 90, 90));
+    painter.setBrush(on ? QColor(255, 200, 0) : QColor(200, 200, 200));
+    painter.drawEllipse(1, 1, 12, 12);
+    return QIcon(pixmap);
 }
 
 // ---- LED feedback ----
@@ -176,7 +176,7 @@ void TLedFeedbackFrame::AdvancePreview()
 {
     FTimer = (FTimer + 1) % PreviewSteps;
     for (int speed = 0; speed < 3; ++speed)
-        FList->headerItem()->setIcon(colSlow + speed, LedIcon(FTimer % PreviewPeriods[speed] != 0));
+        FList->headerItem()->setIcon(colSlow + speed, LedPicture(FTimer % PreviewPeriods[speed] != 0));
 }
 
 TChannel* TLedFeedbackFrame::Selected() const
@@ -190,7 +190,7 @@ void TLedFeedbackFrame::Repaint()
     FList->clear();
     for (TChannel* channel : FChannels) {
         IButtonFeedback& feedback = FeedbackOf(*channel);
-        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
         item->setText(colButton, channel->GetFullCaption());
         const bool monitoring = feedback.GetFeedbackMode() == TFeedbackMode::pfMonitoring;
         item->setText(colLedMode, monitoring ? Tr(FeedbackContext, "Monitoring") : Tr(FeedbackContext, "Feedback"));
@@ -327,10 +327,10 @@ void TBacklightFrame::Repaint()
     FList->clear();
     for (TChannel* channel : FChannelArray) {
         const bool on = BacklightOf(*channel).GetBacklight() != 0;
-        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
         item->setText(0, channel->GetFullCaption());
         item->setText(1, on ? Tr(BacklightContext, "On").toUpper() : Tr(BacklightContext, "Off").toUpper());
-        item->setIcon(1, LedIcon(on));
+        item->setIcon(1, LedPicture(on));
     }
     ReselectChannels(*FList, selected);
     UpdateActions();

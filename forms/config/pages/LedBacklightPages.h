@@ -5,6 +5,7 @@
 #include "Quorix/Core/Channel/Channel.h"
 
 class QAction;
+class QIcon;
 class QSlider;
 class QTimer;
 class QTreeWidget;
@@ -13,6 +14,9 @@ namespace Quorix {
 
 class IBacklightIntensity;
 class TFeedbackIntensity;
+
+// The picture of an LED or a backlight, on or off.
+QIcon LedPicture(bool on);
 
 // The module's feedback and backlight intensity: a slider between "Minimum" and "Maximum" that is
 // saved only when the user moved it, so a stored value the slider cannot show stays as it was.

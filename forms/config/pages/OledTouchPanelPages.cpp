@@ -86,8 +86,8 @@ QToolButton* OledPictureButton(QStyle::StandardPixmap icon, const char* hint, co
 TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     : FTabs(new QTabWidget), FPageCounter(new QLabel), FIlluminationCounter(new QLabel),
       FVisible(OledCheck(OledText("Page is visible"), "chkPageVisible")), FPreview(new QLabel),
-      FGeneralRows(new QVBoxLayout), FPrevious(CreateNamedAction(this, OledText("< &Previous"), "actPreviousPage")),
-      FNext(CreateNamedAction(this, OledText("&Next >"), "actNextPage")), FLanguage(new QComboBox),
+      FGeneralRows(new QVBoxLayout), FPrevious(CreateNamedAction(this, OledText("&Previous"), "actPreviousPage")),
+      FNext(CreateNamedAction(this, OledText("&Next"), "actNextPage")), FLanguage(new QComboBox),
       FActionOnWake(OledCheck(OledText("Operate buttons immediately, even when the screen is turned off"),
                               "chkActionOnWake")),
       FStartup(new QGroupBox(OledText("Startup page"))), FProjectFolder(projectFolder)
@@ -248,6 +248,12 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
 TChannel& TOledTouchPanelFrame::PageButton(int page, int i) const
 {
     return *FPanel->PushButtons().GetChannelBySubIdx(page * ButtonsPerPage + i);
+}
+
+void TOledTouchPanelFrame::ModuleAssigned()
+{
+    TBoundPart::ModuleAssigned();
+    ShowPageArrows(*this, Resources());
 }
 
 void TOledTouchPanelFrame::BindFields()

@@ -50,6 +50,8 @@ public:
     // StorePage, the index clamped to 0 .. 7, ShowPage.
     void ChangePage(int page);
 
+    // Also the arrows of the page commands.
+    void ModuleAssigned() override;
     void Load() override;
     void Save() override;
     bool GetIsValid() override;

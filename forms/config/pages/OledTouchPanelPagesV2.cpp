@@ -166,7 +166,8 @@ void TOledTouchPanelFrameV2::ShowPage()
     TOledTouchPanelFrame::ShowPage();
     TModule& module = Panel();
     for (int i = 0; i < ButtonsPerPage; ++i)
-        ShowModeLockedResponseTime(module, Button(i), *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)]);
+        ShowModeLockedResponseTime(module, Button(i), *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)],
+                                   Resources());
     FShowMemo->setChecked(Panel().Pages(CurrentPage()).ShowMemo());
 }
 

@@ -6,6 +6,8 @@
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Models/ScreenPages.h"
@@ -23,10 +25,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace Quorix {
 
@@ -55,32 +58,29 @@ void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisable
     combo.setCurrentIndex(combo.count() - 1);
 }
 
-void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock)
+void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock,
+                                const TModResource* resources)
 {
-    const bool covered = IsCoveredByOtherButton(module, button);
-    ShowButtonResponseTime(button, combo, !covered);
-    QString hint;
-    bool locked = false;
-    if (covered) {
-        hint = PagedTouchText("This button is used in a dual or multi button mode of another channel, therefore its "
-                              "reaction time cannot be set to disabled.");
-    } else if (IsDualButton(button)) {
-        hint = PagedTouchText("This button is configured with dual mode, therefore its reaction time cannot be "
-                              "changed. Please set it to single mode first.");
-        locked = true;
-    } else if (IsMultiButton(button)) {
-        hint = PagedTouchText("This button is configured with multi mode, therefore its reaction time cannot be "
-                              "changed. Please set it to single mode first.");
-        locked = true;
-    }
-    combo.setEnabled(!locked);
-    lock.setToolTip(hint);
-    if (hint.isEmpty()) {
-        lock.clear();
+    ShowButtonResponseTime(button, combo, !IsCoveredByOtherButton(module, button));
+    ShowResponseTimeLock(ResponseTimeLockOf(module, button), combo, lock, resources);
+}
+
+void ShowPageArrows(QWidget& page, const TModResource* resources)
+{
+    if (!resources)
         return;
+    const TImageList& arrows = resources->imgGPOArrows;
+    for (const auto& [name, arrow] : {std::pair{"btnPreviousPage", SharedPicture::GpoLeft},
+                                      std::pair{"btnNextPage", SharedPicture::GpoRight},
+                                      std::pair{"btnSwapPage", SharedPicture::GpoDown}}) {
+        auto* button = page.findChild<QPushButton*>(QLatin1String(name));
+        if (!button)
+            continue;
+        button->setIcon(arrows.Icon(arrow));
+        button->setIconSize({arrows.Width(), arrows.Height()});
+        if (button->menu())
+            button->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
     }
-    const QStyle::StandardPixmap image = covered ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning;
-    lock.setPixmap(lock.style()->standardIcon(image).pixmap(16, 16));
 }
 
 void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo)

@@ -15,6 +15,7 @@ class QWidget;
 namespace Quorix {
 
 class TChannel;
+class TModResource;
 class TModule;
 
 // The rules shared by the touch panels that edit their display pages one at a time, four buttons a
@@ -24,8 +25,13 @@ class TModule;
 void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisabled);
 // The same by the button modes of the module: "Disabled" only when no other channel's dual or
 // multi mode covers the button; a button in dual or multi mode has its list locked; the lock image
-// tells why.
-void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock);
+// (from the shared pictures) tells why.
+void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock,
+                                const TModResource* resources);
+// The arrows of the glass panel with a display on the page's commands: left on "&Previous"
+// (btnPreviousPage), right on "&Next" (btnNextPage), down on the "Swap page" menu button
+// (btnSwapPage, in place of its own mark). Nothing without the shared pictures.
+void ShowPageArrows(QWidget& page, const TModResource* resources);
 // A button in dual or multi mode answers at once: another choice returns to "Immediately".
 void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo);
 

@@ -5,6 +5,8 @@
 #include "forms/config/pages/AutoSendFrame.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -184,20 +186,26 @@ void TTemperatureGeneralFrame::BindFields()
 // ---- TTempSensorPresetFrame --------------------------------------------------------------------
 
 TTempSensorPresetFrame::TTempSensorPresetFrame(QWidget* parent)
-    : TThermostatPart(parent), FCopyTo(new QPushButton(PtText("Copy to")))
+    : TThermostatPart(parent), FHeaterPicture(new QLabel), FCoolerPicture(new QLabel),
+      FCopyTo(new QPushButton(PtText("Copy to")))
 {
     setObjectName(QStringLiteral("TTempSensorPresetFrame"));
     FCopyTo->setObjectName(QStringLiteral("btnCopyTo"));
     const auto column = [](const QString& caption, const QString& prefix, const QStringList& rows,
-                           std::array<QDoubleSpinBox*, 6>& spins) {
+                           std::array<QDoubleSpinBox*, 6>& spins, QLabel* picture) {
         auto* box = new QGroupBox(caption);
-        auto* form = new QFormLayout(box);
+        auto* form = new QFormLayout;
         const QStringList names{QStringLiteral("RangeMax"), QStringLiteral("Comfort"), QStringLiteral("Day"),
                                 QStringLiteral("Night"),    QStringLiteral("Safe"),    QStringLiteral("RangeMin")};
         for (int i = 0; i < 6; ++i) {
             spins[std::size_t(i)] = HalfDegreeSpin(QStringLiteral("txt%1%2").arg(prefix, names[i]));
             form->addRow(rows[i], spins[std::size_t(i)]);
         }
+        picture->setObjectName(QStringLiteral("img%1").arg(prefix));
+        picture->hide();
+        auto* row = new QHBoxLayout(box);
+        row->addWidget(picture, 0, Qt::AlignTop);
+        row->addLayout(form, 1);
         return box;
     };
     auto* panel = new QWidget;
@@ -206,11 +214,11 @@ TTempSensorPresetFrame::TTempSensorPresetFrame(QWidget* parent)
     columns->addWidget(column(PtText("Heater"), QStringLiteral("Heater"),
                               {PtText("Range max.:"), PtText("Comfort:"), PtText("Day:"), PtText("Night:"),
                                PtText("Safe:"), PtText("Range min.:")},
-                              FHeater));
+                              FHeater, FHeaterPicture));
     columns->addWidget(column(PtText("Cooler"), QStringLiteral("Cooler"),
                               {PtText("Range max.:"), PtText("III:"), PtText("II:"), PtText("I:"), PtText("Standby:"),
                                PtText("Range min.:")},
-                              FCooler));
+                              FCooler, FCoolerPicture));
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(new QLabel(PtText("All values are in degrees celcius (°C)")));
@@ -229,6 +237,12 @@ TTempSensorPresetFrame::TTempSensorPresetFrame(QWidget* parent)
 
 void TTempSensorPresetFrame::BindFields()
 {
+    if (const TModResource* resources = Resources()) {
+        FHeaterPicture->setPixmap(resources->imgThermometers.Pixmap(SharedPicture::ThermometerHeat));
+        FCoolerPicture->setPixmap(resources->imgThermometers.Pixmap(SharedPicture::ThermometerCool));
+        FHeaterPicture->show();
+        FCoolerPicture->show();
+    }
     TThermostatSettings& s = Thermostat().Settings();
     const auto bindColumn = [this](std::array<QDoubleSpinBox*, 6>& spins, TTemperatureRange& range,
                                    TTemperatureSet& set) {

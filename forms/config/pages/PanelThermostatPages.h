@@ -92,6 +92,9 @@ private:
     // Top to bottom: range max., the four modes, range min.
     std::array<QDoubleSpinBox*, 6> FHeater{};
     std::array<QDoubleSpinBox*, 6> FCooler{};
+    // The thermometers beside the two columns.
+    QLabel* FHeaterPicture;
+    QLabel* FCoolerPicture;
     QPushButton* FCopyTo;
 };
 

@@ -80,6 +80,7 @@ TPowerSettingsFrame::TPowerSettingsFrame(QWidget* parent)
     // Only the names are edited in place: the other columns show what the dialogs set.
     FTree->setItemDelegate(new TNameDelegate(FTree));
     FTree->header()->resizeSection(0, 240);
+    ShowGridLines(*FTree);
 
     auto* counters = new QWidget;
     auto* countersLayout = new QVBoxLayout(counters);
@@ -151,6 +152,7 @@ QTreeWidgetItem* TPowerSettingsFrame::AddRow(QTreeWidgetItem* parent, TRowKind k
     item->setData(0, RowKindRole, int(kind));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, NameSizeRole, channel->CaptionSize());
+    item->setIcon(0, ChannelPicture(Resources(), *channel));
     if (Module()->Build() < FirstCounterTextsBuild) {
         item->setText(0, Tr(PowerSettingsContext, "N/A"));
         item->setText(1, Tr(PowerSettingsContext, "N/A"));

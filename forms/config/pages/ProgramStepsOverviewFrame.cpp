@@ -1,9 +1,12 @@
 #include "forms/config/pages/ProgramStepsOverviewFrame.h"
 
 #include "forms/config/dialogs/OlderStepDialogs.h"
+#include "forms/config/framework/ConfigForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/StatusIcons.h"
 
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Programs/ProgramStep.h"
@@ -99,10 +102,13 @@ void TProgramStepsOverviewFrame::SetProgramSteps(TProgramSteps* steps)
 void TProgramStepsOverviewFrame::Refresh()
 {
     FList->clear();
+    const TModResource* resources = ResourcesOf(*this);
     if (FProgramSteps)
         for (const auto& step : *FProgramSteps) {
             auto* row = new QTreeWidgetItem(FList);
             row->setText(0, StepModeText(step->TargetMode()));
+            if (resources)
+                row->setIcon(0, resources->ilOptions.Icon(ThermostatModeIcon(step->TargetMode(), false)));
             row->setText(1, step->Time().toString(QStringLiteral("hh:mm")));
             const TWeekdays days = step->Days();
             for (int day = 0; day < 7; ++day)

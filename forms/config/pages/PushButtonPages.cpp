@@ -11,6 +11,9 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/PanelPictures.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Models/EdgeLitOled.h"
@@ -23,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +95,7 @@ void PaintCell(QTreeWidgetItem& item, int column, const QColor& background)
 // ---- Push buttons ----
 
 TPushButtonConfigForm::TPushButtonConfigForm(QWidget* parent)
-    : TConfigPart(parent), FNameHint(new QLabel), FLongPressedCombo(new QComboBox),
+    : TConfigPart(parent), FNameHint(new QLabel), FPicture(new QLabel), FLongPressedCombo(new QComboBox),
       FLongPressedLabel(new QLabel(Tr(ButtonsContext, "Long pressed time:"))),
       FLongPressedWarning(CreateTextLabel(
           Tr(ButtonsContext, "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module")))
@@ -134,8 +138,13 @@ TPushButtonConfigForm::TPushButtonConfigForm(QWidget* parent)
     grid->addWidget(FLongPressedCombo, MaxButtons + 2, 1);
     grid->addWidget(FLongPressedWarning, MaxButtons + 3, 0, 1, 4);
     grid->setColumnStretch(1, 1);
+    FPicture->setObjectName(QStringLiteral("imgButton"));
+    FPicture->hide();
+    auto* rows = new QHBoxLayout;
+    rows->addLayout(grid, 1);
+    rows->addWidget(FPicture, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(rows);
     layout->addStretch(1);
     connect(FLongPressedCombo, &QComboBox::activated, this, [this] {
         if (FLongPressedDelay)
@@ -153,6 +162,11 @@ void TPushButtonConfigForm::ModuleAssigned()
     for (QWidget* control : {static_cast<QWidget*>(FLongPressedCombo), static_cast<QWidget*>(FLongPressedLabel),
                              static_cast<QWidget*>(FLongPressedWarning)})
         control->setVisible(FLongPressedDelay != nullptr);
+    // The panel with its numbered buttons; other modules have no picture.
+    const TImageIndex picture = GetPanelImageIndex(Module()->TypeId());
+    const TImageList* pictures = Resources() ? Resources()->ImageList(picture.List) : nullptr;
+    FPicture->setPixmap(pictures ? pictures->Pixmap(picture.Index) : QPixmap());
+    FPicture->setVisible(!FPicture->pixmap().isNull());
 }
 
 void TPushButtonConfigForm::Load()
@@ -203,37 +217,10 @@ void TPushButtonConfigForm::RefreshResponseTimes()
     for (int i = 0; i < int(FChannels.size()); ++i) {
         TChannel& channel = *FChannels[std::size_t(i)];
         QComboBox& combo = *FRows[i].ResponseTime;
-        const bool covered = IsCoveredByOtherButton(module, channel);
-        FillResponseTimes(channel, combo, !ButtonsAlwaysReact(module) && !covered);
+        FillResponseTimes(channel, combo, !ButtonsAlwaysReact(module) && !IsCoveredByOtherButton(module, channel));
         SelectResponseTime(channel, combo, ResponseTimeCode(channel));
-        combo.setEnabled(true);
-        SetHint(i, QStyle::SP_CustomBase, {});
-        if (covered)
-            SetHint(i, QStyle::SP_MessageBoxInformation,
-                    Tr(ButtonsContext, "This button is used in a dual or multi button mode of another channel, "
-                                       "therefore its reaction time cannot be set to disabled."));
-        else if (IsDualButton(channel)) {
-            SetHint(i, QStyle::SP_MessageBoxWarning,
-                    Tr(ButtonsContext, "This button is configured with dual mode, therefore its reaction time cannot "
-                                       "be changed. Please set it to single mode first."));
-            combo.setEnabled(false);
-        } else if (IsMultiButton(channel)) {
-            SetHint(i, QStyle::SP_MessageBoxWarning,
-                    Tr(ButtonsContext, "This button is configured with multi mode, therefore its reaction time "
-                                       "cannot be changed. Please set it to single mode first."));
-            combo.setEnabled(false);
-        }
+        ShowResponseTimeLock(ResponseTimeLockOf(module, channel), combo, *FRows[i].Hint, Resources());
     }
-}
-
-void TPushButtonConfigForm::SetHint(int index, QStyle::StandardPixmap image, const QString& hint)
-{
-    QLabel& label = *FRows[index].Hint;
-    label.setToolTip(hint);
-    if (hint.isEmpty())
-        label.clear();
-    else
-        label.setPixmap(style()->standardIcon(image).pixmap(16, 16));
 }
 
 void TPushButtonConfigForm::NameEdited(int index)
@@ -322,7 +309,7 @@ void TButtonModeFrame::FillModeOverview()
     const int columns = ChannelColumns();
     for (TChannel* channel : FChannels) {
         auto& mode = dynamic_cast<IButtonMode&>(*channel);
-        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
         item->setText(0, channel->GetFullCaption());
         const TPushButtonMode current = mode.GetMode();
         const int from = mode.GetMultiModeFrom();
@@ -428,13 +415,8 @@ TInvertedFrame::TInvertedFrame(QWidget* parent)
     FWarning->setText(Tr(InvertedContext, "One or more channels have their reaction time set to 'Disabled' (cfr. tab "
                                           "'General') and therefore can not be modified"));
     FWarning->hide();
-    // Both columns whole, whatever the states: the relay window has nothing else to widen it.
-    QHeaderView& header = *FList->header();
-    header.resizeSection(0, 220);
-    header.resizeSection(1, std::max(header.sectionSizeHint(1),
-                                     ColumnWidthForTexts(*FList, {NormallyOpenText(), NormallyClosedText()}, true)));
-    FList->setMinimumWidth(header.sectionSize(0) + header.sectionSize(1) + 2 * FList->frameWidth() +
-                           FList->verticalScrollBar()->sizeHint().width());
+    FList->header()->resizeSection(0, 220);
+    FitColumns(0);
 
     auto* info = new QGridLayout;
     auto* open = CreateTitleLabel(Tr(InvertedContext, "Normally open (default)"), this);
@@ -462,6 +444,21 @@ void TInvertedFrame::ModuleAssigned()
     for (TChannel* channel : Module()->Channels())
         if (auto* inverted = dynamic_cast<IInverted*>(channel); inverted && inverted->GetCanUserSetInverted())
             FChannels.push_back(channel);
+    if (const TModResource* resources = Resources()) {
+        const TImageList& contacts = resources->ilNormallyOpenClosed;
+        ShowPicturesAtSize(*FList, 1, {contacts.Width(), contacts.Height()});
+        FitColumns(contacts.Width());
+    }
+}
+
+void TInvertedFrame::FitColumns(int pictureWidth)
+{
+    // Both columns whole, whatever the states: the relay window has nothing else to widen it.
+    QHeaderView& header = *FList->header();
+    header.resizeSection(1, std::max(header.sectionSizeHint(1),
+                                     ColumnWidthForTexts(*FList, {NormallyOpenText(), NormallyClosedText()}, pictureWidth)));
+    FList->setMinimumWidth(header.sectionSize(0) + header.sectionSize(1) + 2 * FList->frameWidth() +
+                           FList->verticalScrollBar()->sizeHint().width());
 }
 
 void TInvertedFrame::Load()
@@ -485,10 +482,12 @@ void TInvertedFrame::FillTree()
     bool anyDisabledResponse = false;
     for (TChannel* channel : FChannels) {
         const bool inverted = dynamic_cast<IInverted&>(*channel).GetInverted();
-        QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+        QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
         item->setText(0, channel->GetFullCaption());
         item->setText(1, inverted ? NormallyClosedText() : NormallyOpenText());
-        item->setIcon(1, style()->standardIcon(inverted ? QStyle::SP_DialogNoButton : QStyle::SP_DialogYesButton));
+        if (const TModResource* resources = Resources())
+            item->setIcon(1, resources->ilNormallyOpenClosed.Icon(inverted ? SharedPicture::NormallyClosed
+                                                                         : SharedPicture::NormallyOpen));
         bool disabledResponse = false;
         item->setDisabled(RowDisabled(*channel, disabledResponse));
         anyDisabledResponse = anyDisabledResponse || disabledResponse;

@@ -4,8 +4,6 @@
 
 #include "Quorix/Core/Channel/Channel.h"
 
-#include <QStyle>
-
 #include <functional>
 
 class QAction;
@@ -51,12 +49,13 @@ private:
     };
     void NameEdited(int index);
     void ResponseTimeChosen(int index);
-    void SetHint(int index, QStyle::StandardPixmap image, const QString& hint);
 
     TChannelArray FChannels;
     IModuleLongPressedDelay* FLongPressedDelay = nullptr;
     TButtonRow FRows[MaxButtons];
     QLabel* FNameHint;
+    // The module's picture (imgButton).
+    QLabel* FPicture;
     QComboBox* FLongPressedCombo;
     QLabel* FLongPressedLabel;
     QLabel* FLongPressedWarning;
@@ -108,6 +107,8 @@ public:
 private:
     bool RowDisabled(TChannel& channel, bool& disabledResponse) const;
     void SetSelected(int mode);
+    // Both columns wide enough for their texts after a picture of that width (none: 0).
+    void FitColumns(int pictureWidth);
 
     TChannelArray FChannels;
     QTreeWidget* FList;

@@ -1,14 +1,18 @@
 #include "forms/config/pages/PushButtonRules.h"
 
 #include "app/QxApp/ModuleChecks.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Models/CounterChannels.h"
 #include "Quorix/Core/Models/PushButtonChannels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Translate.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 namespace Quorix {
@@ -20,6 +24,38 @@ bool IsCounterInput(const TModule& module, TChannel& channel)
     const bool counter = dynamic_cast<TPushButtonWithCounter*>(&channel) ||
                          dynamic_cast<TPushButtonWithExtendedCounter*>(&channel);
     return counter && channel.GetChannelType() != TChannelType::chPushButton;
+}
+
+TResponseTimeLock ResponseTimeLockOf(const TModule& module, TChannel& button)
+{
+    const char* const context = "PushButtonConfigForm";
+    if (IsCoveredByOtherButton(module, button))
+        return {OptionIcon::CoveredButton,
+                Tr(context, "This button is used in a dual or multi button mode of another channel, therefore its "
+                            "reaction time cannot be set to disabled."),
+                false};
+    if (IsDualButton(button))
+        return {OptionIcon::DualButton,
+                Tr(context, "This button is configured with dual mode, therefore its reaction time cannot be "
+                            "changed. Please set it to single mode first."),
+                true};
+    if (IsMultiButton(button))
+        return {OptionIcon::MultiButton,
+                Tr(context, "This button is configured with multi mode, therefore its reaction time cannot be "
+                            "changed. Please set it to single mode first."),
+                true};
+    return {};
+}
+
+void ShowResponseTimeLock(const TResponseTimeLock& lock, QComboBox& combo, QLabel& label,
+                          const TModResource* resources)
+{
+    combo.setEnabled(!lock.Locked);
+    label.setToolTip(lock.Hint);
+    if (lock.Picture < 0 || !resources)
+        label.clear();
+    else
+        label.setPixmap(resources->ilOptions.Pixmap(lock.Picture));
 }
 
 bool HasAssignedAddress(const TChannel& channel)

@@ -3,10 +3,12 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 
 namespace Quorix {
 
 class TChannel;
+class TModResource;
 class TModule;
 
 // A counting input of the 7-input module or of the 8-input counter module (not one set to work as
@@ -23,6 +25,20 @@ void ResetButtonMode(TChannel& channel);
 // The multi mode of a second-generation input restarts after five idle seconds.
 bool ButtonAutoReset(TChannel& channel);
 void SetButtonAutoReset(TChannel& channel, bool value);
+// Why the button modes of the module hold a button's response time: a button that another
+// channel's dual or multi mode covers may not be disabled; one in dual or multi mode keeps its time
+// (its list locked). The picture of the options list tells which (-1: nothing holds it).
+struct TResponseTimeLock
+{
+    int Picture = -1;
+    QString Hint;
+    bool Locked = false;
+};
+TResponseTimeLock ResponseTimeLockOf(const TModule& module, TChannel& button);
+// The lock's picture (none without the shared pictures) and hint on the label; the list is enabled
+// unless locked.
+void ShowResponseTimeLock(const TResponseTimeLock& lock, QComboBox& combo, QLabel& label,
+                          const TModResource* resources);
 // The response-time code and its setter through IResponseTime; -1 without it.
 int ResponseTimeCode(TChannel& channel);
 void SetResponseTimeCode(TChannel& channel, int code);

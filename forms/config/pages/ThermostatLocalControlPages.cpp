@@ -1,6 +1,10 @@
 #include "forms/config/pages/ThermostatLocalControlPages.h"
 
 #include "forms/common/HintImageFrame.h"
+#include "forms/config/pages/CaptionedPicture.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Blocks/ThermostatSettings.h"
 #include "Quorix/Core/Models/PanelThermostat.h"
@@ -11,7 +15,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +88,20 @@ std::vector<TThermostatButtonArea> ThermostatButtonAreas(TModuleType type)
     }
 }
 
+QPixmap ThermostatButtonsPicture(const TModResource& resources, TModuleType type)
+{
+    switch (type) {
+    case TModuleType::KMQ38:
+    case TModuleType::KMQ38_2:
+        return resources.imgGPO.Pixmap(SharedPicture::GlassPanelOled);
+    case TModuleType::KMQ51:
+    case TModuleType::KMQ51_20:
+        return resources.imgOledModules.Pixmap(SharedPicture::EdgeLitOledModule);
+    default:
+        return resources.imgOledModules.Pixmap(SharedPicture::GlassPanelOledModule);
+    }
+}
+
 // ---- TTemperatureLocalControlSlimFrame ---------------------------------------------------------
 
 TTemperatureLocalControlSlimFrame::TTemperatureLocalControlSlimFrame(QWidget* parent)
@@ -123,7 +140,7 @@ QString TTemperatureLocalControlSlimFrame::BlockedReason() const
 // ---- TTemperatureLocalControlFrame -------------------------------------------------------------
 
 TTemperatureLocalControlFrame::TTemperatureLocalControlFrame(QWidget* parent)
-    : TThermostatPart(parent), FPicture(new QFrame), FLocked(new QCheckBox(LcText("All buttons locked"))),
+    : TThermostatPart(parent), FPicture(new TCaptionedPicture), FLocked(new QCheckBox(LcText("All buttons locked"))),
       FShortPress(ThermostatRadio(LcText("Short press (default)"), "rbShortPress")),
       FLongPress(ThermostatRadio(LcText("Long press"), "rbLongPress")),
       FAutomatic(ThermostatRadio(LcText("in automatic mode (default)"), "rbAutomatic")),
@@ -207,19 +224,15 @@ QString TTemperatureLocalControlFrame::BlockedReason() const
 
 void TTemperatureLocalControlFrame::PlaceButtonPicture()
 {
-    qDeleteAll(FPicture->findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
-    QRect bounds;
-    for (const TThermostatButtonArea& button : ThermostatButtonAreas(Module()->TypeId())) {
-        auto* label = new QLabel(QString(button.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), FPicture);
-        label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(button.Area);
-        QFont small = label->font();
-        small.setPointSizeF(small.pointSizeF() * 0.8);
-        label->setFont(small);
-        bounds |= button.Area;
-    }
-    FPicture->setFixedSize(bounds.size());
-    FPicture->setStyleSheet(QStringLiteral("QFrame#imgButtons { background: #202020; } QLabel { color: white; }"));
+    const TModuleType type = Module()->TypeId();
+    const std::vector<TThermostatButtonArea> buttons = ThermostatButtonAreas(type);
+    std::vector<QRect> areas;
+    for (const TThermostatButtonArea& button : buttons)
+        areas.push_back(button.Area);
+    FPicture->SetAreas(areas);
+    for (int i = 0; i < int(buttons.size()); ++i)
+        FPicture->SetCaption(i, QString(buttons[std::size_t(i)].Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FPicture->SetPicture(Resources() ? ThermostatButtonsPicture(*Resources(), type) : QPixmap());
 }
 
 } // namespace Quorix

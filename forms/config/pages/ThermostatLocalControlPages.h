@@ -4,6 +4,7 @@
 
 #include "Quorix/Enums.h"
 
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
@@ -15,6 +16,8 @@ class QRadioButton;
 namespace Quorix {
 
 class IRemoteSensors;
+class TCaptionedPicture;
+class TModResource;
 struct TThermostat;
 
 // One touch area of the thermostat buttons on a panel's picture, relative to its top-left corner.
@@ -25,6 +28,10 @@ struct TThermostatButtonArea
 };
 // Where the picture of a panel of the type shows its four thermostat buttons.
 std::vector<TThermostatButtonArea> ThermostatButtonAreas(TModuleType type);
+// That picture: the glass panel with a display (215 x 215) for the types 40 and 61, the edge-lit
+// panel with a display (250 x 250) for 55 and 82, the glass panel of generation 20 (250 x 250) for
+// the others.
+QPixmap ThermostatButtonsPicture(const TModResource& resources, TModuleType type);
 
 // What a short press of the mode-cycle button does on panels with one; disabled while the module's
 // mode-cycle button is off. The bus: none.
@@ -67,7 +74,7 @@ private:
 
     TThermostat* FThermostatSettings = nullptr;
     IRemoteSensors* FRemoteSensors = nullptr;
-    QWidget* FPicture;
+    TCaptionedPicture* FPicture;
     QCheckBox* FLocked;
     QRadioButton* FShortPress;
     QRadioButton* FLongPress;

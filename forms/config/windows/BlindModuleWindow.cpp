@@ -334,6 +334,7 @@ void TConfigFormQ76::Load()
     ShowProgramsEnabled();
     if (FLedFeedback)
         FLedFeedback->setChecked(FBlinds.LedFeedback());
+    FCalendarModel->ShowCalendarPicture(Resources(), 2);
 }
 
 void TConfigFormQ76::Save()

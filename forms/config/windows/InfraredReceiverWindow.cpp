@@ -147,9 +147,7 @@ TConfigFormIR::TConfigFormIR(QWidget* owner, TModule& module, const TApplication
         item->setData(colId, Qt::UserRole, i);
     }
     for (int i = 0; i < FModule.IrSensors().Count(); ++i)
-        AddChannelRow(*FSensors, FModule.IrSensors().GetChannelBySubIdx(i));
-    RepaintEntries();
-    RepaintSensors();
+        AddChannelRow(*FSensors, FModule.IrSensors().GetChannelBySubIdx(i), Resources());
 
     connect(FAssign, &QAction::triggered, this, [this] { Assign(); });
     connect(FUnassign, &QAction::triggered, this, [this] { Unassign(); });
@@ -165,6 +163,12 @@ TConfigFormIR::TConfigFormIR(QWidget* owner, TModule& module, const TApplication
     connect(FHideModuleNames, &QCheckBox::toggled, this, [this] { RepaintEntries(); });
     connect(FHideUnassigned, &QCheckBox::toggled, this, [this] { HideUnassigned(); });
     UpdateEnabling();
+}
+
+void TConfigFormIR::Load()
+{
+    RepaintEntries();
+    RepaintSensors();
 }
 
 TIrButton* TConfigFormIR::SelectedEntry() const
@@ -201,6 +205,7 @@ void TConfigFormIR::RepaintEntries()
             responseTime = ResponseTimeText(channel->GetResponseTime());
         }
         item.setText(colChannel, assigned);
+        item.setIcon(colChannel, channel ? ChannelPicture(Resources(), *channel) : QIcon());
         item.setText(colResponseTime, responseTime);
         for (int column = colId; column <= colResponseTime; ++column)
             item.setForeground(column, channel ? QBrush() : QBrush(QColor(192, 192, 192)));
@@ -222,6 +227,7 @@ void TConfigFormIR::RepaintSensors()
         QTreeWidgetItem& item = *FSensors->topLevelItem(row);
         auto& sensor = static_cast<TIrSensor&>(*ChannelOfRow(item));
         item.setText(0, sensor.GetFullCaption());
+        item.setIcon(0, ChannelPicture(Resources(), sensor));
         for (int bit = 0; bit < 3; ++bit)
             item.setText(bit + 1, YesNo(sensor.Feedback().Contains(TFeedbackType(bit))));
         QFont bold = item.font(1);

@@ -25,6 +25,10 @@ class TConfigFormIR : public TConfigForm
 public:
     TConfigFormIR(QWidget* owner, TModule& module, const TApplicationSettings& settings);
 
+protected:
+    // The lists again, now with the channels' pictures.
+    void Load() override;
+
 private:
     TIrButton* SelectedEntry() const;
     TIrSensor* SelectedSensor() const;

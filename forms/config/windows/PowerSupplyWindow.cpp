@@ -112,8 +112,7 @@ TPSUAlarmFrame::TPSUAlarmFrame(QWidget* parent)
     FList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FList->setItemDelegateForColumn(pacName, new TNameDelegate(FList));
     FList->setUniformRowHeights(false);
-    FList->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                                        "border-bottom: 1px solid #d0d0d0; }"));
+    ShowGridLines(*FList);
     FList->header()->resizeSection(pacName, 160);
     FList->header()->resizeSection(pacStatus, 80);
     FList->header()->resizeSection(pacSupply, 70);
@@ -141,7 +140,7 @@ void TPSUAlarmFrame::FillList()
     for (TChannel* channel : Module()->Channels())
         if (auto* settings = dynamic_cast<IAlarmSettings*>(channel)) {
             const TAlarmSettings& s = settings->GetAlarmSettings();
-            QTreeWidgetItem* item = AddChannelRow(*FList, channel);
+            QTreeWidgetItem* item = AddChannelRow(*FList, channel, Resources());
             item->setFlags(item->flags() | Qt::ItemIsEditable);
             item->setText(pacName, channel->GetCaption());
             item->setData(pacName, NameSizeRole, channel->CaptionSize());

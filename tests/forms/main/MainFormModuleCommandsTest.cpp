@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -355,4 +356,21 @@ TEST_F(MainFormModuleCommandsTest, InfoWindowsOpenWindowModal)
         EXPECT_EQ(shown, name);
         EXPECT_EQ(modality, Qt::WindowModal) << name;
     }
+}
+
+// "&Configure..." opens the module's window with the program's pictures.
+TEST_F(MainFormModuleCommandsTest, ConfigureOpensTheWindowWithThePictures)
+{
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")}, &resources);
+    Select(*form, {0x10});
+    QIcon contact;
+    SetDialogAnswerer([&](QDialog& window) {
+        auto* list = window.findChild<QTreeWidget*>("VT");
+        if (list && list->topLevelItemCount() > 0)
+            contact = list->topLevelItem(0)->icon(1);
+        window.findChild<QPushButton*>("btnOK")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
+    EXPECT_EQ(contact.pixmap(89, 32).toImage(), resources.ilNormallyOpenClosed.Pixmap(0).toImage());
 }

@@ -225,7 +225,6 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
 INSTANTIATE_TEST_SUITE_P(Cuts, FactoryDefaultsCutShort,
                          ::testing::Values(TWriteCut::wcSkipped, TWriteCut::wcCancelled, TWriteCut::wcBusLost));
 
-
 // Factory defaults take the module's links: the action panes stop listing them at once.
 TEST_F(ToolCommandsTest, FactoryDefaultsRefillTheActionPanes)
 {

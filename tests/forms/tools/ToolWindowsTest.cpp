@@ -5,6 +5,14 @@
 #include "forms/tools/HeatingMgmtForm.h"
 #include "forms/tools/ModuleTimeForm.h"
 
+#include "forms/common/ColumnWidths.h"
+#include "forms/tools/HeatingRules.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/StatusIcons.h"
+#include "app/QxMod/TreeIcons.h"
+
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
@@ -24,6 +32,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -167,6 +176,43 @@ TEST_F(ToolWindowsTest, HeatingManagementPollsEachSensorInTurn)
     Bus.Simulated.ClearRequests();
     form.ToggleLock(1);
     ASSERT_TRUE(WaitUntil([&] { return !Sent(0x33, Cmd::LockLocalControl).empty(); }, 10000));
+}
+
+// Each row shows the sensor module's picture, its mode's, the sensor's beside the current
+// temperature and the lock while locked; rows are 18 pixels high and the modes whole.
+TEST_F(ToolWindowsTest, HeatingManagementShowsThePicturesOfItsColumns)
+{
+    const TModResource pictures;
+    for (const bool locked : {false, true}) {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType::KMQ12);
+        module->Addresses().SetMainAddress(uint8_t(0x31 + int(locked)));
+        dynamic_cast<TKMQ12&>(*module).Sensor().SetModeLocked(locked);
+        Bus.Installation.Modules().Add(std::move(module));
+    }
+    THeatingMgmtForm form(nullptr, Bus.Installation, &pictures);
+    form.RefreshTimer().stop();
+    form.show();
+    auto& tree = *form.findChild<QTreeWidget*>("TT");
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    for (int row = 0; row < 2; ++row) {
+        QTreeWidgetItem& item = *tree.topLevelItem(row);
+        TSensor& sensor = dynamic_cast<TKMQ12&>(*Bus.Installation.Modules().Item(row)).Sensor();
+        EXPECT_EQ(drawn(item.icon(0)), drawn(pictures.Icon(GetModuleImageIndex(TImageKind::ikNormal, sensor.Parent()))));
+        EXPECT_EQ(drawn(item.icon(1)), drawn(pictures.ilOptions.Icon(ThermostatModeIcon(sensor.Mode(), false))));
+        EXPECT_EQ(drawn(item.icon(2)), drawn(pictures.Icon(GetChannelImageIndex(TImageKind::ikNormal, sensor))));
+        EXPECT_FALSE(item.icon(2).isNull());
+        EXPECT_EQ(item.icon(5).isNull(), !sensor.ModeLocked());
+        if (sensor.ModeLocked())
+            EXPECT_EQ(drawn(item.icon(5)), drawn(pictures.ilOptions.Icon(OptionIcon::Locked)));
+        EXPECT_GE(tree.visualItemRect(&item).height(), 18);
+    }
+    QStringList modes;
+    for (const TSensorMode mode : {TSensorMode::smSafe, TSensorMode::smNight, TSensorMode::smDay, TSensorMode::smComfort})
+        modes << HeatingModeText(mode);
+    EXPECT_GE(tree.columnWidth(1), ColumnWidthForTexts(tree, modes, true));
+    EXPECT_GE(tree.columnWidth(1), 75);
+    SaveScreenshot(form, "HeatingMgmtFormPictures");
 }
 
 TEST_F(ToolWindowsTest, ModuleTimeShowsTheSimulatedClockAndRefreshWaitsWithATimeOut)
