@@ -9,9 +9,12 @@
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/WindowFactory.h"
 
+#include "app/QxMod/ModResource.h"
+
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Commands/Commands.h"
@@ -269,7 +272,10 @@ protected:
     {
         CreateCatalogues();
         RegisterModelClasses();
+        // The windows get the shared pictures as the main window hands them on.
+        Pictures = std::make_unique<const TModResource>();
     }
+    static void TearDownTestSuite() { Pictures.reset(); }
     ~ConfigWindowSmoke() override
     {
         SetDialogAnswerer({});
@@ -293,6 +299,7 @@ protected:
     TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
                                    Folder.filePath("credentials")}};
     TProject Project;
+    static inline std::unique_ptr<const TModResource> Pictures;
 };
 
 // The window keeps its size whichever tab of whichever page control shows: it is sized once, for
@@ -351,7 +358,7 @@ TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOpensNothing)
     TModule* module = AddModule(TModuleType::KMQ02, 0x1409);
     ASSERT_NE(module, nullptr);
     EXPECT_FALSE(CanConfigureModule(*module));
-    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrCancel));
+    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()), int(TModalResult::mrCancel));
     EXPECT_FALSE(shown);
 }
 
@@ -374,7 +381,7 @@ TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
         told = box.text();
         return QMessageBox::Ok;
     });
-    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrCancel));
+    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()), int(TModalResult::mrCancel));
     EXPECT_FALSE(shown);
     EXPECT_EQ(told, ImageRefusedMessage());
     EXPECT_EQ(module->Memory().ReadArray(0, module->Memory().Size()), before);
@@ -437,7 +444,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
                 QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
             });
             int result = 0;
-            EXPECT_NO_THROW(result = ShowConfigurationForm(nullptr, *module, Settings));
+            EXPECT_NO_THROW(result = ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()));
             EXPECT_EQ(result, int(TModalResult::mrOk));
             EXPECT_TRUE(rendered);
             EXPECT_EQ(Differences(*module, atClose, false), "") << "the unedited close changed the image";
@@ -501,7 +508,7 @@ TEST_F(SimulatedInstallationWindows, LookingAtEveryModuleOnlineChangesNoByte)
             }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         });
-        EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings), int(TModalResult::mrOk));
+        EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()), int(TModalResult::mrOk));
         module->ModuleLinks().Remove(&link);
         EXPECT_EQ(Differences(*module, before, false), "");
     }
