@@ -352,6 +352,11 @@ void TMainForm::UpdateActionStates()
     }
     FOpenBackupPanel->setVisible(states.OpenBackupPanelVisible);
     FClearRecent->setVisible(states.ClearRecentVisible);
+    // Set only on a change: every enabling pass would repaint the ribbon otherwise.
+    if (states.SynchronizeImage != FSynchronizeImage) {
+        FSynchronizeImage = states.SynchronizeImage;
+        Action(TCommandId::actSynchronize)->setIcon(SynchronizePicture(FSynchronizeImage));
+    }
     ShowCaption();
 }
 
@@ -379,8 +384,11 @@ void TMainForm::UpdateAddressRegions()
 {
     FTree->viewport()->update();
     FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
-    Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)
-        ->setChecked(true);
+    QAction* notation =
+        Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses);
+    notation->setChecked(true);
+    // The drop-down shows the picture of the notation in use.
+    findChild<QMenu*>(QStringLiteral("mnuAddressNotation"))->menuAction()->setIcon(notation->icon());
     if (FLoggingForm) {
         FLoggingForm->RefreshLog();
         FLoggingForm->PacketCreator().SwitchHexDec();

@@ -3,6 +3,7 @@
 #include "forms/common/NameEdit.h"
 
 #include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/TreeIcons.h"
 #include "app/QxProj/Project.h"
@@ -337,7 +338,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
         if (!FResources)
             return {};
         if (col == TTreeColumn::tcName)
-            return FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module));
+            return ModuleNodeIcon(*FResources, module);
         if (col == TTreeColumn::tcAddress && HasAddressProblem(module, FProject.Modules()))
             return FResources->Icon({TImageListId::Options, OptionIcon::AddressProblem});
         if (col == TTreeColumn::tcBuild && FFirmware && FFirmware->IsFirmwareAvailable()) {
@@ -386,7 +387,7 @@ QVariant TModuleTreeModel::ChannelData(TChannel& channel, int column, int role) 
         return {};
     case Qt::DecorationRole:
         return col == TTreeColumn::tcName && FResources
-                   ? QVariant(FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, channel)))
+                   ? QVariant(ChannelNodeIcon(*FResources, channel))
                    : QVariant();
     case StatusIconsRole:
         if (col == TTreeColumn::tcName) {
