@@ -3,8 +3,11 @@
 #include "forms/config/overview/ProgramStepOverviewForm.h"
 #include "forms/config/pages/ProgramsHeadPage.h"
 
+#include "forms/common/QuickbarPictures.h"
+
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
 
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/Observers.h"
@@ -348,6 +351,8 @@ void TConfigForm::SwitchTab(int step)
 
 void TConfigForm::showEvent(QShowEvent* event)
 {
+    if (const TModResource* resources = TModResource::Instance())
+        ShowQuickbarPictures(*this, *resources);
     // Sized before the window appears, not a moment after.
     FitPageControls();
     layout()->activate();
