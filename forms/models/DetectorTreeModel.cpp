@@ -1,6 +1,7 @@
 #include "forms/models/DetectorTreeModel.h"
 
 #include "forms/common/NameEdit.h"
+#include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxMod/ModResource.h"
@@ -171,6 +172,10 @@ QVariant TDetectorTreeModel::data(const QModelIndex& index, int role) const
         if (!FResources || index.column() != dcName)
             return {};
         return node.Channel ? ChannelNodeIcon(*FResources, *node.Channel) : ModuleNodeIcon(*FResources, *node.Module);
+    case TModuleTreeModel::StatusIconsRole:
+        if (index.column() != dcName)
+            return {};
+        return node.Channel ? TModuleTreeModel::StatusIcons(*node.Channel) : TModuleTreeModel::StatusIcons(*node.Module);
     default: return {};
     }
 }

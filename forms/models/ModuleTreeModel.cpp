@@ -36,6 +36,20 @@ QList<int> ToIconList(const std::vector<int>& icons)
 }
 } // namespace
 
+QVariant TModuleTreeModel::StatusIcons(const TModule& module)
+{
+    std::vector<int> icons;
+    GetModuleStatusIcons(icons, module);
+    return QVariant::fromValue(ToIconList(icons));
+}
+
+QVariant TModuleTreeModel::StatusIcons(const TChannel& channel)
+{
+    std::vector<int> icons;
+    GetChannelStatusIcons(icons, channel);
+    return QVariant::fromValue(ToIconList(icons));
+}
+
 TModuleTreeModel::TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent)
     : QAbstractItemModel(parent), FProject(project), FResources(resources), FLink(std::make_unique<TProjectLink>())
 {
@@ -348,12 +362,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
         }
         return {};
     case StatusIconsRole:
-        if (col == TTreeColumn::tcName) {
-            std::vector<int> icons;
-            GetModuleStatusIcons(icons, module);
-            return QVariant::fromValue(ToIconList(icons));
-        }
-        return {};
+        return col == TTreeColumn::tcName ? StatusIcons(module) : QVariant();
     default: return {};
     }
 }
@@ -390,12 +399,7 @@ QVariant TModuleTreeModel::ChannelData(TChannel& channel, int column, int role) 
                    ? QVariant(ChannelNodeIcon(*FResources, channel))
                    : QVariant();
     case StatusIconsRole:
-        if (col == TTreeColumn::tcName) {
-            std::vector<int> icons;
-            GetChannelStatusIcons(icons, channel);
-            return QVariant::fromValue(ToIconList(icons));
-        }
-        return {};
+        return col == TTreeColumn::tcName ? StatusIcons(channel) : QVariant();
     default: return {};
     }
 }
