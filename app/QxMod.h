@@ -8,6 +8,7 @@
 #include "app/QxMod/ImageIndexes.h"
 #include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/PanelPictures.h"
 #include "app/QxMod/SharedPictures.h"

@@ -9,8 +9,15 @@
 
 namespace Quorix {
 
+namespace {
+// Made and freed on the UI thread only.
+const TModResource* ModResourceInstance = nullptr;
+} // namespace
+
 TModResource::TModResource(TUSBPortSource* usbSource) : FUSBGroup(std::make_unique<TUSBPnPGroup>(usbSource))
 {
+    if (!ModResourceInstance)
+        ModResourceInstance = this;
     const std::pair<TImageList*, const char*> folders[] = {
         {&imlModuleType, "modules"},
         {&imlChannelType, "channels"},
@@ -33,7 +40,16 @@ TModResource::TModResource(TUSBPortSource* usbSource) : FUSBGroup(std::make_uniq
     LoadPanelPictures(ilGP, ilEL);
 }
 
-TModResource::~TModResource() = default;
+TModResource::~TModResource()
+{
+    if (ModResourceInstance == this)
+        ModResourceInstance = nullptr;
+}
+
+const TModResource* TModResource::Instance()
+{
+    return ModResourceInstance;
+}
 
 const TImageList* TModResource::ImageList(TImageListId id) const
 {

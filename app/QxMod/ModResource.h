@@ -30,6 +30,11 @@ public:
 
     TUSBPnPGroup& USBGroup() const { return *FUSBGroup; }
 
+    // The program's one instance (the first made that is still alive); null before the program
+    // makes it. Windows that no caller hands the pictures to, such as the pickers that every kind
+    // of page opens, take them from here.
+    static const TModResource* Instance();
+
     // Drawn from our artwork (resources/icons, a folder per list): the tree pictures by the
     // positions the rules use, the named pictures by SharedPictures.h, the panel pictures by
     // GetPanelImageIndex.

@@ -94,7 +94,8 @@ TActionDialog::TActionDialog(const TActionDialogContext& context, QWidget* owner
     : QDialog(owner, Qt::Dialog), FContext(context)
 {
     Build();
-    FHelper = std::make_unique<TActionDialogsHelper>(*FActionTree, *FParameterTree, false, FContext.Settings);
+    FHelper = std::make_unique<TActionDialogsHelper>(*FActionTree, *FParameterTree, false, FContext.Settings,
+                                                     FContext.Resources);
     FHelper->OnActionChanged = [this] { UpdateEnabling(); };
     FShowCategories->setChecked(FContext.Settings.ShowCategories());
     connect(FShowCategories, &QCheckBox::toggled, this, [this] { ReloadActions(); });

@@ -20,6 +20,7 @@ class TActionDialogsHelper;
 class TApplicationSettings;
 class TChannel;
 class TChannelAction;
+class TModResource;
 class TModules;
 
 enum class TActionDialogOperation : uint8_t { doAddAction = 0, doEditAction = 1 };
@@ -31,6 +32,8 @@ struct TActionDialogContext
     // Runs the detection on the bus for a channel of that action type, starting from the current
     // one; none while the project is offline.
     std::function<TChannel*(TActionType actionType, TChannel* current)> Detect;
+    // The pictures of the trees; none without.
+    const TModResource* Resources = nullptr;
 };
 
 // "Action properties": makes or edits one action link between a subject and an initiator. The

@@ -5,6 +5,9 @@
 #include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/ActionTexts.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Actions/Action.h"
 #include "Quorix/Actions/Category.h"
@@ -17,11 +20,9 @@
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QStandardItemModel>
-#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -83,9 +84,10 @@ bool HasEditor(const TParameter& row)
 } // namespace
 
 TActionDialogsHelper::TActionDialogsHelper(QTreeView& actionTree, QTreeView& parameterTree,
-                                           bool multipleActionsWizard, const TApplicationSettings& settings)
+                                           bool multipleActionsWizard, const TApplicationSettings& settings,
+                                           const TModResource* resources)
     : FActionTree(actionTree), FParameterTree(parameterTree), FMultipleActionsWizard(multipleActionsWizard),
-      FSettings(settings)
+      FSettings(settings), FResources(resources)
 {
     FActionModel = new QStandardItemModel(0, 2, &FActionTree);
     FActionModel->setHorizontalHeaderLabels({Text("Name"), Text("Number")});
@@ -133,7 +135,8 @@ QStandardItem* TActionDialogsHelper::AddCategoryNode(const TQuorixActionCategory
     item->setData(nkCategory, KindRole);
     item->setData(Pointer(&category), CategoryRole);
     item->setData(category.Id(), SortKeyRole);
-    item->setIcon(QApplication::style()->standardIcon(QStyle::SP_DirIcon));
+    if (FResources)
+        item->setIcon(FResources->imlActionCategory.Icon(SharedPicture::ActionCategory));
     FActionModel->appendRow({item, new QStandardItem});
     return item;
 }
@@ -198,7 +201,8 @@ void TActionDialogsHelper::LoadActionTree(TChannel* subject, bool showCategories
         mostUsed = new QStandardItem(Text("Most used"));
         mostUsed->setData(nkMostUsed, KindRole);
         mostUsed->setData(-1, SortKeyRole);
-        mostUsed->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogInfoView));
+        if (FResources)
+            mostUsed->setIcon(FResources->imlActionCategory.Icon(SharedPicture::MostUsedActions));
         FActionModel->appendRow({mostUsed, new QStandardItem});
     }
     const int build = subject->Parent().Build();
@@ -361,19 +365,22 @@ void TActionDialogsHelper::UpdateParameterRows()
     for (int i = 0; i < FParameters.Count(); ++i) {
         for (const TQuorixActionParameter* part : ActionsLoader->UnwrapParameter(FParameters.Items(i))) {
             TParameter row{part->ParameterType(), part->Name(), &FParameterValues[std::size_t(i)], part->Hint(),
-                           part->Value()};
+                           part->Value(), {}};
             if (row.ParamType == TQuorixActionParameterType::vtDelayTimeBlind && subject
-                && subject->Parent().Build() < LongBlindDelaysBuild)
+                && subject->Parent().Build() < LongBlindDelaysBuild) {
                 row.Hint = Text("Upgrade your blind module to select up to 14 minutes");
+                if (FResources)
+                    row.Picture = FResources->Icon({TImageListId::Options, OptionIcon::Information});
+            }
             rows.push_back(row);
         }
     }
     const TQuorixActionMap* map = ActionMap();
     if (map && std::find(std::begin(ColorTimerMaps), std::end(ColorTimerMaps), map->Id()) != std::end(ColorTimerMaps))
-        rows.push_back({TQuorixActionParameterType::vtColorTimer, Text("Duration"), nullptr, {}, 0});
+        rows.push_back({TQuorixActionParameterType::vtColorTimer, Text("Duration"), nullptr, {}, 0, {}});
     if (!FMultipleActionsWizard && Action() && Action()->SupportsOnRelease())
         rows.push_back({TQuorixActionParameterType::vtExecuteOnRelease, Text("Execute on initiator release"),
-                        &FExecuteOnRelease, {}, 0});
+                        &FExecuteOnRelease, {}, 0, {}});
     std::erase_if(rows, [](const TParameter& row) { return row.Name.isEmpty() || !HasEditor(row); });
 
     FParameterModel->SetParameters(rows, subject);

@@ -21,6 +21,7 @@ class QTreeView;
 namespace Quorix {
 
 class TApplicationSettings;
+class TModResource;
 class TModules;
 class TParameterTreeModel;
 class TQuorixAction;
@@ -37,8 +38,9 @@ public:
     enum TNodeKind : uint8_t { nkAction = 0, nkCategory = 1, nkMostUsed = 2 };
     enum TColumn : int { acName = 0, acNumber = 1 };
 
+    // resources: the pictures of the nodes and rows (none without).
     TActionDialogsHelper(QTreeView& actionTree, QTreeView& parameterTree, bool multipleActionsWizard,
-                         const TApplicationSettings& settings);
+                         const TApplicationSettings& settings, const TModResource* resources);
     ~TActionDialogsHelper();
     TActionDialogsHelper(const TActionDialogsHelper&) = delete;
     TActionDialogsHelper& operator=(const TActionDialogsHelper&) = delete;
@@ -97,6 +99,7 @@ private:
     QTreeView& FParameterTree;
     bool FMultipleActionsWizard;
     const TApplicationSettings& FSettings;
+    const TModResource* FResources;
     QStandardItemModel* FActionModel = nullptr;
     TParameterTreeModel* FParameterModel = nullptr;
     TChannelArray FSubjects;

@@ -10,6 +10,8 @@
 #include "app/QxApp/ActionMacros.h"
 #include "app/QxApp/ActionTexts.h"
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Actions/Map.h"
@@ -24,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -108,8 +111,8 @@ private:
 };
 
 TMultipleActionsDialog::TMultipleActionsDialog(TProject& project, const TApplicationSettings& settings,
-                                               QWidget* owner)
-    : QWizard(owner), FProject(project)
+                                               QWidget* owner, const TModResource* resources)
+    : QWizard(owner), FProject(project), FResources(resources)
 {
     setObjectName(QStringLiteral("MultipleActionsDialog"));
     setWindowTitle(WizardText("Macro wizard"));
@@ -124,7 +127,7 @@ TMultipleActionsDialog::TMultipleActionsDialog(TProject& project, const TApplica
     BuildActionPage();
     BuildChannelPage();
     BuildParametersPage();
-    FHelper = std::make_unique<TActionDialogsHelper>(*FActionTree, *FParameterTree, true, settings);
+    FHelper = std::make_unique<TActionDialogsHelper>(*FActionTree, *FParameterTree, true, settings, FResources);
     FHelper->OnActionChanged = [this] { FActionPage->Changed(); };
     FHelper->LoadAllActions(FProject.Modules());
     Initiators().Fill(FProject.Modules(), TActionType::atInitiator, nullptr);
@@ -152,16 +155,22 @@ QWidget* TMultipleActionsDialog::BuildSide(TSide& side, const QString& suffix)
     auto* panel = new QWidget(FChannelPage);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Tight: the raised buttons bring their own margins, and both bars fit the narrowest wizard.
     auto* bar = new QHBoxLayout;
-    const auto tool = [&](const QString& text, const QString& name) {
+    bar->setSpacing(0);
+    const auto picture = [this](int index) { return FResources ? FResources->imgQuickbar.Icon(index) : QIcon(); };
+    const auto tool = [&](const QString& text, const QString& name, int image) {
         auto* button = new QToolButton(panel);
         button->setText(text);
+        button->setIcon(picture(image));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
         button->setObjectName(name + suffix);
         bar->addWidget(button);
         return button;
     };
-    QToolButton* collapse = tool(WizardText("Collapse all"), QStringLiteral("btnCollapse"));
-    QToolButton* expand = tool(WizardText("Expand all"), QStringLiteral("btnExpand"));
+    QToolButton* collapse = tool(WizardText("Collapse all"), QStringLiteral("btnCollapse"), QuickbarPicture::CollapseAll);
+    QToolButton* expand = tool(WizardText("Expand all"), QStringLiteral("btnExpand"), QuickbarPicture::ExpandAll);
     side.ShowOnlySelected = new QCheckBox(WizardText("Show only selected"), panel);
     side.ShowOnlySelected->setObjectName(QStringLiteral("chkShowOnlySelected") + suffix);
     bar->addWidget(side.ShowOnlySelected);
@@ -169,6 +178,7 @@ QWidget* TMultipleActionsDialog::BuildSide(TSide& side, const QString& suffix)
     layout->addLayout(bar);
 
     side.Model = new TWizardChannelModel(panel);
+    side.Model->SetResources(FResources);
     side.Proxy = new TWizardChannelProxy(*side.Model, panel);
     side.Tree = new QTreeView(panel);
     side.Tree->setObjectName(QStringLiteral("VST") + suffix);

@@ -20,6 +20,7 @@ class TActionArrow;
 class TActionDialogsHelper;
 class TApplicationSettings;
 class TCategorySelectionFrame;
+class TModResource;
 class TProject;
 class TQuorixActionMacro;
 class TQuorixActionMap;
@@ -35,7 +36,9 @@ class TMultipleActionsDialog : public QWizard
 public:
     enum TPageId : int { wpAction = 0, wpChannels = 1, wpParameters = 2 };
 
-    TMultipleActionsDialog(TProject& project, const TApplicationSettings& settings, QWidget* owner);
+    // resources: the pictures of the trees and quick bars; none without.
+    TMultipleActionsDialog(TProject& project, const TApplicationSettings& settings, QWidget* owner,
+                           const TModResource* resources = nullptr);
     ~TMultipleActionsDialog() override;
 
     // A ready-made macro: its title in the caption, its action map chosen (the wizard then opens
@@ -81,6 +84,7 @@ private:
     void EnterParametersPage();
 
     TProject& FProject;
+    const TModResource* FResources;
     std::unique_ptr<TActionDialogsHelper> FHelper;
     bool FWizardWithMacro = false;
     const TQuorixActionMap* FPreviousSelectedActionMap = nullptr;

@@ -3,6 +3,7 @@
 #include "forms/common/pickers/CategoryFilter.h"
 
 #include "app/QxApp/TreeNodes.h"
+#include "app/QxMod/NodePictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -232,6 +233,8 @@ QVariant TWizardChannelModel::data(const QModelIndex& index, int role) const
     const TChannelRow* channel = isModule ? nullptr : &module->Channels.at(std::size_t(index.row()));
     if (role == Qt::CheckStateRole && index.column() == wcName)
         return isModule ? ModuleState(*module) : (channel->Ticked ? Qt::Checked : Qt::Unchecked);
+    if (role == Qt::DecorationRole && index.column() == wcName && FResources)
+        return isModule ? ModuleNodeIcon(*FResources, *module->Module) : ChannelNodeIcon(*FResources, *channel->Channel);
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

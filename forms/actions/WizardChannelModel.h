@@ -16,6 +16,7 @@
 
 namespace Quorix {
 
+class TModResource;
 class TModule;
 class TModules;
 
@@ -69,6 +70,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // The pictures of the nodes; none without.
+    void SetResources(const TModResource* resources) { FResources = resources; }
+
     // A tick changed, one or in bulk.
     std::function<void()> OnTickChanged;
 
@@ -95,6 +99,7 @@ private:
     void TicksChanged();
 
     std::vector<std::unique_ptr<TModuleRow>> FRows;
+    const TModResource* FResources = nullptr;
 };
 
 // Visibility as the model decided it, nodes ordered as in the module tree.

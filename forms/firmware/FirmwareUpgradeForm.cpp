@@ -1,11 +1,16 @@
 #include "forms/firmware/FirmwareUpgradeForm.h"
 
+#include "forms/common/BandedHeader.h"
+#include "forms/common/CellMark.h"
 #include "forms/common/Labels.h"
 #include "forms/common/ModalWait.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/TreeIcons.h"
 
 #include "Quorix/AdvancedCapParameters.h"
 #include "Quorix/Core/Blocks/SettingPackets.h"
@@ -40,7 +45,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -219,8 +223,12 @@ void TFirmwareUpgradeSelectionForm::BuildPage1()
                          "the firmware updates you will not be able to use QuorixLink for other tasks. "));
     FModuleTree = new QTreeWidget(page);
     FModuleTree->setObjectName(QStringLiteral("VTM"));
-    FModuleTree->setHeaderLabels({Tr("QxFirmware", "Module"), Tr("QxFirmware", "Type"),
-                                  Tr("QxFirmware", "Current build"), Tr("QxFirmware", "Updatable build")});
+    auto* header = new TBandedHeader(ucCurrent, ucUpdatable, Tr("QxFirmware", "Build"), FModuleTree);
+    header->setObjectName(QStringLiteral("hdrModules"));
+    FModuleTree->setHeader(header);
+    FModuleTree->setHeaderLabels({Tr("QxFirmware", "Module"), Tr("QxFirmware", "Type"), Tr("QxFirmware", "Current"),
+                                  Tr("QxFirmware", "Updatable")});
+    FModuleTree->setItemDelegateForColumn(ucModule, new TCellMarkDelegate(FModuleTree));
     FModuleTree->setSelectionMode(QAbstractItemView::NoSelection);
     FModuleTree->setFocusPolicy(Qt::NoFocus);
     FModuleTree->header()->setSectionResizeMode(ucModule, QHeaderView::Stretch);
@@ -292,6 +300,18 @@ void TFirmwareUpgradeSelectionForm::BuildPage2()
     FPages->addWidget(page);
 }
 
+QIcon TFirmwareUpgradeSelectionForm::ModuleTypePicture(const TModule& module) const
+{
+    const TModResource* resources = FOptions.Resources;
+    return resources ? resources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module)) : QIcon();
+}
+
+QIcon TFirmwareUpgradeSelectionForm::InformationPicture() const
+{
+    const TModResource* resources = FOptions.Resources;
+    return resources ? resources->Icon({TImageListId::Options, OptionIcon::Information}) : QIcon();
+}
+
 void TFirmwareUpgradeSelectionForm::FillModuleTree()
 {
     const QSignalBlocker block(FModuleTree);
@@ -301,7 +321,7 @@ void TFirmwareUpgradeSelectionForm::FillModuleTree()
         item->setData(0, RoleNodeKind, 0);
         item->setData(0, RoleGroup, int(group));
         item->setToolTip(ucModule, UpgradeGroupHint(group));
-        item->setIcon(ucModule, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        item->setData(ucModule, CellMarkRole, InformationPicture());
         Qt::ItemFlags flags = Qt::ItemIsEnabled;
         if (IsSelectableGroup(group)) {
             flags |= Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
@@ -346,9 +366,10 @@ void TFirmwareUpgradeSelectionForm::FillModuleTree()
         item->setData(ucType, RoleSortKey, int(module->TypeId()));
         item->setData(ucCurrent, RoleSortKey, int(facts.Build));
         item->setData(ucUpdatable, RoleSortKey, int(facts.OfferedBuild));
+        item->setIcon(ucModule, ModuleTypePicture(*module));
         if (!hint.isEmpty()) {
             item->setToolTip(ucModule, hint);
-            item->setIcon(ucModule, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+            item->setData(ucModule, CellMarkRole, InformationPicture());
         }
         Qt::ItemFlags flags = Qt::ItemIsEnabled;
         if (IsSelectableGroup(offer.Group)) {
@@ -443,6 +464,7 @@ void TFirmwareUpgradeSelectionForm::BuildQueue()
         row->Bytes = RowBytes(*module);
         row->Item = new QTreeWidgetItem(FQueueTree);
         row->Item->setText(qcModule, module->FullCaption());
+        row->Item->setIcon(qcModule, ModuleTypePicture(*module));
         row->Item->setText(qcType, QString(ModuleTypeInfo(module->TypeId()).Name));
         row->Remove = new QPushButton(Tr("QxFirmware", "Remove"));
         row->Remove->setObjectName(QStringLiteral("btnRemove%1").arg(row->Number));

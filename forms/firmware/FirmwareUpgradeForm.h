@@ -12,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QIcon;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,6 +26,7 @@ namespace Quorix {
 
 class TFirmwareLoader;
 class TFirmwareUpgrader;
+class TModResource;
 class TModule;
 class TQuorix;
 
@@ -43,6 +45,8 @@ struct TFirmwareWizardOptions
     // Writes every writable byte of the project's image into the module after its update and
     // tells whether the write ran to its end; nothing is written without it.
     std::function<bool(TModule& module)> WriteModuleMemory;
+    // The pictures of the rows; none without.
+    const TModResource* Resources = nullptr;
 };
 
 // "Firmware updates": lists the modules of the installation for which the catalogue has newer
@@ -72,6 +76,9 @@ private:
     void BuildPage1();
     void BuildPage2();
     void FillModuleTree();
+    // The module type's picture of a row; the information mark of a row with a hint.
+    QIcon ModuleTypePicture(const TModule& module) const;
+    QIcon InformationPicture() const;
     void ModuleTreeChanged(QTreeWidgetItem* item);
     void UpdateGroupTexts();
     void NextClicked();

@@ -1,5 +1,7 @@
 #include "forms/main/ActionPanes.h"
 
+#include "forms/main/Commands.h"
+
 #include "app/QxConfig/ApplicationSettings.h"
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
@@ -71,7 +73,8 @@ TActionPanes::TActionPanes(TApplicationSettings& settings, const TModResource* r
     layout->setContentsMargins(0, 0, 0, 0);
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("tbActions"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar->setIconSize(QSize(16, 16));
     for (QAction* command : commands)
         toolbar->addAction(command);
 
@@ -80,6 +83,8 @@ TActionPanes::TActionPanes(TApplicationSettings& settings, const TModResource* r
     FGroupedView->setObjectName(QStringLiteral("actGroupedView"));
     FSimpleView = new QAction(Tr("QxMain", "&Simple view"), styles);
     FSimpleView->setObjectName(QStringLiteral("actSimpleView"));
+    FGroupedView->setIcon(CommandPicture(TCommandId::actGroupedView));
+    FSimpleView->setIcon(CommandPicture(TCommandId::actSimpleView));
     for (QAction* style : {FGroupedView, FSimpleView})
         style->setCheckable(true);
     FGroupedView->setChecked(true);
@@ -91,7 +96,9 @@ TActionPanes::TActionPanes(TApplicationSettings& settings, const TModResource* r
     auto* styleMenu = new QMenu(FViewStyle);
     styleMenu->addActions(styles->actions());
     FViewStyle->setMenu(styleMenu);
+    FViewStyle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     FViewStyle->setText(FGroupedView->text());
+    FViewStyle->setIcon(FGroupedView->icon());
     toolbar->addWidget(FViewStyle);
     FShowModuleNames = new QCheckBox(Tr("QxMain", "Show module names"), toolbar);
     FShowModuleNames->setObjectName(QStringLiteral("chkShowModuleNames"));

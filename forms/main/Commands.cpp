@@ -130,6 +130,12 @@ QIcon SynchronizePicture(int synchronizeImage)
                                  : CommandPicture(C::actSynchronize);
 }
 
+QIcon AdvancedModePicture(bool advancedMode)
+{
+    return advancedMode ? IconResource(QStringLiteral("commands"), QStringLiteral("normal-mode"))
+                        : CommandPicture(C::actAdvancedMode);
+}
+
 void LoadCommandPictures(TImageList& list, TCommandList commands)
 {
     list.Clear();

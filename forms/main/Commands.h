@@ -62,6 +62,9 @@ QIcon CommandPicture(TCommandId id);
 // The picture of "Synchronize" for TCommandStates::SynchronizeImage: 7 while changes wait to be
 // written, else the command's own.
 QIcon SynchronizePicture(int synchronizeImage);
+// The picture of "Advanced mode": the command's own while the program is in normal mode, the
+// picture of the way back ("Normal mode") while it is in advanced mode.
+QIcon AdvancedModePicture(bool advancedMode);
 // Fills the image list with the pictures of the commands of one list in table order: a command's
 // position in its list is the position of its picture (the project tool bar's address notation
 // pictures 15 and 16).

@@ -1,12 +1,13 @@
 #include "forms/main/DetectorPage.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/CategoryFilter.h"
 #include "forms/common/pickers/CategorySelectionFrame.h"
 #include "forms/models/DetectorTreeModel.h"
+#include "forms/models/ModuleTreeProxy.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/ModResource.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Detector.h"
@@ -55,7 +56,11 @@ TDetectorPage::TDetectorPage(TProject& project, const TModResource* resources, Q
     FTree->setModel(FModel);
     FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    FTree->setItemDelegate(new TNameDelegate(FTree));
+    // Names, pictures and status icons as in the module tree.
+    auto* delegate = new TModuleTreeDelegate(FTree);
+    if (resources)
+        delegate->SetIconSource([resources](int icon) { return resources->Icon({TImageListId::Options, icon}); });
+    FTree->setItemDelegate(delegate);
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
     FTree->header()->setStretchLastSection(false);
     FTree->header()->resizeSection(TDetectorTreeModel::dcName, 380);

@@ -353,6 +353,11 @@ void TMainForm::UpdateActionStates()
     }
     FOpenBackupPanel->setVisible(states.OpenBackupPanelVisible);
     FClearRecent->setVisible(states.ClearRecentVisible);
+    // Set only on a change: every enabling pass would repaint the ribbon otherwise.
+    if (states.SynchronizeImage != FSynchronizeImage) {
+        FSynchronizeImage = states.SynchronizeImage;
+        Action(TCommandId::actSynchronize)->setIcon(SynchronizePicture(FSynchronizeImage));
+    }
     ShowCaption();
 }
 
@@ -382,8 +387,11 @@ void TMainForm::UpdateAddressRegions()
     FTreeModel->headerDataChanged(Qt::Horizontal, 0, TreeColumnCount - 1);
     FActionPanes->RefreshAddresses();
     FDetectorPage->Tree().viewport()->update();
-    Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses)
-        ->setChecked(true);
+    QAction* notation =
+        Action(UseDecimalAddresses ? TCommandId::actDecimalAddresses : TCommandId::actHexadecimalAddresses);
+    notation->setChecked(true);
+    // The drop-down shows the picture of the notation in use.
+    findChild<QMenu*>(QStringLiteral("mnuAddressNotation"))->menuAction()->setIcon(notation->icon());
     if (FLoggingForm) {
         FLoggingForm->RefreshLog();
         FLoggingForm->PacketCreator().SwitchHexDec();

@@ -317,6 +317,8 @@ private:
 
     std::array<QAction*, CommandCount> FActions{};
     std::array<bool, CommandCount> FBound{};
+    // The picture "Synchronize" shows (TCommandStates::SynchronizeImage).
+    int FSynchronizeImage = 8;
 
     TModuleTreeModel* FTreeModel = nullptr;
     TModuleTreeProxy* FTreeProxy = nullptr;

@@ -48,7 +48,7 @@ bool PresetsAsInitiator(const TChannel& channel)
 
 TActionDialogContext TMainForm::ActionDialogContext()
 {
-    TActionDialogContext context{FProject->Modules(), FSettings, {}};
+    TActionDialogContext context{FProject->Modules(), FSettings, {}, FResources};
     if (FProject->Online())
         context.Detect = [this](TActionType actionType, TChannel*) -> TChannel* {
             TDetectionDialog detection(*FProject, this);

@@ -439,6 +439,7 @@ void TMainForm::ToggleAdvancedMode()
         FTree->setColumnHidden(int(TTreeColumn::tcSerial), true);
         ShowWarning(Tr("QxMain", "QuorixLink is now in Normal mode."));
         Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "Advanced mode"));
+        Action(TCommandId::actAdvancedMode)->setIcon(AdvancedModePicture(false));
     } else {
         const bool on = FSettings.Debug().FastAdvancedMode()
             || AskWarningYesNo(Tr("QxMain",
@@ -452,6 +453,7 @@ void TMainForm::ToggleAdvancedMode()
             FTree->setColumnHidden(int(TTreeColumn::tcSerial), false);
             ShowWarning(Tr("QxMain", "QuorixLink is now in Advanced mode."));
             Action(TCommandId::actAdvancedMode)->setText(Tr("QxMain", "Normal mode"));
+            Action(TCommandId::actAdvancedMode)->setIcon(AdvancedModePicture(true));
         }
     }
     UpdateCaption();

@@ -52,7 +52,7 @@ namespace {
 // A menu item with a caption of its own that runs the command and is enabled while the command is.
 QAction* AddCommandItem(QMenu* menu, const QString& caption, QAction* command)
 {
-    QAction* item = menu->addAction(caption);
+    QAction* item = menu->addAction(command->icon(), caption);
     QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
     const auto follow = [item, command] { item->setEnabled(command->isEnabled()); };
     QObject::connect(command, &QAction::changed, item, follow);
@@ -96,6 +96,7 @@ void TMainForm::BuildActions()
             action->setToolTip(Tr("QxMain", info.Hint));
         if (*info.Shortcut)
             action->setShortcut(QKeySequence(QLatin1String(info.Shortcut)));
+        action->setIcon(CommandPicture(info.Id));
         action->setEnabled(false);
         FActions[std::size_t(info.Id)] = action;
         addAction(action);
@@ -238,6 +239,9 @@ QWidget* TMainForm::BuildRibbon()
     for (C id : {C::actTroubleshooting, C::actGoToSarnik}) {
         auto* button = new QToolButton(side);
         button->setDefaultAction(Action(id));
+        button->setObjectName(QStringLiteral("btn") + Action(id)->objectName().mid(3));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
         sideLayout->addWidget(button);
     }
@@ -296,6 +300,7 @@ QWidget* TMainForm::BuildNavigator()
     auto* toolbar = new QToolBar(page);
     toolbar->setObjectName(QStringLiteral("tbProject"));
     toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (C id : {C::actAddModule, C::actExpandAll, C::actRemoveModule, C::actCollapseAll, C::actSearchModule,
                  C::actRename, C::actFactoryDefaults, C::actChangeAddress, C::actConfigureModule})
         toolbar->addAction(Action(id));
@@ -305,7 +310,9 @@ QWidget* TMainForm::BuildNavigator()
         static_cast<QToolButton*>(toolbar->widgetForAction(menu->menuAction()))
             ->setPopupMode(QToolButton::InstantPopup);
     };
-    addDropDown(findChild<QMenu*>(QStringLiteral("mnuMacro")));
+    QMenu* macro = findChild<QMenu*>(QStringLiteral("mnuMacro"));
+    macro->menuAction()->setIcon(CommandPicture(C::actMacroWizard));
+    addDropDown(macro);
     for (C id : {C::actOperate, C::actEditRemark})
         toolbar->addAction(Action(id));
     auto* notation = new QMenu(Tr("QxMain", "Address notation"), toolbar);
@@ -383,6 +390,8 @@ QWidget* TMainForm::BuildWorkspace()
     auto link = [this, welcome](const char* name, const QString& title, const QString& text, QAction* action) {
         auto* button = new QCommandLinkButton(title, text, FWelcomePage);
         button->setObjectName(QLatin1String(name));
+        button->setIcon(action->icon());
+        button->setIconSize(QSize(32, 32));
         connect(button, &QCommandLinkButton::clicked, action, &QAction::trigger);
         welcome->addWidget(button);
         return button;

@@ -105,7 +105,7 @@ void TMainForm::BindMacroCommands()
 
 bool TMainForm::RunMacroWizard(TQuorixActionMacro& macro, bool prepared)
 {
-    TMultipleActionsDialog wizard(*FProject, FSettings, this);
+    TMultipleActionsDialog wizard(*FProject, FSettings, this, FResources);
     if (prepared)
         wizard.SetMacro(macro);
     if (ExecDialog(wizard) != QDialog::Accepted)

@@ -49,7 +49,7 @@ void TMainForm::SetLayerManager(TLayerSelectorForm* manager)
 
 void TMainForm::ShowProjectInfo()
 {
-    TProjectInfoDialog dialog(this, *FProject);
+    TProjectInfoDialog dialog(this, *FProject, FResources);
     dialog.setWindowModality(Qt::WindowModal);
     ExecDialog(dialog);
     UpdateCaption();

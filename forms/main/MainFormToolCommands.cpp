@@ -142,6 +142,7 @@ void TMainForm::ShowFirmwareUpdates()
     options.DaylightSummerTimeClockSync = FSettings.DaylightSummerTimeClockSync();
     options.AllowSameFirmwareUpdate = FSettings.Debug().AllowSameFirmwareUpdate();
     options.WriteModuleMemory = [this](TModule& module) { return WriteAllMemory(this, module); };
+    options.Resources = FResources;
     if (AdjustFirmwareWizard)
         AdjustFirmwareWizard(options);
     TFirmwareUpgradeSelectionForm wizard(this, *FProject, *FFirmware, std::move(options));

@@ -17,6 +17,8 @@ namespace Quorix {
 namespace {
 constexpr int Margin = 2;
 constexpr int Spacing = 6;
+// The commands' pictures are drawn to scale: the ribbon shows them large, above their text.
+constexpr QSize LargeIcon(32, 32);
 } // namespace
 
 TRibbonPage::TRibbonPage(const char* name, QWidget* parent)
@@ -44,6 +46,7 @@ QGroupBox* TRibbonPage::AddGroup(const QString& title, std::initializer_list<QAc
         auto* button = new QToolButton(box);
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(LargeIcon);
         button->setAutoRaise(true);
         button->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
         layout->addWidget(button);

@@ -1,10 +1,11 @@
 #include "forms/models/DetectorTreeModel.h"
 
 #include "forms/common/NameEdit.h"
+#include "forms/models/ModuleTreeModel.h"
 #include "forms/models/ModuleTreeTexts.h"
 
 #include "app/QxMod/ModResource.h"
-#include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/NodePictures.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Channel/Channel.h"
@@ -170,8 +171,11 @@ QVariant TDetectorTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         if (!FResources || index.column() != dcName)
             return {};
-        return node.Channel ? FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, *node.Channel))
-                            : FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, *node.Module));
+        return node.Channel ? ChannelNodeIcon(*FResources, *node.Channel) : ModuleNodeIcon(*FResources, *node.Module);
+    case TModuleTreeModel::StatusIconsRole:
+        if (index.column() != dcName)
+            return {};
+        return node.Channel ? TModuleTreeModel::StatusIcons(*node.Channel) : TModuleTreeModel::StatusIcons(*node.Module);
     default: return {};
     }
 }

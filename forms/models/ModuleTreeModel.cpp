@@ -3,6 +3,7 @@
 #include "forms/common/NameEdit.h"
 
 #include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/TreeIcons.h"
 #include "app/QxProj/Project.h"
@@ -34,6 +35,20 @@ QList<int> ToIconList(const std::vector<int>& icons)
     return QList<int>(icons.begin(), icons.end());
 }
 } // namespace
+
+QVariant TModuleTreeModel::StatusIcons(const TModule& module)
+{
+    std::vector<int> icons;
+    GetModuleStatusIcons(icons, module);
+    return QVariant::fromValue(ToIconList(icons));
+}
+
+QVariant TModuleTreeModel::StatusIcons(const TChannel& channel)
+{
+    std::vector<int> icons;
+    GetChannelStatusIcons(icons, channel);
+    return QVariant::fromValue(ToIconList(icons));
+}
 
 TModuleTreeModel::TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent)
     : QAbstractItemModel(parent), FProject(project), FResources(resources), FLink(std::make_unique<TProjectLink>())
@@ -337,7 +352,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
         if (!FResources)
             return {};
         if (col == TTreeColumn::tcName)
-            return FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module));
+            return ModuleNodeIcon(*FResources, module);
         if (col == TTreeColumn::tcAddress && HasAddressProblem(module, FProject.Modules()))
             return FResources->Icon({TImageListId::Options, OptionIcon::AddressProblem});
         if (col == TTreeColumn::tcBuild && FFirmware && FFirmware->IsFirmwareAvailable()) {
@@ -347,12 +362,7 @@ QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int rol
         }
         return {};
     case StatusIconsRole:
-        if (col == TTreeColumn::tcName) {
-            std::vector<int> icons;
-            GetModuleStatusIcons(icons, module);
-            return QVariant::fromValue(ToIconList(icons));
-        }
-        return {};
+        return col == TTreeColumn::tcName ? StatusIcons(module) : QVariant();
     default: return {};
     }
 }
@@ -386,15 +396,10 @@ QVariant TModuleTreeModel::ChannelData(TChannel& channel, int column, int role) 
         return {};
     case Qt::DecorationRole:
         return col == TTreeColumn::tcName && FResources
-                   ? QVariant(FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, channel)))
+                   ? QVariant(ChannelNodeIcon(*FResources, channel))
                    : QVariant();
     case StatusIconsRole:
-        if (col == TTreeColumn::tcName) {
-            std::vector<int> icons;
-            GetChannelStatusIcons(icons, channel);
-            return QVariant::fromValue(ToIconList(icons));
-        }
-        return {};
+        return col == TTreeColumn::tcName ? StatusIcons(channel) : QVariant();
     default: return {};
     }
 }

@@ -28,6 +28,9 @@ class TModuleTreeModel : public QAbstractItemModel
 public:
     // The status icons of a module or channel node (QList<int> of the options list), for the delegate.
     static constexpr int StatusIconsRole = Qt::UserRole + 1;
+    // The StatusIconsRole value of a module's or a channel's line, in every tree that shows them.
+    static QVariant StatusIcons(const TModule& module);
+    static QVariant StatusIcons(const TChannel& channel);
 
     TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent = nullptr);
     ~TModuleTreeModel() override;

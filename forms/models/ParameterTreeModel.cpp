@@ -46,6 +46,8 @@ QVariant TParameterTreeModel::data(const QModelIndex& index, int role) const
         return index.column() == pcName ? link.Parameter().Name : link.Text();
     if (role == Qt::ToolTipRole && !link.Parameter().Hint.isEmpty())
         return link.Parameter().Hint;
+    if (role == Qt::DecorationRole && index.column() == pcName && !link.Parameter().Picture.isNull())
+        return link.Parameter().Picture;
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "Quorix/Actions/Parameter.h"
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,8 @@ struct TParameter
     uint8_t* Value = nullptr;
     QString Hint;
     int Default = 0;
+    // Shown before the name; none where null.
+    QIcon Picture;
 };
 
 // The in-place editor of one parameter: a drop-down list, a check box or a read-only label. A list

@@ -1,6 +1,8 @@
 #include "forms/operate/TemperatureFrames.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Models/PanelThermostat.h"
@@ -19,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -104,10 +107,25 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     FTarget->setToolTip(Tr("QxOperate", "Valid until next change of mode"));
     FMode = new QLabel(OperationPanel());
     FMode->setObjectName(QStringLiteral("lblMode"));
-    FHeater = new QLabel(Tr("QxOperate", "Heater on"), OperationPanel());
-    FHeater->setObjectName(QStringLiteral("imgHeater"));
-    FCooler = new QLabel(Tr("QxOperate", "Cooler on"), OperationPanel());
-    FCooler->setObjectName(QStringLiteral("imgCooler"));
+    // The heater's and the cooler's thermometer from the program's pictures, their state as text
+    // where there are none.
+    const TModResource* resources = TModResource::Instance();
+    const auto output = [this, resources](const char* name, const char* text, int picture) {
+        auto* label = new QLabel(OperationPanel());
+        label->setObjectName(QLatin1String(name));
+        label->setToolTip(Tr("QxOperate", text));
+        if (resources)
+            label->setPixmap(resources->imgThermometers.Icon(picture).pixmap(QSize(17, 33)));
+        else
+            label->setText(label->toolTip());
+        // The frame's height is fixed while the outputs are off: their place is kept.
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+        return label;
+    };
+    FHeater = output("imgHeater", "Heater on", SharedPicture::ThermometerHeat);
+    FCooler = output("imgCooler", "Cooler on", SharedPicture::ThermometerCool);
     grid->addWidget(FTemperature, 0, 0, 2, 1);
     grid->addWidget(FTarget, 0, 1);
     grid->addWidget(FMode, 1, 1);

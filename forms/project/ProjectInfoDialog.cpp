@@ -4,6 +4,8 @@
 #include "forms/common/Labels.h"
 #include "forms/common/PasswordBox.h"
 
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Format.h"
@@ -11,10 +13,10 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,21 +53,25 @@ QString PortText(int port)
     return port == 0 ? QString() : QString::number(port);
 }
 
-TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProject& project) : QDialog(owner), FProject(project)
+TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProject& project, const TModResource* resources)
+    : QDialog(owner), FProject(project)
 {
     setObjectName(QStringLiteral("ProjectInfoDialog"));
     setWindowTitle(Tr("QxProject", "Project Information"));
     auto* layout = new QVBoxLayout(this);
     FTabs = new QTabWidget(this);
     FTabs->setObjectName(QStringLiteral("pcProjectInfo"));
-    QStyle* s = style();
-    FTabs->addTab(BuildGeneralTab(), s->standardIcon(QStyle::SP_FileDialogInfoView), Tr("QxProject", "General"));
-    FTabs->addTab(BuildCustomerTab(QStringLiteral("Installer"), FInstaller), s->standardIcon(QStyle::SP_DirHomeIcon),
+    FTabs->setIconSize({24, 24});
+    const auto picture = [resources](int index) {
+        return resources ? resources->ilSettingsImages.Icon(index) : QIcon();
+    };
+    FTabs->addTab(BuildGeneralTab(), picture(SharedPicture::ProjectGeneral), Tr("QxProject", "General"));
+    FTabs->addTab(BuildCustomerTab(QStringLiteral("Installer"), FInstaller), picture(SharedPicture::ProjectInstaller),
                   Tr("QxProject", "Installer"));
-    FTabs->addTab(BuildCustomerTab(QStringLiteral("Customer"), FCustomer), s->standardIcon(QStyle::SP_ComputerIcon),
+    FTabs->addTab(BuildCustomerTab(QStringLiteral("Customer"), FCustomer), picture(SharedPicture::ProjectCustomer),
                   Tr("QxProject", "Customer"));
     FConnectionTab = BuildConnectionTab();
-    FTabs->addTab(FConnectionTab, s->standardIcon(QStyle::SP_DriveNetIcon), Tr("QxProject", "Connection"));
+    FTabs->addTab(FConnectionTab, picture(SharedPicture::ProjectConnection), Tr("QxProject", "Connection"));
     layout->addWidget(FTabs, 1);
     layout->addWidget(CreateAcceptRow(*this, Tr("QxProject", "Done"), QStringLiteral("btnDone")));
     Load();

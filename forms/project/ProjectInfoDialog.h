@@ -11,6 +11,7 @@ class QTabWidget;
 namespace Quorix {
 
 class TCustomer;
+class TModResource;
 class TPasswordBox;
 class TProject;
 
@@ -27,7 +28,8 @@ QString PortText(int port);
 class TProjectInfoDialog : public QDialog
 {
 public:
-    TProjectInfoDialog(QWidget* owner, TProject& project);
+    // resources: the pictures of the tabs; none without.
+    TProjectInfoDialog(QWidget* owner, TProject& project, const TModResource* resources = nullptr);
 
     void done(int result) override;
 

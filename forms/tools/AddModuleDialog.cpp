@@ -8,7 +8,9 @@
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
 #include "app/QxMod/ImageIndexes.h"
+#include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Module/BusAddresses.h"
@@ -23,6 +25,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +41,19 @@ constexpr int TypeRole = Qt::UserRole + 1;
 
 const std::array<const char*, 7> CategoryNames{"Relay modules", "Dimmer modules", "Blind modules", "Input modules",
                                                "Heating modules", "Sensors", "Configuration"};
+
+// The picture of a category row: the dialog's first picture, its second while the row is selected.
+QIcon CategoryPicture()
+{
+    TImageList pictures(24, 24);
+    LoadImageList(pictures, QStringLiteral("module-categories"));
+    QIcon icon;
+    for (const int size : {24, 48}) {
+        icon.addPixmap(pictures.Icon(SharedPicture::ModuleCategory).pixmap(size, size), QIcon::Normal);
+        icon.addPixmap(pictures.Icon(SharedPicture::SelectedModuleCategory).pixmap(size, size), QIcon::Selected);
+    }
+    return icon;
+}
 
 // The type's address list, learnt from a model made for the purpose.
 std::unique_ptr<TModule> ModelOf(TModuleType type)
@@ -68,8 +84,10 @@ TAddModuleDialog::TAddModuleDialog(QWidget* owner, const TQuorix& installation, 
     setWindowTitle(Tr("QxAddModule", "New module"));
 
     FCategories->setObjectName(QStringLiteral("lstCategories"));
+    FCategories->setIconSize({24, 24});
+    const QIcon categoryPicture = CategoryPicture();
     for (const char* name : CategoryNames) {
-        auto* item = new QListWidgetItem(Tr("QxAddModule", name), FCategories);
+        auto* item = new QListWidgetItem(categoryPicture, Tr("QxAddModule", name), FCategories);
         item->setSizeHint({0, CategoryRowHeight});
     }
     FCategories->setFixedWidth(170);

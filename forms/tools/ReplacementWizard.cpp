@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -96,9 +97,15 @@ TReplacementWizardDialog::TReplacementWizardDialog(QWidget* owner, const TQuorix
     second->setTitle(Tr("QxReplacementWizard", "Choose a replacement module"));
     auto* secondLayout = new QVBoxLayout(second);
     secondLayout->addWidget(CreateTitleLabel(Tr("QxReplacementWizard", "Defective module"), second));
+    // The defective module's type picture and full caption.
+    auto* defectiveRow = new QHBoxLayout;
+    FDefectivePicture = new QLabel(second);
+    FDefectivePicture->setObjectName(QStringLiteral("imgDefective"));
     FDefectiveCaption = new QLabel(second);
     FDefectiveCaption->setObjectName(QStringLiteral("lblDefective"));
-    secondLayout->addWidget(FDefectiveCaption);
+    defectiveRow->addWidget(FDefectivePicture);
+    defectiveRow->addWidget(FDefectiveCaption, 1);
+    secondLayout->addLayout(defectiveRow);
     FReplacements = ModuleList(second, "lstReplacement");
     FOnlyWithoutAddress = new QCheckBox(Tr("QxReplacementWizard", "Show only modules with address FF/255"), second);
     FOnlyWithoutAddress->setObjectName(QStringLiteral("chkOnlyWithoutAddress"));
@@ -169,6 +176,9 @@ void TReplacementWizardDialog::FillReplacements()
     if (!defective)
         return;
     FDefectiveCaption->setText(defective->FullCaption());
+    if (FResources)
+        FDefectivePicture->setPixmap(
+            FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, *defective)).pixmap(QSize(16, 16)));
     for (TModule* module : FInstallation.Modules())
         if (IsReplacementCandidate(TReplacementType::rtReplace, *defective, *module, FOnlyWithoutAddress->isChecked()))
             AddRow(*FReplacements, module, FResources);

@@ -38,6 +38,7 @@ private:
     const TModResource* FResources;
     QTreeWidget* FDefective;
     QCheckBox* FOnlyUndetected;
+    QLabel* FDefectivePicture;
     QLabel* FDefectiveCaption;
     QTreeWidget* FReplacements;
     QCheckBox* FOnlyWithoutAddress;

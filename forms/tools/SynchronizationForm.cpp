@@ -1,5 +1,6 @@
 #include "forms/tools/SynchronizationForm.h"
 
+#include "forms/common/CellMark.h"
 #include "forms/common/Labels.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/SynchronizationNotices.h"
@@ -9,8 +10,8 @@
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
-#include "app/QxMod/TreeIcons.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Modules.h"
@@ -120,6 +121,7 @@ TSynchronizationForm::TSynchronizationForm(QWidget* owner, TProject& project, TC
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(CreateTitleLabel(Tr("QxSynchronization", "List of available modules"), this));
     FModules->setObjectName(QStringLiteral("treeModules"));
+    FModules->setItemDelegateForColumn(scModule, new TCellMarkDelegate(FModules));
     FModules->setHeaderLabels({Tr("QxSynchronization", "Module"), Tr("QxSynchronization", "Type"),
                                Tr("QxSynchronization", "Build")});
     FModules->setColumnWidth(scModule, 309);
@@ -207,7 +209,8 @@ void TSynchronizationForm::BuildList()
                                           "Firmware updates).")
                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (FContext.Resources)
-        FInactiveRoot->setIcon(scModule, FContext.Resources->Icon({TImageListId::Options, OptionIcon::Information}));
+        FInactiveRoot->setData(scModule, CellMarkRole,
+                               FContext.Resources->Icon({TImageListId::Options, OptionIcon::Information}));
 
     if (FContext.AdviseMasterClock)
         FContext.AdviseMasterClock();
@@ -224,7 +227,7 @@ void TSynchronizationForm::BuildList()
         item->setTextAlignment(scType, Qt::AlignCenter);
         item->setTextAlignment(scBuild, Qt::AlignCenter);
         if (FContext.Resources)
-            item->setIcon(scModule, FContext.Resources->Icon(GetModuleImageIndex(TImageKind::ikNormal, *module)));
+            item->setIcon(scModule, ModuleNodeIcon(*FContext.Resources, *module));
         if (active) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(scModule, module->Memory().HasChanges() ? Qt::Checked : Qt::Unchecked);

@@ -2,9 +2,12 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <QSize>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace QuorixTest {
 
@@ -29,6 +32,43 @@ inline bool PictureVisible(const QIcon& icon, QSize size)
         }
     }
     return opaque >= std::min(size.width(), size.height()) && varied;
+}
+
+} // namespace QuorixTest
+
+namespace QuorixTest {
+
+// Both icons draw the same picture at that size.
+inline bool SamePicture(const QIcon& a, const QIcon& b, QSize size = {16, 16})
+{
+    const auto image = [size](const QIcon& icon) {
+        return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    return !a.isNull() && !b.isNull() && image(a) == image(b);
+}
+
+// The window's image shows the icon in that rectangle: the rectangle looks like the icon drawn
+// over the colour of its top left pixel (a corner the pictures leave empty), within a small
+// tolerance for smoothing.
+inline bool PictureDrawnAt(const QImage& window, const QRect& rect, const QIcon& icon,
+                           QIcon::Mode mode = QIcon::Normal)
+{
+    const QImage shown = window.copy(rect).convertToFormat(QImage::Format_ARGB32);
+    QImage expected(rect.size(), QImage::Format_ARGB32);
+    expected.fill(shown.pixel(0, 0));
+    {
+        QPainter painter(&expected);
+        painter.drawPixmap(0, 0, icon.pixmap(rect.size(), mode));
+    }
+    for (int y = 0; y < rect.height(); ++y)
+        for (int x = 0; x < rect.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24
+                || std::abs(qBlue(a) - qBlue(b)) > 24)
+                return false;
+        }
+    return true;
 }
 
 } // namespace QuorixTest

@@ -4,6 +4,8 @@
 #include "forms/common/pickers/PickerFilter.h"
 
 #include "app/QxApp/TreeNodes.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/TreeIcons.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
@@ -206,6 +208,10 @@ QVariant TChannelPickerModel::data(const QModelIndex& index, int role) const
     if (role == Qt::CheckStateRole && FCheckable && index.column() == pcChannel)
         return isModule ? ModuleCheckState(*row)
                         : (row->Channels[std::size_t(index.row())].Checked ? Qt::Checked : Qt::Unchecked);
+    // The pictures of the module and channel nodes, from the program's shared pictures.
+    if (role == Qt::DecorationRole && index.column() == pcChannel && TModResource::Instance())
+        return TModResource::Instance()->Icon(isModule ? GetModuleImageIndex(TImageKind::ikNormal, *row->Module)
+                                                       : GetChannelImageIndex(TImageKind::ikNormal, *channel));
     return {};
 }
 

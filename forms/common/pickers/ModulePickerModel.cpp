@@ -1,5 +1,8 @@
 #include "forms/common/pickers/ModulePickerModel.h"
 
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/TreeIcons.h"
+
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Translate.h"
@@ -62,6 +65,9 @@ QVariant TModulePickerModel::data(const QModelIndex& index, int role) const
         return index.column() == 0 ? module->Caption() : FormatAddress(module->MainAddress());
     if (role == Qt::CheckStateRole && FCheckable && index.column() == 0)
         return FRows[std::size_t(index.row())].Checked ? Qt::Checked : Qt::Unchecked;
+    // The module type's picture, from the program's shared pictures.
+    if (role == Qt::DecorationRole && index.column() == 0 && TModResource::Instance())
+        return TModResource::Instance()->Icon(GetModuleImageIndex(TImageKind::ikNormal, *module));
     return {};
 }
 

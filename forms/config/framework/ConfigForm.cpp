@@ -4,8 +4,11 @@
 #include "forms/config/pages/ClockPages.h"
 #include "forms/config/pages/ProgramsHeadPage.h"
 
+#include "forms/common/QuickbarPictures.h"
+
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
 
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/Observers.h"
@@ -362,6 +365,8 @@ void TConfigForm::SwitchTab(int step)
 
 void TConfigForm::showEvent(QShowEvent* event)
 {
+    if (const TModResource* resources = TModResource::Instance())
+        ShowQuickbarPictures(*this, *resources);
     // Sized before the window appears, not a moment after.
     FitPageControls();
     layout()->activate();

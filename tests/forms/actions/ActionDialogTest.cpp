@@ -5,6 +5,9 @@
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/SharedPictures.h"
 #include "app/QxProj/ProjectFixture.h"
 
 #include "Quorix/Actions/Action.h"
@@ -19,6 +22,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Memory.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
 
 #include <QCheckBox>
@@ -58,7 +62,8 @@ protected:
 
     std::unique_ptr<TActionDialog> MakeDialog()
     {
-        auto dialog = std::make_unique<TActionDialog>(TActionDialogContext{Project.Modules(), Settings, {}}, nullptr);
+        auto dialog = std::make_unique<TActionDialog>(TActionDialogContext{Project.Modules(), Settings, {}, &Resources},
+                                                     nullptr);
         Dialog = dialog.get();
         return dialog;
     }
@@ -100,6 +105,7 @@ protected:
     TModule* Buttons = nullptr;
     TActionDialog* Dialog = nullptr;
     QMessageBox::StandardButton Answer = QMessageBox::Ok;
+    const TModResource Resources;
 };
 
 TEST_F(ActionDialogTest, TheTreeGroupsTheSubjectsActionsByCategoryWithTheMostUsedFirst)
@@ -112,6 +118,11 @@ TEST_F(ActionDialogTest, TheTreeGroupsTheSubjectsActionsByCategoryWithTheMostUse
     ASSERT_GT(model.rowCount(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), "Most used");
     EXPECT_GT(model.rowCount(model.index(0, 0)), 0);
+    // The group and the categories show the action category pictures; actions none.
+    const auto picture = [](const QModelIndex& node) { return node.data(Qt::DecorationRole).value<QIcon>(); };
+    EXPECT_TRUE(SamePicture(picture(model.index(0, 0)), Resources.imlActionCategory.Icon(SharedPicture::MostUsedActions)));
+    EXPECT_TRUE(SamePicture(picture(model.index(1, 0)), Resources.imlActionCategory.Icon(SharedPicture::ActionCategory)));
+    EXPECT_TRUE(picture(model.index(0, 0, model.index(1, 0))).isNull());
     int previous = 0;
     for (int row = 1; row < model.rowCount(); ++row) {
         const QString text = model.index(row, 0).data().toString();
@@ -295,11 +306,21 @@ TEST_F(ActionDialogTest, AnOlderBlindModuleShowsTheUpgradeHintOnItsDelayRow)
         SelectMap(delayed->ActionMap()->Id());
         const TParameterTreeModel& rows = dialog->Helper().ParameterModel();
         QStringList hints;
+        std::vector<QIcon> pictures;
         for (int row = 0; row < rows.rowCount(); ++row)
-            if (rows.Link(row).Parameter().ParamType == TQuorixActionParameterType::vtDelayTimeBlind)
+            if (rows.Link(row).Parameter().ParamType == TQuorixActionParameterType::vtDelayTimeBlind) {
                 hints << rows.index(row, 0).data(Qt::ToolTipRole).toString();
+                pictures.push_back(rows.index(row, 0).data(Qt::DecorationRole).value<QIcon>());
+            }
         ASSERT_EQ(hints.size(), 1) << build;
         EXPECT_EQ(hints.front() == "Upgrade your blind module to select up to 14 minutes", hinted) << build;
+        // The hinted row shows the information picture before its name.
+        EXPECT_EQ(SamePicture(pictures.front(), Resources.ilOptions.Icon(OptionIcon::Information)), hinted) << build;
+        EXPECT_EQ(pictures.front().isNull(), !hinted) << build;
+        if (hinted) {
+            dialog->show();
+            SaveScreenshot(*dialog, "ActionDialogOlderBlind");
+        }
     }
 }
 

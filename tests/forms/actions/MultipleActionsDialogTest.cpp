@@ -5,6 +5,9 @@
 #include "forms/models/ParameterTreeModel.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
+#include "app/QxMod/SharedPictures.h"
 #include "app/QxProj/ProjectFixture.h"
 
 #include "Quorix/Actions/Action.h"
@@ -17,6 +20,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Module/Module.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
@@ -137,10 +141,15 @@ TEST_F(MultipleActionsDialogTest, WithoutParametersTheWizardFinishesWhenItLeaves
 {
     const TQuorixActionMap* map = RelayMap(false);
     ASSERT_NE(map, nullptr);
-    TMultipleActionsDialog wizard(Project, Settings, nullptr);
+    const TModResource resources;
+    TMultipleActionsDialog wizard(Project, Settings, nullptr, &resources);
     wizard.show();
     EXPECT_EQ(wizard.currentId(), TMultipleActionsDialog::wpAction);
     EXPECT_FALSE(NextButton(wizard)->isEnabled());
+    // Categories show the action category picture.
+    const QAbstractItemModel* actions = wizard.findChild<QTreeView*>("VSTA")->model();
+    EXPECT_TRUE(SamePicture(actions->index(0, 0).data(Qt::DecorationRole).value<QIcon>(),
+                            resources.imlActionCategory.Icon(SharedPicture::ActionCategory)));
     Select(wizard, map);
     ASSERT_TRUE(NextButton(wizard)->isEnabled());
     SaveScreenshot(wizard, "MacroWizardAction");
@@ -151,6 +160,22 @@ TEST_F(MultipleActionsDialogTest, WithoutParametersTheWizardFinishesWhenItLeaves
               "perform the '" + map->Name() + "' action");
     EXPECT_EQ(wizard.findChild<QLabel*>("lblCountI")->text(), "no channels selected");
     EXPECT_FALSE(NextButton(wizard)->isEnabled());
+
+    // Module and channel nodes show the tree pictures of the program (a push button's is 0, a
+    // relay's 2), the quick bars theirs.
+    const auto picture = [&](const char* tree, const TModule& module, int channel) {
+        const QAbstractItemModel* nodes = wizard.findChild<QTreeView*>(tree)->model();
+        const QModelIndex node = nodes->match(nodes->index(0, 0), Qt::DisplayRole, module.Caption(), 1, Qt::MatchExactly).value(0);
+        return (channel < 0 ? node : nodes->index(channel, 0, node)).data(Qt::DecorationRole).value<QIcon>();
+    };
+    EXPECT_TRUE(SamePicture(picture("VSTI", *Inputs[0], -1), ModuleNodeIcon(resources, *Inputs[0])));
+    EXPECT_TRUE(SamePicture(picture("VSTI", *Inputs[0], 0), resources.imlChannelType.Icon(0)));
+    EXPECT_TRUE(SamePicture(picture("VSTS", *Relays, 0), resources.imlChannelType.Icon(2)));
+    const std::pair<const char*, int> quickbar[] = {{"btnCollapseI", QuickbarPicture::CollapseAll},
+                                                    {"btnExpandS", QuickbarPicture::ExpandAll}};
+    for (const auto& [name, index] : quickbar)
+        EXPECT_TRUE(SamePicture(wizard.findChild<QAbstractButton*>(name)->icon(), resources.imgQuickbar.Icon(index)))
+            << name;
 
     wizard.Initiators().Tick(Buttons(2));
     wizard.Subjects().Tick({Relay(1)});

@@ -5,6 +5,7 @@
 #include "forms/common/pickers/ZoneSelectionDialog.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
 #include "app/QxProj/ProjectFixture.h"
 
 #include "Quorix/Core/Channel/Channels.h"
@@ -13,6 +14,7 @@
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Module/Module.h"
 #include "support/AddressNotation.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
 
 #include <QCheckBox>
@@ -89,6 +91,7 @@ protected:
 
 TEST_F(Pickers, SubjectsAreTheRelayAndDimmerChannelsAndTheSearchNarrowsThem)
 {
+    const TModResource resources;
     TChannelSelectionDialog dialog(Project.Modules(), nullptr, TActionType::atSubject);
     EXPECT_EQ(dialog.Categories().GetCategories(), 23u);
     EXPECT_TRUE(dialog.findChild<TCategorySelectionFrame*>("Categories")->isVisibleTo(&dialog));
@@ -97,6 +100,10 @@ TEST_F(Pickers, SubjectsAreTheRelayAndDimmerChannelsAndTheSearchNarrowsThem)
         ASSERT_EQ(all.size(), 2) << all.join(" | ").toStdString(); // the input module is not listed
         EXPECT_TRUE(all[0].startsWith(Relays->Caption() + ": "));
         EXPECT_TRUE(all[1].startsWith(Dimmer->Caption() + ": "));
+        // Module and channel nodes show the tree pictures: relays 17, a relay channel 2.
+        const auto picture = [](const QModelIndex& node) { return node.data(Qt::DecorationRole).value<QIcon>(); };
+        EXPECT_TRUE(SamePicture(picture(ChannelNode(dialog, 0, 0).parent()), resources.imlModuleType.Icon(17)));
+        EXPECT_TRUE(SamePicture(picture(ChannelNode(dialog, 0, 0)), resources.imlChannelType.Icon(2)));
 
         // A channel's caption shows only that channel; the module's caption all of its channels.
         auto* search = dialog.findChild<QLineEdit*>("txtFilter");
@@ -294,6 +301,8 @@ TEST_F(Pickers, AClickOnTheChosenChannelEditsItsNameAloneAndEscapeEndsOnlyTheEdi
 TEST_F(Pickers, ModulePickerFiltersByTypeAndExclusion)
 {
     const THexadecimalAddresses hexadecimal;
+    // The program's pictures, which the pickers take wherever they are opened.
+    const TModResource resources;
     TModuleSelectionDialog dialog(Project.Modules(), nullptr);
     auto* list = dialog.findChild<QTreeView*>("VTM");
     EXPECT_EQ(list->model()->rowCount(), 3);
@@ -311,6 +320,10 @@ TEST_F(Pickers, ModulePickerFiltersByTypeAndExclusion)
     list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_EQ(dialog.GetModules(), (std::vector<TModule*>{Relays, Inputs}));
     EXPECT_EQ(list->model()->index(0, 1).data().toString(), "10");
+    // Each row shows its module type's picture: relays 17, inputs 7.
+    const auto picture = [&](int row) { return list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>(); };
+    EXPECT_TRUE(SamePicture(picture(0), resources.imlModuleType.Icon(17)));
+    EXPECT_TRUE(SamePicture(picture(1), resources.imlModuleType.Icon(7)));
     dialog.show();
     SaveScreenshot(dialog, "ModuleSelectionDialog");
 }

@@ -1,11 +1,13 @@
 // The firmware update wizard: its module list, and updates run from the main window's command
 // against modules of the simulated bus in their simulated bootloaders, with an image library made
 // by the build's own tool.
+#include "forms/common/BandedHeader.h"
 #include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/main/MainFormFixture.h"
 
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedBootloader.h"
 #include "support/SimulatedDali.h"
@@ -13,6 +15,8 @@
 #include "support/UiThread.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Models/Dali.h"
@@ -120,6 +124,7 @@ protected:
         auto form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, Catalogue, nullptr, {"QuorixLink", file}});
         form->AdjustFirmwareWizard = [this](TFirmwareWizardOptions& options) {
             options.Timings = SimulatedWindowTimings();
+            options.Resources = &Resources;
             options.WriteModuleMemory = [this](TModule& module) {
                 MemoryWrites.push_back(module.MainAddress());
                 return true;
@@ -195,8 +200,11 @@ protected:
             auto* finish = dialog.findChild<QPushButton*>("btnFinish");
             ASSERT_TRUE(WaitUntil([&] { return finish->isVisible(); }, 180000));
             auto* tree = dialog.findChild<QTreeWidget*>("VTP");
-            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
                 Results[tree->topLevelItem(i)->text(0)] = tree->topLevelItem(i)->text(2);
+                // Every queued module shows its type's picture.
+                EXPECT_TRUE(PictureVisible(tree->topLevelItem(i)->icon(0), QSize(16, 16)));
+            }
             Log = dialog.findChild<QPlainTextEdit*>("memLog")->toPlainText();
             BannerShown = dialog.findChild<QWidget*>("pnlFailure")->isVisible();
             BannerText = dialog.findChild<QLabel*>("lblFailure")->text();
@@ -212,6 +220,7 @@ protected:
 
     static QTemporaryDir* Folder;
     static TFirmwareLoader* Catalogue;
+    const TModResource Resources;
     TSimulatedTcpBus Bus;
     TSimulatedBootloaders Bootloaders{Bus};
     QStringList Messages;
@@ -317,7 +326,9 @@ TEST_F(FirmwareUpgradeWizardTest, SelectionListsWhyModulesCannotBeUpdated)
     AddSynced(installation, TModuleType::KMQ10, 0x25);
     AddSynced(installation, TModuleType::KMQ04_20, 0xFF);
     AddSynced(installation, TModuleType::KMQ16, 0x27); // no image for its type
+    const TModResource resources;
     TFirmwareWizardOptions options;
+    options.Resources = &resources;
     TFirmwareUpgradeSelectionForm wizard(nullptr, installation, *Catalogue, options);
     wizard.show();
     auto* tree = wizard.findChild<QTreeWidget*>("VTM");
@@ -334,5 +345,34 @@ TEST_F(FirmwareUpgradeWizardTest, SelectionListsWhyModulesCannotBeUpdated)
     EXPECT_FALSE(unaddressed->flags() & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(wizard.findChild<QPushButton*>("btnNext")->isEnabled());
     EXPECT_FALSE(wizard.findChild<QCheckBox*>("chkBroadcast")->isVisibleTo(&wizard));
+
+    // Module rows show their type's picture (the infrared receiver's is 18, the power supply
+    // manager's 32); groups and rows with a hint carry the information picture 24 pixels before the
+    // right edge of their cell, apart from the row's own picture.
+    QTreeWidgetItem* undetected = groups["Undetected"]->child(0);
+    EXPECT_TRUE(SamePicture(undetected->icon(0), resources.imlModuleType.Icon(18)));
+    EXPECT_TRUE(SamePicture(unaddressed->icon(0), resources.imlModuleType.Icon(32)));
+    const QIcon information = resources.ilOptions.Icon(OptionIcon::Information);
+    const QImage shown = tree->viewport()->grab().toImage();
+    const auto marked = [&](QTreeWidgetItem* item) {
+        const QRect cell = tree->visualRect(tree->indexFromItem(item, 0));
+        return PictureDrawnAt(shown, QRect(cell.right() + 1 - 24, cell.top() + 1, 16, 16), information);
+    };
+    for (QTreeWidgetItem* row : {groups["Undetected"], groups["Inapplicable"], unaddressed}) {
+        EXPECT_TRUE(marked(row)) << row->text(0).toStdString();
+    }
+    EXPECT_FALSE(marked(undetected));
+    EXPECT_TRUE(groups["Undetected"]->icon(0).isNull());
+
+    // "Build" stands over the two build columns, "Current" and "Updatable".
+    auto* header = dynamic_cast<TBandedHeader*>(tree->header());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->BandCaption(), "Build");
+    EXPECT_EQ(tree->headerItem()->text(2), "Current");
+    EXPECT_EQ(tree->headerItem()->text(3), "Updatable");
+    EXPECT_EQ(header->BandRect(),
+              QRect(header->sectionViewportPosition(2), 0, header->sectionSize(2) + header->sectionSize(3),
+                    header->height() / 2));
+    EXPECT_GE(header->height(), 2 * header->fontMetrics().height());
     SaveScreenshot(wizard, "FirmwareWizardInapplicable");
 }

@@ -15,7 +15,11 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "support/PacketHelpers.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
 #include "support/SimulatedTcpBus.h"
 
 #include <QAction>
@@ -37,7 +41,7 @@ protected:
     // The project's relays (0x10) and dimmer (0x1A) and a push-button module at 0x20, online.
     std::unique_ptr<TMainForm> MakeOnlineForm()
     {
-        auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", Bus.Port())});
+        auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", Bus.Port())}, &Resources);
         Inputs = AddModule(form->Project(), TModuleType::KMQ01, 0x0819, 0x20);
         Relays = form->Project().Modules().GetByAddress(0x10);
         form->RebuildTree();
@@ -94,6 +98,7 @@ protected:
         page.findChild<QCheckBox*>(box)->click();
     }
 
+    const TModResource Resources;
     TSimulatedTcpBus Bus;
     TBusLink Counter;
     int Sent = 0;
@@ -149,6 +154,19 @@ TEST_F(DetectorPageTest, ListsEachOperatedChannelOnceAsTheCategoriesAllow)
     form->resize(1280, 720);
     form->show();
     page.Tree().expandAll();
+    // Lines end in their status icons, as in the module tree: a remark's first.
+    Inputs->SetRemark("Behind the door");
+    QModelIndex listed;
+    for (int m = 0; m < page.Model().rowCount(); ++m)
+        if (page.Model().NodeData(page.Model().index(m, 0)).Module == Inputs)
+            listed = page.Model().index(m, 0);
+    ASSERT_TRUE(listed.isValid());
+    page.Tree().viewport()->update();
+    QCoreApplication::processEvents();
+    const QRect cell = page.Tree().visualRect(listed);
+    EXPECT_TRUE(PictureDrawnAt(page.Tree().viewport()->grab().toImage(),
+                               QRect(cell.right() - 8 - 16, cell.top() + (cell.height() - 16) / 2, 16, 16),
+                               Resources.ilOptions.Icon(OptionIcon::Remark)));
     SaveScreenshot(*form, "DetectorPage");
 
     // "Dese&lect all" unticks every box.

@@ -9,6 +9,7 @@
 #include "forms/project/LayerSelectorForm.h"
 
 #include "support/LogCapture.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
 #include "support/UiThread.h"
 #include "support/SimulatedTcpBus.h"
@@ -41,6 +42,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QCheckBox>
+#include <QCommandLinkButton>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QCoreApplication>
@@ -483,15 +485,84 @@ TEST_F(MainFormTest, WithoutAVersionCheckAddressNothingIsAskedOrReported)
 TEST_F(MainFormTest, AdvancedModeWithTheFastSwitchAsksNothing)
 {
     auto form = MakeForm();
+    QAction* command = form->Action(TCommandId::actAdvancedMode);
+    EXPECT_TRUE(SamePicture(command->icon(), AdvancedModePicture(false)));
     Settings.Debug().SetFastAdvancedMode(true);
-    form->Action(TCommandId::actAdvancedMode)->trigger();
+    command->trigger();
     EXPECT_TRUE(Settings.AdvancedMode());
     EXPECT_EQ(Messages, QStringList{"QuorixLink is now in Advanced mode."});
     EXPECT_FALSE(form->Tree().isColumnHidden(4));
     EXPECT_TRUE(form->windowTitle().contains("Advanced mode"));
-    form->Action(TCommandId::actAdvancedMode)->trigger();
+    // The command now leads back to normal mode, under its own picture.
+    EXPECT_EQ(command->text(), "Normal mode");
+    EXPECT_TRUE(PictureVisible(AdvancedModePicture(true), QSize(32, 32)));
+    EXPECT_FALSE(SamePicture(AdvancedModePicture(true), AdvancedModePicture(false)));
+    EXPECT_TRUE(SamePicture(command->icon(), AdvancedModePicture(true)));
+    command->trigger();
     EXPECT_FALSE(Settings.AdvancedMode());
     EXPECT_TRUE(form->Tree().isColumnHidden(4));
+    EXPECT_TRUE(SamePicture(command->icon(), AdvancedModePicture(false)));
+}
+
+// Every command shows its picture wherever it is offered: large above its text on the ribbon,
+// small beside its text on the toolbars, before its text in the menus (the ribbon's overflow menu
+// offers the commands themselves); the pictures that follow a state change with it.
+TEST_F(MainFormTest, CommandsShowTheirPicturesWithTheirTexts)
+{
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")}, &resources);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->UpdateActionStates();
+    const auto expectButton = [](const QToolButton& button, Qt::ToolButtonStyle style, QSize size) {
+        SCOPED_TRACE(button.text().toStdString());
+        EXPECT_FALSE(button.text().isEmpty());
+        EXPECT_EQ(button.toolButtonStyle(), style);
+        EXPECT_EQ(button.iconSize(), size);
+        EXPECT_TRUE(PictureVisible(button.icon(), size));
+    };
+    int ribbonButtons = 0;
+    for (const char* page : {"tabHome", "tabTools", "tabDebug"})
+        for (const QToolButton* button : form->findChild<QWidget*>(page)->findChildren<QToolButton*>())
+            if (button->defaultAction()) {
+                expectButton(*button, Qt::ToolButtonTextUnderIcon, QSize(32, 32));
+                ++ribbonButtons;
+            }
+    EXPECT_EQ(ribbonButtons, 22);
+    for (const char* name : {"btnTroubleshooting", "btnGoToSarnik"})
+        expectButton(*form->findChild<QToolButton*>(name), Qt::ToolButtonTextBesideIcon, QSize(16, 16));
+    for (const char* name : {"tbProject", "tbActions"}) {
+        auto* toolbar = form->findChild<QToolBar*>(name);
+        for (QAction* action : toolbar->actions())
+            if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)); button && !action->isSeparator())
+                expectButton(*button, Qt::ToolButtonTextBesideIcon, QSize(16, 16));
+    }
+    const auto hasPicture = [](const QAction* item) { return PictureVisible(item->icon(), QSize(16, 16)); };
+    QStringList bare;
+    for (const QAction* item : form->findChild<QMenu*>("mnuFile")->actions())
+        if (!item->isSeparator() && !item->menu() && !hasPicture(item))
+            bare << item->text();
+    EXPECT_EQ(bare, QStringList());
+    EXPECT_TRUE(SamePicture(form->findChild<QAction*>("mniSaveAs")->icon(),
+                            CommandPicture(TCommandId::actSaveProjectAs)));
+    EXPECT_TRUE(SamePicture(form->findChild<QCommandLinkButton*>("btnWelcomeNew")->icon(),
+                            CommandPicture(TCommandId::actNewProject)));
+
+    // The address notation's drop-down shows the notation in use; "Synchronize" shows whether
+    // changes wait to be written.
+    QAction* notation = form->findChild<QMenu*>("mnuAddressNotation")->menuAction();
+    const bool decimal = UseDecimalAddresses;
+    for (TCommandId id : {TCommandId::actDecimalAddresses, TCommandId::actHexadecimalAddresses}) {
+        form->Action(id)->trigger();
+        EXPECT_TRUE(SamePicture(notation->icon(), CommandPicture(id))) << int(id);
+    }
+    UseDecimalAddresses = decimal;
+    QAction* synchronize = form->Action(TCommandId::actSynchronize);
+    ASSERT_TRUE(form->Project().HasSyncChanges());
+    EXPECT_TRUE(SamePicture(synchronize->icon(), SynchronizePicture(7)));
+    form->Project().Close();
+    form->UpdateActionStates();
+    EXPECT_TRUE(SamePicture(synchronize->icon(), SynchronizePicture(8)));
 }
 
 TEST_F(MainFormTest, TroubleshootingIsLookedUpBesideTheProgramOnly)

@@ -2,7 +2,11 @@
 #include "forms/models/ModuleTreeProxy.h"
 #include "forms/models/ModuleTreeTexts.h"
 
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
+#include "app/QxMod/OptionIcons.h"
 #include "app/QxProj/ProjectFixture.h"
+#include "support/Pictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -130,6 +134,32 @@ TEST_F(ModuleTreeModelTest, TextsOfModuleCells)
         Project.Layers().Remove(Project.Layers().Layer(0));
     EXPECT_TRUE(model.data(serial.siblingAtColumn(5)).toString().isEmpty());
     UseDecimalAddresses = decimal;
+}
+
+// A module or channel node shows its picture with its overlay drawn over it.
+TEST_F(ModuleTreeModelTest, NodesShowTheirPictureWithItsOverlay)
+{
+    OpenProject();
+    const TModResource resources;
+    TModuleTreeModel model(Project, &resources);
+    TModule* relays = Project.Modules().GetByAddress(0x10);
+    relays->SetDynamicAddress(false);
+    relays->SetSerial(0x1234);
+    relays->SetWriteProtected(false);
+    const auto picture = [&](const QModelIndex& node) { return model.data(node, Qt::DecorationRole).value<QIcon>(); };
+    const QIcon relayModule = resources.imlModuleType.Icon(17);
+    EXPECT_TRUE(SamePicture(picture(model.IndexOfModule(relays)), relayModule));
+    relays->SetWriteProtected(true);
+    EXPECT_TRUE(SamePicture(picture(model.IndexOfModule(relays)),
+                            OverlaidIcon(relayModule, resources.ilOptions.Icon(OptionIcon::WriteProtected))));
+    EXPECT_FALSE(SamePicture(picture(model.IndexOfModule(relays)), relayModule));
+    // A module with a dynamic address and no serial is virtual.
+    relays->SetWriteProtected(false);
+    relays->SetDynamicAddress(true);
+    relays->SetSerial(0);
+    EXPECT_TRUE(SamePicture(picture(model.IndexOfModule(relays)),
+                            OverlaidIcon(relayModule, resources.ilOptions.Icon(OptionIcon::VirtualModule))));
+    EXPECT_TRUE(SamePicture(picture(model.index(0, 0, model.IndexOfModule(relays))), resources.imlChannelType.Icon(2)));
 }
 
 TEST_F(ModuleTreeModelTest, ChannelStatusColumnWhileOnlineOnly)

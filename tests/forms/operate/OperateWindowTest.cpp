@@ -12,6 +12,8 @@
 #include "app/QxApp/ChannelStatusTexts.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Channel/Channels.h"
@@ -54,6 +56,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 
 using namespace Quorix;
@@ -452,10 +456,24 @@ TEST_F(OperateWindowTest, AFrameThatCannotBeBuiltSaysSoOncePerSelection)
 TEST_F(OperateWindowTest, TargetConfirmedUnchangedKeepsItsHalfDegree)
 {
     Sensor->Target = 43; // 21.5 degrees
+    Sensor->Outputs = 0x01; // the heater is on
     TChannel& sensor = ChannelAt(SensorAddress, 1);
+    const TModResource resources;
     auto window = Open(SensorAddress, {&sensor});
     auto* frame = window->Frame(QStringLiteral("TSensor"));
     ASSERT_NE(frame, nullptr);
+    // The heater and the cooler show their thermometers, named by their hints.
+    const std::tuple<const char*, int, const char*> outputs[] = {
+        {"imgHeater", SharedPicture::ThermometerHeat, "Heater on"},
+        {"imgCooler", SharedPicture::ThermometerCool, "Cooler on"}};
+    for (const auto& [name, picture, hint] : outputs) {
+        const auto* label = frame->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->pixmap().toImage(), resources.imgThermometers.Icon(picture).pixmap(QSize(17, 33)).toImage());
+        EXPECT_EQ(label->toolTip(), hint);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->findChild<QLabel*>("imgHeater")->isVisible(); }, 5000));
+    EXPECT_FALSE(frame->findChild<QLabel*>("imgCooler")->isVisible());
     auto* target = frame->findChild<QLabel*>(QStringLiteral("lblTarget"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return target->text().startsWith(QStringLiteral("21")); }, 5000));
 

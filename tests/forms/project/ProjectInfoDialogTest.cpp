@@ -1,7 +1,9 @@
 #include "forms/common/PasswordBox.h"
 #include "forms/project/ProjectInfoDialog.h"
 
+#include "app/QxMod/ModResource.h"
 #include "app/QxProj/ProjectFixture.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
 
 #include <QLabel>
@@ -55,7 +57,8 @@ TEST_F(ProjectInfoDialogTest, LoadsEveryFieldAndTheCloseBoxSavesTheEdits)
 {
     Project.SetDateModified("14-12-2026 09:30");
     Project.SetVersion("7.2.1");
-    TProjectInfoDialog dialog(nullptr, Project);
+    const TModResource resources;
+    TProjectInfoDialog dialog(nullptr, Project, &resources);
     EXPECT_EQ(dialog.windowTitle(), "Project Information");
     EXPECT_EQ(Box(dialog, "edtName")->text(), "House");
     EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("memComments")->toPlainText(), "Two floors\nand a garden");
@@ -67,8 +70,11 @@ TEST_F(ProjectInfoDialogTest, LoadsEveryFieldAndTheCloseBoxSavesTheEdits)
 
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* tabs = dialog.findChild<QTabWidget*>("pcProjectInfo");
     for (int tab = 0; tab < 4; ++tab) {
-        dialog.findChild<QTabWidget*>("pcProjectInfo")->setCurrentIndex(tab);
+        // Each tab shows its page's picture: general, installer, customer, connection.
+        EXPECT_TRUE(SamePicture(tabs->tabIcon(tab), resources.ilSettingsImages.Icon(tab), tabs->iconSize())) << tab;
+        tabs->setCurrentIndex(tab);
         EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("ProjectInfoDialog%1").arg(tab)));
     }
     Box(dialog, "edtName")->setText("Villa");

@@ -6,7 +6,11 @@
 #include "forms/tools/InstallationToolsFixture.h"
 #include "forms/tools/SerialDialog.h"
 
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
+
+#include "app/QxMod/ImageList.h"
+#include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
@@ -221,6 +225,23 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
         dialog.findChild<QLineEdit*>("edtName")->setText("Garage relays");
         dialog.findChild<QComboBox*>("cmbBuild")->setEditText("1409");
         QCoreApplication::processEvents();
+        // The selected category row shows the dialog's second picture, the others its first.
+        TImageList pictures(24, 24);
+        LoadImageList(pictures, "module-categories");
+        auto* categories = dialog.findChild<QListWidget*>("lstCategories");
+        const QImage shown = categories->viewport()->grab().toImage();
+        const auto drawn = [&](int row, int picture) {
+            const QRect rect = categories->visualItemRect(categories->item(row));
+            for (int x = rect.left(); x < rect.left() + 12; ++x)
+                if (PictureDrawnAt(shown, QRect(x, rect.top() + (rect.height() - 24) / 2, 24, 24),
+                                   pictures.Icon(picture)))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(categories->item(0)->isSelected());
+        EXPECT_TRUE(drawn(0, SharedPicture::SelectedModuleCategory));
+        EXPECT_TRUE(drawn(1, SharedPicture::ModuleCategory));
+        EXPECT_FALSE(drawn(0, SharedPicture::ModuleCategory));
         EXPECT_TRUE(SaveScreenshot(dialog, "AddModuleDialog"));
         dialog.findChild<QPushButton*>("btnOk")->click();
     });

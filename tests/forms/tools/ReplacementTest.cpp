@@ -9,6 +9,8 @@
 #include "support/ModelImages.h"
 #include "support/Screenshots.h"
 
+#include "app/QxMod/ModResource.h"
+
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
@@ -18,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -323,7 +326,8 @@ TEST_F(ReplacementTest, TheReplacementWizardOffersOnlyWhatTheReplacementAccepts)
                            {TModuleType::KMQ17, 0x1409, 0xFF}});
     ASSERT_NE(Detect(*form, detected.Address), nullptr);
     TModule* defective = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
-    TReplacementWizardDialog wizard(nullptr, form->Project(), nullptr);
+    const TModResource resources;
+    TReplacementWizardDialog wizard(nullptr, form->Project(), nullptr, &resources);
     wizard.show();
     auto* left = wizard.findChild<QTreeWidget*>("lstDefective");
     const auto captions = [](const QTreeWidget& list) {
@@ -341,6 +345,10 @@ TEST_F(ReplacementTest, TheReplacementWizardOffersOnlyWhatTheReplacementAccepts)
     auto* right = wizard.findChild<QTreeWidget*>("lstReplacement");
     // A KMQ17 would take a KMQ16's image in a layout of its own: not offered.
     EXPECT_EQ(captions(*right), QStringList{"KMQ16-10 FF"});
+    // Above them the defective module with its type's picture (relays: 17).
+    EXPECT_EQ(wizard.findChild<QLabel*>("lblDefective")->text(), defective->FullCaption());
+    const QPixmap defectivePicture = wizard.findChild<QLabel*>("imgDefective")->pixmap();
+    EXPECT_EQ(defectivePicture.toImage(), resources.imlModuleType.Icon(17).pixmap(QSize(16, 16)).toImage());
     wizard.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
     EXPECT_EQ(captions(*right), QStringList({"KMQ16 13", "KMQ16-10 FF"}));
     QCoreApplication::processEvents();

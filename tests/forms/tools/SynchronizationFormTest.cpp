@@ -5,7 +5,12 @@
 #include "forms/tools/SynchronizationNotices.h"
 
 #include "support/AddressNotation.h"
+#include "support/Pictures.h"
 #include "support/Screenshots.h"
+
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/NodePictures.h"
+#include "app/QxMod/OptionIcons.h"
 
 #include "Quorix/Commands/Commands.h"
 
@@ -106,12 +111,13 @@ TEST_F(SynchronizationFormTest, UndetectedModulesAreInactiveAndWritingAsksForASe
     const THexadecimalAddresses hexadecimal;
     TProject& project = Project;
     AddModule(project, SyncRelay.Type, SyncRelay.Build, SyncRelay.Address);
-    AddModule(project, SyncSecondRelay.Type, SyncSecondRelay.Build, SyncSecondRelay.Address);
+    AddModule(project, SyncSecondRelay.Type, SyncSecondRelay.Build, SyncSecondRelay.Address)->SetWriteProtected(true);
     // A module without memory image is not listed.
     AddModule(project, SyncRelay.Type, SyncRelay.Build, 0x15)->Memory().SetSize(0);
     Settings.SetHasShownMemoryMapDifferencesPopup(true);
     int advised = 0;
-    TSynchronizationForm form(nullptr, project, {Settings, nullptr, nullptr, [&advised] { ++advised; }});
+    const TModResource resources;
+    TSynchronizationForm form(nullptr, project, {Settings, nullptr, &resources, [&advised] { ++advised; }});
     form.show();
     // The master-clock advice is asked for while the list is built.
     EXPECT_EQ(advised, 1);
@@ -122,6 +128,19 @@ TEST_F(SynchronizationFormTest, UndetectedModulesAreInactiveAndWritingAsksForASe
     EXPECT_EQ(InactiveRoot(form).text(0), "Inactive (2)");
     EXPECT_EQ(Children(InactiveRoot(form)), QStringList({"11. Module 17", "13. Module 19"}));
     EXPECT_EQ(InactiveRoot(form).child(0)->text(2), "1409");
+
+    // Module rows show their picture (a relay module's is 17) with its overlay; the "Inactive" root
+    // carries the information picture near the right end of its cell, not as the row's picture.
+    EXPECT_TRUE(SamePicture(InactiveRoot(form).child(0)->icon(0), resources.imlModuleType.Icon(17)));
+    EXPECT_TRUE(SamePicture(InactiveRoot(form).child(1)->icon(0),
+                            OverlaidIcon(resources.imlModuleType.Icon(17),
+                                         resources.ilOptions.Icon(OptionIcon::WriteProtected))));
+    EXPECT_TRUE(InactiveRoot(form).icon(0).isNull());
+    const QIcon information = resources.ilOptions.Icon(OptionIcon::Information);
+    const QRect cell = Tree(form).visualRect(Tree(form).indexFromItem(&InactiveRoot(form), 0));
+    EXPECT_TRUE(PictureDrawnAt(Tree(form).viewport()->grab().toImage(),
+                               QRect(cell.right() + 1 - 24, cell.top() + 1, 16, 16), information));
+    EXPECT_TRUE(SaveScreenshot(form, "SynchronizationFormInactive"));
 
     form.findChild<QPushButton*>("btnWrite")->click();
     EXPECT_EQ(Messages, QStringList{"Please select one or more modules to be synchronized."});
