@@ -6,6 +6,7 @@
 #include "support/FirmwareImages.h"
 #include "support/SimulatedBootloader.h"
 #include "support/SimulatedInstallation.h"
+#include "support/Smoke.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +73,21 @@ void BM_LookUpSteps(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The writes of a smoke run send one page, with a short send delay and short broadcast intervals.
+constexpr int WriteKilobytes = QuorixBench::Workload(32, 2);
+constexpr int PacedSendDelay = QuorixBench::Workload(TTcpBus::DefaultSendDelay, 2);
+
+TFirmwareWriterTimings WriteTimings()
+{
+    TFirmwareWriterTimings timings;
+    if (QuorixBench::Smoke) {
+        timings.WriteInterval = 2;
+        timings.PageWriteInterval = 6;
+        timings.LeaveDelay = 100;
+    }
+    return timings;
+}
+
 // Writes a 32 KB image through the real TCP bus, whose send delay is range(0) ms, into range(1)
 // simulated modules in their bootloaders: one module is written in acknowledged 4-byte steps, a
 // group in paced 2-byte broadcasts. The bound is what pacing alone costs: one send delay per step
@@ -91,9 +107,9 @@ void BM_WriteImageThroughSimulatedBootloader(benchmark::State& state)
         state.SkipWithError("the simulated bus did not answer");
         return;
     }
-    const TFirmwares images = BuildImage(BenchImageText(32));
+    const TFirmwares images = BuildImage(BenchImageText(WriteKilobytes));
     const TFirmware* image = &images.Item(0);
-    const TFirmwareWriterTimings timings;
+    const TFirmwareWriterTimings timings = WriteTimings();
     const int increment = modules > 1 ? 2 : 4;
     const int steps = image->WriteRangesSize() / increment;
     const int pages = image->WriteRangesSize() / ProcessorModelInfo(image->Processor()).PageSize;
@@ -143,7 +159,7 @@ BENCHMARK(BM_WriteImageThroughSimulatedBootloader)
     ->UseRealTime();
 // With the default send delay and with the broadcast pacing a write takes minutes: one run each.
 BENCHMARK(BM_WriteImageThroughSimulatedBootloader)
-    ->Args({TTcpBus::DefaultSendDelay, 1})
+    ->Args({PacedSendDelay, 1})
     ->Args({0, 2})
     ->ArgNames({"delay", "modules"})
     ->Iterations(1)
