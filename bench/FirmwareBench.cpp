@@ -21,6 +21,12 @@ namespace {
 constexpr int64_t FlashBase = 0x08000000;
 constexpr TModuleType BenchType = TModuleType::KMQ48; // processor 0x4204: write ranges from the kept bytes
 
+// Images of 16 KB to 256 KB are parsed, one of 32 KB is written. The smoke run parses up to 32 KB
+// and writes one page, with a short send delay and short broadcast intervals.
+constexpr int LargestKilobytes = QuorixBench::Workload(256, 32);
+constexpr int WriteKilobytes = QuorixBench::Workload(32, 2);
+constexpr int PacedSendDelay = QuorixBench::Workload(TTcpBus::DefaultSendDelay, 2);
+
 // The HEX text of a KMQ48 image of kilobytes KB of program from 0x1000 on.
 QByteArray BenchImageText(int kilobytes)
 {
@@ -73,10 +79,7 @@ void BM_LookUpSteps(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// The writes of a smoke run send one page, with a short send delay and short broadcast intervals.
-constexpr int WriteKilobytes = QuorixBench::Workload(32, 2);
-constexpr int PacedSendDelay = QuorixBench::Workload(TTcpBus::DefaultSendDelay, 2);
-
+// The writer's own timings; shorter broadcast intervals and leave delay in the smoke run.
 TFirmwareWriterTimings WriteTimings()
 {
     TFirmwareWriterTimings timings;
@@ -147,11 +150,11 @@ void BM_WriteImageThroughSimulatedBootloader(benchmark::State& state)
 
 BENCHMARK(BM_ParseImageAndLookUpSteps)
     ->RangeMultiplier(2)
-    ->Range(16, 256)
+    ->Range(16, LargestKilobytes)
     ->ArgName("KB")
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK(BM_LookUpSteps)->RangeMultiplier(2)->Range(16, 256)->ArgName("KB")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LookUpSteps)->RangeMultiplier(2)->Range(16, LargestKilobytes)->ArgName("KB")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_WriteImageThroughSimulatedBootloader)
     ->Args({0, 1})
     ->ArgNames({"delay", "modules"})
