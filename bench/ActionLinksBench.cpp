@@ -7,6 +7,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
+#include "support/Smoke.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +106,7 @@ void BM_LinkActions(benchmark::State& state)
     }
     state.counters["links"] = double(state.range(1));
 }
-BENCHMARK(BM_LinkActions)->Args({255, 10000})->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkActions)->Args({255, 10000})->Iterations(QuorixBench::Iterations(20))->Unit(benchmark::kMillisecond);
 
 // Deleting one module with its links; the same links per module in installations of different
 // sizes, and a module that holds ten times as many links.
@@ -135,7 +136,7 @@ BENCHMARK(BM_DeleteModule)
     ->Args({64, 2500, 0})
     ->Args({255, 10000, 0})
     ->Args({255, 10000, 700})
-    ->Iterations(100) // each iteration builds the installation anew, untimed
+    ->Iterations(QuorixBench::Iterations(100)) // each iteration builds the installation anew, untimed
     ->Unit(benchmark::kMicrosecond);
 
 // The module-level table of a full push-button panel: written into its actions block and read

@@ -4,11 +4,11 @@
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
+#include "support/SharedSetup.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <memory>
@@ -44,27 +44,10 @@ public:
     std::unique_ptr<TChannelSelectionDialog> Dialog;
 };
 
-TChannelPickerBenchSetup* BenchSetup = nullptr;
-
-// The dialog goes before the application object does.
-void DeleteBenchSetup()
-{
-    delete std::exchange(BenchSetup, nullptr);
-}
-
-TChannelPickerBenchSetup& Setup()
-{
-    if (!BenchSetup) {
-        BenchSetup = new TChannelPickerBenchSetup;
-        qAddPostRoutine(DeleteBenchSetup);
-    }
-    return *BenchSetup;
-}
-
 // Goal: under 50 ms.
 void BM_ChannelPickerFill(benchmark::State& state)
 {
-    TChannelSelectionDialog& dialog = *Setup().Dialog;
+    TChannelSelectionDialog& dialog = *QuorixBench::SharedSetup<TChannelPickerBenchSetup>().Dialog;
     for (auto _ : state)
         dialog.Fill();
     state.counters["channels"] = double(TChannelPickerBenchSetup::ModuleCount * TChannelPickerBenchSetup::ChannelCount);
@@ -75,7 +58,7 @@ BENCHMARK(BM_ChannelPickerFill)->Unit(benchmark::kMillisecond);
 // Goal: under 10 ms a keystroke.
 void BM_ChannelPickerSearchKeystroke(benchmark::State& state)
 {
-    TChannelSelectionDialog& dialog = *Setup().Dialog;
+    TChannelSelectionDialog& dialog = *QuorixBench::SharedSetup<TChannelPickerBenchSetup>().Dialog;
     dialog.Fill();
     auto* search = dialog.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
     search->setText(QStringLiteral("Light 12"));

@@ -1,6 +1,7 @@
 #include "forms/config/framework/WindowFactory.h"
 #include "forms/config/pages/ClockPages.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
@@ -12,6 +13,7 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
 #include "support/Catalogues.h"
+#include "support/ConfigWindowBuilds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimeEdit>
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +47,8 @@ void CloseEveryWindow()
     });
 }
 
-// One module of every type whose window is built, with its factory image.
+// One module of every type whose window is built, with its factory image: at the model's own
+// build, or else at the first build at which the tests open the window.
 class TEveryWindowSetup
 {
 public:
@@ -55,15 +60,10 @@ public:
             std::unique_ptr<TModule> module = TModuleFactory::CreateModule(row.Type);
             if (!module)
                 continue;
-            // The model's build, or the first build that has the window.
-            int build = module->Build();
-            const TConfigWindowClass* window = ConfigWindowClassOf(row.Type, build);
-            if (!window || !window->Make) {
-                build = row.FromBuild;
-                window = ConfigWindowClassOf(row.Type, build);
-            }
-            if (!window || !window->Make)
+            const std::set<int> builds = QuorixTest::ConfigWindowBuilds(row, module->Build());
+            if (builds.empty())
                 continue;
+            const int build = builds.contains(module->Build()) ? module->Build() : *builds.begin();
             module->Addresses().SetMainAddress(uint8_t(0x10 + Project.Modules().Count()));
             module->SetBuild(build);
             module->FactoryDefaults();
@@ -87,16 +87,30 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
 {
     TEveryWindowSetup setup;
     CloseEveryWindow();
+    // A window that does not open says why in a message box: the benchmark stops with its text.
+    QString message;
+    SetMessageBoxAnswerer([&message](QMessageBox& box) {
+        message = box.text();
+        return QMessageBox::Ok;
+    });
     std::vector<double> total(setup.Modules.size(), 0.0);
     QElapsedTimer clock;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < setup.Modules.size(); ++i) {
+        for (std::size_t i = 0; i < setup.Modules.size() && message.isEmpty(); ++i) {
             clock.start();
-            benchmark::DoNotOptimize(ShowConfigurationForm(nullptr, *setup.Modules[i], setup.Settings));
+            if (ShowConfigurationForm(nullptr, *setup.Modules[i], setup.Settings) != int(TModalResult::mrOk))
+                message = QString::fromStdString(setup.Names[i]) + QStringLiteral(": ") + message;
             total[i] += double(clock.nsecsElapsed()) / 1e6;
         }
+        if (!message.isEmpty()) {
+            state.SkipWithError(message.toStdString().c_str());
+            break;
+        }
     }
+    SetMessageBoxAnswerer({});
     SetDialogAnswerer({});
+    if (!message.isEmpty())
+        return;
     std::vector<std::pair<double, std::string>> slowest;
     for (std::size_t i = 0; i < total.size(); ++i)
         slowest.emplace_back(total[i] / double(state.iterations()), setup.Names[i]);

@@ -18,7 +18,7 @@ using namespace Quorix;
 
 namespace {
 
-constexpr int Build = 0x2526;
+constexpr int GatewayBuild = 0x2526;
 
 // An installation with one DALI gateway: 64 devices (every seventh a colour device), each in two
 // of the 16 groups, and a full actions block of 632 links between the devices, serialised into
@@ -32,7 +32,7 @@ struct TGatewayInstallation
         for (int i = 0; i < module->Addresses().Count(); ++i)
             module->Addresses().SetAddress(i, uint8_t(0x40 + i));
         module->SetSerial(0x1234);
-        module->SetBuild(Build);
+        module->SetBuild(GatewayBuild);
         module->FactoryDefaults();
         Gateway = static_cast<TKMDALI_20*>(Quorix.Modules().Add(std::move(module)));
         for (int i = 0; i < 64; ++i) {
@@ -62,7 +62,7 @@ void BM_DeserializeDaliGateway(benchmark::State& state)
 {
     TGatewayInstallation installation;
     for (auto _ : state)
-        installation.Gateway->Deserialize(Build, true);
+        installation.Gateway->Deserialize(GatewayBuild, true);
     state.counters["links"] = CountModuleActions(*installation.Gateway);
     state.counters["logged"] = double(installation.Quorix.Log().size());
 }

@@ -15,7 +15,7 @@ using namespace Quorix;
 
 namespace {
 
-constexpr int Build = 0x2320;
+constexpr int PanelBuild = 0x2320;
 
 // An installation with one edge-lit OLED panel whose eight pages are all shown: seven with the
 // factory pictures and one with a noisy picture stored as the plain 2048-byte bit map.
@@ -32,7 +32,7 @@ struct TOledPanelInstallation
             CreateProgramStepActionsLoader();
         auto module = TModule::CreateNew<TKMQ51>();
         module->Addresses().SetMainAddress(0x20);
-        module->SetBuild(Build);
+        module->SetBuild(PanelBuild);
         Panel = static_cast<TKMQ51*>(Quorix->Modules().Add(std::move(module)));
         Panel->FactoryDefaults();
         std::mt19937 rng(7);
@@ -52,11 +52,11 @@ void BM_DeserializeEdgeLitOledPanel(benchmark::State& state)
 {
     TOledPanelInstallation installation;
     // A read that fails half-way would be measured short.
-    installation.Panel->Deserialize(Build, true);
+    installation.Panel->Deserialize(PanelBuild, true);
     if (!installation.Quorix->Log().isEmpty())
         state.SkipWithError(installation.Quorix->Log().join('\n').toStdString().c_str());
     for (auto _ : state)
-        installation.Panel->Deserialize(Build, true);
+        installation.Panel->Deserialize(PanelBuild, true);
 }
 BENCHMARK(BM_DeserializeEdgeLitOledPanel)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "support/FirmwareImages.h"
 #include "support/SimulatedBootloader.h"
 #include "support/SimulatedInstallation.h"
+#include "support/Smoke.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,12 @@ namespace {
 
 constexpr int64_t FlashBase = 0x08000000;
 constexpr TModuleType BenchType = TModuleType::KMQ48; // processor 0x4204: write ranges from the kept bytes
+
+// Images of 16 KB to 256 KB are parsed, one of 32 KB is written. The smoke run parses up to 32 KB
+// and writes one page, with a short send delay and short broadcast intervals.
+constexpr int LargestKilobytes = QuorixBench::Workload(256, 32);
+constexpr int WriteKilobytes = QuorixBench::Workload(32, 2);
+constexpr int PacedSendDelay = QuorixBench::Workload(TTcpBus::DefaultSendDelay, 2);
 
 // The HEX text of a KMQ48 image of kilobytes KB of program from 0x1000 on.
 QByteArray BenchImageText(int kilobytes)
@@ -72,6 +79,18 @@ void BM_LookUpSteps(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// The writer's own timings; shorter broadcast intervals and leave delay in the smoke run.
+TFirmwareWriterTimings WriteTimings()
+{
+    TFirmwareWriterTimings timings;
+    if (QuorixBench::Smoke) {
+        timings.WriteInterval = 2;
+        timings.PageWriteInterval = 6;
+        timings.LeaveDelay = 100;
+    }
+    return timings;
+}
+
 // Writes a 32 KB image through the real TCP bus, whose send delay is range(0) ms, into range(1)
 // simulated modules in their bootloaders: one module is written in acknowledged 4-byte steps, a
 // group in paced 2-byte broadcasts. The bound is what pacing alone costs: one send delay per step
@@ -91,9 +110,9 @@ void BM_WriteImageThroughSimulatedBootloader(benchmark::State& state)
         state.SkipWithError("the simulated bus did not answer");
         return;
     }
-    const TFirmwares images = BuildImage(BenchImageText(32));
+    const TFirmwares images = BuildImage(BenchImageText(WriteKilobytes));
     const TFirmware* image = &images.Item(0);
-    const TFirmwareWriterTimings timings;
+    const TFirmwareWriterTimings timings = WriteTimings();
     const int increment = modules > 1 ? 2 : 4;
     const int steps = image->WriteRangesSize() / increment;
     const int pages = image->WriteRangesSize() / ProcessorModelInfo(image->Processor()).PageSize;
@@ -131,11 +150,11 @@ void BM_WriteImageThroughSimulatedBootloader(benchmark::State& state)
 
 BENCHMARK(BM_ParseImageAndLookUpSteps)
     ->RangeMultiplier(2)
-    ->Range(16, 256)
+    ->Range(16, LargestKilobytes)
     ->ArgName("KB")
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-BENCHMARK(BM_LookUpSteps)->RangeMultiplier(2)->Range(16, 256)->ArgName("KB")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LookUpSteps)->RangeMultiplier(2)->Range(16, LargestKilobytes)->ArgName("KB")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_WriteImageThroughSimulatedBootloader)
     ->Args({0, 1})
     ->ArgNames({"delay", "modules"})
@@ -143,7 +162,7 @@ BENCHMARK(BM_WriteImageThroughSimulatedBootloader)
     ->UseRealTime();
 // With the default send delay and with the broadcast pacing a write takes minutes: one run each.
 BENCHMARK(BM_WriteImageThroughSimulatedBootloader)
-    ->Args({TTcpBus::DefaultSendDelay, 1})
+    ->Args({PacedSendDelay, 1})
     ->Args({0, 2})
     ->ArgNames({"delay", "modules"})
     ->Iterations(1)

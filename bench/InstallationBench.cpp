@@ -14,12 +14,12 @@ using namespace QuorixTest;
 namespace {
 
 constexpr int ChannelsPerModule = 30;
-constexpr int MemorySize = 2048;
+constexpr int ModuleMemorySize = 2048;
 
 // A module as the factory makes one: its channels named, main address and serial number set.
 std::unique_ptr<TModule> MakeModule(int n)
 {
-    auto module = TModule::CreateNew<TTestModel>(TModuleType::KMQ08, MemorySize);
+    auto module = TModule::CreateNew<TTestModel>(TModuleType::KMQ08, ModuleMemorySize);
     module->AddChannels(ChannelsPerModule);
     for (TChannel* channel : module->Channels())
         channel->InitCaption(QStringLiteral("Channel %1").arg(channel->ChannelIdx()));

@@ -13,10 +13,10 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "support/SharedSetup.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -70,27 +70,10 @@ public:
     std::unique_ptr<TActionDialogsHelper> Helper;
 };
 
-TMacroWizardBenchSetup* BenchSetup = nullptr;
-
-// The trees go before the application object does.
-void DeleteBenchSetup()
-{
-    delete std::exchange(BenchSetup, nullptr);
-}
-
-TMacroWizardBenchSetup& Setup()
-{
-    if (!BenchSetup) {
-        BenchSetup = new TMacroWizardBenchSetup;
-        qAddPostRoutine(DeleteBenchSetup);
-    }
-    return *BenchSetup;
-}
-
 // Goal: under 200 ms.
 void BM_MacroCapacityCheck(benchmark::State& state)
 {
-    TMacroWizardBenchSetup& setup = Setup();
+    TMacroWizardBenchSetup& setup = QuorixBench::SharedSetup<TMacroWizardBenchSetup>();
     TMacroCapacity capacity;
     for (auto _ : state)
         capacity = CountMacroLinks(setup.Project, setup.Initiators, setup.Subjects, setup.Map);
@@ -102,7 +85,7 @@ BENCHMARK(BM_MacroCapacityCheck)->Unit(benchmark::kMillisecond);
 // Goal: under 50 ms.
 void BM_MacroWizardLoadAllActions(benchmark::State& state)
 {
-    TMacroWizardBenchSetup& setup = Setup();
+    TMacroWizardBenchSetup& setup = QuorixBench::SharedSetup<TMacroWizardBenchSetup>();
     for (auto _ : state)
         setup.Helper->LoadAllActions(setup.Project.Modules());
     state.counters["nodes"] = setup.Helper->ActionModel().rowCount();

@@ -19,6 +19,7 @@
 #include "Quorix/ProgramStepActions/Loader.h"
 
 #include "support/SimulatedLoopBus.h"
+#include "support/Smoke.h"
 #include "support/UiThread.h"
 
 #include <benchmark/benchmark.h>
@@ -102,27 +103,27 @@ public:
 };
 
 // Made before each benchmark and freed after it, while the application object still exists.
-std::unique_ptr<TMainWindowBenchSetup> BenchSetup;
+std::unique_ptr<TMainWindowBenchSetup> MainWindowSetup;
 
 void MakeMainWindowBench(const benchmark::State&)
 {
-    BenchSetup = std::make_unique<TMainWindowBenchSetup>();
+    MainWindowSetup = std::make_unique<TMainWindowBenchSetup>();
 }
 
 void MakeLargeImageBench(const benchmark::State&)
 {
-    BenchSetup = std::make_unique<TMainWindowBenchSetup>(LargeImageTypes);
+    MainWindowSetup = std::make_unique<TMainWindowBenchSetup>(LargeImageTypes);
 }
 
 void FreeMainWindowBench(const benchmark::State&)
 {
-    BenchSetup.reset();
+    MainWindowSetup.reset();
 }
 
 // The module tree from the installation: every module and channel row, then the filter.
 void BM_TreeFillAndFilter(benchmark::State& state)
 {
-    TMainForm& form = *BenchSetup->Form;
+    TMainForm& form = *MainWindowSetup->Form;
     for (auto _ : state) {
         form.RebuildTree();
         form.ApplyTreeFilter();
@@ -140,7 +141,7 @@ BENCHMARK(BM_TreeFillAndFilter)->Setup(MakeMainWindowBench)->Teardown(FreeMainWi
 // the actions and the caption.
 void BM_EnablingPass(benchmark::State& state)
 {
-    TMainForm& form = *BenchSetup->Form;
+    TMainForm& form = *MainWindowSetup->Form;
     form.SelectModuleNode(form.Project().Modules().Item(0));
     for (auto _ : state)
         form.UpdateActionStates();
@@ -148,14 +149,14 @@ void BM_EnablingPass(benchmark::State& state)
 BENCHMARK(BM_EnablingPass)
     ->Setup(MakeMainWindowBench)
     ->Teardown(FreeMainWindowBench)
-    ->Iterations(1000)
+    ->Iterations(QuorixBench::Iterations(1000))
     ->Unit(benchmark::kMicrosecond);
 
 // What the enabling pass would cost without the remembered answer: the installation compared with
 // its reference copy.
 void BM_ProjectChangeComparison(benchmark::State& state)
 {
-    const TProject& project = BenchSetup->Form->Project();
+    const TProject& project = MainWindowSetup->Form->Project();
     for (auto _ : state)
         benchmark::DoNotOptimize(project.HasChanges());
 }
@@ -168,7 +169,7 @@ BENCHMARK(BM_ProjectChangeComparison)
 // the caption compares 255 modules with 2048-byte images with the reference copy.
 void BM_EnablingPassAfterChange(benchmark::State& state)
 {
-    TMainForm& form = *BenchSetup->Form;
+    TMainForm& form = *MainWindowSetup->Form;
     form.SelectModuleNode(form.Project().Modules().Item(0));
     for (auto _ : state) {
         form.UpdateCaption();
@@ -181,8 +182,8 @@ BENCHMARK(BM_EnablingPassAfterChange)
     ->Teardown(FreeMainWindowBench)
     ->Unit(benchmark::kMicrosecond);
 
-// The bus's pacing: one frame per 30 ms, as over TCP and the gateway.
-constexpr int ScanSendDelay = 30;
+// The bus's pacing: one frame per 30 ms, as over TCP and the gateway (1 ms in the smoke run).
+constexpr int ScanSendDelay = QuorixBench::Workload(30, 1);
 
 // The frames a simulated bus of 255 modules (every main address but the broadcast) is sent, with
 // the time each went out.
@@ -242,8 +243,8 @@ private:
 
 void MakeEmptyProjectBench(const benchmark::State&)
 {
-    BenchSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, 0);
-    BenchSetup->Form->show();
+    MainWindowSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, 0);
+    MainWindowSetup->Form->show();
     // The module on address 255 is warned about after the scan.
     SetMessageBoxAnswerer([](QMessageBox&) { return QMessageBox::Ok; });
 }
@@ -259,13 +260,13 @@ void FreeEmptyProjectBench(const benchmark::State& state)
 // pacing of that many frames.
 void BM_ScanThroughMainWindow(benchmark::State& state)
 {
-    TMainForm& form = *BenchSetup->Form;
+    TMainForm& form = *MainWindowSetup->Form;
     TProject& project = form.Project();
     std::size_t frames = 0;
     double elapsed = 0;
     for (auto _ : state) {
         project.Close();
-        project.SetFileName(BenchSetup->FileName);
+        project.SetFileName(MainWindowSetup->FileName);
         project.Open();
         TTimedBus bus(project);
         if (!WaitUntil([&] { return form.Action(TCommandId::actScan)->isEnabled(); }, 10000)) {
@@ -296,8 +297,11 @@ BENCHMARK(BM_ScanThroughMainWindow)
     ->Setup(MakeEmptyProjectBench)
     ->Teardown(FreeEmptyProjectBench)
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(QuorixBench::Iterations(2))
     ->Unit(benchmark::kMillisecond);
+
+// How long the ticks of the timer are watched: 10 s (a moment in the smoke run).
+constexpr int GapWatchMs = QuorixBench::Workload(10000, 200);
 
 // The largest gap between the ticks of a 1 ms timer over 10 s on the UI thread of the shown main
 // window with its project and the system's USB ports watched; connected to a quiet simulated bus
@@ -305,15 +309,15 @@ BENCHMARK(BM_ScanThroughMainWindow)
 void BM_IdleLargestTimerGap(benchmark::State& state)
 {
     TModResource resources;
-    BenchSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, TMainWindowBenchSetup::ModuleCount, &resources);
-    TMainForm& form = *BenchSetup->Form;
+    MainWindowSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, TMainWindowBenchSetup::ModuleCount, &resources);
+    TMainForm& form = *MainWindowSetup->Form;
     form.show();
     std::unique_ptr<TTimedBus> bus;
     if (state.range(0) == 1) {
         bus = std::make_unique<TTimedBus>(form.Project());
         WaitUntil([&] { return form.Project().Online(); }, 10000);
     }
-    RunEventLoop(2000);
+    RunEventLoop(QuorixBench::Workload(2000, 200));
     for (auto _ : state) {
         QElapsedTimer clock;
         qint64 last = 0;
@@ -327,12 +331,12 @@ void BM_IdleLargestTimerGap(benchmark::State& state)
         });
         clock.start();
         tick.start(1);
-        RunEventLoop(10000);
+        RunEventLoop(GapWatchMs);
         tick.stop();
         state.SetIterationTime(double(largest) / 1e9);
     }
     bus.reset();
-    BenchSetup.reset();
+    MainWindowSetup.reset();
 }
 BENCHMARK(BM_IdleLargestTimerGap)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

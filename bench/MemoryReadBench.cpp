@@ -2,6 +2,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "support/SimulatedInstallation.h"
+#include "support/Smoke.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
@@ -71,21 +72,26 @@ void BM_ReadMemoryImage(benchmark::State& state)
         state.counters["over_bound_%"] = (double(elapsedMs) / double(state.iterations()) / bound - 1) * 100;
 }
 
+// The sizes of the images read; smaller ones in the smoke run.
+constexpr int SmallImage = QuorixBench::Workload(2048, 256);
+constexpr int LargeImage = QuorixBench::Workload(8192, 1024);
+
 void ReadArguments(benchmark::internal::Benchmark* b)
 {
-    for (int size : {2048, 8192})
+    for (int size : {SmallImage, LargeImage})
         for (int mode : {rmDump, rmBlocks, rmBytes})
             b->Args({size, 0, mode});
 }
 
-// With the default send delay a read takes seconds to minutes: one run each, and the single
-// bytes of the larger image (over four minutes) are left out.
+// With the default send delay (1 ms in the smoke run) a read takes seconds to minutes: one run
+// each, and the single bytes of the larger image (over four minutes) are left out.
 void PacedArguments(benchmark::internal::Benchmark* b)
 {
-    for (int size : {2048, 8192})
+    constexpr int delay = QuorixBench::Workload(TTcpBus::DefaultSendDelay, 1);
+    for (int size : {SmallImage, LargeImage})
         for (int mode : {rmDump, rmBlocks, rmBytes})
-            if (size == 2048 || mode != rmBytes)
-                b->Args({size, TTcpBus::DefaultSendDelay, mode});
+            if (size == SmallImage || mode != rmBytes)
+                b->Args({size, delay, mode});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Quorix/Core/PacketLog/PacketLog.h"
 #include "Quorix/Core/PacketLog/PacketLogFile.h"
+#include "support/Smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@ using namespace Quorix;
 
 namespace {
 
-constexpr int Frames = 1000000;
+constexpr int Frames = QuorixBench::Workload(1000000, 100000);
 
 // A mix of frames of 0 to 8 data bytes as a busy bus carries them.
 std::vector<TPacket> MakeFrames(int count)

@@ -3,6 +3,7 @@
 #include "Quorix/Expressiontree.h"
 
 #include "support/BusyPacketLog.h"
+#include "support/Smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@ using namespace Quorix;
 
 namespace {
 
-constexpr int Events = 1000000;
+constexpr int Events = QuorixBench::Workload(1000000, 100000);
 
 // Evaluates the filter over the whole log as the packet log window refills its list.
 void RunFilter(benchmark::State& state, const char* filter)

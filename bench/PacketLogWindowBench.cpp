@@ -7,6 +7,7 @@
 #include "Quorix/Core/Installation/ProjectLinks.h"
 
 #include "support/BusyPacketLog.h"
+#include "support/Smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ using namespace Quorix;
 
 namespace {
 
-constexpr int WindowEvents = 1000000;
+constexpr int WindowEvents = QuorixBench::Workload(1000000, 100000);
 
 const TPacketLog& WindowBenchLog()
 {

@@ -22,7 +22,7 @@ using namespace QuorixTest;
 namespace {
 
 // The largest step list of the models.
-constexpr int MaxProgramSteps = 170;
+constexpr int OverviewSteps = 170;
 constexpr int ModuleCount = 255;
 
 // An installation of 255 modules, each with 32 push buttons under an input and a relay kind and a
@@ -33,7 +33,7 @@ struct TFullInstallation
     {
         CreateCatalogues();
         for (int m = 0; m < ModuleCount; ++m) {
-            auto module = TModule::CreateNew<TTestProgramModel>(MaxProgramSteps);
+            auto module = TModule::CreateNew<TTestProgramModel>(OverviewSteps);
             module->Addresses().SetMainAddress(uint8_t(m + 1));
             module->AddChannels(32, TChannelType::chPushButton);
             for (int i = 0; i < 32; ++i)
@@ -43,7 +43,7 @@ struct TFullInstallation
             programs.ProgramStepGroup().Add(TProgramStepTypeName::pstnInput, TProgramStepActionType::psatInput, channels);
             programs.ProgramStepGroup().Add(TProgramStepTypeName::pstnRelays, TProgramStepActionType::psatRelays,
                                             channels);
-            for (int i = 0; i < MaxProgramSteps; ++i)
+            for (int i = 0; i < OverviewSteps; ++i)
                 programs.ProgramSteps().Add(QuorixBench::FullListStep(i, module->Channels().Item((i * 7 + m) % 32),
                                                                       (i * 13 + m) % 256,
                                                                       QTime((i + m) % 24, (i * 7) % 60)));

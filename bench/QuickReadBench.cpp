@@ -3,6 +3,7 @@
 #include "forms/tasks/MemoryTransferDialog.h"
 
 #include "support/SimulatedInstallation.h"
+#include "support/Smoke.h"
 #include "support/TestModel.h"
 #include "support/UiThread.h"
 
@@ -172,5 +173,5 @@ void BM_QuickReadThroughTheDialog(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_QuickReadLibraryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_QuickReadThroughTheDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_QuickReadLibraryOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(QuorixBench::MinTime(2));
+BENCHMARK(BM_QuickReadThroughTheDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(QuorixBench::MinTime(2));

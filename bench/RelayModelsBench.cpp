@@ -16,7 +16,7 @@ using namespace Quorix;
 
 namespace {
 
-constexpr int Build = 0x2501;
+constexpr int RelayBuild = 0x2501;
 
 // An installation of count generation-20 relay modules at addresses 1 to count, each with a full
 // actions block (144 links from the relays of other modules) and a full programs block (122
@@ -33,7 +33,7 @@ std::unique_ptr<TQuorix> Installation(int count)
         auto module = TModule::CreateNew<TKMQ16_20>();
         module->Addresses().SetMainAddress(uint8_t(n));
         module->SetSerial(0x1000 + n);
-        module->SetBuild(Build);
+        module->SetBuild(RelayBuild);
         module->FactoryDefaults();
         module->SetCaption(QStringLiteral("Relay module %1").arg(n));
         modules.push_back(static_cast<TKMQ16_20*>(quorix->Modules().Add(std::move(module))));
@@ -65,7 +65,7 @@ void BM_DeserializeRelayInstallation(benchmark::State& state)
     const auto quorix = Installation(int(state.range(0)));
     for (auto _ : state)
         for (TModule* module : quorix->Modules())
-            module->Deserialize(Build, true);
+            module->Deserialize(RelayBuild, true);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DeserializeRelayInstallation)->RangeMultiplier(2)->Range(32, 255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

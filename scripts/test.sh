@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole suite with ctest, then fuzzes the packet parser, the packet-log filter, the
-# project-file reader, the sensor-file and the palette-file readers briefly when clang is present.
+# runs the whole suite with ctest (a brief run of every benchmark included), then fuzzes the packet
+# parser, the packet-log filter, the project-file reader, the sensor-file and the palette-file
+# readers briefly when clang is present.
 # Prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 jobs=$(nproc)
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_SANITIZE=ON -DQUORIX_BENCH=OFF
+# The benchmarks are built into one program here that the tests (label "bench") run once each,
+# briefly, so that a benchmark that no longer runs to its end fails the suite.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_SANITIZE=ON -DQUORIX_BENCH=ON \
+  -DQUORIX_BENCH_SMOKE=ON
 phase configure
 cmake --build build/asan -j "$jobs"
 phase build

@@ -116,6 +116,9 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
 
 TLoggingForm::~TLoggingForm()
 {
+    // The window closes while it is destroyed: the filter box's end of editing must not apply a
+    // filter then.
+    FFilter->lineEdit()->disconnect(this);
     FRefreshTraffic->stop();
     FProject.Links().Remove(FProjectLink.get());
     FProject.BusWrapper().UnregisterLink(FBusLink.get());

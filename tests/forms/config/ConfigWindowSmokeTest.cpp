@@ -33,6 +33,7 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
+#include "support/ConfigWindowBuilds.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
@@ -49,7 +50,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -76,74 +76,6 @@ const TExpectedChange ExpectedChanges[] = {
     {TModuleType::KMQ37, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
     {TModuleType::KMQ38, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
     {TModuleType::KMQ38_2, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
-};
-
-// Builds at which a window shows other controls, beyond the build rules of the factory table.
-const std::pair<TModuleType, int> WindowBuildGates[] = {
-    {TModuleType::KMQ53, 0x1948},
-    {TModuleType::KMQ54, 0x1948},
-    {TModuleType::KMQ29, 0x1809},
-    {TModuleType::KMQ29, 0x1934},
-    {TModuleType::KMQ18, 0x1219},
-    {TModuleType::KMQ18, 0x1509},
-    {TModuleType::KMQ18, 0x1915},
-    {TModuleType::VIZ21, 0x1410},
-    {TModuleType::VIZ21, 0x1514},
-    {TModuleType::VIZ21, 0x1915},
-    {TModuleType::KMQ22, 0x1204},
-    {TModuleType::KMQ23, 0x1204},
-    {TModuleType::KMQ24, 0x1204},
-    {TModuleType::KMDALI, 0x2227},
-    {TModuleType::KMDALI_20, 0x2227},
-    {TModuleType::KMQ29_20, 0x1933},
-    {TModuleType::KMQ29_20, 0x1934},
-    {TModuleType::KMQ34, 0x1324},
-    {TModuleType::KMQ60_20, 0x2603},
-    {TModuleType::KMQ35_10, 0x2012},
-    {TModuleType::KMQ40, 0x2012},
-    {TModuleType::KMQ41, 0x2012},
-    {TModuleType::KMQ35, 0x2012},
-    {TModuleType::KMQ41_2, 0x2012},
-    {TModuleType::KMPIR_20, 0x2012},
-    {TModuleType::KMQ35_20, 0x2012},
-    {TModuleType::KMQ32, 0x1409},
-    {TModuleType::KMQ31_2, 0x1409},
-    {TModuleType::KMQ33, 0x1640},
-    {TModuleType::KMQ33, 0x1650},
-    {TModuleType::KMQ38, 0x1640},
-    {TModuleType::KMQ38, 0x1650},
-    // The edge-lit panels keep their actions and program steps in counted blocks from this build on.
-    {TModuleType::KMQ48, 0x2310},
-    {TModuleType::KMQ49, 0x2310},
-    {TModuleType::KMQ50, 0x2310},
-    {TModuleType::KMQ52, 0x2310},
-    {TModuleType::KMQ48_20, 0x2310},
-    {TModuleType::KMQ49_20, 0x2310},
-    {TModuleType::KMQ50_20, 0x2310},
-    {TModuleType::KMQ61_20, 0x2310},
-    {TModuleType::KMQ30_20, 0x2310},
-    {TModuleType::KMQ31_20, 0x2310},
-    {TModuleType::KMQ32_20, 0x2310},
-    {TModuleType::KMQ51, 0x2310},
-    // The generation-20 OLED panels open from the newer layout (the model reads the screen pages
-    // of their factory image in the older one as an analog-sensor page).
-    {TModuleType::KMQ51_20, 0x2311},
-    {TModuleType::KMQ33_20, 0x2311},
-    // The edge-lit OLED panels: lighting actions during the screensaver, memo pages.
-    {TModuleType::KMQ51, 0x1950},
-    {TModuleType::KMQ51, 0x2113},
-    // Models of build 0 write no image: the single-input and six-input windows also save a real one.
-    {TModuleType::KMQ13, 0x1409},
-    {TModuleType::KMQ05, 0x1409},
-};
-
-// Models that know where their memory areas lie only from a firmware build on: at build 0 they
-// refuse their own image, so their windows open from the builds of the gates above.
-const TModuleType ModelsWithoutBuildZeroImage[] = {
-    TModuleType::KMQ48,    TModuleType::KMQ49,    TModuleType::KMQ50,    TModuleType::KMQ52,
-    TModuleType::KMQ48_20, TModuleType::KMQ49_20, TModuleType::KMQ50_20, TModuleType::KMQ61_20,
-    TModuleType::KMQ30_20, TModuleType::KMQ31_20, TModuleType::KMQ32_20, TModuleType::KMQ51,
-    TModuleType::KMQ51_20, TModuleType::KMQ33_20,
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
@@ -397,16 +329,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
         std::unique_ptr<TModule> probe = TModuleFactory::CreateModule(row.Type);
         if (!probe)
             continue;
-        std::set<int> builds;
-        if (std::find(std::begin(ModelsWithoutBuildZeroImage), std::end(ModelsWithoutBuildZeroImage), row.Type)
-                == std::end(ModelsWithoutBuildZeroImage)
-            || probe->Build() != 0)
-            builds.insert(probe->Build());
-        if (row.FromBuild > 0)
-            builds.insert({row.FromBuild - 1, row.FromBuild});
-        for (const auto& [type, gate] : WindowBuildGates)
-            if (type == row.Type)
-                builds.insert({gate - 1, gate});
+        std::set<int> builds = ConfigWindowBuilds(row, probe->Build());
         // A model of build 0 writes no image: the window also opens at the newest build the
         // type is known in, so that its close is seen in the image.
         const TFirmwareHistories& history = known[std::size_t(row.Type)];

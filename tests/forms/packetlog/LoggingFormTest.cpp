@@ -332,6 +332,24 @@ TEST_F(LoggingFormTest, ClosingTheProjectOrClearingElsewhereStartsTheRowsAnew)
     EXPECT_TRUE(Counter("lblReceived").startsWith("Packets received: 0 (0 shown)"));
 }
 
+// The program ends with a filter typed but not applied in the detached window: the window is
+// closed while it is destroyed, its filter box loses the focus, and applying the filter then would
+// run the window's code on a window that is gone (the sanitizers of the suite report that).
+TEST_F(LoggingFormTest, TheDetachedWindowDestroyedWhileAFilterIsTypedAppliesNothing)
+{
+    Open();
+    auto* workspace = Form->findChild<QTabWidget*>("tabctrlWorkspace");
+    Q_EMIT workspace->tabCloseRequested(workspace->indexOf(Form->findChild<QWidget*>("tabLogging")));
+    ASSERT_TRUE(Logging->IsDetached());
+    Logging->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Logging.get()));
+    QLineEdit* edit = Logging->findChild<QComboBox*>("cmbFilter")->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, "packet.addr == $31");
+    ASSERT_TRUE(edit->hasFocus());
+    Logging.reset();
+}
+
 TEST_F(LoggingFormTest, TheDetachedWindowTakesInputWhileAMainWindowDialogIsOpenAndDocksWhenClosed)
 {
     Open();
