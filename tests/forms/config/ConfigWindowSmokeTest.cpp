@@ -1,7 +1,8 @@
 // The window factory table and a smoke test over it: every module type, at its model's build and at
 // each build gate of its row, opens its window (when it has one) from the factory image, keeps its
-// size on every tab, closes with "&Close" without an edit and leaves the memory image as it was. A
-// window that is registered is tested here without a test of its own.
+// size on every tab, gives no two of its texts the same accelerator, closes with "&Close" without
+// an edit and leaves the memory image as it was. A window that is registered is tested here without
+// a test of its own; the test also runs in Dutch and in French.
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/WindowFactory.h"
 
@@ -19,6 +20,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
+#include "support/Mnemonics.h"
 #include "support/Screenshots.h"
 
 #include <QMessageBox>
@@ -55,6 +57,17 @@ const TExpectedChange ExpectedChanges[] = {
     {TModuleType::KMQ33, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
     {TModuleType::KMQ37, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
     {TModuleType::KMQ38, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+};
+
+// Accelerators that the windows' English texts share, as the windows have always had them ("&Close"
+// is every window's own button). A translation gives each its own key: the runs in Dutch and French
+// accept these only while the texts are still English.
+const QStringList EnglishAcceleratorClashes = {
+    QStringLiteral("Alt+C: &Clear | &Close"),
+    QStringLiteral("Alt+C: &Close | &Counters"),
+    QStringLiteral("Alt+C: &Close | &Counters && alarms"),
+    QStringLiteral("Alt+C: &Counters | &Counters && alarms"),
+    QStringLiteral("Alt+R: &Remove | &Rename"),
 };
 
 // Builds at which a window shows other controls, beyond the build rules of the factory table.
@@ -295,6 +308,10 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             SetDialogAnswerer([&](QDialog& dialog) {
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
+                QStringList clashes = MnemonicClashes(dialog);
+                for (const QString& english : EnglishAcceleratorClashes)
+                    clashes.removeAll(english);
+                EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
                 QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
             });
             int result = 0;
