@@ -8,8 +8,10 @@
 
 #include "Translations/TranslationSource.h"
 
+#include "Quorix/Exception.h"
+#include "Quorix/SaveFile.h"
+
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
@@ -89,15 +91,15 @@ int main(int argc, char** argv)
         err << source.Error << '\n';
         return 1;
     }
-    QSaveFile out(args[2]);
-    if (!out.open(QIODevice::WriteOnly)) {
-        err << args[2] << ": " << out.errorString() << '\n';
-        return 1;
-    }
-    QXmlStreamWriter xml(&out);
-    WritePseudoTranslation(source.Entries, xml);
-    if (xml.hasError() || !out.commit()) {
-        err << args[2] << ": " << (xml.hasError() ? QStringLiteral("cannot be written") : out.errorString()) << '\n';
+    try {
+        Quorix::SaveWholeFile(args[2], [&](QIODevice& out) {
+            QXmlStreamWriter xml(&out);
+            WritePseudoTranslation(source.Entries, xml);
+            if (xml.hasError())
+                throw Quorix::Exception(args[2] + QStringLiteral(": cannot be written"));
+        });
+    } catch (const Quorix::Exception& e) {
+        err << e.Message() << '\n';
         return 1;
     }
     return 0;
