@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestLanguage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -8,11 +10,11 @@
 
 namespace QuorixTest {
 
-// Renders a window into screenshots/<name>.png beside the test program, so that windows can be
-// looked at without a display; true when the file was written.
+// Renders a window into <name>.png in the screenshot folder beside the test program, so that
+// windows can be looked at without a display; true when the file was written.
 inline bool SaveScreenshot(const QImage& image, const QString& name)
 {
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+    const QString folder = ScreenshotFolder();
     QDir().mkpath(folder);
     return image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,8 +44,8 @@ inline void UseTemporaryHome(const QTemporaryDir& home)
 }
 
 // The main of a test program: one Qt application object of the given class for every test,
-// offscreen, with the home and XDG folders in a temporary folder, and the module factory's model
-// classes entered as the program enters them.
+// offscreen, with the home and XDG folders in a temporary folder, the module factory's model
+// classes entered as the program enters them, and English unless a test language is asked for.
 template <typename Application>
 int RunTestsInTemporaryHome(int argc, char** argv)
 {
@@ -52,6 +54,11 @@ int RunTestsInTemporaryHome(int argc, char** argv)
         return 1;
     UseTemporaryHome(home);
     Application app(argc, argv);
+    const TTestLanguage language;
+    if (!language.Error().isEmpty()) {
+        qCritical().noquote() << language.Error();
+        return 1;
+    }
     Quorix::RegisterModelClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

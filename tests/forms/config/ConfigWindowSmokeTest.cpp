@@ -1,11 +1,12 @@
 // The window factory table and a smoke test over it: every module type, at its model's build and at
 // each build gate of its row, opens its window (when it has one) from the factory image, keeps its
-// size on every tab, hears what its module sends by itself while it is open (a status answer whose
-// program bits are not those of the image; the DALI gateway also reads its devices back and runs an
-// addressing), closes with "&Close" without an edit and leaves the memory image as the model holds it
-// then. Looking is not changing: a status answer alone changes no stored byte. A window that is
-// registered is tested here without a test of its own. Last, every window of the simulated
-// installation, online.
+// size on every tab, gives no two of its texts the same accelerator, hears what its module sends by
+// itself while it is open (a status answer whose program bits are not those of the image; the DALI
+// gateway also reads its devices back and runs an addressing), closes with "&Close" without an edit
+// and leaves the memory image as the model holds it then. Looking is not changing: a status answer
+// alone changes no stored byte. A window that is registered is tested here without a test of its
+// own; the test also runs in Dutch and in French. Last, every window of the simulated installation,
+// online.
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/WindowFactory.h"
 
@@ -34,6 +35,7 @@
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
 #include "support/ConfigWindowBuilds.h"
+#include "support/Mnemonics.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
@@ -76,6 +78,17 @@ const TExpectedChange ExpectedChanges[] = {
     {TModuleType::KMQ37, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
     {TModuleType::KMQ38, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
     {TModuleType::KMQ38_2, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+};
+
+// Accelerators that the windows' English texts share, as the windows have always had them ("&Close"
+// is every window's own button). A translation gives each its own key: the runs in Dutch and French
+// accept these only while the texts are still English.
+const QStringList EnglishAcceleratorClashes = {
+    QStringLiteral("Alt+C: &Clear | &Close"),
+    QStringLiteral("Alt+C: &Close | &Counters"),
+    QStringLiteral("Alt+C: &Close | &Counters && alarms"),
+    QStringLiteral("Alt+C: &Counters | &Counters && alarms"),
+    QStringLiteral("Alt+R: &Remove | &Rename"),
 };
 
 // A clock module whose model refuses every image it reads, as it would a damaged one.
@@ -356,6 +369,10 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             SetDialogAnswerer([&](QDialog& dialog) {
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
+                QStringList clashes = MnemonicClashes(dialog);
+                for (const QString& english : EnglishAcceleratorClashes)
+                    clashes.removeAll(english);
+                EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
                 for (const TPacket& answer : StatusAnswers(*module))
                     module->TranslatePacket(answer);
                 // The model as the module's own frames left it, without the window's pages.

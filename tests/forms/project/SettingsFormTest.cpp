@@ -1,12 +1,16 @@
 #include "forms/project/SettingsForm.h"
 
+#include "app/QxApp/Locale.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxProj/ProjectFixture.h"
 #include "support/Screenshots.h"
 
+#include "Quorix/Translate.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -106,6 +110,51 @@ TEST_F(SettingsFormTest, ANewLanguageSpeaksItsNoticeAndWaitsForTheNextStart)
     EXPECT_EQ(Messages, QStringList{"FR This change will take effect upon next QuorixLink start."});
     EXPECT_FALSE(frenchInstalled) << "the running program keeps English";
     EXPECT_EQ(settings->Language(), TProgramLanguage::langFrench) << "French from the next start";
+}
+
+// The translations that ship, installed as the program installs them at start-up.
+TEST_F(SettingsFormTest, ChoosingFrenchInEnglishSpeaksTheNoticeInFrenchAndFrenchFromTheNextStart)
+{
+    auto settings = MakeSettings();
+    settings->SetLanguage(TProgramLanguage::langEnglish);
+    const QString folder = QStringLiteral(QUORIX_TRANSLATIONS_DIR);
+    const auto english = qScopeGuard([&] {
+        settings->SetLanguage(TProgramLanguage::langEnglish);
+        InitLocale(*settings, folder);
+    });
+    EXPECT_FALSE(InitLocale(*settings, folder)) << "English is the source language";
+    TSettingsForm form(nullptr, *settings, [&] { InitLocale(*settings, folder); });
+    auto* language = form.findChild<QComboBox*>("cmbLanguage");
+    language->setCurrentIndex(2);
+    Q_EMIT language->activated(2);
+    EXPECT_EQ(Messages, QStringList{"Cette modification prendra effet au prochain démarrage de QuorixLink."});
+    EXPECT_EQ(Tr("QxProject", "Settings"), "Settings") << "the running program keeps English";
+    EXPECT_EQ(settings->Language(), TProgramLanguage::langFrench);
+
+    ASSERT_TRUE(InitLocale(*settings, folder)) << "the next start";
+    TSettingsForm next(nullptr, *settings, [] {});
+    EXPECT_EQ(next.windowTitle(), "Paramètres");
+    EXPECT_EQ(next.findChild<QComboBox*>("cmbLanguage")->currentText(), "Français");
+    next.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    EXPECT_TRUE(SaveScreenshot(next, "SettingsFormFrench"));
+}
+
+TEST_F(SettingsFormTest, AFreshStartSpeaksDutch)
+{
+    auto settings = MakeSettings();
+    const auto english = qScopeGuard([&] {
+        settings->SetLanguage(TProgramLanguage::langEnglish);
+        InitLocale(*settings);
+    });
+    EXPECT_EQ(settings->Language(), TProgramLanguage::langDutch) << "nothing stored yet";
+    ASSERT_TRUE(InitLocale(*settings, QStringLiteral(QUORIX_TRANSLATIONS_DIR)));
+    TSettingsForm form(nullptr, *settings, [] {});
+    EXPECT_EQ(form.windowTitle(), "Instellingen");
+    EXPECT_EQ(form.findChild<QComboBox*>("cmbLanguage")->currentText(), "Nederlands");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(SaveScreenshot(form, "SettingsFormDutch"));
 }
 
 // The settings log a damaged number and give its default; the window has nothing to report.

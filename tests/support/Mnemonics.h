@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <vector>
+
+namespace QuorixTest {
+
+namespace MnemonicsDetail {
+
+struct TMnemonic
+{
+    QString Key;
+    QString Text;
+};
+
+inline void Add(std::vector<TMnemonic>& into, const QString& text)
+{
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (!key.isEmpty())
+        into.push_back({key.toString(QKeySequence::PortableText), text});
+}
+
+inline bool ExplicitlyHidden(const QWidget& widget)
+{
+    return widget.testAttribute(Qt::WA_WState_ExplicitShowHide) && widget.testAttribute(Qt::WA_WState_Hidden);
+}
+
+// The mnemonics of the widget's own texts: those that Qt turns into Alt+key shortcuts.
+inline void AddOwn(QWidget& widget, std::vector<TMnemonic>& into)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget))
+        Add(into, button->text());
+    else if (auto* label = qobject_cast<QLabel*>(&widget); label && label->buddy())
+        Add(into, label->text());
+    else if (auto* group = qobject_cast<QGroupBox*>(&widget))
+        Add(into, group->title());
+    else if (auto* tabs = qobject_cast<QTabBar*>(&widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                Add(into, tabs->tabText(i));
+    } else if (auto* menuBar = qobject_cast<QMenuBar*>(&widget)) {
+        for (QAction* action : menuBar->actions())
+            if (action->isVisible())
+                Add(into, action->text());
+    }
+}
+
+// The mnemonics of the widget's shown descendants outside page stacks, and the stacks met.
+inline void Collect(QWidget& widget, std::vector<TMnemonic>& into, std::vector<QStackedWidget*>& stacks)
+{
+    for (QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || ExplicitlyHidden(*child))
+            continue;
+        if (auto* stack = qobject_cast<QStackedWidget*>(child)) {
+            stacks.push_back(stack);
+            continue;
+        }
+        AddOwn(*child, into);
+        Collect(*child, into, stacks);
+    }
+}
+
+// A text that a window repeats (one button per line) shares its key with itself in every
+// language; that is left as the window gives it.
+inline void AddClashes(const std::vector<TMnemonic>& mnemonics, QSet<QString>& clashes)
+{
+    for (std::size_t i = 0; i < mnemonics.size(); ++i)
+        for (std::size_t j = i + 1; j < mnemonics.size(); ++j)
+            if (mnemonics[i].Key == mnemonics[j].Key && mnemonics[i].Text != mnemonics[j].Text) {
+                QStringList texts{mnemonics[i].Text, mnemonics[j].Text};
+                texts.sort();
+                clashes.insert(mnemonics[i].Key + QStringLiteral(": ") + texts.join(QStringLiteral(" | ")));
+            }
+}
+
+// Checks the mnemonics of the root's part of the window together with those around it; each page
+// of a page stack (the pages of a tab control) is reachable only while it shows, so each page is
+// checked on its own with the mnemonics around the stack.
+inline void CheckScope(QWidget& root, std::vector<TMnemonic> around, QSet<QString>& clashes)
+{
+    std::vector<QStackedWidget*> stacks;
+    Collect(root, around, stacks);
+    AddClashes(around, clashes);
+    for (QStackedWidget* stack : stacks) {
+        const auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+        for (int i = 0; i < stack->count(); ++i)
+            if (!tabs || tabs->isTabVisible(i))
+                CheckScope(*stack->widget(i), around, clashes);
+    }
+}
+
+} // namespace MnemonicsDetail
+
+// The accelerators ("&" mnemonics) that two texts of a window share where a user can reach both
+// at once, as "Alt+K: &Keep | &Kill" (the texts sorted): of buttons, labels with a buddy, group boxes, tabs and the
+// menu bar, page by page of every tab control, and each menu's entries on their own. Qt gives
+// such a key to neither text. Explicitly hidden widgets do not count.
+inline QStringList MnemonicClashes(QWidget& window)
+{
+    using namespace MnemonicsDetail;
+    QSet<QString> clashes;
+    std::vector<TMnemonic> own;
+    AddOwn(window, own);
+    CheckScope(window, own, clashes);
+    for (QMenu* menu : window.findChildren<QMenu*>()) {
+        std::vector<TMnemonic> entries;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                Add(entries, action->text());
+        AddClashes(entries, clashes);
+    }
+    QStringList sorted(clashes.begin(), clashes.end());
+    sorted.sort();
+    return sorted;
+}
+
+} // namespace QuorixTest

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+
+namespace QuorixTest {
+
+// The tests run in English, whatever the settings store. QUORIX_TEST_LANGUAGE=nl, fr or xx (the
+// pseudo-translation, which marks every translatable text "[[...]]") runs them with the program's
+// translation of that language installed; their screenshots then go to screenshots/<language>/.
+inline QString TestLanguage()
+{
+    return qEnvironmentVariable("QUORIX_TEST_LANGUAGE");
+}
+
+// The program's translation file of a language, as the build makes it.
+inline QString TranslationFile(const QString& language)
+{
+    return QDir(QStringLiteral(QUORIX_TRANSLATIONS_DIR)).filePath(QStringLiteral("QuorixLink_%1.qm").arg(language));
+}
+
+// The folder of the screenshots: screenshots/ beside the test program, or screenshots/<language>/
+// in a run under a test language.
+inline QString ScreenshotFolder()
+{
+    const QString language = TestLanguage();
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(language.isEmpty() ? QStringLiteral("screenshots") : QStringLiteral("screenshots/") + language);
+}
+
+// Asked after the language's translation, so it hears of every text that the translation does not
+// know: texts that do not reach the translation files, and in Dutch or French the untranslated ones.
+// Texts of several lines are written with their line ends as \n.
+class TUntranslatedTexts : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (context && sourceText && *sourceText) {
+            const QMutexLocker lock(&FLock);
+            const QString text = QString::fromUtf8(sourceText)
+                                     .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+                                     .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            FTexts.insert(QString::fromUtf8(context) + QLatin1Char('\t') + text);
+        }
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+
+    // Adds the texts to the file, one "context<tab>text" line each, sorted; the test programs of
+    // one run (ctest starts one per suite) share the file.
+    bool Save(const QString& fileName) const
+    {
+        QLockFile lock(fileName + QStringLiteral(".lock"));
+        if (!lock.lock())
+            return false;
+        QSet<QString> texts;
+        {
+            const QMutexLocker own(&FLock);
+            texts = FTexts;
+        }
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                texts.insert(line);
+        file.close();
+        QStringList lines(texts.begin(), texts.end());
+        lines.sort();
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0;
+    }
+
+private:
+    mutable QMutex FLock;
+    mutable QSet<QString> FTexts;
+};
+
+// The translation of the test language for the whole run, when one is asked for: installed at
+// construction; the texts it did not know are written to screenshots/<language>/untranslated.txt
+// at the end of the run.
+class TTestLanguage
+{
+public:
+    TTestLanguage()
+    {
+        const QString language = TestLanguage();
+        if (language.isEmpty())
+            return;
+        FUntranslated = std::make_unique<TUntranslatedTexts>();
+        FTranslation = std::make_unique<QTranslator>();
+        if (!FTranslation->load(TranslationFile(language))) {
+            FError = QStringLiteral("QUORIX_TEST_LANGUAGE: cannot load ") + TranslationFile(language);
+            return;
+        }
+        QCoreApplication::installTranslator(FUntranslated.get());
+        QCoreApplication::installTranslator(FTranslation.get());
+    }
+    ~TTestLanguage()
+    {
+        if (!FTranslation || !FError.isEmpty())
+            return;
+        QCoreApplication::removeTranslator(FTranslation.get());
+        QCoreApplication::removeTranslator(FUntranslated.get());
+        const QString folder = ScreenshotFolder();
+        QDir().mkpath(folder);
+        FUntranslated->Save(QDir(folder).filePath(QStringLiteral("untranslated.txt")));
+    }
+    TTestLanguage(const TTestLanguage&) = delete;
+    TTestLanguage& operator=(const TTestLanguage&) = delete;
+
+    // Why the asked language could not be installed, or empty.
+    const QString& Error() const { return FError; }
+
+private:
+    std::unique_ptr<TUntranslatedTexts> FUntranslated;
+    std::unique_ptr<QTranslator> FTranslation;
+    QString FError;
+};
+
+} // namespace QuorixTest
