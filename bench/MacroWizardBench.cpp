@@ -57,7 +57,7 @@ public:
             }
         }
         Map = ActionsLoader->ActionMaps().Items(101);
-        Helper = std::make_unique<TActionDialogsHelper>(ActionTree, ParameterTree, true, Settings);
+        Helper = std::make_unique<TActionDialogsHelper>(ActionTree, ParameterTree, true, Settings, nullptr);
     }
 
     TApplicationSettings Settings;
