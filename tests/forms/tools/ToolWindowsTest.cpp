@@ -22,6 +22,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Models/ModelClasses.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
+#include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
