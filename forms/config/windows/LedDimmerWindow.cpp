@@ -5,26 +5,24 @@
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
+#include "forms/config/pages/WarningPicture.h"
 
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/LedPwm.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,30 +41,9 @@ constexpr int LedHighestFadeCode = 15;
 
 enum TLedMode { lmDimmers, lmRgb, lmRgbw };
 
-// The four outputs of a mode: merged outputs share one frame, each output shows its colour.
-QPixmap LedModePicture(TLedMode mode)
-{
-    constexpr int Box = 28;
-    constexpr int Gap = 6;
-    QPixmap picture(4 * Box + 5 * Gap, Box + 2 * Gap);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor rgbw[] = {Qt::red, Qt::green, Qt::blue, Qt::white};
-    const int merged = mode == lmRgbw ? 4 : mode == lmRgb ? 3 : 0;
-    if (merged > 0) {
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawRoundedRect(QRect(Gap / 2, Gap / 2, merged * (Box + Gap), Box + Gap), 4, 4);
-    }
-    for (int k = 0; k < 4; ++k) {
-        const QRect box(Gap + k * (Box + Gap), Gap, Box, Box);
-        painter.setPen(Qt::black);
-        painter.setBrush(k < merged ? rgbw[k] : QColor(Qt::yellow).lighter(150));
-        painter.drawEllipse(box);
-        painter.drawText(box, Qt::AlignCenter, QString::number(k + 1));
-    }
-    return picture;
-}
+// The outputs of each mode: merged outputs share one frame, each shows its colour.
+constexpr TWindowPicture LedModePictures[] = {WindowPicture::LedFourDimmers, WindowPicture::LedRgbAndDimmer,
+                                              WindowPicture::LedRgbw};
 
 // Whether the user changed any entry from the factory palette of its size (the module keeps no
 // saturation, so it is not compared).
@@ -118,7 +95,7 @@ QWidget* TConfigFormQ06_20::CreateGeneralPage()
         grid->addWidget(radio, row, 0);
         auto* picture = new QLabel;
         picture->setObjectName(QStringLiteral("img") + QLatin1String(name).mid(2));
-        picture->setPixmap(LedModePicture(mode));
+        picture->setPixmap(WindowPixmap(LedModePictures[mode]));
         grid->addWidget(picture, row, 1, int(texts.size()) + 1, 1, Qt::AlignTop);
         FPictures.push_back(picture);
         radio->setEnabled(mode == lmDimmers || colorModes);
@@ -143,12 +120,12 @@ QWidget* TConfigFormQ06_20::CreateGeneralPage()
     auto* warning = new QWidget;
     warning->setObjectName(QStringLiteral("pnlFirmwareWarning"));
     auto* warningRow = new QHBoxLayout(warning);
-    auto* warningPicture = new QLabel;
-    warningPicture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    FWarningPicture = new QLabel;
+    FWarningPicture->setObjectName(QStringLiteral("imgFirmwareWarning"));
     auto* warningText = new QLabel(Tr(LedDimmerContext, "Additional rgb and rgbw modes are only") + QLatin1Char('\n')
                                    + Tr(LedDimmerContext, " available in firmware version 2518 and onwards"));
     warningText->setObjectName(QStringLiteral("lblFirmware"));
-    warningRow->addWidget(warningPicture);
+    warningRow->addWidget(FWarningPicture);
     warningRow->addWidget(warningText, 1);
     warning->setVisible(!colorModes);
     grid->addWidget(warning, grid->rowCount(), 0, 1, 2);
@@ -292,6 +269,7 @@ void TConfigFormQ06_20::FillInitialValues()
 
 void TConfigFormQ06_20::Load()
 {
+    ShowWarningPicture(*FWarningPicture, Resources());
     (FLed.RGBWEnabled() ? FRgbwMode : FLed.RGBEnabled() ? FRgbMode : FNormalMode)->setChecked(true);
     ShowMode();
     FillFadeRateList(*FRows->Row(3).Combo);

@@ -52,6 +52,7 @@ private:
     QRadioButton* FRgbMode;
     QRadioButton* FRgbwMode;
     std::vector<QLabel*> FPictures;
+    QLabel* FWarningPicture = nullptr;
     QLineEdit* FName;
     std::unique_ptr<TLevelSettingRows> FRows;
     TColorPaletteFrame* FPalette;

@@ -5,6 +5,7 @@
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
+#include "forms/config/pages/WarningPicture.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -12,11 +13,9 @@
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,11 +63,11 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
         auto* offline = new QWidget;
         offline->setObjectName(QStringLiteral("pnlOffline"));
         auto* row = new QHBoxLayout(offline);
-        auto* picture = new QLabel;
-        picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+        FOfflinePicture = new QLabel;
+        FOfflinePicture->setObjectName(QStringLiteral("imgOffline"));
         QLabel* text = CreateWrappedTextLabel(
             Q45Text("Please connect to the bus and scan the module to connect or disconnect transmitters"));
-        row->addWidget(picture, 0, Qt::AlignTop);
+        row->addWidget(FOfflinePicture, 0, Qt::AlignTop);
         row->addWidget(text, 1);
         layout->addWidget(offline);
         layout->addStretch(1);
@@ -93,6 +92,12 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
     connect(FEraseAll, &QPushButton::clicked, this, [this] { EraseAll(); });
     connect(FAdd, &QPushButton::clicked, this, [this] { AddTransmitter(); });
     return tab;
+}
+
+void TConfigFormQ45::Load()
+{
+    if (FOfflinePicture)
+        ShowWarningPicture(*FOfflinePicture, Resources());
 }
 
 void TConfigFormQ45::UpdateTransmitterButtons()
