@@ -53,13 +53,16 @@ inline constexpr TWindowPicture PresetLevels[] = {{"dimmer-presets", "level-0", 
 inline constexpr TWindowPicture RisingPresets{"dimmer-presets", "rising", 64, 40};
 inline constexpr TWindowPicture DroppingPresets{"dimmer-presets", "dropping", 64, 40};
 inline constexpr TWindowPicture TogglePresets{"dimmer-presets", "toggle", 64, 40};
+// A feedback LED or backlight, on and off, in the lists and headers of the LED and backlight pages.
+inline constexpr TWindowPicture LedOn{"leds", "led-on", 16, 16};
+inline constexpr TWindowPicture LedOff{"leds", "led-off", 16, 16};
 
 inline constexpr TWindowPicture All[] = {
     IrFixedEntry,    TimersEnabled,  TimersDisabled,  InactiveTimerStep,  TwoButtonRemote, FourButtonRemote,
     RemoteArrow,     Transmitter,    ModeCycleButton, LedFourDimmers,     LedRgbAndDimmer, LedRgbw,
     WeatherTemperature, WeatherSun,  WeatherWind,     WeatherRain,        Keypad,          PresetLevels[0],
     PresetLevels[1], PresetLevels[2], PresetLevels[3], PresetLevels[4], RisingPresets, DroppingPresets,
-    TogglePresets};
+    TogglePresets,   LedOn,           LedOff};
 
 } // namespace WindowPicture
 

@@ -6,6 +6,7 @@
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/Module.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QSlider>
@@ -81,14 +81,7 @@ void TIntensityBox::Show(int value)
 
 QIcon LedPicture(bool on)
 {
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(90, 90, 90));
-    painter.setBrush(on ? QColor(255, 200, 0) : QColor(200, 200, 200));
-    painter.drawEllipse(1, 1, 12, 12);
-    return QIcon(pixmap);
+    return WindowIcon(on ? WindowPicture::LedOn : WindowPicture::LedOff);
 }
 
 // ---- LED feedback ----

@@ -2,9 +2,11 @@
 
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ProgramStepDialog.h"
+#include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/FieldBinder.h"
 #include "forms/config/pages/ProgramStepRules.h"
 #include "forms/config/pages/ProgramStepTexts.h"
+#include "forms/config/pages/WarningPicture.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -152,7 +154,7 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
       FSorted(new QSortFilterProxyModel(this)), FActiveProgram(new QComboBox),
       FAdd(new QAction(Tr(StepsContext, "&Add"), this)), FEdit(new QAction(Tr(StepsContext, "&Edit"), this)),
       FDelete(new QAction(Tr(StepsContext, "&Delete"), this)), FClear(new QAction(Tr(StepsContext, "&Clear"), this)),
-      FList(new QTreeView), FInner(new QWidget), FWarning(new QFrame)
+      FList(new QTreeView), FInner(new QWidget), FWarning(new QFrame), FWarningPicture(new QLabel)
 {
     setObjectName(QStringLiteral("TConfigFrmProgramSteps"));
     FActiveProgram->setObjectName(QStringLiteral("cbActiveProgram"));
@@ -200,9 +202,11 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
     FList->header()->resizeSection(TProgramStepListModel::colAction, 120);
 
     auto* warningRow = new QHBoxLayout(FWarning);
+    FWarningPicture->setObjectName(QStringLiteral("imgTempWarning"));
+    warningRow->addWidget(FWarningPicture);
     auto* warning = new QLabel;
     warning->setObjectName(QStringLiteral("lblTempSensorWarning"));
-    warningRow->addWidget(warning);
+    warningRow->addWidget(warning, 1);
     FWarning->setAutoFillBackground(true);
     FWarning->setStyleSheet(QStringLiteral("QFrame#pnlTemp { background: #FFFFE1; }"));
     FWarning->hide();
@@ -264,6 +268,12 @@ TProgramStep_V2* TConfigFrmProgramSteps::SelectedStep() const
 {
     const QModelIndexList rows = FList->selectionModel()->selectedRows();
     return rows.isEmpty() ? nullptr : FModel->Step(FSorted->mapToSource(rows.front()).row());
+}
+
+void TConfigFrmProgramSteps::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    ShowWarningPicture(*FWarningPicture, ResourcesOf(*this));
 }
 
 void TConfigFrmProgramSteps::UpdateActions()

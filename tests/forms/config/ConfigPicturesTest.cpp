@@ -35,7 +35,9 @@
 #include <QTreeWidget>
 #include <QWizard>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 using namespace Quorix;
@@ -230,6 +232,57 @@ TEST_F(ConfigPicturesTest, ChannelListsShowEachChannelsPicture)
         }
         ShowAndSave(*window, list, QStringLiteral("%1_%2").arg(c.Page, c.List));
     }
+}
+
+// The backlight lists show each button's backlight as a LED on or off, and the LED feedback page's
+// speed headers show their blinking LED.
+TEST_F(ConfigPicturesTest, BacklightListsShowTheLedOnOrOff)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+        const char* Page;
+        const char* List;
+    };
+    const QImage on = Drawn(WindowIcon(WindowPicture::LedOn), {16, 16});
+    const QImage off = Drawn(WindowIcon(WindowPicture::LedOff), {16, 16});
+    for (const TCase& c : {TCase{TModuleType::KMQ32, 0, "TBacklightFrame", "VT"},
+                           TCase{TModuleType::KMQ19, 0x1409, "TLcdBacklightPage", "VTB"}}) {
+        SCOPED_TRACE(c.Page);
+        TModule& module = AddModule(c.Type, c.Build);
+        for (TChannel* channel : module.Channels())
+            if (auto* backlight = dynamic_cast<IButtonBacklight*>(channel))
+                backlight->SetBacklight(channel->ChannelIdx() % 2);
+        auto window = OpenWithPictures(module);
+        auto& list = Find<QTreeWidget>(Find(*window, QString::fromLatin1(c.Page)), QString::fromLatin1(c.List));
+        std::set<bool> seen;
+        for (QTreeWidgetItem* row : Rows(list)) {
+            const bool lit = dynamic_cast<IButtonBacklight&>(*ChannelOfRow(*row)).GetBacklight() != 0;
+            seen.insert(lit);
+            EXPECT_EQ(Drawn(row->icon(1), {16, 16}), lit ? on : off) << row->text(0).toStdString();
+        }
+        EXPECT_EQ(seen.size(), 2u);
+    }
+    auto window = OpenWithPictures(AddModule(TModuleType::KMQ22, 0x1409));
+    QTreeWidgetItem& header = *Find<QTreeWidget>(Find(*window, "TLedFeedbackFrame"), "VT").headerItem();
+    for (int column = 2; column <= 4; ++column) {
+        const QImage led = Drawn(header.icon(column), {16, 16});
+        EXPECT_TRUE(led == on || led == off) << column;
+    }
+}
+
+// The warning bar of a thermostat's program steps, shown while the thermostat has no address,
+// carries the shared warning picture.
+TEST_F(ConfigPicturesTest, TheThermostatStepsWarningBarShowsTheWarningPicture)
+{
+    auto window = OpenWithPictures(AddModule(TModuleType::KMQ32, 0));
+    const QList<QWidget*> bars = window->findChildren<QWidget*>("pnlTemp");
+    const auto shown = std::find_if(bars.begin(), bars.end(), [](QWidget* bar) { return !bar->isHidden(); });
+    ASSERT_NE(shown, bars.end());
+    ShowAndSave(*window, **shown, "ThermostatStepsWarning");
+    EXPECT_EQ(Drawn(Find<QLabel>(**shown, "imgTempWarning").pixmap()),
+              Drawn(Pictures->imgWarning.Pixmap(S::Warning)));
 }
 
 // The infrared receiver's entries show the picture of the channel they press, none while free.
