@@ -6,8 +6,6 @@
 #include "forms/config/pages/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
-#include "app/QxMod/ModResource.h"
-#include "app/QxMod/TreeIcons.h"
 #include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Format.h"
@@ -185,8 +183,7 @@ void TRFLearnModeDialog::FillChannels()
 {
     FChannels->clear();
     auto* root = new QTreeWidgetItem(FChannels, {FModule.Caption()});
-    if (FResources)
-        root->setIcon(0, FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, FModule)));
+    root->setIcon(0, ModulePicture(FResources, FModule));
     for (int i = 0; i < LearnChannelCount; ++i) {
         TChannel& channel = *FModule.PushButtons().GetChannelBySubIdx(i);
         auto* item = new QTreeWidgetItem(root, {channel.GetCaption(), Format(RFLearnText("CH%d"), {i + 1})});

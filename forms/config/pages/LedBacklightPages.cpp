@@ -2,6 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -23,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QSlider>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -118,7 +118,7 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
     legend->setColumnStretch(3, 1);
     auto* intensityHint = new QLabel;
     intensityHint->setObjectName(QStringLiteral("imgIntensityHint"));
-    intensityHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    ShowSharedMark(*intensityHint, TSharedMark::smInformation);
     intensityHint->setToolTip(Tr(FeedbackContext, "To turn the LED feedback completely off, set the LED mode for the "
                                                   "corresponding button to \"Monitoring\" in the \"LED feedback\" tab"));
     static_cast<QHBoxLayout*>(FIntensity->layout())->addWidget(intensityHint);

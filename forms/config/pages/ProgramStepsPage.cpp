@@ -2,11 +2,10 @@
 
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ProgramStepDialog.h"
-#include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/FieldBinder.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/ProgramStepRules.h"
 #include "forms/config/pages/ProgramStepTexts.h"
-#include "forms/config/pages/WarningPicture.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -31,7 +30,6 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -154,7 +152,7 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
       FSorted(new QSortFilterProxyModel(this)), FActiveProgram(new QComboBox),
       FAdd(new QAction(Tr(StepsContext, "&Add"), this)), FEdit(new QAction(Tr(StepsContext, "&Edit"), this)),
       FDelete(new QAction(Tr(StepsContext, "&Delete"), this)), FClear(new QAction(Tr(StepsContext, "&Clear"), this)),
-      FList(new QTreeView), FInner(new QWidget), FWarning(new QFrame), FWarningPicture(new QLabel)
+      FList(new QTreeView), FInner(new QWidget), FWarning(new QFrame)
 {
     setObjectName(QStringLiteral("TConfigFrmProgramSteps"));
     FActiveProgram->setObjectName(QStringLiteral("cbActiveProgram"));
@@ -170,7 +168,7 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
     bar->addWidget(new QLabel(Tr(StepsContext, "Active program:")));
     bar->addWidget(FActiveProgram);
     auto* hint = new QLabel;
-    hint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    ShowSharedMark(*hint, TSharedMark::smInformation);
     hint->setObjectName(QStringLiteral("hintActiveProgram"));
     hint->setToolTip(QString(Tr(StepsContext,
         "The active program defines which set of program steps are executed on this module.\r\n\r\n"
@@ -202,8 +200,10 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
     FList->header()->resizeSection(TProgramStepListModel::colAction, 120);
 
     auto* warningRow = new QHBoxLayout(FWarning);
-    FWarningPicture->setObjectName(QStringLiteral("imgTempWarning"));
-    warningRow->addWidget(FWarningPicture);
+    auto* warningPicture = new QLabel;
+    warningPicture->setObjectName(QStringLiteral("imgTempWarning"));
+    ShowSharedMark(*warningPicture, TSharedMark::smWarning);
+    warningRow->addWidget(warningPicture);
     auto* warning = new QLabel;
     warning->setObjectName(QStringLiteral("lblTempSensorWarning"));
     warningRow->addWidget(warning, 1);
@@ -268,12 +268,6 @@ TProgramStep_V2* TConfigFrmProgramSteps::SelectedStep() const
 {
     const QModelIndexList rows = FList->selectionModel()->selectedRows();
     return rows.isEmpty() ? nullptr : FModel->Step(FSorted->mapToSource(rows.front()).row());
-}
-
-void TConfigFrmProgramSteps::showEvent(QShowEvent* event)
-{
-    QFrame::showEvent(event);
-    ShowWarningPicture(*FWarningPicture, ResourcesOf(*this));
 }
 
 void TConfigFrmProgramSteps::UpdateActions()

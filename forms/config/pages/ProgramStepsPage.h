@@ -35,10 +35,6 @@ public:
     // Enabling of the commands and the active-program combo.
     void UpdateActions();
 
-protected:
-    // The warning bar takes the window's shared warning picture, known once the window shows.
-    void showEvent(QShowEvent* event) override;
-
 private:
     void AddStep();
     void EditStep();
@@ -66,7 +62,6 @@ private:
     QTreeView* FList;
     QWidget* FInner;
     QWidget* FWarning;
-    QLabel* FWarningPicture;
 };
 
 // One tab per kind of program step of the module, each with its step list.

@@ -2,10 +2,10 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
-#include "forms/config/pages/WarningPicture.h"
 
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -120,12 +120,13 @@ QWidget* TConfigFormQ06_20::CreateGeneralPage()
     auto* warning = new QWidget;
     warning->setObjectName(QStringLiteral("pnlFirmwareWarning"));
     auto* warningRow = new QHBoxLayout(warning);
-    FWarningPicture = new QLabel;
-    FWarningPicture->setObjectName(QStringLiteral("imgFirmwareWarning"));
+    auto* warningPicture = new QLabel;
+    warningPicture->setObjectName(QStringLiteral("imgFirmwareWarning"));
+    ShowSharedMark(*warningPicture, TSharedMark::smWarning);
     auto* warningText = new QLabel(Tr(LedDimmerContext, "Additional rgb and rgbw modes are only") + QLatin1Char('\n')
                                    + Tr(LedDimmerContext, " available in firmware version 2518 and onwards"));
     warningText->setObjectName(QStringLiteral("lblFirmware"));
-    warningRow->addWidget(FWarningPicture);
+    warningRow->addWidget(warningPicture);
     warningRow->addWidget(warningText, 1);
     warning->setVisible(!colorModes);
     grid->addWidget(warning, grid->rowCount(), 0, 1, 2);
@@ -269,7 +270,6 @@ void TConfigFormQ06_20::FillInitialValues()
 
 void TConfigFormQ06_20::Load()
 {
-    ShowWarningPicture(*FWarningPicture, Resources());
     (FLed.RGBWEnabled() ? FRgbwMode : FLed.RGBEnabled() ? FRgbMode : FNormalMode)->setChecked(true);
     ShowMode();
     FillFadeRateList(*FRows->Row(3).Combo);

@@ -52,7 +52,6 @@ private:
     QRadioButton* FRgbMode;
     QRadioButton* FRgbwMode;
     std::vector<QLabel*> FPictures;
-    QLabel* FWarningPicture = nullptr;
     QLineEdit* FName;
     std::unique_ptr<TLevelSettingRows> FRows;
     TColorPaletteFrame* FPalette;

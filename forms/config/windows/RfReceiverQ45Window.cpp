@@ -3,9 +3,9 @@
 #include "forms/common/Labels.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/dialogs/RFLearnModeDialog.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
-#include "forms/config/pages/WarningPicture.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -63,11 +63,12 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
         auto* offline = new QWidget;
         offline->setObjectName(QStringLiteral("pnlOffline"));
         auto* row = new QHBoxLayout(offline);
-        FOfflinePicture = new QLabel;
-        FOfflinePicture->setObjectName(QStringLiteral("imgOffline"));
+        auto* picture = new QLabel;
+        picture->setObjectName(QStringLiteral("imgOffline"));
+        ShowSharedMark(*picture, TSharedMark::smWarning);
         QLabel* text = CreateWrappedTextLabel(
             Q45Text("Please connect to the bus and scan the module to connect or disconnect transmitters"));
-        row->addWidget(FOfflinePicture, 0, Qt::AlignTop);
+        row->addWidget(picture, 0, Qt::AlignTop);
         row->addWidget(text, 1);
         layout->addWidget(offline);
         layout->addStretch(1);
@@ -92,12 +93,6 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
     connect(FEraseAll, &QPushButton::clicked, this, [this] { EraseAll(); });
     connect(FAdd, &QPushButton::clicked, this, [this] { AddTransmitter(); });
     return tab;
-}
-
-void TConfigFormQ45::Load()
-{
-    if (FOfflinePicture)
-        ShowWarningPicture(*FOfflinePicture, Resources());
 }
 
 void TConfigFormQ45::UpdateTransmitterButtons()

@@ -4,7 +4,6 @@
 
 #include "Quorix/Core/Models/Receivers.h"
 
-class QLabel;
 class QPushButton;
 
 namespace Quorix {
@@ -17,9 +16,6 @@ class TConfigFormQ45 : public TConfigForm
 public:
     TConfigFormQ45(QWidget* owner, TModule& module, const TApplicationSettings& settings);
 
-protected:
-    void Load() override;
-
 private:
     QWidget* CreateTransmittersTab();
     void UpdateTransmitterButtons();
@@ -28,8 +24,6 @@ private:
     void LearnModeChanged();
 
     TKMQ45& FModule;
-    // The warning beside the offline text; none while connected.
-    QLabel* FOfflinePicture = nullptr;
     QPushButton* FEraseAll = nullptr;
     QPushButton* FAdd = nullptr;
     // lmErasing while an erase this window started runs.

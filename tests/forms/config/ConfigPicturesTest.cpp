@@ -7,6 +7,7 @@
 #include "forms/config/framework/WindowFactory.h"
 #include "forms/config/pages/ChannelLists.h"
 
+#include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/PanelPictures.h"
@@ -36,6 +37,7 @@
 #include <QWizard>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -234,6 +236,23 @@ TEST_F(ConfigPicturesTest, ChannelListsShowEachChannelsPicture)
     }
 }
 
+// The remote sensors of a display panel show each sensor channel's picture beside its name.
+TEST_F(ConfigPicturesTest, RemoteSensorsShowTheirChannelsPicture)
+{
+    TModule& panel = AddModule(TModuleType::KMQ38, 0);
+    AddModule(TModuleType::KMQ12, 0);
+    auto window = OpenWithPictures(panel);
+    auto& list = Find<QTreeWidget>(Find(*window, "TRemoteSensorFrame"), "VST");
+    ASSERT_GE(list.topLevelItemCount(), 2);
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        QTreeWidgetItem& item = *list.topLevelItem(row);
+        const auto* sensor = reinterpret_cast<const TChannel*>(item.data(0, Qt::UserRole).value<quintptr>());
+        ASSERT_NE(sensor, nullptr);
+        EXPECT_EQ(Drawn(item.icon(2), {16, 16}), Drawn(ChannelPicture(Pictures.get(), *sensor), {16, 16})) << row;
+    }
+    ShowAndSave(*window, list, "RemoteSensors");
+}
+
 // The backlight lists show each button's backlight as a LED on or off, and the LED feedback page's
 // speed headers show their blinking LED.
 TEST_F(ConfigPicturesTest, BacklightListsShowTheLedOnOrOff)
@@ -355,12 +374,24 @@ TEST_F(ConfigPicturesTest, AResponseTimeHeldByAButtonModeShowsTheModesPicture)
     }
 }
 
-// The page commands of the display panels carry the arrows of the glass panel with a display.
-TEST_F(ConfigPicturesTest, ThePageCommandsOfTheDisplayPanelsCarryTheirArrows)
+// The page commands of the display panels carry the arrows of the glass panel with a display, their
+// picture commands the pictures of the main window's open, save and edit commands.
+TEST_F(ConfigPicturesTest, ThePageAndPictureCommandsOfTheDisplayPanelsCarryTheirPictures)
 {
+    const char* const commands[] = {"open-project", "save-project", "edit"};
+    const std::pair<TModuleType, std::array<const char*, 3>> pictureCommands[] = {
+        {TModuleType::KMQ38, {"btnBrowseBitmap", "btnSaveBitmap", "btnEditBitmap"}},
+        {TModuleType::KMQ51, {"btnOpenImage", "btnSaveImage", "btnEditImage"}}};
     for (const auto& [type, build] : {std::pair{TModuleType::KMQ38, 0}, std::pair{TModuleType::KMQ51, 0x2310}}) {
         SCOPED_TRACE(int(type));
         auto window = OpenWithPictures(AddModule(type, build));
+        for (const auto& [panel, names] : pictureCommands)
+            for (int i = 0; panel == type && i < 3; ++i) {
+                auto& button = Find<QAbstractButton>(*window, QString::fromLatin1(names[std::size_t(i)]));
+                EXPECT_EQ(Drawn(button.icon(), {16, 16}),
+                          Drawn(IconResource(QStringLiteral("commands"), QLatin1String(commands[i])), {16, 16}))
+                    << names[std::size_t(i)];
+            }
         for (const auto& [name, arrow] : {std::pair{"btnPreviousPage", S::GpoLeft}, std::pair{"btnNextPage", S::GpoRight},
                                           std::pair{"btnSwapPage", S::GpoDown}}) {
             auto& button = Find<QAbstractButton>(*window, QString::fromLatin1(name));
@@ -417,7 +448,14 @@ TEST_F(ConfigPicturesTest, ThermostatStepsShowTheirModeAndTheOverviewItsPictures
         steps.Add(std::move(step));
     }
     auto window = OpenWithPictures(controller);
+    // The sensors show their module's picture, the zones the controller's.
+    const auto picture = [](const TModule& module) { return Drawn(ModulePicture(Pictures.get(), module), {16, 16}); };
+    auto& sensors = Find<QTreeWidget>(*window, "VTS");
+    ASSERT_EQ(sensors.topLevelItemCount(), 1);
+    EXPECT_EQ(Drawn(sensors.topLevelItem(0)->icon(0), {16, 16}), picture(sensor));
     auto& zones = Find<QTreeWidget>(*window, "VTZ");
+    for (int row = 0; row < zones.topLevelItemCount(); ++row)
+        EXPECT_EQ(Drawn(zones.topLevelItem(row)->icon(0), {16, 16}), picture(controller)) << row;
     zones.setCurrentItem(zones.topLevelItem(1));
     zones.topLevelItem(1)->setSelected(true);
     auto& list = Find<QTreeWidget>(Find(*window, "TZoneProgramsPage"), "VTP");
@@ -487,12 +525,13 @@ TEST_F(ConfigPicturesTest, DaliTreeShowsEachDevicesPictureAndTheConflictMark)
 
 // Pictures placed on the windows' pages: the mode-cycle button of the glass panel with motion
 // sensor, the LED dimmer's modes, the weather station's readings, the keypad beside each panel of
-// its code generator, and the shared warning beside the LED dimmer's firmware text and the RF
-// receiver's offline text.
+// its code generator, the shared warning beside the LED dimmer's firmware text and the RF
+// receiver's offline text, and the shared information mark of the hints.
 TEST_F(ConfigPicturesTest, WindowPagesShowTheirPictures)
 {
     const auto own = [](const TWindowPicture& picture) { return [&picture] { return WindowPixmap(picture); }; };
     const auto warning = [] { return Pictures->imgWarning.Pixmap(S::Warning); };
+    const auto information = [] { return Pictures->ilOptions.Pixmap(OptionIcon::Information); };
     struct TCase
     {
         TModuleType Type;
@@ -512,6 +551,11 @@ TEST_F(ConfigPicturesTest, WindowPagesShowTheirPictures)
         {TModuleType::kmMETEO, 0, "imgIlluminance", own(WindowPicture::WeatherSun)},
         {TModuleType::kmMETEO, 0, "imgWind", own(WindowPicture::WeatherWind)},
         {TModuleType::kmMETEO, 0, "imgRain", own(WindowPicture::WeatherRain)},
+        {TModuleType::KMQ32, 0, "hintActiveProgram", information},
+        {TModuleType::KMQ22, 0x1409, "imgIntensityHint", information},
+        {TModuleType::KMQ38, 0, "imgStartupPage", information},
+        {TModuleType::KMQ38, 0x1650, "imgShowMemo", information},
+        {TModuleType::KMQ51, 0x2310, "imgShowMemo", information},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Widget) + " of type " + std::to_string(int(c.Type)));
