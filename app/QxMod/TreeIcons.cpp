@@ -6,6 +6,8 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Models/DaliChannels.h"
+#include "Quorix/Core/Models/RelayWithInput.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Core/Programs/ProgramStep.h"
@@ -67,6 +69,11 @@ TChannelImageState ChannelImageStateOf(const TChannel& channel)
     state.OwnImageIndex = channel.ImageIndex();
     if (auto* responseTime = Offered<IResponseTime>(channel))
         state.ResponseTime = responseTime->GetResponseTime();
+    if (auto* dali = dynamic_cast<const TDaliChannel*>(&channel)) {
+        state.DaliKind = dali->DaliType() == TDaliType::dtDevice ? TDaliChannelKind::dckDevice : TDaliChannelKind::dckGroup;
+        state.DaliDeviceType = dali->DeviceType();
+    }
+    state.IsRelayModuleInput = dynamic_cast<const TQ13Input*>(&channel) != nullptr;
     state.Module = ModuleImageStateOf(channel.Parent());
     return state;
 }

@@ -29,9 +29,10 @@ public:
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         auto* layout = new QVBoxLayout(this);
         auto* row = new QHBoxLayout;
-        auto* icon = new QLabel(this);
-        icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-        row->addWidget(icon);
+        Picture = new QLabel(this);
+        Picture->setObjectName(QStringLiteral("imgWait"));
+        Picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        row->addWidget(Picture, 0, Qt::AlignTop);
         auto* label = new QLabel(text, this);
         label->setWordWrap(true);
         row->addWidget(label, 1);
@@ -67,6 +68,7 @@ public:
             End(TOutcome::Cancelled);
     }
 
+    QLabel* Picture;
     QTimer Limit;
     TOutcome Outcome = TOutcome::Cancelled;
     bool Cancellable = false;
@@ -106,6 +108,11 @@ void TModalWait::BusLost()
     FBusLost = true;
     if (FBox->isVisible())
         FBox->End(TOutcome::BusLost);
+}
+
+void TModalWait::SetPicture(const QPixmap& picture)
+{
+    FBox->Picture->setPixmap(picture);
 }
 
 QDialog& TModalWait::Dialog()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QDialog;
+class QPixmap;
 class QWidget;
 
 namespace Quorix {
@@ -33,6 +34,8 @@ public:
     // Ends the wait with BusLost when the bus disconnects; Run() returns so at once when the bus is
     // not connected. The wrapper must outlive the wait.
     void EndWhenDisconnected(TBusWrapper& busWrapper);
+    // Beside the text in place of the information mark.
+    void SetPicture(const QPixmap& picture);
     QDialog& Dialog();
 
     void Finish();

@@ -1,5 +1,9 @@
 #include "forms/models/DaliTreeModel.h"
 
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OverlaidIcon.h"
+#include "app/QxMod/TreeIcons.h"
+
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Translate.h"
 
@@ -38,8 +42,15 @@ void TDaliTreeModel::Repaint()
 {
     for (const TCategory category : {dcDevices, dcGroups}) {
         const QModelIndex parent = CategoryIndex(category);
-        Q_EMIT dataChanged(index(0, 0, parent), index(rowCount(parent) - 1, 0, parent), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(0, 0, parent), index(rowCount(parent) - 1, 0, parent),
+                           {Qt::DisplayRole, Qt::DecorationRole});
     }
+}
+
+void TDaliTreeModel::SetResources(const TModResource* resources)
+{
+    FResources = resources;
+    Repaint();
 }
 
 QModelIndex TDaliTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -72,9 +83,19 @@ int TDaliTreeModel::columnCount(const QModelIndex&) const
 
 QVariant TDaliTreeModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
         return {};
-    if (const TDaliChannel* channel = Channel(index))
+    const TDaliChannel* channel = Channel(index);
+    if (role == Qt::DecorationRole) {
+        // The categories have no picture.
+        if (!channel || !FResources)
+            return {};
+        return OverlaidIcon(FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, *channel)),
+                            FResources->Icon(GetChannelImageIndex(TImageKind::ikOverlay, *channel)));
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    if (channel)
         return channel->GetCaption();
     return index.row() == dcDevices ? Tr("DaliConfigFrm", "Devices") : Tr("DaliConfigFrm", "Groups");
 }

@@ -6,9 +6,11 @@ namespace Quorix {
 
 class TDali;
 class TDaliChannel;
+class TModResource;
 
 // The device tree of a DALI gateway: the categories "Devices" (its 64 devices) and "Groups" (its
-// 16 groups), each channel shown by its caption as the model has it now.
+// 16 groups), each channel shown by its caption as the model has it now, with its tree picture and
+// overlay once the shared pictures are given.
 class TDaliTreeModel : public QAbstractItemModel
 {
 public:
@@ -21,8 +23,10 @@ public:
     QModelIndex CategoryIndex(TCategory category) const { return index(category, 0); }
     // The node of the device or group.
     QModelIndex ChannelIndex(const TDaliChannel& channel) const;
-    // The captions changed.
+    // The captions or the device types changed.
     void Repaint();
+    // The program's shared pictures (not owned); none: no pictures.
+    void SetResources(const TModResource* resources);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -32,6 +36,7 @@ public:
 
 private:
     TDali& FDali;
+    const TModResource* FResources = nullptr;
 };
 
 } // namespace Quorix

@@ -2,13 +2,14 @@
 
 #include "forms/common/DialogButtons.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Translate.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -34,17 +35,12 @@ QSpinBox* GeneratorSpin(const char* name, int minimum, int maximum, int step, in
 // The shape of the kind: a line through the levels of a sample of it.
 QPixmap ShapePicture(TPresetShape shape)
 {
-    const TGeneratedPresets sample = GenerateDimmerPresets(shape, 5, 0, 100);
-    QPixmap pixmap(64, 40);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x3b, 0x7d, 0xd8), 2));
-    QPolygonF line;
-    for (int i = 0; i < 5; ++i)
-        line << QPointF(4 + i * 14, 36 - sample[std::size_t(i)] * 32 / 100.0);
-    painter.drawPolyline(line);
-    return pixmap;
+    switch (shape) {
+    case TPresetShape::Rising: return WindowPixmap(WindowPicture::RisingPresets);
+    case TPresetShape::Dropping: return WindowPixmap(WindowPicture::DroppingPresets);
+    case TPresetShape::Toggle: break;
+    }
+    return WindowPixmap(WindowPicture::TogglePresets);
 }
 
 } // namespace

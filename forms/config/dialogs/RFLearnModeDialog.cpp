@@ -2,8 +2,11 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/WaitDialogs.h"
+#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/pages/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
@@ -14,8 +17,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -37,50 +38,9 @@ QString RFLearnText(const char* text)
 constexpr int LearnStartSeconds = 5;
 constexpr int LearnChannelCount = 8;
 
-// A remote control seen from the front: a rounded body with its buttons.
-QPixmap RemotePicture(int buttons)
+const TWindowPicture& RemotePicture(int buttons)
 {
-    constexpr int Width = 64;
-    constexpr int Height = 112;
-    QPixmap picture(Width, Height);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 2));
-    painter.setBrush(QColor(235, 235, 235));
-    painter.drawRoundedRect(QRectF(2, 2, Width - 4, Height - 4), 14, 14);
-    painter.setBrush(QColor(200, 40, 40));
-    painter.drawEllipse(QPointF(Width / 2.0, 16), 3, 3);
-    painter.setBrush(QColor(90, 110, 140));
-    const int rows = buttons / 2;
-    for (int i = 0; i < buttons; ++i) {
-        const double x = i % 2 == 0 ? 20 : Width - 20;
-        const double y = 40 + (i / 2) * (rows == 1 ? 0 : 32) + (rows == 1 ? 16 : 0);
-        painter.drawEllipse(QPointF(x, y), 10, 10);
-    }
-    return picture;
-}
-
-// The arrow from the remote to the channels it will drive.
-QPixmap ArrowPicture()
-{
-    QPixmap picture(48, 24);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(60, 60, 60));
-    QPainterPath arrow;
-    arrow.moveTo(2, 9);
-    arrow.lineTo(30, 9);
-    arrow.lineTo(30, 2);
-    arrow.lineTo(46, 12);
-    arrow.lineTo(30, 22);
-    arrow.lineTo(30, 15);
-    arrow.lineTo(2, 15);
-    arrow.closeSubpath();
-    painter.drawPath(arrow);
-    return picture;
+    return buttons == 2 ? WindowPicture::TwoButtonRemote : WindowPicture::FourButtonRemote;
 }
 
 QToolButton* RemoteTypeButton(const char* caption, const char* name, int buttons)
@@ -88,8 +48,9 @@ QToolButton* RemoteTypeButton(const char* caption, const char* name, int buttons
     auto* button = new QToolButton;
     button->setObjectName(QString::fromLatin1(name));
     button->setText(RFLearnText(caption));
-    button->setIcon(QIcon(RemotePicture(buttons)));
-    button->setIconSize(QSize(64, 112));
+    const TWindowPicture& remote = RemotePicture(buttons);
+    button->setIcon(WindowIcon(remote));
+    button->setIconSize(QSize(remote.Width, remote.Height));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setCheckable(true);
     button->setMinimumWidth(160);
@@ -108,7 +69,7 @@ QWizardPage* LearnWizardPage(const char* title, const char* subtitle, const char
 } // namespace
 
 TRFLearnModeDialog::TRFLearnModeDialog(QWidget* owner, TKMQ45& module)
-    : QWizard(owner), FModule(module),
+    : QWizard(owner), FModule(module), FResources(owner ? ResourcesOf(*owner) : nullptr),
       FLearnModeListener(module.OnLearnModeChanged(), [this](TKMQ45*) { LearnModeChanged(); })
 {
     setObjectName(QStringLiteral("TRFLearnModeDialog"));
@@ -168,7 +129,8 @@ QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
     FChannelRemote = new QLabel;
     FChannelRemote->setObjectName(QStringLiteral("imgChannelRemote"));
     auto* arrow = new QLabel;
-    arrow->setPixmap(ArrowPicture());
+    arrow->setObjectName(QStringLiteral("imgArrow"));
+    arrow->setPixmap(WindowPixmap(WindowPicture::RemoteArrow));
     auto* row = new QHBoxLayout;
     row->addWidget(FChannelRemote, 0, Qt::AlignCenter);
     row->addWidget(arrow, 0, Qt::AlignCenter);
@@ -212,7 +174,7 @@ void TRFLearnModeDialog::ShowRemotePictures()
 {
     if (!FChannelRemote || !FLearnRemote)
         return;
-    const QPixmap picture = RemotePicture(NumberOfButtons());
+    const QPixmap picture = WindowPixmap(RemotePicture(NumberOfButtons()));
     FChannelRemote->setPixmap(picture);
     FLearnRemote->setPixmap(picture);
 }
@@ -221,12 +183,11 @@ void TRFLearnModeDialog::FillChannels()
 {
     FChannels->clear();
     auto* root = new QTreeWidgetItem(FChannels, {FModule.Caption()});
-    root->setIcon(0, QIcon(QStringLiteral(":/icons/channels/06-rf-receiver.svg")));
-    const QIcon button(QStringLiteral(":/icons/channels/00-push-button.svg"));
+    root->setIcon(0, ModulePicture(FResources, FModule));
     for (int i = 0; i < LearnChannelCount; ++i) {
-        auto* item = new QTreeWidgetItem(
-            root, {FModule.PushButtons().GetChannelBySubIdx(i)->GetCaption(), Format(RFLearnText("CH%d"), {i + 1})});
-        item->setIcon(0, button);
+        TChannel& channel = *FModule.PushButtons().GetChannelBySubIdx(i);
+        auto* item = new QTreeWidgetItem(root, {channel.GetCaption(), Format(RFLearnText("CH%d"), {i + 1})});
+        item->setIcon(0, ChannelPicture(FResources, channel));
     }
     FChannels->expandItem(root);
     FChannels->resizeColumnToContents(1);

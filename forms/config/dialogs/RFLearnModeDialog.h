@@ -13,6 +13,8 @@ class QTreeWidget;
 
 namespace Quorix {
 
+class TModResource;
+
 // "RF Learning Mode": the user picks the remote type and the run of channels it will drive; the
 // wizard puts the 8-channel receiver into learn mode for that run and closes when the module
 // leaves it. Sends at once: a status request, enter learn mode (0xB5 with the learn index) and
@@ -22,6 +24,7 @@ class TRFLearnModeDialog : public QWizard
 public:
     enum TPageId : int { pageNumberOfButtons, pageFirstChannel, pageLearnMode };
 
+    // The channel list shows the shared pictures of the owner's configuration window.
     TRFLearnModeDialog(QWidget* owner, TKMQ45& module);
 
     // 2 while "2-button transmitter" is down, else 4.
@@ -43,6 +46,7 @@ private:
     void LearnModeChanged();
 
     TKMQ45& FModule;
+    const TModResource* FResources;
     // The last learn state seen.
     TLearnMode FCurrentLearnMode = TLearnMode::lmNormal;
     int FPreviousPage = pageNumberOfButtons;

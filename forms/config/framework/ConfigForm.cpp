@@ -1,5 +1,6 @@
 #include "forms/config/framework/ConfigForm.h"
 
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/overview/ProgramStepOverviewForm.h"
 #include "forms/config/pages/ClockPages.h"
 #include "forms/config/pages/ProgramsHeadPage.h"
@@ -139,6 +140,7 @@ QPushButton* TConfigForm::AddOverviewButton()
 void TConfigForm::SetResources(const TModResource* resources)
 {
     FResources = resources;
+    PaintSharedMarks(*this, resources);
     if (FProgramsHeadForm)
         FProgramsHeadForm->SunriseSunset()->SetResources(resources);
 }

@@ -87,6 +87,11 @@ QIcon ChannelPicture(const TModResource* resources, const TChannel& channel)
     return resources ? resources->Icon(GetChannelImageIndex(TImageKind::ikNormal, channel)) : QIcon();
 }
 
+QIcon ModulePicture(const TModResource* resources, const TModule& module)
+{
+    return resources ? resources->Icon(GetModuleImageIndex(TImageKind::ikNormal, module)) : QIcon();
+}
+
 QTreeWidgetItem* AddChannelRow(QTreeWidget& list, TChannel* channel, const TModResource* resources)
 {
     auto* item = new QTreeWidgetItem(&list);

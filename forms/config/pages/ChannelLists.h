@@ -19,6 +19,7 @@ namespace Quorix {
 
 class TChannel;
 class TModResource;
+class TModule;
 
 // The quick bar of a page: text-only buttons of its actions.
 QToolBar* CreateActionBar(std::initializer_list<QAction*> actions);
@@ -33,8 +34,9 @@ void ShowPicturesAtSize(QTreeView& list, int column, QSize size);
 // A flat list of full rows, one row per channel.
 QTreeWidget* CreateChannelList(const char* objectName, const QStringList& columns,
                                QAbstractItemView::SelectionMode selection);
-// The channel's picture, as every tree shows it; null without the shared pictures.
+// The channel's or module's picture, as every tree shows it; null without the shared pictures.
 QIcon ChannelPicture(const TModResource* resources, const TChannel& channel);
+QIcon ModulePicture(const TModResource* resources, const TModule& module);
 // A row of the list that carries channel, with the channel's picture in its first column.
 QTreeWidgetItem* AddChannelRow(QTreeWidget& list, TChannel* channel, const TModResource* resources);
 TChannel* ChannelOfRow(const QTreeWidgetItem& item);

@@ -1,5 +1,7 @@
 #include "forms/config/pages/ChannelPageRules.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Texts/DaliLevelTexts.h"
 #include "Quorix/Format.h"
@@ -7,8 +9,6 @@
 #include "Quorix/Translate.h"
 
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -65,16 +65,7 @@ double PresetLevelToPercent(uint8_t level, bool exponential)
 
 QIcon PresetLevelIcon(int percentage)
 {
-    const int picture = std::clamp(percentage, 0, 100) / 25;
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x2b, 0x34, 0x40));
-    painter.setBrush(QColor(0xee, 0xf1, 0xf4));
-    painter.drawRect(4, 1, 7, 13);
-    const int height = picture * 13 / 4;
-    painter.fillRect(5, 14 - height, 6, height, QColor(0xf2, 0xb7, 0x05));
-    return QIcon(pixmap);
+    return WindowIcon(WindowPicture::PresetLevels[std::clamp(percentage, 0, 100) / 25]);
 }
 
 TGeneratedPresets GenerateDimmerPresets(TPresetShape shape, int steps, int minimum, int maximum)

@@ -6,6 +6,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Models/PushButtons.h"
@@ -25,7 +26,6 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -307,9 +307,9 @@ void TDisplayButtonPage::FillTimerSteps()
 
 void TDisplayButtonPage::RepaintTimerSteps()
 {
-    const QIcon enabled = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const QIcon disabled = style()->standardIcon(QStyle::SP_DialogCancelButton);
-    const QIcon inactive = style()->standardIcon(QStyle::SP_MediaPause);
+    const QIcon enabled = WindowIcon(WindowPicture::TimersEnabled);
+    const QIcon disabled = WindowIcon(WindowPicture::TimersDisabled);
+    const QIcon inactive = WindowIcon(WindowPicture::InactiveTimerStep);
     const int columns = FSteps->columnCount();
     for (int row = 0; row < FSteps->topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *FSteps->topLevelItem(row);

@@ -4,11 +4,13 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/CaptionedPicture.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/SharedPictures.h"
 
@@ -31,7 +33,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,11 +52,11 @@ QString EdgeLitOledPagesText(const char* text)
     return Tr(EdgeLitOledPagesContext, text);
 }
 
-QToolButton* EdgeLitOledPictureButton(QWidget& owner, QStyle::StandardPixmap icon, const char* caption,
-                                      const char* name)
+// command: the picture of the main window's command of the same kind.
+QToolButton* EdgeLitOledPictureButton(const char* command, const char* caption, const char* name)
 {
     auto* button = Named(new QToolButton, name);
-    button->setIcon(owner.style()->standardIcon(icon));
+    button->setIcon(IconResource(QStringLiteral("commands"), QLatin1String(command)));
     button->setText(EdgeLitOledPagesText(caption));
     button->setToolTip(button->text());
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -126,9 +127,9 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     FModulePicture->SetAreas(areas);
     for (int i = 0; i < ButtonsPerPage; ++i)
         FModulePicture->Caption(i)->setObjectName(QStringLiteral("lblButton%1").arg(i + 1));
-    auto* open = EdgeLitOledPictureButton(*this, QStyle::SP_DialogOpenButton, "Load a bitmap from file", "btnOpenImage");
-    auto* save = EdgeLitOledPictureButton(*this, QStyle::SP_DialogSaveButton, "Save bitmap to file", "btnSaveImage");
-    auto* edit = EdgeLitOledPictureButton(*this, QStyle::SP_FileDialogContentsView, "Open bitmap editor", "btnEditImage");
+    auto* open = EdgeLitOledPictureButton("open-project", "Load a bitmap from file", "btnOpenImage");
+    auto* save = EdgeLitOledPictureButton("save-project", "Save bitmap to file", "btnSaveImage");
+    auto* edit = EdgeLitOledPictureButton("edit", "Open bitmap editor", "btnEditImage");
     auto* commands = new QVBoxLayout;
     for (QToolButton* button : {open, save, edit})
         commands->addWidget(button);
@@ -159,7 +160,7 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     }
     buttons->setColumnStretch(1, 1);
 
-    FMemoHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    ShowSharedMark(*FMemoHint, TSharedMark::smInformation);
     FMemoHint->setToolTip(MemoTextHint());
     auto* pageRow = new QHBoxLayout;
     pageRow->addWidget(FVisible);

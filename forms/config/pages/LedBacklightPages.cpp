@@ -2,10 +2,12 @@
 
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Module/Module.h"
@@ -19,11 +21,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QSlider>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -81,14 +81,7 @@ void TIntensityBox::Show(int value)
 
 QIcon LedPicture(bool on)
 {
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(90, 90, 90));
-    painter.setBrush(on ? QColor(255, 200, 0) : QColor(200, 200, 200));
-    painter.drawEllipse(1, 1, 12, 12);
-    return QIcon(pixmap);
+    return WindowIcon(on ? WindowPicture::LedOn : WindowPicture::LedOff);
 }
 
 // ---- LED feedback ----
@@ -125,7 +118,7 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
     legend->setColumnStretch(3, 1);
     auto* intensityHint = new QLabel;
     intensityHint->setObjectName(QStringLiteral("imgIntensityHint"));
-    intensityHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    ShowSharedMark(*intensityHint, TSharedMark::smInformation);
     intensityHint->setToolTip(Tr(FeedbackContext, "To turn the LED feedback completely off, set the LED mode for the "
                                                   "corresponding button to \"Monitoring\" in the \"LED feedback\" tab"));
     static_cast<QHBoxLayout*>(FIntensity->layout())->addWidget(intensityHint);

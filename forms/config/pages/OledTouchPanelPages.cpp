@@ -4,6 +4,7 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
@@ -11,6 +12,7 @@
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
+#include "app/QxMod/ImageList.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Interfaces/Capabilities.h"
@@ -28,7 +30,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,11 +73,12 @@ QHBoxLayout* OledIntensityRow(QSlider* slider)
     return row;
 }
 
-QToolButton* OledPictureButton(QStyle::StandardPixmap icon, const char* hint, const char* name, QWidget* owner)
+// command: the picture of the main window's command of the same kind.
+QToolButton* OledPictureButton(const char* command, const char* hint, const char* name)
 {
     auto* button = new QToolButton;
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(owner->style()->standardIcon(icon));
+    button->setIcon(IconResource(QStringLiteral("commands"), QLatin1String(command)));
     button->setToolTip(OledText(hint));
     return button;
 }
@@ -105,9 +107,9 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     FPreview->setFixedSize(OledPageWidth * OledPreviewZoom + 8, OledPageHeight * OledPreviewZoom + 8);
     FPreview->setAlignment(Qt::AlignCenter);
     FPreview->setStyleSheet(QStringLiteral("background: #202428; border-radius: 4px;"));
-    auto* open = OledPictureButton(QStyle::SP_DialogOpenButton, "Load a bitmap from file", "btnBrowseBitmap", this);
-    auto* save = OledPictureButton(QStyle::SP_DialogSaveButton, "Save bitmap to file", "btnSaveBitmap", this);
-    auto* edit = OledPictureButton(QStyle::SP_FileDialogContentsView, "Open bitmap editor", "btnEditBitmap", this);
+    auto* open = OledPictureButton("open-project", "Load a bitmap from file", "btnBrowseBitmap");
+    auto* save = OledPictureButton("save-project", "Save bitmap to file", "btnSaveBitmap");
+    auto* edit = OledPictureButton("edit", "Open bitmap editor", "btnEditBitmap");
     auto* pictureCommands = new QVBoxLayout;
     for (QToolButton* button : {open, save, edit})
         pictureCommands->addWidget(button);
@@ -215,7 +217,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     }
     auto* startupHint = new QLabel;
     startupHint->setObjectName(QStringLiteral("imgStartupPage"));
-    startupHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    ShowSharedMark(*startupHint, TSharedMark::smInformation);
     startupHint->setToolTip(OledText("The startup page is the page that becomes active after waking from the screensaver"));
     startupRows->addWidget(startupHint, 0, 1);
     startupRows->setColumnStretch(2, 1);

@@ -1,5 +1,6 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 
@@ -24,7 +25,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,11 +41,6 @@ QString OledV2Text(const char* text)
     return Tr(OledV2Context, text);
 }
 
-QPixmap OledHintImage(QWidget& owner, QStyle::StandardPixmap image)
-{
-    return owner.style()->standardIcon(image).pixmap(16, 16);
-}
-
 } // namespace
 
 TOledTouchPanelFrameV2::TOledTouchPanelFrameV2(const QString& projectFolder)
@@ -58,7 +53,7 @@ TOledTouchPanelFrameV2::TOledTouchPanelFrameV2(const QString& projectFolder)
     FButtonNamesToEditor = true;
     FShowMemo->setObjectName(QStringLiteral("chkShowMemo"));
     FMemoHint->setObjectName(QStringLiteral("imgShowMemo"));
-    FMemoHint->setPixmap(OledHintImage(*this, QStyle::SP_MessageBoxInformation));
+    ShowSharedMark(*FMemoHint, TSharedMark::smInformation);
     FMemoHint->setToolTip(MemoTextHint());
     auto* memoRow = new QHBoxLayout;
     memoRow->addWidget(FShowMemo);

@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ProgramStepDialog.h"
 #include "forms/config/framework/FieldBinder.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/ProgramStepRules.h"
 #include "forms/config/pages/ProgramStepTexts.h"
 
@@ -29,7 +30,6 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -168,7 +168,7 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
     bar->addWidget(new QLabel(Tr(StepsContext, "Active program:")));
     bar->addWidget(FActiveProgram);
     auto* hint = new QLabel;
-    hint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    ShowSharedMark(*hint, TSharedMark::smInformation);
     hint->setObjectName(QStringLiteral("hintActiveProgram"));
     hint->setToolTip(QString(Tr(StepsContext,
         "The active program defines which set of program steps are executed on this module.\r\n\r\n"
@@ -200,9 +200,13 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
     FList->header()->resizeSection(TProgramStepListModel::colAction, 120);
 
     auto* warningRow = new QHBoxLayout(FWarning);
+    auto* warningPicture = new QLabel;
+    warningPicture->setObjectName(QStringLiteral("imgTempWarning"));
+    ShowSharedMark(*warningPicture, TSharedMark::smWarning);
+    warningRow->addWidget(warningPicture);
     auto* warning = new QLabel;
     warning->setObjectName(QStringLiteral("lblTempSensorWarning"));
-    warningRow->addWidget(warning);
+    warningRow->addWidget(warning, 1);
     FWarning->setAutoFillBackground(true);
     FWarning->setStyleSheet(QStringLiteral("QFrame#pnlTemp { background: #FFFFE1; }"));
     FWarning->hide();

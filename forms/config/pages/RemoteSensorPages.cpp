@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/OtherModules.h"
+#include "forms/config/pages/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -195,6 +196,7 @@ void TRemoteSensorPage::Paint()
         const int index = List().IndexOfSensor(row.Sensor);
         PaintRow(*item, row, row.Visible && !row.Own && index >= 0 ? index + 1 : 0);
         item->setText(FSensorColumn, row.Sensor->GetCaption());
+        item->setIcon(FSensorColumn, ChannelPicture(Resources(), *row.Sensor));
         item->setData(FSensorColumn, NameSizeRole, row.Sensor->CaptionSize());
         if (!row.Visible)
             for (int column = 0; column < FTree->columnCount(); ++column)

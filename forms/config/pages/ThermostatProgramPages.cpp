@@ -3,6 +3,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ZoneSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
+#include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/ProgramStepsOverviewFrame.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -119,6 +120,7 @@ void TSensorProgramsPage::Load()
             if (auto* sensor = dynamic_cast<TKMQ12*>(module)) {
                 auto* row = new QTreeWidgetItem(FList);
                 row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(sensor)));
+                row->setIcon(0, ModulePicture(Resources(), *sensor));
                 PaintRow(*row);
             }
     SensorSelected();
@@ -256,6 +258,8 @@ void TZoneProgramsPage::Load()
         if (zone > 0)
             row->setFlags(row->flags() | Qt::ItemIsEditable);
         row->setData(0, NameSizeRole, TKMQ14::ZoneNameSize);
+        // A zone's steps are the controller's.
+        row->setIcon(0, ModulePicture(Resources(), Controller()));
         PaintRow(*row);
     }
     ZoneSelected();

@@ -131,7 +131,10 @@ TConfigFormDALI::TConfigFormDALI(QWidget* owner, TModule& module, TApplicationSe
     using THolder = TListenerHolder<TDali::TEvents>;
     FListeners.push_back(std::make_unique<THolder>(FDali.OnPowerSupplyChanged(), [this](TDali*) { PowerSupplyChanged(); }));
     FListeners.push_back(std::make_unique<THolder>(FDali.OnDaliConfiguringChanged(), [this](TDali*) { ConfiguringChanged(); }));
-    FListeners.push_back(std::make_unique<THolder>(FDali.OnDeviceDiscovered(), [this](TDali*) { RefreshNodeVisibility(); }));
+    FListeners.push_back(std::make_unique<THolder>(FDali.OnDeviceDiscovered(), [this](TDali*) {
+        RefreshNodeVisibility();
+        FTreeModel->Repaint();
+    }));
     FListeners.push_back(std::make_unique<THolder>(FDali.OnAddressingChanged(), [this](TDali*) { AddressingChanged(); }));
     FListeners.push_back(std::make_unique<THolder>(FDali.OnTestModeChanged(), [this](TDali*) { TestModeChanged(); }));
     FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { ConnectionChanged(); });
@@ -365,6 +368,7 @@ void TConfigFormDALI::Load()
         SetCheckedSilently(*FSubstituteDisabled, !FDali.SubstituteGoToLastActiveLevelEnabled());
     }
     FAddressing->setEnabled(!FDali.InConfiguration());
+    FTreeModel->SetResources(Resources());
     FTree->expandAll();
     RefreshNodeVisibility();
     TestModeChanged();

@@ -14,6 +14,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Models/MotionGlassPanels.h"
 #include "Quorix/Packets.h"
@@ -87,9 +88,14 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
 
     // Touch panel.
     auto* modeCycleCaption = Named(new QLabel(Q42Text("Thermostat mode cycle button")), "lblModeCycleButton");
-    static_cast<QVBoxLayout*>(FTouch.ControlTab->layout())->insertWidget(0, modeCycleCaption);
+    auto* modeCyclePicture = Named(new QLabel, "imgModeCycle");
+    modeCyclePicture->setPixmap(WindowPixmap(WindowPicture::ModeCycleButton));
+    auto* controlRows = static_cast<QVBoxLayout*>(FTouch.ControlTab->layout());
+    controlRows->insertWidget(0, modeCycleCaption);
+    controlRows->insertWidget(1, modeCyclePicture);
     FTouch.AddControlChoice(FOneButtonMode, Q42Text("Four buttons function as one button."));
-    for (QWidget* part : std::initializer_list<QWidget*>{modeCycleCaption, FTouch.SensorControl, FTouch.SensorControlText})
+    for (QWidget* part : std::initializer_list<QWidget*>{modeCycleCaption, modeCyclePicture, FTouch.SensorControl,
+                                                         FTouch.SensorControlText})
         part->setVisible(modeCycle);
     QTabWidget* touch = Named(new QTabWidget, "pctrlTouchPanel");
     touch->addTab(FTouch.Buttons, Q42Text("General"));

@@ -10,6 +10,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Installation.h"
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -186,7 +186,7 @@ TIrSensor* TConfigFormIR::SelectedSensor() const
 
 void TConfigFormIR::RepaintEntries()
 {
-    const QIcon fixed = style()->standardIcon(QStyle::SP_FileDialogInfoView);
+    const QIcon fixed = WindowIcon(WindowPicture::IrFixedEntry);
     for (int row = 0; row < FEntries->topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *FEntries->topLevelItem(row);
         const TIrButton& entry = FModule.IrButtons().Button(row);

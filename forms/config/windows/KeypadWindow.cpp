@@ -6,12 +6,14 @@
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "app/QxApp/Choices.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -70,11 +72,16 @@ QLabel* KeypadWrappedText(const QString& text)
     return label;
 }
 
-// A generator panel: its text on top, its fields, then the sequence to type.
+// A generator panel: its text on top, its fields, then the sequence to type; the keypad beside.
 QWidget* KeypadPanel(const char* name, const QString& text, QFormLayout*& fields, QLineEdit* result)
 {
     auto* panel = Named(new QWidget, name);
-    auto* layout = new QVBoxLayout(panel);
+    auto* columns = new QHBoxLayout(panel);
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
+    auto* keypad = Named(new QLabel, "imgKeypad");
+    keypad->setPixmap(WindowPixmap(WindowPicture::Keypad));
+    columns->addWidget(keypad, 0, Qt::AlignTop);
     if (!text.isEmpty())
         layout->addWidget(KeypadWrappedText(text));
     fields = new QFormLayout;

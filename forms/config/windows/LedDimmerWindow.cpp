@@ -2,6 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
@@ -9,22 +10,19 @@
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Models/LedPwm.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,30 +41,9 @@ constexpr int LedHighestFadeCode = 15;
 
 enum TLedMode { lmDimmers, lmRgb, lmRgbw };
 
-// The four outputs of a mode: merged outputs share one frame, each output shows its colour.
-QPixmap LedModePicture(TLedMode mode)
-{
-    constexpr int Box = 28;
-    constexpr int Gap = 6;
-    QPixmap picture(4 * Box + 5 * Gap, Box + 2 * Gap);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor rgbw[] = {Qt::red, Qt::green, Qt::blue, Qt::white};
-    const int merged = mode == lmRgbw ? 4 : mode == lmRgb ? 3 : 0;
-    if (merged > 0) {
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawRoundedRect(QRect(Gap / 2, Gap / 2, merged * (Box + Gap), Box + Gap), 4, 4);
-    }
-    for (int k = 0; k < 4; ++k) {
-        const QRect box(Gap + k * (Box + Gap), Gap, Box, Box);
-        painter.setPen(Qt::black);
-        painter.setBrush(k < merged ? rgbw[k] : QColor(Qt::yellow).lighter(150));
-        painter.drawEllipse(box);
-        painter.drawText(box, Qt::AlignCenter, QString::number(k + 1));
-    }
-    return picture;
-}
+// The outputs of each mode: merged outputs share one frame, each shows its colour.
+constexpr TWindowPicture LedModePictures[] = {WindowPicture::LedFourDimmers, WindowPicture::LedRgbAndDimmer,
+                                              WindowPicture::LedRgbw};
 
 // Whether the user changed any entry from the factory palette of its size (the module keeps no
 // saturation, so it is not compared).
@@ -118,7 +95,7 @@ QWidget* TConfigFormQ06_20::CreateGeneralPage()
         grid->addWidget(radio, row, 0);
         auto* picture = new QLabel;
         picture->setObjectName(QStringLiteral("img") + QLatin1String(name).mid(2));
-        picture->setPixmap(LedModePicture(mode));
+        picture->setPixmap(WindowPixmap(LedModePictures[mode]));
         grid->addWidget(picture, row, 1, int(texts.size()) + 1, 1, Qt::AlignTop);
         FPictures.push_back(picture);
         radio->setEnabled(mode == lmDimmers || colorModes);
@@ -144,7 +121,8 @@ QWidget* TConfigFormQ06_20::CreateGeneralPage()
     warning->setObjectName(QStringLiteral("pnlFirmwareWarning"));
     auto* warningRow = new QHBoxLayout(warning);
     auto* warningPicture = new QLabel;
-    warningPicture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    warningPicture->setObjectName(QStringLiteral("imgFirmwareWarning"));
+    ShowSharedMark(*warningPicture, TSharedMark::smWarning);
     auto* warningText = new QLabel(Tr(LedDimmerContext, "Additional rgb and rgbw modes are only") + QLatin1Char('\n')
                                    + Tr(LedDimmerContext, " available in firmware version 2518 and onwards"));
     warningText->setObjectName(QStringLiteral("lblFirmware"));

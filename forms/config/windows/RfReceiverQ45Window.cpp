@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/dialogs/RFLearnModeDialog.h"
+#include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
 
@@ -12,11 +13,9 @@
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,7 +64,8 @@ QWidget* TConfigFormQ45::CreateTransmittersTab()
         offline->setObjectName(QStringLiteral("pnlOffline"));
         auto* row = new QHBoxLayout(offline);
         auto* picture = new QLabel;
-        picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+        picture->setObjectName(QStringLiteral("imgOffline"));
+        ShowSharedMark(*picture, TSharedMark::smWarning);
         QLabel* text = CreateWrappedTextLabel(
             Q45Text("Please connect to the bus and scan the module to connect or disconnect transmitters"));
         row->addWidget(picture, 0, Qt::AlignTop);

@@ -9,6 +9,7 @@
 #include "forms/config/pages/PushButtonRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/Receivers.h"
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -171,7 +171,7 @@ void TConfigFormRF::FillTransmitters()
 {
     const QSignalBlocker blocker(FTransmitters);
     FTransmitters->clear();
-    const QIcon remote = style()->standardIcon(QStyle::SP_DriveNetIcon);
+    const QIcon remote = WindowIcon(WindowPicture::Transmitter);
     for (int i = 0; i < FModule.Transmitters().Count(); ++i) {
         const TRFTransmitter& transmitter = *FModule.Transmitters()[i];
         auto* item = new QTreeWidgetItem(FTransmitters);
@@ -224,6 +224,7 @@ void TConfigFormRF::LearningMode()
     TModalWait wait(this, Tr(RfContext, "Transmitter detection"),
                     Tr(RfContext, "Press any button on your remote while we try to detect it."));
     wait.SetCancelCaption(Tr(RfContext, "&Cancel"));
+    wait.SetPicture(WindowPixmap(WindowPicture::TwoButtonRemote));
     wait.Dialog().setObjectName(QStringLiteral("TTransmitterDetectionForm"));
     if (TQuorix* installation = FModule.Quorix())
         wait.EndWhenDisconnected(installation->BusWrapper());

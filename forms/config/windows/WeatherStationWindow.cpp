@@ -6,6 +6,8 @@
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Translate.h"
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace Quorix {
 
@@ -102,21 +105,30 @@ public:
             FNames[i] = new QLineEdit(defaults[i]);
             FNames[i]->setObjectName(QString::fromLatin1(names[i]));
         }
-        grid->addWidget(FNames[0], 0, 0);
-        grid->addWidget(FTemperature, 0, 1);
-        grid->addWidget(new QLabel(MwText("Maximum:")), 0, 2);
-        grid->addWidget(FMaximum, 0, 3);
-        grid->addWidget(new QLabel(MwText("Minimum:")), 1, 2);
-        grid->addWidget(FMinimum, 1, 3);
-        grid->addWidget(FReset, 2, 2, 1, 2);
-        grid->addWidget(FNames[1], 3, 0);
-        grid->addWidget(FIlluminance, 3, 1);
-        grid->addWidget(FNames[2], 4, 0);
-        grid->addWidget(FWind, 4, 1);
-        grid->addWidget(FNames[3], 5, 0);
-        grid->addWidget(FRain, 5, 1);
-        grid->addWidget(new QLabel(MwText("All values are approximate")), 6, 0, 1, 4);
-        grid->setColumnStretch(4, 1);
+        // Each reading with its picture in the first column.
+        const std::array<std::pair<const char*, TWindowPicture>, 4> pictures{
+            std::pair{"imgTemperature", WindowPicture::WeatherTemperature},
+            std::pair{"imgIlluminance", WindowPicture::WeatherSun}, std::pair{"imgWind", WindowPicture::WeatherWind},
+            std::pair{"imgRain", WindowPicture::WeatherRain}};
+        const std::array<int, 4> rows{0, 3, 4, 5};
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            auto* picture = new QLabel;
+            picture->setObjectName(QString::fromLatin1(pictures[i].first));
+            picture->setPixmap(WindowPixmap(pictures[i].second));
+            grid->addWidget(picture, rows[i], 0);
+            grid->addWidget(FNames[i], rows[i], 1);
+        }
+        grid->addWidget(FTemperature, 0, 2);
+        grid->addWidget(new QLabel(MwText("Maximum:")), 0, 3);
+        grid->addWidget(FMaximum, 0, 4);
+        grid->addWidget(new QLabel(MwText("Minimum:")), 1, 3);
+        grid->addWidget(FMinimum, 1, 4);
+        grid->addWidget(FReset, 2, 3, 1, 2);
+        grid->addWidget(FIlluminance, 3, 2);
+        grid->addWidget(FWind, 4, 2);
+        grid->addWidget(FRain, 5, 2);
+        grid->addWidget(new QLabel(MwText("All values are approximate")), 6, 0, 1, 5);
+        grid->setColumnStretch(5, 1);
         grid->setRowStretch(7, 1);
 
         auto* layout = new QVBoxLayout(this);

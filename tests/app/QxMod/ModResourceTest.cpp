@@ -1,8 +1,10 @@
 #include "app/QxMod/ImageIndexes.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/OverlaidIcon.h"
 #include "app/QxMod/PanelPictures.h"
 #include "app/QxMod/SharedPictures.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "tests/support/Pictures.h"
 #include "tests/support/Screenshots.h"
@@ -182,6 +184,35 @@ TEST(ModResource, EveryPictureTheWindowsNameIsDrawnAtItsListSizeAndTwice)
     EXPECT_TRUE(IconResource(QStringLiteral("commands"), QStringLiteral("no-such-picture")).isNull());
 }
 
+// The pictures that single windows draw from their own folders.
+TEST(ModResource, EveryPictureOfASingleWindowIsDrawnAtItsSizeAndTwice)
+{
+    for (const TWindowPicture& picture : WindowPicture::All) {
+        SCOPED_TRACE(testing::Message() << picture.Folder << "/" << picture.Name);
+        const QSize size(picture.Width, picture.Height);
+        EXPECT_TRUE(PictureVisible(WindowIcon(picture), size));
+        EXPECT_TRUE(PictureVisible(WindowIcon(picture), size * 2));
+        EXPECT_EQ(WindowPixmap(picture).size(), size);
+    }
+    EXPECT_TRUE(WindowIcon({"rf-remotes", "no-such-remote", 16, 16}).isNull());
+}
+
+// An overlay is drawn over the picture at every size; without either there is only the picture.
+TEST(ModResource, AnOverlayIsDrawnOverThePicture)
+{
+    const TModResource resource;
+    const QIcon device = resource.imlChannelType.Icon(51);
+    const QIcon conflict = resource.ilOptions.Icon(OptionIcon::DaliAddressConflict);
+    for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
+        QImage expected = device.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter(&expected).drawPixmap(0, 0, conflict.pixmap(size));
+        EXPECT_EQ(OverlaidIcon(device, conflict).pixmap(size).toImage().convertToFormat(expected.format()), expected)
+            << size.width();
+    }
+    EXPECT_EQ(OverlaidIcon(device, QIcon()).pixmap(16, 16).toImage(), device.pixmap(16, 16).toImage());
+    EXPECT_TRUE(OverlaidIcon(QIcon(), conflict).isNull());
+}
+
 TEST(ModResource, PanelPicturesShowEachPanelTypeWithItsButtons)
 {
     using M = TModuleType;
@@ -255,6 +286,12 @@ TEST(ModResource, WritesAContactSheetOfEveryPicture)
         ModResourceSheetSection(QStringLiteral("imgOledModules"), resource.imgOledModules),
     };
     EXPECT_TRUE(QuorixTest::SaveScreenshot(ModResourceContactSheet(sections), QStringLiteral("SharedPictures")));
+    std::vector<TSheetSection> windows;
+    for (const TWindowPicture& picture : WindowPicture::All)
+        windows.push_back({QStringLiteral("%1/%2").arg(QLatin1String(picture.Folder), QLatin1String(picture.Name)),
+                           QSize(picture.Width, picture.Height),
+                           {{QString(), WindowIcon(picture)}}});
+    EXPECT_TRUE(QuorixTest::SaveScreenshot(ModResourceContactSheet(windows), QStringLiteral("WindowPictures")));
 }
 
 TEST(ModResource, PictureOfAnIndex)

@@ -5,6 +5,11 @@
 #include "support/TestModel.h"
 #include "support/TestProgramModel.h"
 
+#include "Quorix/Core/Channel/Channels.h"
+#include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Models/RelayWithInput.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Programs/ProgramStep.h"
 #include "Quorix/Core/Programs/ProgramStepGroup.h"
 
@@ -62,6 +67,37 @@ TEST(TreeIcons, PicturesOfModulesChannelsAndNodes)
         EXPECT_EQ(GetNodeImageIndex(K::ikSelected, node), image);
         EXPECT_EQ(GetNodeImageIndex(K::ikState, node), TImageIndex{});
     }
+}
+
+// The DALI devices by their device type, their groups, and the input of the relay module with
+// input, as the model makes them.
+TEST(TreeIcons, DaliChannelsAndTheRelayModulesInputHaveTheirOwnPictures)
+{
+    RegisterModelClasses();
+    auto gateway = TModuleFactory::CreateModule(TModuleType::KMDALI);
+    auto& dali = dynamic_cast<TDali&>(*gateway);
+    using D = TDaliDeviceType;
+    const std::pair<D, int> devices[] = {{D::dtEmergencyLamp, 11}, {D::dtSequencer, 4}, {D::dtRelay, 2},
+                                         {D::dtPresent, 51},       {D::dtAbsent, 50},    {D::dtAddressConflict, 51}};
+    for (const auto& [type, picture] : devices) {
+        SCOPED_TRACE(int(type));
+        dali.Device(3).SetDeviceType(type);
+        EXPECT_EQ(GetChannelImageIndex(K::ikNormal, dali.Device(3)), (TImageIndex{L::ChannelType, picture}));
+        EXPECT_EQ(GetChannelImageIndex(K::ikOverlay, dali.Device(3)),
+                  (TImageIndex{L::Options, type == D::dtAddressConflict ? 64 : -1}));
+    }
+    // A group's picture whatever its stored device type.
+    EXPECT_EQ(GetChannelImageIndex(K::ikNormal, *dali.GroupChannels().GetChannelBySubIdx(0)),
+              (TImageIndex{L::ChannelType, 51}));
+
+    auto relays = TModuleFactory::CreateModule(TModuleType::KMQ13);
+    int inputs = 0;
+    for (TChannel* channel : relays->Channels())
+        if (dynamic_cast<TQ13Input*>(channel)) {
+            ++inputs;
+            EXPECT_EQ(GetChannelImageIndex(K::ikNormal, *channel), (TImageIndex{L::ChannelType, 49}));
+        }
+    EXPECT_GT(inputs, 0);
 }
 
 TEST(TreeIcons, StatusIconsFromTheModel)

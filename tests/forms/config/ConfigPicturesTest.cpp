@@ -3,16 +3,23 @@
 // arrow and response-time pictures; each window is also saved as a PNG to look at.
 #include "ChannelWindowFixture.h"
 
+#include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/framework/WindowFactory.h"
 #include "forms/config/pages/ChannelLists.h"
 
+#include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/PanelPictures.h"
 #include "app/QxMod/SharedPictures.h"
 #include "app/QxMod/StatusIcons.h"
+#include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/WindowPictures.h"
 
+#include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Models/InfraredReceiver.h"
+#include "Quorix/Core/Models/PushButtons.h"
+#include "Quorix/Core/Models/Receivers.h"
 #include "Quorix/Core/Models/PushButtonChannels.h"
 #include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Core/Models/ThermostatController.h"
@@ -22,11 +29,17 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWizard>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 using namespace Quorix;
@@ -223,6 +236,74 @@ TEST_F(ConfigPicturesTest, ChannelListsShowEachChannelsPicture)
     }
 }
 
+// The remote sensors of a display panel show each sensor channel's picture beside its name.
+TEST_F(ConfigPicturesTest, RemoteSensorsShowTheirChannelsPicture)
+{
+    TModule& panel = AddModule(TModuleType::KMQ38, 0);
+    AddModule(TModuleType::KMQ12, 0);
+    auto window = OpenWithPictures(panel);
+    auto& list = Find<QTreeWidget>(Find(*window, "TRemoteSensorFrame"), "VST");
+    ASSERT_GE(list.topLevelItemCount(), 2);
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        QTreeWidgetItem& item = *list.topLevelItem(row);
+        const auto* sensor = reinterpret_cast<const TChannel*>(item.data(0, Qt::UserRole).value<quintptr>());
+        ASSERT_NE(sensor, nullptr);
+        EXPECT_EQ(Drawn(item.icon(2), {16, 16}), Drawn(ChannelPicture(Pictures.get(), *sensor), {16, 16})) << row;
+    }
+    ShowAndSave(*window, list, "RemoteSensors");
+}
+
+// The backlight lists show each button's backlight as a LED on or off, and the LED feedback page's
+// speed headers show their blinking LED.
+TEST_F(ConfigPicturesTest, BacklightListsShowTheLedOnOrOff)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+        const char* Page;
+        const char* List;
+    };
+    const QImage on = Drawn(WindowIcon(WindowPicture::LedOn), {16, 16});
+    const QImage off = Drawn(WindowIcon(WindowPicture::LedOff), {16, 16});
+    for (const TCase& c : {TCase{TModuleType::KMQ32, 0, "TBacklightFrame", "VT"},
+                           TCase{TModuleType::KMQ19, 0x1409, "TLcdBacklightPage", "VTB"}}) {
+        SCOPED_TRACE(c.Page);
+        TModule& module = AddModule(c.Type, c.Build);
+        for (TChannel* channel : module.Channels())
+            if (auto* backlight = dynamic_cast<IButtonBacklight*>(channel))
+                backlight->SetBacklight(channel->ChannelIdx() % 2);
+        auto window = OpenWithPictures(module);
+        auto& list = Find<QTreeWidget>(Find(*window, QString::fromLatin1(c.Page)), QString::fromLatin1(c.List));
+        std::set<bool> seen;
+        for (QTreeWidgetItem* row : Rows(list)) {
+            const bool lit = dynamic_cast<IButtonBacklight&>(*ChannelOfRow(*row)).GetBacklight() != 0;
+            seen.insert(lit);
+            EXPECT_EQ(Drawn(row->icon(1), {16, 16}), lit ? on : off) << row->text(0).toStdString();
+        }
+        EXPECT_EQ(seen.size(), 2u);
+    }
+    auto window = OpenWithPictures(AddModule(TModuleType::KMQ22, 0x1409));
+    QTreeWidgetItem& header = *Find<QTreeWidget>(Find(*window, "TLedFeedbackFrame"), "VT").headerItem();
+    for (int column = 2; column <= 4; ++column) {
+        const QImage led = Drawn(header.icon(column), {16, 16});
+        EXPECT_TRUE(led == on || led == off) << column;
+    }
+}
+
+// The warning bar of a thermostat's program steps, shown while the thermostat has no address,
+// carries the shared warning picture.
+TEST_F(ConfigPicturesTest, TheThermostatStepsWarningBarShowsTheWarningPicture)
+{
+    auto window = OpenWithPictures(AddModule(TModuleType::KMQ32, 0));
+    const QList<QWidget*> bars = window->findChildren<QWidget*>("pnlTemp");
+    const auto shown = std::find_if(bars.begin(), bars.end(), [](QWidget* bar) { return !bar->isHidden(); });
+    ASSERT_NE(shown, bars.end());
+    ShowAndSave(*window, **shown, "ThermostatStepsWarning");
+    EXPECT_EQ(Drawn(Find<QLabel>(**shown, "imgTempWarning").pixmap()),
+              Drawn(Pictures->imgWarning.Pixmap(S::Warning)));
+}
+
 // The infrared receiver's entries show the picture of the channel they press, none while free.
 TEST_F(ConfigPicturesTest, InfraredEntriesShowTheAssignedChannelsPicture)
 {
@@ -234,9 +315,14 @@ TEST_F(ConfigPicturesTest, InfraredEntriesShowTheAssignedChannelsPicture)
     EXPECT_EQ(Drawn(entries.topLevelItem(9)->icon(1), {16, 16}),
               Drawn(ChannelPicture(Pictures.get(), button), {16, 16}));
     EXPECT_TRUE(entries.topLevelItem(10)->icon(1).isNull());
-    // The fixed entries press the module's own sensors.
+    // The fixed entries press the module's own sensors, and carry the fixed mark.
     ASSERT_NE(receiver.IrButtons().Button(0).Channel(), nullptr);
     EXPECT_FALSE(entries.topLevelItem(0)->icon(1).isNull());
+    const QImage fixed = Drawn(WindowIcon(WindowPicture::IrFixedEntry), {16, 16});
+    for (int row : {0, 7})
+        EXPECT_EQ(Drawn(entries.topLevelItem(row)->icon(0), {16, 16}), fixed) << row;
+    for (int row : {8, 9})
+        EXPECT_TRUE(entries.topLevelItem(row)->icon(0).isNull()) << row;
     ShowAndSave(*window, entries, "VTI");
 }
 
@@ -288,12 +374,24 @@ TEST_F(ConfigPicturesTest, AResponseTimeHeldByAButtonModeShowsTheModesPicture)
     }
 }
 
-// The page commands of the display panels carry the arrows of the glass panel with a display.
-TEST_F(ConfigPicturesTest, ThePageCommandsOfTheDisplayPanelsCarryTheirArrows)
+// The page commands of the display panels carry the arrows of the glass panel with a display, their
+// picture commands the pictures of the main window's open, save and edit commands.
+TEST_F(ConfigPicturesTest, ThePageAndPictureCommandsOfTheDisplayPanelsCarryTheirPictures)
 {
+    const char* const commands[] = {"open-project", "save-project", "edit"};
+    const std::pair<TModuleType, std::array<const char*, 3>> pictureCommands[] = {
+        {TModuleType::KMQ38, {"btnBrowseBitmap", "btnSaveBitmap", "btnEditBitmap"}},
+        {TModuleType::KMQ51, {"btnOpenImage", "btnSaveImage", "btnEditImage"}}};
     for (const auto& [type, build] : {std::pair{TModuleType::KMQ38, 0}, std::pair{TModuleType::KMQ51, 0x2310}}) {
         SCOPED_TRACE(int(type));
         auto window = OpenWithPictures(AddModule(type, build));
+        for (const auto& [panel, names] : pictureCommands)
+            for (int i = 0; panel == type && i < 3; ++i) {
+                auto& button = Find<QAbstractButton>(*window, QString::fromLatin1(names[std::size_t(i)]));
+                EXPECT_EQ(Drawn(button.icon(), {16, 16}),
+                          Drawn(IconResource(QStringLiteral("commands"), QLatin1String(commands[i])), {16, 16}))
+                    << names[std::size_t(i)];
+            }
         for (const auto& [name, arrow] : {std::pair{"btnPreviousPage", S::GpoLeft}, std::pair{"btnNextPage", S::GpoRight},
                                           std::pair{"btnSwapPage", S::GpoDown}}) {
             auto& button = Find<QAbstractButton>(*window, QString::fromLatin1(name));
@@ -350,7 +448,14 @@ TEST_F(ConfigPicturesTest, ThermostatStepsShowTheirModeAndTheOverviewItsPictures
         steps.Add(std::move(step));
     }
     auto window = OpenWithPictures(controller);
+    // The sensors show their module's picture, the zones the controller's.
+    const auto picture = [](const TModule& module) { return Drawn(ModulePicture(Pictures.get(), module), {16, 16}); };
+    auto& sensors = Find<QTreeWidget>(*window, "VTS");
+    ASSERT_EQ(sensors.topLevelItemCount(), 1);
+    EXPECT_EQ(Drawn(sensors.topLevelItem(0)->icon(0), {16, 16}), picture(sensor));
     auto& zones = Find<QTreeWidget>(*window, "VTZ");
+    for (int row = 0; row < zones.topLevelItemCount(); ++row)
+        EXPECT_EQ(Drawn(zones.topLevelItem(row)->icon(0), {16, 16}), picture(controller)) << row;
     zones.setCurrentItem(zones.topLevelItem(1));
     zones.topLevelItem(1)->setSelected(true);
     auto& list = Find<QTreeWidget>(Find(*window, "TZoneProgramsPage"), "VTP");
@@ -373,6 +478,168 @@ TEST_F(ConfigPicturesTest, ThermostatStepsShowTheirModeAndTheOverviewItsPictures
     });
     Find<QAbstractButton>(*window, "btnOverview").click();
     EXPECT_TRUE(pictured);
+}
+
+// The DALI devices and groups show the tree pictures of their device type; a device in address
+// conflict carries the conflict mark over its picture; the categories have none.
+TEST_F(ConfigPicturesTest, DaliTreeShowsEachDevicesPictureAndTheConflictMark)
+{
+    auto& dali = Add<TDali>(TModuleType::KMDALI);
+    using D = TDaliDeviceType;
+    const struct
+    {
+        D Type;
+        int Picture;
+        bool Conflict;
+    } cases[] = {
+        {D::dtFluorescentLamp, 11, false}, {D::dtLowVoltageLamp, 11, false}, {D::dtLedModule, 4, false},
+        {D::dtDimmer, 4, false},           {D::dtRelay, 2, false},           {D::dtPresent, 51, false},
+        {D::dtAddressConflict, 51, true},  {D::dtAbsent, 50, false},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        dali.Device(i).SetDeviceType(cases[i].Type);
+    auto window = OpenWithPictures(dali);
+    auto& tree = Find<QTreeView>(*window, "VST");
+    const QAbstractItemModel& nodes = *tree.model();
+    const QModelIndex devices = nodes.index(0, 0);
+    const QModelIndex groups = nodes.index(1, 0);
+    const auto picture = [&](const QModelIndex& index, QSize size) {
+        return Drawn(index.data(Qt::DecorationRole).value<QIcon>(), size);
+    };
+    for (const QSize size : {QSize(16, 16), QSize(32, 32)}) {
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            QImage expected = Drawn(Pictures->imlChannelType.Icon(cases[i].Picture), size)
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            if (cases[i].Conflict)
+                QPainter(&expected).drawPixmap(0, 0, Pictures->ilOptions.Icon(OptionIcon::DaliAddressConflict).pixmap(size));
+            EXPECT_EQ(picture(nodes.index(i, 0, devices), size).convertToFormat(expected.format()), expected)
+                << i << " at " << size.width();
+        }
+        EXPECT_EQ(picture(nodes.index(0, 0, groups), size), Drawn(Pictures->imlChannelType.Icon(51), size));
+    }
+    EXPECT_TRUE(devices.data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(groups.data(Qt::DecorationRole).isNull());
+    Find<QTabWidget>(*window, "pcMain").setCurrentIndex(1);
+    ShowAndSave(*window, tree, "DaliDevices");
+}
+
+// Pictures placed on the windows' pages: the mode-cycle button of the glass panel with motion
+// sensor, the LED dimmer's modes, the weather station's readings, the keypad beside each panel of
+// its code generator, the shared warning beside the LED dimmer's firmware text and the RF
+// receiver's offline text, and the shared information mark of the hints.
+TEST_F(ConfigPicturesTest, WindowPagesShowTheirPictures)
+{
+    const auto own = [](const TWindowPicture& picture) { return [&picture] { return WindowPixmap(picture); }; };
+    const auto warning = [] { return Pictures->imgWarning.Pixmap(S::Warning); };
+    const auto information = [] { return Pictures->ilOptions.Pixmap(OptionIcon::Information); };
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+        const char* Widget;
+        std::function<QPixmap()> Picture;
+    };
+    const TCase cases[] = {
+        {TModuleType::KMQ42, 0, "imgModeCycle", own(WindowPicture::ModeCycleButton)},
+        {TModuleType::KMQ42_2, 0, "imgModeCycle", own(WindowPicture::ModeCycleButton)},
+        {TModuleType::KMQ06_20, 0x2527, "imgNormalMode", own(WindowPicture::LedFourDimmers)},
+        {TModuleType::KMQ06_20, 0x2527, "imgRGBMode", own(WindowPicture::LedRgbAndDimmer)},
+        {TModuleType::KMQ06_20, 0x2527, "imgRGBWMode", own(WindowPicture::LedRgbw)},
+        {TModuleType::KMQ06_20, 0x2526, "imgFirmwareWarning", warning},
+        {TModuleType::kmQ45, 0, "imgOffline", warning},
+        {TModuleType::kmMETEO, 0, "imgTemperature", own(WindowPicture::WeatherTemperature)},
+        {TModuleType::kmMETEO, 0, "imgIlluminance", own(WindowPicture::WeatherSun)},
+        {TModuleType::kmMETEO, 0, "imgWind", own(WindowPicture::WeatherWind)},
+        {TModuleType::kmMETEO, 0, "imgRain", own(WindowPicture::WeatherRain)},
+        {TModuleType::KMQ32, 0, "hintActiveProgram", information},
+        {TModuleType::KMQ22, 0x1409, "imgIntensityHint", information},
+        {TModuleType::KMQ38, 0, "imgStartupPage", information},
+        {TModuleType::KMQ38, 0x1650, "imgShowMemo", information},
+        {TModuleType::KMQ51, 0x2310, "imgShowMemo", information},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Widget) + " of type " + std::to_string(int(c.Type)));
+        auto window = OpenWithPictures(AddModule(c.Type, c.Build));
+        auto& picture = Find<QLabel>(*window, QString::fromLatin1(c.Widget));
+        const QPixmap expected = c.Picture();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(Drawn(picture.pixmap()), Drawn(expected));
+        ShowAndSave(*window, picture, QStringLiteral("%1_%2").arg(c.Widget).arg(int(c.Type)));
+    }
+    auto keypad = OpenWithPictures(AddModule(TModuleType::KMKP, 0));
+    auto& panels = Find<QStackedWidget>(*keypad, "pnlCodes");
+    ASSERT_EQ(panels.count(), 4);
+    for (int i = 0; i < panels.count(); ++i)
+        EXPECT_EQ(Drawn(Find<QLabel>(*panels.widget(i), "imgKeypad").pixmap()),
+                  Drawn(WindowPixmap(WindowPicture::Keypad)))
+            << i;
+    ShowAndSave(*keypad, panels, "Keypad");
+}
+
+// The timer steps of the push-button module with display: a pressed button shows whether its
+// timers are enabled, a step that never runs or presses nothing is marked inactive.
+TEST_F(ConfigPicturesTest, TimerStepsShowTheirButtonsTimersAndInactiveSteps)
+{
+    auto& module = Add<TKMQ11>(TModuleType::KMQ11);
+    module.SetTimer(0, true);
+    module.SetTimer(1, false);
+    module.TimerStep(0).SetRecurrence(TTimerStepRecurrence::tsMonday);
+    module.TimerStep(0).SetButtons(0b11);
+    module.TimerStep(1).SetRecurrence(TTimerStepRecurrence::tsNever);
+    module.TimerStep(1).SetButtons(0b1);
+    module.TimerStep(2).SetRecurrence(TTimerStepRecurrence::tsEveryday);
+    module.TimerStep(2).SetButtons(0);
+    auto window = OpenWithPictures(module);
+    auto& list = Find<QTreeWidget>(*window, "VTT");
+    const auto row = [&](int step) -> QTreeWidgetItem& {
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            if (list.topLevelItem(i)->data(0, Qt::UserRole).toInt() == step)
+                return *list.topLevelItem(i);
+        throw std::runtime_error("no such step");
+    };
+    const auto picture = [](const TWindowPicture& p) { return Drawn(WindowIcon(p), {16, 16}); };
+    const auto shows = [](QTreeWidgetItem& item, int column) { return Drawn(item.icon(column), {16, 16}); };
+    EXPECT_TRUE(row(0).icon(0).isNull());
+    EXPECT_EQ(shows(row(0), 2), picture(WindowPicture::TimersEnabled));
+    EXPECT_EQ(shows(row(0), 3), picture(WindowPicture::TimersDisabled));
+    EXPECT_TRUE(row(0).icon(4).isNull());
+    for (int step : {1, 2})
+        EXPECT_EQ(shows(row(step), 0), picture(WindowPicture::InactiveTimerStep)) << step;
+    EXPECT_EQ(shows(row(1), 2), picture(WindowPicture::TimersEnabled));
+    list.scrollToItem(&row(0));
+    ShowAndSave(*window, list, "TimerSteps");
+}
+
+// The learn wizard of the RF receiver: the two remotes on their buttons, the chosen remote and the
+// arrow beside the channels, which carry their tree pictures.
+TEST_F(ConfigPicturesTest, RfLearnWizardShowsTheRemotesAndTheChannelsPictures)
+{
+    auto& module = Add<TKMQ45>(TModuleType::kmQ45);
+    auto window = OpenWithPictures(module);
+    TRFLearnModeDialog wizard(window.get(), module);
+    wizard.show();
+    for (const auto& [name, remote] : {std::pair{"btnTwoButtons", WindowPicture::TwoButtonRemote},
+                                       std::pair{"btnFourButtons", WindowPicture::FourButtonRemote}}) {
+        auto& button = Find<QToolButton>(wizard, QString::fromLatin1(name));
+        EXPECT_EQ(Drawn(button.icon(), button.iconSize()), Drawn(WindowPixmap(remote))) << name;
+    }
+    Find<QToolButton>(wizard, "btnFourButtons").click();
+    wizard.next();
+    EXPECT_EQ(Drawn(Find<QLabel>(wizard, "imgChannelRemote").pixmap()),
+              Drawn(WindowPixmap(WindowPicture::FourButtonRemote)));
+    EXPECT_EQ(Drawn(Find<QLabel>(wizard, "imgArrow").pixmap()), Drawn(WindowPixmap(WindowPicture::RemoteArrow)));
+    QTreeWidgetItem* root = Find<QTreeWidget>(wizard, "VTC").topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Drawn(root->icon(0), {16, 16}),
+              Drawn(Pictures->Icon(GetModuleImageIndex(TImageKind::ikNormal, module)), {16, 16}));
+    ASSERT_EQ(root->childCount(), 8);
+    for (int i = 0; i < root->childCount(); ++i) {
+        const QIcon expected = ChannelPicture(Pictures.get(), *module.PushButtons().GetChannelBySubIdx(i));
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(Drawn(root->child(i)->icon(0), {16, 16}), Drawn(expected, {16, 16})) << i;
+    }
+    EXPECT_TRUE(SaveScreenshot(wizard, "Pictures_RFLearnModeDialog"));
+    wizard.reject();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "forms/config/windows/DimmerWindows.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Core/Models/Dimmers.h"
 #include "support/SimulatedDimmers.h"
 
@@ -228,11 +230,17 @@ TEST_F(DimmerWindowsTest, TheGeneratorsPresetsGoIntoTheChannelAtOnce)
     auto window = Open<TConfigFormDC>(module);
     auto& page = DimmerPage<QWidget>(*window, 3, "TMultiStepDimmerFrame");
     QStringList preview;
+    // The picture of the generator's kind follows the choice.
+    const auto shape = [](QDialog& dialog) {
+        return dialog.findChild<QLabel*>(QStringLiteral("imgShape"))->pixmap().toImage();
+    };
     SetDialogAnswerer([&](QDialog& dialog) {
         auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("lstPreview"));
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             preview << list->topLevelItem(i)->text(0);
+        EXPECT_EQ(shape(dialog), WindowPixmap(WindowPicture::TogglePresets).toImage());
         dialog.findChild<QRadioButton*>(QStringLiteral("rbRising"))->click();
+        EXPECT_EQ(shape(dialog), WindowPixmap(WindowPicture::RisingPresets).toImage());
         dialog.findChild<QSpinBox*>(QStringLiteral("txtSteps"))->setValue(3);
         SaveScreenshot(dialog, QStringLiteral("TDimmerPresetsDialog"));
         dialog.accept();
@@ -241,6 +249,12 @@ TEST_F(DimmerWindowsTest, TheGeneratorsPresetsGoIntoTheChannelAtOnce)
     EXPECT_EQ(preview, (QStringList{"0%", "50%", "100%", "50%", "0%"})) << "Toggle with five steps at first";
     EXPECT_EQ(PresetsOf(dimmer), (std::vector<int>{0, 50, 100, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}));
     EXPECT_EQ(Items(page), (QStringList{"0%", "50%", "100%", "0%"}));
+    // Each preset with the level picture of its quarter.
+    const int quarters[] = {0, 2, 4, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Presets(page).topLevelItem(i)->icon(0).pixmap(16, 16).toImage(),
+                  WindowPixmap(WindowPicture::PresetLevels[quarters[i]]).toImage())
+            << i;
     window->findChild<QTabWidget*>(QStringLiteral("pcDimmers"))->setCurrentIndex(3);
     window->findChild<QTabWidget*>(QStringLiteral("pcDimmer4"))->setCurrentIndex(1);
     SaveScreenshot(*window, QStringLiteral("TConfigFormDC_Presets"));

@@ -165,7 +165,7 @@ TEST_F(GlassMotionPanelWindowTest, EachPanelTypeGetsItsTabsAndFitsALaptopScreen)
         if (c.SensitivityPage) {
             EXPECT_EQ(sensitivity.front()->objectName(), c.SensitivityPage);
         }
-        for (const char* name : {"radioSensorControl", "lblModeCycleButton"})
+        for (const char* name : {"radioSensorControl", "lblModeCycleButton", "imgModeCycle"})
             EXPECT_EQ(Find<QWidget>(*window, name).isHidden(), !c.ModeCycle) << name;
         EXPECT_FALSE(Find<QWidget>(*window, "radioOneButtonMode").isHidden());
         EXPECT_NE(window->findChild<QPushButton*>("btnOverview"), nullptr);

@@ -7,6 +7,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -238,11 +240,13 @@ TEST_F(ReceiverWindowsTest, LearningModeSendsTheCommandAndTheReportedTransmitter
     auto& learn = *Child<QPushButton>(*window, "btnLearningMode");
     ASSERT_TRUE(learn.isEnabled());
 
-    // The module reports while the detection window waits; the report closes it.
+    // The module reports while the detection window, with its remote, waits; the report closes it.
     twin.Transmitter = {0x22, 0x05, 0x06, 0x07, 0x08};
     bool reported = false;
     SetDialogAnswerer([&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "TTransmitterDetectionForm");
+        EXPECT_EQ(Child<QLabel>(dialog, "imgWait")->pixmap().toImage(),
+                  WindowPixmap(WindowPicture::TwoButtonRemote).toImage());
         reported = WaitUntil([&] { return receiver.Transmitters().Count() == 1; }, 5000);
     });
     learn.click();
@@ -251,6 +255,8 @@ TEST_F(ReceiverWindowsTest, LearningModeSendsTheCommandAndTheReportedTransmitter
     ASSERT_EQ(list.topLevelItemCount(), 1);
     EXPECT_EQ(list.topLevelItem(0)->text(0), "Noname");
     EXPECT_EQ(list.topLevelItem(0)->text(1), "(22) 05,06,07,08");
+    EXPECT_EQ(list.topLevelItem(0)->icon(0).pixmap(16, 16).toImage(),
+              WindowPixmap(WindowPicture::Transmitter).toImage());
 
     // Closed by hand at once: the module stays learning, and its later report still shows.
     twin.Transmitter = {0x23, 0x01, 0x02, 0x03, 0x04};
