@@ -5,6 +5,7 @@
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/OverlaidIcon.h"
 #include "app/QxProj/ProjectFixture.h"
 #include "support/Pictures.h"
 

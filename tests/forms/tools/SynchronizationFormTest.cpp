@@ -11,6 +11,7 @@
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/OverlaidIcon.h"
 
 #include "Quorix/Commands/Commands.h"
 
