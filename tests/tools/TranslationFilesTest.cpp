@@ -51,14 +51,15 @@ QStringList Placeholders(const QString& text)
     return found;
 }
 
-// The accelerators of a plain text: "&" before a character other than "&"; "&&" is an ampersand.
+// The accelerators of a plain text: "&" before a character other than "&" or a space; "&&" is an
+// ampersand, and so is an "&" standing alone between words ("Sunrise & Sunset", a list entry).
 int Accelerators(const QString& text)
 {
     int count = 0;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != u'&')
             continue;
-        if (text[i + 1] != u'&')
+        if (text[i + 1] != u'&' && !text[i + 1].isSpace())
             ++count;
         ++i;
     }
@@ -145,6 +146,7 @@ TEST(TranslationChecks, PlaceholdersAndAcceleratorsOfATranslation)
         {"Save && Restart", "Opslaan && herstarten", true},                      // "&&" is an ampersand
         {"Save && Restart", "&Opslaan && herstarten", false},
         {"<b>Tom &amp; Jerry</b>", "<b>Tom &amp; Jerry</b>", true},              // entities are no accelerators
+        {"Sunrise & Sunset", "Zonsopgang en zonsondergang", true},               // an "&" between words
     };
     for (const auto& c : cases)
         EXPECT_EQ(TranslationFault(QString::fromUtf8(c.English), QString::fromUtf8(c.Translation)).isEmpty(), c.Sound)
