@@ -29,7 +29,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="77"/>
         <source>Use current</source>
-        <translation>Reprendre l&apos;actuelle</translation>
+        <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="79"/>
@@ -174,7 +174,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="286"/>
         <source>Please make sure that the activation level is higher than the deactivation level</source>
-        <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation.</translation>
+        <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="338"/>
@@ -200,14 +200,14 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="442"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="592"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
-        <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation.</translation>
+        <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="376"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="446"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="593"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
-        <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation.</translation>
+        <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="505"/>
@@ -325,12 +325,12 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="142"/>
         <source>Time during which the activation level has to be exceeded before the channel is pressed</source>
-        <translation>Durée pendant laquelle le seuil d&apos;activation doit être dépassé avant que le canal passe à l&apos;état appuyé</translation>
+        <translation>Durée pendant laquelle le niveau d&apos;activation doit être dépassé avant que le canal passe à l&apos;état appuyé</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="144"/>
         <source>Time during which the deactivation level has to be exceeded before the channel is released</source>
-        <translation>Durée pendant laquelle le seuil de désactivation doit être dépassé avant que le canal passe à l&apos;état relâché</translation>
+        <translation>Durée pendant laquelle le niveau de désactivation doit être dépassé avant que le canal passe à l&apos;état relâché</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="201"/>
@@ -1543,7 +1543,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="271"/>
         <source>%ds</source>
-        <translation>%ds</translation>
+        <translation>%d s</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
@@ -1624,12 +1624,12 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="245"/>
         <source>Minimum level</source>
-        <translation>Niveau minimum</translation>
+        <translation>Niveau minimal</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="246"/>
         <source>Maximum level</source>
-        <translation>Niveau maximum</translation>
+        <translation>Niveau maximal</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="247"/>
@@ -2419,7 +2419,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="197"/>
         <source>min.</source>
-        <translation>min.</translation>
+        <translation>min</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="199"/>
@@ -2897,7 +2897,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
         <source>Use current</source>
-        <translation>Utiliser l&apos;actuelle</translation>
+        <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="199"/>
@@ -3111,7 +3111,7 @@ Chaque module peut contenir 38 conditions max.</translation>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="58"/>
         <source>This is the delay before a button will be considered pressed.</source>
-        <translation>Délai avant qu&apos;un bouton soit considéré comme appuyé.</translation>
+        <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="108"/>
@@ -3389,7 +3389,7 @@ La montée ou descente automatique des volets par les alarmes horaires ne peut �
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="199"/>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="259"/>
         <source>min.</source>
-        <translation>min.</translation>
+        <translation>min</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
@@ -3816,7 +3816,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="238"/>
         <source>Member of alarm group 1</source>
-        <translation>Membre du groupe d&apos;alarmes horaires 1</translation>
+        <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
@@ -4246,7 +4246,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
-        <translation>Touches actives immédiatement, même écran éteint</translation>
+        <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="93"/>
@@ -4318,7 +4318,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="202"/>
         <source>Menu language:</source>
-        <translation>Langue des menus :</translation>
+        <translation>Langue du menu :</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="219"/>
@@ -4645,7 +4645,7 @@ The active program is set per module, and can be changed by actions or by using 
 <byte value="xd"/>
 Quand le Programme 1 est actif, toutes les étapes du Programme 1 de ce module sont exécutées. Quand le Programme 2 est actif, toutes les étapes du Programme 2 sont exécutées, et de même pour le Programme 3. Si aucun programme n&apos;est actif, aucune étape de programme n&apos;est exécutée sur ce module.<byte value="xd"/>
 <byte value="xd"/>
-Le programme actif se règle par module ; il peut être changé par des actions ou dans les fenêtres Commander et Configuration de QuorixLink</translation>
+Le programme actif se règle par module ; il peut être changé par des actions ou dans les fenêtres Piloter et Configuration de QuorixLink</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="227"/>
@@ -4920,7 +4920,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="214"/>
         <source>&amp;Toggle</source>
-        <translation>&amp;Basculer</translation>
+        <translation>&amp;Inverser</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="215"/>
@@ -5049,13 +5049,13 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="186"/>
         <source>Long pressed time:</source>
-        <translation>Durée d&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long :</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="188"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée d&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
@@ -5098,12 +5098,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="256"/>
         <source>1s</source>
-        <translation>1s</translation>
+        <translation>1 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="257"/>
         <source>2s</source>
-        <translation>2s</translation>
+        <translation>2 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="285"/>
@@ -5133,7 +5133,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
         <source>Show the clock page</source>
-        <translation>Afficher la page horloge</translation>
+        <translation>Afficher la page de l&apos;horloge</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="62"/>
@@ -6144,7 +6144,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="58"/>
         <source>Toggle</source>
-        <translation>Alterné</translation>
+        <translation>Inverser</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="61"/>
@@ -7375,7 +7375,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
         <source>Adjustments</source>
-        <translation>Réglages</translation>
+        <translation>Ajustements</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="298"/>
@@ -7415,7 +7415,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="306"/>
         <source>Safeguards</source>
-        <translation>Protections</translation>
+        <translation>Sécurités</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
@@ -7958,7 +7958,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="65"/>
         <source>min.</source>
-        <translation>min.</translation>
+        <translation>min</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="68"/>
@@ -8516,13 +8516,13 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="95"/>
         <source>Long pressed time:</source>
-        <translation>Durée d&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long :</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="97"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée d&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
@@ -8533,12 +8533,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="106"/>
         <source>1s</source>
-        <translation>1s</translation>
+        <translation>1 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="107"/>
         <source>2s</source>
-        <translation>2s</translation>
+        <translation>2 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="114"/>
@@ -8553,7 +8553,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="130"/>
         <source>This is the delay before a button will be considered pressed.</source>
-        <translation>C&apos;est le délai avant qu&apos;un bouton-poussoir soit considéré comme enfoncé.</translation>
+        <translation>C&apos;est la temporisation avant qu&apos;un bouton-poussoir soit considéré comme enfoncé.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="175"/>
@@ -13342,17 +13342,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="40"/>
         <source>15 min.</source>
-        <translation>15 min.</translation>
+        <translation>15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="41"/>
         <source>30 min.</source>
-        <translation>30 min.</translation>
+        <translation>30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="42"/>
         <source>45 min.</source>
-        <translation>45 min.</translation>
+        <translation>45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="43"/>
@@ -13363,17 +13363,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="44"/>
         <source>1 hour 15 min.</source>
-        <translation>1 heure 15 min.</translation>
+        <translation>1 heure 15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="45"/>
         <source>1 hour 30 min.</source>
-        <translation>1 heure 30 min.</translation>
+        <translation>1 heure 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="46"/>
         <source>1 hour 45 min.</source>
-        <translation>1 heure 45 min.</translation>
+        <translation>1 heure 45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="47"/>
@@ -13383,17 +13383,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="48"/>
         <source>2 hours 15 min.</source>
-        <translation>2 heures 15 min.</translation>
+        <translation>2 heures 15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="49"/>
         <source>2 hours 30 min.</source>
-        <translation>2 heures 30 min.</translation>
+        <translation>2 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="50"/>
         <source>2 hours 45 min.</source>
-        <translation>2 heures 45 min.</translation>
+        <translation>2 heures 45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="51"/>
@@ -13403,17 +13403,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="52"/>
         <source>3 hours 15 min.</source>
-        <translation>3 heures 15 min.</translation>
+        <translation>3 heures 15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="53"/>
         <source>3 hours 30 min.</source>
-        <translation>3 heures 30 min.</translation>
+        <translation>3 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="54"/>
         <source>3 hours 45 min.</source>
-        <translation>3 heures 45 min.</translation>
+        <translation>3 heures 45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="55"/>
@@ -13423,7 +13423,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="56"/>
         <source>4 hours 30 min.</source>
-        <translation>4 heures 30 min.</translation>
+        <translation>4 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="57"/>
@@ -13433,7 +13433,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="58"/>
         <source>5 hours 30 min.</source>
-        <translation>5 heures 30 min.</translation>
+        <translation>5 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="59"/>
@@ -13443,7 +13443,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="60"/>
         <source>6 hours 30 min.</source>
-        <translation>6 heures 30 min.</translation>
+        <translation>6 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="61"/>
@@ -13453,7 +13453,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="62"/>
         <source>7 hours 30 min.</source>
-        <translation>7 heures 30 min.</translation>
+        <translation>7 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="63"/>
@@ -13463,7 +13463,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="64"/>
         <source>8 hours 30 min.</source>
-        <translation>8 heures 30 min.</translation>
+        <translation>8 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="65"/>
@@ -13473,7 +13473,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="66"/>
         <source>9 hours 30 min.</source>
-        <translation>9 heures 30 min.</translation>
+        <translation>9 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="67"/>
@@ -13483,7 +13483,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="68"/>
         <source>10 hours 30 min.</source>
-        <translation>10 heures 30 min.</translation>
+        <translation>10 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="69"/>
@@ -13493,7 +13493,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="70"/>
         <source>11 hours 30 min.</source>
-        <translation>11 heures 30 min.</translation>
+        <translation>11 heures 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="71"/>
@@ -14027,12 +14027,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="40"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
-        <translation>Veillez à ce que le seuil d&apos;activation soit supérieur au seuil de désactivation</translation>
+        <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="42"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
-        <translation>Veillez à ce que le seuil de désactivation soit supérieur au seuil d&apos;activation</translation>
+        <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="47"/>
@@ -14107,12 +14107,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="149"/>
         <source>%d min.</source>
-        <translation>%d min.</translation>
+        <translation>%d min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="150"/>
         <source>%d min. %d sec.</source>
-        <translation>%d min. %d s</translation>
+        <translation>%d min %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="167"/>
@@ -15015,12 +15015,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="55"/>
         <source>Inhibit preset up</source>
-        <translation>Inhiber avec préréglage en haut</translation>
+        <translation>Inhiber en position haute</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="56"/>
         <source>Inhibit preset down</source>
-        <translation>Inhiber avec préréglage en bas</translation>
+        <translation>Inhiber en position basse</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="57"/>
@@ -16027,13 +16027,13 @@ Voulez-vous vraiment continuer ?</translation>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="38"/>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="94"/>
         <source>Forced on</source>
-        <translation>Forcé allumé</translation>
+        <translation>Marche forcée</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="39"/>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="95"/>
         <source>Forced off</source>
-        <translation>Forcé éteint</translation>
+        <translation>Arrêt forcé</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="49"/>
@@ -16048,12 +16048,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="51"/>
         <source>Forced down</source>
-        <translation>Forcé descendu</translation>
+        <translation>Descente forcée</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="52"/>
         <source>Forced up</source>
-        <translation>Forcé monté</translation>
+        <translation>Montée forcée</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="53"/>
@@ -19071,7 +19071,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="81"/>
         <source>Address conflicts were detected during the scan. Temporary bus instability may have caused false positives. We recommend performing a second scan. If the second scan shows the exact same address conflicts, please resolve them via the address management dialog.</source>
-        <translation>Des conflits d&apos;adresses ont été détectés lors du scan. Une instabilité passagère du bus peut avoir provoqué de fausses alertes. Nous vous conseillons de faire un second scan. Si le second scan montre exactement les mêmes conflits d&apos;adresses, résolvez-les dans la fenêtre de gestion des adresses.</translation>
+        <translation>Des conflits d&apos;adresses ont été détectés lors du scan. Une instabilité passagère du bus peut avoir provoqué de fausses alertes. Nous vous conseillons de faire un second scan. Si le second scan montre exactement les mêmes conflits d&apos;adresses, résolvez-les dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="45"/>
@@ -19624,12 +19624,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/OperateWindow.cpp" line="337"/>
         <source>Pressed</source>
-        <translation>Enfoncé</translation>
+        <translation>Appuyé</translation>
     </message>
     <message>
         <location filename="../forms/operate/OperateWindow.cpp" line="337"/>
         <source>Pressed+</source>
-        <translation>Enfoncé+</translation>
+        <translation>Appuyé+</translation>
     </message>
     <message>
         <location filename="../forms/operate/OperationFrames.cpp" line="22"/>
@@ -19640,7 +19640,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="35"/>
         <source>%.1f°C</source>
-        <translation>%.1f°C</translation>
+        <translation>%.1f °C</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="48"/>
@@ -19720,7 +19720,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="138"/>
         <source>Lock local control</source>
-        <translation>Verrouiller la commande locale</translation>
+        <translation>Verrouiller les touches locales</translation>
     </message>
 </context>
 <context>
@@ -20626,7 +20626,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/models/PropertyEditors.cpp" line="64"/>
         <source>N/A</source>
-        <translation>n.d.</translation>
+        <translation>N/D</translation>
     </message>
     <message>
         <location filename="../forms/models/PropertyEditors.cpp" line="67"/>
@@ -21730,7 +21730,7 @@ Les autres sondes de température distantes peuvent seulement être affichées.<
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Cette sonde de température ne peut pas être ajoutée, car elle n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
-Donnez une adresse à la sonde de température dans la fenêtre de gestion des adresses.</translation>
+Donnez une adresse à la sonde de température dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="471"/>
@@ -21761,7 +21761,7 @@ Ces capteurs peuvent seulement être affichés, pas commandés.</translation>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Ce capteur analogique ne peut pas être ajouté, car il n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
-Donnez une adresse au capteur dans la fenêtre de gestion des adresses.</translation>
+Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translation>
     </message>
 </context>
 <context>

@@ -29,7 +29,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="77"/>
         <source>Use current</source>
-        <translation>Huidige overnemen</translation>
+        <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="79"/>
@@ -174,7 +174,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="286"/>
         <source>Please make sure that the activation level is higher than the deactivation level</source>
-        <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau.</translation>
+        <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="338"/>
@@ -200,14 +200,14 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="442"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="592"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
-        <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau.</translation>
+        <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="376"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="446"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="593"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
-        <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau.</translation>
+        <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="505"/>
@@ -447,7 +447,7 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="141"/>
         <source>Reset</source>
-        <translation>Herstellen</translation>
+        <translation>Terugzetten</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="143"/>
@@ -588,7 +588,7 @@
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="285"/>
         <source>&amp;Toggle</source>
-        <translation>&amp;Wisselen</translation>
+        <translation>O&amp;mschakelen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="304"/>
@@ -1543,7 +1543,7 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="271"/>
         <source>%ds</source>
-        <translation>%ds</translation>
+        <translation>%d s</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
@@ -2419,7 +2419,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="197"/>
         <source>min.</source>
-        <translation>min.</translation>
+        <translation>min</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="199"/>
@@ -2897,7 +2897,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
         <source>Use current</source>
-        <translation>Huidige gebruiken</translation>
+        <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="199"/>
@@ -3111,7 +3111,7 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="58"/>
         <source>This is the delay before a button will be considered pressed.</source>
-        <translation>Zo lang duurt het voordat een knop als ingedrukt geldt.</translation>
+        <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="108"/>
@@ -3389,7 +3389,7 @@ Rolluiken automatisch op- of neerlaten met klokalarmen kan alleen aan- en uitgez
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="199"/>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="259"/>
         <source>min.</source>
-        <translation>min.</translation>
+        <translation>min</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
@@ -3816,7 +3816,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="238"/>
         <source>Member of alarm group 1</source>
-        <translation>Lid van klokalarmgroep 1</translation>
+        <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
@@ -4138,7 +4138,7 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
         <source>Play touch click (recommended)</source>
-        <translation>Klik laten horen bij aanraken (aanbevolen)</translation>
+        <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="96"/>
@@ -4256,7 +4256,7 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="147"/>
         <source>Long pressed time:</source>
-        <translation>Tijd lang indrukken:</translation>
+        <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="150"/>
@@ -4273,7 +4273,7 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="166"/>
         <source>LED backlight</source>
-        <translation>Led-achtergrondverlichting</translation>
+        <translation>Ledachtergrondverlichting</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="175"/>
@@ -5049,7 +5049,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="186"/>
         <source>Long pressed time:</source>
-        <translation>Tijd lang indrukken:</translation>
+        <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="188"/>
@@ -5098,12 +5098,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="256"/>
         <source>1s</source>
-        <translation>1s</translation>
+        <translation>1 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="257"/>
         <source>2s</source>
-        <translation>2s</translation>
+        <translation>2 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="285"/>
@@ -5128,12 +5128,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="59"/>
         <source>Play touch click (recommended)</source>
-        <translation>Klikgeluid bij aanraking (aanbevolen)</translation>
+        <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
         <source>Show the clock page</source>
-        <translation>De klokpagina tonen</translation>
+        <translation>Klokpagina tonen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="62"/>
@@ -6144,7 +6144,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="58"/>
         <source>Toggle</source>
-        <translation>Wisselend</translation>
+        <translation>Omschakelen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="61"/>
@@ -6553,7 +6553,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="105"/>
         <source>Reset</source>
-        <translation>Resetten</translation>
+        <translation>Terugzetten</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="129"/>
@@ -7012,7 +7012,7 @@ Kies de hoofdklok die u wilt gebruiken:</translation>
     <message>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="44"/>
         <source>Re&amp;set</source>
-        <translation>&amp;Herstellen</translation>
+        <translation>Terug&amp;zetten</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="45"/>
@@ -7375,7 +7375,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
         <source>Adjustments</source>
-        <translation>Afstellingen</translation>
+        <translation>Bijstellingen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="298"/>
@@ -7958,7 +7958,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="65"/>
         <source>min.</source>
-        <translation>min.</translation>
+        <translation>min</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="68"/>
@@ -8516,7 +8516,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="95"/>
         <source>Long pressed time:</source>
-        <translation>Tijd lang indrukken:</translation>
+        <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="97"/>
@@ -8533,12 +8533,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="106"/>
         <source>1s</source>
-        <translation>1s</translation>
+        <translation>1 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="107"/>
         <source>2s</source>
-        <translation>2s</translation>
+        <translation>2 s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="114"/>
@@ -13342,17 +13342,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="40"/>
         <source>15 min.</source>
-        <translation>15 min.</translation>
+        <translation>15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="41"/>
         <source>30 min.</source>
-        <translation>30 min.</translation>
+        <translation>30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="42"/>
         <source>45 min.</source>
-        <translation>45 min.</translation>
+        <translation>45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="43"/>
@@ -13363,17 +13363,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="44"/>
         <source>1 hour 15 min.</source>
-        <translation>1 uur 15 min.</translation>
+        <translation>1 uur 15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="45"/>
         <source>1 hour 30 min.</source>
-        <translation>1 uur 30 min.</translation>
+        <translation>1 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="46"/>
         <source>1 hour 45 min.</source>
-        <translation>1 uur 45 min.</translation>
+        <translation>1 uur 45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="47"/>
@@ -13383,17 +13383,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="48"/>
         <source>2 hours 15 min.</source>
-        <translation>2 uur 15 min.</translation>
+        <translation>2 uur 15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="49"/>
         <source>2 hours 30 min.</source>
-        <translation>2 uur 30 min.</translation>
+        <translation>2 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="50"/>
         <source>2 hours 45 min.</source>
-        <translation>2 uur 45 min.</translation>
+        <translation>2 uur 45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="51"/>
@@ -13403,17 +13403,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="52"/>
         <source>3 hours 15 min.</source>
-        <translation>3 uur 15 min.</translation>
+        <translation>3 uur 15 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="53"/>
         <source>3 hours 30 min.</source>
-        <translation>3 uur 30 min.</translation>
+        <translation>3 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="54"/>
         <source>3 hours 45 min.</source>
-        <translation>3 uur 45 min.</translation>
+        <translation>3 uur 45 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="55"/>
@@ -13423,7 +13423,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="56"/>
         <source>4 hours 30 min.</source>
-        <translation>4 uur 30 min.</translation>
+        <translation>4 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="57"/>
@@ -13433,7 +13433,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="58"/>
         <source>5 hours 30 min.</source>
-        <translation>5 uur 30 min.</translation>
+        <translation>5 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="59"/>
@@ -13443,7 +13443,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="60"/>
         <source>6 hours 30 min.</source>
-        <translation>6 uur 30 min.</translation>
+        <translation>6 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="61"/>
@@ -13453,7 +13453,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="62"/>
         <source>7 hours 30 min.</source>
-        <translation>7 uur 30 min.</translation>
+        <translation>7 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="63"/>
@@ -13463,7 +13463,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="64"/>
         <source>8 hours 30 min.</source>
-        <translation>8 uur 30 min.</translation>
+        <translation>8 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="65"/>
@@ -13473,7 +13473,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="66"/>
         <source>9 hours 30 min.</source>
-        <translation>9 uur 30 min.</translation>
+        <translation>9 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="67"/>
@@ -13483,7 +13483,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="68"/>
         <source>10 hours 30 min.</source>
-        <translation>10 uur 30 min.</translation>
+        <translation>10 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="69"/>
@@ -13493,7 +13493,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="70"/>
         <source>11 hours 30 min.</source>
-        <translation>11 uur 30 min.</translation>
+        <translation>11 uur 30 min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="71"/>
@@ -14107,12 +14107,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="149"/>
         <source>%d min.</source>
-        <translation>%d min.</translation>
+        <translation>%d min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="150"/>
         <source>%d min. %d sec.</source>
-        <translation>%d min. %d s</translation>
+        <translation>%d min %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="167"/>
@@ -15015,12 +15015,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="55"/>
         <source>Inhibit preset up</source>
-        <translation>Blokkeren met voorinstelling op</translation>
+        <translation>Blokkeren in stand op</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="56"/>
         <source>Inhibit preset down</source>
-        <translation>Blokkeren met voorinstelling neer</translation>
+        <translation>Blokkeren in stand neer</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="57"/>
@@ -15045,17 +15045,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="86"/>
         <source>%d sec.</source>
-        <translation>%d sec.</translation>
+        <translation>%d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="87"/>
         <source>%d min.</source>
-        <translation>%d min.</translation>
+        <translation>%d min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="88"/>
         <source>%d min. %d sec.</source>
-        <translation>%d min. %d sec.</translation>
+        <translation>%d min %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="89"/>
@@ -15065,7 +15065,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="90"/>
         <source>%d hour(s) %d min.</source>
-        <translation>%d uur %d min.</translation>
+        <translation>%d uur %d min</translation>
     </message>
 </context>
 <context>
@@ -19071,7 +19071,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="81"/>
         <source>Address conflicts were detected during the scan. Temporary bus instability may have caused false positives. We recommend performing a second scan. If the second scan shows the exact same address conflicts, please resolve them via the address management dialog.</source>
-        <translation>Bij de scan zijn adresconflicten gedetecteerd. Een tijdelijk onstabiele bus kan valse meldingen geven. We raden u aan een tweede scan uit te voeren. Toont de tweede scan precies dezelfde adresconflicten, los ze dan op in het venster adresbeheer.</translation>
+        <translation>Bij de scan zijn adresconflicten gedetecteerd. Een tijdelijk onstabiele bus kan valse meldingen geven. We raden u aan een tweede scan uit te voeren. Toont de tweede scan precies dezelfde adresconflicten, los ze dan op in het venster Adresbeheer.</translation>
     </message>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="45"/>
@@ -19640,7 +19640,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="35"/>
         <source>%.1f°C</source>
-        <translation>%.1f°C</translation>
+        <translation>%.1f °C</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="48"/>
@@ -19720,7 +19720,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="138"/>
         <source>Lock local control</source>
-        <translation>Lokale bediening vergrendelen</translation>
+        <translation>Lokale toetsen vergrendelen</translation>
     </message>
 </context>
 <context>
@@ -21730,7 +21730,7 @@ Andere externe temperatuursensoren kunnen alleen weergegeven worden.</translatio
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Deze temperatuursensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
-Geef de temperatuursensor een adres in het venster adresbeheer.</translation>
+Geef de temperatuursensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="471"/>
@@ -21761,7 +21761,7 @@ Deze sensoren kunnen alleen weergegeven en niet bediend worden.</translation>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Deze analoge sensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
-Geef de sensor een adres in het venster adresbeheer.</translation>
+Geef de sensor een adres in het venster Adresbeheer.</translation>
     </message>
 </context>
 <context>
