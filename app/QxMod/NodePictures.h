@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QxMod/ImageIndexes.h"
+#include "app/QxMod/OverlaidIcon.h"
 
 #include <QIcon>
 
@@ -9,11 +10,6 @@ namespace Quorix {
 class TChannel;
 class TModResource;
 class TModule;
-
-// The picture with the overlay drawn over it, in the same place and at the same size, at any size
-// the icon is asked for: the overlay pictures are drawn into a corner of an empty square. The
-// picture alone where the overlay is null.
-QIcon OverlaidIcon(const QIcon& picture, const QIcon& overlay);
 
 // The picture of a tree node: the normal picture of the list with its overlay over it.
 QIcon NodeIcon(const TModResource& resources, TImageIndex picture, TImageIndex overlay);
