@@ -11,7 +11,6 @@
 #include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Translate.h"
 
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -79,11 +78,6 @@ TConfigTab AddDimmerTab(QTabWidget& pages, TModule& module, TDimChannel& dimmer)
     return AddChannelPageTab<TConfigFormDimmerV2>(pages, module, dimmer, Tr(TabsContext, "Dimmer"));
 }
 
-QString ChannelTabCaption(const QString& word, int number, int channels)
-{
-    return channels < 2 ? word : word + QLatin1Char(' ') + QString::number(number);
-}
-
 TConfigFormAnalogSensor* AddAnalogSensorTab(QTabWidget& pages, TAnalogInChannel& channel, const TDebugSettings* debug)
 {
     auto panel = std::make_unique<TConfigFormAnalogSensor>(nullptr, channel, debug);
@@ -100,18 +94,6 @@ QWidget* AddAnalogAlarmTab(QTabWidget& pages, TKMQ46& module, TAnalogAlarmOutput
 QWidget* AddMeteoAlarmTab(QTabWidget& pages, TKMMETEO& module, TMeteoAlarmOutput& output)
 {
     return AddSheet(pages, std::make_unique<TMeteoAlarmConditionForm>(nullptr, output, module), output.GetCaption());
-}
-
-void SetHostTabCaption(QWidget& page, const QString& caption)
-{
-    for (QWidget* sheet = &page; sheet && sheet->parentWidget(); sheet = sheet->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(sheet->parentWidget());
-        auto* pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (pages && pages->indexOf(sheet) >= 0) {
-            pages->setTabText(pages->indexOf(sheet), caption);
-            return;
-        }
-    }
 }
 
 } // namespace Quorix

@@ -42,16 +42,9 @@ TConfigFormAnalogSensor* AddAnalogSensorTab(QTabWidget& pages, TAnalogInChannel&
 QWidget* AddAnalogAlarmTab(QTabWidget& pages, TKMQ46& module, TAnalogAlarmOutput& output);
 QWidget* AddMeteoAlarmTab(QTabWidget& pages, TKMMETEO& module, TMeteoAlarmOutput& output);
 
-// Sets the caption of the tab that shows the page (on a tab of any page control above it).
-void SetHostTabCaption(QWidget& page, const QString& caption);
-
 // A "Blind" tab with the blind's page, its module set. The window registers the returned page
 // (AddPart), captions the tab (ChannelTabCaption) and moves it to its place.
 TConfigTab AddBlindTab(QTabWidget& pages, TModule& module, TBlind_V2& blind);
 // A "Dimmer" tab with the dim channel's page, its module set; the window goes on as with a blind.
 TConfigTab AddDimmerTab(QTabWidget& pages, TModule& module, TDimChannel& dimmer);
-// "Blind" or "Dimmer" (word) with fewer than two such channels, else the word, a blank and the
-// 1-based number.
-QString ChannelTabCaption(const QString& word, int number, int channels);
-
 } // namespace Quorix

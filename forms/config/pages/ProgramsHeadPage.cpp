@@ -1,6 +1,7 @@
 #include "forms/config/pages/ProgramsHeadPage.h"
 
 #include "forms/config/framework/TabFactories.h"
+#include "forms/config/pages/ClockPages.h"
 
 #include "Quorix/Translate.h"
 
@@ -43,6 +44,11 @@ TProgramsHeadForm::TProgramsHeadForm(QTabWidget& pages, TModule& module)
 void TProgramsHeadForm::SetAdvancedMode(bool value)
 {
     FPageControlPrograms->setTabVisible(FPageControlPrograms->indexOf(FAdvancedTabSheet), value);
+}
+
+void TProgramsHeadForm::SetResources(const TModResource* resources)
+{
+    FSunriseSunset->SetResources(resources);
 }
 
 } // namespace Quorix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/config/framework/ConfigForm.h"
+
 class QTabWidget;
 class QWidget;
 
@@ -14,13 +16,14 @@ class TSunriseSunsetForm;
 // alarms and the sun calendar. The "Advanced" tab shows from the window's creation until the
 // first click of "Show advanced features", then follows that box. It has no load or save step:
 // its panels write into the model as the user edits.
-class TProgramsHeadForm
+class TProgramsHeadForm : public TProgramsTab
 {
 public:
     // Adds the "Programs" tab as the last page of pages; the page control owns what it makes.
     TProgramsHeadForm(QTabWidget& pages, TModule& module);
 
-    void SetAdvancedMode(bool value);
+    void SetAdvancedMode(bool value) override;
+    void SetResources(const TModResource* resources) override;
 
     QWidget* MainTabSheet() const { return FMainTabSheet; }
     QTabWidget* PageControlPrograms() const { return FPageControlPrograms; }

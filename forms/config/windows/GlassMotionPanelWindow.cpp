@@ -9,6 +9,7 @@
 #include "forms/config/pages/PanelThermostatPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -126,8 +127,8 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
         FPages->addTab(registers, Q42Text("Calibration"));
         parts.push_back(registers);
     }
-    AddProgramsHeadForm(*FPages);
-    AddOverviewButton();
+    AddProgramsHeadForm(*this, *FPages);
+    AddOverviewButton(*this);
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
 

@@ -4,6 +4,7 @@
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -74,8 +75,8 @@ TConfigFormGP::TConfigFormGP(QWidget* owner, TModule& module, const TApplication
         pages->addTab(registers, GpText("Calibration"));
         parts.push_back(registers);
     }
-    AddProgramsHeadForm(*pages);
-    AddOverviewButton();
+    AddProgramsHeadForm(*this, *pages);
+    AddOverviewButton(*this);
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
 }

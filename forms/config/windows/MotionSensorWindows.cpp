@@ -4,6 +4,7 @@
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/MotionPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -253,7 +254,7 @@ TConfigFormPIR::TConfigFormPIR(QWidget* owner, TModule& module, const TApplicati
     DeclarePart(advanced, lightAutoSend);
     DeclarePart(advanced, temperatureAutoSend);
     DeclarePart(sensitivity, sensitivity);
-    AddProgramsHeadForm(*FPages);
+    AddProgramsHeadForm(*this, *FPages);
 
     auto* help = new QPushButton(PirWindowText("&Help"));
     help->setObjectName(QStringLiteral("btnHelp"));
@@ -328,7 +329,7 @@ TConfigFormPIR_20::TConfigFormPIR_20(QWidget* owner, TModule& module, const TApp
         FPages->addTab(temperature, PirWindowText("Temperature"));
         DeclarePart(temperature, temperature);
     }
-    AddProgramsHeadForm(*FPages);
+    AddProgramsHeadForm(*this, *FPages);
 
     connect(FLightValueTimer, &QTimer::timeout, this, [this] { LightValueTick(); });
 }

@@ -10,6 +10,7 @@
 #include "forms/config/pages/ThermostatAlarmPages.h"
 #include "forms/config/pages/ThermostatLocalControlPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -97,8 +98,8 @@ void AddOledTail(TConfigForm& window, TOledWindowPages& pages, std::vector<TConf
         pages.Head->addTab(calibration, OledWindowText("Calibration"));
         parts.push_back(calibration);
     }
-    window.AddProgramsHeadForm(*pages.Head);
-    window.AddOverviewButton();
+    AddProgramsHeadForm(window, *pages.Head);
+    AddOverviewButton(window);
     for (TConfigPart* part : parts)
         window.DeclarePart(part, part);
     TModule& module = window.Module();

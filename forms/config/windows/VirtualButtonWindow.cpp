@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/MotionPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "Quorix/Core/Models/DoorBellInterface.h"
 #include "Quorix/Translate.h"
@@ -116,7 +117,7 @@ TConfigFormQ47::TConfigFormQ47(QWidget* owner, TModule& module, const TApplicati
         pages->addTab(motion, motionCaptions[std::size_t(i)]);
         DeclarePart(motion, motion);
     }
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);

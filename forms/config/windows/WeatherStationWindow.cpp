@@ -5,6 +5,7 @@
 #include "forms/config/framework/TabFactories.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/PanelThermostatPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxMod/WindowPictures.h"
 
@@ -207,7 +208,7 @@ TConfigFormMETEO::TConfigFormMETEO(QWidget* owner, TModule& module, const TAppli
     pages->addTab(FStatus, MwText("Status"));
     pages->addTab(alarms, MwText("Alarms"));
     pages->addTab(settingsTab, MwText("Settings"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);
