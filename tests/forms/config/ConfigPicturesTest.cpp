@@ -4,7 +4,7 @@
 #include "ChannelWindowFixture.h"
 
 #include "forms/config/dialogs/RFLearnModeDialog.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/ChannelLists.h"
 
 #include "app/QxMod/ImageList.h"

@@ -8,7 +8,7 @@
 // own; the test also runs in Dutch and in French. Last, every window of the simulated installation,
 // online.
 #include "forms/config/framework/ConfigForm.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 
 #include "app/QxMod/ModResource.h"
 

@@ -1,7 +1,7 @@
 // A counter alarm set in its dialog reaches the simulated 8-input module with a Quick Write, and the
 // initial-value dialog sends the counter value in the unit each module counts in.
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/CounterRules.h"
 

@@ -6,7 +6,7 @@
 
 #include "forms/common/FileDialogs.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/windows/EdgeLitOledWindow.h"
 
 #include "Quorix/Core/Models/EdgeLitOled.h"

@@ -3,7 +3,7 @@
 // motion sensor, and panel settings that reach a simulated panel after a Quick Write.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/windows/EdgeLitWindows.h"
 
 #include "Quorix/ColorPalette.h"

@@ -3,7 +3,7 @@
 // light-value requests, and panel settings that reach a simulated panel after a Quick Write.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 
 #include "app/QxConfig/DebugSettings.h"

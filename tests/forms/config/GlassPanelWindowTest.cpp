@@ -3,7 +3,7 @@
 // panel after a Quick Write.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/windows/GlassPanelWindow.h"
 
 #include "app/QxConfig/DebugSettings.h"

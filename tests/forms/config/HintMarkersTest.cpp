@@ -1,7 +1,7 @@
 // The help markers of real windows: each one shown says its own help, never a help window that
 // the program does not have.
 #include "forms/common/HintImageFrame.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"

@@ -2,7 +2,7 @@
 // simulated bus.
 #include "forms/config/windows/LcdPanelWindow.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/LcdPanelPages.h"
 
 #include "app/QxApp/MessageBoxes.h"

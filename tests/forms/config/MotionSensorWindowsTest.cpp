@@ -4,7 +4,7 @@
 // Write.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/LightValueFrame.h"
 #include "forms/config/pages/MotionPages.h"
 #include "forms/config/pages/MotionTimeCodes.h"

@@ -6,7 +6,7 @@
 
 #include "forms/common/FileDialogs.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/OledTouchPanelPages.h"
 #include "forms/config/pages/PushButtonRules.h"
 #include "forms/config/windows/OledPanelWindows.h"

@@ -2,7 +2,7 @@
 #include "ChannelWindowFixture.h"
 
 #include "forms/config/dialogs/PSUAlarmDialog.h"
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/windows/PowerSupplyWindow.h"
 

@@ -1,5 +1,5 @@
 // Settings made in the push-button interface window reach the simulated module with a Quick Write.
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"

@@ -3,7 +3,7 @@
 // and zone lists with their steps; set points that reach a simulated sensor after a Quick Write.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/ThermostatProgramPages.h"
 #include "forms/config/windows/TemperatureSensorWindow.h"
 #include "forms/config/windows/ThermostatControllerWindow.h"

@@ -1,4 +1,4 @@
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/windows/AnalogModuleWindow.h"
