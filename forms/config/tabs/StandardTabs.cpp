@@ -2,7 +2,7 @@
 
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/overview/ProgramStepOverviewForm.h"
-#include "forms/config/pages/ProgramsHeadPage.h"
+#include "forms/config/tabs/ProgramsHeadPage.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 

@@ -1,7 +1,7 @@
 #include "forms/config/windows/AnalogModuleWindow.h"
 
 #include "forms/common/Labels.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"

@@ -2,7 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/config/framework/TabCaptions.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ClockPages.h"
 #include "forms/config/tabs/StandardTabs.h"
 

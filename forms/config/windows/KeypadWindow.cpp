@@ -2,7 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/Named.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "app/QxApp/Choices.h"

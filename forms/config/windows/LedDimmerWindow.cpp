@@ -4,7 +4,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/TabCaptions.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
 

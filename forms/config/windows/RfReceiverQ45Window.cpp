@@ -4,7 +4,7 @@
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "app/QxApp/MessageBoxes.h"

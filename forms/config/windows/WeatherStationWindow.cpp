@@ -2,7 +2,7 @@
 
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 #include "forms/config/framework/BoundPart.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 #include "forms/config/tabs/StandardTabs.h"

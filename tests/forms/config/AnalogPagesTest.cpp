@@ -3,7 +3,7 @@
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 #include "forms/config/dialogs/AnalogDialogs.h"
 #include "forms/config/dialogs/AutoSendIntervalDialog.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/AlarmConditionPages.h"
 #include "forms/config/pages/AnalogSensorPage.h"
 #include "forms/config/pages/AutoSendFrame.h"

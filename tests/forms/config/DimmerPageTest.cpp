@@ -2,7 +2,7 @@
 // model at once, the multi-step presets on the logarithmic curve, and "Copy" to other channels.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ChannelPageRules.h"
 
 #include "Quorix/Core/Models/DimmerChannels.h"

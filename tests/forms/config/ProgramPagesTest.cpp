@@ -4,7 +4,7 @@
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/pages/ProgramStepRules.h"
 #include "forms/config/pages/ProgramStepsPage.h"
-#include "forms/config/pages/ProgramsHeadPage.h"
+#include "forms/config/tabs/ProgramsHeadPage.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"

@@ -1,4 +1,4 @@
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 
 #include "forms/config/pages/AlarmConditionPages.h"
 #include "forms/config/pages/AnalogSensorPage.h"

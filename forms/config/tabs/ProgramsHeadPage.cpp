@@ -1,6 +1,6 @@
-#include "forms/config/pages/ProgramsHeadPage.h"
+#include "forms/config/tabs/ProgramsHeadPage.h"
 
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ClockPages.h"
 
 #include "Quorix/Translate.h"
