@@ -2,7 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 

@@ -4,7 +4,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/config/pages/DaliAddressConflictPage.h"
 #include "forms/config/pages/DaliColorPages.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 
 #include "app/QxApp/SilentSetters.h"
 

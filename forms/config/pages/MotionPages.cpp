@@ -1,7 +1,7 @@
 #include "forms/config/pages/MotionPages.h"
 
 #include "forms/common/HintImageFrame.h"
-#include "forms/config/pages/MotionTimeCodes.h"
+#include "forms/config/rules/MotionTimeCodes.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/MotionParameters.h"

@@ -1,7 +1,7 @@
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"

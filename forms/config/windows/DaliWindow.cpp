@@ -5,7 +5,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
 #include "forms/config/pages/DaliDevicePages.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 #include "forms/models/DaliTreeModel.h"
 
 #include "app/QxApp/MessageBoxes.h"

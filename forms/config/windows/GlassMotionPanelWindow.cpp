@@ -5,7 +5,7 @@
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/LightValueFrame.h"
 #include "forms/config/pages/MotionPages.h"
-#include "forms/config/pages/MotionTimeCodes.h"
+#include "forms/config/rules/MotionTimeCodes.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/pages/TouchPages.h"

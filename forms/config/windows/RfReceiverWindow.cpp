@@ -6,7 +6,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/config/pages/ChannelLists.h"
 #include "forms/config/pages/LedBacklightPages.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxApp/MessageBoxes.h"

@@ -3,7 +3,7 @@
 // and a timeout that reaches a simulated module and comes back.
 #include "ChannelWindowFixture.h"
 
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 #include "forms/config/windows/BlindModuleWindow.h"
 
 #include "Quorix/Actions/Loader.h"

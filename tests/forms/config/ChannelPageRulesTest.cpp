@@ -1,6 +1,6 @@
 // The blind and dimmer pages' rules as tables: what a blind timeout item stands for, when the delays
 // fit, preset levels on both curves, and the preset generator.
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include "Quorix/Core/Texts/DaliLevelTexts.h"
 

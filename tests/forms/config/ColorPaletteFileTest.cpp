@@ -1,6 +1,6 @@
 // The colour palette file: its exact layout, a round trip through a palette, and the files the
 // reader refuses as a whole, each naming its line.
-#include "forms/config/pages/ColorPaletteFile.h"
+#include "forms/config/rules/ColorPaletteFile.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Exception.h"

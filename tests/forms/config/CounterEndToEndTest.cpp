@@ -3,7 +3,7 @@
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/ChannelLists.h"
-#include "forms/config/pages/CounterRules.h"
+#include "forms/config/rules/CounterRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"

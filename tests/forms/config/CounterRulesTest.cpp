@@ -1,6 +1,6 @@
 // The counter rules as tables: "Auto" deactivation, valid levels, conditions per build and the
 // wind-speed pulses with the reasons a typed value is refused.
-#include "forms/config/pages/CounterRules.h"
+#include "forms/config/rules/CounterRules.h"
 
 #include <gtest/gtest.h>
 

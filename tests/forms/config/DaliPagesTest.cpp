@@ -4,7 +4,7 @@
 #include "forms/config/pages/DaliColorPages.h"
 #include "forms/config/pages/DaliDevicePages.h"
 #include "forms/config/pages/DaliLevelPages.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"

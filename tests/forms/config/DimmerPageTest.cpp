@@ -3,7 +3,7 @@
 #include "ChannelWindowFixture.h"
 
 #include "forms/config/tabs/TabFactories.h"
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include "Quorix/Core/Models/DimmerChannels.h"
 #include "Quorix/Core/Models/LedPwm.h"

@@ -7,7 +7,7 @@
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/LightValueFrame.h"
 #include "forms/config/pages/MotionPages.h"
-#include "forms/config/pages/MotionTimeCodes.h"
+#include "forms/config/rules/MotionTimeCodes.h"
 #include "forms/config/windows/MotionSensorWindows.h"
 
 #include "app/QxConfig/DebugSettings.h"

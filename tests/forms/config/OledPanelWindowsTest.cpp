@@ -8,7 +8,7 @@
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/OledTouchPanelPages.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/windows/OledPanelWindows.h"
 
 #include "app/QxConfig/DebugSettings.h"

@@ -2,7 +2,7 @@
 // program, and the "Advanced" tab's following of "Show advanced features".
 #include "forms/config/dialogs/ProgramStepDialog.h"
 #include "forms/config/framework/ConfigForm.h"
-#include "forms/config/pages/ProgramStepRules.h"
+#include "forms/config/rules/ProgramStepRules.h"
 #include "forms/config/pages/ProgramStepsPage.h"
 #include "forms/config/tabs/ProgramsHeadPage.h"
 

@@ -1,5 +1,5 @@
 // The texts of program steps, as tables of the examples their pages show.
-#include "forms/config/pages/ProgramStepTexts.h"
+#include "forms/config/rules/ProgramStepTexts.h"
 
 #include "Quorix/Core/Programs/ProgramStep.h"
 

@@ -1,6 +1,6 @@
 // The sensor configuration file: its exact layout, a round trip, the keys as the reader takes
 // them, and files the reader refuses as a whole.
-#include "forms/config/pages/SensorFile.h"
+#include "forms/config/rules/SensorFile.h"
 
 #include "Quorix/Exception.h"
 

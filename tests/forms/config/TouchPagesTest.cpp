@@ -2,7 +2,7 @@
 // "Apply" writes the touch registers and restarts the panel, also after a failed write; how the
 // pages open, refuse and look offline.
 #include "forms/config/pages/TouchPages.h"
-#include "forms/config/pages/TouchRegisters.h"
+#include "forms/config/rules/TouchRegisters.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"

@@ -1,4 +1,4 @@
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxMod/ModResource.h"

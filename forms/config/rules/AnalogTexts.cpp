@@ -1,4 +1,4 @@
-#include "forms/config/pages/AnalogTexts.h"
+#include "forms/config/rules/AnalogTexts.h"
 
 #include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Format.h"

@@ -1,4 +1,4 @@
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Module/BusAddresses.h"

@@ -1,4 +1,4 @@
-#include "forms/config/pages/TouchRegisters.h"
+#include "forms/config/rules/TouchRegisters.h"
 
 #include "Quorix/CapParameters.h"
 

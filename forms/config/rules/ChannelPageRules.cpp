@@ -1,4 +1,4 @@
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include "app/QxMod/WindowPictures.h"
 

@@ -1,4 +1,4 @@
-#include "forms/config/pages/MotionTimeCodes.h"
+#include "forms/config/rules/MotionTimeCodes.h"
 
 #include "Quorix/Core/Texts/ActionParameterTexts.h"
 #include "Quorix/Translate.h"

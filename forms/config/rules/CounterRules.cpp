@@ -1,4 +1,4 @@
-#include "forms/config/pages/CounterRules.h"
+#include "forms/config/rules/CounterRules.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"

@@ -1,4 +1,4 @@
-#include "forms/config/pages/ProgramStepRules.h"
+#include "forms/config/rules/ProgramStepRules.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Programs/ProgramStep.h"

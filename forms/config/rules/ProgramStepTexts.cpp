@@ -1,4 +1,4 @@
-#include "forms/config/pages/ProgramStepTexts.h"
+#include "forms/config/rules/ProgramStepTexts.h"
 
 #include "Quorix/Core/Programs/ProgramStep.h"
 #include "Quorix/Format.h"
