@@ -3,7 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/framework/ConfigForm.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxMod/WindowPictures.h"

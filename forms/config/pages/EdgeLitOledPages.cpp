@@ -6,7 +6,7 @@
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/CaptionedPicture.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "app/QxApp/MessageBoxes.h"

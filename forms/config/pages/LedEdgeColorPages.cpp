@@ -2,7 +2,7 @@
 
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
-#include "forms/config/pages/ColorSwatch.h"
+#include "forms/config/framework/ColorSwatch.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxExceptions/ExceptionHandler.h"

@@ -5,7 +5,7 @@
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 

@@ -3,7 +3,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ZoneSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/ProgramStepsOverviewFrame.h"
 
 #include "app/QxApp/MessageBoxes.h"

@@ -4,7 +4,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/MessageBoxes.h"

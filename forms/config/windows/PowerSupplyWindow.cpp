@@ -2,7 +2,7 @@
 
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/PSUAlarmDialog.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 

@@ -4,7 +4,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/ModalWait.h"
 #include "forms/common/NameEdit.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/tabs/StandardTabs.h"

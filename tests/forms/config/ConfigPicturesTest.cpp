@@ -5,7 +5,7 @@
 
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/factory/WindowFactory.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxMod/ImageList.h"
 #include "app/QxMod/ModResource.h"

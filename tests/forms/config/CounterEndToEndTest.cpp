@@ -2,7 +2,7 @@
 // initial-value dialog sends the counter value in the unit each module counts in.
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/factory/WindowFactory.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/rules/CounterRules.h"
 
 #include "app/QxApp/MessageBoxes.h"

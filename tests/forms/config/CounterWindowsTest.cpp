@@ -4,7 +4,7 @@
 
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/rules/CounterRules.h"
 #include "forms/config/windows/CounterInputWindows.h"
 

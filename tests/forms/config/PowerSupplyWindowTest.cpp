@@ -3,7 +3,7 @@
 
 #include "forms/config/dialogs/PSUAlarmDialog.h"
 #include "forms/config/factory/WindowFactory.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/windows/PowerSupplyWindow.h"
 
 #include "Quorix/Core/Channel/SubChannels.h"

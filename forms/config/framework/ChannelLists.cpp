@@ -1,4 +1,4 @@
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/TreeIcons.h"

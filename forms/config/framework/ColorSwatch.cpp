@@ -1,4 +1,4 @@
-#include "forms/config/pages/ColorSwatch.h"
+#include "forms/config/framework/ColorSwatch.h"
 
 #include <QPainter>
 
