@@ -28,12 +28,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const RFLearnContext = "RFLearnModeDialog";
-
-QString RFLearnText(const char* text)
-{
-    return Tr(RFLearnContext, text);
-}
+constexpr TTextContext RFLearnText("RFLearnModeDialog");
 
 constexpr int LearnStartSeconds = 5;
 constexpr int LearnChannelCount = 8;

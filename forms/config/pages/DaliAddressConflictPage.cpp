@@ -23,12 +23,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const ConflictContext = "DaliAddressConflictFrame";
-
-QString ConflictText(const char* text)
-{
-    return Tr(ConflictContext, text);
-}
+constexpr TTextContext ConflictText("DaliAddressConflictFrame");
 
 enum TConflictPage { pageStart, pageResetAddress, pageSetNewChannel, pageFinish };
 

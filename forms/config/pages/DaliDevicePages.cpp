@@ -27,12 +27,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const DeviceContext = "DaliChannelFrame";
-
-QString DeviceText(const char* text)
-{
-    return Tr(DeviceContext, text);
-}
+constexpr TTextContext DeviceText("DaliChannelFrame");
 
 // The two lists of a membership box and the buttons between them.
 struct TMembershipBox

@@ -40,14 +40,10 @@ namespace Quorix {
 
 namespace {
 
-const char* const EdgeColorContext = "LedEdgeColorPages";
 constexpr uint8_t EdgeUnassignedAddress = 255;
 constexpr int EdgeSwatchSide = 12;
 
-QString EdgeColorText(const char* text)
-{
-    return Tr(EdgeColorContext, text);
-}
+constexpr TTextContext EdgeColorText("LedEdgeColorPages");
 
 const std::array<const char*, PanelEdgeCount> EdgeNames{"Top", "Right", "Bottom", "Left"};
 

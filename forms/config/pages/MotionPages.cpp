@@ -24,12 +24,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const MotionPagesContext = "PirPages";
-
-QString PirText(const char* text)
-{
-    return Tr(MotionPagesContext, text);
-}
+constexpr TTextContext PirText("PirPages");
 
 template <typename TWidget>
 TWidget* PirNamed(TWidget* widget, const char* name)

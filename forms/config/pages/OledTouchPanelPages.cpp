@@ -40,13 +40,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const OledContext = "ConfigFrmOLED";
 constexpr int OledPreviewZoom = 2;
 
-QString OledText(const char* text)
-{
-    return Tr(OledContext, text);
-}
+constexpr TTextContext OledText("ConfigFrmOLED");
 
 QCheckBox* OledCheck(const QString& caption, const char* name)
 {

@@ -35,13 +35,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const PagedTouchContext = "ConfigFrmOLED_V2";
 constexpr uint8_t PagedTouchUnassignedSlot = 255;
 
-QString PagedTouchText(const char* text)
-{
-    return Tr(PagedTouchContext, text);
-}
+constexpr TTextContext PagedTouchText("ConfigFrmOLED_V2");
 
 } // namespace
 

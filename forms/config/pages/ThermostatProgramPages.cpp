@@ -27,12 +27,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const ThermostatPagesContext = "ThermostatProgramPages";
-
-QString PagesText(const char* text)
-{
-    return Tr(ThermostatPagesContext, text);
-}
+constexpr TTextContext PagesText("ThermostatProgramPages");
 
 QAction* PageAction(QToolBar& bar, const char* name, const QString& text, const QString& hint)
 {

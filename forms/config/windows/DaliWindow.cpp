@@ -38,13 +38,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const DaliWindowContext = "DaliConfigFrm";
 constexpr int FirstSubstituteBuild = 0x2227;
 
-QString DaliText(const char* text)
-{
-    return Tr(DaliWindowContext, text);
-}
+constexpr TTextContext DaliText("DaliConfigFrm");
 
 // The tree of devices and groups: a click on a category selects nothing and keeps the selection.
 class TDaliTreeView : public QTreeView

@@ -29,10 +29,7 @@ namespace Quorix {
 
 namespace {
 
-QString EdgeLitOledWindowText(const char* text)
-{
-    return Tr("ConfigFrmQ51", text);
-}
+constexpr TTextContext EdgeLitOledWindowText("ConfigFrmQ51");
 
 } // namespace
 

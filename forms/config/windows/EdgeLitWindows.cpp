@@ -35,12 +35,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const EdgeLitWindowContext = "ConfigFrmEL";
-
-QString EdgeLitText(const char* text)
-{
-    return Tr(EdgeLitWindowContext, text);
-}
+constexpr TTextContext EdgeLitText("ConfigFrmEL");
 
 // The glass panels of generation 20 have a backlight instead of coloured edges.
 bool HasBacklight(TModuleType type)

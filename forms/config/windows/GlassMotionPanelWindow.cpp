@@ -46,15 +46,10 @@ namespace Quorix {
 
 namespace {
 
-const char* const GlassMotionContext = "ConfigFormQ42";
-
 // The motion channels of the panel, in the order of its channel list.
 enum TGlassMotionChannel { gmDarkLight = 0, gmMotion = 1, gmLightDependentMotion = 2, gmAbsence = 3 };
 
-QString Q42Text(const char* text)
-{
-    return Tr(GlassMotionContext, text);
-}
+constexpr TTextContext Q42Text("ConfigFormQ42");
 
 bool ShowsModeCycleButton(TModuleType type)
 {

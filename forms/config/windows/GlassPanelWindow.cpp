@@ -22,12 +22,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const GlassPanelWindowContext = "ConfigFormGP";
-
-QString GpText(const char* text)
-{
-    return Tr(GlassPanelWindowContext, text);
-}
+constexpr TTextContext GpText("ConfigFormGP");
 
 // The panels with four touch panes, which have LEDs that can show the thermostat mode.
 bool HasFourPanes(TModuleType type)

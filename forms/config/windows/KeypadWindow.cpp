@@ -27,12 +27,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const KeypadContext = "ConfigFormKP";
-
-QString KeypadText(const char* text)
-{
-    return Tr(KeypadContext, text);
-}
+constexpr TTextContext KeypadText("ConfigFormKP");
 
 // The keypad takes codes of 4 to 8 digits.
 constexpr int KeypadShortestCode = 4;

@@ -31,12 +31,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const MotionWindowContext = "ConfigFormPIR";
-
-QString PirWindowText(const char* text)
-{
-    return Tr(MotionWindowContext, text);
-}
+constexpr TTextContext PirWindowText("ConfigFormPIR");
 
 QDoubleSpinBox* HalfDegreeEdit(const char* name)
 {

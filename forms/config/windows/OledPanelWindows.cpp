@@ -29,12 +29,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const OledWindowContext = "ConfigFrmOLED";
-
-QString OledWindowText(const char* text)
-{
-    return Tr(OledWindowContext, text);
-}
+constexpr TTextContext OledWindowText("ConfigFrmOLED");
 
 // The pages both windows share, laid out in the window; the parts to declare are added to parts.
 struct TOledWindowPages

@@ -33,12 +33,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const PsuWindowContext = "ConfigFormQ77_20";
-
-QString PsuText(const char* text)
-{
-    return Tr(PsuWindowContext, text);
-}
+constexpr TTextContext PsuText("ConfigFormQ77_20");
 
 const QString NoPsuValue = QStringLiteral("-");
 

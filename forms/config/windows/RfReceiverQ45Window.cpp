@@ -23,12 +23,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const Q45WindowContext = "ConfigFormQ45";
-
-QString Q45Text(const char* text)
-{
-    return Tr(Q45WindowContext, text);
-}
+constexpr TTextContext Q45Text("ConfigFormQ45");
 
 constexpr int EraseSeconds = 10;
 

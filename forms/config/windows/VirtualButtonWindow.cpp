@@ -20,12 +20,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const VirtualButtonContext = "ConfigFormQ47";
-
-QString VbText(const char* text)
-{
-    return Tr(VirtualButtonContext, text);
-}
+constexpr TTextContext VbText("ConfigFormQ47");
 
 // Names and reaction of the two virtual buttons. A button reacts at once or not at all: any stored
 // reaction time but 0 shows as "Disabled" and is saved as the one disabled code.

@@ -31,12 +31,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const MeteoWindowContext = "ConfigFormMETEO";
-
-QString MwText(const char* text)
-{
-    return Tr(MeteoWindowContext, text);
-}
+constexpr TTextContext MwText("ConfigFormMETEO");
 
 QLabel* ValueLabel(const char* name)
 {
