@@ -1,4 +1,4 @@
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/ClockPages.h"
 
 #include "app/QxApp/MessageBoxes.h"

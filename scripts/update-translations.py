@@ -9,6 +9,8 @@ lupdate reads `Tr(context, text)` as `QCoreApplication::translate` only when bot
 string literals. These forms of the code pass them otherwise:
   - a context constant of the file: `const char* const SensorContext = "ConfigFormAnalogSensor";`
     with `Tr(SensorContext, "Status")` (also in QT_TRANSLATE_NOOP);
+  - the shared text-context helper: `constexpr TTextContext DaliText("DaliLevelFrames");` (or
+    `const TTextContext`, the context a literal or a context constant) with `DaliText("Level")`;
   - a helper of the file that calls Tr with a fixed context: `QString DaliText(const char* text)
     { return Tr(DaliContext, text); }` with `DaliText("Level")`, or the same as a lambda.
 and a text constant of the file in place of the text: `Tr(DaliContext, IdentifyText)` or
@@ -42,6 +44,9 @@ CONSTANT = re.compile(
 HELPER = re.compile(
     r"\bQString\s+(" + IDENT + r")\s*\(\s*const\s+char\s*\*\s*(" + IDENT + r")\s*\)\s*\{\s*return\s+Tr\(\s*("
     + IDENT + r"|\"[^\"\n]*\")\s*,\s*\2\s*\)\s*;\s*\}")
+# constexpr TTextContext Name("Context");  const TTextContext Name(Context);
+TEXT_CONTEXT = re.compile(
+    r"\b(?:constexpr|const)\s+TTextContext\s+(" + IDENT + r")\s*[({]\s*(" + IDENT + r"|\"[^\"\n]*\")\s*[)}]\s*;")
 # auto name = [](const char* text) { return Tr(Context, text); };
 LAMBDA = re.compile(
     r"\bauto\s+(" + IDENT + r")\s*=\s*\[\s*\]\s*\(\s*const\s+char\s*\*\s*(" + IDENT + r")\s*\)\s*\{\s*return\s+Tr\(\s*("
@@ -75,6 +80,12 @@ def literal_calls(text):
             context = context_of(m.group(3))
             if context:
                 helpers[m.group(1)] = context
+    for m in TEXT_CONTEXT.finditer(text):
+        context = context_of(m.group(2))
+        if context:
+            helpers[m.group(1)] = context
+    # The declarations go, or their literal context would read as a text of the context.
+    text = TEXT_CONTEXT.sub(lambda m: keep_lines(m.group(0), ""), text)
     names = "|".join(re.escape(name) for name in constants) or "(?!)"
     # A text constant as the text of a helper: the literal in its place, then the helper as Tr.
     for name, context in helpers.items():

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QxMod/ImageIndexes.h"
+#include "app/QxMod/OverlaidIcon.h"
 
 #include <QIcon>
 

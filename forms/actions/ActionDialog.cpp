@@ -43,10 +43,7 @@ namespace {
 // The blind action that slats mode cannot run: "Go to position", whatever number the module gives it.
 constexpr int32_t GoToPositionMap = 115;
 
-QString DialogText(const char* text)
-{
-    return Tr("QxActionDialog", text);
-}
+constexpr TTextContext DialogText("QxActionDialog");
 
 QString ChannelText(const TChannel& channel)
 {

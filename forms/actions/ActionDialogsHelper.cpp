@@ -46,10 +46,7 @@ constexpr int ParameterRowHeight = 18;
 // The colour actions that run for the colour timer's duration.
 constexpr int ColorTimerMaps[] = {1704, 1710, 1804, 1809, 1814, 1819, 1824};
 
-QString Text(const char* text)
-{
-    return Tr("QxActionDialogsHelper", text);
-}
+constexpr TTextContext Text("QxActionDialogsHelper");
 
 template <typename T>
 T* NodePointer(const QModelIndex& index, int role)

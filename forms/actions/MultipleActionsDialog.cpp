@@ -49,10 +49,7 @@ constexpr unsigned WizardCategories = 63;
 constexpr int ArrowMargin = 25;
 constexpr int ArrowHead = 6;
 
-QString WizardText(const char* text)
-{
-    return Tr("QxMultipleActions", text);
-}
+constexpr TTextContext WizardText("QxMultipleActions");
 
 } // namespace
 

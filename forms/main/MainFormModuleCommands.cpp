@@ -1,7 +1,7 @@
 // The main window's commands on the selected modules and on the bus, and its small info windows.
 #include "forms/main/MainForm.h"
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/info/AboutBox.h"
 #include "forms/info/PowerUsageForm.h"
 #include "forms/info/TreeLegendForm.h"

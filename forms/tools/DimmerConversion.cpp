@@ -76,7 +76,7 @@ QStringList ConvertDimmer(TModule& oldModule, TModule& newModule, TRotarySwitche
     QStringList log;
     // The modules whose images hold the new links.
     std::set<TModule*> changed{&newModule};
-    const auto tr = [](const char* text) { return Tr("QxDimmerWizard", text); };
+    const TTextContext tr("QxDimmerWizard");
     log << Format(tr("Starting conversion for module <%s>"), {oldModule.FullCaption()});
     log << Format(tr("Found %d channel(s)"), {oldModule.Channels().Count()});
     for (int i = 0; i < oldModule.Channels().Count(); ++i) {

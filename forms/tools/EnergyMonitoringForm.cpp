@@ -41,13 +41,9 @@ namespace Quorix {
 
 namespace {
 
-constexpr const char* EnergyWizardContext = "QxEnergyWizard";
 enum TEnergyPageId : int { epWelcome, epCounters, epConsumers, epLimits, epFunctions, epComplete };
 
-QString EnergyTr(const char* text)
-{
-    return Tr(EnergyWizardContext, text);
-}
+constexpr TTextContext EnergyTr("QxEnergyWizard");
 
 TCallbackWizardPage* CreatePage(const char* title, const char* subtitle)
 {

@@ -9,4 +9,18 @@ namespace Quorix {
 // lupdate picks the calls up with -tr-function-alias translate+=Tr.
 QString Tr(const char* unit, const char* text);
 
+// The texts of a file whose texts share one context, which the file then names once:
+// `constexpr TTextContext DaliText("DaliLevelFrames");` and `DaliText("Level")` is
+// Tr("DaliLevelFrames", "Level"). scripts/update-translations.py reads the declaration, so that
+// lupdate finds the texts.
+class TTextContext
+{
+public:
+    constexpr explicit TTextContext(const char* context) : FContext(context) {}
+    QString operator()(const char* text) const { return Tr(FContext, text); }
+
+private:
+    const char* FContext;
+};
+
 }

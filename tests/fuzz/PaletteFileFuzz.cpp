@@ -1,4 +1,4 @@
-#include "forms/config/pages/ColorPaletteFile.h"
+#include "forms/config/rules/ColorPaletteFile.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Exception.h"

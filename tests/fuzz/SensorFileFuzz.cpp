@@ -1,4 +1,4 @@
-#include "forms/config/pages/SensorFile.h"
+#include "forms/config/rules/SensorFile.h"
 
 #include "Quorix/Exception.h"
 

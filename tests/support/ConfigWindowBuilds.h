@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/config/framework/WindowFactory.h"
+#include "forms/config/factory/WindowFactory.h"
 
 #include "Quorix/Enums.h"
 

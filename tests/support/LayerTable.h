@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -9,25 +10,49 @@
 
 namespace QuorixTest {
 
-// Name -> rank of its layer, read from the "## Layers" table of a README (lowest layer first; the
-// second cell of a row lists its names, separated by blanks).
-inline std::map<QString, int> ReadLayerTable(const QString& readme)
+// The rows of the tables under the README's "## <heading>", without their header rows: each row's
+// cells, trimmed (an empty cell stays, as an empty text).
+inline QList<QStringList> ReadTableRows(const QString& readme, const QString& heading)
 {
     QFile file(readme);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    std::map<QString, int> names;
-    bool inTable = false;
-    int rank = 0;
+    QList<QStringList> rows;
+    bool inSection = false;
+    bool header = true;
     QTextStream in(&file);
     while (!in.atEnd()) {
-        const QString line = in.readLine();
+        const QString line = in.readLine().trimmed();
         if (line.startsWith(QStringLiteral("## ")))
-            inTable = line == QStringLiteral("## Layers");
-        if (!inTable || !line.startsWith(QLatin1Char('|')) || line.startsWith(QStringLiteral("|---")))
+            inSection = line == QStringLiteral("## ") + heading;
+        if (!inSection || !line.startsWith(QLatin1Char('|'))) {
+            header = true;
             continue;
-        const QStringList cells = line.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        if (cells.size() != 2 || cells[0].trimmed() == QStringLiteral("layer"))
+        }
+        if (line.startsWith(QStringLiteral("|---")))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        QStringList cells = line.split(QLatin1Char('|'));
+        // The texts before the first bar and after the last one are no cells.
+        cells = cells.mid(1, cells.size() - 2);
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        rows << cells;
+    }
+    return rows;
+}
+
+// Name -> rank of its layer, read from the "## Layers" table of a README (lowest layer first; the
+// second cell of a row lists its names, separated by blanks).
+inline std::map<QString, int> ReadLayerTable(const QString& readme)
+{
+    std::map<QString, int> names;
+    int rank = 0;
+    for (const QStringList& cells : ReadTableRows(readme, QStringLiteral("Layers"))) {
+        if (cells.size() != 2)
             continue;
         for (const QString& name : cells[1].split(QLatin1Char(' '), Qt::SkipEmptyParts))
             names[name] = rank;

@@ -1,7 +1,7 @@
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 
 #include "forms/common/DialogButtons.h"
-#include "forms/config/pages/AnalogTexts.h"
+#include "forms/config/rules/AnalogTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"

@@ -2,7 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/HintImageFrame.h"
-#include "forms/config/pages/AnalogTexts.h"
+#include "forms/config/rules/AnalogTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
 

@@ -3,7 +3,7 @@
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/config/framework/FieldBinder.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"

@@ -4,7 +4,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
-#include "forms/config/pages/CounterRules.h"
+#include "forms/config/rules/CounterRules.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"

@@ -2,7 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Named.h"
-#include "forms/config/pages/CounterRules.h"
+#include "forms/config/rules/CounterRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 

@@ -33,14 +33,10 @@ namespace Quorix {
 
 namespace {
 
-const char* const PickerContext = "DaliColorPickerDlg";
 constexpr uint8_t PickerMasked = 255;
 constexpr uint8_t PickerTestLevel = 254;
 
-QString PickerText(const char* text)
-{
-    return Tr(PickerContext, text);
-}
+constexpr TTextContext PickerText("DaliColorPickerDlg");
 
 // A byte of the colour that is not masked: 255 is the mask, so the brightest value is 254.
 uint8_t UnmaskedByte(int value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "forms/config/dialogs/LedColorDialog.h"
 
 #include "forms/common/ColorPicking.h"
-#include "forms/config/pages/ColorSwatch.h"
+#include "forms/config/framework/ColorSwatch.h"
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Installation/ChannelCommands.h"

@@ -26,12 +26,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const PsuAlarmDialogContext = "PSUAlarmDialog";
-
-QString PsuAlarmText(const char* text)
-{
-    return Tr(PsuAlarmDialogContext, text);
-}
+constexpr TTextContext PsuAlarmText("PSUAlarmDialog");
 
 // The comparator list's entries carry their alarm type; peak detection has none.
 std::vector<TChoice> PsuComparatorChoices()

@@ -2,7 +2,7 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/config/framework/FieldBinder.h"
-#include "forms/config/pages/ProgramStepTexts.h"
+#include "forms/config/rules/ProgramStepTexts.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Programs/Alarm.h"

@@ -3,7 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/framework/ConfigForm.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxMod/WindowPictures.h"
@@ -28,12 +28,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const RFLearnContext = "RFLearnModeDialog";
-
-QString RFLearnText(const char* text)
-{
-    return Tr(RFLearnContext, text);
-}
+constexpr TTextContext RFLearnText("RFLearnModeDialog");
 
 constexpr int LearnStartSeconds = 5;
 constexpr int LearnChannelCount = 8;

@@ -1,9 +1,6 @@
 #include "forms/config/framework/ConfigForm.h"
 
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/overview/ProgramStepOverviewForm.h"
-#include "forms/config/pages/ClockPages.h"
-#include "forms/config/pages/ProgramsHeadPage.h"
 
 #include "forms/common/QuickbarPictures.h"
 
@@ -84,8 +81,8 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
     connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(FShowAdvanced, &QCheckBox::toggled, this, [this](bool checked) {
         ApplyAdvancedMode();
-        if (FProgramsHeadForm)
-            FProgramsHeadForm->SetAdvancedMode(checked);
+        if (FProgramsTab)
+            FProgramsTab->SetAdvancedMode(checked);
         // Pages may have grown or shrunk.
         if (isVisible())
             FitPageControls();
@@ -107,10 +104,9 @@ TConfigForm::~TConfigForm()
         record.ConfigPart->OnDestroy();
 }
 
-TProgramsHeadForm& TConfigForm::AddProgramsHeadForm(QTabWidget& pages)
+void TConfigForm::SetProgramsTab(std::unique_ptr<TProgramsTab> tab)
 {
-    FProgramsHeadForm = std::make_unique<TProgramsHeadForm>(pages, *FModule);
-    return *FProgramsHeadForm;
+    FProgramsTab = std::move(tab);
 }
 
 QTabWidget* TConfigForm::CreateClientPages(const char* name)
@@ -123,17 +119,11 @@ QTabWidget* TConfigForm::CreateClientPages(const char* name)
     return pages;
 }
 
-QPushButton* TConfigForm::AddOverviewButton()
+QPushButton* TConfigForm::AddCommandButton(const QString& caption, const char* name)
 {
-    auto* button = new QPushButton(Tr("ConfigFrm", "&Overview"), this);
-    button->setObjectName(QStringLiteral("btnOverview"));
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
     FBottomRow->insertWidget(FBottomRow->indexOf(FOK), button);
-    connect(button, &QPushButton::clicked, this, [this] {
-        if (TQuorix* installation = FModule->Quorix()) {
-            TProgramStepOverviewForm overview(this, *installation, FResources);
-            ExecDialog(overview);
-        }
-    });
     return button;
 }
 
@@ -141,8 +131,8 @@ void TConfigForm::SetResources(const TModResource* resources)
 {
     FResources = resources;
     PaintSharedMarks(*this, resources);
-    if (FProgramsHeadForm)
-        FProgramsHeadForm->SunriseSunset()->SetResources(resources);
+    if (FProgramsTab)
+        FProgramsTab->SetResources(resources);
 }
 
 void TConfigForm::AddPart(QWidget* tab, TConfigPart* part)

@@ -18,7 +18,6 @@ namespace Quorix {
 class TApplicationSettings;
 class TConfigForm;
 class TModResource;
-class TProgramsHeadForm;
 class TModule;
 
 // Who a status dispatch comes from: the module (a status frame arrived) or the window itself
@@ -82,6 +81,16 @@ private:
     std::vector<TNested> FNested;
 };
 
+// The window's side of its standard "Programs" tab (tabs/ makes the tab): the tab shows its advanced
+// part with "Show advanced features" and draws the window's shared pictures.
+class TProgramsTab
+{
+public:
+    virtual ~TProgramsTab() = default;
+    virtual void SetAdvancedMode(bool value) = 0;
+    virtual void SetResources(const TModResource* resources) = 0;
+};
+
 // One registered page and the tab sheet to bring forward when it fails validation; owns neither.
 struct TConfigTab
 {
@@ -122,7 +131,7 @@ public:
     TModule& Module() const { return *FModule; }
     bool IsLoading() const { return FIsLoading; }
     const TConfigFormParts& Parts() const { return FConfigFormParts; }
-    bool HasAdvancedFeatures() const { return HasOwnAdvancedMode() || FProgramsHeadForm; }
+    bool HasAdvancedFeatures() const { return HasOwnAdvancedMode() || FProgramsTab; }
     QTabWidget* HeadPageControl() const { return FHeadPageControl; }
     QCheckBox* ShowAdvanced() const { return FShowAdvanced; }
     QPushButton* CloseButton() const { return FOK; }
@@ -132,12 +141,11 @@ public:
     // A page of the window's own design; registered by FormCreate after the run-time pages, its
     // nested pages first, unless it was marked ShouldDestroy by then.
     void DeclarePart(QWidget* tab, TConfigPart* part);
-    // Adds the standard "Programs" tab to pages (from the derived window's constructor); the window
-    // keeps it and gives it the "Show advanced features" clicks.
-    TProgramsHeadForm& AddProgramsHeadForm(QTabWidget& pages);
-    TProgramsHeadForm* ProgramsHeadForm() const { return FProgramsHeadForm.get(); }
-    // Adds "&Overview" beside "&Close": the program-step overview of the whole installation, modally.
-    QPushButton* AddOverviewButton();
+    // The standard "Programs" tab (AddProgramsHeadForm, from the derived window's constructor); the
+    // window keeps it and gives it the "Show advanced features" clicks and the shared pictures.
+    void SetProgramsTab(std::unique_ptr<TProgramsTab> tab);
+    // A command button of the caption and object name left of "&Close".
+    QPushButton* AddCommandButton(const QString& caption, const char* name);
     // The window's head page control (the first one, reset to its first page when shown).
     void SetHeadPageControl(QTabWidget* pages) { FHeadPageControl = pages; }
     // The program's shared pictures (not owned), given before FormCreate; without them the window
@@ -202,7 +210,7 @@ private:
     const TModResource* FResources = nullptr;
     bool FUpdatePending = false;
     TModuleLinkHolder FModuleLink;
-    std::unique_ptr<TProgramsHeadForm> FProgramsHeadForm;
+    std::unique_ptr<TProgramsTab> FProgramsTab;
     QWidget* FClientArea;
     QPushButton* FOK;
     QCheckBox* FShowAdvanced;

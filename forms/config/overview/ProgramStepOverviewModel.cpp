@@ -1,6 +1,6 @@
 #include "forms/config/overview/ProgramStepOverviewModel.h"
 
-#include "forms/config/pages/ProgramStepTexts.h"
+#include "forms/config/rules/ProgramStepTexts.h"
 
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/TreeIcons.h"

@@ -2,7 +2,7 @@
 
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/framework/TabCaptions.h"
 #include "forms/models/ColumnListModel.h"
 
 #include "app/QxApp/MessageBoxes.h"

@@ -5,10 +5,10 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/AnalogDialogs.h"
-#include "forms/config/framework/TabFactories.h"
-#include "forms/config/pages/AnalogTexts.h"
+#include "forms/config/framework/TabCaptions.h"
+#include "forms/config/rules/AnalogTexts.h"
 #include "forms/config/pages/AutoSendFrame.h"
-#include "forms/config/pages/SensorFile.h"
+#include "forms/config/rules/SensorFile.h"
 #include "forms/models/ColumnListModel.h"
 
 #include "app/QxApp/MessageBoxes.h"

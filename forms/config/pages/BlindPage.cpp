@@ -1,7 +1,7 @@
 #include "forms/config/pages/BlindPage.h"
 
 #include "forms/common/Labels.h"
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 

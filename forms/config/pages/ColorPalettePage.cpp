@@ -2,8 +2,8 @@
 
 #include "forms/common/FileDialogs.h"
 #include "forms/config/dialogs/LedColorDialog.h"
-#include "forms/config/pages/ColorPaletteFile.h"
-#include "forms/config/pages/ColorSwatch.h"
+#include "forms/config/rules/ColorPaletteFile.h"
+#include "forms/config/framework/ColorSwatch.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"

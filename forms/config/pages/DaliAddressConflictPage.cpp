@@ -2,7 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -23,12 +23,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const ConflictContext = "DaliAddressConflictFrame";
-
-QString ConflictText(const char* text)
-{
-    return Tr(ConflictContext, text);
-}
+constexpr TTextContext ConflictText("DaliAddressConflictFrame");
 
 enum TConflictPage { pageStart, pageResetAddress, pageSetNewChannel, pageFinish };
 

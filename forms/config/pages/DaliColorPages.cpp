@@ -24,16 +24,11 @@ namespace Quorix {
 
 namespace {
 
-const char* const DaliColorContext = "DaliColorFrames";
-
 const char* const ColorHint = "RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to "
                               "indicate a color is masked. While a colour is masked, it will not change upon "
                               "activation.";
 
-QString ColorText(const char* text)
-{
-    return Tr(DaliColorContext, text);
-}
+constexpr TTextContext ColorText("DaliColorFrames");
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/config/pages/DaliAddressConflictPage.h"
 #include "forms/config/pages/DaliColorPages.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 
 #include "app/QxApp/SilentSetters.h"
 
@@ -27,12 +27,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const DeviceContext = "DaliChannelFrame";
-
-QString DeviceText(const char* text)
-{
-    return Tr(DeviceContext, text);
-}
+constexpr TTextContext DeviceText("DaliChannelFrame");
 
 // The two lists of a membership box and the buttons between them.
 struct TMembershipBox

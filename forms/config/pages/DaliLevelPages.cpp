@@ -21,17 +21,12 @@ namespace Quorix {
 
 namespace {
 
-const char* const DaliLevelContext = "DaliLevelFrames";
-
 const char* const SceneHint =
     "A scene is a predefined light level which can be activated by an action. Each DALI device has 16 scenes.\r\n"
     "A scene can also be masked (denoted by the checkbox), which means the scene will not change its light level "
     "upon activation.";
 
-QString DaliText(const char* text)
-{
-    return Tr(DaliLevelContext, text);
-}
+constexpr TTextContext DaliText("DaliLevelFrames");
 
 // The row shows and stores the level byte of a level and colour record of the channel shown.
 void BindDaliColorLevel(TDaliLevelRow& row, std::function<TDaliColorLevel&()> level)

@@ -5,7 +5,7 @@
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/dialogs/PercentageDialog.h"
 #include "forms/config/framework/OtherModules.h"
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"

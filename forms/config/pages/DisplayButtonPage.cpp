@@ -1,7 +1,7 @@
 #include "forms/config/pages/DisplayButtonPage.h"
 
 #include "forms/config/dialogs/OlderStepDialogs.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"

@@ -6,7 +6,7 @@
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/CaptionedPicture.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -44,13 +44,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const EdgeLitOledPagesContext = "ConfigFrmQ51";
 constexpr int EdgeLitOledPreviewZoom = 2;
 
-QString EdgeLitOledPagesText(const char* text)
-{
-    return Tr(EdgeLitOledPagesContext, text);
-}
+constexpr TTextContext EdgeLitOledPagesText("ConfigFrmQ51");
 
 // command: the picture of the main window's command of the same kind.
 QToolButton* EdgeLitOledPictureButton(const char* command, const char* caption, const char* name)

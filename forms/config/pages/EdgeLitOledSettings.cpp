@@ -26,15 +26,11 @@ namespace Quorix {
 
 namespace {
 
-const char* const EdgeLitOledSettingsContext = "ConfigFrmQ51";
 // The screensaver's delay in seconds.
 constexpr int EdgeLitOledMinScreensaverTime = 15;
 constexpr int EdgeLitOledMaxScreensaverTime = 127;
 
-QString EdgeLitOledSettingsText(const char* text)
-{
-    return Tr(EdgeLitOledSettingsContext, text);
-}
+constexpr TTextContext EdgeLitOledSettingsText("ConfigFrmQ51");
 
 // A stored OLED intensity outside the five levels shows the middle one.
 int EdgeLitOledIntensityPosition(TOledIntensity intensity)

@@ -37,13 +37,9 @@ namespace Quorix {
 
 namespace {
 
-constexpr const char* EnergyCountersContext = "QxEnergyCounters";
 enum TCounterColumn : int { ccOrder, ccAddress, ccName, ccPulses };
 
-QString CountersTr(const char* text)
-{
-    return Tr(EnergyCountersContext, text);
-}
+constexpr TTextContext CountersTr("QxEnergyCounters");
 
 IEnergyCounterSettings* CounterSettingsOf(TChannel* channel)
 {

@@ -1,6 +1,6 @@
 #include "forms/config/pages/LcdPanelPages.h"
 
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LedBacklightPages.h"
 
 #include "app/QxApp/Choices.h"

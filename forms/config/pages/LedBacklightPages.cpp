@@ -3,7 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"

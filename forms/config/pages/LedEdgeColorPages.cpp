@@ -2,7 +2,7 @@
 
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
-#include "forms/config/pages/ColorSwatch.h"
+#include "forms/config/framework/ColorSwatch.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -40,14 +40,10 @@ namespace Quorix {
 
 namespace {
 
-const char* const EdgeColorContext = "LedEdgeColorPages";
 constexpr uint8_t EdgeUnassignedAddress = 255;
 constexpr int EdgeSwatchSide = 12;
 
-QString EdgeColorText(const char* text)
-{
-    return Tr(EdgeColorContext, text);
-}
+constexpr TTextContext EdgeColorText("LedEdgeColorPages");
 
 const std::array<const char*, PanelEdgeCount> EdgeNames{"Top", "Right", "Bottom", "Left"};
 

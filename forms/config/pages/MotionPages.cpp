@@ -1,7 +1,7 @@
 #include "forms/config/pages/MotionPages.h"
 
 #include "forms/common/HintImageFrame.h"
-#include "forms/config/pages/MotionTimeCodes.h"
+#include "forms/config/rules/MotionTimeCodes.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/MotionParameters.h"
@@ -24,12 +24,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const MotionPagesContext = "PirPages";
-
-QString PirText(const char* text)
-{
-    return Tr(MotionPagesContext, text);
-}
+constexpr TTextContext PirText("PirPages");
 
 template <typename TWidget>
 TWidget* PirNamed(TWidget* widget, const char* name)

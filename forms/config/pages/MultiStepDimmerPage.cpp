@@ -3,7 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/DimmerPresetsDialog.h"
 #include "forms/config/dialogs/PercentageDialog.h"
-#include "forms/config/pages/ChannelPageRules.h"
+#include "forms/config/rules/ChannelPageRules.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 

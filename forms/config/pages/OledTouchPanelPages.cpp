@@ -5,7 +5,7 @@
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
@@ -40,13 +40,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const OledContext = "ConfigFrmOLED";
 constexpr int OledPreviewZoom = 2;
 
-QString OledText(const char* text)
-{
-    return Tr(OledContext, text);
-}
+constexpr TTextContext OledText("ConfigFrmOLED");
 
 QCheckBox* OledCheck(const QString& caption, const char* name)
 {

@@ -34,12 +34,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const OledV2Context = "ConfigFrmOLED_V2";
-
-QString OledV2Text(const char* text)
-{
-    return Tr(OledV2Context, text);
-}
+constexpr TTextContext OledV2Text("ConfigFrmOLED_V2");
 
 } // namespace
 

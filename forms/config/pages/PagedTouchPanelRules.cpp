@@ -1,7 +1,7 @@
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -35,13 +35,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const PagedTouchContext = "ConfigFrmOLED_V2";
 constexpr uint8_t PagedTouchUnassignedSlot = 255;
 
-QString PagedTouchText(const char* text)
-{
-    return Tr(PagedTouchContext, text);
-}
+constexpr TTextContext PagedTouchText("ConfigFrmOLED_V2");
 
 } // namespace
 

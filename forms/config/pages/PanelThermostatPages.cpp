@@ -34,12 +34,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const PanelThermostatContext = "PanelThermostatPages";
-
-QString PtText(const char* text)
-{
-    return Tr(PanelThermostatContext, text);
-}
+constexpr TTextContext PtText("PanelThermostatPages");
 
 QSpinBox* ThermostatSpin(const char* name, const QString& suffix = {}, const QString& hint = {})
 {

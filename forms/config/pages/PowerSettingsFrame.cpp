@@ -4,8 +4,8 @@
 #include "forms/config/dialogs/CounterAlarmDialogs.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/pages/AutoSendFrame.h"
-#include "forms/config/pages/ChannelLists.h"
-#include "forms/config/pages/CounterRules.h"
+#include "forms/config/framework/ChannelLists.h"
+#include "forms/config/rules/CounterRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"

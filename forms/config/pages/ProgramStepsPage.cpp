@@ -4,8 +4,8 @@
 #include "forms/config/dialogs/ProgramStepDialog.h"
 #include "forms/config/framework/FieldBinder.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/pages/ProgramStepRules.h"
-#include "forms/config/pages/ProgramStepTexts.h"
+#include "forms/config/rules/ProgramStepRules.h"
+#include "forms/config/rules/ProgramStepTexts.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"

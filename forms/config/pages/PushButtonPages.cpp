@@ -5,8 +5,8 @@
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
 #include "forms/config/framework/FieldBinder.h"
-#include "forms/config/pages/ChannelLists.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/framework/ChannelLists.h"
+#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"

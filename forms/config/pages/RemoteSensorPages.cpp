@@ -3,7 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/OtherModules.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
 
@@ -35,14 +35,10 @@ namespace Quorix {
 
 namespace {
 
-const char* const RemoteSensorContext = "RemoteSensorPages";
 // The edge-lit OLED panel lets the user hide the controls of its own sensor from this build on.
 constexpr int LocalControlBuild = 0x1928;
 
-QString RemoteText(const char* text)
-{
-    return Tr(RemoteSensorContext, text);
-}
+constexpr TTextContext RemoteText("RemoteSensorPages");
 
 QAction* RemoteAction(QToolBar& bar, const char* name, const QString& text)
 {

@@ -19,12 +19,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const AlarmPagesContext = "ThermostatAlarmPages";
-
-QString TaText(const char* text)
-{
-    return Tr(AlarmPagesContext, text);
-}
+constexpr TTextContext TaText("ThermostatAlarmPages");
 
 // The two radio buttons of an exclusive pair in a row of their own group.
 QGroupBox* RadioGroup(const QString& caption, QRadioButton* first, QRadioButton* second)

@@ -25,12 +25,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const LocalControlContext = "ThermostatLocalControlPages";
-
-QString LcText(const char* text)
-{
-    return Tr(LocalControlContext, text);
-}
+constexpr TTextContext LcText("ThermostatLocalControlPages");
 
 // "Mode cycle button short press cycles through heating/cooling modes" with its two choices and
 // their hint markers.

@@ -3,7 +3,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ZoneSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/ProgramStepsOverviewFrame.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -27,12 +27,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const ThermostatPagesContext = "ThermostatProgramPages";
-
-QString PagesText(const char* text)
-{
-    return Tr(ThermostatPagesContext, text);
-}
+constexpr TTextContext PagesText("ThermostatProgramPages");
 
 QAction* PageAction(QToolBar& bar, const char* name, const QString& text, const QString& hint)
 {

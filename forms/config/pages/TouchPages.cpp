@@ -2,7 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/RestartingModuleDialog.h"
-#include "forms/config/pages/TouchRegisters.h"
+#include "forms/config/rules/TouchRegisters.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 
 #include "app/QxApp/Choices.h"

@@ -1,7 +1,8 @@
 #include "forms/config/windows/AnalogModuleWindow.h"
 
 #include "forms/common/Labels.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 
@@ -59,7 +60,7 @@ TConfigFormQ46::TConfigFormQ46(QWidget* owner, TModule& module, const TApplicati
     alarms->addTab(AlarmExplanationTab(), QStringLiteral("?"));
     pages->addTab(sensors, Tr(AnalogWindowContext, "Sensors"));
     pages->addTab(alarms, Tr(AnalogWindowContext, "Alarms"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);

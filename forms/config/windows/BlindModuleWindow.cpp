@@ -1,8 +1,10 @@
 #include "forms/config/windows/BlindModuleWindow.h"
 
 #include "forms/common/Labels.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/framework/TabCaptions.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ClockPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -364,7 +366,7 @@ TConfigFormQ76_V2::TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApp
     QTabWidget* pages = CreatePageControl(ClientArea());
     AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
     FLedFeedback = AddLedFeedbackTab(*pages, module);
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
 }
 
 void TConfigFormQ76_V2::Load()

@@ -2,6 +2,7 @@
 
 #include "forms/config/pages/PowerSettingsFrame.h"
 #include "forms/config/pages/PushButtonPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "Quorix/Translate.h"
 
@@ -45,7 +46,7 @@ void BuildCounterInputWindow(TConfigForm& window, QWidget* clientArea, const TCo
     pages->addTab(modes, Tr(tabs.Context, tabs.Modes));
     pages->addTab(counters, Tr(tabs.Context, tabs.Counters));
     pages->addTab(inverted, Tr(tabs.Context, tabs.Inverted));
-    window.AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(window, *pages);
     modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
     buttons->OnChange = [counters, inverted] {
         counters->FillTree();

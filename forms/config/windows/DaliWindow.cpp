@@ -5,7 +5,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
 #include "forms/config/pages/DaliDevicePages.h"
-#include "forms/config/pages/DaliRules.h"
+#include "forms/config/rules/DaliRules.h"
 #include "forms/models/DaliTreeModel.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -38,13 +38,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const DaliWindowContext = "DaliConfigFrm";
 constexpr int FirstSubstituteBuild = 0x2227;
 
-QString DaliText(const char* text)
-{
-    return Tr(DaliWindowContext, text);
-}
+constexpr TTextContext DaliText("DaliConfigFrm");
 
 // The tree of devices and groups: a click on a category selects nothing and keeps the selection.
 class TDaliTreeView : public QTreeView

@@ -20,12 +20,8 @@ namespace Quorix {
 namespace {
 
 // The texts were the edge-lit panel window's first.
-const char* const EdgeLightingContext = "ConfigFrmEL";
 
-QString EdgeLightingText(const char* text)
-{
-    return Tr(EdgeLightingContext, text);
-}
+constexpr TTextContext EdgeLightingText("ConfigFrmEL");
 
 QWidget* EdgeLightingPrioritiesTab()
 {

@@ -11,6 +11,7 @@
 #include "forms/config/pages/ThermostatLocalControlPages.h"
 #include "forms/config/pages/TouchPages.h"
 #include "forms/config/windows/EdgeLightingTabs.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 
@@ -28,10 +29,7 @@ namespace Quorix {
 
 namespace {
 
-QString EdgeLitOledWindowText(const char* text)
-{
-    return Tr("ConfigFrmQ51", text);
-}
+constexpr TTextContext EdgeLitOledWindowText("ConfigFrmQ51");
 
 } // namespace
 
@@ -108,8 +106,8 @@ TConfigFormQ51::TConfigFormQ51(QWidget* owner, TModule& module, const TApplicati
     analog->OnChange = [refresh](TConfigPart&, TRemoteSensorChange, int) { refresh(); };
     counters->OnChange = [refresh](QObject*, TListNotifyType, int) { refresh(); };
 
-    AddProgramsHeadForm(*head);
-    AddOverviewButton();
+    AddProgramsHeadForm(*this, *head);
+    AddOverviewButton(*this);
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
     if (module.Quorix() && module.Quorix()->Online())

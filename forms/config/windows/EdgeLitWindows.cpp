@@ -11,6 +11,7 @@
 #include "forms/config/pages/ThermostatAlarmPages.h"
 #include "forms/config/pages/TouchPages.h"
 #include "forms/config/windows/EdgeLightingTabs.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -34,12 +35,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const EdgeLitWindowContext = "ConfigFrmEL";
-
-QString EdgeLitText(const char* text)
-{
-    return Tr(EdgeLitWindowContext, text);
-}
+constexpr TTextContext EdgeLitText("ConfigFrmEL");
 
 // The glass panels of generation 20 have a backlight instead of coloured edges.
 bool HasBacklight(TModuleType type)
@@ -132,7 +128,7 @@ TConfigFormEL::TConfigFormEL(QWidget* owner, TModule& module, const TApplication
             parts.push_back(part);
     }
     pages->addTab(EdgeLitTemperatureTabs(parts), EdgeLitText("Temperature"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     DeclareEdgeLitParts(*this, parts);
 }
 
@@ -171,7 +167,7 @@ TConfigFormQ52::TConfigFormQ52(QWidget* owner, TModule& module, const TApplicati
     pages->addTab(edgeLighting, EdgeLitText("Edge lighting"));
     pages->addTab(MakePirTabs(settings), EdgeLitText("PIR"));
     pages->addTab(EdgeLitTemperatureTabs(parts), EdgeLitText("Temperature"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     DeclareEdgeLitParts(*this, parts);
 
     FUpdateLight->setInterval(LightValueInterval);

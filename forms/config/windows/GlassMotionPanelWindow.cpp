@@ -5,10 +5,11 @@
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/LightValueFrame.h"
 #include "forms/config/pages/MotionPages.h"
-#include "forms/config/pages/MotionTimeCodes.h"
+#include "forms/config/rules/MotionTimeCodes.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -45,15 +46,10 @@ namespace Quorix {
 
 namespace {
 
-const char* const GlassMotionContext = "ConfigFormQ42";
-
 // The motion channels of the panel, in the order of its channel list.
 enum TGlassMotionChannel { gmDarkLight = 0, gmMotion = 1, gmLightDependentMotion = 2, gmAbsence = 3 };
 
-QString Q42Text(const char* text)
-{
-    return Tr(GlassMotionContext, text);
-}
+constexpr TTextContext Q42Text("ConfigFormQ42");
 
 bool ShowsModeCycleButton(TModuleType type)
 {
@@ -126,8 +122,8 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
         FPages->addTab(registers, Q42Text("Calibration"));
         parts.push_back(registers);
     }
-    AddProgramsHeadForm(*FPages);
-    AddOverviewButton();
+    AddProgramsHeadForm(*this, *FPages);
+    AddOverviewButton(*this);
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
 

@@ -24,14 +24,10 @@ namespace Quorix {
 namespace {
 
 // The texts were the glass panel window's first.
-const char* const GlassTabsContext = "ConfigFormGP";
 // From this firmware on the thermostat has four alarms, each with its own mode.
 constexpr int GlassFirstAlarmModesBuild = 0x1409;
 
-QString GlassTabText(const char* text)
-{
-    return Tr(GlassTabsContext, text);
-}
+constexpr TTextContext GlassTabText("ConfigFormGP");
 
 QCheckBox* GlassNamedCheck(const char* caption, const char* name)
 {

@@ -4,6 +4,7 @@
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -21,12 +22,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const GlassPanelWindowContext = "ConfigFormGP";
-
-QString GpText(const char* text)
-{
-    return Tr(GlassPanelWindowContext, text);
-}
+constexpr TTextContext GpText("ConfigFormGP");
 
 // The panels with four touch panes, which have LEDs that can show the thermostat mode.
 bool HasFourPanes(TModuleType type)
@@ -74,8 +70,8 @@ TConfigFormGP::TConfigFormGP(QWidget* owner, TModule& module, const TApplication
         pages->addTab(registers, GpText("Calibration"));
         parts.push_back(registers);
     }
-    AddProgramsHeadForm(*pages);
-    AddOverviewButton();
+    AddProgramsHeadForm(*this, *pages);
+    AddOverviewButton(*this);
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
 }

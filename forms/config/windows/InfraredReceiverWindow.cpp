@@ -4,8 +4,8 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
-#include "forms/config/pages/ChannelLists.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/framework/ChannelLists.h"
+#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"

@@ -23,13 +23,9 @@ namespace Quorix {
 
 namespace {
 
-const char* const SingleInputContext = "ConfigFormQ13";
 constexpr int SingleInputNameSize = 15;
 
-QString SingleInputText(const char* text)
-{
-    return Tr(SingleInputContext, text);
-}
+constexpr TTextContext SingleInputText("ConfigFormQ13");
 
 // The input's response-time list, "Disabled" included, as the binder's choices.
 std::vector<TChoice> SingleInputResponseTimes(const TChannel& input)

@@ -2,7 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/Named.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "app/QxApp/Choices.h"
@@ -27,12 +27,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const KeypadContext = "ConfigFormKP";
-
-QString KeypadText(const char* text)
-{
-    return Tr(KeypadContext, text);
-}
+constexpr TTextContext KeypadText("ConfigFormKP");
 
 // The keypad takes codes of 4 to 8 digits.
 constexpr int KeypadShortestCode = 4;

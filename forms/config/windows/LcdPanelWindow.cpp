@@ -4,6 +4,7 @@
 #include "forms/config/pages/LcdPanelPages.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/MasterClockPage.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "Quorix/Translate.h"
 
@@ -44,7 +45,7 @@ TConfigFormQ19::TConfigFormQ19(QWidget* owner, TModule& module, const TApplicati
     FPages->addTab(backlight, Tr(LcdWindowContext, "Backlight"));
     FPages->addTab(preferences, Tr(LcdWindowContext, "Preferences"));
     FPages->addTab(counters, Tr(LcdWindowContext, "Energy counters"));
-    AddProgramsHeadForm(*FPages);
+    AddProgramsHeadForm(*this, *FPages);
     for (TConfigPart* part : std::initializer_list<TConfigPart*>{FEditor, feedback, backlight, counters})
         DeclarePart(part, part);
     DeclarePart(preferences, preferencesPage);

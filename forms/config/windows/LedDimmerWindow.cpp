@@ -3,7 +3,8 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/framework/TabCaptions.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/LevelSettingRows.h"
 

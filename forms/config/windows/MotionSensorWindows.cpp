@@ -4,6 +4,7 @@
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/MotionPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -30,12 +31,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const MotionWindowContext = "ConfigFormPIR";
-
-QString PirWindowText(const char* text)
-{
-    return Tr(MotionWindowContext, text);
-}
+constexpr TTextContext PirWindowText("ConfigFormPIR");
 
 QDoubleSpinBox* HalfDegreeEdit(const char* name)
 {
@@ -253,7 +249,7 @@ TConfigFormPIR::TConfigFormPIR(QWidget* owner, TModule& module, const TApplicati
     DeclarePart(advanced, lightAutoSend);
     DeclarePart(advanced, temperatureAutoSend);
     DeclarePart(sensitivity, sensitivity);
-    AddProgramsHeadForm(*FPages);
+    AddProgramsHeadForm(*this, *FPages);
 
     auto* help = new QPushButton(PirWindowText("&Help"));
     help->setObjectName(QStringLiteral("btnHelp"));
@@ -328,7 +324,7 @@ TConfigFormPIR_20::TConfigFormPIR_20(QWidget* owner, TModule& module, const TApp
         FPages->addTab(temperature, PirWindowText("Temperature"));
         DeclarePart(temperature, temperature);
     }
-    AddProgramsHeadForm(*FPages);
+    AddProgramsHeadForm(*this, *FPages);
 
     connect(FLightValueTimer, &QTimer::timeout, this, [this] { LightValueTick(); });
 }

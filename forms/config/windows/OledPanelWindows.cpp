@@ -10,6 +10,7 @@
 #include "forms/config/pages/ThermostatAlarmPages.h"
 #include "forms/config/pages/ThermostatLocalControlPages.h"
 #include "forms/config/pages/TouchPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxConfig/DebugSettings.h"
@@ -28,12 +29,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const OledWindowContext = "ConfigFrmOLED";
-
-QString OledWindowText(const char* text)
-{
-    return Tr(OledWindowContext, text);
-}
+constexpr TTextContext OledWindowText("ConfigFrmOLED");
 
 // The pages both windows share, laid out in the window; the parts to declare are added to parts.
 struct TOledWindowPages
@@ -97,8 +93,8 @@ void AddOledTail(TConfigForm& window, TOledWindowPages& pages, std::vector<TConf
         pages.Head->addTab(calibration, OledWindowText("Calibration"));
         parts.push_back(calibration);
     }
-    window.AddProgramsHeadForm(*pages.Head);
-    window.AddOverviewButton();
+    AddProgramsHeadForm(window, *pages.Head);
+    AddOverviewButton(window);
     for (TConfigPart* part : parts)
         window.DeclarePart(part, part);
     TModule& module = window.Module();

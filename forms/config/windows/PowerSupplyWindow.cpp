@@ -2,7 +2,7 @@
 
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/PSUAlarmDialog.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 
@@ -33,12 +33,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const PsuWindowContext = "ConfigFormQ77_20";
-
-QString PsuText(const char* text)
-{
-    return Tr(PsuWindowContext, text);
-}
+constexpr TTextContext PsuText("ConfigFormQ77_20");
 
 const QString NoPsuValue = QStringLiteral("-");
 

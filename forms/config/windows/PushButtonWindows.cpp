@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Interfaces/LedConnectionType.h"
@@ -64,7 +65,7 @@ TConfigFormIN::TConfigFormIN(QWidget* owner, TModule& module, const TApplication
     pages->addTab(buttons, Tr("ConfigFormIN", "General"));
     pages->addTab(modes, Tr("ConfigFormIN", "Button mode"));
     pages->addTab(inverted, Tr("ConfigFormIN", "NO/NC"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     buttons->OnChange = [inverted] { inverted->FillTree(); };
     modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
     for (TConfigPart* part : std::initializer_list<TConfigPart*>{buttons, modes, inverted})
@@ -118,7 +119,7 @@ TConfigFormPB_V2::TConfigFormPB_V2(QWidget* owner, TModule& module, const TAppli
                     "output channels.\r\n\r\nTechnical specifications of the outputs:\r\n- max. output current 10mA @ "
                     "15V\r\n- max. operating voltage 15V\r\n- built-in series resistor 1.5kOhm")),
         Tr(PushButtonWindowContext, "Advanced"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
 
     buttons->OnChange = [inverted] { inverted->FillTree(); };
     modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
@@ -178,7 +179,7 @@ TConfigFormRY_V3::TConfigFormRY_V3(QWidget* owner, TModule& module, const TAppli
     QTabWidget* pages = CreateClientPages("PageControl");
     auto* inverted = new TInvertedFrame;
     pages->addTab(inverted, Tr("ConfigFormRY_V3", "&General"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     DeclarePart(inverted, inverted);
 }
 

@@ -4,7 +4,7 @@
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/framework/SharedMarks.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -23,12 +23,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const Q45WindowContext = "ConfigFormQ45";
-
-QString Q45Text(const char* text)
-{
-    return Tr(Q45WindowContext, text);
-}
+constexpr TTextContext Q45Text("ConfigFormQ45");
 
 constexpr int EraseSeconds = 10;
 

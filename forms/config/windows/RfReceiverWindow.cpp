@@ -4,9 +4,10 @@
 #include "forms/common/Labels.h"
 #include "forms/common/ModalWait.h"
 #include "forms/common/NameEdit.h"
-#include "forms/config/pages/ChannelLists.h"
+#include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LedBacklightPages.h"
-#include "forms/config/pages/PushButtonRules.h"
+#include "forms/config/rules/PushButtonRules.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxMod/WindowPictures.h"
@@ -93,7 +94,7 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
     FPages->addTab(FGeneral, Tr(RfContext, "General"));
     FPages->addTab(FFeedback, Tr(RfContext, "Feedback mode"));
     FPages->addTab(transmitters, Tr(RfContext, "Transmitters"));
-    AddProgramsHeadForm(*FPages);
+    AddProgramsHeadForm(*this, *FPages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FPages);

@@ -28,12 +28,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const SensorWindowContext = "ConfigFormTS";
-
-QString TsText(const char* text)
-{
-    return Tr(SensorWindowContext, text);
-}
+constexpr TTextContext TsText("ConfigFormTS");
 
 QSpinBox* NamedSpinBox(const char* name)
 {

@@ -29,12 +29,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const ControllerWindowContext = "ConfigFormTC";
-
-QString TcText(const char* text)
-{
-    return Tr(ControllerWindowContext, text);
-}
+constexpr TTextContext TcText("ConfigFormTC");
 
 TKMQ14& ControllerOf(TModule* module)
 {

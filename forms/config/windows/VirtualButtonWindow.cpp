@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/pages/MotionPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "Quorix/Core/Models/DoorBellInterface.h"
 #include "Quorix/Translate.h"
@@ -19,12 +20,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const VirtualButtonContext = "ConfigFormQ47";
-
-QString VbText(const char* text)
-{
-    return Tr(VirtualButtonContext, text);
-}
+constexpr TTextContext VbText("ConfigFormQ47");
 
 // Names and reaction of the two virtual buttons. A button reacts at once or not at all: any stored
 // reaction time but 0 shows as "Disabled" and is saved as the one disabled code.
@@ -116,7 +112,7 @@ TConfigFormQ47::TConfigFormQ47(QWidget* owner, TModule& module, const TApplicati
         pages->addTab(motion, motionCaptions[std::size_t(i)]);
         DeclarePart(motion, motion);
     }
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);

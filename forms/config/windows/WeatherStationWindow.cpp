@@ -2,9 +2,10 @@
 
 #include "forms/config/dialogs/AlarmConditionDialogs.h"
 #include "forms/config/framework/BoundPart.h"
-#include "forms/config/framework/TabFactories.h"
+#include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/PanelThermostatPages.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxMod/WindowPictures.h"
 
@@ -30,12 +31,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const MeteoWindowContext = "ConfigFormMETEO";
-
-QString MwText(const char* text)
-{
-    return Tr(MeteoWindowContext, text);
-}
+constexpr TTextContext MwText("ConfigFormMETEO");
 
 QLabel* ValueLabel(const char* name)
 {
@@ -207,7 +203,7 @@ TConfigFormMETEO::TConfigFormMETEO(QWidget* owner, TModule& module, const TAppli
     pages->addTab(FStatus, MwText("Status"));
     pages->addTab(alarms, MwText("Alarms"));
     pages->addTab(settingsTab, MwText("Settings"));
-    AddProgramsHeadForm(*pages);
+    AddProgramsHeadForm(*this, *pages);
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/tabs/StandardTabs.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ public:
     {
         Pages = new QTabWidget;
         (new QVBoxLayout(ClientArea()))->addWidget(Pages);
-        AddProgramsHeadForm(*Pages);
+        AddProgramsHeadForm(*this, *Pages);
     }
     QTabWidget* Pages;
 };

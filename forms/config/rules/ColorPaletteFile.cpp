@@ -1,0 +1,134 @@
+#include "forms/config/rules/ColorPaletteFile.h"
+
+#include "Quorix/ColorPalette.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace Quorix {
+
+namespace {
+
+const char* const PaletteFileContext = "ColorPaletteFile";
+constexpr int PaletteFileFields = 7;
+// The key of "[Info]" that keeps the whites, which the data lines have no field for.
+const QString WhiteKey = QStringLiteral("White");
+
+[[noreturn]] void RaisePaletteFileLine(int line, const QString& message)
+{
+    throw Exception(Format(Tr(PaletteFileContext, "Line %d of the palette file: %s"), {line, message}));
+}
+
+int PaletteFileInteger(const QString& text, int highest, int line)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 0 || value > highest)
+        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" is not a whole number from 0 to %d"),
+                                          {text, highest}));
+    return value;
+}
+
+// The whites of the "[Info]" key: one whole number from 0 to 255 per palette entry, in palette
+// order, separated by ",".
+std::vector<uint8_t> ReadPaletteFileWhites(const QString& text, int paletteSize, int line)
+{
+    const QStringList values = text.split(QLatin1Char(','));
+    if (values.size() != paletteSize)
+        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" holds %d values where the palette has %d entries"),
+                                          {WhiteKey, int(values.size()), paletteSize}));
+    std::vector<uint8_t> whites;
+    for (const QString& value : values)
+        whites.push_back(uint8_t(PaletteFileInteger(value.trimmed(), 255, line)));
+    return whites;
+}
+
+TPaletteFileEntry ReadPaletteFileLine(const QString& text, int paletteSize, int line)
+{
+    QStringList fields = text.split(QLatin1Char(';'));
+    if (fields.size() < PaletteFileFields)
+        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "a palette entry has %d fields separated by \";\""),
+                                          {PaletteFileFields}));
+    for (QString& field : fields)
+        field = field.trimmed();
+    TPaletteFileEntry entry;
+    bool ok = false;
+    entry.Index = fields[0].toInt(&ok);
+    if (!ok || entry.Index < 0 || entry.Index >= paletteSize)
+        RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "the palette has no entry \"%s\" (it has %d)"),
+                                          {fields[0], paletteSize}));
+    entry.Red = uint8_t(PaletteFileInteger(fields[1], 255, line));
+    entry.Green = uint8_t(PaletteFileInteger(fields[2], 255, line));
+    entry.Blue = uint8_t(PaletteFileInteger(fields[3], 255, line));
+    entry.Saturation = uint8_t(PaletteFileInteger(fields[4], 255, line));
+    entry.Name = fields[5];
+    entry.Remark = fields[6];
+    return entry;
+}
+
+} // namespace
+
+QByteArray WritePaletteFile(const TColorPalettes* palettes)
+{
+    QStringList lines{QStringLiteral("[Info]"), QStringLiteral("Version=1")};
+    if (palettes) {
+        QStringList whites;
+        for (int i = 0; i < palettes->Count(); ++i)
+            whites << QString::number(palettes->Item(i).White());
+        lines << WhiteKey + QLatin1Char('=') + whites.join(QLatin1Char(','));
+    }
+    lines << QStringLiteral("[Data]");
+    for (int i = 0; palettes && i < palettes->Count(); ++i) {
+        const TColorPalette& entry = palettes->Item(i);
+        lines << Format(QStringLiteral("%d;%d;%d;%d;%d;%s;%s"),
+                        {i, int(entry.Red()), int(entry.Green()), int(entry.Blue()), int(entry.Saturation()),
+                         entry.Name(), entry.Remark()});
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int paletteSize)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    std::vector<TPaletteFileEntry> entries;
+    std::vector<uint8_t> whites;
+    bool info = false;
+    bool data = false;
+    bool sawData = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line == QLatin1String("[Info]") || line == QLatin1String("[Data]")) {
+            data = line == QLatin1String("[Data]");
+            info = !data;
+            sawData = sawData || data;
+        } else if (data && !line.trimmed().isEmpty()) {
+            entries.push_back(ReadPaletteFileLine(line, paletteSize, i + 1));
+        } else if (info && line.section(QLatin1Char('='), 0, 0).trimmed() == WhiteKey) {
+            whites = ReadPaletteFileWhites(line.section(QLatin1Char('='), 1), paletteSize, i + 1);
+        }
+    }
+    if (!sawData)
+        throw Exception(Tr(PaletteFileContext, "The file is no palette file: it has no \"[Data]\" line."));
+    if (!whites.empty())
+        for (TPaletteFileEntry& entry : entries)
+            entry.White = whites[std::size_t(entry.Index)];
+    return entries;
+}
+
+void ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries)
+{
+    for (const TPaletteFileEntry& entry : entries) {
+        TColorPalette& palette = palettes.Item(entry.Index);
+        palette.SetInitial(entry.Name, entry.Saturation, entry.Red, entry.Green, entry.Blue,
+                           entry.White.value_or(palette.White()));
+        palette.SetRemark(entry.Remark);
+    }
+}
+
+} // namespace Quorix

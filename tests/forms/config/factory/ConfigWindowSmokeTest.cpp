@@ -1,0 +1,458 @@
+// The window factory table and a smoke test over it: every module type, at its model's build and at
+// each build gate of its row, opens its window (when it has one) from the factory image, keeps its
+// size on every tab, gives no two of its texts the same accelerator, hears what its module sends by
+// itself while it is open (a status answer whose program bits are not those of the image; the DALI
+// gateway also reads its devices back and runs an addressing), closes with "&Close" without an edit
+// and leaves the memory image as the model holds it then. Looking is not changing: a status answer
+// alone changes no stored byte. A window that is registered is tested here without a test of its
+// own; the test also runs in Dutch and in French. Last, every window of the simulated installation,
+// online.
+#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/factory/WindowFactory.h"
+
+#include "app/QxMod/ModResource.h"
+
+#include "app/QxApp/MessageBoxes.h"
+#include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxProj/Project.h"
+
+#include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/ClockModules.h"
+#include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Core/Programs/Capabilities.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Exception.h"
+#include "Quorix/Firmware/History.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Memory.h"
+#include "support/Catalogues.h"
+#include "support/ConfigWindowBuilds.h"
+#include "support/Mnemonics.h"
+#include "support/PacketHelpers.h"
+#include "support/Screenshots.h"
+#include "support/SimulatedInstallation.h"
+#include "tools/simbus/SimulatedBusServer.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+// Bytes that an unedited save changes on purpose: the model corrects a stored value. Each row says
+// which value and why; later windows add their rows here.
+struct TExpectedChange
+{
+    TModuleType Type;
+    int Address;
+    const char* Why;
+};
+const TExpectedChange ExpectedChanges[] = {
+    {TModuleType::UNUSED, -1, "none yet"},
+    {TModuleType::kmMETEO, 129, "the weather station's calibration gain is always saved as 128"},
+    {TModuleType::KMQ47, 32, "a virtual button's reaction time other than 0 is saved as 255 (disabled)"},
+    {TModuleType::KMQ47, 33, "a virtual button's reaction time other than 0 is saved as 255 (disabled)"},
+    {TModuleType::KMQ33, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+    {TModuleType::KMQ37, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+    {TModuleType::KMQ38, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+    {TModuleType::KMQ38_2, 756, "the OLED panel's sensor pages are shown whenever a sensor is (its own one by default)"},
+};
+
+// Accelerators that the windows' English texts share, as the windows have always had them ("&Close"
+// is every window's own button). A translation gives each its own key: the runs in Dutch and French
+// accept these only while the texts are still English.
+const QStringList EnglishAcceleratorClashes = {
+    QStringLiteral("Alt+C: &Clear | &Close"),
+    QStringLiteral("Alt+C: &Close | &Counters"),
+    QStringLiteral("Alt+C: &Close | &Counters && alarms"),
+    QStringLiteral("Alt+C: &Counters | &Counters && alarms"),
+    QStringLiteral("Alt+R: &Remove | &Rename"),
+};
+
+// A clock module whose model refuses every image it reads, as it would a damaged one.
+class TRefusingClockModule : public TKMQ54
+{
+protected:
+    void DoDeserialize(int) override { throw Exception("damaged image"); }
+};
+
+bool ChangeExpected(TModuleType type, int address)
+{
+    for (const TExpectedChange& change : ExpectedChanges)
+        if (change.Type == type && change.Address == address)
+            return true;
+    return false;
+}
+
+TRawMemory ImageOf(const TModule& module)
+{
+    return module.Memory().ReadArray(0, module.Memory().Size());
+}
+
+// The bytes of the module's image that differ from before, apart from the expected ones.
+std::string Differences(const TModule& module, const TRawMemory& before, bool expectedToo)
+{
+    const TRawMemory after = ImageOf(module);
+    if (after.size() != before.size())
+        return "the image changed its size";
+    std::string differences;
+    for (std::size_t addr = 0; addr < after.size(); ++addr)
+        if (after[addr] != before[addr] && (expectedToo || !ChangeExpected(module.TypeId(), int(addr))))
+            differences += "byte " + std::to_string(addr) + " changed from " + std::to_string(before[addr]) + " to " +
+                           std::to_string(after[addr]) + "; ";
+    return differences;
+}
+
+// The program bits that are not those of the image: every switch and the active program turned
+// round.
+uint8_t ProgramBitsUnlikeTheImage(TModule& module)
+{
+    uint8_t held = 0;
+    if (auto* programs = dynamic_cast<IPrograms*>(&module))
+        held = uint8_t((GetProgramStatusByte(&module) & 0x3F) << 2 |
+                       uint8_t(programs->GetProgramCollection().ActiveProgram()));
+    return uint8_t(~held);
+}
+
+// What a module sends when it is asked for its status, in each of the frames that carry program
+// bits (the module status holds them where the model says, the others at a fixed data byte).
+std::vector<TPacket> StatusAnswers(TModule& module)
+{
+    const uint8_t bits = ProgramBitsUnlikeTheImage(module);
+    auto* programs = dynamic_cast<IPrograms*>(&module);
+    const std::pair<uint8_t, int> frames[] = {
+        {Cmd::InputSwitchStatus, programs ? programs->GetProgramStatusPacketNum() : 0},
+        {Cmd::DimmerStatus, 6}, {Cmd::RelayStatus, 7}, {Cmd::BlindStatus, 7}, {Cmd::RFRcvStatus, 6}};
+    std::vector<TPacket> answers;
+    for (const auto& [command, programByte] : frames) {
+        // Data byte 1 = 1: the frame speaks of the whole module.
+        std::vector<uint8_t> data{command, 1, 0, 0, 0, 0, 0, 0};
+        if (programByte > 1 && programByte < int(data.size()))
+            data[std::size_t(programByte)] = bits;
+        answers.push_back(Frame(TPriority::yqLow, module.MainAddress(), data));
+    }
+    return answers;
+}
+
+// A message (a refused image, a page that could not be set up) fails the test instead of waiting.
+void FailOnMessages()
+{
+    SetMessageBoxAnswerer([](QMessageBox& box) {
+        ADD_FAILURE() << box.text().toStdString();
+        return QMessageBox::Ok;
+    });
+}
+
+template <typename T>
+T& Child(QWidget& window, const char* name)
+{
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw Exception(QStringLiteral("no %1").arg(QString::fromLatin1(name)));
+    return *child;
+}
+
+// The DALI gateway's device 1 has a name before its window opens.
+void NameDaliDevice(TModule& module)
+{
+    if (auto* dali = dynamic_cast<TDali*>(&module)) {
+        dali->Device(0).SetCaption(QStringLiteral("Kitchen"));
+        module.Serialize();
+    }
+}
+
+// While the DALI gateway's window is open: device 1 is found as a colour device and its page is
+// shown; "Read" brings its colour back changed; a new installation's addressing run resets it
+// and finds it again. The page shows old values all along.
+void RunDaliGateway(QDialog& window, TModule& module)
+{
+    if (!dynamic_cast<TDali*>(&module))
+        return;
+    const auto gatewaySends = [&](std::vector<uint8_t> data) {
+        module.TranslatePacket(Frame(TPriority::yqLow, module.MainAddress(), std::move(data)));
+    };
+    constexpr uint8_t Configuring = 0x04;
+    gatewaySends({Cmd::SensorSettings1, 1, 25, 8});
+    gatewaySends({Cmd::SensorSettings1, 1, 16, 200, 1, 2, 3, 4});
+    auto& tree = Child<QTreeView>(window, "VST");
+    tree.selectionModel()->setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0)),
+                                           QItemSelectionModel::ClearAndSelect);
+    gatewaySends({Cmd::SensorSettings1, 1, 16, 200, 9, 9, 9, 9});
+    Child<QPushButton>(window, "btnAddressing").click();
+    Child<QRadioButton>(window, "radioNewInstallation").click();
+    SetMessageBoxAnswerer([](QMessageBox&) { return QMessageBox::Yes; });
+    Child<QPushButton>(window, "btnStartAddressing").click();
+    FailOnMessages();
+    gatewaySends({Cmd::DimmerStatus, 1, 0, 0, 0, 0, 0, Configuring});
+    gatewaySends({Cmd::SensorSettings1, 1, 25, 8});
+    gatewaySends({Cmd::DimmerStatus, 1, 0, 0, 0, 0, 0, 0});
+}
+
+class ConfigWindowSmoke : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CreateCatalogues();
+        RegisterModelClasses();
+        // The windows get the shared pictures as the main window hands them on.
+        Pictures = std::make_unique<const TModResource>();
+    }
+    static void TearDownTestSuite() { Pictures.reset(); }
+    ~ConfigWindowSmoke() override
+    {
+        SetDialogAnswerer({});
+        SetMessageBoxAnswerer({});
+    }
+
+    // A module of the type and build with its factory image, read back as a scan would, in the project.
+    TModule* AddModule(TModuleType type, int build)
+    {
+        std::unique_ptr<TModule> module = TModuleFactory::CreateModule(type);
+        if (!module)
+            return nullptr;
+        module->Addresses().SetMainAddress(uint8_t(0x10 + Project.Modules().Count()));
+        module->SetBuild(build);
+        module->FactoryDefaults();
+        module->Deserialize();
+        return Project.Modules().Add(std::move(module));
+    }
+
+    QTemporaryDir Folder;
+    TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
+                                   Folder.filePath("credentials")}};
+    TProject Project;
+    static inline std::unique_ptr<const TModResource> Pictures;
+};
+
+// The window keeps its size whichever tab of whichever page control shows: it is sized once, for
+// the largest page.
+void ExpectOneSizeForEveryTab(QDialog& dialog)
+{
+    const QSize size = dialog.size();
+    for (QTabWidget* pages : dialog.findChildren<QTabWidget*>()) {
+        const int current = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (!pages->isTabVisible(i))
+                continue;
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialog.size(), size)
+                << pages->objectName().toStdString() << " " << pages->tabText(i).toStdString();
+        }
+        pages->setCurrentIndex(current);
+    }
+}
+
+TEST_F(ConfigWindowSmoke, TheTableNamesEveryTypeOnceAndOnlyKnownWindows)
+{
+    std::set<std::string> named;
+    for (std::size_t i = 0; i < ConfigWindowTable().size(); ++i) {
+        const TConfigWindowRow& row = ConfigWindowTable()[i];
+        EXPECT_EQ(std::size_t(row.Type), i);
+        for (const char* window : {row.Window, row.WindowBelow})
+            if (window)
+                named.insert(window);
+    }
+    std::set<std::string> classes;
+    for (const TConfigWindowClass& window : ConfigWindowClasses())
+        EXPECT_TRUE(classes.insert(window.Name).second) << window.Name << " twice";
+    EXPECT_EQ(named, classes);
+}
+
+TEST_F(ConfigWindowSmoke, BuildRulesPickTheWindow)
+{
+    const auto name = [](TModuleType type, int build) {
+        const TConfigWindowClass* window = ConfigWindowClassOf(type, build);
+        return std::string(window ? window->Name : "none");
+    };
+    EXPECT_EQ(name(TModuleType::KMQ33, 0x1350), "TConfigFormOLED");
+    EXPECT_EQ(name(TModuleType::KMQ33, 0x1351), "TConfigFormOLED_V2");
+    EXPECT_EQ(name(TModuleType::KMQ54, 0x1907), "none");
+    EXPECT_EQ(name(TModuleType::KMQ54, 0x1908), "TConfigFormQ54");
+    EXPECT_EQ(name(TModuleType::KMQ02, 0x1908), "none");
+    EXPECT_EQ(name(TModuleType::KMQ16, 0x1409), "TConfigFormRY_V2");
+}
+
+TEST_F(ConfigWindowSmoke, ATypeWithoutAWindowOpensNothing)
+{
+    bool shown = false;
+    SetDialogAnswerer([&](QDialog&) { shown = true; });
+    TModule* module = AddModule(TModuleType::KMQ02, 0x1409);
+    ASSERT_NE(module, nullptr);
+    EXPECT_FALSE(CanConfigureModule(*module));
+    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()), int(TModalResult::mrCancel));
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
+{
+    auto refusing = std::make_unique<TRefusingClockModule>();
+    refusing->Addresses().SetMainAddress(0x30);
+    refusing->SetBuild(0x1908);
+    refusing->FactoryDefaults();
+    EXPECT_FALSE(refusing->Deserialize(refusing->Build(), false));
+    TModule* module = Project.Modules().Add(std::move(refusing));
+    ASSERT_TRUE(module->ImageRefused());
+    ASSERT_TRUE(CanConfigureModule(*module));
+    const TRawMemory before = module->Memory().ReadArray(0, module->Memory().Size());
+
+    bool shown = false;
+    QString told;
+    SetDialogAnswerer([&](QDialog&) { shown = true; });
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        told = box.text();
+        return QMessageBox::Ok;
+    });
+    EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()), int(TModalResult::mrCancel));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(told, ImageRefusedMessage());
+    EXPECT_EQ(module->Memory().ReadArray(0, module->Memory().Size()), before);
+}
+
+TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheImage)
+{
+    FailOnMessages();
+    TFirmwareHistoryTable known;
+    LoadHistories(known);
+    int opened = 0;
+    for (const TConfigWindowRow& row : ConfigWindowTable()) {
+        std::unique_ptr<TModule> probe = TModuleFactory::CreateModule(row.Type);
+        if (!probe)
+            continue;
+        std::set<int> builds = ConfigWindowBuilds(row, probe->Build());
+        // A model of build 0 writes no image: the window also opens at the newest build the
+        // type is known in, so that its close is seen in the image.
+        const TFirmwareHistories& history = known[std::size_t(row.Type)];
+        if ((builds.empty() || *builds.rbegin() == 0) && history.Count() > 0) {
+            int newest = 0;
+            for (int i = 0; i < history.Count(); ++i)
+                newest = std::max(newest, int(history.Item(i).Build()));
+            builds.insert(newest);
+        }
+        for (const int build : builds) {
+            const TConfigWindowClass* window = ConfigWindowClassOf(row.Type, build);
+            if (!window || !window->Make)
+                continue;
+            const std::string name = std::string(window->Name) + "_" + QString::number(int(row.Type)).toStdString() +
+                                     "_" + QString::number(build, 16).toStdString();
+            SCOPED_TRACE(name);
+            TModule* module = AddModule(row.Type, build);
+            ASSERT_NE(module, nullptr);
+            ASSERT_TRUE(CanConfigureModule(*module));
+            NameDaliDevice(*module);
+            const TRawMemory before = ImageOf(*module);
+            TRawMemory atClose;
+            bool rendered = false;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                rendered = SaveScreenshot(dialog, QString::fromStdString(name));
+                ExpectOneSizeForEveryTab(dialog);
+                QStringList clashes = MnemonicClashes(dialog);
+                for (const QString& english : EnglishAcceleratorClashes)
+                    clashes.removeAll(english);
+                EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+                for (const TPacket& answer : StatusAnswers(*module))
+                    module->TranslatePacket(answer);
+                // The model as the module's own frames left it, without the window's pages.
+                module->Serialize();
+                EXPECT_EQ(Differences(*module, before, true), "") << "a status answer changed a stored byte";
+                RunDaliGateway(dialog, *module);
+                module->Serialize();
+                atClose = ImageOf(*module);
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            });
+            int result = 0;
+            EXPECT_NO_THROW(result = ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()));
+            EXPECT_EQ(result, int(TModalResult::mrOk));
+            EXPECT_TRUE(rendered);
+            EXPECT_EQ(Differences(*module, atClose, false), "") << "the unedited close changed the image";
+            ++opened;
+        }
+    }
+    EXPECT_GT(opened, 0);
+}
+
+// The simulated installation as a user meets it: its project opened, connected, every module
+// detected. Each window opens while its module answers the status request from what its memory
+// holds, shows what its program-status byte holds as what the module runs, and closes without an
+// edit.
+class SimulatedInstallationWindows : public ConfigWindowSmoke
+{
+};
+
+TEST_F(SimulatedInstallationWindows, LookingAtEveryModuleOnlineChangesNoByte)
+{
+    FailOnMessages();
+    QuorixSimulatedBus::TServer server(0);
+    ASSERT_TRUE(server.IsListening());
+    QString error;
+    Project.SetFileName(Folder.filePath("Simulated.qzp"));
+    ASSERT_TRUE(server.WriteProject(Project.FileName(), error)) << error.toStdString();
+    ASSERT_TRUE(Project.Open());
+    ASSERT_TRUE(OpenSimulatedBus(Project, SimulatedTcpClient(server.Port()), 0));
+    Project.Scan(0x10, 0x24);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return std::all_of(Project.Modules().begin(), Project.Modules().end(),
+                               [](const TModule* module) { return module->Detected(); });
+        },
+        30000));
+    for (TModule* module : Project.Modules()) {
+        if (!CanConfigureModule(*module))
+            continue;
+        SCOPED_TRACE(module->Caption().toStdString());
+        const uint8_t address = module->MainAddress();
+        const TSimulatedModule& simulated = *server.Bus().Modules().Module(address);
+        const std::vector<TPacket> status = simulated.StatusFrames();
+        const auto answers = std::count_if(status.begin(), status.end(),
+                                           [&](const TPacket& frame) { return frame.Address() == address; });
+        int heard = 0;
+        TModuleLink link;
+        link.OnReceive = [&](const TPacket& frame) { heard += frame.Address() == address; };
+        module->ModuleLinks().Add(&link);
+        const TRawMemory before = ImageOf(*module);
+        SetDialogAnswerer([&](QDialog& dialog) {
+            EXPECT_TRUE(WaitUntil([&] { return heard >= answers; }, 10000));
+            const auto shows = [&](const char* label, bool stored) {
+                if (const auto* shown = dialog.findChild<QLabel*>(QString::fromLatin1(label))) {
+                    EXPECT_EQ(shown->text(), stored ? "Active" : "Inactive") << label;
+                }
+            };
+            if (simulated.ProgramStatusAddress >= 0) {
+                shows("lblStatusAlarm1", GetAlarm1FromInterface(module).Enabled());
+                shows("lblStatusAlarm2", GetAlarm2FromInterface(module).Enabled());
+                shows("lblSunriseStatus", GetSolarCalendarFromInterface(module).Sunrise());
+                shows("lblSunsetStatus", GetSolarCalendarFromInterface(module).Sunset());
+            }
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        });
+        EXPECT_EQ(ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()), int(TModalResult::mrOk));
+        module->ModuleLinks().Remove(&link);
+        EXPECT_EQ(Differences(*module, before, false), "");
+    }
+    Project.Close();
+}
+
+} // namespace

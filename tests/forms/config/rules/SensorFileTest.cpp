@@ -1,0 +1,106 @@
+// The sensor configuration file: its exact layout, a round trip, the keys as the reader takes
+// them, and files the reader refuses as a whole.
+#include "forms/config/rules/SensorFile.h"
+
+#include "Quorix/Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quorix;
+
+namespace {
+
+std::vector<std::pair<int32_t, double>> PointsOf(const TAnalogData& data)
+{
+    std::vector<std::pair<int32_t, double>> points;
+    for (const TAnalogXYPoint& p : data.XYPoints())
+        points.emplace_back(p.Measure, p.Readout);
+    return points;
+}
+
+TSensorFileRead Read(const QString& text, TSensorType type = TSensorType::stVoltage)
+{
+    return ReadSensorFile(text.toUtf8(), type, TAnalogData());
+}
+
+TEST(SensorFile, IsWrittenWithByteOrderMarkCrLfAndDecimalCommas)
+{
+    TSensorFileContents contents{QStringLiteral("Boiler"), QStringLiteral("°C"), 1, TSensorType::stVoltage,
+                                 {{0, 0}, {5002, 12.3}, {40000, 100}}};
+    const QByteArray expected = QByteArrayLiteral("\xEF\xBB\xBF") +
+        QStringLiteral("[Info]\r\nName=Boiler\r\nManufacturer=\r\nDescription=\r\nSensorName=Boiler\r\n"
+                       "UnitCharacter=°C\r\nPrecision=1\r\nSensorType=0\r\n[Data]\r\n0=0\r\n1250,5=12,3\r\n"
+                       "10000=100\r\n").toUtf8();
+    EXPECT_EQ(WriteSensorFile(contents), expected);
+
+    const TSensorFileRead read = ReadSensorFile(expected, TSensorType::stPeriod, TAnalogData());
+    EXPECT_EQ(read.SensorType, TSensorType::stVoltage);
+    EXPECT_EQ(read.UnitCharacter, QStringLiteral("°C"));
+    EXPECT_EQ(read.SensorName, QStringLiteral("Boiler"));
+    EXPECT_EQ(read.Data.DecimalPoints(), 1);
+    EXPECT_EQ(PointsOf(read.Data), (std::vector<std::pair<int32_t, double>>{{0, 0}, {5002, 12.3}, {40000, 100}}));
+    EXPECT_EQ(read.Data.ConfigurationPoints().Count(), 3);
+}
+
+TEST(SensorFile, ReadsTheKeysAsTheyAreMeant)
+{
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=Â°C")).UnitCharacter, QStringLiteral("°C"));
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter = abcdefghij ")).UnitCharacter, QStringLiteral("abcdefg"));
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=-1")).Data.DecimalPoints(), 0);
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=2")).Data.DecimalPoints(), 2);
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=258")).Data.DecimalPoints(), 2);
+    // Unknown keys and keys without a value that nothing reads are passed over.
+    const TSensorFileRead other = Read(QStringLiteral("[Info]\nName=x=y\nColour=red\nRemark\n[Data]\n1=2\n3=4"));
+    EXPECT_FALSE(other.SensorType || other.UnitCharacter || other.SensorName);
+    EXPECT_EQ(PointsOf(other.Data), (std::vector<std::pair<int32_t, double>>{{4, 2}, {12, 4}}));
+    // Either decimal separator.
+    EXPECT_EQ(PointsOf(Read(QStringLiteral("0.25=1.5\n1=2")).Data), PointsOf(Read(QStringLiteral("0,25=1,5\n1=2")).Data));
+    EXPECT_EQ(PointsOf(Read(QStringLiteral("0,25=1,5\n1=2")).Data).front(), (std::pair<int32_t, double>{1, 1.5}));
+}
+
+TEST(SensorFile, ADataLineTakesTheStepOfTheSensorTypeInForceThere)
+{
+    const QString dataFirst = QStringLiteral("[Data]\r\n10=1\r\n20=2\r\n[Info]\r\nSensorType=1\r\n");
+    EXPECT_EQ(PointsOf(Read(dataFirst).Data), (std::vector<std::pair<int32_t, double>>{{40, 1}, {80, 2}}));
+    const QString infoFirst = QStringLiteral("[Info]\r\nSensorType=1\r\n[Data]\r\n10=1\r\n20=2\r\n");
+    EXPECT_EQ(PointsOf(Read(infoFirst).Data), (std::vector<std::pair<int32_t, double>>{{2, 1}, {4, 2}}));
+    // A half step rounds to even: 0.375 mV is raw 1.5, read as 2.
+    EXPECT_EQ(PointsOf(Read(QStringLiteral("0,375=1")).Data).front().first, 2);
+}
+
+TEST(SensorFile, RefusesABadFileAsAWholeNamingTheLine)
+{
+    QString tooMany = QStringLiteral("[Data]\n");
+    for (int i = 0; i < 21; ++i)
+        tooMany += QStringLiteral("%1=%2\n").arg(i * 10).arg(i);
+    const struct
+    {
+        QString File;
+        const char* Line;
+    } cases[] = {
+        {QStringLiteral("[Info]\nSensorType=7\n[Data]\n1=1"), "Line 2 "},
+        {QStringLiteral("[Info]\nSensorType=-1"), "Line 2 "},
+        {QStringLiteral("[Info]\nPrecision=4"), "Line 2 "},
+        {QStringLiteral("[Info]\nPrecision=251"), "Line 2 "},
+        {QStringLiteral("[Info]\nPrecision=two"), "Line 2 "},
+        {QStringLiteral("[Info]\nUnitCharacter"), "Line 2 "},
+        {QStringLiteral("[Data]\n1=1\n\n2=2"), "Line 3 "},
+        {QStringLiteral("[Data]\n1=1\n2"), "Line 3 "},
+        {QStringLiteral("[Data]\n1=1\nx=2"), "Line 3 "},
+        {QStringLiteral("[Data]\n1=nan"), "Line 2 "},
+        {QStringLiteral("[Data]\n1=1\n1,1=2"), "Line 3 "}, // the same raw value
+        {QStringLiteral("[Data]\n-5=1"), "Line 2 "},
+        {QStringLiteral("[Data]\n1e300=1"), "Line 2 "},
+        {tooMany, "Line 22 "},
+    };
+    for (const auto& c : cases) {
+        try {
+            Read(c.File);
+            ADD_FAILURE() << "accepted: " << c.File.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QLatin1String(c.Line))) << e.Message().toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// The blind module window and its blind pages through their widgets: tabs by blinds and build, the
+// programs tabs behind the user's confirmation, alarms and calendar, the timeout rule, slats mode,
+// and a timeout that reaches a simulated module and comes back.
+#include "../ChannelWindowFixture.h"
+
+#include "forms/config/rules/ChannelPageRules.h"
+#include "forms/config/windows/BlindModuleWindow.h"
+
+#include "Quorix/Actions/Loader.h"
+#include "Quorix/Core/ActionLinks/ActionQueries.h"
+#include "Quorix/Core/ActionLinks/ChannelActions.h"
+#include "Quorix/Core/Models/Blinds.h"
+#include "Quorix/Core/Models/PushButtons.h"
+#include "support/SimulatedBlinds.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTreeView>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+class BlindWindowTest : public ChannelWindowFixture
+{
+protected:
+    static QTabWidget& MainPages(TConfigForm& window) { return *window.findChild<QTabWidget*>(QStringLiteral("pcMain")); }
+    // The blind's page: the tab of the blind (0-based).
+    static QWidget& BlindTab(TConfigForm& window, int blind) { return *MainPages(window).widget(blind); }
+    template <typename T>
+    static T* Find(QWidget& parent, const char* name)
+    {
+        return parent.findChild<T*>(QString::fromLatin1(name));
+    }
+    // Selects the timeout item as the user does.
+    static void ChooseTimeout(QWidget& page, int item)
+    {
+        auto* combo = Find<QComboBox>(page, "txtTimeout");
+        combo->setCurrentIndex(combo->findData(item));
+        Q_EMIT combo->activated(combo->currentIndex());
+    }
+};
+
+TEST_F(BlindWindowTest, OneTabPerBlindBeforeGeneralWhichComesWithBuild1934)
+{
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+        QStringList Tabs;
+    };
+    const TCase cases[] = {
+        {TModuleType::KMQ28, 0x1934, {"Blind", "General", "Programs"}},
+        {TModuleType::KMQ29, 0x1934, {"Blind 1", "Blind 2", "General", "Programs"}},
+        {TModuleType::KMQ29, 0x1933, {"Blind 1", "Blind 2", "Programs"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Build);
+        auto& module = Add<TKMQ76>(c.Type, c.Build);
+        module.SetLedFeedback(false);
+        auto window = Open<TConfigFormQ76>(module);
+        EXPECT_EQ(TabTexts(MainPages(*window)), c.Tabs);
+        EXPECT_EQ(window->Parts().Count(), module.Blinds().Count());
+        EXPECT_FALSE(window->ShowAdvanced()->isVisible());
+        if (c.Build >= 0x1934)
+            EXPECT_FALSE(Find<QCheckBox>(*window, "chkLedFeedback")->isChecked());
+        else
+            EXPECT_EQ(Find<QCheckBox>(*window, "chkLedFeedback"), nullptr);
+        ASSERT_TRUE(Close(*window));
+        EXPECT_FALSE(module.LedFeedback());
+    }
+}
+
+TEST_F(BlindWindowTest, TheGeneration20BlindModuleSavesItsLedOptionOnlyFromBuild1934)
+{
+    auto& older = Add<TKMQ76_V2>(TModuleType::KMQ29_20, 0x1933);
+    older.SetLedFeedback(false);
+    auto window = Open<TConfigFormQ76_V2>(older);
+    EXPECT_EQ(TabTexts(MainPages(*window)), (QStringList{"Blind 1", "Blind 2", "Programs"}));
+    ASSERT_TRUE(Close(*window));
+    EXPECT_FALSE(older.LedFeedback()) << "left untouched";
+
+    auto& module = Add<TKMQ76_V2>(TModuleType::KMQ29_20, 0x1934);
+    module.SetLedFeedback(true);
+    window = Open<TConfigFormQ76_V2>(module);
+    EXPECT_EQ(TabTexts(MainPages(*window)), (QStringList{"Blind 1", "Blind 2", "General", "Programs"}));
+    auto* ledFeedback = Find<QCheckBox>(*window, "chkLedFeedback");
+    ASSERT_TRUE(ledFeedback->isChecked());
+    ledFeedback->click();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_FALSE(module.LedFeedback());
+}
+
+TEST_F(BlindWindowTest, ProgramsTabsStayDisabledUntilTheUserConfirmsOnceForEveryBlindModule)
+{
+    auto& module = Add<TKMQ76>(TModuleType::KMQ29, 0x2205);
+    auto window = Open<TConfigFormQ76>(module);
+    auto* alarms = Find<QWidget>(*window, "tsClockAlarms");
+    auto* sun = Find<QWidget>(*window, "tsSunriseSunset");
+    auto* programs = Find<QTabWidget>(*window, "pcPrograms");
+    EXPECT_EQ(TabTexts(*programs), (QStringList{"Info", "Clock alarms", "Sunrise / sunset"}));
+    EXPECT_FALSE(alarms->isEnabled());
+    EXPECT_FALSE(sun->isEnabled());
+    EXPECT_FALSE(Find<QTimeEdit>(*window, "txtBedTime1")->isEnabled());
+    EXPECT_TRUE(programs->isTabEnabled(1));
+
+    programs->setCurrentIndex(1);
+    MainPages(*window).setCurrentWidget(programs);
+    SaveScreenshot(*window, QStringLiteral("TConfigFormQ76_ClockAlarms_disabled"));
+    Find<QCheckBox>(*window, "chkUsePrograms")->click();
+    EXPECT_TRUE(alarms->isEnabled());
+    EXPECT_TRUE(sun->isEnabled());
+    EXPECT_TRUE(Settings.UseBlindSunriseSunsetOptions());
+    ASSERT_TRUE(Close(*window));
+
+    auto& other = Add<TKMQ76>(TModuleType::KMQ28, 0x2205);
+    auto later = Open<TConfigFormQ76>(other);
+    EXPECT_TRUE(Find<QCheckBox>(*later, "chkUsePrograms")->isChecked());
+    EXPECT_TRUE(Find<QWidget>(*later, "tsSunriseSunset")->isEnabled());
+    Find<QTabWidget>(*later, "pcPrograms")->setCurrentIndex(0);
+    MainPages(*later).setCurrentIndex(MainPages(*later).count() - 1);
+    SaveScreenshot(*later, QStringLiteral("TConfigFormQ76_Info"));
+    Find<QTabWidget>(*later, "pcPrograms")->setCurrentIndex(2);
+    MainPages(*later).setCurrentIndex(MainPages(*later).count() - 1);
+    SaveScreenshot(*later, QStringLiteral("TConfigFormQ76_SunriseSunset"));
+}
+
+TEST_F(BlindWindowTest, AlarmControlsWriteTheirOwnFieldWhenLeftAndTheCalendarResetsOnlyOnYes)
+{
+    Settings.SetUseBlindSunriseSunsetOptions(true);
+    auto& module = Add<TKMQ76>(TModuleType::KMQ29, 0x2205);
+    const QTime wakeUp = module.GetAlarm1().WakeUpTime().Time();
+    const QTime otherBedTime = module.GetAlarm2().BedTime().Time();
+    auto window = Open<TConfigFormQ76>(module);
+
+    auto* bedTime = Find<QTimeEdit>(*window, "txtBedTime1");
+    bedTime->setTime(QTime(23, 15));
+    EXPECT_NE(module.GetAlarm1().BedTime().Time(), QTime(23, 15)) << "written when the picker is left";
+    Q_EMIT bedTime->editingFinished();
+    EXPECT_EQ(module.GetAlarm1().BedTime().Time(), QTime(23, 15));
+    EXPECT_EQ(module.GetAlarm1().WakeUpTime().Time(), wakeUp);
+    EXPECT_EQ(module.GetAlarm2().BedTime().Time(), otherBedTime);
+
+    auto* offset = Find<QSpinBox>(*window, "txtWakeUpOffset2");
+    offset->setValue(-15);
+    Q_EMIT offset->editingFinished();
+    EXPECT_EQ(int8_t(module.GetAlarm2().WakeUpTime().Offset()), -15);
+    Find<QCheckBox>(*window, "chkGlobal2")->click();
+    EXPECT_TRUE(module.GetAlarm2().Global());
+    EXPECT_FALSE(module.GetAlarm1().Global());
+    Find<QSpinBox>(*window, "txtSunsetOffset")->setValue(30);
+    EXPECT_EQ(module.SunsetOffset(), 30);
+
+    module.GetSolarCalendar().GetCycle(3).SetSunrise(QTime(5, 5));
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        EXPECT_EQ(box.text(), "Reset all time values to their defaults?");
+        return answer;
+    });
+    auto* reset = Find<QAction>(*window, "actResetCalendar");
+    reset->trigger();
+    EXPECT_EQ(module.GetSolarCalendar().GetCycle(3).Sunrise(), QTime(5, 5));
+    answer = QMessageBox::Yes;
+    reset->trigger();
+    EXPECT_NE(module.GetSolarCalendar().GetCycle(3).Sunrise(), QTime(5, 5));
+
+    // An entry edited in its dialog.
+    auto* list = Find<QTreeView>(*window, "VTS");
+    list->setCurrentIndex(list->model()->index(11, 0));
+    SetDialogAnswerer([](QDialog& dialog) {
+        dialog.findChild<QTimeEdit*>(QStringLiteral("txtSunset"))->setTime(QTime(21, 59));
+        dialog.accept();
+    });
+    Find<QAction>(*window, "actEditCalendar")->trigger();
+    EXPECT_EQ(module.GetSolarCalendar().GetCycle(11).Sunset(), QTime(21, 59));
+    EXPECT_EQ(list->model()->index(11, 2).data().toString(), "21:59");
+}
+
+TEST_F(BlindWindowTest, ATimeoutWithinTheDelaysKeepsTheWindowOpenOnItsBlind)
+{
+    auto& module = Add<TKMQ76>(TModuleType::KMQ29, 0x2205);
+    auto window = Open<TConfigFormQ76>(module);
+    QWidget& second = BlindTab(*window, 1);
+    // Item 15 stands for 20 s.
+    ASSERT_EQ(BlindTimeoutSeconds(TModuleType::KMQ29, 15), 20);
+    ChooseTimeout(second, 15);
+    Find<QSpinBox>(second, "txtUnwind")->setValue(10);
+    Find<QSpinBox>(second, "txtCollapse")->setValue(10);
+    MainPages(*window).setCurrentIndex(MainPages(*window).count() - 1);
+    QString told;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        told = box.text();
+        return QMessageBox::Ok;
+    });
+    EXPECT_FALSE(Close(*window));
+    EXPECT_EQ(told, "The total timeout of the blind can't be smaller than the sum of unwind and collapse delay");
+    EXPECT_EQ(MainPages(*window).currentIndex(), 1);
+    EXPECT_NE(module.Blinds().GetChannelBySubIdx(1)->Timeout(), 15);
+
+    Find<QSpinBox>(second, "txtCollapse")->setValue(9);
+    ASSERT_TRUE(Close(*window));
+    TBlind_V2& blind = *module.Blinds().GetChannelBySubIdx(1);
+    EXPECT_EQ(blind.Timeout(), 15);
+    EXPECT_EQ(blind.UnwindDelay(), 10);
+    EXPECT_EQ(blind.CollapseDelay(), 9);
+}
+
+TEST_F(BlindWindowTest, SlatsModeFromBuild1809RemovesGoToPositionActionsOnlyWhenTheUserAgrees)
+{
+    {
+        auto& older = Add<TKMQ76>(TModuleType::KMQ29, 0x1808);
+        auto window = Open<TConfigFormQ76>(older);
+        EXPECT_TRUE(Find<QLabel>(BlindTab(*window, 0), "lblSlatsModeFirmwareUpgrade")->isVisible());
+        EXPECT_FALSE(Find<QCheckBox>(BlindTab(*window, 0), "chkSlatsRotateEnabled")->isVisible());
+        ASSERT_TRUE(Close(*window));
+    }
+    auto& module = Add<TKMQ76>(TModuleType::KMQ29, 0x2205);
+    auto& buttons = Add<TModule>(TModuleType::KMQ05);
+    TBlind_V2& blind = *module.Blinds().GetChannelBySubIdx(0);
+    for (const int32_t map : {115, 116}) {
+        const int32_t number = GetActionNumberByMapId(ActionsLoader, &module, map);
+        ASSERT_GE(number, 0);
+        ASSERT_NE(blind.Actions().Add(buttons.Channels().Item(map - 115), number), nullptr);
+    }
+    module.Serialize();
+    const int actions = blind.Actions().Count();
+
+    auto window = Open<TConfigFormQ76>(module);
+    QWidget& page = BlindTab(*window, 0);
+    auto* slats = Find<QCheckBox>(page, "chkSlatsRotateEnabled");
+    auto* duration = Find<QComboBox>(page, "cbSlatsRotateTime");
+    EXPECT_TRUE(slats->isVisible());
+    EXPECT_FALSE(Find<QLabel>(page, "lblSlatsModeFirmwareUpgrade")->isVisible());
+    EXPECT_FALSE(duration->isEnabled());
+    QString asked;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        asked = box.text();
+        return answer;
+    });
+    slats->click();
+    EXPECT_TRUE(asked.startsWith(QString::fromUtf8("Currently there are \u201CGo to position\u201D actions")));
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("Press \u201Cyes\u201D to enable")));
+    EXPECT_FALSE(slats->isChecked());
+    EXPECT_FALSE(duration->isEnabled());
+
+    answer = QMessageBox::Yes;
+    slats->click();
+    EXPECT_TRUE(slats->isChecked());
+    EXPECT_TRUE(duration->isEnabled());
+    duration->setCurrentIndex(3);
+    Q_EMIT duration->activated(3);
+    EXPECT_EQ(blind.Actions().Count(), actions) << "removed on the window's close";
+    SaveScreenshot(*window, QStringLiteral("TConfigFormQ76_SlatsMode"));
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(blind.Actions().Count(), actions - 2);
+    EXPECT_EQ(blind.SlatsRotateTime(), 4);
+    module.Deserialize();
+    EXPECT_EQ(module.Blinds().GetChannelBySubIdx(0)->Actions().Count(), actions - 2) << "the image lost them too";
+}
+
+TEST_F(BlindWindowTest, ATimeoutSetInTheWindowReachesTheModuleAndComesBackAfterARead)
+{
+    constexpr uint8_t address = 0x31;
+    TSimulatedInstallation bus(TSimulatedTransport::stLoop);
+    bus.Simulated.Add(std::make_unique<TSimulatedBlindModule>(TModuleType::KMQ29, address, 0x0131, 0x2205,
+                                                              FactoryImage(TModuleType::KMQ29, 0x2205)));
+    ASSERT_TRUE(bus.Connect(0));
+    ASSERT_TRUE(bus.Detect(address, address, 1, 10000));
+    auto& module = dynamic_cast<TKMQ76&>(*bus.Installation.Modules().GetByAddress(address));
+    ASSERT_TRUE(RunTransfer(module, false));
+
+    auto window = Open<TConfigFormQ76>(module);
+    ChooseTimeout(BlindTab(*window, 0), 100);
+    EXPECT_EQ(Find<QComboBox>(BlindTab(*window, 0), "txtTimeout")->currentText(), "2 min. 11s");
+    ASSERT_TRUE(Close(*window));
+    module.SetOnlyWriteChanges(true);
+    ASSERT_TRUE(RunTransfer(module, true));
+
+    module.Blinds().GetChannelBySubIdx(0)->SetTimeout(7);
+    ASSERT_TRUE(RunTransfer(module, false));
+    EXPECT_EQ(module.Blinds().GetChannelBySubIdx(0)->Timeout(), 100);
+}
+
+} // namespace
