@@ -50,7 +50,7 @@ public:
     bool Edited() const { return FEdited; }
     int FirstBuild() const { return FFirstBuild; }
     // Shows the model's value again, without a signal, unless the user edited the row (after
-    // another page changed the model).
+    // another page changed the model or what the control offers).
     void Reload();
 
 private:

@@ -1,5 +1,7 @@
 #include "forms/config/framework/PageRows.h"
 
+#include "forms/common/Labels.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,8 +82,7 @@ TPageRow& TPageRow::AtOnce()
 
 TPageRow& TPageRow::Hint(const QString& text, const char* name)
 {
-    auto* hint = Named(new QLabel(text), name);
-    hint->setWordWrap(true);
+    auto* hint = Named(CreateWrappedTextLabel(text), name);
     FGrid.addWidget(hint, FLine + 1, ControlColumn, 1, Columns - ControlColumn);
     FField.WithLabel(hint);
     return *this;
@@ -199,7 +200,6 @@ TButtonRow TPageRows::Button(int number, const QString& label, int nameLength, T
     FGrid.addWidget(edit, line, ControlColumn);
     FGrid.addWidget(combo, line, ResponseTimeColumn);
     FGrid.addWidget(lock, line, LockColumn);
-    FGrid.setColumnStretch(ControlColumn, 1);
     TFieldRow& nameField = FBinder.BindName(edit, nameLength, std::move(name.Get), std::move(name.Set)).WithLabel(text);
     TFieldRow& timeField =
         FBinder
@@ -219,8 +219,7 @@ void TPageRows::ButtonTitles(const QString& name, const QString& responseTime)
 
 QLabel* TPageRows::Note(const QString& text, const char* name)
 {
-    auto* note = Named(new QLabel(text), name);
-    note->setWordWrap(true);
+    auto* note = Named(CreateWrappedTextLabel(text), name);
     FGrid.addWidget(note, NextLine(), LabelColumn, 1, Columns);
     return note;
 }
