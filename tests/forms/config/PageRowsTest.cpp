@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
+#include <stdexcept>
 
 using namespace Quorix;
 
@@ -132,6 +134,11 @@ struct TRowsCase
     std::function<void(TLampPage&)> Edit = [](TLampPage&) {};
     std::function<void(TLampPage&)> Expect;
 };
+
+void PrintTo(const TRowsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class PageRowsTest : public ::testing::TestWithParam<TRowsCase>
 {
