@@ -359,14 +359,18 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
         // A model of build 0 writes no image: the window also opens at the newest build the
         // type is known in, so that its close is seen in the image.
         const TFirmwareHistories& history = known[std::size_t(row.Type)];
-        if ((builds.empty() || *builds.rbegin() == 0) && history.Count() > 0) {
-            int newest = 0;
-            for (int i = 0; i < history.Count(); ++i)
-                newest = std::max(newest, int(history.Item(i).Build()));
-            builds.insert(newest);
+        int newest = 0;
+        int oldest = 0;
+        for (int i = 0; i < history.Count(); ++i) {
+            const int build = int(history.Item(i).Build());
+            newest = std::max(newest, build);
+            oldest = i == 0 ? build : std::min(oldest, build);
         }
+        if ((builds.empty() || *builds.rbegin() == 0) && history.Count() > 0)
+            builds.insert(newest);
         // Each window opened tells the build gates of its rows: the type opens again on each side
-        // of every gate.
+        // of every gate that lies within its known firmware (a page shared with older modules has
+        // gates that a newer type never crosses).
         std::set<int> done;
         for (auto next = builds.begin(); next != builds.end();
              next = std::find_if(builds.begin(), builds.end(), [&done](int b) { return !done.contains(b); })) {
@@ -388,7 +392,8 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             SetDialogAnswerer([&](QDialog& dialog) {
                 if (const auto* form = dynamic_cast<const TConfigForm*>(&dialog))
                     for (const int gate : form->RowGates())
-                        builds.insert({gate - 1, gate});
+                        if (history.Count() == 0 || oldest <= gate)
+                            builds.insert({gate - 1, gate});
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
                 QStringList clashes = MnemonicClashes(dialog);
