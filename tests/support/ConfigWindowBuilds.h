@@ -13,7 +13,8 @@ namespace QuorixTest {
 
 using Quorix::TModuleType;
 
-// Builds at which a window shows other controls, beyond the build rules of the factory table.
+// Builds at which a window shows other controls, beyond the build rules of the factory table and
+// the first builds of the windows' rows (each window tells those itself: TConfigForm::RowGates).
 inline constexpr std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ53, 0x1948},
     {TModuleType::KMQ54, 0x1948},
@@ -25,22 +26,12 @@ inline constexpr std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::VIZ21, 0x1410},
     {TModuleType::VIZ21, 0x1514},
     {TModuleType::VIZ21, 0x1915},
-    {TModuleType::KMQ22, 0x1204},
-    {TModuleType::KMQ23, 0x1204},
-    {TModuleType::KMQ24, 0x1204},
     {TModuleType::KMDALI, 0x2227},
     {TModuleType::KMDALI_20, 0x2227},
     {TModuleType::KMQ29_20, 0x1933},
     {TModuleType::KMQ29_20, 0x1934},
     {TModuleType::KMQ34, 0x1324},
     {TModuleType::KMQ60_20, 0x2603},
-    {TModuleType::KMQ35_10, 0x2012},
-    {TModuleType::KMQ40, 0x2012},
-    {TModuleType::KMQ41, 0x2012},
-    {TModuleType::KMQ35, 0x2012},
-    {TModuleType::KMQ41_2, 0x2012},
-    {TModuleType::KMPIR_20, 0x2012},
-    {TModuleType::KMQ35_20, 0x2012},
     {TModuleType::KMQ32, 0x1409},
     {TModuleType::KMQ31_2, 0x1409},
     {TModuleType::KMQ33, 0x1640},

@@ -39,6 +39,11 @@ void TBoundPart::ShowError()
     }
 }
 
+std::vector<int> TBoundPart::RowGates() const
+{
+    return FBinder ? FBinder->Gates() : std::vector<int>{};
+}
+
 void TBoundPart::UpdateActions()
 {
     FBinder->UpdateEnabling();

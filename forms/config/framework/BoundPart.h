@@ -4,6 +4,7 @@
 #include "forms/config/framework/FieldBinder.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quorix {
 
@@ -21,6 +22,7 @@ public:
     bool GetIsValid() override;
     void ShowError() override;
     void UpdateActions() override;
+    std::vector<int> RowGates() const override;
 
 protected:
     // Binds the rows through Binder(); the module is set.

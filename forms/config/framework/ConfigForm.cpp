@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -196,6 +197,15 @@ void TConfigForm::LoadParts()
     Load();
     ModuleStatusChanged({nullptr, this});
     FIsLoading = false;
+}
+
+std::vector<int> TConfigForm::RowGates() const
+{
+    std::set<int> gates;
+    for (const TConfigTab& record : FConfigFormParts)
+        for (const int gate : record.ConfigPart->RowGates())
+            gates.insert(gate);
+    return {gates.begin(), gates.end()};
 }
 
 void TConfigForm::ModuleStatusChanged(const TStatusSource& source)

@@ -60,6 +60,8 @@ public:
     virtual void OnDestroy() {}
     // Tells the user why the page is not valid.
     virtual void ShowError() {}
+    // The first builds of the page's rows (a row is hidden below its build).
+    virtual std::vector<int> RowGates() const { return {}; }
 
     // Asks the page's window for its one coalesced refresh of the enabling rules (after an edit or
     // an event); nothing when the page sits in no configuration window.
@@ -152,6 +154,9 @@ public:
     // shows no pictures.
     const TModResource* Resources() const { return FResources; }
     void SetResources(const TModResource* resources);
+
+    // The first builds of every row of the registered pages, each once and in order.
+    std::vector<int> RowGates() const;
 
     // Validates, and when every page passes, saves and serialises; false when a page failed.
     bool ValidateParts();

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
+#include <set>
+
 namespace Quorix {
 
 TFieldRow::TFieldRow(QWidget* control, std::function<QVariant()> get, std::function<void(const QVariant&)> set,
@@ -25,9 +27,21 @@ TFieldRow& TFieldRow::FromBuild(int firstBuild)
     return *this;
 }
 
+TFieldRow& TFieldRow::Present(bool present)
+{
+    FPresent = present;
+    return *this;
+}
+
 TFieldRow& TFieldRow::WithLabel(QWidget* label)
 {
-    FLabel = label;
+    FLabels.push_back(label);
+    return *this;
+}
+
+TFieldRow& TFieldRow::Beside(QWidget* widget)
+{
+    FBeside.push_back(widget);
     return *this;
 }
 
@@ -43,9 +57,27 @@ TFieldRow& TFieldRow::Check(std::function<QString(const QVariant& value)> check)
     return *this;
 }
 
+TFieldRow& TFieldRow::AtOnce()
+{
+    FAtOnce = true;
+    return *this;
+}
+
 bool TFieldRow::Exists() const
 {
-    return FBuild >= FFirstBuild;
+    return FPresent && FBuild >= FFirstBuild;
+}
+
+void TFieldRow::Show()
+{
+    const QSignalBlocker quiet(FControl);
+    FShow(FGet());
+}
+
+void TFieldRow::Reload()
+{
+    if (FPresent && !FEdited)
+        Show();
 }
 
 bool TFieldRow::Applies() const
@@ -63,6 +95,16 @@ TFieldRow& TFieldBinder::Add(std::unique_ptr<TFieldRow> row)
 void TFieldBinder::Edited(TFieldRow& row)
 {
     row.FEdited = true;
+    if (row.FAtOnce && row.Exists()) {
+        const QVariant value = row.FRead();
+        if (value.isValid())
+            row.FSet(value);
+        row.FEdited = false;
+        // A text being typed is not shown again (that would move the cursor), only a value the
+        // model took otherwise.
+        if (row.FGet() != value)
+            row.Show();
+    }
     if (Changed)
         Changed();
 }
@@ -111,6 +153,42 @@ TFieldRow& TFieldBinder::Bind(QComboBox* combo, const std::vector<TChoice>& choi
     return row;
 }
 
+TFieldRow& TFieldBinder::Bind(QComboBox* combo, std::function<void(QComboBox& combo, int code)> show,
+                              std::function<int()> get, std::function<void(int)> set)
+{
+    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
+        combo, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
+        [combo, show](const QVariant& v) { show(*combo, v.toInt()); }, [combo] { return combo->currentData(); })));
+    QObject::connect(combo, &QComboBox::activated, combo, [this, &row] { Edited(row); });
+    return row;
+}
+
+TFieldRow& TFieldBinder::Bind(QWidget* container, const std::vector<std::pair<QAbstractButton*, int>>& radios,
+                              std::function<int()> get, std::function<void(int)> set)
+{
+    const auto show = [radios](const QVariant& v) {
+        for (const auto& [radio, code] : radios) {
+            // A code no radio stands for leaves none checked.
+            radio->setAutoExclusive(false);
+            radio->setChecked(code == v.toInt());
+            radio->setAutoExclusive(true);
+        }
+    };
+    const auto read = [radios] {
+        for (const auto& [radio, code] : radios)
+            if (radio->isChecked())
+                return QVariant(code);
+        return QVariant();
+    };
+    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
+        container, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); }, show, read)));
+    for (const auto& [radio, code] : radios) {
+        radio->setCheckable(true);
+        QObject::connect(radio, &QAbstractButton::clicked, container, [this, &row] { Edited(row); });
+    }
+    return row;
+}
+
 TFieldRow& TFieldBinder::Bind(QAbstractButton* check, std::function<bool()> get, std::function<void(bool)> set)
 {
     check->setCheckable(true);
@@ -156,8 +234,8 @@ TFieldRow& TFieldBinder::Bind(QTimeEdit* edit, std::function<QTime()> get, std::
 void TFieldBinder::Load()
 {
     for (const auto& row : FRows) {
-        const QSignalBlocker quiet(row->FControl);
-        row->FShow(row->FGet());
+        if (row->FPresent)
+            row->Show();
         row->FEdited = false;
     }
     UpdateEnabling();
@@ -167,7 +245,8 @@ void TFieldBinder::Save()
 {
     for (const auto& row : FRows)
         if (row->Exists() && row->FEdited)
-            row->FSet(row->FRead());
+            if (const QVariant value = row->FRead(); value.isValid())
+                row->FSet(value);
 }
 
 const TFieldRow* TFieldBinder::FirstInvalid(QString* message) const
@@ -191,11 +270,25 @@ void TFieldBinder::UpdateEnabling()
         const bool exists = row->Exists();
         if (!exists) {
             row->FControl->hide();
-            if (row->FLabel)
-                row->FLabel->hide();
+            for (QWidget* widget : row->FLabels)
+                widget->hide();
+            for (QWidget* widget : row->FBeside)
+                widget->hide();
         }
-        row->FControl->setEnabled(exists && (!row->FEnabler || row->FEnabler()));
+        const bool enabled = exists && (!row->FEnabler || row->FEnabler());
+        row->FControl->setEnabled(enabled);
+        for (QWidget* label : row->FLabels)
+            label->setEnabled(enabled);
     }
+}
+
+std::vector<int> TFieldBinder::Gates() const
+{
+    std::set<int> gates;
+    for (const auto& row : FRows)
+        if (row->FFirstBuild > 0)
+            gates.insert(row->FFirstBuild);
+    return {gates.begin(), gates.end()};
 }
 
 } // namespace Quorix

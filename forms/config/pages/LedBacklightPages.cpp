@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QSlider>
@@ -57,11 +58,10 @@ const TFeedbackTypes AllBlinking{TFeedbackType::pftNormal, TFeedbackType::pftSlo
 
 } // namespace
 
-TIntensityBox::TIntensityBox(int minimum, int maximum) : FSlider(new QSlider(Qt::Horizontal))
+TIntensityBox::TIntensityBox() : FSlider(new QSlider(Qt::Horizontal))
 {
     setObjectName(QStringLiteral("pnlIntensity"));
     FSlider->setObjectName(QStringLiteral("trackbarIntensity"));
-    FSlider->setRange(minimum, maximum);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(CreateTitleLabel(Tr(FeedbackContext, "Intensity"), this));
@@ -69,14 +69,6 @@ TIntensityBox::TIntensityBox(int minimum, int maximum) : FSlider(new QSlider(Qt:
     layout->addWidget(FSlider, 1);
     layout->addWidget(new QLabel(Tr(FeedbackContext, "Maximum")));
     layout->addWidget(new QLabel(Tr(FeedbackContext, "(for every channel)")));
-    connect(FSlider, &QSlider::valueChanged, this, [this] { FEdited = true; });
-}
-
-void TIntensityBox::Show(int value)
-{
-    const QSignalBlocker blocker(FSlider);
-    FSlider->setValue(value);
-    FEdited = false;
 }
 
 QIcon LedPicture(bool on)
@@ -87,7 +79,7 @@ QIcon LedPicture(bool on)
 // ---- LED feedback ----
 
 TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
-    : TConfigPart(parent),
+    : TBoundPart(parent),
       FList(CreateChannelList("VT",
                               {Tr(FeedbackContext, "Button"), Tr(FeedbackContext, "LED Mode"), Tr(FeedbackContext, "Slow"),
                                Tr(FeedbackContext, "Fast"), Tr(FeedbackContext, "Very fast")},
@@ -95,7 +87,7 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
       FEdit(CreateNamedAction(this, Tr(FeedbackContext, "&Edit"), "actEdit")),
       FApplyToAll(CreateNamedAction(this, Tr(FeedbackContext, "&Apply to all"), "actApplyToAll")),
       FResetAll(CreateNamedAction(this, Tr(FeedbackContext, "Reset all"), "actResetAll")),
-      FReset(CreateNamedAction(this, Tr(FeedbackContext, "Reset"), "actReset")), FIntensity(new TIntensityBox(1, 40)),
+      FReset(CreateNamedAction(this, Tr(FeedbackContext, "Reset"), "actReset")), FIntensity(new TIntensityBox),
       FBlinkPreview(new QTimer(this))
 {
     setObjectName(QStringLiteral("TLedFeedbackFrame"));
@@ -138,31 +130,30 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
     FBlinkPreview->start(100);
 }
 
-void TLedFeedbackFrame::ModuleAssigned()
+void TLedFeedbackFrame::BindFields()
 {
     FChannels.clear();
     for (TChannel* channel : Module()->Channels())
         if (auto* feedback = dynamic_cast<IButtonFeedback*>(channel); feedback && feedback->GetHasFeedback())
             FChannels.push_back(channel);
-    auto* intensity = dynamic_cast<IFeedbackIntensity*>(Module());
-    FFeedbackIntensity = intensity ? &intensity->GetFeedbackIntensity() : nullptr;
-    if (FFeedbackIntensity)
-        FIntensity->Slider()->setRange(FFeedbackIntensity->MinValue(), FFeedbackIntensity->MaxValue());
-    FIntensity->setVisible(FFeedbackIntensity && Module()->Build() >= FirstIntensityBuild);
+    if (auto* module = dynamic_cast<IFeedbackIntensity*>(Module())) {
+        TFeedbackIntensity& intensity = module->GetFeedbackIntensity();
+        Binder()
+            .Bind(FIntensity->Slider(), intensity.MinValue(), intensity.MaxValue(),
+                  [&intensity] { return int(intensity.Value()); },
+                  [&intensity](int value) { intensity.SetValue(uint8_t(value)); })
+            .FromBuild(FirstIntensityBuild)
+            .WithLabel(FIntensity);
+    } else {
+        FIntensity->hide();
+    }
     AdvancePreview();
 }
 
 void TLedFeedbackFrame::Load()
 {
-    if (FFeedbackIntensity)
-        FIntensity->Show(FFeedbackIntensity->Value());
+    TBoundPart::Load();
     Repaint();
-}
-
-void TLedFeedbackFrame::Save()
-{
-    if (FFeedbackIntensity && FIntensity->Edited())
-        FFeedbackIntensity->SetValue(uint8_t(FIntensity->Slider()->value()));
 }
 
 void TLedFeedbackFrame::AdvancePreview()
@@ -207,6 +198,7 @@ void TLedFeedbackFrame::Repaint()
 
 void TLedFeedbackFrame::UpdateActions()
 {
+    TBoundPart::UpdateActions();
     const bool one = Selected() != nullptr;
     FEdit->setEnabled(one);
     FApplyToAll->setEnabled(one);
@@ -270,12 +262,12 @@ void TLedFeedbackFrame::ResetAll()
 // ---- Backlight ----
 
 TBacklightFrame::TBacklightFrame(QWidget* parent)
-    : TConfigPart(parent),
+    : TBoundPart(parent),
       FList(CreateChannelList("VT", {Tr(BacklightContext, "Button"), Tr(BacklightContext, "Backlight")},
                               QAbstractItemView::ExtendedSelection)),
       FAllOn(CreateNamedAction(this, Tr(BacklightContext, "All &On"), "actAllOn")),
       FAllOff(CreateNamedAction(this, Tr(BacklightContext, "All O&ff"), "actAllOff")),
-      FToggle(CreateNamedAction(this, Tr(BacklightContext, "&Toggle"), "actToggle")), FIntensity(new TIntensityBox(1, 255))
+      FToggle(CreateNamedAction(this, Tr(BacklightContext, "&Toggle"), "actToggle")), FIntensity(new TIntensityBox)
 {
     setObjectName(QStringLiteral("TBacklightFrame"));
     FList->header()->resizeSection(0, 220);
@@ -290,28 +282,24 @@ TBacklightFrame::TBacklightFrame(QWidget* parent)
     connect(FList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
 }
 
-void TBacklightFrame::ModuleAssigned()
+void TBacklightFrame::BindFields()
 {
-    FBacklightIntensity = dynamic_cast<IBacklightIntensity*>(Module());
-    if (!FBacklightIntensity)
+    auto* intensity = dynamic_cast<IBacklightIntensity*>(Module());
+    if (!intensity)
         throw Exception(Tr(BacklightContext, "Module does not support Backlight Intensity"));
     FChannelArray.clear();
     for (TChannel* channel : Module()->Channels())
         if (dynamic_cast<IButtonBacklight*>(channel) && !channel->Options().Contains(TChannelOption::coVirtual))
             FChannelArray.push_back(channel);
-    FIntensity->Slider()->setMaximum(FBacklightIntensity->GetBacklightMaxRange());
+    Binder().Bind(FIntensity->Slider(), 1, intensity->GetBacklightMaxRange(),
+                  [intensity] { return int(intensity->GetBacklightIntensity()); },
+                  [intensity](int value) { intensity->SetBacklightIntensity(uint8_t(value)); });
 }
 
 void TBacklightFrame::Load()
 {
-    FIntensity->Show(FBacklightIntensity->GetBacklightIntensity());
+    TBoundPart::Load();
     Repaint();
-}
-
-void TBacklightFrame::Save()
-{
-    if (FIntensity->Edited())
-        FBacklightIntensity->SetBacklightIntensity(uint8_t(FIntensity->Slider()->value()));
 }
 
 void TBacklightFrame::Repaint()
@@ -331,6 +319,7 @@ void TBacklightFrame::Repaint()
 
 void TBacklightFrame::UpdateActions()
 {
+    TBoundPart::UpdateActions();
     FToggle->setEnabled(!FList->selectedItems().isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/BoundPart.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 
@@ -18,26 +18,24 @@ class TFeedbackIntensity;
 // The picture of an LED or a backlight, on or off.
 QIcon LedPicture(bool on);
 
-// The module's feedback and backlight intensity: a slider between "Minimum" and "Maximum" that is
-// saved only when the user moved it, so a stored value the slider cannot show stays as it was.
+// The module's feedback and backlight intensity: a slider between "Minimum" and "Maximum", a bound
+// row of its page (saved only when the user moved it, so a stored value the slider cannot show
+// stays as it was).
 class TIntensityBox : public QWidget
 {
 public:
-    TIntensityBox(int minimum, int maximum);
+    TIntensityBox();
 
     QSlider* Slider() const { return FSlider; }
-    void Show(int value);
-    bool Edited() const { return FEdited; }
 
 private:
     QSlider* FSlider;
-    bool FEdited = false;
 };
 
 // Per button with an LED: whether the LED gives feedback of its linked output or monitors chosen
 // channels, and which blink speeds blink (else stay on); and the module's LED intensity. Modes and
 // types go into the channels at once; the intensity at save. Sends nothing.
-class TLedFeedbackFrame : public TConfigPart
+class TLedFeedbackFrame : public TBoundPart
 {
 public:
     // The firmware that has an LED intensity.
@@ -45,15 +43,16 @@ public:
 
     explicit TLedFeedbackFrame(QWidget* parent = nullptr);
 
-    void ModuleAssigned() override;
     void Load() override;
-    void Save() override;
     void UpdateActions() override;
 
     // The preview's next step of 100 ms.
     void AdvancePreview();
     // The rows again, with the channels' present names.
     void Repaint();
+
+protected:
+    void BindFields() override;
 
 private:
     TChannel* Selected() const;
@@ -63,7 +62,6 @@ private:
     void ResetAll();
 
     TChannelArray FChannels;
-    TFeedbackIntensity* FFeedbackIntensity = nullptr;
     int FTimer = 0;
     QTreeWidget* FList;
     QAction* FEdit;
@@ -76,16 +74,17 @@ private:
 
 // The backlight of each button, on or off, and the module's backlight intensity. The switches go
 // into the channels at once; the intensity at save. Sends nothing.
-class TBacklightFrame : public TConfigPart
+class TBacklightFrame : public TBoundPart
 {
 public:
     explicit TBacklightFrame(QWidget* parent = nullptr);
 
-    // Raises "Module does not support Backlight Intensity".
-    void ModuleAssigned() override;
     void Load() override;
-    void Save() override;
     void UpdateActions() override;
+
+protected:
+    // Raises "Module does not support Backlight Intensity".
+    void BindFields() override;
 
 private:
     void Repaint();
@@ -93,7 +92,6 @@ private:
     void ToggleSelected();
 
     TChannelArray FChannelArray;
-    IBacklightIntensity* FBacklightIntensity = nullptr;
     QTreeWidget* FList;
     QAction* FAllOn;
     QAction* FAllOff;

@@ -2,9 +2,7 @@
 
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/ButtonModeDialogs.h"
-#include "forms/config/framework/FieldBinder.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/rules/PushButtonRules.h"
 
@@ -29,9 +27,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -42,7 +38,6 @@ namespace Quorix {
 
 namespace {
 
-const char* const ButtonsContext = "PushButtonConfigForm";
 const char* const ModesContext = "ButtonModeFrame";
 const char* const InvertedContext = "InvertedFrame";
 
@@ -95,75 +90,73 @@ void PaintCell(QTreeWidgetItem& item, int column, const QColor& background)
 // ---- Push buttons ----
 
 TPushButtonConfigForm::TPushButtonConfigForm(QWidget* parent)
-    : TConfigPart(parent), FNameHint(new QLabel), FPicture(new QLabel), FLongPressedCombo(new QComboBox),
-      FLongPressedLabel(new QLabel(Tr(ButtonsContext, "Long pressed time:"))),
-      FLongPressedWarning(CreateTextLabel(
-          Tr(ButtonsContext, "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module")))
+    : TBoundPart(parent), FRowsHost(new QWidget), FPicture(new QLabel)
 {
     setObjectName(QStringLiteral("TPushButtonConfigForm"));
-    FNameHint->setObjectName(QStringLiteral("lblNameHint"));
-    FNameHint->setWordWrap(true);
-    FLongPressedCombo->setObjectName(QStringLiteral("cbLongPressedDelay"));
-    FLongPressedCombo->setToolTip(Tr(ButtonsContext, "Time during which a button needs to be pressed before it will "
-                                                     "be considered 'long pressed'"));
-    FLongPressedWarning->setObjectName(QStringLiteral("lblLongPressedWarning"));
-    FillChoices(*FLongPressedCombo, {{Tr(ButtonsContext, "1s"), int(TLongPressedDelay::lpd1s)},
-                                     {Tr(ButtonsContext, "2s"), int(TLongPressedDelay::lpd2s)}});
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(FNameHint, 0, 0, 1, 4);
-    for (int i = 0; i < MaxButtons; ++i) {
-        const QString number = QString::number(i + 1);
-        TButtonRow& row = FRows[i];
-        row.Label = new QLabel(Tr(ButtonsContext, "Button %1:").arg(i + 1));
-        row.Label->setObjectName(QStringLiteral("lblButton") + number);
-        row.Name = new QLineEdit(Tr(ButtonsContext, "Pushbutton %1").arg(i + 1));
-        row.Name->setObjectName(QStringLiteral("txtButton") + number);
-        row.ResponseTime = new QComboBox;
-        row.ResponseTime->setObjectName(QStringLiteral("cbResponseTime") + number);
-        row.Hint = new QLabel;
-        row.Hint->setObjectName(QStringLiteral("imgResponseTime") + number);
-        row.Hint->setFixedWidth(20);
-        grid->addWidget(row.Label, i + 1, 0);
-        grid->addWidget(row.Name, i + 1, 1);
-        grid->addWidget(row.ResponseTime, i + 1, 2);
-        grid->addWidget(row.Hint, i + 1, 3);
-        connect(row.Name, &QLineEdit::editingFinished, this, [this, i] { NameEdited(i); });
-        connect(row.ResponseTime, &QComboBox::activated, this, [this, i] { ResponseTimeChosen(i); });
-    }
-    auto* delayText = new QLabel(Tr(ButtonsContext, "This is the delay before a button will be considered pressed."));
-    delayText->setWordWrap(true);
-    grid->addWidget(delayText, MaxButtons + 1, 0, 1, 4);
-    grid->addWidget(FLongPressedLabel, MaxButtons + 2, 0);
-    grid->addWidget(FLongPressedCombo, MaxButtons + 2, 1);
-    grid->addWidget(FLongPressedWarning, MaxButtons + 3, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
+    (new QGridLayout(FRowsHost))->setContentsMargins(0, 0, 0, 0);
     FPicture->setObjectName(QStringLiteral("imgButton"));
     FPicture->hide();
     auto* rows = new QHBoxLayout;
-    rows->addLayout(grid, 1);
+    rows->addWidget(FRowsHost, 1);
     rows->addWidget(FPicture, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rows);
     layout->addStretch(1);
-    connect(FLongPressedCombo, &QComboBox::activated, this, [this] {
-        if (FLongPressedDelay)
-            FLongPressedDelay->SetLongPressedDelay(TLongPressedDelay(FLongPressedCombo->currentData().toInt()));
-    });
 }
 
-void TPushButtonConfigForm::ModuleAssigned()
+void TPushButtonConfigForm::BindFields()
 {
+    TModule& module = *Module();
     FChannels.clear();
-    for (TChannel* channel : Module()->Channels())
+    for (TChannel* channel : module.Channels())
         if (dynamic_cast<IResponseTime*>(channel) && int(FChannels.size()) < MaxButtons)
             FChannels.push_back(channel);
-    FLongPressedDelay = dynamic_cast<IModuleLongPressedDelay*>(Module());
-    for (QWidget* control : {static_cast<QWidget*>(FLongPressedCombo), static_cast<QWidget*>(FLongPressedLabel),
-                             static_cast<QWidget*>(FLongPressedWarning)})
-        control->setVisible(FLongPressedDelay != nullptr);
+    TPageRows rows(*FRowsHost, Binder());
+    FNameHint = rows.Note(QString(), "lblNameHint");
+    for (int i = 0; i < MaxButtons; ++i) {
+        TChannel* channel = i < int(FChannels.size()) ? FChannels[std::size_t(i)] : nullptr;
+        const QString label = FRowsAsInputs ? Tr("PushButtonConfigForm", "Input %1:").arg(i + 1)
+                                            : Tr("PushButtonConfigForm", "Button %1:").arg(i + 1);
+        TButtonRow row = rows.Button(
+            i + 1, label, channel ? channel->CaptionSize() : 0,
+            {[channel] { return channel->GetCaption(); },
+             [this, channel](const QString& name) {
+                 channel->SetCaption(name);
+                 Changed();
+             }},
+            {[channel] { return ResponseTimeCode(*channel); },
+             [this, channel](int code) {
+                 // A button in dual or multi mode answers at once.
+                 SetResponseTimeCode(*channel, IsDualOrMultiButton(*channel) ? int(TResponseTime::rt65ms) : code);
+                 Changed();
+             }},
+            [this, &module, channel](QComboBox& list, QLabel& lock, int code) {
+                FillResponseTimes(*channel, list,
+                                  !ButtonsAlwaysReact(module) && !IsCoveredByOtherButton(module, *channel));
+                SelectResponseTime(*channel, list, code);
+                ShowResponseTimeLock(ResponseTimeLockOf(module, *channel), list, lock, Resources());
+            });
+        row.Name.Present(channel != nullptr).AtOnce();
+        row.ResponseTime.Present(channel != nullptr).AtOnce().EnabledWhen(
+            [&module, channel] { return !ResponseTimeLockOf(module, *channel).Locked; });
+        FRows.push_back(row);
+    }
+    rows.Note(Tr("PushButtonConfigForm", "This is the delay before a button will be considered pressed."));
+    auto* delay = dynamic_cast<IModuleLongPressedDelay*>(&module);
+    rows.Choice("cbLongPressedDelay", Tr("PushButtonConfigForm", "Long pressed time:"),
+                {{Tr("PushButtonConfigForm", "1s"), int(TLongPressedDelay::lpd1s)},
+                 {Tr("PushButtonConfigForm", "2s"), int(TLongPressedDelay::lpd2s)}},
+                delay ? Prop(*delay, &IModuleLongPressedDelay::GetLongPressedDelay,
+                             &IModuleLongPressedDelay::SetLongPressedDelay)
+                      : TProperty<int>{})
+        .Present(delay != nullptr)
+        .AtOnce()
+        .ToolTip(Tr("PushButtonConfigForm",
+                    "Time during which a button needs to be pressed before it will be considered 'long pressed'"))
+        .Hint(Tr("PushButtonConfigForm", "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module"),
+              "lblLongPressedWarning");
     // The panel with its numbered buttons; other modules have no picture.
-    const TImageIndex picture = GetPanelImageIndex(Module()->TypeId());
+    const TImageIndex picture = GetPanelImageIndex(module.TypeId());
     const TImageList* pictures = Resources() ? Resources()->ImageList(picture.List) : nullptr;
     FPicture->setPixmap(pictures ? pictures->Pixmap(picture.Index) : QPixmap());
     FPicture->setVisible(!FPicture->pixmap().isNull());
@@ -171,78 +164,27 @@ void TPushButtonConfigForm::ModuleAssigned()
 
 void TPushButtonConfigForm::Load()
 {
-    for (int i = 0; i < MaxButtons; ++i) {
-        const bool used = i < int(FChannels.size());
-        for (QWidget* control : {static_cast<QWidget*>(FRows[i].Label), static_cast<QWidget*>(FRows[i].Name),
-                                 static_cast<QWidget*>(FRows[i].ResponseTime), static_cast<QWidget*>(FRows[i].Hint)})
-            control->setVisible(used);
-        if (!used)
-            continue;
-        AttachNameRules(*FRows[i].Name, FChannels[std::size_t(i)]->CaptionSize());
-        FRows[i].Name->setText(FChannels[std::size_t(i)]->GetCaption());
-        FRows[i].Name->setModified(false);
-    }
-    RefreshResponseTimes();
-    if (FLongPressedDelay)
-        SelectChoice(*FLongPressedCombo, int(FLongPressedDelay->GetLongPressedDelay()));
+    TBoundPart::Load();
     const int numChar = FChannels.empty() ? 0 : FChannels.front()->CaptionSize();
-    FNameHint->setText(Tr(ButtonsContext, "Try to choose descriptive names that describe the location of the button. "
-                                          "Names are limited to {numChar} characters.")
+    FNameHint->setText(Tr("PushButtonConfigForm", "Try to choose descriptive names that describe the location of "
+                                                  "the button. Names are limited to {numChar} characters.")
                            .replace(QStringLiteral("{numChar}"), QString::number(numChar)));
-}
-
-void TPushButtonConfigForm::Save()
-{
-    // A name typed without leaving its box.
-    for (int i = 0; i < int(FChannels.size()); ++i)
-        NameEdited(i);
 }
 
 void TPushButtonConfigForm::RefreshCaptions()
 {
-    for (int i = 0; i < int(FChannels.size()); ++i)
-        if (!FRows[i].Name->isModified())
-            FRows[i].Name->setText(FChannels[std::size_t(i)]->GetCaption());
-}
-
-void TPushButtonConfigForm::LabelRowsAsInputs()
-{
-    for (int i = 0; i < MaxButtons; ++i)
-        FRows[i].Label->setText(Tr(ButtonsContext, "Input %1:").arg(i + 1));
+    for (const TButtonRow& row : FRows)
+        row.Name.Field().Reload();
 }
 
 void TPushButtonConfigForm::RefreshResponseTimes()
 {
-    TModule& module = *Module();
-    for (int i = 0; i < int(FChannels.size()); ++i) {
-        TChannel& channel = *FChannels[std::size_t(i)];
-        QComboBox& combo = *FRows[i].ResponseTime;
-        FillResponseTimes(channel, combo, !ButtonsAlwaysReact(module) && !IsCoveredByOtherButton(module, channel));
-        SelectResponseTime(channel, combo, ResponseTimeCode(channel));
-        ShowResponseTimeLock(ResponseTimeLockOf(module, channel), combo, *FRows[i].Hint, Resources());
-    }
+    for (const TButtonRow& row : FRows)
+        row.ResponseTime.Field().Reload();
 }
 
-void TPushButtonConfigForm::NameEdited(int index)
+void TPushButtonConfigForm::Changed()
 {
-    QLineEdit& name = *FRows[index].Name;
-    if (!name.isModified())
-        return;
-    name.setModified(false);
-    FChannels[std::size_t(index)]->SetCaption(name.text());
-    if (OnChange)
-        OnChange();
-}
-
-void TPushButtonConfigForm::ResponseTimeChosen(int index)
-{
-    TChannel& channel = *FChannels[std::size_t(index)];
-    QComboBox& combo = *FRows[index].ResponseTime;
-    if (IsDualOrMultiButton(channel))
-        SelectChoice(combo, int(TResponseTime::rt65ms));
-    if (combo.currentIndex() < 0)
-        return;
-    SetResponseTimeCode(channel, combo.currentData().toInt());
     if (OnChange)
         OnChange();
 }

@@ -1,24 +1,23 @@
 #pragma once
 
-#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTreeWidget;
 
 namespace Quorix {
 
-class IModuleLongPressedDelay;
-
 // Names and response times of the module's buttons (at most eight) and the module's long-pressed
-// delay. Every edit goes into the model at once. Sends nothing.
-class TPushButtonConfigForm : public TConfigPart
+// delay. Every edit goes into the model at once (the other tabs show it). Sends nothing.
+class TPushButtonConfigForm : public TBoundPart
 {
 public:
     static constexpr int MaxButtons = 8;
@@ -30,35 +29,27 @@ public:
 
     // The response-time lists, again from the channels' modes.
     void RefreshResponseTimes();
-    // The names, again from the channels (after another page renamed one); a name being typed stays.
+    // The names, again from the channels (after another page renamed one).
     void RefreshCaptions();
-    // The rows read "Input 1:" ... in place of "Button 1:" ..., for a module of inputs.
-    void LabelRowsAsInputs();
+    // The rows read "Input 1:" ... in place of "Button 1:" ..., for a module of inputs (before the
+    // module is assigned).
+    void LabelRowsAsInputs() { FRowsAsInputs = true; }
 
-    void ModuleAssigned() override;
     void Load() override;
-    void Save() override;
+
+protected:
+    void BindFields() override;
 
 private:
-    struct TButtonRow
-    {
-        QLabel* Label;
-        QLineEdit* Name;
-        QComboBox* ResponseTime;
-        QLabel* Hint;
-    };
-    void NameEdited(int index);
-    void ResponseTimeChosen(int index);
+    void Changed();
 
     TChannelArray FChannels;
-    IModuleLongPressedDelay* FLongPressedDelay = nullptr;
-    TButtonRow FRows[MaxButtons];
-    QLabel* FNameHint;
+    std::vector<TButtonRow> FRows;
+    bool FRowsAsInputs = false;
+    QWidget* FRowsHost;
+    QLabel* FNameHint = nullptr;
     // The module's picture (imgButton).
     QLabel* FPicture;
-    QComboBox* FLongPressedCombo;
-    QLabel* FLongPressedLabel;
-    QLabel* FLongPressedWarning;
 };
 
 // The button mode of each input, as a row with its range of channels, and the mode dialog. Sends

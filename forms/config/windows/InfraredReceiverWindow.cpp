@@ -327,6 +327,7 @@ TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irBu
     FillResponseTimes(channel, *FResponseTime, OffersDisabled(channel.Parent()));
     SelectResponseTime(channel, *FResponseTime, int(channel.GetResponseTime()));
     FName->setText(channel.GetCaption());
+    FShownName = FName->text();
 
     auto* box = new QGroupBox(Tr(IrContext, "IR Button Properties"));
     auto* form = new QFormLayout(box);
@@ -344,7 +345,9 @@ void TIrButtonPropertyDialog::done(int result)
         // A stored time that the list does not offer stays as it is.
         if (FResponseTime->currentIndex() >= 0)
             channel.SetResponseTime(TResponseTime(FResponseTime->currentData().toInt()));
-        channel.SetCaption(FName->text());
+        // Only a changed name: a stored name longer than the box stays whole.
+        if (FName->text() != FShownName)
+            channel.SetCaption(FName->text());
     }
     QDialog::done(result);
 }

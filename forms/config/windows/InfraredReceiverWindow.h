@@ -64,6 +64,8 @@ private:
     TIrButton& FIrButton;
     QLineEdit* FName;
     QComboBox* FResponseTime;
+    // The name as the box showed it when the dialog opened (a longer stored name cut to the box).
+    QString FShownName;
 };
 
 // "IR Sensor Properties": the LED feedback of one sensor.

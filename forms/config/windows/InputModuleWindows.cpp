@@ -1,6 +1,7 @@
 #include "forms/config/windows/InputModuleWindows.h"
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/PushButtonPages.h"
 
 #include "app/QxApp/Choices.h"
@@ -11,13 +12,9 @@
 #include "Quorix/Translate.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <vector>
 
 namespace Quorix {
 
@@ -27,62 +24,34 @@ constexpr int SingleInputNameSize = 15;
 
 constexpr TTextContext SingleInputText("ConfigFormQ13");
 
-// The input's response-time list, "Disabled" included, as the binder's choices.
-std::vector<TChoice> SingleInputResponseTimes(const TChannel& input)
-{
-    QComboBox list;
-    FillResponseTimeList(input, list, true);
-    std::vector<TChoice> choices;
-    for (int i = 0; i < list.count(); ++i)
-        choices.push_back({list.itemText(i), list.itemData(i).toInt()});
-    return choices;
-}
-
 // The name and response time of the one input and the module's long-press time.
 class TSingleInputPage : public TBoundPart
 {
 public:
-    TSingleInputPage() : FName(new QLineEdit), FResponseTime(new QComboBox), FLongPressedDelay(new QComboBox)
-    {
-        setObjectName(QStringLiteral("TSingleInputPage"));
-        FName->setObjectName(QStringLiteral("txtButton1"));
-        FResponseTime->setObjectName(QStringLiteral("cbResponseTime1"));
-        FLongPressedDelay->setObjectName(QStringLiteral("cbLongPressedDelay"));
-        FLongPressedDelay->setToolTip(SingleInputText(
-            "Time during which a button needs to be pressed before it will be considered 'long pressed'"));
-
-        auto* grid = new QGridLayout(this);
-        grid->addWidget(new QLabel(SingleInputText("Name")), 0, 1);
-        grid->addWidget(new QLabel(SingleInputText("Response time")), 0, 2);
-        grid->addWidget(new QLabel(SingleInputText("Button 1:")), 1, 0);
-        grid->addWidget(FName, 1, 1);
-        grid->addWidget(FResponseTime, 1, 2);
-        grid->addWidget(new QLabel(SingleInputText("Long pressed time:")), 2, 0);
-        grid->addWidget(FLongPressedDelay, 2, 1);
-        grid->setColumnStretch(3, 1);
-        grid->setRowStretch(3, 1);
-    }
+    TSingleInputPage() { setObjectName(QStringLiteral("TSingleInputPage")); }
 
 protected:
     void BindFields() override
     {
         auto& module = GetInterface<TKMQ13>(Module());
         TQ13Input& input = module.Input();
-        Binder().BindName(FName, SingleInputNameSize, [&input] { return input.GetCaption(); },
-                      [&input](const QString& name) { input.SetCaption(name); });
-        Binder().Bind(FResponseTime, SingleInputResponseTimes(input), [&input] { return int(input.GetResponseTime()); },
-                      [&input](int code) { input.SetResponseTime(TResponseTime(code)); });
-        Binder().Bind(FLongPressedDelay,
-                      {{SingleInputText("1s"), int(TLongPressedDelay::lpd1s)},
-                       {SingleInputText("2s"), int(TLongPressedDelay::lpd2s)}},
-                      [&module] { return int(module.GetLongPressedDelay()); },
-                      [&module](int code) { module.SetLongPressedDelay(TLongPressedDelay(code)); });
+        TPageRows rows(*this, Binder());
+        rows.ButtonTitles(Tr("ConfigFormQ13", "Name"), Tr("ConfigFormQ13", "Response time"));
+        rows.Button(1, Tr("ConfigFormQ13", "Button 1:"), SingleInputNameSize,
+                    Prop(input, &TQ13Input::GetCaption, &TQ13Input::SetCaption),
+                    Prop(input, &TQ13Input::GetResponseTime, &TQ13Input::SetResponseTime),
+                    [&input](QComboBox& list, QLabel&, int code) {
+                        FillResponseTimeList(input, list, true);
+                        SelectChoice(list, code);
+                    });
+        rows.Choice("cbLongPressedDelay", Tr("ConfigFormQ13", "Long pressed time:"),
+                    {{Tr("ConfigFormQ13", "1s"), int(TLongPressedDelay::lpd1s)},
+                     {Tr("ConfigFormQ13", "2s"), int(TLongPressedDelay::lpd2s)}},
+                    Prop(module, &TKMQ13::GetLongPressedDelay, &TKMQ13::SetLongPressedDelay))
+            .ToolTip(Tr("ConfigFormQ13",
+                        "Time during which a button needs to be pressed before it will be considered 'long pressed'"));
+        rows.StretchBelow();
     }
-
-private:
-    QLineEdit* FName;
-    QComboBox* FResponseTime;
-    QComboBox* FLongPressedDelay;
 };
 
 } // namespace

@@ -1,12 +1,13 @@
-// The window factory table and a smoke test over it: every module type, at its model's build and at
-// each build gate of its row, opens its window (when it has one) from the factory image, keeps its
-// size on every tab, gives no two of its texts the same accelerator, hears what its module sends by
-// itself while it is open (a status answer whose program bits are not those of the image; the DALI
-// gateway also reads its devices back and runs an addressing), closes with "&Close" without an edit
-// and leaves the memory image as the model holds it then. Looking is not changing: a status answer
-// alone changes no stored byte. A window that is registered is tested here without a test of its
-// own; the test also runs in Dutch and in French. Last, every window of the simulated installation,
-// online.
+// The window factory table and a smoke test over it: every module type, at its model's build, at
+// the build gates its table row and the hand list of gates outside rows name, and on each side of
+// every gate its window's rows tell, opens its window (when it has one) from the factory image,
+// keeps its size on every tab, gives no two of its texts the same accelerator, hears what its module
+// sends by itself while it is open (a status answer whose program bits are not those of the image;
+// the DALI gateway also reads its devices back and runs an addressing), closes with "&Close" without
+// an edit and leaves the memory image as the model holds it then. Looking is not changing: a status
+// answer alone changes no stored byte. A window that is registered is tested here without a test of
+// its own; the test also runs in Dutch and in French. Last, every window of the simulated
+// installation, online.
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/factory/WindowFactory.h"
 
@@ -52,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -332,6 +334,17 @@ TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
     EXPECT_EQ(module->Memory().ReadArray(0, module->Memory().Size()), before);
 }
 
+TEST_F(ConfigWindowSmoke, AWindowTellsTheBuildGatesOfItsRows)
+{
+    TModule* module = AddModule(TModuleType::KMPIR_20, 0x2012);
+    ASSERT_NE(module, nullptr);
+    std::unique_ptr<TConfigForm> window =
+        ConfigWindowClassOf(module->TypeId(), module->Build())->Make(nullptr, *module, Settings);
+    ASSERT_TRUE(window->FormCreate());
+    const std::vector<int> gates = window->RowGates();
+    EXPECT_NE(std::find(gates.begin(), gates.end(), 0x2012), gates.end()) << "the cycle protection";
+}
+
 TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheImage)
 {
     FailOnMessages();
@@ -346,13 +359,23 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
         // A model of build 0 writes no image: the window also opens at the newest build the
         // type is known in, so that its close is seen in the image.
         const TFirmwareHistories& history = known[std::size_t(row.Type)];
-        if ((builds.empty() || *builds.rbegin() == 0) && history.Count() > 0) {
-            int newest = 0;
-            for (int i = 0; i < history.Count(); ++i)
-                newest = std::max(newest, int(history.Item(i).Build()));
-            builds.insert(newest);
+        int newest = 0;
+        int oldest = 0;
+        for (int i = 0; i < history.Count(); ++i) {
+            const int build = int(history.Item(i).Build());
+            newest = std::max(newest, build);
+            oldest = i == 0 ? build : std::min(oldest, build);
         }
-        for (const int build : builds) {
+        if ((builds.empty() || *builds.rbegin() == 0) && history.Count() > 0)
+            builds.insert(newest);
+        // Each window opened tells the build gates of its rows: the type opens again on each side
+        // of every gate that lies within its known firmware (a page shared with older modules has
+        // gates that a newer type never crosses).
+        std::set<int> done;
+        for (auto next = builds.begin(); next != builds.end();
+             next = std::find_if(builds.begin(), builds.end(), [&done](int b) { return !done.contains(b); })) {
+            const int build = *next;
+            done.insert(build);
             const TConfigWindowClass* window = ConfigWindowClassOf(row.Type, build);
             if (!window || !window->Make)
                 continue;
@@ -367,6 +390,10 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             TRawMemory atClose;
             bool rendered = false;
             SetDialogAnswerer([&](QDialog& dialog) {
+                if (const auto* form = dynamic_cast<const TConfigForm*>(&dialog))
+                    for (const int gate : form->RowGates())
+                        if (history.Count() == 0 || oldest <= gate)
+                            builds.insert({gate - 1, gate});
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
                 QStringList clashes = MnemonicClashes(dialog);

@@ -195,6 +195,31 @@ TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer
     EXPECT_EQ(button.GetResponseTime(), TResponseTime::rt2s);
 }
 
+TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepANameLongerThanTheirBoxUnlessItIsEdited)
+{
+    auto& receiver = Add<TKMQ10>(TModuleType::KMQ10, 0x2A);
+    // A second-generation button holds 16 characters, one more than the box.
+    auto& buttons = Add<TModule>(TModuleType::KMQ22, 0x1B);
+    TPushButton* found = nullptr;
+    for (TChannel* channel : buttons.Channels())
+        if (!found)
+            found = dynamic_cast<TPushButton*>(channel);
+    ASSERT_NE(found, nullptr);
+    TPushButton& button = *found;
+    button.SetCaption("Front door light");
+    ASSERT_EQ(button.GetCaption().size(), 16);
+    receiver.IrButtons().Button(9).SetChannel(&button);
+    TConfigFormIR window(nullptr, receiver, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    Select(*Child<QTreeWidget>(window, "VTI"), 9);
+    SetDialogAnswerer([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("txtName")->text(), "Front door ligh");
+        dialog.accept();
+    });
+    window.findChild<QAction*>("actProperties")->trigger();
+    EXPECT_EQ(button.GetCaption(), "Front door light");
+}
+
 TEST_F(ReceiverWindowsTest, TheSensorDialogKeepsTheBlinkTicksOfADisabledFeedback)
 {
     auto& receiver = Add<TKMQ10>(TModuleType::KMQ10, 0x2A);
