@@ -1,5 +1,6 @@
 #include "forms/tools/EnergyMonitoringForm.h"
 
+#include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/tools/EnergyDialogs.h"
 #include "forms/tools/EnergyGraph.h"
@@ -132,6 +133,7 @@ TEnergyMonitoringForm::TEnergyMonitoringForm(QWidget* owner, TQuorix& installati
     setObjectName(QStringLiteral("EnergyMonitoringForm"));
     setWindowTitle(EnergyTr("Energy Management"));
     setWizardStyle(QWizard::ModernStyle);
+    SetWizardButtonTexts(*this);
     setOption(QWizard::NoBackButtonOnStartPage);
     setPage(epWelcome, CreateWelcomePage());
     setPage(epCounters, CreateCountersPage());
