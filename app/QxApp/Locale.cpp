@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -20,6 +21,30 @@ std::unique_ptr<QTranslator>& InstalledTranslator()
     return translator;
 }
 
+// Qt's own texts (standard buttons, file dialogs, key names) from Qt's translation of the language.
+std::unique_ptr<QTranslator>& InstalledQtTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+void Uninstall(std::unique_ptr<QTranslator>& translator)
+{
+    if (translator) {
+        QCoreApplication::removeTranslator(translator.get());
+        translator.reset();
+    }
+}
+
+void Install(std::unique_ptr<QTranslator>& installed, const QString& fileName)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(fileName))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+}
+
 } // namespace
 
 QString LanguageResourceFile(const QString& folder, TProgramLanguage language)
@@ -27,23 +52,23 @@ QString LanguageResourceFile(const QString& folder, TProgramLanguage language)
     return QDir(folder).filePath(QStringLiteral("QuorixLink_%1.qm").arg(LanguageToCode(language)));
 }
 
+QString QtTranslationFile(TProgramLanguage language)
+{
+    return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        .filePath(QStringLiteral("qtbase_%1.qm").arg(LanguageToCode(language)));
+}
+
 bool InitLocale(const TApplicationSettings& settings, const QString& folder)
 {
-    std::unique_ptr<QTranslator>& installed = InstalledTranslator();
-    if (installed) {
-        QCoreApplication::removeTranslator(installed.get());
-        installed.reset();
-    }
+    Uninstall(InstalledTranslator());
+    Uninstall(InstalledQtTranslator());
     const TProgramLanguage language = settings.Language();
     if (language == TProgramLanguage::langEnglish)
         return false;
-    auto translator = std::make_unique<QTranslator>();
+    Install(InstalledQtTranslator(), QtTranslationFile(language));
     const QString programFolder = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    if (!translator->load(LanguageResourceFile(programFolder, language)))
-        return false;
-    QCoreApplication::installTranslator(translator.get());
-    installed = std::move(translator);
-    return true;
+    Install(InstalledTranslator(), LanguageResourceFile(programFolder, language));
+    return InstalledTranslator() != nullptr;
 }
 
 } // namespace Quorix

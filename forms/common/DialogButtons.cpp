@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QWizard>
 
 namespace Quorix {
 
@@ -39,6 +40,14 @@ QDialogButtonBox* CreateAcceptRow(QDialog& dialog, const QString& caption, const
     button->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     return buttons;
+}
+
+void SetWizardButtonTexts(QWizard& wizard)
+{
+    wizard.setButtonText(QWizard::BackButton, Tr("QxCommon", "< &Back"));
+    wizard.setButtonText(QWizard::NextButton, Tr("QxCommon", "&Next >"));
+    wizard.setButtonText(QWizard::FinishButton, Tr("QxCommon", "&Finish"));
+    wizard.setButtonText(QWizard::CancelButton, Tr("QxCommon", "Cancel"));
 }
 
 } // namespace Quorix

@@ -4,6 +4,7 @@ class QDialog;
 class QDialogButtonBox;
 class QHBoxLayout;
 class QString;
+class QWizard;
 
 namespace Quorix {
 
@@ -14,5 +15,8 @@ QHBoxLayout* CreateOkCancelRow(QDialog& dialog, const QString& okCaption, const 
 QHBoxLayout* CreateOkCancelRow(QDialog& dialog);
 // The button row of a dialog with one button, the default, that accepts it.
 QDialogButtonBox* CreateAcceptRow(QDialog& dialog, const QString& caption, const QString& objectName);
+// The wizard's buttons with the program's own texts "< &Back", "&Next >", "&Finish" and "Cancel", so
+// that they are translated with the program's other texts and keep its accelerators.
+void SetWizardButtonTexts(QWizard& wizard);
 
 } // namespace Quorix

@@ -44,14 +44,21 @@ struct TPageHeader
 };
 
 constexpr TPageHeader PageHeaders[] = {
-    {"Quorix Connection Wizard", "Select a connection method based on your current Quorix setup"},
-    {"Direct cable connection (RS232, USB)",
-     "Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 "
-     "or KMQ72."},
-    {"Connect to Domastra Server (TCP/IP)", "Connect to Domastra Server over your local LAN or over the Internet."},
-    {"Network connection (TCP/IP)", "Connect to a custom server on your local LAN or over the Internet."},
-    {"Connect to Sarnik or Q55 (TCP/IP)",
-     "Connect to a Sarnik or Q55 over your local LAN. This list will automatically refresh every second."},
+    {QT_TRANSLATE_NOOP("QxConnect", "Quorix Connection Wizard"),
+     QT_TRANSLATE_NOOP("QxConnect", "Select a connection method based on your current Quorix setup")},
+    {QT_TRANSLATE_NOOP("QxConnect", "Direct cable connection (RS232, USB)"),
+     QT_TRANSLATE_NOOP(
+         "QxConnect",
+         "Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 "
+         "or KMQ72.")},
+    {QT_TRANSLATE_NOOP("QxConnect", "Connect to Domastra Server (TCP/IP)"),
+     QT_TRANSLATE_NOOP("QxConnect", "Connect to Domastra Server over your local LAN or over the Internet.")},
+    {QT_TRANSLATE_NOOP("QxConnect", "Network connection (TCP/IP)"),
+     QT_TRANSLATE_NOOP("QxConnect", "Connect to a custom server on your local LAN or over the Internet.")},
+    {QT_TRANSLATE_NOOP("QxConnect", "Connect to Sarnik or Q55 (TCP/IP)"),
+     QT_TRANSLATE_NOOP(
+         "QxConnect",
+         "Connect to a Sarnik or Q55 over your local LAN. This list will automatically refresh every second.")},
 };
 
 // The port of a text that must hold one; raises otherwise.
@@ -111,10 +118,10 @@ TConnectionDialog::TConnectionDialog(const TConnectionContext& context, QWidget*
     line->setFrameShadow(QFrame::Sunken);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    FBack = WizardButton(buttons, "< &Back", "btnBack", this);
-    FNext = WizardButton(buttons, "&Next >", "btnNext", this);
-    FFinish = WizardButton(buttons, "&Finish", "btnFinish", this);
-    FCancel = WizardButton(buttons, "Cancel", "btnCancel", this);
+    FBack = WizardButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "< &Back"), "btnBack", this);
+    FNext = WizardButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "&Next >"), "btnNext", this);
+    FFinish = WizardButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "&Finish"), "btnFinish", this);
+    FCancel = WizardButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "Cancel"), "btnCancel", this);
     connect(FBack, &QPushButton::clicked, this, [this] { ShowPage(cpSelection); });
     connect(FNext, &QPushButton::clicked, this, [this] { Next(); });
     connect(FFinish, &QPushButton::clicked, this, &QDialog::accept);

@@ -48,10 +48,12 @@ QWidget* TConnectionDialog::BuildSelectionPage()
 {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
-    FDirectCable = AddMethod(layout, page, "Direct cable connection (RS232, USB)",
-                             "Connect to the Quorix using a direct cable to one of the interface modules KMQ53, "
-                             "KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.",
-                             "rbDirectCable");
+    FDirectCable =
+        AddMethod(layout, page, QT_TRANSLATE_NOOP("QxConnect", "Direct cable connection (RS232, USB)"),
+                  QT_TRANSLATE_NOOP("QxConnect",
+                                    "Connect to the Quorix using a direct cable to one of the interface modules KMQ53, "
+                                    "KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72."),
+                  "rbDirectCable");
     FAutoConnect = Named(new QCheckBox(Tr("QxConnect", "Automatically connect if USB connection is found"), page),
                          "chkAutoConnect");
     FAutoConnect->setContentsMargins(22, 0, 0, 0);
@@ -60,14 +62,18 @@ QWidget* TConnectionDialog::BuildSelectionPage()
     autoRow->addWidget(FAutoConnect);
     layout->addLayout(autoRow);
     layout->addSpacing(6);
-    FSarnik = AddMethod(layout, page, "Connect to Sarnik or Q55 (TCP/IP)",
-                        "Connect to a Sarnik or Q55 over your local LAN.", "rbSarnik");
+    FSarnik = AddMethod(layout, page, QT_TRANSLATE_NOOP("QxConnect", "Connect to Sarnik or Q55 (TCP/IP)"),
+                        QT_TRANSLATE_NOOP("QxConnect", "Connect to a Sarnik or Q55 over your local LAN."), "rbSarnik");
     layout->addSpacing(6);
-    FDomastra = AddMethod(layout, page, "Connect to Domastra Server (TCP/IP)",
-                          "Connect to Domastra Server over your local LAN or over the Internet.", "rbDomastra");
+    FDomastra = AddMethod(
+        layout, page, QT_TRANSLATE_NOOP("QxConnect", "Connect to Domastra Server (TCP/IP)"),
+        QT_TRANSLATE_NOOP("QxConnect", "Connect to Domastra Server over your local LAN or over the Internet."),
+        "rbDomastra");
     layout->addSpacing(6);
-    FNetwork = AddMethod(layout, page, "Network connection (TCP/IP)",
-                         "Connect to a custom server on your local LAN or over the Internet.", "rbNetwork");
+    FNetwork =
+        AddMethod(layout, page, QT_TRANSLATE_NOOP("QxConnect", "Network connection (TCP/IP)"),
+                  QT_TRANSLATE_NOOP("QxConnect", "Connect to a custom server on your local LAN or over the Internet."),
+                  "rbNetwork");
     layout->addStretch();
     FDirectCable->setChecked(true);
     for (QRadioButton* button : {FDirectCable, FSarnik, FDomastra, FNetwork})
@@ -144,9 +150,9 @@ QWidget* TConnectionDialog::BuildNetworkPage()
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(CreateTitleLabel(Tr("QxConnect", "Server details:"), page));
     auto* form = new QFormLayout;
-    FNetworkHost = AddLine(form, page, "Host address:", "edtNetworkHost");
-    FNetworkPort = AddLine(form, page, "Port:", "edtNetworkPort");
-    FNetworkKey = AddLine(form, page, "Authentication key:", "edtNetworkKey");
+    FNetworkHost = AddLine(form, page, QT_TRANSLATE_NOOP("QxConnect", "Host address:"), "edtNetworkHost");
+    FNetworkPort = AddLine(form, page, QT_TRANSLATE_NOOP("QxConnect", "Port:"), "edtNetworkPort");
+    FNetworkKey = AddLine(form, page, QT_TRANSLATE_NOOP("QxConnect", "Authentication key:"), "edtNetworkKey");
     FNetworkKey->setEchoMode(QLineEdit::Password);
     FTls = Named(new QCheckBox(Tr("QxConnect", "TLS/SSL connection"), page), "chkTls");
     form->addRow(QString(), FTls);

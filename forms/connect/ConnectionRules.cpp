@@ -49,22 +49,23 @@ TClosingCheck CheckConnectionFields(const TConnectionFields& f)
     switch (f.Method) {
     case TConnectionMethod::cnDomastra:
         if (f.DomastraHost.isEmpty())
-            return fail("Please enter the IP address of the Domastra Server");
+            return fail(QT_TRANSLATE_NOOP("QxConnect", "Please enter the IP address of the Domastra Server"));
         if (f.DomastraPort.isEmpty())
-            return fail("Please enter the port that the Domastra server is listening on (default 8445)");
+            return fail(QT_TRANSLATE_NOOP(
+                "QxConnect", "Please enter the port that the Domastra server is listening on (default 8445)"));
         return {true, {}};
     case TConnectionMethod::cnNetwork:
         if (f.NetworkHost.isEmpty())
-            return fail("Please enter the IP address of the server");
+            return fail(QT_TRANSLATE_NOOP("QxConnect", "Please enter the IP address of the server"));
         if (f.NetworkPort.isEmpty())
-            return fail("Please enter the port that the server is listening on");
+            return fail(QT_TRANSLATE_NOOP("QxConnect", "Please enter the port that the server is listening on"));
         return {true, {}};
     case TConnectionMethod::cnNetworkQuorix:
         // Finish is only enabled with one row selected, so no message is needed.
         return {f.SelectedGateways == 1, {}};
     default:
         if (f.SerialPort.isEmpty())
-            return fail("Please enter a serial port name");
+            return fail(QT_TRANSLATE_NOOP("QxConnect", "Please enter a serial port name"));
         return {true, {}};
     }
 }

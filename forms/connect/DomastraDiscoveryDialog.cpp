@@ -41,11 +41,11 @@ TDomastraDiscoveryDialog::TDomastraDiscoveryDialog(QWidget* parent, const TDisco
     FList->viewport()->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* refresh = AddDiscoveryButton(buttons, "&Refresh", "btnRefresh", this);
-    FOpen = AddDiscoveryButton(buttons, "O&pen", "btnOpen", this);
+    QPushButton* refresh = AddDiscoveryButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "&Refresh"), "btnRefresh", this);
+    FOpen = AddDiscoveryButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "O&pen"), "btnOpen", this);
     buttons->addStretch();
-    FOk = AddDiscoveryButton(buttons, "&OK", "btnOk", this);
-    QPushButton* cancel = AddDiscoveryButton(buttons, "&Cancel", "btnCancel", this);
+    FOk = AddDiscoveryButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "&OK"), "btnOk", this);
+    QPushButton* cancel = AddDiscoveryButton(buttons, QT_TRANSLATE_NOOP("QxConnect", "&Cancel"), "btnCancel", this);
     FOpen->setEnabled(false);
     FOk->setEnabled(false);
     FOk->setDefault(true);

@@ -300,7 +300,8 @@ QVariant TActionPaneModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[] = {"Initiator", "Action", "Subject"};
+    static const char* const titles[] = {QT_TRANSLATE_NOOP("QxMain", "Initiator"),
+                                         QT_TRANSLATE_NOOP("QxMain", "Action"), QT_TRANSLATE_NOOP("QxMain", "Subject")};
     return Tr("QxMain", titles[section]);
 }
 

@@ -138,34 +138,34 @@ void TMainForm::RunMacroCommand(TCommandId id)
     };
     switch (id) {
     case C::actMacroAllOn:
-        prepare("All on", AllOnMap);
+        prepare(QT_TRANSLATE_NOOP("QxMain", "All on"), AllOnMap);
         macro.SetSelectedInitiators(selected);
         offerSubjects(MapChannels(project, AllOnMap));
         break;
     case C::actMacroAllOff:
-        prepare("All off", AllOffMap);
+        prepare(QT_TRANSLATE_NOOP("QxMain", "All off"), AllOffMap);
         macro.SetSelectedInitiators(selected);
         offerSubjects(MapChannels(project, AllOffMap));
         break;
     case C::actMacroBlindsUp:
-        prepare("All blinds up", BlindsUpMap);
+        prepare(QT_TRANSLATE_NOOP("QxMain", "All blinds up"), BlindsUpMap);
         macro.SetSelectedInitiators(selected);
         offerSubjects(Joined(MapChannels(project, BlindsUpMap), MapChannels(project, OldBlindsUpMap)));
         break;
     case C::actMacroBlindsDown:
-        prepare("All blinds down", BlindsDownMap);
+        prepare(QT_TRANSLATE_NOOP("QxMain", "All blinds down"), BlindsDownMap);
         macro.SetSelectedInitiators(selected);
         offerSubjects(Joined(MapChannels(project, BlindsDownMap), MapChannels(project, OldBlindsDownMap)));
         break;
     case C::actMacroMonitoring: {
-        prepare("Status monitoring", MonitoringMap);
+        prepare(QT_TRANSLATE_NOOP("QxMain", "Status monitoring"), MonitoringMap);
         const TChannelArray eligible = MapChannels(project, MonitoringMap);
         macro.SetEligibleSubjects(eligible);
         macro.SetSelectedSubjects(SelectedAmong(selected, eligible));
         break;
     }
     case C::actMacroAllOffAndMonitoring: {
-        prepare("All off with monitoring", AllOffMap);
+        prepare(QT_TRANSLATE_NOOP("QxMain", "All off with monitoring"), AllOffMap);
         const TChannelArray initiators = MapChannels(project, MonitoringMap);
         macro.SetEligibleInitiators(initiators);
         macro.SetSelectedInitiators(SelectedAmong(selected, initiators));

@@ -99,7 +99,8 @@ void TMainForm::ImportMemory()
     TModule* module = FSelection.Module();
     if (!module)
         return;
-    const QString fileName = AskFileName(this, MemoryFileRequest(false, "Import memory file"));
+    const QString fileName =
+        AskFileName(this, MemoryFileRequest(false, QT_TRANSLATE_NOOP("QxMain", "Import memory file")));
     if (fileName.isEmpty())
         return;
     // A file of another size belongs to another module type or build: loading it would scramble
@@ -133,7 +134,7 @@ void TMainForm::ExportMemory()
     TModule* module = FSelection.Module();
     if (!module)
         return;
-    TFileDialogRequest request = MemoryFileRequest(true, "Dump memory file");
+    TFileDialogRequest request = MemoryFileRequest(true, QT_TRANSLATE_NOOP("QxMain", "Dump memory file"));
     const QString proposed = Format(Tr("QxMain", "%s_%s.mod"), {FormatAddress(module->MainAddress()),
                                                              QString(ModuleTypeInfo(module->TypeId()).Name)});
     request.Folder = QDir(FSettings.ProjectPath()).filePath(proposed);

@@ -16,6 +16,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
 #include "Quorix/Firmware/Loader.h"
+#include "Quorix/Translate.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -307,7 +308,7 @@ QVariant TModuleTreeModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return TreeColumnTitle(column);
     if (role == Qt::ToolTipRole && column == TTreeColumn::tcLayer)
-        return tr("Layer");
+        return Tr("QxMain", "Layer");
     if (role == Qt::TextAlignmentRole && column >= TTreeColumn::tcType)
         return int(Qt::AlignCenter);
     return {};
@@ -326,7 +327,8 @@ QVariant TModuleTreeModel::data(const QModelIndex& index, int role) const
     case TTreeNodeKind::nkModule: return ModuleData(*FRows[std::size_t(index.row())], index.column(), role);
     // The status text reads the channel through its non-const capability queries; it changes nothing.
     case TTreeNodeKind::nkChannel: return ChannelData(const_cast<TChannel&>(*node.Channel), index.column(), role);
-    case TTreeNodeKind::nkOther: return role == Qt::DisplayRole && index.column() == 0 ? tr("Group") : QVariant();
+    case TTreeNodeKind::nkOther:
+        return role == Qt::DisplayRole && index.column() == 0 ? Tr("QxMain", "Group") : QVariant();
     }
     return {};
 }

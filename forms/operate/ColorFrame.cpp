@@ -50,7 +50,9 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
 {
     setObjectName(QStringLiteral("TRGBOperationDialog"));
     auto* grid = new QGridLayout;
-    static const char* const captions[] = {"Red", "Green", "Blue"};
+    static const char* const captions[] = {QT_TRANSLATE_NOOP("QxOperate", "Red"),
+                                           QT_TRANSLATE_NOOP("QxOperate", "Green"),
+                                           QT_TRANSLATE_NOOP("QxOperate", "Blue")};
     static const char* const bars[] = {"panelRed", "panelGreen", "panelBlue"};
     static const char* const numbers[] = {"sREdit", "sGEdit", "sBEdit"};
     for (int c = 0; c < 3; ++c) {

@@ -40,7 +40,9 @@ QString DegreesText(double value)
 
 QString ModeText(TSensorMode mode)
 {
-    static const char* const names[] = {"Frost/standby", "Night/I", "Day/II", "Comfort/III"};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("QxOperate", "Frost/standby"), QT_TRANSLATE_NOOP("QxOperate", "Night/I"),
+        QT_TRANSLATE_NOOP("QxOperate", "Day/II"), QT_TRANSLATE_NOOP("QxOperate", "Comfort/III")};
     return Tr("QxOperate", names[std::size_t(mode) & 3]).toUpper();
 }
 } // namespace
@@ -124,8 +126,8 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
         label->setSizePolicy(policy);
         return label;
     };
-    FHeater = output("imgHeater", "Heater on", SharedPicture::ThermometerHeat);
-    FCooler = output("imgCooler", "Cooler on", SharedPicture::ThermometerCool);
+    FHeater = output("imgHeater", QT_TRANSLATE_NOOP("QxOperate", "Heater on"), SharedPicture::ThermometerHeat);
+    FCooler = output("imgCooler", QT_TRANSLATE_NOOP("QxOperate", "Cooler on"), SharedPicture::ThermometerCool);
     grid->addWidget(FTemperature, 0, 0, 2, 1);
     grid->addWidget(FTarget, 0, 1);
     grid->addWidget(FMode, 1, 1);

@@ -136,15 +136,16 @@ QWidget* TLoggingForm::BuildToolbar()
         bar->addAction(action);
         return action;
     };
-    FPause = add("actPause", "Pause", QStyle::SP_MediaPause, [this] { Pause(); });
-    FResume = add("actResume", "Resume", QStyle::SP_MediaPlay, [this] { Resume(); });
-    FNew = add("actNew", "New", QStyle::SP_FileIcon, [this] { ShowNew(); });
-    FUse = add("actUse", "Use", QStyle::SP_ArrowRight, [this] { UseSelected(); });
-    FResend = add("actResend", "Resend", QStyle::SP_BrowserReload, [this] { ResendSelected(); });
-    FClear = add("actClear", "Clear", QStyle::SP_TrashIcon, [this] { ClearLog(); });
-    add("actSaveLog", "Save log", QStyle::SP_DialogSaveButton, [this] { SaveLog(); });
-    add("actLoadLog", "Load log", QStyle::SP_DialogOpenButton, [this] { LoadLog(); });
-    add("actLogs", "Logs", QStyle::SP_DirIcon, [this] { OpenLogsFolder(); });
+    FPause = add("actPause", QT_TRANSLATE_NOOP("QxPacketLog", "Pause"), QStyle::SP_MediaPause, [this] { Pause(); });
+    FResume = add("actResume", QT_TRANSLATE_NOOP("QxPacketLog", "Resume"), QStyle::SP_MediaPlay, [this] { Resume(); });
+    FNew = add("actNew", QT_TRANSLATE_NOOP("QxPacketLog", "New"), QStyle::SP_FileIcon, [this] { ShowNew(); });
+    FUse = add("actUse", QT_TRANSLATE_NOOP("QxPacketLog", "Use"), QStyle::SP_ArrowRight, [this] { UseSelected(); });
+    FResend = add("actResend", QT_TRANSLATE_NOOP("QxPacketLog", "Resend"), QStyle::SP_BrowserReload,
+                  [this] { ResendSelected(); });
+    FClear = add("actClear", QT_TRANSLATE_NOOP("QxPacketLog", "Clear"), QStyle::SP_TrashIcon, [this] { ClearLog(); });
+    add("actSaveLog", QT_TRANSLATE_NOOP("QxPacketLog", "Save log"), QStyle::SP_DialogSaveButton, [this] { SaveLog(); });
+    add("actLoadLog", QT_TRANSLATE_NOOP("QxPacketLog", "Load log"), QStyle::SP_DialogOpenButton, [this] { LoadLog(); });
+    add("actLogs", QT_TRANSLATE_NOOP("QxPacketLog", "Logs"), QStyle::SP_DirIcon, [this] { OpenLogsFolder(); });
     FResume->setVisible(false);
     FNew->setEnabled(false);
     FUse->setEnabled(false);
@@ -343,8 +344,9 @@ void TLoggingForm::ApplyTextOptions()
 void TLoggingForm::ApplyFilter()
 {
     const QString text = FFilter->currentText();
-    const std::pair<const char*, const char*> greetings[] = {{"oYGhgC7=", "Hello! Enjoy using QuorixLink."},
-                                                             {"hPGvu5Ixrz==", "There are no hamsters here!"}};
+    const std::pair<const char*, const char*> greetings[] = {
+        {"oYGhgC7=", QT_TRANSLATE_NOOP("QxPacketLog", "Hello! Enjoy using QuorixLink.")},
+        {"hPGvu5Ixrz==", QT_TRANSLATE_NOOP("QxPacketLog", "There are no hamsters here!")}};
     for (const auto& [secret, message] : greetings) {
         if (text == QLatin1String(secret)) {
             FFilter->setEditText(QString());

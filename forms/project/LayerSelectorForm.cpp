@@ -57,9 +57,12 @@ TLayerSelectorForm::TLayerSelectorForm(QWidget* owner, TQuorix& installation)
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    FEditAction = addAction(QStyle::SP_FileDialogDetailedView, "Edit the selected layer", "actEditLayer");
-    FRemoveAction = addAction(QStyle::SP_TrashIcon, "Remove the selected layer(s)", "actRemoveLayers");
-    FAddAction = addAction(QStyle::SP_FileDialogNewFolder, "Add a new layer", "actAddLayer");
+    FEditAction = addAction(QStyle::SP_FileDialogDetailedView,
+                            QT_TRANSLATE_NOOP("QxProject", "Edit the selected layer"), "actEditLayer");
+    FRemoveAction = addAction(QStyle::SP_TrashIcon, QT_TRANSLATE_NOOP("QxProject", "Remove the selected layer(s)"),
+                              "actRemoveLayers");
+    FAddAction =
+        addAction(QStyle::SP_FileDialogNewFolder, QT_TRANSLATE_NOOP("QxProject", "Add a new layer"), "actAddLayer");
     layout->addWidget(toolbar);
 
     FList->setObjectName(QStringLiteral("lstLayers"));

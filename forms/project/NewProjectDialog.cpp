@@ -47,12 +47,18 @@ struct TNewProjectPageTitle
     const char* Subtitle;
 };
 const TNewProjectPageTitle NewProjectPageTitles[] = {
-    {"Create a QuorixLink project",
-     "This file will store all your project settings as well as any settings stored inside your modules"},
-    {"Connect to your installation", "Making a connection between the computer and your modules"},
-    {"Populating your project", "Scan for modules in your installation to populate your project"},
-    {"Synchronise modules", "Match the project configuration with the configuration in the physical modules"},
-    {"Ready", "Your project has been created succesfully."},
+    {QT_TRANSLATE_NOOP("QxProject", "Create a QuorixLink project"),
+     QT_TRANSLATE_NOOP(
+         "QxProject",
+         "This file will store all your project settings as well as any settings stored inside your modules")},
+    {QT_TRANSLATE_NOOP("QxProject", "Connect to your installation"),
+     QT_TRANSLATE_NOOP("QxProject", "Making a connection between the computer and your modules")},
+    {QT_TRANSLATE_NOOP("QxProject", "Populating your project"),
+     QT_TRANSLATE_NOOP("QxProject", "Scan for modules in your installation to populate your project")},
+    {QT_TRANSLATE_NOOP("QxProject", "Synchronise modules"),
+     QT_TRANSLATE_NOOP("QxProject", "Match the project configuration with the configuration in the physical modules")},
+    {QT_TRANSLATE_NOOP("QxProject", "Ready"),
+     QT_TRANSLATE_NOOP("QxProject", "Your project has been created succesfully.")},
 };
 
 // The folder a new project starts in: the last project folder, else the documents folder.
@@ -167,11 +173,11 @@ QWidget* TNewProjectDialog::BuildWizard()
         buttons->addWidget(b);
         return b;
     };
-    FBack = button("btnBack", "< &Back");
-    FNext = button("btnNext", "&Next >");
-    FFinish = button("btnFinish", "&Finish");
+    FBack = button("btnBack", QT_TRANSLATE_NOOP("QxProject", "< &Back"));
+    FNext = button("btnNext", QT_TRANSLATE_NOOP("QxProject", "&Next >"));
+    FFinish = button("btnFinish", QT_TRANSLATE_NOOP("QxProject", "&Finish"));
     buttons->addSpacing(8);
-    FCancel = button("btnCancel", "Cancel");
+    FCancel = button("btnCancel", QT_TRANSLATE_NOOP("QxProject", "Cancel"));
     layout->addLayout(buttons);
     connect(FBack, &QPushButton::clicked, this, [this] { Back(); });
     connect(FNext, &QPushButton::clicked, this, [this] { Next(); });
@@ -183,7 +189,7 @@ QWidget* TNewProjectDialog::BuildWizard()
 QWidget* TNewProjectDialog::BuildGeneralPage()
 {
     auto* page = new QWidget(this);
-    QVBoxLayout* layout = PageLayout(page, "Select a filename for your project:");
+    QVBoxLayout* layout = PageLayout(page, QT_TRANSLATE_NOOP("QxProject", "Select a filename for your project:"));
     auto* row = new QHBoxLayout;
     FFileName = new QLineEdit(page);
     FFileName->setObjectName(QStringLiteral("edtFileName"));
@@ -202,9 +208,10 @@ QWidget* TNewProjectDialog::BuildGeneralPage()
 QWidget* TNewProjectDialog::BuildConnectPage()
 {
     auto* page = new QWidget(this);
-    QVBoxLayout* layout = PageLayout(page, "Select your connection method:");
-    FConnectExisting = AddChoice(layout, page, "rbConnectExisting", "Connect to my existing installation");
-    FWorkOffline = AddChoice(layout, page, "rbWorkOffline", "Work offline");
+    QVBoxLayout* layout = PageLayout(page, QT_TRANSLATE_NOOP("QxProject", "Select your connection method:"));
+    FConnectExisting = AddChoice(layout, page, "rbConnectExisting",
+                                 QT_TRANSLATE_NOOP("QxProject", "Connect to my existing installation"));
+    FWorkOffline = AddChoice(layout, page, "rbWorkOffline", QT_TRANSLATE_NOOP("QxProject", "Work offline"));
     FConnectExisting->setChecked(true);
     layout->addStretch();
     return page;
@@ -213,8 +220,10 @@ QWidget* TNewProjectDialog::BuildConnectPage()
 QWidget* TNewProjectDialog::BuildScanPage()
 {
     auto* page = new QWidget(this);
-    QVBoxLayout* layout = PageLayout(page, "Select how modules are added to your project:");
-    FScanModules = AddChoice(layout, page, "rbScanModules", "Scan my installation for modules");
+    QVBoxLayout* layout =
+        PageLayout(page, QT_TRANSLATE_NOOP("QxProject", "Select how modules are added to your project:"));
+    FScanModules =
+        AddChoice(layout, page, "rbScanModules", QT_TRANSLATE_NOOP("QxProject", "Scan my installation for modules"));
     FAutoAssign = new QCheckBox(Tr("QxProject", "Auto-assign addresses"), page);
     FAutoAssign->setObjectName(QStringLiteral("chkAutoAssign"));
     FAutoAssign->setChecked(true);
@@ -222,7 +231,8 @@ QWidget* TNewProjectDialog::BuildScanPage()
     row->addSpacing(40);
     row->addWidget(FAutoAssign);
     layout->addLayout(row);
-    FEmptyProject = AddChoice(layout, page, "rbEmptyProject", "Start with an empty project and add modules later");
+    FEmptyProject = AddChoice(layout, page, "rbEmptyProject",
+                              QT_TRANSLATE_NOOP("QxProject", "Start with an empty project and add modules later"));
     FScanModules->setChecked(true);
     connect(FScanModules, &QRadioButton::toggled, FAutoAssign, &QCheckBox::setEnabled);
     layout->addStretch();
@@ -232,13 +242,16 @@ QWidget* TNewProjectDialog::BuildScanPage()
 QWidget* TNewProjectDialog::BuildReadPage()
 {
     auto* page = new QWidget(this);
-    QVBoxLayout* layout = PageLayout(page, "Select whether or not the module memories are retrieved:");
+    QVBoxLayout* layout =
+        PageLayout(page, QT_TRANSLATE_NOOP("QxProject", "Select whether or not the module memories are retrieved:"));
     FReadSettings =
-        AddChoice(layout, page, "rbReadSettings", "Read settings from my existing installation (recommended)");
+        AddChoice(layout, page, "rbReadSettings",
+                  QT_TRANSLATE_NOOP("QxProject", "Read settings from my existing installation (recommended)"));
     auto* note = new QLabel(Tr("QxProject", "(Modules with an invalid address will not be read)"), page);
     note->setIndent(40);
     layout->addWidget(note);
-    FBlankModules = AddChoice(layout, page, "rbBlankModules", "Start with blank modules");
+    FBlankModules =
+        AddChoice(layout, page, "rbBlankModules", QT_TRANSLATE_NOOP("QxProject", "Start with blank modules"));
     FReadSettings->setChecked(true);
     layout->addStretch();
     return page;

@@ -82,8 +82,8 @@ QWidget* TProjectInfoDialog::BuildGeneralTab()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    AddProjectInfoTitle(*form, "Project information:");
-    FName = AddProjectInfoRow(*form, "Name:", QStringLiteral("edtName"));
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Project information:"));
+    FName = AddProjectInfoRow(*form, QT_TRANSLATE_NOOP("QxProject", "Name:"), QStringLiteral("edtName"));
     FComments = new QPlainTextEdit(page);
     FComments->setObjectName(QStringLiteral("memComments"));
     form->addRow(Tr("QxProject", "Comments:"), FComments);
@@ -104,18 +104,18 @@ QWidget* TProjectInfoDialog::BuildCustomerTab(const QString& prefix, TCustomerBo
     const auto row = [&form, &prefix](const char* caption, const char* field) {
         return AddProjectInfoRow(*form, caption, QStringLiteral("edt") + prefix + QLatin1String(field));
     };
-    AddProjectInfoTitle(*form, "Personal information:");
-    boxes.Name = row("Name:", "Name");
-    AddProjectInfoTitle(*form, "Address information:");
-    boxes.Address = row("Address:", "Address");
-    boxes.City = row("City:", "City");
-    boxes.Zip = row("Zip:", "Zip");
-    boxes.Country = row("Country:", "Country");
-    AddProjectInfoTitle(*form, "Contact information:");
-    boxes.Phone = row("Phone:", "Phone");
-    boxes.Fax = row("Fax:", "Fax");
-    boxes.Email = row("Email 1:", "Email");
-    boxes.Email2 = row("Email 2:", "Email2");
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Personal information:"));
+    boxes.Name = row(QT_TRANSLATE_NOOP("QxProject", "Name:"), "Name");
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Address information:"));
+    boxes.Address = row(QT_TRANSLATE_NOOP("QxProject", "Address:"), "Address");
+    boxes.City = row(QT_TRANSLATE_NOOP("QxProject", "City:"), "City");
+    boxes.Zip = row(QT_TRANSLATE_NOOP("QxProject", "Zip:"), "Zip");
+    boxes.Country = row(QT_TRANSLATE_NOOP("QxProject", "Country:"), "Country");
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Contact information:"));
+    boxes.Phone = row(QT_TRANSLATE_NOOP("QxProject", "Phone:"), "Phone");
+    boxes.Fax = row(QT_TRANSLATE_NOOP("QxProject", "Fax:"), "Fax");
+    boxes.Email = row(QT_TRANSLATE_NOOP("QxProject", "Email 1:"), "Email");
+    boxes.Email2 = row(QT_TRANSLATE_NOOP("QxProject", "Email 2:"), "Email2");
     return page;
 }
 
@@ -124,18 +124,22 @@ QWidget* TProjectInfoDialog::BuildConnectionTab()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsConnection"));
     auto* form = new QFormLayout(page);
-    AddProjectInfoTitle(*form, "Quick connect");
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Quick connect"));
     auto* intro =
         new QLabel(Tr("QxProject", "The information below will be used for the Quick Connect feature."), page);
     intro->setWordWrap(true);
     form->addRow(intro);
-    AddProjectInfoTitle(*form, "Network-connection:");
-    FNetworkHost = AddProjectInfoRow(*form, "IP-address:", QStringLiteral("edtNetworkHost"));
-    FNetworkPort = AddProjectInfoRow(*form, "Port:", QStringLiteral("edtNetworkPort"));
-    AddProjectInfoTitle(*form, "Domastra:");
-    FDomastraHost = AddProjectInfoRow(*form, "IP-address:", QStringLiteral("edtDomastraHost"));
-    FDomastraPort = AddProjectInfoRow(*form, "Port:", QStringLiteral("edtDomastraPort"));
-    FDomastraUsername = AddProjectInfoRow(*form, "Username:", QStringLiteral("edtDomastraUsername"));
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Network-connection:"));
+    FNetworkHost =
+        AddProjectInfoRow(*form, QT_TRANSLATE_NOOP("QxProject", "IP-address:"), QStringLiteral("edtNetworkHost"));
+    FNetworkPort = AddProjectInfoRow(*form, QT_TRANSLATE_NOOP("QxProject", "Port:"), QStringLiteral("edtNetworkPort"));
+    AddProjectInfoTitle(*form, QT_TRANSLATE_NOOP("QxProject", "Domastra:"));
+    FDomastraHost =
+        AddProjectInfoRow(*form, QT_TRANSLATE_NOOP("QxProject", "IP-address:"), QStringLiteral("edtDomastraHost"));
+    FDomastraPort =
+        AddProjectInfoRow(*form, QT_TRANSLATE_NOOP("QxProject", "Port:"), QStringLiteral("edtDomastraPort"));
+    FDomastraUsername =
+        AddProjectInfoRow(*form, QT_TRANSLATE_NOOP("QxProject", "Username:"), QStringLiteral("edtDomastraUsername"));
     FDomastraPassword = new TPasswordBox(page);
     FDomastraPassword->setObjectName(QStringLiteral("pwdDomastraPassword"));
     form->addRow(Tr("QxProject", "Password:"), FDomastraPassword);

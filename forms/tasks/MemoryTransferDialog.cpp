@@ -110,12 +110,12 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     layout->addLayout(bars);
 
     auto* summary = new QFormLayout;
-    FModuleCaption = AddSummaryRow(summary, "Module:", "lblModule", Tr("QxTasks", "N/A"));
-    FMemorySize = AddSummaryRow(summary, "Memory size:", "lblMemorySize", QString());
-    FModuleType = AddSummaryRow(summary, "Type:", "lblType", QString());
-    FAddress = AddSummaryRow(summary, "Address:", "lblAddress", QString());
-    FBuild = AddSummaryRow(summary, "Build:", "lblBuild", QString());
-    FSpeed = AddSummaryRow(summary, "Speed:", "lblSpeed", QStringLiteral("-"));
+    FModuleCaption = AddSummaryRow(summary, QT_TRANSLATE_NOOP("QxTasks", "Module:"), "lblModule", Tr("QxTasks", "N/A"));
+    FMemorySize = AddSummaryRow(summary, QT_TRANSLATE_NOOP("QxTasks", "Memory size:"), "lblMemorySize", QString());
+    FModuleType = AddSummaryRow(summary, QT_TRANSLATE_NOOP("QxTasks", "Type:"), "lblType", QString());
+    FAddress = AddSummaryRow(summary, QT_TRANSLATE_NOOP("QxTasks", "Address:"), "lblAddress", QString());
+    FBuild = AddSummaryRow(summary, QT_TRANSLATE_NOOP("QxTasks", "Build:"), "lblBuild", QString());
+    FSpeed = AddSummaryRow(summary, QT_TRANSLATE_NOOP("QxTasks", "Speed:"), "lblSpeed", QStringLiteral("-"));
     layout->addLayout(summary);
 
     auto* buttons = new QDialogButtonBox(this);

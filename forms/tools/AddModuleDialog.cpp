@@ -39,8 +39,11 @@ namespace {
 constexpr int CategoryRowHeight = 34;
 constexpr int TypeRole = Qt::UserRole + 1;
 
-const std::array<const char*, 7> CategoryNames{"Relay modules", "Dimmer modules", "Blind modules", "Input modules",
-                                               "Heating modules", "Sensors", "Configuration"};
+const std::array<const char*, 7> CategoryNames{
+    QT_TRANSLATE_NOOP("QxAddModule", "Relay modules"),   QT_TRANSLATE_NOOP("QxAddModule", "Dimmer modules"),
+    QT_TRANSLATE_NOOP("QxAddModule", "Blind modules"),   QT_TRANSLATE_NOOP("QxAddModule", "Input modules"),
+    QT_TRANSLATE_NOOP("QxAddModule", "Heating modules"), QT_TRANSLATE_NOOP("QxAddModule", "Sensors"),
+    QT_TRANSLATE_NOOP("QxAddModule", "Configuration")};
 
 // The picture of a category row: the dialog's first picture, its second while the row is selected.
 QIcon CategoryPicture()

@@ -1,5 +1,6 @@
 #include "forms/tools/DimmerReplacementWizard.h"
 
+#include "forms/common/DialogButtons.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DimmerConversion.h"
 #include "forms/tools/WizardPages.h"
@@ -47,6 +48,7 @@ TDimmerReplacementWizard::TDimmerReplacementWizard(QWidget* owner, TQuorix& inst
     setObjectName(QStringLiteral("DimmerReplacementWizard"));
     setWindowTitle(Tr("QxDimmerWizard", "Dimmer Replacement Wizard"));
     setWizardStyle(QWizard::ModernStyle);
+    SetWizardButtonTexts(*this);
     const QString wizardTitle = Tr("QxDimmerWizard", "VOR20 Module Replacement Wizard");
     const QString subtitle =
         Tr("QxDimmerWizard", "This wizard will guide you through the necessary steps to replace your module without "

@@ -1,5 +1,6 @@
 #include "forms/tools/EnergyMonitoringForm.h"
 
+#include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/tools/EnergyDialogs.h"
 #include "forms/tools/EnergyGraph.h"
@@ -128,6 +129,7 @@ TEnergyMonitoringForm::TEnergyMonitoringForm(QWidget* owner, TQuorix& installati
     setObjectName(QStringLiteral("EnergyMonitoringForm"));
     setWindowTitle(EnergyTr("Energy Management"));
     setWizardStyle(QWizard::ModernStyle);
+    SetWizardButtonTexts(*this);
     setOption(QWizard::NoBackButtonOnStartPage);
     setPage(epWelcome, CreateWelcomePage());
     setPage(epCounters, CreateCountersPage());
@@ -144,8 +146,10 @@ TEnergyMonitoringForm::TEnergyMonitoringForm(QWidget* owner, TQuorix& installati
 
 QWizardPage* TEnergyMonitoringForm::CreateWelcomePage()
 {
-    auto* page = CreatePage("Energy Management",
-                            "This wizard will guide you through setting up your Quorix Energy Management system.");
+    auto* page = CreatePage(
+        QT_TRANSLATE_NOOP("QxEnergyWizard", "Energy Management"),
+        QT_TRANSLATE_NOOP("QxEnergyWizard",
+                          "This wizard will guide you through setting up your Quorix Energy Management system."));
     auto* layout = new QVBoxLayout(page);
     QLabel* intro = CreateTextLabel(
         EnergyTr("Before proceeding, read the following info.\r\n\r\nThe Quorix Energy Management system requires a "
@@ -170,8 +174,10 @@ QWizardPage* TEnergyMonitoringForm::CreateWelcomePage()
 
 QWizardPage* TEnergyMonitoringForm::CreateCountersPage()
 {
-    auto* page = CreatePage("Energy counters", "Specify the energy counters available in your installation. Please "
-                                               "note to double the inputs for Consumption and Injection.");
+    auto* page = CreatePage(QT_TRANSLATE_NOOP("QxEnergyWizard", "Energy counters"),
+                            QT_TRANSLATE_NOOP("QxEnergyWizard",
+                                              "Specify the energy counters available in your installation. Please "
+                                              "note to double the inputs for Consumption and Injection."));
     auto* layout = new QHBoxLayout(page);
     FCounters = CreateList(page, "lstCounters", {EnergyTr("Counter"), EnergyTr("Type"), EnergyTr("Channel")});
     FCounters->setColumnWidth(0, 230);
@@ -179,9 +185,12 @@ QWizardPage* TEnergyMonitoringForm::CreateCountersPage()
     layout->addWidget(FCounters, 1);
     auto* buttons = new QVBoxLayout;
     layout->addLayout(buttons);
-    QPushButton* add = CreateButton(page, *buttons, "btnAddCounter", "&Add", "Add a new energy counter");
-    FEditCounter = CreateButton(page, *buttons, "btnEditCounter", "&Edit", "Edit the selected energy counter");
-    FDeleteCounter = CreateButton(page, *buttons, "btnDeleteCounter", "&Delete", "Delete the selected energy counter");
+    QPushButton* add = CreateButton(page, *buttons, "btnAddCounter", QT_TRANSLATE_NOOP("QxEnergyWizard", "&Add"),
+                                    QT_TRANSLATE_NOOP("QxEnergyWizard", "Add a new energy counter"));
+    FEditCounter = CreateButton(page, *buttons, "btnEditCounter", QT_TRANSLATE_NOOP("QxEnergyWizard", "&Edit"),
+                                QT_TRANSLATE_NOOP("QxEnergyWizard", "Edit the selected energy counter"));
+    FDeleteCounter = CreateButton(page, *buttons, "btnDeleteCounter", QT_TRANSLATE_NOOP("QxEnergyWizard", "&Delete"),
+                                  QT_TRANSLATE_NOOP("QxEnergyWizard", "Delete the selected energy counter"));
     buttons->addStretch(1);
     connect(add, &QPushButton::clicked, this, [this] { AddCounter(); });
     connect(FEditCounter, &QPushButton::clicked, this, [this] { EditCounter(); });
@@ -193,8 +202,10 @@ QWizardPage* TEnergyMonitoringForm::CreateCountersPage()
 
 QWizardPage* TEnergyMonitoringForm::CreateConsumersPage()
 {
-    auto* page = CreatePage("Energy consumers", "Specify the consumers that are in your installation. If you wish to "
-                                                "not add any consumer, press the 'Next' button.");
+    auto* page = CreatePage(QT_TRANSLATE_NOOP("QxEnergyWizard", "Energy consumers"),
+                            QT_TRANSLATE_NOOP("QxEnergyWizard",
+                                              "Specify the consumers that are in your installation. If you wish to "
+                                              "not add any consumer, press the 'Next' button."));
     auto* layout = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
     layout->addLayout(top, 1);
@@ -203,9 +214,12 @@ QWizardPage* TEnergyMonitoringForm::CreateConsumersPage()
     top->addWidget(FConsumers, 1);
     auto* buttons = new QVBoxLayout;
     top->addLayout(buttons);
-    QPushButton* add = CreateButton(page, *buttons, "btnAddConsumer", "&Add", "Add a new consumer");
-    FEditConsumer = CreateButton(page, *buttons, "btnEditConsumer", "&Edit", "Edit the selected consumer");
-    FDeleteConsumer = CreateButton(page, *buttons, "btnDeleteConsumer", "&Delete", "Delete the selected consumer");
+    QPushButton* add = CreateButton(page, *buttons, "btnAddConsumer", QT_TRANSLATE_NOOP("QxEnergyWizard", "&Add"),
+                                    QT_TRANSLATE_NOOP("QxEnergyWizard", "Add a new consumer"));
+    FEditConsumer = CreateButton(page, *buttons, "btnEditConsumer", QT_TRANSLATE_NOOP("QxEnergyWizard", "&Edit"),
+                                 QT_TRANSLATE_NOOP("QxEnergyWizard", "Edit the selected consumer"));
+    FDeleteConsumer = CreateButton(page, *buttons, "btnDeleteConsumer", QT_TRANSLATE_NOOP("QxEnergyWizard", "&Delete"),
+                                   QT_TRANSLATE_NOOP("QxEnergyWizard", "Delete the selected consumer"));
     buttons->addStretch(1);
     auto* idle = new QHBoxLayout;
     layout->addLayout(idle);
@@ -227,9 +241,11 @@ QWizardPage* TEnergyMonitoringForm::CreateConsumersPage()
 
 QWizardPage* TEnergyMonitoringForm::CreateLimitsPage()
 {
-    auto* page = CreatePage("Define consumption limits",
-                            "These parameters are the working limits of your consumers.The system will automatically "
-                            "activate or deactive consumers based on these limits.");
+    auto* page = CreatePage(
+        QT_TRANSLATE_NOOP("QxEnergyWizard", "Define consumption limits"),
+        QT_TRANSLATE_NOOP("QxEnergyWizard",
+                          "These parameters are the working limits of your consumers.The system will automatically "
+                          "activate or deactive consumers based on these limits."));
     auto* layout = new QVBoxLayout(page);
     auto* limits = new QGridLayout;
     layout->addLayout(limits);
@@ -273,7 +289,9 @@ QWizardPage* TEnergyMonitoringForm::CreateLimitsPage()
 
 QWizardPage* TEnergyMonitoringForm::CreateFunctionsPage()
 {
-    auto* page = CreatePage("Configure functions", "Configure the functions of the modules in your installation.");
+    auto* page =
+        CreatePage(QT_TRANSLATE_NOOP("QxEnergyWizard", "Configure functions"),
+                   QT_TRANSLATE_NOOP("QxEnergyWizard", "Configure the functions of the modules in your installation."));
     auto* layout = new QVBoxLayout(page);
     FFunctions = CreateList(page, "lstFunctions", {EnergyTr("Module name"), EnergyTr("Active")});
     FFunctions->setRootIsDecorated(true);
@@ -297,9 +315,11 @@ QWizardPage* TEnergyMonitoringForm::CreateFunctionsPage()
 
 QWizardPage* TEnergyMonitoringForm::CreateCompletePage()
 {
-    auto* page = CreatePage("Complete", "The setup for your Quorix Energy Monitoring system is now complete. When "
-                                        "'Finish' is pressed, existing configuration will be removed from the "
-                                        "associated modules and new configuration will be applied.");
+    auto* page = CreatePage(
+        QT_TRANSLATE_NOOP("QxEnergyWizard", "Complete"),
+        QT_TRANSLATE_NOOP("QxEnergyWizard", "The setup for your Quorix Energy Monitoring system is now complete. When "
+                                            "'Finish' is pressed, existing configuration will be removed from the "
+                                            "associated modules and new configuration will be applied."));
     auto* layout = new QVBoxLayout(page);
     FChanges = CreateList(page, "lstChanges", {EnergyTr("Module / channel"), EnergyTr("After 'Finish'")});
     FChanges->setRootIsDecorated(true);
@@ -407,7 +427,7 @@ void TEnergyMonitoringForm::EditCounter()
 void TEnergyMonitoringForm::DeleteCounter()
 {
     const int row = SelectedRow(*FCounters);
-    if (row < 0 || !Confirmed("Do you wish to remove this energy counter?"))
+    if (row < 0 || !Confirmed(QT_TRANSLATE_NOOP("QxEnergyWizard", "Do you wish to remove this energy counter?")))
         return;
     FBuilder.Counters().Remove(FBuilder.Counters().GetItem(row));
     FillCounters();
@@ -475,7 +495,7 @@ void TEnergyMonitoringForm::EditConsumer()
 void TEnergyMonitoringForm::DeleteConsumer()
 {
     const int row = SelectedRow(*FConsumers);
-    if (row < 0 || !Confirmed("Do you wish to remove this energy consumer?"))
+    if (row < 0 || !Confirmed(QT_TRANSLATE_NOOP("QxEnergyWizard", "Do you wish to remove this energy consumer?")))
         return;
     FBuilder.Consumers().Remove(FBuilder.Consumers().GetItem(row));
     ConsumersChanged();
@@ -606,8 +626,10 @@ bool TEnergyMonitoringForm::Finish()
 
 void TEnergyMonitoringForm::reject()
 {
-    if (Confirmed("Do you wish to close the Energy Monitoring wizard? This will keep any entered information but "
-                  "not apply it to your installation."))
+    if (Confirmed(QT_TRANSLATE_NOOP(
+            "QxEnergyWizard",
+            "Do you wish to close the Energy Monitoring wizard? This will keep any entered information but "
+            "not apply it to your installation.")))
         QWizard::reject();
 }
 

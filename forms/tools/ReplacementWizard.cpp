@@ -1,5 +1,6 @@
 #include "forms/tools/ReplacementWizard.h"
 
+#include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/tools/ReplacementRules.h"
 #include "forms/tools/WizardPages.h"
@@ -77,6 +78,7 @@ TReplacementWizardDialog::TReplacementWizardDialog(QWidget* owner, const TQuorix
     setObjectName(QStringLiteral("ReplacementWizardDialog"));
     setWindowTitle(Tr("QxReplacementWizard", "Replace a defective module"));
     setWizardStyle(QWizard::ModernStyle);
+    SetWizardButtonTexts(*this);
 
     auto* first = new TCallbackWizardPage;
     first->setTitle(Tr("QxReplacementWizard", "Choose a defective module"));

@@ -170,10 +170,14 @@ void TEnergyMonitoringBuilder::Apply()
 
 void TEnergyMonitoringBuilder::CheckRequirements() const
 {
-    const char* levelCounters = "The use of the \"%s\" activation level requires at least %d \"%s\" counter(s).";
-    const char* levelLimit = "The use of the \"%s\" activation level requires setting the \"%s\" level.";
-    const char* functionCounters = "The use of the \"%s\" function requires at least %d \"%s\" counter(s).";
-    const char* functionLimit = "The use of the \"%s\" function requires setting the \"%s\" level.";
+    const char* levelCounters = QT_TRANSLATE_NOOP(
+        BuilderUnit, "The use of the \"%s\" activation level requires at least %d \"%s\" counter(s).");
+    const char* levelLimit =
+        QT_TRANSLATE_NOOP(BuilderUnit, "The use of the \"%s\" activation level requires setting the \"%s\" level.");
+    const char* functionCounters =
+        QT_TRANSLATE_NOOP(BuilderUnit, "The use of the \"%s\" function requires at least %d \"%s\" counter(s).");
+    const char* functionLimit =
+        QT_TRANSLATE_NOOP(BuilderUnit, "The use of the \"%s\" function requires setting the \"%s\" level.");
     const QString consumption = Tr(BuilderUnit, "Consumption");
     const QString injection = Tr(BuilderUnit, "Injection");
     const QString maxConsumption = Tr(BuilderUnit, "Max. consumption");
@@ -233,22 +237,28 @@ void TEnergyMonitoringBuilder::CheckTargets() const
         const TEnergyCounterSelection& counter = *FCounters.GetItem(i);
         TChannel* channel = counter.Channel();
         if (!channel || !modules.ContainsChannel(channel))
-            RaiseEnergyValidation("An energy counter without a channel cannot be applied.");
+            RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                    "An energy counter without a channel cannot be applied."));
         if (!dynamic_cast<IEnergyCounterSettings*>(channel) || !dynamic_cast<IEnergyCounterAlarm*>(channel)
             || !dynamic_cast<IAutoSendInterval*>(&channel->Parent()))
-            RaiseEnergyValidation("The channel \"%s\" is not an energy counter.", {channel->GetFullCaption()});
+            RaiseEnergyValidation(
+                QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder", "The channel \"%s\" is not an energy counter."),
+                {channel->GetFullCaption()});
         if (counter.CounterTableIndex() < 0 || counter.CounterTableIndex() >= EnergyCounterTableSize)
-            RaiseEnergyValidation("The pulse setting of the energy counter \"%s\" is not valid.",
+            RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                    "The pulse setting of the energy counter \"%s\" is not valid."),
                                   {channel->GetFullCaption()});
     }
     for (int i = 0; i < FConsumers.Count(); ++i) {
         const TEnergyConsumerSelection& consumer = *FConsumers.GetItem(i);
         TChannel* channel = consumer.Channel();
         if (!channel || !modules.ContainsChannel(channel))
-            RaiseEnergyValidation("An energy consumer without a channel cannot be applied.");
+            RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                    "An energy consumer without a channel cannot be applied."));
         if (!dynamic_cast<IInverted*>(channel)
             || (LevelHasLink(consumer.Level()) && !EnergyMapAction(ConsumerFollowsCounterMap, *channel)))
-            RaiseEnergyValidation("The channel \"%s\" cannot be switched by energy monitoring.",
+            RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                    "The channel \"%s\" cannot be switched by energy monitoring."),
                                   {channel->GetFullCaption()});
     }
     for (int i = 0; i < FFunctions.Count(); ++i) {
@@ -258,17 +268,22 @@ void TEnergyMonitoringBuilder::CheckTargets() const
         if (functions.IsEmpty())
             continue;
         if (!module || !modules.Contains(module))
-            RaiseEnergyValidation("An energy function without a module cannot be applied.");
+            RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                    "An energy function without a module cannot be applied."));
         const TChannel* first = FirstChannel(*module);
         if (!(functions * DisplayFunctions).IsEmpty()) {
             auto* display = dynamic_cast<IEnergyCounters*>(module);
             const TEnergyCounters* shown = display ? &display->GetEnergyCounters() : nullptr;
             if (!first || !shown || (shown->HasLimit() && shown->Limit() < int((functions * DisplayFunctions).Count())))
-                RaiseEnergyValidation("The module \"%s\" cannot show energy counters.", {module->FullCaption()});
+                RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                        "The module \"%s\" cannot show energy counters."),
+                                      {module->FullCaption()});
         }
         if (!(functions * LightUpFunctions).IsEmpty()
             && (!first || !dynamic_cast<IAmbientLighting*>(module) || !EnergyMapAction(LightUpColourMap, *first)))
-            RaiseEnergyValidation("The module \"%s\" cannot light up in the energy colours.", {module->FullCaption()});
+            RaiseEnergyValidation(QT_TRANSLATE_NOOP("Quorix.EnergyMonitoring.Builder",
+                                                    "The module \"%s\" cannot light up in the energy colours."),
+                                  {module->FullCaption()});
     }
 }
 
@@ -288,12 +303,13 @@ void TEnergyMonitoringBuilder::ApplyCounters()
         TEnergyCounterAlarm& alarm = GetInterface<IEnergyCounterAlarm>(&channel).GetEnergyCounterAlarm();
         alarm.SetEnabled(true);
 
-        // The first free role of the counter's type; a further counter keeps none.
+        // The first free role of the counter's type; a further counter keeps none. The role's caption
+        // is written into the module, so it stays English.
         const auto takeRole = [&](TChannel*& role, const char* caption, uint32_t watts) {
             if (role)
                 return false;
             role = &channel;
-            channel.SetCaption(Tr(BuilderUnit, caption));
+            channel.SetCaption(QString::fromUtf8(caption));
             alarm.SetOnValue(settings.RoundPower(watts));
             alarm.SetOffValue(settings.RoundPower(watts));
             return true;

@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
@@ -155,6 +158,29 @@ TEST_F(SettingsFormTest, AFreshStartSpeaksDutch)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_TRUE(SaveScreenshot(form, "SettingsFormDutch"));
+}
+
+// Qt's own texts (the standard buttons of message boxes, file dialogs, key names) follow the
+// language too, from Qt's translation where it is installed (Debian: qt6-translations-l10n).
+TEST_F(SettingsFormTest, QtsOwnTextsFollowTheLanguage)
+{
+    if (!QFile::exists(QtTranslationFile(TProgramLanguage::langDutch)))
+        GTEST_SKIP() << "Qt's Dutch translation is not installed: "
+                     << QtTranslationFile(TProgramLanguage::langDutch).toStdString();
+    auto settings = MakeSettings();
+    const auto english = qScopeGuard([&] {
+        settings->SetLanguage(TProgramLanguage::langEnglish);
+        InitLocale(*settings);
+    });
+    const auto yes = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    ASSERT_TRUE(InitLocale(*settings, QStringLiteral(QUORIX_TRANSLATIONS_DIR)));
+    EXPECT_EQ(yes(), "&Ja");
+    settings->SetLanguage(TProgramLanguage::langEnglish);
+    EXPECT_FALSE(InitLocale(*settings, QStringLiteral(QUORIX_TRANSLATIONS_DIR)));
+    EXPECT_EQ(yes(), "&Yes") << "a new language replaces Qt's translation too";
 }
 
 // The settings log a damaged number and give its default; the window has nothing to report.

@@ -1,10 +1,12 @@
 // The energy management wizard and its dialogs through their widgets, and through the main
 // window's command against the simulated bus.
 #include "forms/common/NameEdit.h"
+#include "forms/tools/DimmerReplacementWizard.h"
 #include "forms/tools/EnergyDialogs.h"
 #include "forms/tools/EnergyMonitoringForm.h"
 #include "forms/tools/InstallationToolsFixture.h"
 
+#include "support/MarkedTranslation.h"
 #include "support/Screenshots.h"
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
@@ -26,6 +28,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWizard>
 
 #include <deque>
 
@@ -103,6 +106,21 @@ protected:
 };
 
 } // namespace
+
+// The wizards' buttons carry the program's own texts, translated with its other texts, not Qt's.
+TEST_F(EnergyWizardTest, WizardButtonsAreTheProgramsOwnTexts)
+{
+    const QuorixTest::TMarkedTranslation ours("QxCommon");
+    TEnergyMonitoringForm energy(nullptr, Project, Builder());
+    TDimmerReplacementWizard dimmer(nullptr, Project);
+    for (QWizard* wizard : {static_cast<QWizard*>(&energy), static_cast<QWizard*>(&dimmer)}) {
+        SCOPED_TRACE(wizard->objectName().toStdString());
+        EXPECT_EQ(wizard->buttonText(QWizard::BackButton), "~< &Back");
+        EXPECT_EQ(wizard->buttonText(QWizard::NextButton), "~&Next >");
+        EXPECT_EQ(wizard->buttonText(QWizard::FinishButton), "~&Finish");
+        EXPECT_EQ(wizard->buttonText(QWizard::CancelButton), "~Cancel");
+    }
+}
 
 TEST_F(EnergyWizardTest, AutoMaximumIsIdlePlusConsumersAndAConsumerNeedsANameAndAConsumption)
 {

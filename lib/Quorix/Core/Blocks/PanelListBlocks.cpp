@@ -44,18 +44,22 @@ I& Capability(TModule& module, const char* message)
 
 TRemoteSensors& RemoteSensorsOf(TModule& module)
 {
-    return Capability<IRemoteSensors>(module, "Module does not support RemoteSensors").GetRemoteSensors();
+    return Capability<IRemoteSensors>(module, QT_TRANSLATE_NOOP("Quorix.Core", "Module does not support RemoteSensors"))
+        .GetRemoteSensors();
 }
 
 TRemoteSensors& RemoteAnalogSensorsOf(TModule& module)
 {
-    return Capability<IRemoteAnalogSensors>(module, "Module does not support RemoteAnalogSensors")
+    return Capability<IRemoteAnalogSensors>(
+               module, QT_TRANSLATE_NOOP("Quorix.Core", "Module does not support RemoteAnalogSensors"))
         .GetRemoteAnalogSensors();
 }
 
 TEnergyCounters& EnergyCountersOf(TModule& module)
 {
-    return Capability<IEnergyCounters>(module, "Module does not support EnergyCounters").GetEnergyCounters();
+    return Capability<IEnergyCounters>(module,
+                                       QT_TRANSLATE_NOOP("Quorix.Core", "Module does not support EnergyCounters"))
+        .GetEnergyCounters();
 }
 
 // The records a list reads: its limit, and never more than the memory image holds.

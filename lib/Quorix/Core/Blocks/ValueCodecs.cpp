@@ -62,7 +62,7 @@ IResponseTime& ResponseTimeOf(TChannel& channel)
 {
     if (auto* responseTime = dynamic_cast<IResponseTime*>(&channel))
         return *responseTime;
-    throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "Channel does not support ResponseTime!")));
+    throw Exception(Tr("Quorix.Core", "Channel does not support ResponseTime!"));
 }
 
 // The family of the channel's module type; raises with the message followed by the type's name.
@@ -139,12 +139,10 @@ uint8_t FormatResponseTime(TChannel& channel)
         typeId, QT_TRANSLATE_NOOP("Quorix.Core", "Don't know how to FormatReponseTime for TypeId ")));
     // The setter takes any byte; only the six known times have a code.
     if (std::size_t(value) >= codes.size())
-        throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "Unknown response time ")) +
-                        QString::number(int(value)));
+        throw Exception(Tr("Quorix.Core", "Unknown response time ") + QString::number(int(value)));
     const int code = codes[std::size_t(value)];
     if (code == NotStorable)
-        throw Exception(
-            Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "FormatResponseTime_Normal does not support Disabled!")));
+        throw Exception(Tr("Quorix.Core", "FormatResponseTime_Normal does not support Disabled!"));
     return uint8_t(code);
 }
 
@@ -216,10 +214,10 @@ QString FormatSecondsMinutes(int seconds)
     const int m = seconds / 60;
     const int s = seconds % 60;
     if (s == 0)
-        return Format(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "%d min.")), {m});
+        return Format(Tr("Quorix.Core", "%d min."), {m});
     if (m == 0)
-        return Format(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "%ds")), {s});
-    return Format(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "%d min. %ds")), {m, s});
+        return Format(Tr("Quorix.Core", "%ds"), {s});
+    return Format(Tr("Quorix.Core", "%d min. %ds"), {m, s});
 }
 
 } // namespace Quorix

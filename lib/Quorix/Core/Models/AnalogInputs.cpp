@@ -25,7 +25,7 @@ constexpr int AnalogInCaptionSize = 16;
 
 QString AnalogInModeName(int mode)
 {
-    return Format(Tr("Quorix.Core", "Mode %d"), {mode + 1});
+    return Format(QStringLiteral("Mode %d"), {mode + 1});
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void TAnalogInChannel::Defaults()
     FHasAutoSendIntervalValue = false;
     FAutoSendSleepTimeInterval = 60;
     FSleepTime = 1;
-    FUnitCharacter = Tr("Quorix.Core", "Unit");
+    FUnitCharacter = QStringLiteral("Unit");
     for (int m = 0; m < ModeCount; ++m) {
         FModes[std::size_t(m)] = 0;
         FNameModes[std::size_t(m)] = AnalogInModeName(m);

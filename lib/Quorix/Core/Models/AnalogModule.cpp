@@ -9,7 +9,6 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/TestMode.h"
 #include "Quorix/Memory.h"
-#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 
@@ -132,17 +131,17 @@ namespace {
 
 QString Q46AlarmCaptionFormat()
 {
-    return Tr("Quorix.Core", "Alarm %d");
+    return QStringLiteral("Alarm %d");
 }
 
 QString Q46SensorCaptionFormat()
 {
-    return Tr("Quorix.Core", "Sensor %d");
+    return QStringLiteral("Sensor %d");
 }
 
 QString Q46AnalogOutCaptionFormat()
 {
-    return Tr("Quorix.Core", "Analog Out %d");
+    return QStringLiteral("Analog Out %d");
 }
 
 } // namespace

@@ -24,7 +24,7 @@ namespace Quorix {
 
 namespace {
 
-const char* const BlindCaptionFormat = QT_TRANSLATE_NOOP("Quorix.Core", "Blind %d");
+const char* const BlindCaptionFormat = "Blind %d";
 
 // Delays and slat times of 255 are not set.
 uint8_t BlindDelayFromMemory(uint8_t value)
@@ -47,7 +47,7 @@ TKMBL::TKMBL(TModuleType typeId, int blinds) : TModule(typeId)
 {
     for (int i = 0; i < blinds; ++i) {
         TBlind* blind = AddChannel<TBlind>(*this, {.Id = BLBlindIds[i], .ChannelIdx = i + 1});
-        InitNumberedCaption(*blind, Tr("Quorix.Core", BlindCaptionFormat), i + 1);
+        InitNumberedCaption(*blind, QString::fromUtf8(BlindCaptionFormat), i + 1);
     }
     FBlinds = std::make_unique<TSubChannels<TBlind>>(Channels(), 0, blinds - 1);
 }
@@ -70,7 +70,7 @@ void TKMBL::DoFactoryDefaults()
     TModule::DoFactoryDefaults();
     for (int i = 0; i < FBlinds->Count(); ++i) {
         TBlind& blind = *FBlinds->GetChannelBySubIdx(i);
-        InitNumberedCaption(blind, Tr("Quorix.Core", BlindCaptionFormat), blind.ChannelIdx());
+        InitNumberedCaption(blind, QString::fromUtf8(BlindCaptionFormat), blind.ChannelIdx());
         blind.Actions().ClearOwnActions();
     }
 }
@@ -219,7 +219,7 @@ TKMQ76::TKMQ76(TModuleType typeId, int blinds) : TModule(typeId)
     for (int i = 0; i < blinds; ++i) {
         TBlind_V2* blind = AddChannel<TBlind_V2>(
             *this, {.Id = ChannelBit(i), .ChannelIdx = i + 1, .LimitType = TActionLimitType::altChannel, .Limit = ActionLimit});
-        InitNumberedCaption(*blind, Tr("Quorix.Core", BlindCaptionFormat), i + 1);
+        InitNumberedCaption(*blind, QString::fromUtf8(BlindCaptionFormat), i + 1);
         // The hub's actions are kept in every blind's area.
         Hub().Actions().AddChannelActionReference(&blind->Actions());
         blind->Actions().AddChannelActionReference(&Hub().Actions());
@@ -280,7 +280,7 @@ void TKMQ76::DoFactoryDefaults()
     FSunsetOffset = 0;
     for (int i = 0; i < FBlinds->Count(); ++i) {
         TBlind_V2& blind = *FBlinds->GetChannelBySubIdx(i);
-        InitNumberedCaption(blind, Tr("Quorix.Core", BlindCaptionFormat), i + 1);
+        InitNumberedCaption(blind, QString::fromUtf8(BlindCaptionFormat), i + 1);
     }
     FSolarCalendar.Reset();
     FSolarCalendar.SetSunrise(false);
@@ -459,7 +459,7 @@ TKMQ76_V2::TKMQ76_V2(TModuleType typeId, int blinds, const TCommonRunLayout& lay
     for (int i = 0; i < blinds; ++i) {
         TBlind_V3* blind = AddChannel<TBlind_V3>(*this, {.Id = ChannelBit(i), .ChannelIdx = i + 1,
                                                          .LimitType = TActionLimitType::altModule, .Limit = layout.ActionsLimit});
-        InitNumberedCaption(*blind, Tr("Quorix.Core", BlindCaptionFormat), i + 1);
+        InitNumberedCaption(*blind, QString::fromUtf8(BlindCaptionFormat), i + 1);
     }
     FBlinds = std::make_unique<TSubChannels<TBlind_V3>>(Channels(), 1, blinds);
     GetProgramCollection().ProgramStepGroup().Add(TProgramStepTypeName::pstnBlinds, TProgramStepActionType::psatBlinds,
@@ -490,7 +490,7 @@ void TKMQ76_V2::DoFactoryDefaults()
     TGeneration20Model::DoFactoryDefaults();
     for (int i = 0; i < FBlinds->Count(); ++i) {
         TBlind_V3& blind = *FBlinds->GetChannelBySubIdx(i);
-        InitNumberedCaption(blind, Tr("Quorix.Core", BlindCaptionFormat), blind.ChannelIdx());
+        InitNumberedCaption(blind, QString::fromUtf8(BlindCaptionFormat), blind.ChannelIdx());
         blind.Actions().ClearOwnActions();
     }
     FLedFeedback = true;

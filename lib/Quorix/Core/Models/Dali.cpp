@@ -2,14 +2,13 @@
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Module/BusAddresses.h"
-#include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Module/Transfer.h"
+#include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/TestMode.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <QCoreApplication>
@@ -83,16 +82,16 @@ TDali::TDali(TModuleType typeId) : TGeneration20Model(typeId, DaliRun)
         channel->SetDaliType(type);
         return channel;
     };
-    const QString deviceCaption = Tr("Quorix.Core", "Channel A%d");
+    const QString deviceCaption = QStringLiteral("Channel A%d");
     for (int n = 1; n <= DaliNumber::Devices; ++n)
         InitNumberedCaption(*add(n, ChannelBit((n - 1) % 8), (n - 1) / 8, TDaliType::dtDevice), deviceCaption, n - 1);
-    const QString groupCaption = Tr("Quorix.Core", "Group G%d");
+    const QString groupCaption = QStringLiteral("Group G%d");
     for (int n = DaliNumber::FirstGroup; n < DaliNumber::Broadcast; ++n)
         InitNumberedCaption(*add(n, ChannelBit((n - DaliNumber::FirstGroup) % 8), (n - 1) / 8, TDaliType::dtGroup),
                             groupCaption, n - DaliNumber::FirstGroup);
     FBroadcastChannel = add(DaliNumber::Broadcast, 1, 0, TDaliType::dtBroadcast);
     FBroadcastChannel->SetActionType({TActionType::atSubject});
-    FBroadcastChannel->InitCaption(Tr("Quorix.Core", "Broadcast"));
+    FBroadcastChannel->InitCaption(QStringLiteral("Broadcast"));
     FDeviceChannels = std::make_unique<TDaliSubChannels>(Channels(), 1, DaliNumber::Devices);
     FGroupChannels = std::make_unique<TDaliSubChannels>(Channels(), DaliNumber::FirstGroup, DaliNumber::Broadcast - 1);
     GetProgramCollection().ProgramStepGroup().Add(TProgramStepTypeName::pstnInput, TProgramStepActionType::psatInput,

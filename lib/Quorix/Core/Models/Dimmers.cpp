@@ -7,7 +7,6 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
 #include "Quorix/Rounding.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <QCoreApplication>
@@ -23,7 +22,7 @@ constexpr int SingleDimmerGroups = 7;
 constexpr int SingleDimmerAtmosphere = 7;
 constexpr int32_t SingleDimmerCaption = 240;
 
-const char* const DimmerCaptionFormat = QT_TRANSLATE_NOOP("Quorix.Core", "Dimmer %d");
+const char* const DimmerCaptionFormat = "Dimmer %d";
 
 } // namespace
 
@@ -33,7 +32,7 @@ TSingleDimmerModule::TSingleDimmerModule(TModuleType typeId, const char* caption
     : TModule(typeId), FCaptionFormat(captionFormat)
 {
     TDimmer* dimmer = AddChannel<TDimmer>(*this, {.Id = ChannelBit(0), .ChannelIdx = 1});
-    InitNumberedCaption(*dimmer, Tr("Quorix.Core", FCaptionFormat), 1);
+    InitNumberedCaption(*dimmer, QString::fromUtf8(FCaptionFormat), 1);
     FDimmers = std::make_unique<TDimmers>(Channels(), 0, 0);
 }
 
@@ -48,7 +47,7 @@ void TSingleDimmerModule::WriteProtect()
 void TSingleDimmerModule::DoFactoryDefaults()
 {
     TModule::DoFactoryDefaults();
-    InitNumberedCaption(Dimmer(), Tr("Quorix.Core", FCaptionFormat), Dimmer().ChannelIdx());
+    InitNumberedCaption(Dimmer(), QString::fromUtf8(FCaptionFormat), Dimmer().ChannelIdx());
     Dimmer().Actions().ClearOwnActions();
 }
 
@@ -107,7 +106,7 @@ void TKMQ07::HandleModuleType(const TPacket& packet)
     ApplyModuleTypeFrame(*this, ReadModuleTypeFrame(packet, TModuleTypeLayout::mtlBuildOnly));
 }
 
-TKMQ15::TKMQ15() : TSingleDimmerModule(TModuleType::KMQ15, QT_TRANSLATE_NOOP("Quorix.Core", "LED Dimmer %d"))
+TKMQ15::TKMQ15() : TSingleDimmerModule(TModuleType::KMQ15, "LED Dimmer %d")
 {
     Dimmer().Actions().SetLimit(TActionLimitType::altAction, 12);
 }
@@ -220,7 +219,7 @@ TKMVAR::TKMVAR(TModuleType typeId, int dimmers) : TModule(typeId)
     SetDynamicAddress(true);
     for (int i = 0; i < dimmers; ++i) {
         TVariableDimmer* dimmer = AddChannel<TVariableDimmer>(*this, {.Id = ChannelBit(i), .ChannelIdx = i + 1});
-        InitNumberedCaption(*dimmer, Tr("Quorix.Core", DimmerCaptionFormat), i + 1);
+        InitNumberedCaption(*dimmer, QString::fromUtf8(DimmerCaptionFormat), i + 1);
     }
     FDimmers = std::make_unique<TVariableDimmers>(Channels(), 0, dimmers - 1);
 }
@@ -245,7 +244,7 @@ void TKMVAR::DoFactoryDefaults()
     TModule::DoFactoryDefaults();
     for (int i = 0; i < FDimmers->Count(); ++i) {
         TVariableDimmer& dimmer = *FDimmers->GetChannelBySubIdx(i);
-        InitNumberedCaption(dimmer, Tr("Quorix.Core", DimmerCaptionFormat), dimmer.ChannelIdx());
+        InitNumberedCaption(dimmer, QString::fromUtf8(DimmerCaptionFormat), dimmer.ChannelIdx());
         dimmer.Actions().ClearOwnActions();
     }
     FDimSpeed = TDimSpeed::dsFast;
@@ -436,7 +435,7 @@ TKMQ73_20::TKMQ73_20(TModuleType typeId, int channels, const TCommonRunLayout& l
         TDimChannel* channel = AddChannel<TDimChannel>(
             *this, {.Id = ChannelBit((k - 1) % 8), .InternalId = k, .ChannelIdx = k,
                     .LimitType = TActionLimitType::altModule, .Limit = layout.ActionsLimit});
-        InitNumberedCaption(*channel, Tr("Quorix.Core", "Channel %d"), k);
+        InitNumberedCaption(*channel, QStringLiteral("Channel %d"), k);
     }
     FDimChannels = std::make_unique<TDimChannels>(Channels(), 0, channels - 1);
 }

@@ -7,7 +7,6 @@
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 namespace Quorix {
@@ -34,7 +33,7 @@ constexpr int Q47TestModeByte = 5;
 
 QString Q47MotionCaption(int number)
 {
-    return Tr("Quorix.Core", "Motion") + QLatin1Char(' ') + QString::number(number);
+    return QStringLiteral("Motion") + QLatin1Char(' ') + QString::number(number);
 }
 
 } // namespace
@@ -132,9 +131,9 @@ void TKMQ47::SetFactoryCaptions()
 {
     for (int i = 0; i < 2; ++i) {
         FPirChannels->GetChannelBySubIdx(i)->InitCaption(Q47MotionCaption(i + 1));
-        InitNumberedCaption(*FBellChannels->GetChannelBySubIdx(i), Tr("Quorix.Core", "Bell %d"), i + 1);
-        InitNumberedCaption(*FDoorChannels->GetChannelBySubIdx(i), Tr("Quorix.Core", "Door %d"), i + 1);
-        InitNumberedCaption(*FVirtualChannels->GetChannelBySubIdx(i), Tr("Quorix.Core", "Virtual button %d"), i + 1);
+        InitNumberedCaption(*FBellChannels->GetChannelBySubIdx(i), QStringLiteral("Bell %d"), i + 1);
+        InitNumberedCaption(*FDoorChannels->GetChannelBySubIdx(i), QStringLiteral("Door %d"), i + 1);
+        InitNumberedCaption(*FVirtualChannels->GetChannelBySubIdx(i), QStringLiteral("Virtual button %d"), i + 1);
     }
 }
 

@@ -102,7 +102,7 @@ void TEdgeLit::AddThermostatAndOutput(int thermostatIdx, int addressIdx)
     FOpenCollector = AddChannel<TOpenCollector>(
         *this, {.Id = uint8_t(outputIdx), .ChannelIdx = outputIdx, .Options = local,
                 .LimitType = TActionLimitType::altModule, .Limit = FLayout.Older.ActionLimit});
-    FOpenCollector->InitCaption(Tr("Quorix.Core", "Output"));
+    FOpenCollector->InitCaption(QStringLiteral("Output"));
 }
 
 void TEdgeLit::SetUpAddresses(int buttonSlots)
@@ -259,7 +259,7 @@ void TEdgeLit::DoFactoryDefaults()
     FLongPressedDelay = TLongPressedDelay::lpd1s;
     FDualModeLongPressedTime = TLongPressedTime::lpr2s;
     FKeyBeep = true;
-    FOpenCollector->InitCaption(Tr("Quorix.Core", "Output"));
+    FOpenCollector->InitCaption(QStringLiteral("Output"));
     FColorTime = 60;
     FTouchSettings = TAdvancedCapParameterProvider::Provide(TypeId(), TTouchSensitivity::tsNormal);
 }

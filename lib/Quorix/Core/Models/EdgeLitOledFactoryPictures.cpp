@@ -189,14 +189,14 @@ void SetEdgeLitFactoryPicture(TEdgeLitOledPicture& picture, TEdgeLitFactoryPictu
     const int n = 4 * page;
     std::vector<TFPLabel> labels;
     if (set == TEdgeLitFactoryPictureSet::fpsA) {
-        const QString format = Tr("Quorix.Core", "Ch. %d");
+        const QString format = QStringLiteral("Ch. %d");
         labels = {{4, TFPAlign::faLeft, Format(format, {n + 1})},
                   {0, TFPAlign::faMiddle, Format(format, {n + 2})},
                   {4, TFPAlign::faRight, Format(format, {n + 3})},
                   {8, TFPAlign::faMiddle, Format(format, {n + 4})}};
     } else {
-        const QString left = Tr("Quorix.Core", " Ch.%d");
-        const QString right = Tr("Quorix.Core", "Ch.%d ");
+        const QString left = QStringLiteral(" Ch.%d");
+        const QString right = QStringLiteral("Ch.%d ");
         labels = {{1, TFPAlign::faLeft, Format(left, {n + 1})},
                   {1, TFPAlign::faRight, Format(right, {n + 2})},
                   {7, TFPAlign::faRight, Format(right, {n + 3})},

@@ -8,7 +8,6 @@
 #include "Quorix/Interfaces/TestMode.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Rounding.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <array>
@@ -63,12 +62,12 @@ constexpr uint32_t ELPMemberLight = 804;
 QString ELPPirCaption(int i)
 {
     switch (i) {
-    case 0: return Tr("Quorix.Core", "Dark");
-    case 1: return Tr("Quorix.Core", "Light");
-    case 2: return Tr("Quorix.Core", "Motion");
-    case 3: return Tr("Quorix.Core", "Motion 1 (LD)");
-    case 4: return Tr("Quorix.Core", "Motion 2 (LD)");
-    default: return Tr("Quorix.Core", "Absence");
+    case 0: return QStringLiteral("Dark");
+    case 1: return QStringLiteral("Light");
+    case 2: return QStringLiteral("Motion");
+    case 3: return QStringLiteral("Motion 1 (LD)");
+    case 4: return QStringLiteral("Motion 2 (LD)");
+    default: return QStringLiteral("Absence");
     }
 }
 
@@ -122,8 +121,8 @@ TEdgeLitPIR::TEdgeLitPIR(TModuleType typeId)
 {
     SetUpAddresses(1);
     AddPushButtons(ELPButtonCount, 1);
-    PushButtons().GetChannelBySubIdx(0)->InitCaption(Tr("Quorix.Core", "Push button"));
-    PushButtons().GetChannelBySubIdx(1)->InitCaption(Tr("Quorix.Core", "Virtual button"));
+    PushButtons().GetChannelBySubIdx(0)->InitCaption(QStringLiteral("Push button"));
+    PushButtons().GetChannelBySubIdx(1)->InitCaption(QStringLiteral("Virtual button"));
     for (int k = 0; k < PirOutputCount; ++k) {
         const int idx = ELPFirstPirIdx + k;
         TPirChannel* output = AddChannel<TPirChannel>(

@@ -167,16 +167,16 @@ TKMQ60_20::TKMQ60_20() : TModule(TModuleType::KMQ60_20), TProgramsAndTime(Common
         auto* input = AddChannel<TPushButtonWithExtendedCounter>(
             *this, {.Id = ChannelBit(i), .InternalId = i + 1, .ChannelIdx = i + 1,
                     .LimitType = TActionLimitType::altModule, .Limit = ActionLimit});
-        InitNumberedCaption(*input, Tr("Quorix.Core", "Input %d"), i + 1);
+        InitNumberedCaption(*input, QStringLiteral("Input %d"), i + 1);
         input->SetHasFeedback(true);
-        input->SetDefaultAlarmName(Format(Tr("Quorix.Core", "Cntr alarm ch %d"), {i + 1}));
+        input->SetDefaultAlarmName(Format(QStringLiteral("Cntr alarm ch %d"), {i + 1}));
         input->SetAlarmCaption(input->DefaultAlarmName());
     }
     for (int c = InputCount + 1; c <= InputCount + AlarmCount; ++c) {
         auto* alarm = AddChannel<TCounterAlarm>(*this, {.Id = ChannelBit((c - 1) % 8), .InternalId = c, .ChannelIdx = c,
                                                         .Options = VirtualChannelOptions, .LimitType = TActionLimitType::altModule,
                                                         .Limit = ActionLimit, .AddressIdx = (c - 1) / 8});
-        InitNumberedCaption(*alarm, Tr("Quorix.Core", "Alarm %d"), c);
+        InitNumberedCaption(*alarm, QStringLiteral("Alarm %d"), c);
     }
     FCounterChannels = std::make_unique<TExtendedCounterInputs>(Channels(), 1, InputCount);
     FAlarmChannels = std::make_unique<TSubChannels<TCounterAlarm>>(Channels(), InputCount + 1, InputCount + AlarmCount);

@@ -34,7 +34,7 @@ constexpr TFeedbackType IRFeedbackTypeOrder[] = {TFeedbackType::pftNormal, TFeed
 
 QString IRSensorCaptionFormat()
 {
-    return Tr("Quorix.Core", "Channel %d");
+    return QStringLiteral("Channel %d");
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "Quorix/Core/Programs/ProgramsMemory.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 namespace Quorix {
@@ -136,11 +135,11 @@ void TKeypadDualModeModule::HandleModuleStatus(const TPacket& packet)
 
 TKMKP::TKMKP() : TKeypadInputModule(TModuleType::KMKP, KMKPLayout)
 {
-    const QString userGroup = Tr("Quorix.Core", "User group %d");
+    const QString userGroup = QStringLiteral("User group %d");
     InitNumberedCaption(*PushButtons().GetChannelBySubIdx(0), userGroup, 1);
     InitNumberedCaption(*PushButtons().GetChannelBySubIdx(1), userGroup, 2);
     TPushButton_V2& tamper = *PushButtons().GetChannelBySubIdx(TamperInput - 1);
-    tamper.InitCaption(Tr("Quorix.Core", "Tamper alarm"));
+    tamper.InitCaption(QStringLiteral("Tamper alarm"));
     tamper.SetCanUserSetInverted(false);
     for (int i = 0; i < InputCount; ++i)
         if (i != TamperInput - 1)
@@ -165,7 +164,7 @@ void TKMKP::DoFactoryDefaults()
 
 TKMIN::TKMIN() : TKeypadDualModeModule(TModuleType::KMIN, KMINLayout)
 {
-    PushButtons().GetChannelBySubIdx(0)->InitCaption(Tr("Quorix.Core", "Input"));
+    PushButtons().GetChannelBySubIdx(0)->InitCaption(QStringLiteral("Input"));
     FPrograms.ProgramStepGroup().Add(TProgramStepTypeName::pstnInput, TProgramStepActionType::psatInput, PushButtons());
 }
 
@@ -181,7 +180,7 @@ TKMQ56::TKMQ56() : TKeypadDualModeModule(TModuleType::KMQ56, KMQ56Layout)
             *this, {.Id = 0, .InternalId = first + k, .ChannelIdx = first + k,
                     .Options = {TChannelOption::coCanEditName, TChannelOption::coLocal},
                     .LimitType = TActionLimitType::altModule, .Limit = ActionLimit});
-        InitNumberedCaption(*output, Tr("Quorix.Core", "Output %d"), k + 1);
+        InitNumberedCaption(*output, QStringLiteral("Output %d"), k + 1);
     }
     FOpenCollectors = std::make_unique<TOpenCollectors>(Channels(), first, first + OutputCount - 1);
     FPrograms.ProgramStepGroup().Add(TProgramStepTypeName::pstnInput, TProgramStepActionType::psatInput, PushButtons());

@@ -145,7 +145,7 @@ void TKMQ19::DoFactoryDefaults()
     FLanguage = 0;
     FLcdPages.AutoReturn = false;
     FLcdPages.ShowClock = false;
-    const QString channel = Tr("Quorix.Core", "CH%d");
+    const QString channel = QStringLiteral("CH%d");
     for (int p = 0; p < PageCount; ++p) {
         TLcdPage& page = FLcdPages[std::size_t(p)];
         const int first = Q19ButtonsPerPage * p;

@@ -8,7 +8,6 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 
 #include <array>
 
@@ -86,7 +85,7 @@ void TRGBWChannel::HandleSettings(const TPacket& packet)
 TKMQ06_20::TKMQ06_20() : TGeneration20Model(TModuleType::KMQ06_20, CommonRuns::KMQ06_20)
 {
     const int actionLimit = CommonRuns::KMQ06_20.ActionsLimit;
-    const QString captionFormat = Tr("Quorix.Core", "Channel %d");
+    const QString captionFormat = QStringLiteral("Channel %d");
     for (const TChannelType type : {TChannelType::chRGBDimmer, TChannelType::chRGBWDimmer}) {
         auto channel = std::make_unique<TRGBWChannel>(Channels(), 1, type);
         ApplyChannelSetup(*channel, {.Id = 1, .InternalId = 1, .LimitType = TActionLimitType::altModule, .Limit = actionLimit});

@@ -68,6 +68,8 @@ T* AddChannel(TModule& module, const TChannelSetup& setup, Args&&... args)
 }
 
 // The caption from a format with one number ("Relay %d"), also kept as the default caption.
+// Default captions are written into the module, so they are English texts, never translated: a
+// module named in one interface language would otherwise read differently in another.
 void InitNumberedCaption(TChannel& channel, const QString& format, int number);
 
 // Sets the limit; a smaller one removes the channel's own links beyond it (per action number for

@@ -5,15 +5,14 @@
 #include "Quorix/Core/ActionLinks/ModuleActionTable.h"
 #include "Quorix/Core/Blocks/PanelBlocks.h"
 #include "Quorix/Core/Blocks/PushButtonBlocks.h"
-#include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Blocks/ThermostatBlocks.h"
+#include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Programs/ProgramsMemory.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/TestMode.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <algorithm>
@@ -32,10 +31,10 @@ enum TMotionPanelPir { mpDarkLight = 0, mpMotion = 1, mpMotionLD = 2, mpAbsence 
 QString MotionPanelPirCaption(int sensor)
 {
     switch (sensor) {
-    case mpDarkLight: return Tr("Quorix.Core", "Dark/Light");
-    case mpMotion: return Tr("Quorix.Core", "Motion");
-    case mpMotionLD: return Tr("Quorix.Core", "Motion (LD)");
-    default: return Tr("Quorix.Core", "Absence");
+    case mpDarkLight: return QStringLiteral("Dark/Light");
+    case mpMotion: return QStringLiteral("Motion");
+    case mpMotionLD: return QStringLiteral("Motion (LD)");
+    default: return QStringLiteral("Absence");
     }
 }
 
@@ -298,7 +297,7 @@ TKMQ42_20::TKMQ42_20()
         *this, {.Id = Motion20OutputIdx, .InternalId = Motion20OutputIdx, .ChannelIdx = Motion20OutputIdx,
                 .Options = {TChannelOption::coCanEditName, TChannelOption::coLocal},
                 .LimitType = TActionLimitType::altModule, .Limit = ActionLimit, .CaptionSize = Motion20OutputCaptionSize});
-    FOpenCollector->InitCaption(Tr("Quorix.Core", "Output"));
+    FOpenCollector->InitCaption(QStringLiteral("Output"));
     SetModuleActionLimit(ActionLimit);
     FPrograms.ProgramSteps().SetLimit(ProgramSteps);
     FFeedbackIntensity = TFeedbackIntensity(1, Motion20FeedbackMax);

@@ -28,14 +28,14 @@ namespace {
 QString PirOutputCaption(int i, bool withSensor)
 {
     switch (i) {
-    case 0: return Tr("Quorix.Core", "Dark");
-    case 1: return Tr("Quorix.Core", "Light");
-    case 2: return Tr("Quorix.Core", "Motion 1");
-    case 3: return Tr("Quorix.Core", "Motion 1 (LD)");
-    case 4: return Tr("Quorix.Core", "Motion 2");
-    case 5: return Tr("Quorix.Core", "Motion 2 (LD)");
-    case 6: return withSensor ? Tr("Quorix.Core", "Low alarm") : Tr("Quorix.Core", "Absence");
-    default: return Tr("Quorix.Core", "High alarm");
+    case 0: return QStringLiteral("Dark");
+    case 1: return QStringLiteral("Light");
+    case 2: return QStringLiteral("Motion 1");
+    case 3: return QStringLiteral("Motion 1 (LD)");
+    case 4: return QStringLiteral("Motion 2");
+    case 5: return QStringLiteral("Motion 2 (LD)");
+    case 6: return withSensor ? QStringLiteral("Low alarm") : QStringLiteral("Absence");
+    default: return QStringLiteral("High alarm");
     }
 }
 
@@ -260,7 +260,7 @@ TKMPIR::TKMPIR(TModuleType typeId, const TFactoryValues& factoryValues)
         FSensor = FUnlistedSensor.get();
         FSensor->SetOptions({TChannelOption::coCanEditName, TChannelOption::coLocal});
     }
-    FSensor->InitCaption(Tr("Quorix.Core", "Outdoor temp."));
+    FSensor->InitCaption(QStringLiteral("Outdoor temp."));
     GetProgramCollection().ProgramStepGroup().Add(TProgramStepTypeName::pstnSensor, TProgramStepActionType::psatUnlockLock,
                                                   PirChannels());
 }
@@ -330,7 +330,7 @@ void TKMPIR::DoFactoryDefaults()
     FSensor->SetLowTemperatureAlarm(0.0);
     FSensor->SetHighTemperatureAlarm(60.0);
     FSensor->SetCalibrationOffset(-5.0);
-    FSensor->InitCaption(Tr("Quorix.Core", "Outdoor temp."));
+    FSensor->InitCaption(QStringLiteral("Outdoor temp."));
     FSensor->SetCalibrationGain(128);
     const TFactoryValues& v = FFactoryValues;
     const auto array = [this](TPirOutput output, TPirParamsE which) -> TPirParamArray& {
@@ -548,7 +548,7 @@ TKMQ35_20::TKMQ35_20() : TMotionSensor20(TModuleType::KMQ35_20, CommonRuns::KMQ3
     }
     FSensor = AddChannel<TTemperatureSensor>(
         *this, {.Id = 0, .InternalId = 9, .ChannelIdx = 9, .Options = {TChannelOption::coCanEditName, TChannelOption::coLocal}});
-    FSensor->InitCaption(Tr("Quorix.Core", "Temp. sensor"));
+    FSensor->InitCaption(QStringLiteral("Temp. sensor"));
 }
 
 void TKMQ35_20::RequestSensorStatus()

@@ -6,7 +6,6 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 namespace Quorix {
@@ -16,14 +15,14 @@ namespace {
 QString PanelOutputCaption(int i)
 {
     switch (i) {
-    case 0: return Tr("Quorix.Core", "Heater");
-    case 1: return Tr("Quorix.Core", "Boost");
-    case 2: return Tr("Quorix.Core", "Pump");
-    case 3: return Tr("Quorix.Core", "Cooler");
-    case 4: return Tr("Quorix.Core", "Alarm 1");
-    case 5: return Tr("Quorix.Core", "Alarm 2");
-    case 6: return Tr("Quorix.Core", "Alarm 3");
-    default: return Tr("Quorix.Core", "Alarm 4");
+    case 0: return QStringLiteral("Heater");
+    case 1: return QStringLiteral("Boost");
+    case 2: return QStringLiteral("Pump");
+    case 3: return QStringLiteral("Cooler");
+    case 4: return QStringLiteral("Alarm 1");
+    case 5: return QStringLiteral("Alarm 2");
+    case 6: return QStringLiteral("Alarm 3");
+    default: return QStringLiteral("Alarm 4");
     }
 }
 
@@ -200,7 +199,7 @@ std::unique_ptr<TPacketArray> TTemperatureSensorWithOutputs::GetApplyPackets()
 void TTemperatureSensorWithOutputs::DoFactoryDefaults()
 {
     TChannel::DoFactoryDefaults();
-    InitCaption(Tr("Quorix.Core", "Temp. sensor"));
+    InitCaption(QStringLiteral("Temp. sensor"));
     TThermostatSettings s;
     s.CalibrationGain = 128;
     s.Hysteresis = 0.5;

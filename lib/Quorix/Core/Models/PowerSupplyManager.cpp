@@ -52,10 +52,10 @@ constexpr std::array<TPsuAlarmDefaults, 4> PsuNamedAlarms{{
 constexpr TPsuAlarmDefaults PsuFreeAlarm{psuChannel1, false, psuAlarmUnitVolt, psuAlarmTypeLargerThan, 15, 14};
 
 const std::array<const char*, 4> PsuAlarmCaptions{
-    QT_TRANSLATE_NOOP("Quorix.Core", "PSU 1 offline"),
-    QT_TRANSLATE_NOOP("Quorix.Core", "PSU 2 offline"),
-    QT_TRANSLATE_NOOP("Quorix.Core", "Power maxed out"),
-    QT_TRANSLATE_NOOP("Quorix.Core", "Maintenance due"),
+    "PSU 1 offline",
+    "PSU 2 offline",
+    "Power maxed out",
+    "Maintenance due",
 };
 
 void ApplyPsuAlarmDefaults(TPSUAlarm& alarm, const TPsuAlarmDefaults& defaults)
@@ -90,8 +90,8 @@ void SetPsuAlarmFlags(TPSUAlarm& alarm, uint8_t flags)
 
 QString PsuAlarmCaption(int number)
 {
-    return number <= int(PsuAlarmCaptions.size()) ? Tr("Quorix.Core", PsuAlarmCaptions[std::size_t(number - 1)])
-                                                  : Format(Tr("Quorix.Core", "Alarm %d"), {number});
+    return number <= int(PsuAlarmCaptions.size()) ? QString::fromUtf8(PsuAlarmCaptions[std::size_t(number - 1)])
+                                                  : Format(QStringLiteral("Alarm %d"), {number});
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 namespace Quorix {
@@ -144,12 +143,12 @@ void TPushButton_V2::DoFactoryDefaults()
 
 QString PushButtonCaptionFormat()
 {
-    return Tr("Quorix.Core", "Push button %d");
+    return QStringLiteral("Push button %d");
 }
 
 QString VirtualButtonCaptionFormat()
 {
-    return Tr("Quorix.Core", "Virtual button %d");
+    return QStringLiteral("Virtual button %d");
 }
 
 } // namespace Quorix

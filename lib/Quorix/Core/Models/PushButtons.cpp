@@ -6,7 +6,6 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 
 #include <algorithm>
 
@@ -154,7 +153,7 @@ void TKMQ11::DoFactoryDefaults()
     FLcdBacklight = TBacklight::blMaximum;
     FLcdContrast = 0;
     FLcdBacklightTimersEnabled = false;
-    const QString line = Tr("Quorix.Core", "Button%d  Button%d");
+    const QString line = QStringLiteral("Button%d  Button%d");
     for (int j = 0; j < LcdLineCount; ++j)
         FLcdLines[std::size_t(j)] = Format(line, {2 * j + 1, 2 * j + 2});
     FTimers.fill(false);

@@ -77,7 +77,7 @@ void RFAddHub(TModule& module, int limit)
 
 QString ReceiverCaptionFormat()
 {
-    return Tr("Quorix.Core", "Channel %d");
+    return QStringLiteral("Channel %d");
 }
 
 } // namespace
@@ -142,7 +142,7 @@ QString TRFTransmitterCode::ToString() const
     return bytes.join(QLatin1Char(','));
 }
 
-TRFTransmitter::TRFTransmitter() : FName(Tr("Quorix.Core", "Noname")) {}
+TRFTransmitter::TRFTransmitter() : FName(QStringLiteral("Noname")) {}
 
 bool TRFTransmitter::Equals(const TRFTransmitter& transmitter) const
 {

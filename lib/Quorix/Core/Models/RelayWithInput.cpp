@@ -4,7 +4,6 @@
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <QCoreApplication>
@@ -33,7 +32,7 @@ constexpr std::array<TTextPart, 3> Q13InputCaptionParts{{{234, 6}, {490, 6}, {74
 
 QString Q13ExternalInputCaption()
 {
-    return Tr("Quorix.Core", "External input");
+    return QStringLiteral("External input");
 }
 
 } // namespace
@@ -84,7 +83,7 @@ TKMQ13::TKMQ13() : TKMRY_V2(TModuleType::KMQ13, 5)
     for (int i = 1; i < Relays().Count(); ++i) {
         TRelay& relay = *Relays().GetChannelBySubIdx(i);
         relay.SetOptions(VirtualChannelOptions);
-        InitNumberedCaption(relay, Tr("Quorix.Core", "Virtual Relay %d"), i);
+        InitNumberedCaption(relay, QStringLiteral("Virtual Relay %d"), i);
     }
     SetActionLimits(Relays(), TActionLimitType::altChannel, RelayActionLimit);
     FInput = AddChannel<TQ13Input>(*this, {.Id = Q13InputId, .InternalId = Q13InputId, .ChannelIdx = 6});
@@ -108,7 +107,7 @@ void TKMQ13::DoFactoryDefaults()
 {
     TKMRY_V2::DoFactoryDefaults();
     for (int i = 1; i < Relays().Count(); ++i)
-        InitNumberedCaption(*Relays().GetChannelBySubIdx(i), Tr("Quorix.Core", "Virtual Relay %d"), i);
+        InitNumberedCaption(*Relays().GetChannelBySubIdx(i), QStringLiteral("Virtual Relay %d"), i);
 }
 
 void TKMQ13::DoSerialize(int)

@@ -8,7 +8,6 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <QCoreApplication>
@@ -47,12 +46,12 @@ int32_t KMQ08OldNumber(int32_t number)
 
 QString RelayCaptionFormat()
 {
-    return Tr("Quorix.Core", "Relay %d");
+    return QStringLiteral("Relay %d");
 }
 
 QString VirtualRelayCaptionFormat()
 {
-    return Tr("Quorix.Core", "Virtual Relay %d");
+    return QStringLiteral("Virtual Relay %d");
 }
 
 // The relays of the view from index from on as virtual channels.
@@ -168,7 +167,7 @@ TKMRY::TKMRY(TModuleType typeId, int relays, int32_t pageSize, int32_t tableArea
     for (int i = 0; i < relays; ++i) {
         TPushButton* button =
             AddChannel<TPushButton>(*this, {.Id = ChannelBit(4 + i), .ChannelIdx = i + 1, .Options = {TChannelOption::coLocal}});
-        InitNumberedCaption(*button, Tr("Quorix.Core", "Local button %d"), i + 1);
+        InitNumberedCaption(*button, QStringLiteral("Local button %d"), i + 1);
     }
     FRelays = std::make_unique<TRelays>(Channels(), 0, relays - 1);
     FPushButtons = std::make_unique<TSubChannels<TPushButton>>(Channels(), relays, 2 * relays - 1);
@@ -350,7 +349,7 @@ TKMRY_V2::TKMRY_V2(TModuleType typeId, int relays) : TModule(typeId)
     }
     FRelays = std::make_unique<TRelays>(Channels(), 0, relays - 1);
     MakeRelaysVirtual(*FRelays, relays - 1);
-    FRelays->GetChannelBySubIdx(relays - 1)->InitCaption(Tr("Quorix.Core", "Virtual Relay"));
+    FRelays->GetChannelBySubIdx(relays - 1)->InitCaption(QStringLiteral("Virtual Relay"));
 }
 
 void TKMRY_V2::SetBuild(int value)
@@ -370,7 +369,7 @@ void TKMRY_V2::DoFactoryDefaults()
     const int last = FRelays->Count() - 1;
     for (int i = 0; i < last; ++i)
         InitNumberedCaption(*FRelays->GetChannelBySubIdx(i), RelayCaptionFormat(), FRelays->GetChannelBySubIdx(i)->ChannelIdx());
-    FRelays->GetChannelBySubIdx(last)->InitCaption(Tr("Quorix.Core", "Virtual Relay"));
+    FRelays->GetChannelBySubIdx(last)->InitCaption(QStringLiteral("Virtual Relay"));
     for (int i = 0; i <= last; ++i)
         FRelays->GetChannelBySubIdx(i)->Actions().ClearOwnActions();
 }

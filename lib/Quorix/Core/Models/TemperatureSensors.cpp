@@ -9,7 +9,6 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
-#include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
 
 #include <algorithm>
@@ -253,7 +252,7 @@ std::unique_ptr<TPacketArray> TSensor::GetApplyPackets()
 void TSensor::DoFactoryDefaults()
 {
     TChannel::DoFactoryDefaults();
-    InitNumberedCaption(*this, Tr("Quorix.Core", "Temp. sensor %d"), ChannelIdx());
+    InitNumberedCaption(*this, QStringLiteral("Temp. sensor %d"), ChannelIdx());
     SetActionType({TActionType::atSubject});
     FSettings = Q12DefaultSettings();
     SetTemperature(0.0);
@@ -289,7 +288,7 @@ void TTemperatureSensor::RequestStatus()
 TKMQ12::TKMQ12() : TModule(TModuleType::KMQ12)
 {
     FSensor = AddChannel<TSensor>(*this, {.Id = 1, .ChannelIdx = 1, .LimitType = TActionLimitType::altAction, .Limit = 13});
-    InitNumberedCaption(*FSensor, Tr("Quorix.Core", "Temp. sensor %d"), 1);
+    InitNumberedCaption(*FSensor, QStringLiteral("Temp. sensor %d"), 1);
     for (int i = 0; i < 7; ++i) {
         // The names are fixed, kept nowhere in the image, and one is longer than the usual 16.
         const QString caption = QString::fromLatin1(OutputCaptions[i]);

@@ -170,9 +170,9 @@ TSensorProgram* TSensorPrograms::FindBySensor(const TModule& sensor) const
 TKMQ14::TKMQ14() : TModule(TModuleType::KMQ14), FZonePrograms(*this), FSensorPrograms(*this)
 {
     TPushButton* wakeUp = AddChannel<TPushButton>(*this, {.Id = 16, .ChannelIdx = 1, .Options = {TChannelOption::coLocal}});
-    wakeUp->InitCaption(Tr("Quorix.Core", "Wake up alarm"));
+    wakeUp->InitCaption(QStringLiteral("Wake up alarm"));
     TPushButton* bedTime = AddChannel<TPushButton>(*this, {.Id = 32, .ChannelIdx = 2, .Options = {TChannelOption::coLocal}});
-    bedTime->InitCaption(Tr("Quorix.Core", "Bedtime alarm"));
+    bedTime->InitCaption(QStringLiteral("Bedtime alarm"));
     FAlarmButtons = std::make_unique<TSubChannels<TPushButton>>(Channels(), 0, 1);
     SetModuleDefaults();
 }
@@ -239,7 +239,7 @@ void TKMQ14::SetModuleDefaults()
     FNightTimer.SetTo(23, 0, ContrastBase);
     FZonePrograms.GetProgram(0).SetCaption(Tr("Quorix.Core", "All zones"));
     for (int n = 1; n < FZonePrograms.Count(); ++n)
-        FZonePrograms.GetProgram(n).SetCaption(Format(Tr("Quorix.Core", "Zone %d"), {n}));
+        FZonePrograms.GetProgram(n).SetCaption(Format(QStringLiteral("Zone %d"), {n}));
     FZonePrograms.Clear();
     FSensorPrograms.Clear();
 }

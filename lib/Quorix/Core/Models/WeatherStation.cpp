@@ -52,10 +52,22 @@ constexpr int32_t MeteoLayer = 938;
 constexpr int32_t MeteoTemperatureCaption = 944;
 constexpr int32_t MeteoModuleCaption = 960;
 
-QString MeteoTemperatureCaptionText() { return Tr("Quorix.Core", "Outdoor temp."); }
-QString MeteoRainCaptionText() { return Tr("Quorix.Core", "Rainfall"); }
-QString MeteoIlluminanceCaptionText() { return Tr("Quorix.Core", "Illuminance"); }
-QString MeteoWindCaptionText() { return Tr("Quorix.Core", "Wind speed"); }
+QString MeteoTemperatureCaptionText()
+{
+    return QStringLiteral("Outdoor temp.");
+}
+QString MeteoRainCaptionText()
+{
+    return QStringLiteral("Rainfall");
+}
+QString MeteoIlluminanceCaptionText()
+{
+    return QStringLiteral("Illuminance");
+}
+QString MeteoWindCaptionText()
+{
+    return QStringLiteral("Wind speed");
+}
 
 // The factory alarm set: one condition per output.
 struct TMeteoFactoryAlarm
@@ -70,14 +82,14 @@ struct TMeteoFactoryAlarm
 };
 
 constexpr std::array<TMeteoFactoryAlarm, MeteoAlarmOutputs> MeteoFactoryAlarms{{
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Frost alarm"), TMeteoAlarmType::matTemperature, TAlarmComperator::mcLessThan, 0, 0, 0.5, 120},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Heat alarm"), TMeteoAlarmType::matTemperature, TAlarmComperator::mcGreaterOrEqual, 25, 0, 24.5, 120},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Rain alarm"), TMeteoAlarmType::matRain, TAlarmComperator::mcGreaterOrEqual, 1, 0, 0.5, 152},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Dawn alarm"), TMeteoAlarmType::matLight, TAlarmComperator::mcGreaterOrEqual, 10, 120, 5, 120},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Dusk alarm"), TMeteoAlarmType::matLight, TAlarmComperator::mcLessThan, 5, 120, 10, 120},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Sun alarm"), TMeteoAlarmType::matLight, TAlarmComperator::mcGreaterOrEqual, 50000, 120, 40000, 132},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Wind alarm"), TMeteoAlarmType::matWind, TAlarmComperator::mcGreaterOrEqual, 30, 0, 25, 152},
-    {QT_TRANSLATE_NOOP("Quorix.Core", "Storm alarm"), TMeteoAlarmType::matWind, TAlarmComperator::mcGreaterOrEqual, 62, 0, 55, 152},
+    {"Frost alarm", TMeteoAlarmType::matTemperature, TAlarmComperator::mcLessThan, 0, 0, 0.5, 120},
+    {"Heat alarm", TMeteoAlarmType::matTemperature, TAlarmComperator::mcGreaterOrEqual, 25, 0, 24.5, 120},
+    {"Rain alarm", TMeteoAlarmType::matRain, TAlarmComperator::mcGreaterOrEqual, 1, 0, 0.5, 152},
+    {"Dawn alarm", TMeteoAlarmType::matLight, TAlarmComperator::mcGreaterOrEqual, 10, 120, 5, 120},
+    {"Dusk alarm", TMeteoAlarmType::matLight, TAlarmComperator::mcLessThan, 5, 120, 10, 120},
+    {"Sun alarm", TMeteoAlarmType::matLight, TAlarmComperator::mcGreaterOrEqual, 50000, 120, 40000, 132},
+    {"Wind alarm", TMeteoAlarmType::matWind, TAlarmComperator::mcGreaterOrEqual, 30, 0, 25, 152},
+    {"Storm alarm", TMeteoAlarmType::matWind, TAlarmComperator::mcGreaterOrEqual, 62, 0, 55, 152},
 }};
 
 // Bit k of the byte: the flag of output k.
@@ -174,7 +186,7 @@ TKMMETEO::TKMMETEO() : TModule(TModuleType::kmMETEO)
     for (int k = 0; k < MeteoAlarmOutputs; ++k) {
         auto* output = AddChannel<TMeteoAlarmOutput>(*this, {.Id = ChannelBit(k), .ChannelIdx = k + 1,
                                                              .LimitType = TActionLimitType::altModule, .Limit = ActionLimit});
-        output->InitCaption(Tr("Quorix.Core", MeteoFactoryAlarms[std::size_t(k)].Caption));
+        output->InitCaption(QString::fromUtf8(MeteoFactoryAlarms[std::size_t(k)].Caption));
     }
     const TChannelOptions sensorOptions{TChannelOption::coCanEditName, TChannelOption::coLocal};
     FSensorTemperature = AddChannel<TMeteoSensorTemperature>(*this, {.Id = 1, .Options = sensorOptions});
@@ -269,7 +281,7 @@ void TKMMETEO::DoFactoryDefaults()
     for (int k = 0; k < FAlarmOutputs->Count(); ++k) {
         const TMeteoFactoryAlarm& alarm = MeteoFactoryAlarms[std::size_t(k)];
         TMeteoAlarmOutput& output = *FAlarmOutputs->GetChannelBySubIdx(k);
-        output.InitCaption(Tr("Quorix.Core", alarm.Caption));
+        output.InitCaption(QString::fromUtf8(alarm.Caption));
         TMeteoAlarmCondition& condition = AddConditionToOutput(output);
         condition.SetAlarmType(alarm.Type);
         condition.Comperator = alarm.Comperator;

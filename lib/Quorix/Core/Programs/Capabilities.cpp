@@ -38,7 +38,7 @@ IPrograms& GetProgramsFromInterface(TModule* module)
 {
     if (auto* programs = Query<IPrograms>(module))
         return *programs;
-    throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "Module does not support programs")));
+    throw Exception(Tr("Quorix.Core", "Module does not support programs"));
 }
 
 TSolarCalendar& GetSolarCalendarFromInterface(TModule* module)
@@ -47,8 +47,7 @@ TSolarCalendar& GetSolarCalendarFromInterface(TModule* module)
         return programs->GetProgramCollection().SolarCalendar();
     if (auto* calendar = Query<ISolarCalendar>(module))
         return calendar->GetSolarCalendar();
-    throw Exception(Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core",
-                                         "GetSolarCalendarFromInterface: object does not support SolarCalendar")));
+    throw Exception(Tr("Quorix.Core", "GetSolarCalendarFromInterface: object does not support SolarCalendar"));
 }
 
 TAlarm& GetAlarm1FromInterface(TModule* module)
@@ -67,8 +66,7 @@ ITime& GetTimeFromInterface(TModule* module)
 {
     if (auto* time = Query<ITime>(module))
         return *time;
-    throw Exception(
-        Tr("Quorix.Core", QT_TRANSLATE_NOOP("Quorix.Core", "GetTimeFromInterface: object does not support Time")));
+    throw Exception(Tr("Quorix.Core", "GetTimeFromInterface: object does not support Time"));
 }
 
 uint8_t GetProgramStatusByte(TModule* module)

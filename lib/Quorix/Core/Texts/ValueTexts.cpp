@@ -54,17 +54,17 @@ QString LanguageToCode(TProgramLanguage language)
 
 QString FormatTemperature(double value)
 {
-    return WithUnit("%.1f ", value, "°C");
+    return WithUnit("%.1f ", value, QT_TRANSLATE_NOOP("Quorix.Core", "°C"));
 }
 
 QString FormatWindSpeed(double value)
 {
-    return WithUnit("%.1f ", value, "km/h");
+    return WithUnit("%.1f ", value, QT_TRANSLATE_NOOP("Quorix.Core", "km/h"));
 }
 
 QString FormatRain(double value)
 {
-    return WithUnit("%.1f ", value, "mm/h");
+    return WithUnit("%.1f ", value, QT_TRANSLATE_NOOP("Quorix.Core", "mm/h"));
 }
 
 QString FormatLight(uint32_t value)

@@ -6,6 +6,7 @@
 #include "Quorix/EnergyCounter/Alarm.h"
 #include "Quorix/EnergyCounter/Settings.h"
 #include "support/ExceptionMessage.h"
+#include "support/MarkedTranslation.h"
 
 #include <functional>
 #include <vector>
@@ -169,7 +170,11 @@ TEST_F(EnergyBuilder, CountersTakeTheFirstFreeRoleOfTheirType)
     AddCounter(3, TCounterType::ectInjection, 150);
     Counter(2)->Actions().Add(Initiator(0), 0);
     Counter(2)->SetCaption("Meter 3");
-    Builder.Apply();
+    {
+        // The role captions are written into the modules: English whatever the interface language.
+        const QuorixTest::TMarkedTranslation translation;
+        Builder.Apply();
+    }
 
     EXPECT_EQ(Builder.ConsumptionChannel(), Counter(0));
     EXPECT_EQ(Builder.MaxConsumptionChannel(), Counter(1));
