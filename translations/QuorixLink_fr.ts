@@ -24,7 +24,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="70"/>
         <source>When &quot;%s&quot; is %s</source>
-        <translation>Quand « %s » est %s</translation>
+        <translation>Quand «&#xa0;%s&#xa0;» est %s</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="77"/>
@@ -133,7 +133,7 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="264"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="489"/>
         <source>During at least:</source>
-        <translation>Pendant au moins :</translation>
+        <translation>Pendant au moins&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="267"/>
@@ -157,7 +157,7 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="273"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="498"/>
         <source>Activation level:</source>
-        <translation>Niveau d&apos;activation :</translation>
+        <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
@@ -169,7 +169,7 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="277"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="502"/>
         <source>Deactivation level:</source>
-        <translation>Niveau de désactivation :</translation>
+        <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="286"/>
@@ -212,7 +212,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="505"/>
         <source>Current:</source>
-        <translation>Valeur actuelle :</translation>
+        <translation>Valeur actuelle&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="510"/>
@@ -290,12 +290,12 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="99"/>
         <source>Alarm name:</source>
-        <translation>Nom de l&apos;alarme :</translation>
+        <translation>Nom de l&apos;alarme&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="103"/>
         <source>Operator:</source>
-        <translation>Opérateur :</translation>
+        <translation>Opérateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="135"/>
@@ -335,7 +335,7 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="201"/>
         <source>Remove all alarm conditions?</source>
-        <translation>Supprimer toutes les conditions d&apos;alarme ?</translation>
+        <translation>Supprimer toutes les conditions d&apos;alarme&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="211"/>
@@ -351,7 +351,7 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="246"/>
         <source>No sensors configured!</source>
-        <translation>Aucun capteur configuré !</translation>
+        <translation>Aucun capteur configuré&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="276"/>
@@ -361,7 +361,7 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="323"/>
         <source>Are you sure you want to remove this alarm condition?</source>
-        <translation>Voulez-vous vraiment supprimer cette condition d&apos;alarme ?</translation>
+        <translation>Voulez-vous vraiment supprimer cette condition d&apos;alarme&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -384,17 +384,17 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="255"/>
         <source>Raw:</source>
-        <translation>Brut :</translation>
+        <translation>Brut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="256"/>
         <source>Readout:</source>
-        <translation>Affichage :</translation>
+        <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="258"/>
         <source>Measurement:</source>
-        <translation>Mesure :</translation>
+        <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="260"/>
@@ -422,17 +422,17 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="132"/>
         <source>Measurement:</source>
-        <translation>Mesure :</translation>
+        <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="136"/>
         <source>Current reading without offset:</source>
-        <translation>Valeur actuelle sans décalage :</translation>
+        <translation>Valeur actuelle sans décalage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="138"/>
         <source>Use a range between:</source>
-        <translation>Utilisez une plage entre :</translation>
+        <translation>Utilisez une plage entre&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="140"/>
@@ -463,7 +463,7 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="205"/>
         <source>Do you wish to reset the calibration?</source>
-        <translation>Voulez-vous réinitialiser l&apos;étalonnage ?</translation>
+        <translation>Voulez-vous réinitialiser l&apos;étalonnage&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -476,17 +476,17 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="79"/>
         <source>Measurement:</source>
-        <translation>Mesure :</translation>
+        <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="82"/>
         <source>Use increments of:</source>
-        <translation>Par pas de :</translation>
+        <translation>Par pas de&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="86"/>
         <source>Readout:</source>
-        <translation>Affichage :</translation>
+        <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="91"/>
@@ -535,7 +535,7 @@
     <message>
         <location filename="../forms/config/pages/AutoSendFrame.cpp" line="64"/>
         <source>Current setting:</source>
-        <translation>Réglage actuel :</translation>
+        <translation>Réglage actuel&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AutoSendFrame.cpp" line="65"/>
@@ -566,42 +566,42 @@
 <context>
     <name>BacklightFrame</name>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="281"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="266"/>
         <source>Button</source>
         <translation>Touche</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="281"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="266"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="283"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="268"/>
         <source>All &amp;On</source>
         <translation>Tout a&amp;llumer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="269"/>
         <source>All O&amp;ff</source>
         <translation>Tout ét&amp;eindre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="285"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="270"/>
         <source>&amp;Toggle</source>
         <translation>&amp;Inverser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="304"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="289"/>
         <source>Module does not support Backlight Intensity</source>
         <translation>Le module ne permet pas de régler l&apos;intensité du rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="313"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="313"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
@@ -636,100 +636,100 @@
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="163"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
-        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera effacée. Voulez-vous continuer ?</translation>
+        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera effacée. Voulez-vous continuer&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ButtonModeFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="267"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="291"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
         <source>Button</source>
         <translation>Bouton</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="267"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="291"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="268"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="197"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="269"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="198"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="270"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="199"/>
         <source>Reset &amp;all</source>
         <translation>Réinitialiser &amp;tout</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="259"/>
         <source>Single</source>
         <translation>Simple</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="261"/>
         <source>Dual</source>
         <translation>Double</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="263"/>
         <source>MULTI (RST)</source>
         <translation>MULTI (RST)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="263"/>
         <source>Multi</source>
         <translation>Multi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="398"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>Reset this button mode to factory default?</source>
-        <translation>Remettre le mode de ce bouton aux réglages d&apos;usine ?</translation>
+        <translation>Remettre le mode de ce bouton aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="406"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="335"/>
         <source>Reset all button modes to factory defaults?</source>
-        <translation>Remettre le mode de tous les boutons aux réglages d&apos;usine ?</translation>
+        <translation>Remettre le mode de tous les boutons aux réglages d&apos;usine&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ColorPaletteFile</name>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="22"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="22"/>
         <source>Line %d of the palette file: %s</source>
-        <translation>Ligne %d du fichier de palette : %s</translation>
+        <translation>Ligne %d du fichier de palette&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="30"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
-        <translation>« %s » n&apos;est pas un nombre entier de 0 à %d</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier de 0 à %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="41"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="41"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
-        <translation>« %s » contient %d valeurs alors que la palette a %d entrées</translation>
+        <translation>«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="53"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
-        <translation>une entrée de palette a %d champs séparés par « ; »</translation>
+        <translation>une entrée de palette a %d champs séparés par «&#xa0;;&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="61"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="61"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
-        <translation>la palette n&apos;a pas d&apos;entrée « %s » (elle en a %d)</translation>
+        <translation>la palette n&apos;a pas d&apos;entrée «&#xa0;%s&#xa0;» (elle en a %d)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="117"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="117"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
-        <translation>Ce fichier n&apos;est pas un fichier de palette : il n&apos;a pas de ligne « [Data] ».</translation>
+        <translation>Ce fichier n&apos;est pas un fichier de palette&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
 </context>
 <context>
@@ -794,7 +794,7 @@
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="283"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
-        <translation>Impossible d&apos;ouvrir « %s » : %s</translation>
+        <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -802,7 +802,7 @@
     <message>
         <location filename="../forms/config/pages/ColorTimerPage.cpp" line="37"/>
         <source>This is the duration for the timer of &quot;set color&quot; actions on this module (eg. 1704, 1804, 1809, etc.)</source>
-        <translation>Durée de la minuterie des actions « régler la couleur » sur ce module (p. ex. 1704, 1804, 1809, etc.)</translation>
+        <translation>Durée de la minuterie des actions «&#xa0;régler la couleur&#xa0;» sur ce module (p. ex. 1704, 1804, 1809, etc.)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ColorTimerPage.cpp" line="42"/>
@@ -946,7 +946,7 @@ La ligne du haut est cette mesure (décalage compris) convertie en unités d&apo
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="164"/>
         <source>Name:</source>
-        <translation>Nom :</translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="185"/>
@@ -1016,27 +1016,27 @@ La ligne du haut est cette mesure (décalage compris) convertie en unités d&apo
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="229"/>
         <source>Type:</source>
-        <translation>Type :</translation>
+        <translation>Type&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="231"/>
         <source>Units:</source>
-        <translation>Unités :</translation>
+        <translation>Unités&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="233"/>
         <source>Precision:</source>
-        <translation>Précision :</translation>
+        <translation>Précision&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="274"/>
         <source>Current active mode:</source>
-        <translation>Mode actif actuel :</translation>
+        <translation>Mode actif actuel&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="289"/>
         <source>Mode %d:</source>
-        <translation>Mode %d :</translation>
+        <translation>Mode %d&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="300"/>
@@ -1050,10 +1050,10 @@ Result: during the day the alarm output will be activated below 21 °C, during t
         <translation>Une action ou une étape de programme peut mettre un capteur dans l&apos;un de quatre modes. Chaque mode a son propre seuil. <byte value="xd"/>
 Ces seuils peuvent servir de conditions pour des alarmes. Par défaut, le mode actif est le mode 1.<byte value="xd"/>
 <byte value="xd"/>
-Exemple : réglez le seuil du mode 1 d&apos;une sonde de température sur 21 °C et celui du mode 2 sur 15 °C. <byte value="xd"/>
+Exemple&#xa0;: réglez le seuil du mode 1 d&apos;une sonde de température sur 21 °C et celui du mode 2 sur 15 °C. <byte value="xd"/>
 Utilisez des étapes de programme pour mettre le capteur en mode 1 le matin et en mode 2 le soir.<byte value="xd"/>
 Configurez une alarme qui s&apos;active quand la température descend sous le seuil du mode actif.<byte value="xd"/>
-Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit sous 15 °C</translation>
+Résultat&#xa0;: le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit sous 15 °C</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="310"/>
@@ -1063,7 +1063,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="312"/>
         <source>Default sleep time:</source>
-        <translation>Durée de veille par défaut :</translation>
+        <translation>Durée de veille par défaut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="314"/>
@@ -1073,7 +1073,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="317"/>
         <source>Actions to set a sensor in a certain mode have a duration parameter. The value &quot;default sleep time&quot; of this parameter refers to the value entered here</source>
-        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur « durée de veille par défaut » de ce paramètre renvoie à la valeur saisie ici</translation>
+        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur «&#xa0;durée de veille par défaut&#xa0;» de ce paramètre renvoie à la valeur saisie ici</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="332"/>
@@ -1088,7 +1088,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="338"/>
         <source>Current offset:</source>
-        <translation>Décalage actuel :</translation>
+        <translation>Décalage actuel&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="342"/>
@@ -1148,7 +1148,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="399"/>
         <source>&quot;%s&quot; is not a value from 0 to 65535</source>
-        <translation>« %s » n&apos;est pas une valeur de 0 à 65535</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une valeur de 0 à 65535</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="405"/>
@@ -1183,7 +1183,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="493"/>
         <source>Raw value: </source>
-        <translation>Valeur brute : </translation>
+        <translation>Valeur brute&#xa0;: </translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="496"/>
@@ -1193,17 +1193,17 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="567"/>
         <source>Do you want to reset the type of the sensor? This will clear the data points</source>
-        <translation>Voulez-vous réinitialiser le type du capteur ? Les points de données seront effacés</translation>
+        <translation>Voulez-vous réinitialiser le type du capteur&#xa0;? Les points de données seront effacés</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="584"/>
         <source>Reduce the number of digits after the decimal point? This will reduce the precision of the readout</source>
-        <translation>Réduire le nombre de décimales ? La précision de l&apos;affichage sera réduite</translation>
+        <translation>Réduire le nombre de décimales&#xa0;? La précision de l&apos;affichage sera réduite</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="602"/>
         <source>A configuration point with this measurement (%s) already exists, do you wish to replace it?</source>
-        <translation>Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer ?</translation>
+        <translation>Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>
@@ -1213,12 +1213,12 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
         <source>Do you wish to remove the datapoint(s)?</source>
-        <translation>Voulez-vous retirer le(s) point(s) de données ?</translation>
+        <translation>Voulez-vous retirer le(s) point(s) de données&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="680"/>
         <source>Caution: this mode threshold is used by one or more alarms. Please verify the alarm(s) after changing this value.</source>
-        <translation>Attention : ce seuil de mode est utilisé par une ou plusieurs alarmes. Vérifiez la ou les alarmes après avoir modifié cette valeur.</translation>
+        <translation>Attention&#xa0;: ce seuil de mode est utilisé par une ou plusieurs alarmes. Vérifiez la ou les alarmes après avoir modifié cette valeur.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="702"/>
@@ -1233,25 +1233,25 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="722"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
-        <translation>Impossible d&apos;ouvrir « %s » : %s</translation>
+        <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="25"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="25"/>
         <source>Voltage (0...10V) sensor</source>
         <translation>Capteur de tension (0...10 V)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="26"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="26"/>
         <source>Current (4...20mA) sensor</source>
         <translation>Capteur de courant (4...20 mA)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="27"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="27"/>
         <source>Resistance (PT100/PT1000/Ni1000) sensor</source>
         <translation>Capteur à résistance (PT100/PT1000/Ni1000)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="28"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="28"/>
         <source>Period measurement sensor</source>
         <translation>Capteur de mesure de période</translation>
     </message>
@@ -1261,12 +1261,12 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="62"/>
         <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
-        <translation>Réglage fin de la position à 50 % par la temporisation de déroulement : temps nécessaire au volet pour sortir du caisson.</translation>
+        <translation>Réglage fin de la position à 50 % par la temporisation de déroulement&#xa0;: temps nécessaire au volet pour sortir du caisson.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="64"/>
         <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
-        <translation>Réglage fin de la position à 50 % par la temporisation de tassement : temps entre le contact avec l&apos;appui de fenêtre et le tassement complet.</translation>
+        <translation>Réglage fin de la position à 50 % par la temporisation de tassement&#xa0;: temps entre le contact avec l&apos;appui de fenêtre et le tassement complet.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="67"/>
@@ -1297,7 +1297,7 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="86"/>
         <source>Blind:</source>
-        <translation>Volet :</translation>
+        <translation>Volet&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="89"/>
@@ -1334,7 +1334,7 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="100"/>
         <source>In slats mode a short press stops the motor as soon as the button is released; after a press longer than the long-pressed duration the motor runs on to the end.</source>
-        <translation>En mode lames, un appui court arrête le moteur dès que le bouton est relâché ; après un appui plus long que la durée de l&apos;appui long, le moteur va jusqu&apos;en fin de course.</translation>
+        <translation>En mode lames, un appui court arrête le moteur dès que le bouton est relâché&#xa0;; après un appui plus long que la durée de l&apos;appui long, le moteur va jusqu&apos;en fin de course.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
@@ -1348,24 +1348,24 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
 Are you sure you want to enable slats mode?<byte value="xd"/>
 Press “yes” to enable slats mode and automatically remove the “Go to position” actions.<byte value="xd"/>
 Press “no” to remain in normal blind mode.</source>
-        <translation>Des actions « Aller à la position » sont configurées pour ce volet. Elles sont incompatibles avec le mode lames.<byte value="xd"/>
+        <translation>Des actions «&#xa0;Aller à la position&#xa0;» sont configurées pour ce volet. Elles sont incompatibles avec le mode lames.<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous vraiment activer le mode lames ?<byte value="xd"/>
-Cliquez sur « Oui » pour activer le mode lames et supprimer automatiquement les actions « Aller à la position ».<byte value="xd"/>
-Cliquez sur « Non » pour rester en mode volet normal.</translation>
+Voulez-vous vraiment activer le mode lames&#xa0;?<byte value="xd"/>
+Cliquez sur «&#xa0;Oui&#xa0;» pour activer le mode lames et supprimer automatiquement les actions «&#xa0;Aller à la position&#xa0;».<byte value="xd"/>
+Cliquez sur «&#xa0;Non&#xa0;» pour rester en mode volet normal.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ChannelPageRules.cpp" line="34"/>
+        <location filename="../forms/config/rules/ChannelPageRules.cpp" line="34"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ChannelPageRules.cpp" line="37"/>
+        <location filename="../forms/config/rules/ChannelPageRules.cpp" line="37"/>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ChannelPageRules.cpp" line="44"/>
+        <location filename="../forms/config/rules/ChannelPageRules.cpp" line="44"/>
         <source>The total timeout of the blind can&apos;t be smaller than the sum of unwind and collapse delay</source>
         <translation>La durée totale de course du volet ne peut pas être inférieure à la somme des temporisations de déroulement et de tassement</translation>
     </message>
@@ -1373,23 +1373,23 @@ Cliquez sur « Non » pour rester en mode volet normal.</translation>
 <context>
     <name>ConfigFormClockAlarms</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="51"/>
         <source>Active</source>
         <translation>actives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="51"/>
         <source>Inactive</source>
         <translation>inactives</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="108"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="119"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="121"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="111"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="122"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1398,44 +1398,44 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Les étapes de programme liées aux alarmes horaires ne peuvent être activées et désactivées que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="135"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="136"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 2</source>
         <translation>Alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 1 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Les étapes de programme liées à l&apos;alarme horaire 2 sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
         <source>Wakeup time:</source>
-        <translation>Heure de réveil :</translation>
+        <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
         <source>Bedtime:</source>
-        <translation>Heure de coucher :</translation>
+        <translation>Heure de coucher&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -1468,7 +1468,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
-        <translation>« 213. Esclave (suit la commande) ».</translation>
+        <translation>«&#xa0;213. Esclave (suit la commande)&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
@@ -1488,7 +1488,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
         <source>Minimum control voltage:</source>
-        <translation>Tension de commande minimale :</translation>
+        <translation>Tension de commande minimale&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
@@ -1548,17 +1548,17 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
         <source>Start delay:</source>
-        <translation>Temporisation au démarrage :</translation>
+        <translation>Temporisation au démarrage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="274"/>
         <source>Switch off delay:</source>
-        <translation>Temporisation à l&apos;arrêt :</translation>
+        <translation>Temporisation à l&apos;arrêt&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="276"/>
         <source>Delays:</source>
-        <translation>Temporisations :</translation>
+        <translation>Temporisations&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="278"/>
@@ -1567,7 +1567,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
         <translation>Si un relais commute l&apos;alimentation, la temporisation au démarrage laisse l&apos;alimentation s&apos;établir complètement avant de varier. <byte value="xd"/>
 <byte value="xd"/>
-Autrement dit : une variation vers le haut depuis 0% fait d&apos;abord enclencher le relais, et les valeurs de variation ne sont envoyées qu&apos;après la « temporisation au démarrage ».</translation>
+Autrement dit&#xa0;: une variation vers le haut depuis 0% fait d&apos;abord enclencher le relais, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="282"/>
@@ -1576,7 +1576,7 @@ Autrement dit : une variation vers le haut depuis 0% fait d&apos;abord enclench
 In other words: when dimming to 0%, the relay will only be switched off after the &quot;switch off delay&quot; has expired.</source>
         <translation>Si un relais coupe l&apos;alimentation, cette temporisation évite qu&apos;elle soit coupée immédiatement en variant jusqu&apos;à 0%. <byte value="xd"/>
 <byte value="xd"/>
-Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apos;une fois la « temporisation à l&apos;arrêt » écoulée.</translation>
+Autrement dit&#xa0;: en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apos;une fois la «&#xa0;temporisation à l&apos;arrêt&#xa0;» écoulée.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="327"/>
@@ -1665,103 +1665,103 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="44"/>
         <source>Normal operation</source>
         <translation>Fonctionnement normal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="49"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
         <source>Mode cycle button</source>
         <translation>Touche de changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="59"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="55"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>La touche 4 fonctionne comme les autres touches (elle exécute les actions qui lui sont liées) (par défaut).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
-        <translation>La touche 4 fait passer la sonde de température successivement en mode hors-gel, nuit, jour et confort. Dans l&apos;onglet « Éclairage », vous pouvez configurer les LED pour afficher le mode du thermostat.</translation>
+        <translation>La touche 4 fait passer la sonde de température successivement en mode hors-gel, nuit, jour et confort. Dans l&apos;onglet «&#xa0;Éclairage&#xa0;», vous pouvez configurer les LED pour afficher le mode du thermostat.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="65"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
         <source>Temperature sensor feedback</source>
         <translation>Témoin de la sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="53"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="124"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="129"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="125"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="134"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="139"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="135"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="144"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="140"/>
         <source>Local control</source>
         <translation>Commande locale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="50"/>
         <source>Control</source>
         <translation>Pilotage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="55"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="51"/>
         <source>Illumination</source>
         <translation>Éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="52"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="53"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="54"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="62"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="58"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="61"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="66"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="67"/>
         <source>Temperature Sensor</source>
         <translation>Sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="70"/>
         <source>Calibration</source>
         <translation>Étalonnage</translation>
     </message>
@@ -1769,17 +1769,17 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
 <context>
     <name>ConfigFormIN</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="64"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="65"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="65"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="66"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="66"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="67"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
@@ -1787,22 +1787,22 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
 <context>
     <name>ConfigFormIN_V2</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="69"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
         <source>Button &amp;mode</source>
         <translation>Mode &amp;bouton</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
         <source>&amp;Counters</source>
         <translation>&amp;Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
         <source>&amp;NO/NC</source>
         <translation>&amp;NO/NF</translation>
     </message>
@@ -1841,19 +1841,19 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="348"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="357"/>
         <source>Enable feedback</source>
         <translation>Activer le témoin</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="348"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="357"/>
         <source>Slow blinking</source>
         <translation>Clignotement lent</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="349"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="358"/>
         <source>Fast blinking</source>
         <translation>Clignotement rapide</translation>
     </message>
@@ -1904,7 +1904,7 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="104"/>
         <source>List of entries:</source>
-        <translation>Liste des emplacements :</translation>
+        <translation>Liste des emplacements&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="119"/>
@@ -1938,43 +1938,43 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
         <translation>Réglez ici le comportement des LED témoins en façade du module KMQ10.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="193"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="197"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Cliquez pour choisir&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="271"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="277"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
-        <translation>Ce canal est désactivé et ne fonctionnera pas. Voulez-vous l&apos;activer ?</translation>
+        <translation>Ce canal est désactivé et ne fonctionnera pas. Voulez-vous l&apos;activer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="283"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="289"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
-        <translation>Annuler l&apos;attribution de « %1 » à l&apos;emplacement %2 ?</translation>
+        <translation>Annuler l&apos;attribution de «&#xa0;%1&#xa0;» à l&apos;emplacement %2&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="316"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="325"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="322"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="332"/>
         <source>IR Button Properties</source>
         <translation>Propriétés du bouton IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="327"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="334"/>
         <source>Name:</source>
-        <translation>Nom :</translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="328"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="335"/>
         <source>Response time:</source>
-        <translation>Temps de réaction :</translation>
+        <translation>Temps de réaction&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="352"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="361"/>
         <source>IR Sensor Properties</source>
         <translation>Propriétés du capteur IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="356"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="365"/>
         <source>LED Feedback</source>
         <translation>LED témoin</translation>
     </message>
@@ -1982,12 +1982,12 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
 <context>
     <name>ConfigFormKP</name>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="86"/>
         <source>Key sequence:</source>
-        <translation>Séquence de touches :</translation>
+        <translation>Séquence de touches&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="108"/>
         <source>You can program the keypad by using combinations of key inputs. Select the programming type in the combobox below.<byte value="xd"/>
 <byte value="xd"/>
 After programming you should always exit the programming mode to avoid data loss.</source>
@@ -1996,27 +1996,27 @@ After programming you should always exit the programming mode to avoid data loss
 Après la programmation, quittez toujours le mode programmation pour éviter de perdre des données.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
         <source>Enter programming mode</source>
         <translation>Entrer en mode programmation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
         <source>Exit programming mode</source>
         <translation>Quitter le mode programmation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>Change master code</source>
         <translation>Changer le code maître</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>User code &amp; cards for output 1/2</source>
         <translation>Code utilisateur &amp; badges pour la sortie 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="119"/>
         <source>To start programming, you must first enter the programming mode. <byte value="xd"/>
 Enter your master code below to generate the code.<byte value="xd"/>
 <byte value="xd"/>
@@ -2024,117 +2024,117 @@ If this is the first time you are programming the key pad, the default is &apos;
         <translation>Pour programmer, entrez d&apos;abord en mode programmation. <byte value="xd"/>
 Saisissez votre code maître ci-dessous pour générer le code.<byte value="xd"/>
 <byte value="xd"/>
-Si vous programmez le clavier pour la première fois, le code par défaut est « 4827 ».</translation>
+Si vous programmez le clavier pour la première fois, le code par défaut est «&#xa0;4827&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="121"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="123"/>
         <source>Master code:</source>
-        <translation>Code maître :</translation>
+        <translation>Code maître&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="125"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="127"/>
         <source>Exiting programming mode is always necessary after programming to avoid data loss.</source>
         <translation>Après la programmation, il faut toujours quitter le mode programmation pour éviter de perdre des données.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="130"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
         <source>New master code:</source>
-        <translation>Nouveau code maître :</translation>
+        <translation>Nouveau code maître&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="134"/>
         <source>It is advised that you change the master code as soon as possible. This code is necessary to enter programming mode.<byte value="xd"/>
 The code should be between 4 and 8 digits long.</source>
         <translation>Nous conseillons de changer le code maître au plus vite. Ce code est nécessaire pour entrer en mode programmation.<byte value="xd"/>
 Le code doit compter de 4 à 8 chiffres.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="138"/>
         <source>Add or remove users to output 1/2</source>
         <translation>Ajouter ou retirer des utilisateurs de la sortie 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
         <source>Cards only (125kHz Proximity EM Card)</source>
         <translation>Badges uniquement (badge de proximité EM 125 kHz)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
         <source>User codes only (4-8 digits)</source>
         <translation>Codes utilisateur uniquement (4-8 chiffres)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
         <source>Card + Secondary user code</source>
         <translation>Badge + code utilisateur secondaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
         <source>Card + Common user code</source>
         <translation>Badge + code utilisateur commun</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
         <source>Delete cards/codes</source>
         <translation>Supprimer des badges/codes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
         <source>Clear all</source>
         <translation>Tout effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
         <source>Group 1 (1000 user codes)</source>
         <translation>Groupe 1 (1000 codes utilisateur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
         <source>Group 2 (100 user codes)</source>
         <translation>Groupe 2 (100 codes utilisateur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
-        <source>User ID:</source>
-        <translation>ID utilisateur :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
-        <source>User code:</source>
-        <translation>Code utilisateur :</translation>
-    </message>
-    <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
-        <source>Media:</source>
-        <translation>Support :</translation>
+        <source>User ID:</source>
+        <translation>ID utilisateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
-        <source>Group:</source>
-        <translation>Groupe :</translation>
+        <source>User code:</source>
+        <translation>Code utilisateur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
+        <source>Media:</source>
+        <translation>Support&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
+        <source>Group:</source>
+        <translation>Groupe&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
         <source>Keypad programming code generator</source>
         <translation>Générateur de codes de programmation du clavier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="278"/>
         <source>User group %1</source>
         <translation>Groupe d&apos;utilisateurs %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
         <source>Tamper alarm</source>
         <translation>Alarme d&apos;autoprotection</translation>
     </message>
@@ -2142,72 +2142,72 @@ Le code doit compter de 4 à 8 chiffres.</translation>
 <context>
     <name>ConfigFormMETEO</name>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="56"/>
         <source>Adjustments</source>
         <translation>Ajustements</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="58"/>
         <source>Calibration value:</source>
-        <translation>Valeur d&apos;étalonnage :</translation>
+        <translation>Valeur d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="85"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="84"/>
         <source>Please connect to the bus and scan the module to display the current status</source>
         <translation>Connectez-vous au bus et scannez le module pour afficher l&apos;état actuel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="89"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="88"/>
         <source>&amp;Reset min/max</source>
         <translation>&amp;Réinitialiser min/max</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
         <source>Outdoor temp.</source>
         <translation>Temp. extérieure</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
         <source>Illuminance</source>
         <translation>Éclairement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
         <source>Wind speed</source>
         <translation>Vitesse du vent</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Rainfall</source>
         <translation>Précipitations</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="107"/>
-        <source>Maximum:</source>
-        <translation>Maximum :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="109"/>
-        <source>Minimum:</source>
-        <translation>Minimum :</translation>
-    </message>
-    <message>
         <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="118"/>
+        <source>Maximum:</source>
+        <translation>Maximum&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="120"/>
+        <source>Minimum:</source>
+        <translation>Minimum&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="126"/>
         <source>All values are approximate</source>
         <translation>Toutes les valeurs sont approximatives</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="195"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="203"/>
         <source>Status</source>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="196"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="204"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="197"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="205"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
@@ -2215,7 +2215,7 @@ Le code doit compter de 4 à 8 chiffres.</translation>
 <context>
     <name>ConfigFormPB</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="82"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -2223,32 +2223,32 @@ Le code doit compter de 4 à 8 chiffres.</translation>
 <context>
     <name>ConfigFormPB_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="99"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="101"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="101"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="104"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="107"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="108"/>
         <source>Here you can adjust how the LED driver is configured, if the LED&apos;s are not lighting up, try changing the value.<byte value="xd"/>
 <byte value="xd"/>
 Requires the module to be configured as a pushbutton interface (default - see Advanced).</source>
@@ -2257,17 +2257,17 @@ Requires the module to be configured as a pushbutton interface (default - see Ad
 Le module doit être configuré comme interface de boutons-poussoirs (par défaut - voir Avancé).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="112"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="113"/>
         <source>LED mode</source>
         <translation>Mode LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="114"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
         <source>Use KMQ56 as</source>
         <translation>Utiliser le KMQ56 comme</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="116"/>
         <source>* Use this option only if you want to use the KMQ56 open collector outputs to control a third party I/O device. <byte value="xd"/>
 <byte value="xd"/>
 This will make the 4 LED outputs available in the navigation pane as output channels.<byte value="xd"/>
@@ -2280,13 +2280,13 @@ Technical specifications of the outputs:<byte value="xd"/>
 <byte value="xd"/>
 Les 4 sorties LED apparaissent alors comme canaux de sortie dans le volet de navigation.<byte value="xd"/>
 <byte value="xd"/>
-Caractéristiques techniques des sorties :<byte value="xd"/>
+Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 - courant de sortie max. 10 mA à 15 V<byte value="xd"/>
 - tension de service max. 15 V<byte value="xd"/>
 - résistance série intégrée 1,5 kOhm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="120"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="121"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -2353,7 +2353,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="109"/>
         <source>Line %1:</source>
-        <translation>Ligne %1 :</translation>
+        <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="128"/>
@@ -2363,7 +2363,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="134"/>
         <source>Select which buttons have timers enabled:</source>
-        <translation>Choisissez les boutons dont les minuteries sont activées :</translation>
+        <translation>Choisissez les boutons dont les minuteries sont activées&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="156"/>
@@ -2389,7 +2389,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="174"/>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="204"/>
         <source>Value:</source>
-        <translation>Valeur :</translation>
+        <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
@@ -2439,17 +2439,17 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
         <source>Contrast setting: %1/%2</source>
-        <translation>Réglage du contraste : %1/%2</translation>
+        <translation>Réglage du contraste&#xa0;: %1/%2</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="357"/>
         <source>Are you sure you want to reset this timer?</source>
-        <translation>Voulez-vous vraiment réinitialiser cette minuterie ?</translation>
+        <translation>Voulez-vous vraiment réinitialiser cette minuterie&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="366"/>
         <source>Reset all timers to their default value?</source>
-        <translation>Réinitialiser toutes les minuteries à leur valeur par défaut ?</translation>
+        <translation>Réinitialiser toutes les minuteries à leur valeur par défaut&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DisplayButtonWindow.cpp" line="22"/>
@@ -2460,61 +2460,61 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
 <context>
     <name>ConfigFormPIR</name>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="60"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
         <source>Low alarm:</source>
-        <translation>Alarme basse :</translation>
+        <translation>Alarme basse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="61"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
         <source>High alarm:</source>
-        <translation>Alarme haute :</translation>
+        <translation>Alarme haute&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="62"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="58"/>
         <source>Calibration offset:</source>
-        <translation>Décalage d&apos;étalonnage :</translation>
+        <translation>Décalage d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="88"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="84"/>
         <source>Motion sensitivity</source>
         <translation>Sensibilité de détection</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="146"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="142"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="147"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="143"/>
         <source>Motion (light dependent)</source>
         <translation>Mouvement (selon la luminosité)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="215"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="293"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="211"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="289"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="229"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="309"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="225"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="305"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="238"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="328"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="234"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="324"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="252"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="324"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="248"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="320"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="258"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="254"/>
         <source>&amp;Help</source>
         <translation>Ai&amp;de</translation>
     </message>
@@ -2522,7 +2522,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
 <context>
     <name>ConfigFormQ05</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="110"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="75"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -2530,175 +2530,175 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
 <context>
     <name>ConfigFormQ06_20</name>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="72"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="74"/>
         <source>RGB</source>
         <translation>RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="90"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
         <source>Use this module with 4 dimmer channels</source>
         <translation>Utiliser ce module avec 4 canaux de variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="114"/>
         <source>Use this module with 1 rgb channel and 1 dimmer channel</source>
         <translation>Utiliser ce module avec 1 canal RGB et 1 canal de variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="115"/>
         <source>Dimmer channels 1, 2 and 3 will be merged into 1 rgb channel</source>
         <translation>Les canaux de variateur 1, 2 et 3 sont regroupés en 1 canal RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="116"/>
         <source>The order of connection is Red, Green, Blue</source>
-        <translation>Ordre de raccordement : rouge, vert, bleu</translation>
+        <translation>Ordre de raccordement&#xa0;: rouge, vert, bleu</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="117"/>
         <source>Use this module with 1 rgbw channel</source>
         <translation>Utiliser ce module avec 1 canal RGBW</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="118"/>
         <source>Dimmer channels 1, 2, 3 and 4 will be merged into 1 rgbw channel</source>
         <translation>Les canaux de variateur 1, 2, 3 et 4 sont regroupés en 1 canal RGBW</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="119"/>
         <source>The order of connection is Red, Green, Blue, White</source>
-        <translation>Ordre de raccordement : rouge, vert, bleu, blanc</translation>
+        <translation>Ordre de raccordement&#xa0;: rouge, vert, bleu, blanc</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="127"/>
         <source>Additional rgb and rgbw modes are only</source>
         <translation>Les modes RGB et RGBW supplémentaires ne sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="149"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="128"/>
         <source> available in firmware version 2518 and onwards</source>
         <translation> disponibles qu&apos;à partir du build 2518 du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="164"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="143"/>
         <source>Config</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="168"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="147"/>
         <source>The &quot;0215 Multi step dimmer&quot; action lets you cycle through a list of colors one by one each time. </source>
-        <translation>L&apos;action « 0215 Variateur multi-pas » permet de parcourir une liste de couleurs, une couleur à la fois. </translation>
+        <translation>L&apos;action «&#xa0;0215 Variateur multi-pas&#xa0;» permet de parcourir une liste de couleurs, une couleur à la fois. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="171"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="150"/>
         <source>Each press moves to the next color until color &quot;Off&quot; is found, the light will turn off, next press will reinitiate the multi step dimmer. </source>
-        <translation>Chaque appui passe à la couleur suivante ; à la couleur « Éteint », la lumière s&apos;éteint et l&apos;appui suivant relance le variateur multi-pas. </translation>
+        <translation>Chaque appui passe à la couleur suivante&#xa0;; à la couleur «&#xa0;Éteint&#xa0;», la lumière s&apos;éteint et l&apos;appui suivant relance le variateur multi-pas. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="176"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="155"/>
         <source>Scenes</source>
         <translation>Ambiances</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="186"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="165"/>
         <source>Channel name</source>
         <translation>Nom du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="194"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="173"/>
         <source>Minimum level</source>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="197"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="176"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="200"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="179"/>
         <source>Fade time</source>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="200"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="179"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="224"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
         <source>Dimmer</source>
         <translation>Variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="245"/>
         <source>Changing the mode resets the color palette to the factory colors; your changes to it are lost. Change the mode?</source>
-        <translation>Changer de mode rétablit les couleurs d&apos;usine de la palette ; vos modifications de la palette sont perdues. Changer de mode ?</translation>
+        <translation>Changer de mode rétablit les couleurs d&apos;usine de la palette&#xa0;; vos modifications de la palette sont perdues. Changer de mode&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="320"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="299"/>
         <source>The channels this mode does not use lose their actions. Save?</source>
-        <translation>Les canaux que ce mode n&apos;utilise pas perdent leurs actions. Enregistrer ?</translation>
+        <translation>Les canaux que ce mode n&apos;utilise pas perdent leurs actions. Enregistrer&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ConfigFormQ13</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="55"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="51"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
-        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme « appui long »</translation>
+        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme «&#xa0;appui long&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="59"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="60"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
         <source>Response time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="61"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Button 1:</source>
-        <translation>Bouton-poussoir 1 :</translation>
+        <translation>Bouton-poussoir 1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="64"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="47"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="48"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="49"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="65"/>
         <source>Button</source>
         <translation>Bouton-poussoir</translation>
     </message>
@@ -2728,7 +2728,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="370"/>
         <source>Operation:</source>
-        <translation>Fonctionnement :</translation>
+        <translation>Fonctionnement&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="373"/>
@@ -2748,7 +2748,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="383"/>
         <source>Minimal dimming value:</source>
-        <translation>Niveau de variation minimal :</translation>
+        <translation>Niveau de variation minimal&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="389"/>
@@ -2779,185 +2779,185 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
 <context>
     <name>ConfigFormQ42</name>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="70"/>
         <source>One button mode</source>
         <translation>Mode un bouton</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="71"/>
         <source>On when dark</source>
         <translation>Allumé quand il fait sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="72"/>
         <source>On when light</source>
         <translation>Allumé quand il fait clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="89"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="86"/>
         <source>Thermostat mode cycle button</source>
         <translation>Touche de changement de mode du thermostat</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="91"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="92"/>
         <source>Four buttons function as one button.</source>
         <translation>Les quatre touches fonctionnent comme une seule.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="97"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
         <source>Control</source>
         <translation>Pilotage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
         <source>Illumination</source>
         <translation>Éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="101"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="108"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="161"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="163"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="113"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="117"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="118"/>
         <source>Temperature Sensor</source>
         <translation>Sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="119"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="122"/>
         <source>Calibration</source>
         <translation>Étalonnage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="141"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="160"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="159"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="161"/>
         <source>Light dependent motion</source>
         <translation>Mouvement selon la luminosité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="160"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="164"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="169"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="171"/>
         <source>Output</source>
         <translation>Sortie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="187"/>
         <source>Use current</source>
         <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="199"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="201"/>
         <source>Is activated when</source>
         <translation>S&apos;active quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="203"/>
         <source>during at least</source>
         <translation>pendant au moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="205"/>
         <source>and will stay active for</source>
         <translation>et reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
         <source>Is deactivated when</source>
         <translation>Se désactive quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="212"/>
         <source>Current light value</source>
         <translation>Luminosité actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="215"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="217"/>
         <source>Value:</source>
-        <translation>Valeur :</translation>
+        <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="218"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
         <source>0 = light</source>
         <translation>0 = clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="219"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="221"/>
         <source>1023 = dark</source>
         <translation>1023 = sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="254"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="255"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
         <source>value is higher than</source>
         <translation>la valeur est supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="254"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="255"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
         <source>value is lower than</source>
         <translation>la valeur est inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="327"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="329"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="328"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="330"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation</translation>
     </message>
@@ -2965,54 +2965,54 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
 <context>
     <name>ConfigFormQ45</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="46"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="40"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="47"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="41"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="48"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="42"/>
         <source>Transmitters</source>
         <translation>Émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="70"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="65"/>
         <source>Please connect to the bus and scan the module to connect or disconnect transmitters</source>
         <translation>Connectez-vous au bus et scannez le module pour associer ou dissocier des émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="80"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="75"/>
         <source>To add a new transmitter, press the &apos;Add&apos; button.<byte value="xd"/>
 To erase all transmitters, press the &apos;Erase all&apos; button.</source>
-        <translation>Pour ajouter un nouvel émetteur, cliquez sur « Ajouter ».<byte value="xd"/>
-Pour effacer tous les émetteurs, cliquez sur « Tout effacer ».</translation>
+        <translation>Pour ajouter un nouvel émetteur, cliquez sur «&#xa0;Ajouter&#xa0;».<byte value="xd"/>
+Pour effacer tous les émetteurs, cliquez sur «&#xa0;Tout effacer&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="82"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="77"/>
         <source>Erase all</source>
         <translation>Tout effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="84"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="79"/>
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="109"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
-        <translation>Effacer tous les émetteurs ? Cela prend environ 10 secondes.</translation>
+        <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="119"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="127"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="122"/>
         <source>All transmitters succesfully erased.</source>
         <translation>Tous les émetteurs ont été effacés.</translation>
     </message>
@@ -3020,12 +3020,12 @@ Pour effacer tous les émetteurs, cliquez sur « Tout effacer ».</translation
 <context>
     <name>ConfigFormQ46</name>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="28"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="29"/>
         <source>General explanation concerning alarm channels</source>
         <translation>Explications générales sur les canaux d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="29"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="30"/>
         <source>Every alarm consists of conditions, each condition containing threshold settings for one particular sensor. <byte value="xd"/>
 By combining different conditions in one alarm, a combination can be created that has to be fulfilled for the alarm channel to close. <byte value="xd"/>
 <byte value="xd"/>
@@ -3051,17 +3051,17 @@ ET ou comme une fonction logique OU.<byte value="xd"/>
 Le canal d&apos;alarme est fermé quand la combinaison ET ou OU des conditions est VRAIE, et ouvert quand elle est FAUSSE.<byte value="xd"/>
 <byte value="xd"/>
 Pour combiner deux combinaisons ET ou plus dans une fonction OU, créez une alarme par combinaison ET et reliez ces alarmes <byte value="xd"/>
-au canal de sortie avec l&apos;action « 104. Fugitif (suivre) », qui agit comme un OU logique.<byte value="xd"/>
+au canal de sortie avec l&apos;action «&#xa0;104. Fugitif (suivre)&#xa0;», qui agit comme un OU logique.<byte value="xd"/>
 <byte value="xd"/>
 Chaque module peut contenir 38 conditions max.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="61"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="62"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
@@ -3069,62 +3069,62 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ47</name>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="40"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="36"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="37"/>
         <source>Reaction time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="42"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Button 1:</source>
-        <translation>Bouton 1 :</translation>
+        <translation>Bouton 1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="42"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Button 2:</source>
-        <translation>Bouton 2 :</translation>
+        <translation>Bouton 2&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
         <source>Virtual button 1</source>
         <translation>Bouton virtuel 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
         <source>Virtual button 2</source>
         <translation>Bouton virtuel 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="50"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
         <source>Immediately</source>
         <translation>Immédiat</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="50"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="54"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="104"/>
         <source>Virtual buttons</source>
         <translation>Boutons virtuels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
         <source>Motion 1</source>
         <translation>Mouvement 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
         <source>Motion 2</source>
         <translation>Mouvement 2</translation>
     </message>
@@ -3177,7 +3177,7 @@ Chaque module peut contenir 38 conditions max.</translation>
     <message>
         <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="69"/>
         <source>Module name:</source>
-        <translation>Nom du module :</translation>
+        <translation>Nom du module&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -3251,22 +3251,22 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ60_20</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="79"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
         <source>Inputs</source>
         <translation>Entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
         <source>Counters</source>
         <translation>Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
         <source>NO / NC</source>
         <translation>NO / NF</translation>
     </message>
@@ -3274,58 +3274,58 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ76</name>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
         <source>Active</source>
         <translation>Actif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
         <source>Inactive</source>
         <translation>Inactif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="73"/>
         <source>Blind</source>
         <translation>Volet</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="83"/>
         <source>LED feedback at position 0% and 100%</source>
         <translation>LED témoin aux positions 0 et 100%</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="86"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="88"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="114"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="116"/>
         <source>Info</source>
         <translation>Infos</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="116"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="160"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="120"/>
         <source>Sunrise / sunset</source>
         <translation>Lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="121"/>
         <source>Programs</source>
         <translation>Programmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="130"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="132"/>
         <source>I am aware of this and choose to use these options anyway</source>
         <translation>J&apos;en suis conscient et j&apos;utilise quand même ces options</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="134"/>
         <source>Offline changes to this option will be lost when QuorixLink connects to the installation.<byte value="xd"/>
 <byte value="xd"/>
 Once a push button has been configured to enable or disable automatic rolling up or down at sunrise/sunset/clock alarms,<byte value="xd"/>
@@ -3336,98 +3336,98 @@ Dès qu&apos;un bouton-poussoir est configuré pour activer ou désactiver la mo
 QuorixLink ne peut plus modifier l&apos;option ici.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="139"/>
         <source>This option is deprecated. Please use program steps on input modules (push button channels) instead.</source>
         <translation>Cette option est obsolète. Utilisez plutôt des étapes de programme sur les modules d&apos;entrées (canaux de boutons-poussoirs).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="159"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="161"/>
         <source>Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down using clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
-        <translation>Les alarmes horaires peuvent servir d&apos;heures relatives pour monter/descendre automatiquement les volets ; les modifications d&apos;un groupe d&apos;alarmes s&apos;appliquent à chaque membre. <byte value="xd"/>
+        <translation>Les alarmes horaires peuvent servir d&apos;heures relatives pour monter/descendre automatiquement les volets&#xa0;; les modifications d&apos;un groupe d&apos;alarmes s&apos;appliquent à chaque membre. <byte value="xd"/>
 <byte value="xd"/>
 La montée ou descente automatique des volets par les alarmes horaires ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="184"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="186"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="185"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="187"/>
         <source>Member of alarm group 2</source>
         <translation>Membre du groupe d&apos;alarmes 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
         <source>Alarm 1</source>
         <translation>Alarme 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
         <source>Alarm 2</source>
         <translation>Alarme 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
         <source>Rolling up/down blinds at clock alarm 1</source>
         <translation>Monter/descendre les volets à l&apos;alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="191"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
         <source>Rolling up/down blinds at clock alarm 2</source>
         <translation>Monter/descendre les volets à l&apos;alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="197"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="257"/>
-        <source>Offset:</source>
-        <translation>Décalage :</translation>
-    </message>
-    <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="199"/>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="259"/>
+        <source>Offset:</source>
+        <translation>Décalage&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="261"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="203"/>
         <source>Wakeup time:</source>
-        <translation>Heure de réveil :</translation>
+        <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="202"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="204"/>
         <source>Bedtime:</source>
-        <translation>Heure de coucher :</translation>
+        <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="229"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="231"/>
         <source>&amp;Reset all</source>
         <translation>Tout &amp;réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="252"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="254"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="261"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="263"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Monter les volets au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="264"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Descendre les volets au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="267"/>
         <source>Sunrise and sunset times can be used to automatically roll up/down blinds.<byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3436,160 +3436,160 @@ Automatically rolling blinds up or down at sunrise or sunset can only be enabled
 La montée ou descente automatique des volets au lever ou au coucher du soleil ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="306"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="308"/>
         <source>Reset all time values to their defaults?</source>
-        <translation>Remettre toutes les heures à leurs valeurs par défaut ?</translation>
+        <translation>Remettre toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ConfigFormQ77_20</name>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="50"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
         <source>PSU 1</source>
         <translation>Alimentation 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="51"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
         <source>PSU 2</source>
         <translation>Alimentation 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="52"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
         <source>PSU out</source>
         <translation>Sortie alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="55"/>
         <source>Current power usage is equal to the activation level</source>
         <translation>La consommation actuelle est égale au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="56"/>
         <source>Current power usage is less than the activation level</source>
         <translation>La consommation actuelle est inférieure au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="58"/>
         <source>Time passed</source>
         <translation>Durée écoulée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="67"/>
         <source>Load balance</source>
         <translation>Répartition de charge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="68"/>
         <source>Boost</source>
         <translation>Boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="69"/>
         <source>Backup</source>
         <translation>Secours</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>Status</source>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>PSU</source>
         <translation>Alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>Condition</source>
         <translation>Condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="104"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="99"/>
         <source>&amp;Name</source>
         <translation>&amp;Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="100"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="195"/>
         <source>Connect to the bus to display the status</source>
         <translation>Connectez-vous au bus pour afficher l&apos;état</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="214"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="208"/>
         <source>Set the PSU properties for proper reporting of load percentages</source>
         <translation>Réglez les caractéristiques de l&apos;alimentation pour que les pourcentages de charge soient corrects</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="223"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Voltage</source>
         <translation>Tension</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="223"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Wattage</source>
         <translation>Puissance</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="240"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="234"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="236"/>
         <source>Operation time</source>
         <translation>Durée de fonctionnement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="244"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="238"/>
         <source>hours</source>
         <translation>heures</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Load percentage</source>
         <translation>Pourcentage de charge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Amperage</source>
         <translation>Intensité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="262"/>
         <source>Setup</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="269"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="263"/>
         <source>Reporting</source>
         <translation>Rapports</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="264"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
@@ -3597,84 +3597,84 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRF</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="43"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="44"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="59"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="44"/>
         <source>Code</source>
         <translation>Code</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="46"/>
         <source>&amp;Remove</source>
         <translation>&amp;Retirer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="47"/>
         <source>&amp;Rename</source>
         <translation>Re&amp;nommer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="48"/>
         <source>&amp;Learning Mode</source>
         <translation>Mode &amp;apprentissage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="55"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to 15 characters.</source>
         <translation>Choisissez des noms qui décrivent l&apos;emplacement du bouton. Les noms sont limités à 15 caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="60"/>
         <source>Response time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="67"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="68"/>
         <source>Channel %1:</source>
-        <translation>Canal %1 :</translation>
+        <translation>Canal %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="72"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="79"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="80"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
         <source>Transmitters</source>
         <translation>Émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="93"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="94"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="207"/>
         <source>Remove the selected transmitter from the list?</source>
-        <translation>Retirer l&apos;émetteur sélectionné de la liste ?</translation>
+        <translation>Retirer l&apos;émetteur sélectionné de la liste&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="224"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="225"/>
         <source>Transmitter detection</source>
         <translation>Détection de l&apos;émetteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="226"/>
         <source>Press any button on your remote while we try to detect it.</source>
         <translation>Appuyez sur une touche de votre télécommande pendant sa détection.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="226"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
@@ -3682,7 +3682,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRY_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="170"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="171"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -3690,7 +3690,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRY_V3</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="180"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="181"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -3698,168 +3698,168 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormTC</name>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>Show low battery warning</source>
         <translation>Afficher l&apos;avertissement de pile faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
         <source>Show</source>
         <translation>Afficher</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
         <source>Show the PIN code</source>
         <translation>Afficher le code PIN</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="77"/>
         <source>Security</source>
         <translation>Sécurité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
         <source>PIN Code:</source>
-        <translation>Code PIN :</translation>
+        <translation>Code PIN&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="85"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="289"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="87"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
         <source>Temperature unit:</source>
-        <translation>Unité de température :</translation>
+        <translation>Unité de température&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="83"/>
         <source>Language</source>
         <translation>Langue</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="89"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="84"/>
         <source>Battery</source>
         <translation>Pile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
         <source>Celsius</source>
         <translation>Celsius</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
         <source>Fahrenheit</source>
         <translation>Fahrenheit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="131"/>
         <source>Contrast:</source>
-        <translation>Contraste :</translation>
+        <translation>Contraste&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="134"/>
         <source>LCD Backlight Timer</source>
         <translation>Minuterie du rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="137"/>
         <source>Set backlight to: </source>
-        <translation>Régler le rétroéclairage sur : </translation>
+        <translation>Régler le rétroéclairage sur&#xa0;: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="140"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="205"/>
         <source>Master clock</source>
         <translation>Horloge mère</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="214"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Toutes les 17 heures, l&apos;horloge de tous les modules est synchronisée sur l&apos;horloge mère.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="232"/>
         <source>Alarm 1 enabled</source>
         <translation>Alarme horaire 1 activée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="238"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="233"/>
         <source>Member of alarm group 1</source>
         <translation>Membre du groupe d&apos;alarmes 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Ces alarmes horaires peuvent servir d&apos;heures relatives pour les étapes de programme. Les modifications d&apos;un groupe d&apos;alarmes horaires s&apos;appliquent à chaque membre.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="244"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="239"/>
         <source>Alarm 1</source>
         <translation>Alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="246"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
         <source>Wakeup time:</source>
-        <translation>Heure de réveil :</translation>
+        <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="247"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="242"/>
         <source>Bedtime:</source>
-        <translation>Heure de coucher :</translation>
+        <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="289"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
         <source>LCD Screen</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
         <source>Clock</source>
         <translation>Horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
         <source>Alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
@@ -3867,189 +3867,189 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormTS</name>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="49"/>
         <source>Sensor name:</source>
-        <translation>Nom du capteur :</translation>
+        <translation>Nom du capteur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="51"/>
         <source>Heater</source>
         <translation>Chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Comfort:</source>
-        <translation>Confort :</translation>
+        <translation>Confort&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Day:</source>
-        <translation>Jour :</translation>
+        <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Night:</source>
-        <translation>Nuit :</translation>
+        <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Safe:</source>
-        <translation>Protection :</translation>
+        <translation>Protection&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53"/>
         <source>Cooler</source>
         <translation>Refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>III:</source>
-        <translation>III :</translation>
+        <translation>III&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>II:</source>
-        <translation>II :</translation>
+        <translation>II&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>I:</source>
-        <translation>I :</translation>
+        <translation>I&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>Standby:</source>
-        <translation>Veille :</translation>
+        <translation>Veille&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="108"/>
         <source>Activates the min alarm output when the temperature drops below this value</source>
         <translation>Active la sortie d&apos;alarme min. quand la température descend sous cette valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="110"/>
         <source>Activates the max alarm output when temperature gets higher than this value</source>
         <translation>Active la sortie d&apos;alarme max. quand la température dépasse cette valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="113"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Cette valeur fixe l&apos;écart de température admis avant l&apos;activation de la sortie boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="122"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="117"/>
         <source>This value is added to the measured temperature for calibration purposes.</source>
         <translation>Cette valeur est ajoutée à la température mesurée pour l&apos;étalonnage.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="124"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="119"/>
         <source>Enable for heater channel</source>
         <translation>Activer pour le canal de chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="125"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="120"/>
         <source>Enable for pump channel</source>
         <translation>Activer pour le canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="131"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="126"/>
         <source>This delay prevents the temperature channels from switching in case of brief temperature changes (eg. a door that opens during a few seconds next to the sensor). <byte value="xd"/>
 After each change in state (closing or opening of a temperature channel) the temperature sensor will refrain from taking action during the min. switching time.</source>
         <translation>Cette temporisation empêche les canaux de température de commuter lors de brèves variations de température (p. ex. une porte ouverte quelques secondes près du capteur). <byte value="xd"/>
 Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de température), la sonde de température n&apos;agit plus pendant le temps de commutation min.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="133"/>
         <source>Alarm thresholds</source>
         <translation>Seuils d&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
         <source>Low:</source>
-        <translation>Bas :</translation>
+        <translation>Bas&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="136"/>
         <source>High:</source>
-        <translation>Haut :</translation>
+        <translation>Haut&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
         <source>Adjustments</source>
         <translation>Ajustements</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="144"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="139"/>
         <source>Hysteresis:</source>
-        <translation>Hystérésis :</translation>
+        <translation>Hystérésis&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
         <source>Boost heater diff.:</source>
-        <translation>Écart chauffage boost :</translation>
+        <translation>Écart chauffage boost&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="146"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
         <source>Min. switching time:</source>
-        <translation>Temps de commutation min. :</translation>
+        <translation>Temps de commutation min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
         <source>Calibration value:</source>
-        <translation>Valeur d&apos;étalonnage :</translation>
+        <translation>Valeur d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143"/>
         <source>Safeguards</source>
         <translation>Sécurités</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Activer les canaux de température contre le grippage (1x par jour pendant 1 minute)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="155"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
         <source>Temporary mode</source>
         <translation>Mode temporaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="157"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
         <source>Days:</source>
-        <translation>Jours :</translation>
+        <translation>Jours&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
         <source>Hours:</source>
-        <translation>Heures :</translation>
+        <translation>Heures&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="159"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="154"/>
         <source>Minutes:</source>
-        <translation>Minutes :</translation>
+        <translation>Minutes&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="218"/>
         <source>Differential sensor</source>
         <translation>Capteur différentiel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="232"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="227"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="233"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="228"/>
         <source>Communication</source>
         <translation>Communication</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="234"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="229"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -4057,22 +4057,22 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="58"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="67"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="59"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="68"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="62"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="117"/>
+        <location filename="../forms/config/tabs/StandardTabs.cpp" line="29"/>
         <source>&amp;Overview</source>
         <translation>Vue d&apos;&amp;ensemble</translation>
     </message>
@@ -4080,138 +4080,138 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrmEL</name>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="42"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="38"/>
         <source>Below are the priorities for the different types of lighting, from high to low:</source>
-        <translation>Voici les priorités des différents types d&apos;éclairage, de la plus haute à la plus basse :</translation>
+        <translation>Voici les priorités des différents types d&apos;éclairage, de la plus haute à la plus basse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="45"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="41"/>
         <source>About color priorities</source>
         <translation>À propos des priorités de couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="67"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="63"/>
         <source>Color palette</source>
         <translation>Palette de couleurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="68"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="64"/>
         <source>Ambient colors</source>
         <translation>Couleurs d&apos;ambiance</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="69"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="65"/>
         <source>Feedback colors</source>
         <translation>Couleurs du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="70"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="66"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="71"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="67"/>
         <source>?</source>
         <translation>?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="74"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="95"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="91"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="75"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="71"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="76"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="72"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="77"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="73"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="80"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="96"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="92"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="97"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="93"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="98"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="220"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="94"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="216"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="121"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="117"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="165"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="123"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="160"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="119"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="126"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="122"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="126"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="167"/>
         <source>Edge lighting</source>
         <translation>Éclairage latéral</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="134"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="169"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="162"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="158"/>
         <source>Ambient colors (Dark)</source>
         <translation>Couleurs d&apos;ambiance (sombre)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="172"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="168"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="216"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="212"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="217"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="213"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="218"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="214"/>
         <source>Motion (light dependent)</source>
         <translation>Mouvement (selon la luminosité)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="219"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="215"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
@@ -4219,219 +4219,227 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="66"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="68"/>
         <source>High</source>
         <translation>Forte</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>&lt; &amp;Previous</source>
-        <translation>&lt; &amp;Précédent</translation>
+        <translation type="vanished">&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
         <source>&amp;Next &gt;</source>
-        <translation>Sui&amp;vant &gt;</translation>
+        <translation type="vanished">Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
+        <source>&amp;Previous</source>
+        <translation type="unfinished">&amp;Précédent</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <source>&amp;Next</source>
+        <translation type="unfinished">Sui&amp;vant</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
         <source>Startup page</source>
         <translation>Page de démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="148"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="162"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="160"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="166"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="164"/>
         <source>LED backlight</source>
         <translation>Rétroéclairage LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="173"/>
         <source>&amp;Enable all</source>
         <translation>Tout ac&amp;tiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="177"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="175"/>
         <source>&amp;Disable all</source>
         <translation>Tout &amp;désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="179"/>
         <source>Intensity:</source>
-        <translation>Intensité :</translation>
+        <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="184"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
         <source>OLED intensity</source>
         <translation>Intensité OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="191"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="189"/>
         <source>Illumination</source>
         <translation>Éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="195"/>
         <source>Enable the infrared receiver</source>
         <translation>Activer le récepteur infrarouge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="196"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="199"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="197"/>
         <source>Show the clock page</source>
         <translation>Afficher la page de l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="200"/>
         <source>Menu language:</source>
-        <translation>Langue du menu :</translation>
+        <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="217"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>La page de démarrage est la page active à la sortie de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="222"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="226"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>Utiliser la touche BAS pour passer au groupe d&apos;éléments suivant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="258"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="262"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="258"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="262"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="306"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="310"/>
         <source>Button %1</source>
         <translation>Touche %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="145"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
         <source>Save Bitmap</source>
         <translation>Enregistrer le bitmap</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="145"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
         <source>Open bitmap</source>
         <translation>Ouvrir un bitmap</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="146"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="142"/>
         <source>Bitmap files (*.bmp)</source>
         <translation>Fichiers bitmap (*.bmp)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="59"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="55"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="63"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="59"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="69"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="74"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="70"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="75"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="71"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="72"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="79"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="75"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="95"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="91"/>
         <source>Energy counters</source>
         <translation>Compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="97"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="93"/>
         <source>Calibration</source>
         <translation>Étalonnage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="129"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="137"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
         <source>Local control</source>
         <translation>Commande locale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="139"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135"/>
         <source>Analog sensors</source>
         <translation>Capteurs analogiques</translation>
     </message>
@@ -4439,101 +4447,98 @@ by all pushbuttons on this module</source>
 <context>
     <name>ConfigFrmOLED_V2</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="52"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="42"/>
         <source>Also show memo text</source>
         <translation>Afficher aussi le texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="53"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="43"/>
         <source>Swap page</source>
         <translation>Permuter la page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="54"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="44"/>
         <source>Dim screen</source>
         <translation>Assombrir l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="55"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="45"/>
         <source>Turn screen off</source>
         <translation>Éteindre l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="86"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="76"/>
         <source>Screensaver</source>
         <translation>Économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="99"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="89"/>
         <source>Screensaver page:</source>
-        <translation>Page de l&apos;économiseur d&apos;écran :</translation>
+        <translation>Page de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="101"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="91"/>
         <source>Screensaver activation delay:</source>
-        <translation>Temporisation de l&apos;économiseur d&apos;écran :</translation>
+        <translation>Temporisation de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="103"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="93"/>
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="108"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="98"/>
         <source>Startup</source>
         <translation>Démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="136"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est assombri ou éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="137"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="127"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Actionner les touches immédiatement, même si l&apos;écran est éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="213"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="204"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="240"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="231"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
-        <translation>Votre page d&apos;économiseur d&apos;écran « %s » a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
+        <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="65"/>
         <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-        <translation>Cette touche est utilisée dans un mode double ou multi d&apos;un autre canal ; son temps de réaction ne peut donc pas être désactivé.</translation>
+        <translation type="vanished">Cette touche est utilisée dans un mode double ou multi d&apos;un autre canal&#xa0;; son temps de réaction ne peut donc pas être désactivé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="68"/>
         <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Cette touche est configurée en mode double ; son temps de réaction ne peut donc pas être modifié. Passez-la d&apos;abord en mode simple.</translation>
+        <translation type="vanished">Cette touche est configurée en mode double&#xa0;; son temps de réaction ne peut donc pas être modifié. Passez-la d&apos;abord en mode simple.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="72"/>
         <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Cette touche est configurée en mode multi ; son temps de réaction ne peut donc pas être modifié. Passez-la d&apos;abord en mode simple.</translation>
+        <translation type="vanished">Cette touche est configurée en mode multi&#xa0;; son temps de réaction ne peut donc pas être modifié. Passez-la d&apos;abord en mode simple.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="121"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="117"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
-        <translation>L&apos;adresse de la page %s n&apos;est pas attribuée ; vous ne pouvez rien modifier tant qu&apos;elle ne l&apos;est pas</translation>
+        <translation>L&apos;adresse de la page %s n&apos;est pas attribuée&#xa0;; vous ne pouvez rien modifier tant qu&apos;elle ne l&apos;est pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="127"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="123"/>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
         <translation>La permutation des pages échange les images, les noms et les actions de ces canaux, mais remet le reste de la configuration à ses valeurs par défaut (p. ex. mode des boutons, mode du témoin, étapes de programme, ...).<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous continuer ?</translation>
+Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="135"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="131"/>
         <source>The memo text will always be shown in the screensaver.<byte value="xd"/>
 When this option is selected, the memo text will also be shown in the middle of the page when the page is active (ie. not in screensaver).<byte value="xd"/>
 This could be useful with Sonos control where the memo text is the song title.</source>
@@ -4632,7 +4637,7 @@ Utile par exemple avec une commande Sonos, où le texte mémo est le titre du mo
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="168"/>
         <source>Active program:</source>
-        <translation>Programme actif :</translation>
+        <translation>Programme actif&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="173"/>
@@ -4645,215 +4650,215 @@ The active program is set per module, and can be changed by actions or by using 
 <byte value="xd"/>
 Quand le Programme 1 est actif, toutes les étapes du Programme 1 de ce module sont exécutées. Quand le Programme 2 est actif, toutes les étapes du Programme 2 sont exécutées, et de même pour le Programme 3. Si aucun programme n&apos;est actif, aucune étape de programme n&apos;est exécutée sur ce module.<byte value="xd"/>
 <byte value="xd"/>
-Le programme actif se règle par module ; il peut être changé par des actions ou dans les fenêtres Piloter et Configuration de QuorixLink</translation>
+Le programme actif se règle par module&#xa0;; il peut être changé par des actions ou dans les fenêtres Piloter et Configuration de QuorixLink</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="227"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="231"/>
         <source>The address of the thermostat is unassigned, you cannot create program steps until it is assigned</source>
-        <translation>Le thermostat n&apos;a pas encore d&apos;adresse ; vous ne pourrez créer des étapes de programme qu&apos;une fois l&apos;adresse attribuée</translation>
+        <translation>Le thermostat n&apos;a pas encore d&apos;adresse&#xa0;; vous ne pourrez créer des étapes de programme qu&apos;une fois l&apos;adresse attribuée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="335"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="339"/>
         <source>Are you sure you want to remove this program step?</source>
-        <translation>Voulez-vous vraiment supprimer cette étape de programme ?</translation>
+        <translation>Voulez-vous vraiment supprimer cette étape de programme&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="349"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="353"/>
         <source>Remove all program steps?</source>
-        <translation>Supprimer toutes les étapes de programme ?</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="362"/>
-        <source>Sunrise is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
-        <translation>Le lever du soleil est actuellement désactivé pour ce module : cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
+        <translation>Supprimer toutes les étapes de programme&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="366"/>
-        <source>Sunset is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
-        <translation>Le coucher du soleil est actuellement désactivé pour ce module : cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
+        <source>Sunrise is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
+        <translation>Le lever du soleil est actuellement désactivé pour ce module&#xa0;: cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="43"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="370"/>
+        <source>Sunset is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
+        <translation>Le coucher du soleil est actuellement désactivé pour ce module&#xa0;: cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
         <source>Fixed time</source>
         <translation>Heure fixe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="43"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
         <source>Wake up time alarm 1</source>
         <translation>Heure de réveil alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="44"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Bedtime alarm 1</source>
         <translation>Heure de coucher alarme horaire 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="44"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Wake up time alarm 2</source>
         <translation>Heure de réveil alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="45"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
         <source>Bedtime alarm 2</source>
         <translation>Heure de coucher alarme horaire 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="45"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="46"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="46"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="51"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="51"/>
         <source>Every Monday</source>
         <translation>Chaque lundi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="51"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="51"/>
         <source>Every Tuesday</source>
         <translation>Chaque mardi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="52"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="52"/>
         <source>Every Wednesday</source>
         <translation>Chaque mercredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="52"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="52"/>
         <source>Every Thursday</source>
         <translation>Chaque jeudi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="53"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="53"/>
         <source>Every Friday</source>
         <translation>Chaque vendredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="53"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="53"/>
         <source>Every Saturday</source>
         <translation>Chaque samedi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="54"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="54"/>
         <source>Every Sunday</source>
         <translation>Chaque dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="54"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="54"/>
         <source>Every weekend</source>
         <translation>Chaque week-end</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="55"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="55"/>
         <source>Every working day</source>
         <translation>Chaque jour ouvrable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="55"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="55"/>
         <source>Every day except Sunday</source>
         <translation>Tous les jours sauf le dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="56"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="56"/>
         <source>Every day</source>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="61"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="61"/>
         <source>January</source>
         <translation>janvier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="61"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="61"/>
         <source>February</source>
         <translation>février</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="61"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="61"/>
         <source>March</source>
         <translation>mars</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="62"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="62"/>
         <source>April</source>
         <translation>avril</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="62"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="62"/>
         <source>May</source>
         <translation>mai</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="62"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="62"/>
         <source>June</source>
         <translation>juin</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="63"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="63"/>
         <source>July</source>
         <translation>juillet</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="63"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="63"/>
         <source>August</source>
         <translation>août</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="63"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="63"/>
         <source>September</source>
         <translation>septembre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="64"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="64"/>
         <source>October</source>
         <translation>octobre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="64"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="64"/>
         <source>November</source>
         <translation>novembre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="64"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="64"/>
         <source>December</source>
         <translation>décembre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="65"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="65"/>
         <source>Every month</source>
         <translation>chaque mois</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="98"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="98"/>
         <source>No program</source>
         <translation>Aucun programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="98"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="98"/>
         <source>Program 1</source>
         <translation>Programme 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="98"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="98"/>
         <source>Program 2</source>
         <translation>Programme 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="99"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="99"/>
         <source>Program 3</source>
         <translation>Programme 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="105"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="105"/>
         <source>Day %d of %s</source>
         <translation>Jour %d de %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="112"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="112"/>
         <source>%s at %s</source>
         <translation>%s, %s</translation>
     </message>
@@ -4877,7 +4882,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="105"/>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="42"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
         <translation>LCD</translation>
     </message>
@@ -4889,7 +4894,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="114"/>
         <source>Line %1:</source>
-        <translation>Ligne %1 :</translation>
+        <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="124"/>
@@ -4945,60 +4950,60 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="246"/>
         <source>LED backlight intensity:</source>
-        <translation>Intensité du rétroéclairage LED :</translation>
+        <translation>Intensité du rétroéclairage LED&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="295"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="292"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="295"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="292"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
         <source>Language:</source>
-        <translation>Langue :</translation>
+        <translation>Langue&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
+        <source>Long pressed delay:</source>
+        <translation>Temporisation de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
-        <source>Long pressed delay:</source>
-        <translation>Temporisation de l&apos;appui long :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="348"/>
         <source>LED feedback intensity:</source>
-        <translation>Intensité des LED témoins :</translation>
+        <translation>Intensité des LED témoins&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="44"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="44"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="45"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="46"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="47"/>
         <source>Energy counters</source>
         <translation>Compteurs d&apos;énergie</translation>
     </message>
@@ -5006,168 +5011,168 @@ Le programme actif se règle par module ; il peut être changé par des actions
 <context>
     <name>ConfigFrmQ51</name>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
         <source>Could not load bitmap %s!</source>
-        <translation>Impossible de charger l&apos;image %s !</translation>
+        <translation>Impossible de charger l&apos;image %s&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="72"/>
         <source>Bitmap size should be 128x128!</source>
-        <translation>L&apos;image doit faire 128x128 !</translation>
+        <translation>L&apos;image doit faire 128x128&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="74"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="75"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
-        <translation>L&apos;image choisie n&apos;est pas au format 1 bit par pixel ; vérifiez qu&apos;elle s&apos;affiche toujours correctement.</translation>
+        <translation>L&apos;image choisie n&apos;est pas au format 1 bit par pixel&#xa0;; vérifiez qu&apos;elle s&apos;affiche toujours correctement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="93"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
         <source>Page is visible</source>
         <translation>Page visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="95"/>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="248"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="240"/>
         <source>Show memo text</source>
         <translation>Afficher le texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="99"/>
         <source>Swap page</source>
         <translation>Permuter la page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="186"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="174"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="188"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="176"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="201"/>
         <source>LED backlight</source>
         <translation>Rétroéclairage LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="209"/>
         <source>&amp;Enable all</source>
         <translation>Tout &amp;activer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="210"/>
         <source>&amp;Disable all</source>
         <translation>Tout &amp;désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="228"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="88"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="84"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="230"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="90"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="218"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="86"/>
         <source>High</source>
         <translation>Élevée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="231"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="219"/>
         <source>Intensity:</source>
-        <translation>Intensité :</translation>
+        <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="247"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="239"/>
         <source>Show memo text when page is active</source>
         <translation>Afficher le texte mémo quand la page est active</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="256"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="248"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="257"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="249"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="285"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="277"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="371"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="364"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="52"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="48"/>
         <source>navigate only through pages within the same group</source>
         <translation>naviguer uniquement entre les pages du même groupe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="54"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="50"/>
         <source>navigate through all pages regardless of groups</source>
         <translation>naviguer entre toutes les pages, quel que soit le groupe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="59"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="55"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="57"/>
         <source>Show the clock page</source>
         <translation>Afficher la page de l&apos;horloge</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="62"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
         <source>Menu language:</source>
-        <translation>Langue du menu :</translation>
+        <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="64"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="60"/>
         <source>Allow menu access</source>
         <translation>Autoriser l&apos;accès au menu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="65"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="159"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="155"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="68"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="64"/>
         <source>Navigation</source>
         <translation>Navigation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="70"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="66"/>
         <source>Top and bottom buttons</source>
         <translation>Touches du haut et du bas</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="71"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="67"/>
         <source>Bottom left and bottom right buttons</source>
         <translation>Touches en bas à gauche et en bas à droite</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="74"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="70"/>
         <source>The left and right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the top and bottom buttons.</source>
@@ -5176,7 +5181,7 @@ Here you can select the behaviour of the top and bottom buttons.</source>
 Choisissez ici le comportement des touches du haut et du bas.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="77"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="73"/>
         <source>The top left and top right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the bottom left and right buttons.</source>
@@ -5185,188 +5190,188 @@ Here you can select the behaviour of the bottom left and right buttons.</source>
 Choisissez ici le comportement des touches en bas à gauche et à droite.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="85"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="81"/>
         <source>OLED intensity</source>
         <translation>Intensité OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="130"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="126"/>
         <source>Turn screen off</source>
         <translation>Éteindre l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="131"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="127"/>
         <source>Dim screen</source>
         <translation>Assombrir l&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="133"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="129"/>
         <source>no lights</source>
         <translation>aucun éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="134"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="130"/>
         <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
         <translation>tout l&apos;éclairage (lumière ambiante, témoins et actions d&apos;éclairage 17xx-18xx)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="136"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="132"/>
         <source>only the following lights:</source>
-        <translation>uniquement l&apos;éclairage suivant :</translation>
+        <translation>uniquement l&apos;éclairage suivant&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="133"/>
         <source>Show only on specific pushbutton pages (setting on tab General)</source>
         <translation>Afficher uniquement sur certaines pages de boutons (réglage dans l&apos;onglet Général)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
         <source>Show on all pushbutton pages and clock page (default)</source>
         <translation>Afficher sur toutes les pages de boutons et la page horloge (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="60"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
         <source>Screensaver</source>
         <translation>Économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="147"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
         <source>Screensaver is activated after</source>
         <translation>L&apos;économiseur d&apos;écran s&apos;active après</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="149"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="145"/>
         <source>seconds</source>
         <translation>secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="150"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="146"/>
         <source>Screensaver page</source>
         <translation>Page de l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="152"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="148"/>
         <source>Startup page</source>
         <translation>Page de démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="157"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
         <source>During screensaver, operate buttons immediately even when screen is dimmed/off</source>
         <translation>Pendant l&apos;économiseur d&apos;écran, actionner les touches immédiatement même si l&apos;écran est assombri/éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="162"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
         <source>Edge lighting during screensaver</source>
         <translation>Éclairage latéral pendant l&apos;économiseur d&apos;écran</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="180"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="176"/>
         <source>Memo text</source>
         <translation>Texte mémo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="191"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
         <source>Blank</source>
         <translation>Vide</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="191"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
         <source>Vertical</source>
         <translation>Vertical</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="192"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="188"/>
         <source>Square</source>
         <translation>Carré</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="292"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="288"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
-        <translation>Votre page d&apos;économiseur d&apos;écran « %s » a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
+        <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="295"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="291"/>
         <source>Your startup page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
-        <translation>Votre page de démarrage « %s » a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
+        <translation>Votre page de démarrage «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="55"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="56"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="57"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="59"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="63"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="67"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="78"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="76"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="79"/>
         <source>Edge lighting</source>
         <translation>Éclairage latéral</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="91"/>
         <source>Sensors</source>
         <translation>Capteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="92"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
         <source>Local control</source>
         <translation>Commande locale</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="101"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="99"/>
         <source>Energy counters</source>
         <translation>Compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="100"/>
         <source>Analog sensors</source>
         <translation>Capteurs analogiques</translation>
     </message>
@@ -5382,13 +5387,13 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="85"/>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="385"/>
         <source>Activation level:</source>
-        <translation>Niveau d&apos;activation :</translation>
+        <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="89"/>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
         <source>Deactivation level:</source>
-        <translation>Niveau de désactivation :</translation>
+        <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="92"/>
@@ -5428,12 +5433,12 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="137"/>
         <source>Activation delay:</source>
-        <translation>Temporisation d&apos;activation :</translation>
+        <translation>Temporisation d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
         <source>Deactivation delay:</source>
-        <translation>Temporisation de désactivation :</translation>
+        <translation>Temporisation de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="151"/>
@@ -5463,38 +5468,38 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="384"/>
         <source>Lower level:</source>
-        <translation>Niveau bas :</translation>
+        <translation>Niveau bas&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="386"/>
         <source>Upper level:</source>
-        <translation>Niveau haut :</translation>
+        <translation>Niveau haut&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>DaliAddressConflictFrame</name>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="52"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="47"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="52"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="47"/>
         <source>&amp;Finish</source>
         <translation>&amp;Terminer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="60"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="55"/>
         <source>Address conflict detected</source>
         <translation>Conflit d&apos;adresses détecté</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="60"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="55"/>
         <source>An address conflict was detected.</source>
         <translation>Un conflit d&apos;adresses a été détecté.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="61"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="56"/>
         <source>An address conflict was detected on the DALI bus for this device address and will need to be resolved before being able to use the device and any subsequent new devices as a result of resolving the address conflict.<byte value="xd"/>
 <byte value="xd"/>
 After resolving the address conflict, it is possible that this device&apos;s address will change. QuorixLink will help you choose the correct existing device so that any configuration (device name, device settings, Quorix actions, ...) is applied to the correct device.<byte value="xd"/>
@@ -5507,117 +5512,117 @@ Après la résolution du conflit d&apos;adresses, l&apos;adresse de cet appareil
 Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne quittez pas la fenêtre de configuration pendant l&apos;opération.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="72"/>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="184"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="67"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="179"/>
         <source>QuorixLink is resolving the address conflict. Please wait until it is complete and do not close the configuration window.</source>
         <translation>QuorixLink résout le conflit d&apos;adresses. Patientez jusqu&apos;à la fin et ne fermez pas la fenêtre de configuration.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="74"/>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="184"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="69"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="179"/>
         <source>Resolving the address conflict</source>
         <translation>Résolution du conflit d&apos;adresses</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="75"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="70"/>
         <source>Please wait while QuorixLink is resolving the address conflict.</source>
         <translation>Patientez, QuorixLink résout le conflit d&apos;adresses.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="78"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="73"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
-        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil choisi passe en mode test : il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
+        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil choisi passe en mode test&#xa0;: il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="80"/>
         <source>Choose a device:</source>
-        <translation>Choisissez un appareil :</translation>
+        <translation>Choisissez un appareil&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="87"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="82"/>
         <source>Select existing device</source>
         <translation>Choisir l&apos;appareil existant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="87"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="82"/>
         <source>Select the existing device to apply its configuration.</source>
         <translation>Choisissez l&apos;appareil existant dont la configuration doit être appliquée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="89"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="84"/>
         <source>Done</source>
         <translation>Terminé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="89"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="84"/>
         <source>The address conflict has been resolved.</source>
         <translation>Le conflit d&apos;adresses est résolu.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="186"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="181"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="201"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="196"/>
         <source>The address conflict is not resolved: the connection was lost.</source>
-        <translation>Le conflit d&apos;adresses n&apos;est pas résolu : la connexion a été perdue.</translation>
+        <translation>Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: la connexion a été perdue.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="203"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="198"/>
         <source>The DALI gateway did not report the end of the address conflict resolution in time. The address conflict is not resolved: check the gateway&apos;s connection and try again.</source>
-        <translation>La passerelle DALI n&apos;a pas signalé à temps la fin de la résolution du conflit d&apos;adresses. Le conflit d&apos;adresses n&apos;est pas résolu : vérifiez la connexion de la passerelle et réessayez.</translation>
+        <translation>La passerelle DALI n&apos;a pas signalé à temps la fin de la résolution du conflit d&apos;adresses. Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: vérifiez la connexion de la passerelle et réessayez.</translation>
     </message>
 </context>
 <context>
     <name>DaliChannelFrame</name>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="116"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="111"/>
         <source>Member of Groups</source>
         <translation>Membre des groupes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="116"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="111"/>
         <source>Available groups</source>
         <translation>Groupes disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="116"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="111"/>
         <source>Member of</source>
         <translation>Membre de</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="122"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="117"/>
         <source>Groups can be used to easily perform actions across multiple devices. A device may be in any number of groups.</source>
         <translation>Les groupes permettent d&apos;exécuter facilement des actions sur plusieurs appareils à la fois. Un appareil peut faire partie d&apos;un nombre quelconque de groupes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="188"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="183"/>
         <source>Channel name</source>
         <translation>Nom du canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="189"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="184"/>
         <source>Device type</source>
         <translation>Type d&apos;appareil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
         <source>Members of group</source>
         <translation>Membres du groupe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
         <source>Available devices</source>
         <translation>Appareils disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="346"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="339"/>
         <source>Member devices  </source>
         <translation>Appareils du groupe  </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="352"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
         <source>Group name</source>
         <translation>Nom du groupe</translation>
     </message>
@@ -5625,19 +5630,19 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
 <context>
     <name>DaliColorFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="53"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="49"/>
         <source>RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>RGBW (0,0,0,0) à (254,254,254,254) ou masqué (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="86"/>
         <source>&quot;%s&quot; is not a colour: type red, green, blue and white as four numbers separated by commas.<byte value="xd"/>
 RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
-        <translation>« %s » n&apos;est pas une couleur : tapez le rouge, le vert, le bleu et le blanc en quatre nombres séparés par des virgules.<byte value="xd"/>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une couleur&#xa0;: tapez le rouge, le vert, le bleu et le blanc en quatre nombres séparés par des virgules.<byte value="xd"/>
 RGBW (0,0,0,0) à (254,254,254,254) ou masqué (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="156"/>
         <source>Here you can set different parameters for how a colour device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -5660,17 +5665,17 @@ La vitesse de variation fixe la vitesse des changements (en pas par seconde) du 
 La durée de variation fixe le temps accordé pour amener la puissance de la lampe au niveau d&apos;éclairage demandé.<byte value="xd"/>
 <byte value="xd"/>
 Les niveaux d&apos;éclairage suivent une courbe logarithmique, car nos yeux sont plus sensibles aux changements dans les niveaux bas que dans les niveaux hauts.<byte value="xd"/>
-Certains de ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change alors pas à l&apos;activation.<byte value="xd"/>
-Pour masquer une couleur, donnez la valeur « 255 » à cette couleur</translation>
+Certains de ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas à l&apos;activation.<byte value="xd"/>
+Pour masquer une couleur, donnez la valeur «&#xa0;255&#xa0;» à cette couleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="172"/>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="178"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="226"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>Valeur de couleur RGBW pour les appareils DALI. De 0 à 255, où 255 indique qu&apos;une couleur est masquée. Une couleur masquée ne change pas à l&apos;activation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
         <source>Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] </source>
         <translation>Niveaux d&apos;éclairage des ambiances [0..100%], couleur RGBW/MASQUE [0..254/255] </translation>
     </message>
@@ -5678,82 +5683,82 @@ Pour masquer une couleur, donnez la valeur « 255 » à cette couleur</transla
 <context>
     <name>DaliColorPickerDlg</name>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="135"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="131"/>
         <source>DALI Colour picker</source>
         <translation>Sélecteur de couleur DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="155"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="151"/>
         <source>RGB channel</source>
         <translation>Canal RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="158"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="154"/>
         <source>White channel</source>
         <translation>Canal blanc</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="161"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="157"/>
         <source>Masks</source>
         <translation>Masques</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="166"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="162"/>
         <source>A mask is used when you don&apos;t want the level or colour to change upon activation. It is denoted with the number 255.</source>
         <translation>Un masque sert quand le niveau ou la couleur ne doit pas changer à l&apos;activation. Il est indiqué par le nombre 255.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="170"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="166"/>
         <source>Dali colour</source>
         <translation>Couleur DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="178"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="174"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>Valeur de couleur RGBW pour les appareils DALI. De 0 à 255, où 255 indique qu&apos;une couleur est masquée. Une couleur masquée ne change pas à l&apos;activation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="288"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="284"/>
         <source>Value: %value</source>
-        <translation>Valeur : %value</translation>
+        <translation>Valeur&#xa0;: %value</translation>
     </message>
 </context>
 <context>
     <name>DaliConfigFrm</name>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="112"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="246"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="245"/>
         <source>Start</source>
         <translation>Démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="114"/>
-        <location filename="../forms/models/DaliTreeModel.cpp" line="79"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="110"/>
+        <location filename="../forms/models/DaliTreeModel.cpp" line="100"/>
         <source>Devices</source>
         <translation>Appareils</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="111"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="112"/>
         <source>Status</source>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="114"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="151"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="150"/>
         <source>Notice for DALI devices</source>
         <translation>Remarque sur les appareils DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="153"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="152"/>
         <source>The Quorix DALI Gateway KMDALI allows you to communicate with 64 DALI individual devices.<byte value="xd"/>
 However due to DALI restrictions the communication is limited to max. 12 individual devices simultaneously.<byte value="xd"/>
 To interact with more than 12 individual devices simultaneously, use DALI groups or atmospheres.  Check DALI manuals for more information on this.</source>
@@ -5762,33 +5767,33 @@ Les limites de DALI restreignent toutefois la communication à 12 appareils indi
 Pour commander plus de 12 appareils individuels en même temps, utilisez des groupes ou des ambiances DALI.  Consultez les manuels DALI pour en savoir plus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="161"/>
         <source>Getting started</source>
         <translation>Pour commencer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="163"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="162"/>
         <source>To start, click on the &apos;Devices&apos; tab, press &apos;DALI Addressing&apos; and follow the instructions on screen to find your DALI devices.</source>
-        <translation>Pour commencer, cliquez sur l&apos;onglet « Appareils », puis sur « Adressage DALI », et suivez les instructions à l&apos;écran pour trouver vos appareils DALI.</translation>
+        <translation>Pour commencer, cliquez sur l&apos;onglet «&#xa0;Appareils&#xa0;», puis sur «&#xa0;Adressage DALI&#xa0;», et suivez les instructions à l&apos;écran pour trouver vos appareils DALI.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="169"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="168"/>
         <source>don&apos;t show this screen at start-up</source>
         <translation>ne plus afficher cet écran au démarrage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="195"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="194"/>
         <source>DALI Addressing</source>
         <translation>Adressage DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="199"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="556"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="198"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
         <source>Enable DALI test mode</source>
         <translation>Activer le mode test DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="208"/>
         <source>Enabling test mode will make the selected device or group blink, this is particulary useful to find it in a building.<byte value="xd"/>
 <byte value="xd"/>
 Test mode will end after closing the configuration window or after 15 minutes (timer restarted each time a new device/group is selected).<byte value="xd"/>
@@ -5801,139 +5806,139 @@ Le mode test prend fin à la fermeture de la fenêtre de configuration ou après
 Pour tester des groupes, synchronisez (écrire) d&apos;abord.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="224"/>
         <source>KMDALI configuration</source>
         <translation>Configuration du KMDALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
         <source>To identify the devices, enable the DALI test mode (press the button to the bottom left). Then click on a device to make it toggle ON-OFF in a continuous pattern, and change its name so you can recognize it afterwards.<byte value="xd"/>
 After having named the first device, click on the next, and so on.</source>
         <translation>Pour identifier les appareils, activez le mode test DALI (bouton en bas à gauche). Cliquez ensuite sur un appareil pour qu&apos;il passe en boucle de MARCHE à ARRÊT, et renommez-le pour le reconnaître par la suite.<byte value="xd"/>
 Une fois le premier appareil nommé, cliquez sur le suivant, et ainsi de suite.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
         <source>Once all devices have been named, disable test mode. You can then change their DALI settings in this window, or close this window and create Quorix actions using the KMDALI channels as initiator or subject.</source>
         <translation>Une fois tous les appareils nommés, désactivez le mode test. Vous pouvez alors modifier leurs paramètres DALI dans cette fenêtre, ou fermer cette fenêtre et créer des actions Quorix avec les canaux du KMDALI comme commande ou cible.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
         <source>(Test mode will be automatically disabled when this configuration window is closed, or after 15 minutes of time-out. During test mode the devices cannot be configured.)</source>
         <translation>(Le mode test est désactivé automatiquement à la fermeture de cette fenêtre de configuration ou après 15 minutes. En mode test, les appareils ne peuvent pas être configurés.)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
         <source>Discover your DALI devices by using Addressing (press the button to the bottom left).</source>
         <translation>Trouvez vos appareils DALI par l&apos;adressage (bouton en bas à gauche).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="233"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="232"/>
         <source>Select the addressing type that is most suited for your installation.</source>
         <translation>Choisissez le type d&apos;adressage le mieux adapté à votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="234"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="233"/>
         <source>New installation</source>
         <translation>Nouvelle installation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="236"/>
         <source>Existing installation</source>
         <translation>Installation existante</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="240"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="239"/>
         <source>Select this option if this is the first time you are configuring your installation.<byte value="xd"/>
 You can also use this option if you want to start from scratch.</source>
         <translation>Choisissez cette option si vous configurez votre installation pour la première fois.<byte value="xd"/>
 Vous pouvez aussi l&apos;utiliser pour repartir de zéro.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="244"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="243"/>
         <source>Select this option if you are extending your current installation <byte value="xd"/>
 (e.g. installed a new DALI device).</source>
         <translation>Choisissez cette option si vous étendez votre installation actuelle <byte value="xd"/>
 (p. ex. pose d&apos;un nouvel appareil DALI).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="255"/>
         <source>Addressing or configuration in progress, please wait until it is complete</source>
         <translation>Adressage ou configuration en cours, patientez jusqu&apos;à la fin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="263"/>
         <source>DALI addressing complete</source>
         <translation>Adressage DALI terminé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="284"/>
         <source>Internal Power Supply</source>
         <translation>Alimentation interne</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="287"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="286"/>
         <source>This option allows you to enable the internal DALI power supply, <byte value="xd"/>
 in case you have a power supply of your own, leave this disabled.</source>
-        <translation>Cette option active l&apos;alimentation DALI interne ; <byte value="xd"/>
+        <translation>Cette option active l&apos;alimentation DALI interne&#xa0;; <byte value="xd"/>
 si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="290"/>
         <source>Requires an active bus connection to set.</source>
         <translation>Nécessite une connexion active au bus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="294"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="531"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="293"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
         <source>Enable</source>
         <translation>Activer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="300"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="299"/>
         <source>Substitute Last Active Level</source>
         <translation>Remplacer le dernier niveau actif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="303"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="302"/>
         <source>This option provides an alternative for devices that do not support the<byte value="xd"/>
 &apos;Go to last active level&apos; command.</source>
         <translation>Cette option offre une alternative pour les appareils qui ne gèrent pas la commande<byte value="xd"/>
-« Go to last active level ».</translation>
+«&#xa0;Go to last active level&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="305"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="304"/>
         <source>Disabled (default)</source>
         <translation>Désactivé (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="308"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="533"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="307"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="342"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="341"/>
         <source>Read all devices</source>
         <translation>Lire tous les appareils</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="344"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="343"/>
         <source>Reads the settings of all the currently connected DALI devices straight from the devices themselves.</source>
         <translation>Lit les paramètres de tous les appareils DALI raccordés directement dans les appareils.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="345"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="344"/>
         <source>Read</source>
         <translation>Lire</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="396"/>
         <source>Could not to assign addresses for the module, certain devices and/or groups may not be available.</source>
-        <translation>Impossible d&apos;attribuer des adresses au module ; certains appareils et/ou groupes peuvent ne pas être disponibles.</translation>
+        <translation>Impossible d&apos;attribuer des adresses au module&#xa0;; certains appareils et/ou groupes peuvent ne pas être disponibles.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="413"/>
@@ -5956,41 +5961,41 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
         <translation>Inactif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="494"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="503"/>
         <source>A new installation resets the DALI settings and the group membership of every device of this gateway, and the devices may be found at other addresses: names and actions may then belong to another device.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</source>
-        <translation>Une nouvelle installation réinitialise les paramètres DALI et l&apos;appartenance aux groupes de tous les appareils de cette passerelle, et les appareils peuvent se retrouver à d&apos;autres adresses : les noms et les actions peuvent alors correspondre à un autre appareil.<byte value="xd"/>
+        <translation>Une nouvelle installation réinitialise les paramètres DALI et l&apos;appartenance aux groupes de tous les appareils de cette passerelle, et les appareils peuvent se retrouver à d&apos;autres adresses&#xa0;: les noms et les actions peuvent alors correspondre à un autre appareil.<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous continuer ?</translation>
+Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="531"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
         <source>Disable</source>
         <translation>Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="533"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="556"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
         <source>Disable DALI test mode</source>
         <translation>Désactiver le mode test DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="557"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Test mode enabled</source>
         <translation>Mode test activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="557"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Test mode disabled</source>
         <translation>Mode test désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/models/DaliTreeModel.cpp" line="79"/>
+        <location filename="../forms/models/DaliTreeModel.cpp" line="100"/>
         <source>Groups</source>
         <translation>Groupes</translation>
     </message>
@@ -5998,13 +6003,13 @@ Voulez-vous continuer ?</translation>
 <context>
     <name>DaliLevelFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="105"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="234"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="229"/>
         <source>DALI Parameter</source>
         <translation>Paramètres DALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="110"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="105"/>
         <source>Here you can set different parameters for how a dimmer device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -6026,75 +6031,75 @@ La vitesse de variation définit la rapidité des changements du niveau lumineux
 La durée de variation définit le temps accordé à la lampe pour passer au niveau lumineux demandé.<byte value="xd"/>
 <byte value="xd"/>
 Les niveaux lumineux évoluent de façon logarithmique, car l&apos;œil est plus sensible aux changements dans les niveaux bas que dans les niveaux élevés.<byte value="xd"/>
-Certains de ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change alors pas lors de l&apos;activation</translation>
+Certains de ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas lors de l&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="124"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="119"/>
         <source>Minimum level</source>
         <translation>Niveau minimal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="126"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="121"/>
         <source>Maximum level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="128"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="243"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="123"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="238"/>
         <source>Power On Level</source>
         <translation>Niveau à la mise sous tension</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="130"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="125"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="241"/>
         <source>System Failure Level</source>
         <translation>Niveau en cas de défaillance</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="132"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
         <source>Fade time</source>
         <translation>Durée de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="132"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
         <source>0 to 90.5s</source>
         <translation>0 à 90,5 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="133"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="128"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
         <source>Fade rate</source>
         <translation>Vitesse de variation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
         <source>0 to 358 steps/s</source>
         <translation>0 à 358 pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="135"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="130"/>
         <source>steps/s</source>
         <translation>pas/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
         <source>Scene Light Levels [0..100%], MASK</source>
-        <translation>Niveaux lumineux des ambiances [0..100 %], MASQUE</translation>
+        <translation>Niveaux lumineux des ambiances [0..100&#xa0;%], MASQUE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="216"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="257"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="252"/>
         <source>A scene is a predefined light level which can be activated by an action. Each DALI device has 16 scenes.<byte value="xd"/>
 A scene can also be masked (denoted by the checkbox), which means the scene will not change its light level upon activation.</source>
         <translation>Une ambiance est un niveau lumineux prédéfini, activé par une action. Chaque appareil DALI possède 16 ambiances.<byte value="xd"/>
-Une ambiance peut aussi être masquée (case à cocher) : elle ne change alors pas le niveau lumineux lors de l&apos;activation.</translation>
+Une ambiance peut aussi être masquée (case à cocher)&#xa0;: elle ne change alors pas le niveau lumineux lors de l&apos;activation.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="232"/>
         <source>Here you can set different parameters for how a relay device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Power On level is the light level the device goes to when the DALI bus receives power.<byte value="xd"/>
@@ -6106,10 +6111,10 @@ These parameters can be masked (denoted by the checkbox), which means they will 
 Le niveau à la mise sous tension est le niveau lumineux que prend l&apos;appareil quand le bus DALI est mis sous tension.<byte value="xd"/>
 Le niveau en cas de défaillance est le niveau lumineux que prend l&apos;appareil quand le bus DALI perd sa tension ou est court-circuité.<byte value="xd"/>
 <byte value="xd"/>
-Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change alors pas lors de l&apos;activation</translation>
+Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas lors de l&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="256"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="251"/>
         <source>Scene Light Levels On, Off, MASK</source>
         <translation>Niveaux lumineux des ambiances allumé, éteint, MASQUE</translation>
     </message>
@@ -6121,7 +6126,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/DaliLevelRows.cpp" line="69"/>
         <source>0 to 100%</source>
-        <translation>0 à 100 %</translation>
+        <translation>0 à 100&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliLevelRows.cpp" line="81"/>
@@ -6132,49 +6137,49 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
 <context>
     <name>DimmerPresetsDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="56"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="52"/>
         <source>Rising</source>
         <translation>Croissant</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="53"/>
         <source>Dropping</source>
         <translation>Décroissant</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="58"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Toggle</source>
         <translation>Inverser</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="61"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
         <source>Dimmer Presets Wizard</source>
         <translation>Assistant de préréglages du variateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="67"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="63"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="68"/>
         <source>Generator</source>
         <translation>Générateur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="70"/>
         <source>Min.:</source>
-        <translation>Min. :</translation>
+        <translation>Min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
         <source>Max.:</source>
-        <translation>Max. :</translation>
+        <translation>Max.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
         <source>Number of steps:</source>
-        <translation>Nombre de pas :</translation>
+        <translation>Nombre de pas&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -6207,7 +6212,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="203"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
-        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer ?</translation>
+        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -6223,68 +6228,68 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/common/FileDialogs.cpp" line="47"/>
         <source>File already exists, overwrite?</source>
-        <translation>Le fichier existe déjà. Le remplacer ?</translation>
+        <translation>Le fichier existe déjà. Le remplacer&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>InvertedFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="46"/>
         <source>Normally open (NO)</source>
         <translation>Normalement ouvert (NO)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="52"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="51"/>
         <source>Normally closed (NC)</source>
         <translation>Normalement fermé (NF)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="418"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="347"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="418"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="347"/>
         <source>NO/NC</source>
         <translation>NO/NF</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="420"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="349"/>
         <source>&amp;NO</source>
         <translation>&amp;NO</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="421"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="350"/>
         <source>N&amp;C</source>
         <translation>N&amp;F</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="422"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="351"/>
         <source>&amp;Invert</source>
         <translation>&amp;Inverser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="428"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="357"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
-        <translation>Un ou plusieurs canaux ont leur temps de réaction sur « Désactivé » (voir l&apos;onglet « Général ») et ne peuvent donc pas être modifiés</translation>
+        <translation>Un ou plusieurs canaux ont leur temps de réaction sur «&#xa0;Désactivé&#xa0;» (voir l&apos;onglet «&#xa0;Général&#xa0;») et ne peuvent donc pas être modifiés</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="440"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="364"/>
         <source>Normally open (default)</source>
         <translation>Normalement ouvert (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="441"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="365"/>
         <source>Normally closed</source>
         <translation>Normalement fermé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="443"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="367"/>
         <source>Normal usage</source>
         <translation>Utilisation normale</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="445"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="369"/>
         <source>Inverted</source>
         <translation>Inversé</translation>
     </message>
@@ -6357,90 +6362,90 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="151"/>
         <source>Hex:</source>
-        <translation>Hex :</translation>
+        <translation>Hex&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>LedEdgeColorPages</name>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="82"/>
         <source>Invalid module for this form</source>
         <translation>Module non valide pour cette fenêtre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="98"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="94"/>
         <source>Warning: edge lighting may result in wrong temperature measurements</source>
-        <translation>Attention : l&apos;éclairage latéral peut fausser la mesure de température</translation>
+        <translation>Attention&#xa0;: l&apos;éclairage latéral peut fausser la mesure de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="209"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="205"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>Copy to</source>
         <translation>Copier vers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="209"/>
         <source>Set ambient lighting</source>
         <translation>Régler l&apos;éclairage d&apos;ambiance</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="232"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="364"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="327"/>
         <source>&amp;Previous</source>
         <translation>&amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="328"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="329"/>
         <source>Show slow and fast feedback options (not recommended)</source>
         <translation>Afficher les options de témoin lent et rapide (déconseillé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>Pages</source>
         <translation>Pages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="346"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="346"/>
         <source>Slow blinking</source>
         <translation>Clignotement lent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="351"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="347"/>
         <source>Fast blinking</source>
         <translation>Clignotement rapide</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="404"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="400"/>
         <source>Same as continuous</source>
         <translation>Comme continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="491"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="487"/>
         <source>%d/%d</source>
         <translation>%d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="549"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="545"/>
         <source>All pages</source>
         <translation>Toutes les pages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="556"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="552"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
@@ -6455,7 +6460,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="290"/>
         <source>LED behavior:</source>
-        <translation>Comportement de la LED :</translation>
+        <translation>Comportement de la LED&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="291"/>
@@ -6480,120 +6485,120 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="303"/>
         <source>LED Mode:</source>
-        <translation>Mode de la LED :</translation>
+        <translation>Mode de la LED&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="314"/>
         <source>Don&apos;t forget to link an in- or output to the LED, with the &quot;%1&quot; action</source>
-        <translation>N&apos;oubliez pas de lier une entrée ou une sortie à la LED avec l&apos;action « %1 »</translation>
+        <translation>N&apos;oubliez pas de lier une entrée ou une sortie à la LED avec l&apos;action «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>
     <name>LedFeedbackFrame</name>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="67"/>
         <source>Intensity</source>
         <translation>Intensité</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="80"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="68"/>
         <source>Minimum</source>
         <translation>Minimum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="70"/>
         <source>Maximum</source>
         <translation>Maximum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="71"/>
         <source>(for every channel)</source>
         <translation>(pour chaque canal)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="99"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>Button</source>
         <translation>Touche</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="99"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>LED Mode</source>
         <translation>Mode LED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="99"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>Slow</source>
         <translation>Lent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="85"/>
         <source>Fast</source>
         <translation>Rapide</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="85"/>
         <source>Very fast</source>
         <translation>Très rapide</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="102"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="87"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="103"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="88"/>
         <source>&amp;Apply to all</source>
         <translation>&amp;Appliquer à tout</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="89"/>
         <source>Reset all</source>
         <translation>Tout réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="90"/>
         <source>Reset</source>
         <translation>Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="114"/>
         <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;LED feedback&quot; tab</source>
-        <translation>Pour éteindre complètement la LED témoin, mettez le mode LED de la touche concernée sur « Surveillance » dans l&apos;onglet « LED témoin »</translation>
+        <translation>Pour éteindre complètement la LED témoin, mettez le mode LED de la touche concernée sur «&#xa0;Surveillance&#xa0;» dans l&apos;onglet «&#xa0;LED témoin&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="180"/>
         <source>Monitoring</source>
         <translation>Surveillance</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="180"/>
         <source>Feedback</source>
         <translation>Témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="205"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="189"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="206"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="190"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="243"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="228"/>
         <source>Apply this button&apos;s LED feedback to all buttons?</source>
-        <translation>Appliquer la LED témoin de cette touche à toutes les touches ?</translation>
+        <translation>Appliquer la LED témoin de cette touche à toutes les touches&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="257"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="242"/>
         <source>Reset this button&apos;s LED feedback to factory default?</source>
-        <translation>Remettre la LED témoin de cette touche aux réglages d&apos;usine ?</translation>
+        <translation>Remettre la LED témoin de cette touche aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="252"/>
         <source>Reset all button&apos;s LED feedback to factory defaults?</source>
-        <translation>Remettre les LED témoins de toutes les touches aux réglages d&apos;usine ?</translation>
+        <translation>Remettre les LED témoins de toutes les touches aux réglages d&apos;usine&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -6601,7 +6606,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/LightValueFrame.cpp" line="48"/>
         <source>Current light value:</source>
-        <translation>Luminosité actuelle :</translation>
+        <translation>Luminosité actuelle&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LightValueFrame.cpp" line="50"/>
@@ -6660,7 +6665,7 @@ We advise you to have 1 single masterclock.<byte value="xd"/>
 Select the master clock you wish to keep:</source>
         <translation>Cette installation compte plus d&apos;une horloge mère.<byte value="xd"/>
 Nous vous conseillons de n&apos;avoir qu&apos;une seule horloge mère.<byte value="xd"/>
-Choisissez l&apos;horloge mère à garder :</translation>
+Choisissez l&apos;horloge mère à garder&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/MasterClockAdvice.cpp" line="87"/>
@@ -6669,7 +6674,7 @@ We advise you to use this module as master clock.<byte value="xd"/>
 Set the KMQ53 as master clock (and remove other master clocks, if present)?</source>
         <translation>Vous avez une passerelle IoT Sarnik KMQ53 qui n&apos;est pas configurée comme horloge mère. <byte value="xd"/>
 Nous vous conseillons d&apos;utiliser ce module comme horloge mère.<byte value="xd"/>
-Définir le KMQ53 comme horloge mère (et supprimer les autres horloges mères éventuelles) ?</translation>
+Définir le KMQ53 comme horloge mère (et supprimer les autres horloges mères éventuelles)&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/MasterClockAdvice.cpp" line="91"/>
@@ -6678,7 +6683,7 @@ We advise you to have 1 single masterclock.<byte value="xd"/>
 Select the master clock you wish to use:</source>
         <translation>Cette installation n&apos;a pas d&apos;horloge mère.<byte value="xd"/>
 Nous vous conseillons d&apos;avoir une seule horloge mère.<byte value="xd"/>
-Choisissez l&apos;horloge mère à utiliser :</translation>
+Choisissez l&apos;horloge mère à utiliser&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/MasterClockAdvice.cpp" line="94"/>
@@ -6929,22 +6934,22 @@ Choisissez l&apos;horloge mère à utiliser :</translation>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="128"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="129"/>
         <source>Long press button:</source>
-        <translation>Bouton-poussoir sur appui long :</translation>
+        <translation>Bouton-poussoir sur appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="134"/>
         <source>Start at button:</source>
-        <translation>Commencer au bouton-poussoir :</translation>
+        <translation>Commencer au bouton-poussoir&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="135"/>
         <source>End at button:</source>
-        <translation>Finir au bouton-poussoir :</translation>
+        <translation>Finir au bouton-poussoir&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="137"/>
@@ -6984,7 +6989,7 @@ Choisissez l&apos;horloge mère à utiliser :</translation>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="244"/>
         <source>The long press button for &apos;%1&apos; cannot be the button itself</source>
-        <translation>Le bouton-poussoir sur appui long de « %1 » ne peut pas être ce bouton-poussoir lui-même</translation>
+        <translation>Le bouton-poussoir sur appui long de «&#xa0;%1&#xa0;» ne peut pas être ce bouton-poussoir lui-même</translation>
     </message>
 </context>
 <context>
@@ -7030,106 +7035,106 @@ Choisissez l&apos;horloge mère à utiliser :</translation>
 <byte value="xd"/>
 Up to 13 presets can be added.<byte value="xd"/>
 By default, a 0% is added as last item.</source>
-        <translation>Ces préréglages sont utilisés par l&apos;action « 215. Variateur multi-pas ». Chaque exécution de cette action passe au préréglage suivant.<byte value="xd"/>
+        <translation>Ces préréglages sont utilisés par l&apos;action «&#xa0;215. Variateur multi-pas&#xa0;». Chaque exécution de cette action passe au préréglage suivant.<byte value="xd"/>
 <byte value="xd"/>
 Vous pouvez ajouter jusqu&apos;à 13 préréglages.<byte value="xd"/>
-Par défaut, un niveau de 0 % termine la liste.</translation>
+Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="64"/>
         <source>Presets:</source>
-        <translation>Préréglages :</translation>
+        <translation>Préréglages&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="71"/>
         <source>Multi step presets:</source>
-        <translation>Préréglages multi-pas :</translation>
+        <translation>Préréglages multi-pas&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>PSUAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="40"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="35"/>
         <source>Current power usage is equal to the activation level</source>
         <translation>La consommation actuelle est égale au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="41"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="36"/>
         <source>Current power usage is less than the activation level</source>
         <translation>La consommation actuelle est inférieure au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="42"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="37"/>
         <source>Time passed</source>
         <translation>Le temps est écoulé</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="48"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="43"/>
         <source>PSU 1</source>
         <translation>Alimentation 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="49"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="44"/>
         <source>PSU 2</source>
         <translation>Alimentation 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="50"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="45"/>
         <source>PSU out</source>
         <translation>Sortie alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="77"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="84"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="79"/>
         <source>Years</source>
         <translation>Ans</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="84"/>
         <source>PSU Alarm</source>
         <translation>Alarme d&apos;alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="91"/>
         <source>Alarm name</source>
         <translation>Nom de l&apos;alarme</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="94"/>
         <source>PSU channel</source>
         <translation>Canal d&apos;alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="96"/>
         <source>This condition is activated</source>
         <translation>Cette condition s&apos;active quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="103"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="98"/>
         <source>Activation level:</source>
-        <translation>Niveau d&apos;activation :</translation>
+        <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="106"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="101"/>
         <source>Deactivation level:</source>
-        <translation>Niveau de désactivation :</translation>
+        <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="107"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="107"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="126"/>
         <source>The channel is not a power-supply alarm.</source>
         <translation>Le canal n&apos;est pas une alarme d&apos;alimentation.</translation>
     </message>
@@ -7154,7 +7159,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="66"/>
         <source>Transmit the current values on the bus:</source>
-        <translation>Envoyer les valeurs actuelles sur le bus :</translation>
+        <translation>Envoyer les valeurs actuelles sur le bus&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="73"/>
@@ -7169,22 +7174,22 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="75"/>
         <source>When 3,125% changes</source>
-        <translation>À chaque variation de 3,125 %</translation>
+        <translation>À chaque variation de 3,125&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="76"/>
         <source>When 6,25% changes</source>
-        <translation>À chaque variation de 6,25 %</translation>
+        <translation>À chaque variation de 6,25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="77"/>
         <source>When 12,5% changes</source>
-        <translation>À chaque variation de 12,5 %</translation>
+        <translation>À chaque variation de 12,5&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="78"/>
         <source>When 25% changes</source>
-        <translation>À chaque variation de 25 %</translation>
+        <translation>À chaque variation de 25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="83"/>
@@ -7200,7 +7205,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="98"/>
         <source>Sleep time interval:</source>
-        <translation>Intervalle de repos :</translation>
+        <translation>Intervalle de repos&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="103"/>
@@ -7228,7 +7233,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="335"/>
         <source>Default sleep time:</source>
-        <translation>Durée de veille par défaut :</translation>
+        <translation>Durée de veille par défaut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="337"/>
@@ -7238,7 +7243,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="340"/>
         <source>Actions to set a sensor in a certain mode have a duration parameter. The value &quot;default sleep time&quot; of this parameter refers to the value entered here</source>
-        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur « durée de veille par défaut » de ce paramètre renvoie à la valeur saisie ici</translation>
+        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur «&#xa0;durée de veille par défaut&#xa0;» de ce paramètre renvoie à la valeur saisie ici</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="344"/>
@@ -7254,193 +7259,193 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
 <context>
     <name>PanelThermostatPages</name>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="143"/>
         <source>Could not find temperature channel</source>
         <translation>Canal de température introuvable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="154"/>
         <source>For additional temperature settings you need to assign an address to the thermostat</source>
         <translation>Pour accéder aux autres réglages de température, attribuez une adresse au thermostat</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="169"/>
         <source>Sensor name:</source>
-        <translation>Nom du capteur :</translation>
+        <translation>Nom du capteur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="185"/>
         <source>Copy to</source>
         <translation>Copier vers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="206"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="209"/>
         <source>Heater</source>
         <translation>Chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>Range max.:</source>
-        <translation>Plage max. :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
-        <source>Comfort:</source>
-        <translation>Confort :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
-        <source>Day:</source>
-        <translation>Jour :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
-        <source>Night:</source>
-        <translation>Nuit :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="208"/>
-        <source>Safe:</source>
-        <translation>Protection :</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="208"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="212"/>
-        <source>Range min.:</source>
-        <translation>Plage min. :</translation>
+        <translation>Plage max.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <source>Comfort:</source>
+        <translation>Confort&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <source>Day:</source>
+        <translation>Jour&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <source>Night:</source>
+        <translation>Nuit&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <source>Safe:</source>
+        <translation>Protection&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="215"/>
+        <source>Range min.:</source>
+        <translation>Plage min.&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="213"/>
         <source>Cooler</source>
         <translation>Refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>III:</source>
-        <translation>III :</translation>
+        <translation>III&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>II:</source>
-        <translation>II :</translation>
+        <translation>II&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>I:</source>
-        <translation>I :</translation>
+        <translation>I&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>Standby:</source>
-        <translation>Veille :</translation>
+        <translation>Veille&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="219"/>
         <source>All values are in degrees celcius (°C)</source>
         <translation>Toutes les valeurs sont en degrés Celsius (°C)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="279"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="288"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Cette valeur détermine l&apos;écart de température admis avant l&apos;activation de la sortie boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="281"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="283"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="285"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="290"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="292"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="294"/>
         <source> sec.</source>
         <translation> s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="293"/>
         <source>Delay between closing of the heater channel and closing of the pump channel</source>
         <translation>Temporisation entre la fermeture du canal de chauffage et celle du canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="286"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="295"/>
         <source>Delay between opening of the heater channel and opening of the pump channel</source>
         <translation>Temporisation entre l&apos;ouverture du canal de chauffage et celle du canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="287"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
         <source>Enable for heater channel</source>
         <translation>Activer pour le canal de chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="288"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="297"/>
         <source>Enable for pump channel</source>
         <translation>Activer pour le canal de la pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="305"/>
         <source>Adjustments</source>
         <translation>Ajustements</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="298"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="307"/>
         <source>Hysteresis:</source>
-        <translation>Hystérésis :</translation>
+        <translation>Hystérésis&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="299"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="308"/>
         <source>Boost heater diff.:</source>
-        <translation>Écart chauffage boost :</translation>
+        <translation>Écart chauffage boost&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="300"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
         <source>Min. switching time:</source>
-        <translation>Temps de commutation min. :</translation>
+        <translation>Temps de commutation min.&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="301"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="310"/>
         <source>Calibration offset:</source>
-        <translation>Décalage d&apos;étalonnage :</translation>
+        <translation>Décalage d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="302"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="311"/>
         <source>Pump</source>
         <translation>Pompe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="304"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="313"/>
         <source>Pump on delay:</source>
-        <translation>Temporisation d&apos;enclenchement pompe :</translation>
+        <translation>Temporisation d&apos;enclenchement pompe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
         <source>Pump off delay:</source>
-        <translation>Temporisation de déclenchement pompe :</translation>
+        <translation>Temporisation de déclenchement pompe&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="306"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
         <source>Safeguards</source>
         <translation>Sécurités</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Activer les canaux de température contre le grippage (1 fois par jour pendant 1 minute)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="312"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="321"/>
         <source>Temporary mode</source>
         <translation>Mode temporaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
         <source>Days:</source>
-        <translation>Jours :</translation>
+        <translation>Jours&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="324"/>
         <source>Hours:</source>
-        <translation>Heures :</translation>
+        <translation>Heures&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="316"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
         <source>Minutes:</source>
-        <translation>Minutes :</translation>
+        <translation>Minutes&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -7453,7 +7458,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/PercentageDialog.cpp" line="25"/>
         <source>Percentage:</source>
-        <translation>Pourcentage :</translation>
+        <translation>Pourcentage&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -7466,7 +7471,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="17"/>
         <source>External override:</source>
-        <translation>Forçage externe :</translation>
+        <translation>Forçage externe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="21"/>
@@ -7486,212 +7491,212 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
 <context>
     <name>PirPages</name>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="53"/>
         <source>Use current</source>
         <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="63"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="446"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="441"/>
         <source>External override</source>
         <translation>Priorité externe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="59"/>
         <source>Enable this option when a linked light is also operated by a push button. This way, when the light is turned on using the push button, the sensor will not unintentionally turn it off again. The external override will only work if action 104 &quot;Momentary (follow)&quot; is used to link the subject to the sensor.</source>
-        <translation>Activez cette option quand un éclairage lié est aussi commandé par un bouton-poussoir. Ainsi, quand l&apos;éclairage est allumé avec le bouton-poussoir, le capteur ne l&apos;éteint pas involontairement. La priorité externe ne fonctionne que si la cible est liée au capteur par l&apos;action 104 « Fugitif (suivre) ».</translation>
+        <translation>Activez cette option quand un éclairage lié est aussi commandé par un bouton-poussoir. Ainsi, quand l&apos;éclairage est allumé avec le bouton-poussoir, le capteur ne l&apos;éteint pas involontairement. La priorité externe ne fonctionne que si la cible est liée au capteur par l&apos;action 104 «&#xa0;Fugitif (suivre)&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="73"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
         <source>Cycling protection</source>
         <translation>Protection de cycle</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="74"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="69"/>
         <source>Enable this option to change the timeout behaviour of the motion channel. When checked (recommended) the timeout will be cancelled when the subject is released. If left unchecked, the timeout will not be cancelled.</source>
         <translation>Activez cette option pour modifier le comportement de la temporisation du canal de mouvement. Cochée (recommandé), la temporisation est annulée quand la cible est relâchée. Non cochée, la temporisation n&apos;est pas annulée.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="119"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="114"/>
         <source>Non-restartable timer</source>
         <translation>Minuterie non redéclenchable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="115"/>
         <source>Restartable timer</source>
         <translation>Minuterie redéclenchable</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="136"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="131"/>
         <source>The output light can only be triggered a second time after the output dark has been triggered first (and vice versa). <byte value="xd"/>
 In other words, they can only be triggered alternately.</source>
         <translation>La sortie clair ne peut être déclenchée une deuxième fois qu&apos;après le déclenchement de la sortie sombre (et inversement). <byte value="xd"/>
 Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="166"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
         <source>Light</source>
         <translation>Clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="166"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
         <source>Dark</source>
         <translation>Sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="177"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="363"/>
         <source>Is activated when</source>
         <translation>S&apos;active quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
         <source>value is lower than</source>
         <translation>la valeur est inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="190"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="370"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="365"/>
         <source>value is higher than</source>
         <translation>la valeur est supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="180"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="192"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="534"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="529"/>
         <source>during at least</source>
         <translation>pendant au moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="378"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="373"/>
         <source>and will stay active for</source>
         <translation>et reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="182"/>
         <source>Is deactivated and will turn on dark output when</source>
         <translation>Se désactive et active la sortie sombre quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="188"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
         <source>Is deactivated and will turn on light output when</source>
         <translation>Se désactive et active la sortie clair quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
         <source>Day-night cycle</source>
         <translation>Cycle jour-nuit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
         <source>Output light</source>
         <translation>Sortie clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="217"/>
         <source>Output dark</source>
         <translation>Sortie sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
         <source>Reaction time light</source>
         <translation>Temps de réaction clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
         <source>Reaction time dark</source>
         <translation>Temps de réaction sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="281"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
         <source>Light value should be lower than dark value.</source>
         <translation>La valeur clair doit être inférieure à la valeur sombre.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="311"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
         <source>Threshold light</source>
         <translation>Seuil clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="314"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
         <source>Threshold dark</source>
         <translation>Seuil sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
         <source>When triggered</source>
         <translation>Au déclenchement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="335"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="330"/>
         <source>will stay active for</source>
         <translation>reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="364"/>
         <source>motion and</source>
         <translation>mouvement et</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="374"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="369"/>
         <source>during at least 5 seconds</source>
         <translation>pendant au moins 5 secondes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="398"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For changes from light to dark, this duration is 5 sec. For changes from dark to light, this duration is 1 minute (to avoid unwanted effects when eg. the lights of a passing car shine in the sensor).</source>
         <translation>Les variations de luminosité plus courtes qu&apos;une certaine durée sont ignorées. Du clair au sombre, cette durée est de 5 s. Du sombre au clair, elle est de 1 minute (pour éviter des effets indésirables, par ex. quand les phares d&apos;une voiture qui passe éclairent le capteur).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="407"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="402"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For both changes from light to dark and dark to light, this duration is 5 sec.</source>
         <translation>Les variations de luminosité plus courtes qu&apos;une certaine durée sont ignorées. Du clair au sombre comme du sombre au clair, cette durée est de 5 s.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="437"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="432"/>
         <source>Advanced config:</source>
-        <translation>Configuration avancée :</translation>
+        <translation>Configuration avancée&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="448"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
         <source>Cycle protect</source>
         <translation>Protection de cycle</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="454"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
         <source>&apos;Light&apos;</source>
         <translation>&apos;Clair&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="455"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="450"/>
         <source>&apos;Dark&apos;</source>
         <translation>&apos;Sombre&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="459"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="454"/>
         <source>0.98*Dark value</source>
         <translation>0,98*valeur sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="533"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="528"/>
         <source>Will be activated when no movement is detected </source>
         <translation>S&apos;active quand aucun mouvement n&apos;est détecté </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="536"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="531"/>
         <source>mode</source>
         <translation>mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="559"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="554"/>
         <source>Momentary (default)</source>
         <translation>Fugitif (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="560"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="555"/>
         <source>Pulse, 1 second</source>
         <translation>Impulsion, 1 seconde</translation>
     </message>
@@ -7699,12 +7704,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
 <context>
     <name>PirTimeCodes</name>
     <message>
-        <location filename="../forms/config/pages/MotionTimeCodes.cpp" line="25"/>
+        <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25"/>
         <source>Momentary</source>
         <translation>Fugitif</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionTimeCodes.cpp" line="25"/>
+        <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25"/>
         <source>0s</source>
         <translation>0 s</translation>
     </message>
@@ -7730,7 +7735,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="87"/>
         <source>Note: For wind speed (m/s), pulse values are internally multiplied by 100 to support fractional values.</source>
-        <translation>Remarque : pour la vitesse du vent (m/s), les valeurs d&apos;impulsions sont multipliées par 100 en interne pour permettre les valeurs décimales.</translation>
+        <translation>Remarque&#xa0;: pour la vitesse du vent (m/s), les valeurs d&apos;impulsions sont multipliées par 100 en interne pour permettre les valeurs décimales.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="92"/>
@@ -7773,104 +7778,104 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Impulsions/unité</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="41"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="52"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="41"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="52"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="42"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="53"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="42"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="53"/>
         <source>m³</source>
         <translation>m³</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="43"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="43"/>
         <source>kWh</source>
         <translation>kWh</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="44"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="55"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="66"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="44"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="55"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="66"/>
         <source>m/s</source>
         <translation>m/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="54"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="65"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="54"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="65"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="63"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="63"/>
         <source>ml</source>
         <translation>ml</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="64"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="64"/>
         <source>dm³</source>
         <translation>dm³</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="74"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="74"/>
         <source>Total counter value is equal to the activation level</source>
         <translation>La valeur totale du compteur est égale au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="76"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="76"/>
         <source>Total counter value equals to the activation level (or multiples thereof)</source>
         <translation>La valeur totale du compteur est égale au niveau d&apos;activation (ou à un multiple de celui-ci)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="78"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="78"/>
         <source>Current power of the counter is equal to the activation level</source>
         <translation>La puissance actuelle du compteur est égale au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="79"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="79"/>
         <source>Current power of the counter is less than the activation level</source>
         <translation>La puissance actuelle du compteur est inférieure au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="81"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="81"/>
         <source>Current power of the counter is between activation and deactivation levels</source>
         <translation>La puissance actuelle du compteur est comprise entre les niveaux d&apos;activation et de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="82"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="82"/>
         <source>Condition %d</source>
         <translation>Condition %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="131"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="131"/>
         <source>Untick &quot;Enabled&quot; to switch the counter off.</source>
-        <translation>Décochez « Activé » pour désactiver le compteur.</translation>
+        <translation>Décochez «&#xa0;Activé&#xa0;» pour désactiver le compteur.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="133"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="133"/>
         <source>Type the wind speed.</source>
         <translation>Tapez la vitesse du vent.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="138"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="138"/>
         <source>&quot;%s&quot; is not a wind speed: type a number such as 2.5 or 2,5.</source>
-        <translation>« %s » n&apos;est pas une vitesse de vent : tapez un nombre comme 2,5 ou 2.5.</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une vitesse de vent&#xa0;: tapez un nombre comme 2,5 ou 2.5.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="141"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="141"/>
         <source>The wind speed cannot be negative.</source>
         <translation>La vitesse du vent ne peut pas être négative.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="145"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="145"/>
         <source>The wind speed cannot be more than %.2f.</source>
         <translation>La vitesse du vent ne peut pas dépasser %.2f.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="147"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="147"/>
         <source>A wind speed of %s gives 0 pulses: type at least 0.01.</source>
-        <translation>Une vitesse de vent de %s donne 0 impulsion : tapez au moins 0,01.</translation>
+        <translation>Une vitesse de vent de %s donne 0 impulsion&#xa0;: tapez au moins 0,01.</translation>
     </message>
 </context>
 <context>
@@ -7922,35 +7927,35 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="94"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="95"/>
         <source>&amp;Counters &amp;&amp; alarms</source>
         <translation>Compteurs &amp;&amp; a&amp;larmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="95"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96"/>
         <source>&amp;Reporting</source>
         <translation>&amp;Rapports</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="155"/>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="156"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="157"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="158"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="162"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="164"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="289"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="291"/>
         <source>No more alarms can be added.</source>
         <translation>Impossible d&apos;ajouter d&apos;autres alarmes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="339"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="341"/>
         <source>The alarm cannot be removed, instead it has been disabled.</source>
-        <translation>L&apos;alarme ne peut pas être supprimée ; elle a été désactivée à la place.</translation>
+        <translation>L&apos;alarme ne peut pas être supprimée&#xa0;; elle a été désactivée à la place.</translation>
     </message>
 </context>
 <context>
@@ -7983,17 +7988,17 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="92"/>
         <source>Mode to switch to:</source>
-        <translation>Mode à activer :</translation>
+        <translation>Mode à activer&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="93"/>
         <source>On which day(s)?</source>
-        <translation>Quel(s) jour(s) ?</translation>
+        <translation>Quel(s) jour(s)&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="94"/>
         <source>At what time?</source>
-        <translation>À quelle heure ?</translation>
+        <translation>À quelle heure&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
@@ -8003,7 +8008,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
         <source>At:</source>
-        <translation>À :</translation>
+        <translation>À&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
@@ -8107,12 +8112,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Action:</source>
-        <translation>Action :</translation>
+        <translation>Action&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
         <source>Channel:</source>
-        <translation>Canal :</translation>
+        <translation>Canal&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
@@ -8122,7 +8127,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
         <source>Active for program:</source>
-        <translation>Actif pour le programme :</translation>
+        <translation>Actif pour le programme&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
@@ -8342,7 +8347,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="264"/>
         <source>Channel reaction time is not set to &apos;Immediately&apos;</source>
-        <translation>Le temps de réaction du canal n&apos;est pas sur « Immédiat »</translation>
+        <translation>Le temps de réaction du canal n&apos;est pas sur «&#xa0;Immédiat&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="265"/>
@@ -8368,145 +8373,145 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
 <context>
     <name>ProgramStepsOverviewFrame</name>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="31"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="34"/>
         <source>Frost/standby</source>
         <translation>Hors-gel/veille</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="32"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="35"/>
         <source>Night/I</source>
         <translation>Nuit/I</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="33"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="36"/>
         <source>Day/II</source>
         <translation>Jour/II</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="34"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="37"/>
         <source>Comfort/III</source>
         <translation>Confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="54"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="57"/>
         <source>&amp;Add</source>
         <translation>A&amp;jouter</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="55"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="58"/>
         <source>Add a new program step to the selected program</source>
         <translation>Ajouter une nouvelle étape au programme sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="56"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="59"/>
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="57"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="60"/>
         <source>Delete the selected program step</source>
         <translation>Supprimer l&apos;étape de programme sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="58"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="61"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="59"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="62"/>
         <source>Edit the selected program step</source>
         <translation>Modifier l&apos;étape de programme sélectionnée</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="60"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="63"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="61"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="64"/>
         <source>Remove all program steps for this program</source>
         <translation>Supprimer toutes les étapes de ce programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="69"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="69"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
         <source>Time</source>
         <translation>Heure</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="70"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="73"/>
         <source>Mon</source>
         <translation>Lun</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="70"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="73"/>
         <source>Tue</source>
         <translation>Mar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="71"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="74"/>
         <source>Wed</source>
         <translation>Mer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="71"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="74"/>
         <source>Thu</source>
         <translation>Jeu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="75"/>
         <source>Fri</source>
         <translation>Ven</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="75"/>
         <source>Sat</source>
         <translation>Sam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="73"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="76"/>
         <source>Sun</source>
         <translation>Dim</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="83"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="86"/>
         <source>Program steps</source>
         <translation>Étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="132"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="138"/>
         <source>Maximum number of program steps reached (%1 per sensor) for this sensor</source>
         <translation>Nombre maximal d&apos;étapes de programme atteint pour ce capteur (%1 par capteur)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="133"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="139"/>
         <source>Maximum number of program steps reached (%1 per zone) for this zone</source>
         <translation>Nombre maximal d&apos;étapes de programme atteint pour cette zone (%1 par zone)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="164"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="170"/>
         <source>Are you sure you want to remove this program step?</source>
-        <translation>Voulez-vous vraiment supprimer cette étape de programme ?</translation>
+        <translation>Voulez-vous vraiment supprimer cette étape de programme&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="173"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="179"/>
         <source>Remove all program steps?</source>
-        <translation>Supprimer toutes les étapes de programme ?</translation>
+        <translation>Supprimer toutes les étapes de programme&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ProgramsHeadForm</name>
     <message>
-        <location filename="../forms/config/pages/ProgramsHeadPage.cpp" line="32"/>
+        <location filename="../forms/config/tabs/ProgramsHeadPage.cpp" line="33"/>
         <source>Programs</source>
         <translation>Programmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramsHeadPage.cpp" line="38"/>
+        <location filename="../forms/config/tabs/ProgramsHeadPage.cpp" line="39"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
@@ -8514,71 +8519,70 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
 <context>
     <name>PushButtonConfigForm</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="95"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="146"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="156"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="103"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="154"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
-        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme « appui long »</translation>
+        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme «&#xa0;appui long&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="106"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="147"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="107"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="148"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>Button %1:</source>
-        <translation>Bouton %1 :</translation>
+        <translation>Bouton %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="116"/>
         <source>Pushbutton %1</source>
-        <translation>Bouton-poussoir %1</translation>
+        <translation type="vanished">Bouton-poussoir %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton-poussoir soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="169"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
         <translation>Choisissez des noms parlants qui décrivent l&apos;emplacement du bouton-poussoir. Les noms sont limités à {numChar} caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="118"/>
         <source>Input %1:</source>
-        <translation>Entrée %1 :</translation>
+        <translation>Entrée %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="213"/>
+        <location filename="../forms/config/rules/PushButtonRules.cpp" line="34"/>
         <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-        <translation>Ce bouton-poussoir est utilisé dans un mode double ou multi d&apos;un autre canal ; son temps de réaction ne peut donc pas être désactivé.</translation>
+        <translation>Ce bouton-poussoir est utilisé dans un mode double ou multi d&apos;un autre canal&#xa0;; son temps de réaction ne peut donc pas être désactivé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="217"/>
+        <location filename="../forms/config/rules/PushButtonRules.cpp" line="39"/>
         <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Ce bouton-poussoir est configuré en mode double ; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
+        <translation>Ce bouton-poussoir est configuré en mode double&#xa0;; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="222"/>
+        <location filename="../forms/config/rules/PushButtonRules.cpp" line="44"/>
         <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Ce bouton-poussoir est configuré en mode multi ; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
+        <translation>Ce bouton-poussoir est configuré en mode multi&#xa0;; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
     </message>
 </context>
 <context>
@@ -8895,7 +8899,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
         <source>Subject follows initiator. When initiator is on, subject is on; when initiator is off, subject is off.</source>
-        <translation>La cible suit la commande. Commande en marche, cible en marche ; commande à l&apos;arrêt, cible à l&apos;arrêt.</translation>
+        <translation>La cible suit la commande. Commande en marche, cible en marche&#xa0;; commande à l&apos;arrêt, cible à l&apos;arrêt.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="115"/>
@@ -9199,7 +9203,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="178"/>
         <source>Set the thermostat to comfort (or III) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode confort (ou III) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode confort (ou III)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="179"/>
@@ -9209,7 +9213,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="180"/>
         <source>Set the thermostat to day (or II) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode jour (ou II) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode jour (ou II)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="181"/>
@@ -9219,7 +9223,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="182"/>
         <source>Set the thermostat to night (or I) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode nuit (ou I) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode nuit (ou I)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
@@ -9229,7 +9233,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
         <source>Set the thermostat to safe (or standby) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode protection (ou veille) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode protection (ou veille)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
@@ -9284,7 +9288,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="195"/>
         <source>Cancel &quot;go to page and lock scrolling&quot;</source>
-        <translation>Annuler « Aller à la page et arrêter le défilement »</translation>
+        <translation>Annuler «&#xa0;Aller à la page et arrêter le défilement&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="196"/>
@@ -9294,7 +9298,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="197"/>
         <source>Cancel &quot;go to page and lock scrolling&quot; when initiator opens</source>
-        <translation>Annuler « Aller à la page et arrêter le défilement » à l&apos;ouverture de la commande</translation>
+        <translation>Annuler «&#xa0;Aller à la page et arrêter le défilement&#xa0;» à l&apos;ouverture de la commande</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="198"/>
@@ -9359,7 +9363,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="210"/>
         <source>Dim the subject at a long press; at a short press turn it on at its last level, or off</source>
-        <translation>Faire varier la cible sur appui long ; sur appui court, l&apos;allumer à son dernier niveau, ou l&apos;éteindre</translation>
+        <translation>Faire varier la cible sur appui long&#xa0;; sur appui court, l&apos;allumer à son dernier niveau, ou l&apos;éteindre</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211"/>
@@ -9581,7 +9585,7 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="260"/>
         <source>Turn the subject on for the set time; a press while it runs stops it</source>
-        <translation>Allumer la cible pendant le temps réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible pendant le temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="255"/>
@@ -9603,7 +9607,7 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="258"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="270"/>
         <source>Turn the subject on for the set time; presses while it runs are ignored</source>
-        <translation>Allumer la cible pendant le temps réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible pendant le temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261"/>
@@ -9613,7 +9617,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs stops it</source>
-        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263"/>
@@ -9625,7 +9629,7 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="264"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="268"/>
         <source>Turn the subject on for the set time; a press while it runs starts the time again</source>
-        <translation>Allumer la cible pendant le temps réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible pendant le temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="265"/>
@@ -9635,7 +9639,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs starts the time again</source>
-        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; un appui pendant le décompte relance le temps</translation>
+        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271"/>
@@ -9645,7 +9649,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; presses while it runs are ignored</source>
-        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273"/>
@@ -9655,7 +9659,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs stops it</source>
-        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="275"/>
@@ -9665,7 +9669,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="276"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs starts the time again</source>
-        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="277"/>
@@ -9675,7 +9679,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="278"/>
         <source>Turn the subject on and off in pulses for the set total time; presses while it runs are ignored</source>
-        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="279"/>
@@ -9685,7 +9689,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="280"/>
         <source>Turn the subject on for one pulse; presses during the pulse are ignored</source>
-        <translation>Allumer la cible le temps d&apos;une impulsion ; les appuis pendant l&apos;impulsion sont ignorés</translation>
+        <translation>Allumer la cible le temps d&apos;une impulsion&#xa0;; les appuis pendant l&apos;impulsion sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="281"/>
@@ -9715,7 +9719,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="286"/>
         <source>Turn the subject on for half a second; presses during the pulse are ignored</source>
-        <translation>Allumer la cible une demi-seconde ; les appuis pendant l&apos;impulsion sont ignorés</translation>
+        <translation>Allumer la cible une demi-seconde&#xa0;; les appuis pendant l&apos;impulsion sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="287"/>
@@ -9745,7 +9749,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs stops it</source>
-        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="293"/>
@@ -9755,7 +9759,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="294"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs starts the time again</source>
-        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="295"/>
@@ -9765,7 +9769,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="296"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; presses while it runs are ignored</source>
-        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297"/>
@@ -9775,7 +9779,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298"/>
         <source>Turn the subject on after the set delay; a press during the delay cancels it</source>
-        <translation>Allumer la cible après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Allumer la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="299"/>
@@ -9785,7 +9789,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="300"/>
         <source>Turn the subject on after the set delay; a press during the delay starts the delay again</source>
-        <translation>Allumer la cible après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Allumer la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="301"/>
@@ -9795,7 +9799,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="302"/>
         <source>Turn the subject on after the set delay; presses during the delay are ignored</source>
-        <translation>Allumer la cible après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Allumer la cible après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="303"/>
@@ -9835,7 +9839,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310"/>
         <source>Turn the subject off after the set delay; a press during the delay cancels it</source>
-        <translation>Éteindre la cible après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Éteindre la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="311"/>
@@ -9845,7 +9849,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="312"/>
         <source>Turn the subject off after the set delay; presses during the delay are ignored</source>
-        <translation>Éteindre la cible après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Éteindre la cible après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="313"/>
@@ -9857,7 +9861,7 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="314"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="316"/>
         <source>Turn the subject off after the set delay; a press during the delay starts the delay again</source>
-        <translation>Éteindre la cible après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Éteindre la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="317"/>
@@ -9887,7 +9891,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="322"/>
         <source>Lock the subject: it ignores its initiators</source>
-        <translation>Verrouiller la cible : elle ignore ses commandes</translation>
+        <translation>Verrouiller la cible&#xa0;: elle ignore ses commandes</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="323"/>
@@ -9932,7 +9936,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="332"/>
         <source>Inhibit the subject: it keeps its state and ignores its initiators</source>
-        <translation>Inhiber la cible : elle garde son état et ignore ses commandes</translation>
+        <translation>Inhiber la cible&#xa0;: elle garde son état et ignore ses commandes</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="333"/>
@@ -10382,7 +10386,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422"/>
         <source>Deselect all programs on module (active program = &apos;no program&apos;)</source>
-        <translation>Désélectionner tous les programmes du module (programme actif = « aucun programme »)</translation>
+        <translation>Désélectionner tous les programmes du module (programme actif = «&#xa0;aucun programme&#xa0;»)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="423"/>
@@ -11986,7 +11990,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="754"/>
         <source>Fade the subject on after the set delay; a press during the delay starts the delay again</source>
-        <translation>Allumer la cible en fondu après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="755"/>
@@ -11996,7 +12000,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="756"/>
         <source>Fade the subject on after the set delay; presses during the delay are ignored</source>
-        <translation>Allumer la cible en fondu après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757"/>
@@ -12006,7 +12010,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758"/>
         <source>Fade the subject on after the set delay; a press during the delay cancels it</source>
-        <translation>Allumer la cible en fondu après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="759"/>
@@ -12016,7 +12020,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="760"/>
         <source>Fade the subject off after the set delay; a press during the delay starts the delay again</source>
-        <translation>Éteindre la cible en fondu après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="761"/>
@@ -12026,7 +12030,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="762"/>
         <source>Fade the subject off after the set delay; presses during the delay are ignored</source>
-        <translation>Éteindre la cible en fondu après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763"/>
@@ -12036,7 +12040,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764"/>
         <source>Fade the subject off after the set delay; a press during the delay cancels it</source>
-        <translation>Éteindre la cible en fondu après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="765"/>
@@ -12046,7 +12050,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="766"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
-        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="767"/>
@@ -12056,7 +12060,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="768"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs starts the time again</source>
-        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="769"/>
@@ -12066,7 +12070,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="770"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
-        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="771"/>
@@ -12076,7 +12080,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="772"/>
         <source>Turn the subject on for the set time and fade it out afterwards; presses while it runs are ignored</source>
-        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="773"/>
@@ -12086,7 +12090,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="774"/>
         <source>Fade the subject up and keep it on for the set time; presses while it runs are ignored</source>
-        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="775"/>
@@ -12096,7 +12100,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="776"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; presses while it runs are ignored</source>
-        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777"/>
@@ -12106,7 +12110,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs stops it</source>
-        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779"/>
@@ -12116,7 +12120,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs stops it</source>
-        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781"/>
@@ -12126,7 +12130,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs stops it</source>
-        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783"/>
@@ -12540,7 +12544,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/ActionLinks/ChannelActions.cpp" line="236"/>
         <source>The catalogue has no action %d for channel %d: the link was not made</source>
-        <translation>Le catalogue ne contient pas d&apos;action %d pour le canal %d : le lien n&apos;a pas été créé</translation>
+        <translation>Le catalogue ne contient pas d&apos;action %d pour le canal %d&#xa0;: le lien n&apos;a pas été créé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/ActionLinks/ModuleActionTable.cpp" line="42"/>
@@ -12550,7 +12554,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/ActionLinks/ModuleActionTable.cpp" line="205"/>
         <source>[%s] Could not get subject for action %d (numchannels: %d)</source>
-        <translation>[%s] Impossible d&apos;obtenir la cible de l&apos;action %d (nombre de canaux : %d)</translation>
+        <translation>[%s] Impossible d&apos;obtenir la cible de l&apos;action %d (nombre de canaux&#xa0;: %d)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/MeteoAlarmLimit.cpp" line="20"/>
@@ -12558,12 +12562,27 @@ by all pushbuttons on this module</source>
         <translation>Hors plage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="196"/>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="47"/>
+        <source>Module does not support RemoteSensors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="54"/>
+        <source>Module does not support RemoteAnalogSensors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="61"/>
+        <source>Module does not support EnergyCounters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="200"/>
         <source>Remote module %s does not support ITemperatureSensor</source>
         <translation>Le module distant %s ne prend pas en charge ITemperatureSensor</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="241"/>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="245"/>
         <source>Serializing function can only support 4 energy counters</source>
         <translation>La fonction de sérialisation ne prend en charge que 4 compteurs d&apos;énergie</translation>
     </message>
@@ -12583,6 +12602,11 @@ by all pushbuttons on this module</source>
         <translation>Le module ne prend pas en charge le mode capteur</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="65"/>
+        <source>Channel does not support ResponseTime!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="123"/>
         <source>Don&apos;t know how to ParseReponseTime for TypeId </source>
         <translation>ParseReponseTime inconnu pour le TypeId </translation>
@@ -12591,6 +12615,21 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="139"/>
         <source>Don&apos;t know how to FormatReponseTime for TypeId </source>
         <translation>FormatReponseTime inconnu pour le TypeId </translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="142"/>
+        <source>Unknown response time </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="145"/>
+        <source>FormatResponseTime_Normal does not support Disabled!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220"/>
+        <source>%d min. %ds</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49"/>
@@ -12611,7 +12650,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Channel/ChannelExchange.cpp" line="38"/>
         <source>Exchanging channels with different type not allowed!</source>
-        <translation>Impossible d&apos;échanger des canaux de types différents !</translation>
+        <translation>Impossible d&apos;échanger des canaux de types différents&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/SubChannels.cpp" line="10"/>
@@ -12636,7 +12675,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="298"/>
         <source>Alarm condition %d holds a limit out of range; it reads as %g</source>
-        <translation>La condition d&apos;alarme %d contient une limite hors plage ; elle est lue comme %g</translation>
+        <translation>La condition d&apos;alarme %d contient une limite hors plage&#xa0;; elle est lue comme %g</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="39"/>
@@ -12656,115 +12695,88 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="116"/>
         <source>Couldn&apos;t find value - values: %d|%d|%f|%f</source>
-        <translation>Valeur introuvable - valeurs : %d|%d|%f|%f</translation>
+        <translation>Valeur introuvable - valeurs&#xa0;: %d|%d|%f|%f</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="28"/>
         <source>Mode %d</source>
-        <translation>Mode %d</translation>
+        <translation type="vanished">Mode %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="52"/>
         <source>Unit</source>
-        <translation>Unit</translation>
+        <translation type="vanished">Unit</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="171"/>
         <location filename="../lib/Quorix/Core/Models/AutoSendIntervals.cpp" line="21"/>
         <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="314"/>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="215"/>
+        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="227"/>
         <source>Unknown AutoIntervalIOption for implementation</source>
         <translation>AutoIntervalIOption inconnue pour cette implémentation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogModule.cpp" line="135"/>
-        <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="179"/>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="94"/>
         <source>Alarm %d</source>
-        <translation>Alarm %d</translation>
+        <translation type="vanished">Alarm %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogModule.cpp" line="140"/>
         <source>Sensor %d</source>
-        <translation>Sensor %d</translation>
+        <translation type="vanished">Sensor %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogModule.cpp" line="145"/>
         <source>Analog Out %d</source>
-        <translation>Analog Out %d</translation>
+        <translation type="vanished">Analog Out %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Blinds.cpp" line="27"/>
         <source>Blind %d</source>
-        <translation>Blind %d</translation>
+        <translation type="vanished">Blind %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/CounterChannels.cpp" line="74"/>
         <source>Counter status without pulses or period: %s</source>
-        <translation>État du compteur sans impulsions ni période : %s</translation>
+        <translation>État du compteur sans impulsions ni période&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dali.cpp" line="86"/>
         <source>Channel A%d</source>
-        <translation>Channel A%d</translation>
+        <translation type="vanished">Channel A%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dali.cpp" line="89"/>
         <source>Group G%d</source>
-        <translation>Group G%d</translation>
+        <translation type="vanished">Group G%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dali.cpp" line="95"/>
         <source>Broadcast</source>
-        <translation>Broadcast</translation>
+        <translation type="vanished">Broadcast</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dimmers.cpp" line="26"/>
         <source>Dimmer %d</source>
-        <translation>Dimmer %d</translation>
+        <translation type="vanished">Dimmer %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dimmers.cpp" line="110"/>
         <source>LED Dimmer %d</source>
-        <translation>LED Dimmer %d</translation>
+        <translation type="vanished">LED Dimmer %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dimmers.cpp" line="439"/>
-        <location filename="../lib/Quorix/Core/Models/InfraredReceiver.cpp" line="37"/>
-        <location filename="../lib/Quorix/Core/Models/LedPwm.cpp" line="89"/>
-        <location filename="../lib/Quorix/Core/Models/Receivers.cpp" line="80"/>
         <source>Channel %d</source>
-        <translation>Channel %d</translation>
+        <translation type="vanished">Channel %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="37"/>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="68"/>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="36"/>
         <source>Motion</source>
-        <translation>Motion</translation>
+        <translation type="vanished">Motion</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="135"/>
         <source>Bell %d</source>
-        <translation>Bell %d</translation>
+        <translation type="vanished">Bell %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="136"/>
         <source>Door %d</source>
-        <translation>Door %d</translation>
+        <translation type="vanished">Door %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="137"/>
-        <location filename="../lib/Quorix/Core/Models/PushButtonChannels.cpp" line="152"/>
         <source>Virtual button %d</source>
-        <translation>Virtual button %d</translation>
+        <translation type="vanished">Virtual button %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="105"/>
-        <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="262"/>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="301"/>
         <source>Output</source>
-        <translation>Output</translation>
+        <translation type="vanished">Output</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="113"/>
@@ -12783,22 +12795,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="276"/>
         <source>Invalid module type passed!</source>
-        <translation>Type de module transmis non valide !</translation>
+        <translation>Type de module transmis non valide&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="153"/>
         <source>The %s page %d is not among the module&apos;s screen pages; the current page is written</source>
-        <translation>La page « %s » (%d) ne fait pas partie des pages d&apos;écran du module ; la page actuelle est écrite</translation>
+        <translation>La page «&#xa0;%s&#xa0;» (%d) ne fait pas partie des pages d&apos;écran du module&#xa0;; la page actuelle est écrite</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="163"/>
         <source>The %s page code %d is not among the module&apos;s screen pages; the current page is read</source>
-        <translation>La page « %s » de code %d ne fait pas partie des pages d&apos;écran du module ; la page actuelle est lue</translation>
+        <translation>La page «&#xa0;%s&#xa0;» de code %d ne fait pas partie des pages d&apos;écran du module&#xa0;; la page actuelle est lue</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="174"/>
         <source>The %s page code %d does not fit the module&apos;s five bits; %d is written</source>
-        <translation>Le code de la page « %s », %d, ne tient pas dans les cinq bits du module ; %d est écrit</translation>
+        <translation>Le code de la page «&#xa0;%s&#xa0;», %d, ne tient pas dans les cinq bits du module&#xa0;; %d est écrit</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="251"/>
@@ -12822,60 +12834,44 @@ by all pushbuttons on this module</source>
         <translation>L&apos;image occupe %d octets, et non %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitOledFactoryPictures.cpp" line="192"/>
         <source>Ch. %d</source>
-        <translation>Ch. %d</translation>
+        <translation type="vanished">Ch. %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitOledFactoryPictures.cpp" line="198"/>
         <source> Ch.%d</source>
-        <translation> Ch.%d</translation>
+        <translation type="vanished"> Ch.%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitOledFactoryPictures.cpp" line="199"/>
         <source>Ch.%d </source>
-        <translation>Ch.%d </translation>
+        <translation type="vanished">Ch.%d </translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="66"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="31"/>
         <source>Dark</source>
-        <translation>Dark</translation>
+        <translation type="vanished">Dark</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="67"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="32"/>
         <source>Light</source>
-        <translation>Light</translation>
+        <translation type="vanished">Light</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="69"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="34"/>
         <source>Motion 1 (LD)</source>
-        <translation>Motion 1 (LD)</translation>
+        <translation type="vanished">Motion 1 (LD)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="70"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="36"/>
         <source>Motion 2 (LD)</source>
-        <translation>Motion 2 (LD)</translation>
+        <translation type="vanished">Motion 2 (LD)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="71"/>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="38"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="37"/>
         <source>Absence</source>
-        <translation>Absence</translation>
+        <translation type="vanished">Absence</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="125"/>
         <source>Push button</source>
-        <translation>Push button</translation>
+        <translation type="vanished">Push button</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="126"/>
         <source>Virtual button</source>
-        <translation>Virtual button</translation>
+        <translation type="vanished">Virtual button</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="160"/>
@@ -12889,14 +12885,12 @@ by all pushbuttons on this module</source>
         <translation>Alarmes %d-%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="170"/>
         <source>Input %d</source>
-        <translation>Input %d</translation>
+        <translation type="vanished">Input %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="172"/>
         <source>Cntr alarm ch %d</source>
-        <translation>Cntr alarm ch %d</translation>
+        <translation type="vanished">Cntr alarm ch %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="225"/>
@@ -12906,27 +12900,23 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/InfraredReceiver.cpp" line="141"/>
         <source>%s: 65 ms stored for %s</source>
-        <translation>%s : 65 ms enregistrés pour %s</translation>
+        <translation>%s&#xa0;: 65 ms enregistrés pour %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="139"/>
         <source>User group %d</source>
-        <translation>User group %d</translation>
+        <translation type="vanished">User group %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="143"/>
         <source>Tamper alarm</source>
-        <translation>Tamper alarm</translation>
+        <translation type="vanished">Tamper alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="168"/>
         <source>Input</source>
-        <translation>Input</translation>
+        <translation type="vanished">Input</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="184"/>
         <source>Output %d</source>
-        <translation>Output %d</translation>
+        <translation type="vanished">Output %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/LcdPanel.cpp" line="126"/>
@@ -12934,51 +12924,41 @@ by all pushbuttons on this module</source>
         <translation>Le canal n&apos;a pas de PowerSettings</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/LcdPanel.cpp" line="148"/>
         <source>CH%d</source>
-        <translation>CH%d</translation>
+        <translation type="vanished">CH%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ModelPattern.cpp" line="202"/>
+        <location filename="../lib/Quorix/Core/Models/ModelPattern.cpp" line="215"/>
         <source>Unknown LED connection type %d read as common anode</source>
         <translation>Type de raccordement LED %d inconnu, lu comme anode commune</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="35"/>
         <source>Dark/Light</source>
-        <translation>Dark/Light</translation>
+        <translation type="vanished">Dark/Light</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="37"/>
         <source>Motion (LD)</source>
-        <translation>Motion (LD)</translation>
+        <translation type="vanished">Motion (LD)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="33"/>
         <source>Motion 1</source>
-        <translation>Motion 1</translation>
+        <translation type="vanished">Motion 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="35"/>
         <source>Motion 2</source>
-        <translation>Motion 2</translation>
+        <translation type="vanished">Motion 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="37"/>
         <source>Low alarm</source>
-        <translation>Low alarm</translation>
+        <translation type="vanished">Low alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="38"/>
         <source>High alarm</source>
-        <translation>High alarm</translation>
+        <translation type="vanished">High alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="263"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="333"/>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="55"/>
         <source>Outdoor temp.</source>
-        <translation>Outdoor temp.</translation>
+        <translation type="vanished">Outdoor temp.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="276"/>
@@ -12986,10 +12966,8 @@ by all pushbuttons on this module</source>
         <translation>Impossible d&apos;obtenir le capteur d&apos;absence du Q35</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="551"/>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="203"/>
         <source>Temp. sensor</source>
-        <translation>Temp. sensor</translation>
+        <translation type="vanished">Temp. sensor</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="133"/>
@@ -13007,66 +12985,54 @@ by all pushbuttons on this module</source>
         <translation>Chan. %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="19"/>
         <source>Heater</source>
-        <translation>Heater</translation>
+        <translation type="vanished">Heater</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="20"/>
         <source>Boost</source>
-        <translation>Boost</translation>
+        <translation type="vanished">Boost</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="21"/>
         <source>Pump</source>
-        <translation>Pump</translation>
+        <translation type="vanished">Pump</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="22"/>
         <source>Cooler</source>
-        <translation>Cooler</translation>
+        <translation type="vanished">Cooler</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="23"/>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
         <source>Alarm 1</source>
         <translation>Alarm 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="24"/>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="138"/>
         <source>Alarm 2</source>
         <translation>Alarm 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="25"/>
         <source>Alarm 3</source>
-        <translation>Alarm 3</translation>
+        <translation type="vanished">Alarm 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="26"/>
         <source>Alarm 4</source>
-        <translation>Alarm 4</translation>
+        <translation type="vanished">Alarm 4</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="55"/>
         <source>PSU 1 offline</source>
-        <translation>PSU 1 offline</translation>
+        <translation type="vanished">PSU 1 offline</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="56"/>
         <source>PSU 2 offline</source>
-        <translation>PSU 2 offline</translation>
+        <translation type="vanished">PSU 2 offline</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="57"/>
         <source>Power maxed out</source>
-        <translation>Power maxed out</translation>
+        <translation type="vanished">Power maxed out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="58"/>
         <source>Maintenance due</source>
-        <translation>Maintenance due</translation>
+        <translation type="vanished">Maintenance due</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148"/>
@@ -13075,78 +13041,63 @@ by all pushbuttons on this module</source>
         <translation>Le module ne prend pas en charge cette option d&apos;envoi automatique</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PushButtonChannels.cpp" line="147"/>
         <source>Push button %d</source>
-        <translation>Push button %d</translation>
+        <translation type="vanished">Push button %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PushButtons.cpp" line="157"/>
         <source>Button%d  Button%d</source>
-        <translation>Button%d  Button%d</translation>
+        <translation type="vanished">Button%d  Button%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Receivers.cpp" line="145"/>
         <source>Noname</source>
-        <translation>Noname</translation>
+        <translation type="vanished">Noname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="50"/>
         <source>Relay %d</source>
-        <translation>Relay %d</translation>
+        <translation type="vanished">Relay %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="55"/>
-        <location filename="../lib/Quorix/Core/Models/RelayWithInput.cpp" line="87"/>
-        <location filename="../lib/Quorix/Core/Models/RelayWithInput.cpp" line="111"/>
         <source>Virtual Relay %d</source>
-        <translation>Virtual Relay %d</translation>
+        <translation type="vanished">Virtual Relay %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="171"/>
         <source>Local button %d</source>
-        <translation>Local button %d</translation>
+        <translation type="vanished">Local button %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="353"/>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="373"/>
         <source>Virtual Relay</source>
-        <translation>Virtual Relay</translation>
+        <translation type="vanished">Virtual Relay</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/RelayWithInput.cpp" line="36"/>
         <source>External input</source>
-        <translation>External input</translation>
+        <translation type="vanished">External input</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="85"/>
         <source>Pulse counter &quot;%s&quot;</source>
-        <translation>Compteur d&apos;impulsions « %s »</translation>
+        <translation>Compteur d&apos;impulsions «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="91"/>
         <source>Temp. sensor &quot;%s&quot;</source>
-        <translation>Sonde de température « %s »</translation>
+        <translation>Sonde de température «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="97"/>
         <source>Analog sensor &quot;%s&quot;</source>
-        <translation>Capteur analogique « %s »</translation>
+        <translation>Capteur analogique «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/TemperatureSensors.cpp" line="256"/>
-        <location filename="../lib/Quorix/Core/Models/TemperatureSensors.cpp" line="292"/>
         <source>Temp. sensor %d</source>
-        <translation>Temp. sensor %d</translation>
+        <translation type="vanished">Temp. sensor %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="173"/>
         <source>Wake up alarm</source>
-        <translation>Wake up alarm</translation>
+        <translation type="vanished">Wake up alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="175"/>
         <source>Bedtime alarm</source>
-        <translation>Bedtime alarm</translation>
+        <translation type="vanished">Bedtime alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="184"/>
@@ -13159,64 +13110,52 @@ by all pushbuttons on this module</source>
         <translation>All zones</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="242"/>
         <source>Zone %d</source>
-        <translation>Zone %d</translation>
+        <translation type="vanished">Zone %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="56"/>
         <source>Rainfall</source>
-        <translation>Rainfall</translation>
+        <translation type="vanished">Rainfall</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="57"/>
         <source>Illuminance</source>
-        <translation>Illuminance</translation>
+        <translation type="vanished">Illuminance</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="58"/>
         <source>Wind speed</source>
-        <translation>Wind speed</translation>
+        <translation type="vanished">Wind speed</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="73"/>
         <source>Frost alarm</source>
-        <translation>Frost alarm</translation>
+        <translation type="vanished">Frost alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="74"/>
         <source>Heat alarm</source>
-        <translation>Heat alarm</translation>
+        <translation type="vanished">Heat alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="75"/>
         <source>Rain alarm</source>
-        <translation>Rain alarm</translation>
+        <translation type="vanished">Rain alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="76"/>
         <source>Dawn alarm</source>
-        <translation>Dawn alarm</translation>
+        <translation type="vanished">Dawn alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="77"/>
         <source>Dusk alarm</source>
-        <translation>Dusk alarm</translation>
+        <translation type="vanished">Dusk alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="78"/>
         <source>Sun alarm</source>
-        <translation>Sun alarm</translation>
+        <translation type="vanished">Sun alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="79"/>
         <source>Wind alarm</source>
-        <translation>Wind alarm</translation>
+        <translation type="vanished">Wind alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="80"/>
         <source>Storm alarm</source>
-        <translation>Storm alarm</translation>
+        <translation type="vanished">Storm alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75"/>
@@ -13231,12 +13170,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="199"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>« %s » n&apos;est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="61"/>
         <source>The memory of this module could not be read by this version. Its configuration window cannot open; the memory stays as the module gave it.</source>
-        <translation>Cette version n&apos;a pas pu lire la mémoire de ce module. Sa fenêtre de configuration ne peut pas s&apos;ouvrir ; la mémoire reste telle que le module l&apos;a fournie.</translation>
+        <translation>Cette version n&apos;a pas pu lire la mémoire de ce module. Sa fenêtre de configuration ne peut pas s&apos;ouvrir&#xa0;; la mémoire reste telle que le module l&apos;a fournie.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="117"/>
@@ -13252,12 +13191,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="250"/>
         <source>Failed to serialize: %s</source>
-        <translation>Échec de la sérialisation : %s</translation>
+        <translation>Échec de la sérialisation&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="279"/>
         <source>Failed to deserialize: %s</source>
-        <translation>Échec de la désérialisation : %s</translation>
+        <translation>Échec de la désérialisation&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="387"/>
@@ -13267,7 +13206,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="43"/>
         <source>Frame too short: %s</source>
-        <translation>Trame trop courte : %s</translation>
+        <translation>Trame trop courte&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="225"/>
@@ -13277,7 +13216,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/ModuleTransfer.cpp" line="210"/>
         <source>Out of bounds: </source>
-        <translation>Hors limites : </translation>
+        <translation>Hors limites&#xa0;: </translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Observers.cpp" line="23"/>
@@ -13292,12 +13231,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="184"/>
         <source>Line %d: &quot;%s&quot; is not a hexadecimal byte.</source>
-        <translation>Ligne %d : « %s » n&apos;est pas un octet hexadécimal.</translation>
+        <translation>Ligne %d&#xa0;: «&#xa0;%s&#xa0;» n&apos;est pas un octet hexadécimal.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="189"/>
         <source>Line %d: the frame announces more than 8 data bytes.</source>
-        <translation>Ligne %d : la trame annonce plus de 8 octets de données.</translation>
+        <translation>Ligne %d&#xa0;: la trame annonce plus de 8 octets de données.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="237"/>
@@ -13307,7 +13246,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="252"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="267"/>
@@ -13315,14 +13254,29 @@ by all pushbuttons on this module</source>
         <translation>La ligne %d contient moins de trois champs.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="57"/>
-        <source>GetAlarm1FromInterface: object does not support Alarm</source>
-        <translation>GetAlarm1FromInterface : l&apos;objet ne prend pas en charge Alarm</translation>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="41"/>
+        <source>Module does not support programs</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="63"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="50"/>
+        <source>GetSolarCalendarFromInterface: object does not support SolarCalendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="56"/>
+        <source>GetAlarm1FromInterface: object does not support Alarm</source>
+        <translation>GetAlarm1FromInterface&#xa0;: l&apos;objet ne prend pas en charge Alarm</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="62"/>
         <source>GetAlarm2FromInterface: object does not support Alarm</source>
-        <translation>GetAlarm2FromInterface : l&apos;objet ne prend pas en charge Alarm</translation>
+        <translation>GetAlarm2FromInterface&#xa0;: l&apos;objet ne prend pas en charge Alarm</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="69"/>
+        <source>GetTimeFromInterface: object does not support Time</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="37"/>
@@ -13881,6 +13835,7 @@ by all pushbuttons on this module</source>
         <translation>%dmin</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="219"/>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="174"/>
         <source>%ds</source>
         <translation>%ds</translation>
@@ -14012,7 +13967,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="378"/>
         <source>Dim to 0%</source>
-        <translation>Varier jusqu&apos;à 0 %</translation>
+        <translation>Varier jusqu&apos;à 0&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="403"/>
@@ -14037,27 +13992,27 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="47"/>
         <source>The alarm will activate when the current power of the counter &quot;%s&quot; is greater than or equal to %s</source>
-        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur « %s » est supérieure ou égale à %s</translation>
+        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est supérieure ou égale à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="49"/>
         <source>When already active, it will deactivate when the current power of the counter &quot;%s&quot; is less than %s</source>
-        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur « %s » est inférieure à %s</translation>
+        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est inférieure à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="51"/>
         <source>The alarm will activate when the current power of the counter &quot;%s&quot; is less than %s</source>
-        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur « %s » est inférieure à %s</translation>
+        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est inférieure à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="53"/>
         <source>When already active, it will deactivate when the current power of the counter &quot;%s&quot; is greater than or equal to %s</source>
-        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur « %s » est supérieure ou égale à %s</translation>
+        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est supérieure ou égale à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="55"/>
         <source>The alarm will activate when the current power of the counter &quot;%s&quot; is between %s and %s</source>
-        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur « %s » est comprise entre %s et %s</translation>
+        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est comprise entre %s et %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="57"/>
@@ -14067,7 +14022,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="66"/>
         <source>The alarm will activate when the current wind speed of the counter &quot;%s&quot; is equal to or higher than %.2f m/s</source>
-        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur « %s » est égale ou supérieure à %.2f m/s</translation>
+        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur «&#xa0;%s&#xa0;» est égale ou supérieure à %.2f m/s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="68"/>
@@ -14077,7 +14032,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="70"/>
         <source>The alarm will activate when the current wind speed of the counter &quot;%s&quot; is less than %.2f m/s</source>
-        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur « %s » est inférieure à %.2f m/s</translation>
+        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur «&#xa0;%s&#xa0;» est inférieure à %.2f m/s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="72"/>
@@ -14087,7 +14042,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="74"/>
         <source>The alarm will activate when the current wind speed of the counter &quot;%s&quot; is between %.2f m/s and %.2f m/s</source>
-        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur « %s » est comprise entre %.2f m/s et %.2f m/s</translation>
+        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur «&#xa0;%s&#xa0;» est comprise entre %.2f m/s et %.2f m/s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="76"/>
@@ -14105,6 +14060,7 @@ by all pushbuttons on this module</source>
         <translation>%d s</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="217"/>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="149"/>
         <source>%d min.</source>
         <translation>%d min</translation>
@@ -14117,12 +14073,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="167"/>
         <source>The alarm will activate when the total counter value of the counter &quot;%s&quot; is equal to %s.</source>
-        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur « %s » est égale à %s.</translation>
+        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur «&#xa0;%s&#xa0;» est égale à %s.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="171"/>
         <source>The alarm will activate when the total counter value of the counter &quot;%s&quot; is equal to, or multiples of %s.</source>
-        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur « %s » est égale à %s ou à un multiple de cette valeur.</translation>
+        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur «&#xa0;%s&#xa0;» est égale à %s ou à un multiple de cette valeur.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ChannelTypeTexts.cpp" line="14"/>
@@ -14210,6 +14166,21 @@ by all pushbuttons on this module</source>
         <translation>Impossible d&apos;interpréter la langue %s</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="57"/>
+        <source>°C</source>
+        <translation type="unfinished">°C</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="62"/>
+        <source>km/h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="67"/>
+        <source>mm/h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="72"/>
         <source>lx</source>
         <translation>lx</translation>
@@ -14227,22 +14198,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="136"/>
         <source>When 3,125% changes</source>
-        <translation>À chaque variation de 3,125 %</translation>
+        <translation>À chaque variation de 3,125&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="137"/>
         <source>When 6,25% changes</source>
-        <translation>À chaque variation de 6,25 %</translation>
+        <translation>À chaque variation de 6,25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="138"/>
         <source>When 12,5% changes</source>
-        <translation>À chaque variation de 12,5 %</translation>
+        <translation>À chaque variation de 12,5&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="139"/>
         <source>When 25% changes</source>
-        <translation>À chaque variation de 25 %</translation>
+        <translation>À chaque variation de 25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="143"/>
@@ -14267,7 +14238,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Interfaces/Capabilities.cpp" line="33"/>
         <source>Interface not supported: %s</source>
-        <translation>Interface non prise en charge : %s</translation>
+        <translation>Interface non prise en charge&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -14283,7 +14254,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Encryption.cpp" line="65"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
 </context>
 <context>
@@ -14294,79 +14265,139 @@ by all pushbuttons on this module</source>
         <translation>Opération non valide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="177"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="173"/>
+        <source>The use of the &quot;%s&quot; activation level requires at least %d &quot;%s&quot; counter(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="176"/>
+        <source>The use of the &quot;%s&quot; activation level requires setting the &quot;%s&quot; level.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
+        <source>The use of the &quot;%s&quot; function requires at least %d &quot;%s&quot; counter(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
+        <source>The use of the &quot;%s&quot; function requires setting the &quot;%s&quot; level.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="181"/>
         <source>Consumption</source>
         <translation>Consommation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="182"/>
         <source>Injection</source>
         <translation>Injection</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="179"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="183"/>
         <source>Max. consumption</source>
         <translation>Consommation max.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="184"/>
         <source>Min. injection</source>
         <translation>Injection min.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="194"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="198"/>
         <source>Under maximum consumption</source>
         <translation>Sous la consommation maximale</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="198"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="202"/>
         <source>Injecting</source>
         <translation>En injection</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="200"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="204"/>
         <source>Under minimum injection</source>
         <translation>Sous l&apos;injection minimale</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="206"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="210"/>
         <source>Add a display for energy consumption</source>
         <translation>Ajouter un affichage de la consommation d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="208"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="212"/>
         <source>Add a display for energy injection</source>
         <translation>Ajouter un affichage de l&apos;injection d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="210"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="214"/>
         <source>Add a display for energy production</source>
         <translation>Ajouter un affichage de la production d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="211"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="215"/>
         <source>Solar production</source>
         <translation>Production solaire</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="212"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="216"/>
         <source>Light up red when exceeding the maximum consumption</source>
         <translation>S&apos;allumer en rouge en cas de dépassement de la consommation maximale</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="217"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="221"/>
         <source>Light up orange when there is consumption</source>
         <translation>S&apos;allumer en orange en cas de consommation</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="219"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="223"/>
         <source>Light up green when injecting into the energy net</source>
         <translation>S&apos;allumer en vert en cas d&apos;injection sur le réseau</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="221"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="225"/>
         <source>Light up light green while under the minimum injection</source>
         <translation>S&apos;allumer en vert clair tant que l&apos;injection reste sous le minimum</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="240"/>
+        <source>An energy counter without a channel cannot be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="245"/>
+        <source>The channel &quot;%s&quot; is not an energy counter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="248"/>
+        <source>The pulse setting of the energy counter &quot;%s&quot; is not valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="256"/>
+        <source>An energy consumer without a channel cannot be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="260"/>
+        <source>The channel &quot;%s&quot; cannot be switched by energy monitoring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="271"/>
+        <source>An energy function without a module cannot be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="278"/>
+        <source>The module &quot;%s&quot; cannot show energy counters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="284"/>
+        <source>The module &quot;%s&quot; cannot light up in the energy colours.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -14374,7 +14405,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Exceptions.cpp" line="11"/>
         <source>The maximum amount of actions in the module &quot;%s&quot; has been reached, no additional actions can be created.</source>
-        <translation>Le nombre maximal d&apos;actions du module « %s » est atteint ; impossible de créer d&apos;autres actions.</translation>
+        <translation>Le nombre maximal d&apos;actions du module «&#xa0;%s&#xa0;» est atteint&#xa0;; impossible de créer d&apos;autres actions.</translation>
     </message>
 </context>
 <context>
@@ -14453,7 +14484,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Expressiontree/Lexer.cpp" line="12"/>
         <source>Parentheses do not match!</source>
-        <translation>Les parenthèses ne correspondent pas !</translation>
+        <translation>Les parenthèses ne correspondent pas&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Expressiontree/TimestampEquation.cpp" line="30"/>
@@ -14544,22 +14575,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="277"/>
         <source>The firmware library path &quot;%s&quot; is not absolute.</source>
-        <translation>Le chemin de la bibliothèque de firmwares « %s » n&apos;est pas absolu.</translation>
+        <translation>Le chemin de la bibliothèque de firmwares «&#xa0;%s&#xa0;» n&apos;est pas absolu.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="281"/>
         <source>The firmware library &quot;%s&quot; was not found.</source>
-        <translation>La bibliothèque de firmwares « %s » est introuvable.</translation>
+        <translation>La bibliothèque de firmwares «&#xa0;%s&#xa0;» est introuvable.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="286"/>
         <source>The firmware library &quot;%s&quot; could not be opened.</source>
-        <translation>Impossible d&apos;ouvrir la bibliothèque de firmwares « %s ».</translation>
+        <translation>Impossible d&apos;ouvrir la bibliothèque de firmwares «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="297"/>
         <source>The firmware image %s was skipped: %s</source>
-        <translation>L&apos;image de firmware %s a été ignorée : %s</translation>
+        <translation>L&apos;image de firmware %s a été ignorée&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -14567,7 +14598,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Parser.cpp" line="47"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>« %s » n&apos;est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Parser.cpp" line="60"/>
@@ -14619,7 +14650,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Upgrader.cpp" line="24"/>
         <source>The firmware could not be written: the module did not confirm it.</source>
-        <translation>Le firmware n&apos;a pas pu être écrit : le module ne l&apos;a pas confirmé.</translation>
+        <translation>Le firmware n&apos;a pas pu être écrit&#xa0;: le module ne l&apos;a pas confirmé.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Upgrader.cpp" line="27"/>
@@ -14667,12 +14698,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="60"/>
         <source>The firmware %s cannot be written: its write range %x - %x ends below its start</source>
-        <translation>Le firmware %s ne peut pas être écrit : sa plage d&apos;écriture %x - %x se termine avant son début</translation>
+        <translation>Le firmware %s ne peut pas être écrit&#xa0;: sa plage d&apos;écriture %x - %x se termine avant son début</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="101"/>
         <source>Module not suited for selected firmware!</source>
-        <translation>Module non adapté au firmware choisi !</translation>
+        <translation>Module non adapté au firmware choisi&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="179"/>
@@ -14725,7 +14756,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="66"/>
         <source>Buffer too small for data!</source>
-        <translation>Tampon trop petit pour les données !</translation>
+        <translation>Tampon trop petit pour les données&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="112"/>
@@ -14751,12 +14782,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Interfaces/FadeTimeRate.cpp" line="23"/>
         <source>Invalid fade time &quot;%d&quot;</source>
-        <translation>Durée de variation « %d » incorrecte</translation>
+        <translation>Durée de variation «&#xa0;%d&#xa0;» incorrecte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Interfaces/FadeTimeRate.cpp" line="29"/>
         <source>Invalid fade rate &quot;%d&quot;</source>
-        <translation>Vitesse de variation « %d » incorrecte</translation>
+        <translation>Vitesse de variation «&#xa0;%d&#xa0;» incorrecte</translation>
     </message>
 </context>
 <context>
@@ -14772,12 +14803,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="44"/>
         <source>The %s text holds %d bytes, but the memory image needs %d.</source>
-        <translation>Le texte « %s » contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
+        <translation>Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="60"/>
         <source>Invalid memory size %d.</source>
-        <translation>Taille de mémoire non valide : %d.</translation>
+        <translation>Taille de mémoire non valide&#xa0;: %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="77"/>
@@ -14818,17 +14849,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="432"/>
         <source>Stream write error: %s</source>
-        <translation>Erreur d&apos;écriture du flux : %s</translation>
+        <translation>Erreur d&apos;écriture du flux&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="439"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
-        <translation>Erreur de lecture du flux : les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
+        <translation>Erreur de lecture du flux&#xa0;: les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="453"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
 </context>
 <context>
@@ -15073,22 +15104,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="112"/>
         <source>Picture data is cut off: the record at byte %d runs past the end of the %d bytes</source>
-        <translation>Données d&apos;image tronquées : l&apos;enregistrement à l&apos;octet %d dépasse la fin des %d octets</translation>
+        <translation>Données d&apos;image tronquées&#xa0;: l&apos;enregistrement à l&apos;octet %d dépasse la fin des %d octets</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="153"/>
         <source>Can not reduce array, length is </source>
-        <translation>Impossible de réduire le tableau, longueur : </translation>
+        <translation>Impossible de réduire le tableau, longueur&#xa0;: </translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="160"/>
         <source>Can not reduce array, value of byte is %d</source>
-        <translation>Impossible de réduire le tableau, valeur de l&apos;octet : %d</translation>
+        <translation>Impossible de réduire le tableau, valeur de l&apos;octet&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="171"/>
         <source>The picture is %d x %d pixels; it must be 128 x 128</source>
-        <translation>L&apos;image fait %d x %d pixels ; elle doit faire 128 x 128</translation>
+        <translation>L&apos;image fait %d x %d pixels&#xa0;; elle doit faire 128 x 128</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="253"/>
@@ -15106,13 +15137,13 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/SaveFile.cpp" line="57"/>
         <source>Cannot create file &quot;%s&quot;. %s</source>
-        <translation>Impossible de créer le fichier « %s ». %s</translation>
+        <translation>Impossible de créer le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/SaveFile.cpp" line="66"/>
         <location filename="../lib/Quorix/SaveFile.cpp" line="68"/>
         <source>Cannot write file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;écrire le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;écrire le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
 </context>
 <context>
@@ -15171,12 +15202,12 @@ by all pushbuttons on this module</source>
 <context>
     <name>Quorix.UpdateCheck</name>
     <message>
-        <location filename="../lib/Quorix/UpdateCheck.cpp" line="56"/>
+        <location filename="../lib/Quorix/UpdateCheck.cpp" line="57"/>
         <source>Malformed current version %s</source>
         <translation>Version actuelle mal formée %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/UpdateCheck.cpp" line="58"/>
+        <location filename="../lib/Quorix/UpdateCheck.cpp" line="59"/>
         <source>Malformed compare version %s</source>
         <translation>Version de comparaison mal formée %s</translation>
     </message>
@@ -15253,152 +15284,152 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxActionDialog</name>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="83"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="80"/>
         <source>The action could not be added to %s.</source>
         <translation>Impossible d&apos;ajouter l&apos;action à %s.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="109"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="107"/>
         <source>Action properties</source>
         <translation>Propriétés de l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="117"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="115"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Cliquez pour choisir&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="127"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="125"/>
         <source>&amp;Detect..</source>
         <translation>&amp;Détecter..</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="130"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="128"/>
         <source>&amp;Select..</source>
         <translation>&amp;Sélectionner..</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="134"/>
         <source>Subject:</source>
-        <translation>Cible :</translation>
+        <translation>Cible&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <source>Initiator:</source>
+        <translation>Commande&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
-        <source>Initiator:</source>
-        <translation>Commande :</translation>
-    </message>
-    <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="139"/>
         <source>&amp;Swap</source>
         <translation>&amp;Inverser</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="140"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
         <source>Swap subject/initiator</source>
         <translation>Inverser cible et commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="146"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="144"/>
         <source>Action</source>
         <translation>Action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="151"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="149"/>
         <source>Show categories</source>
         <translation>Afficher les catégories</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="154"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
         <source>Parameters</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="169"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="167"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
-        <translation>Attention : les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
+        <translation>Attention&#xa0;: les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="177"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="175"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="182"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="204"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="202"/>
         <source>Click to select a subject</source>
         <translation>Cliquez pour choisir une cible</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="215"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="213"/>
         <source>Click to select an initiator</source>
         <translation>Cliquez pour choisir une commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="251"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="249"/>
         <source>Edit Action</source>
         <translation>Modifier l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="252"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="250"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="286"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="284"/>
         <source>Please select a valid subject.</source>
         <translation>Choisissez une cible valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="290"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
         <source>Please select a valid initiator.</source>
         <translation>Choisissez une commande valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="294"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>La cible et la commande ne peuvent pas être le même canal</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="299"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="297"/>
         <source>Please select an action</source>
         <translation>Choisissez une action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="304"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="302"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
-        <translation>Le mode lames est activé pour ce volet. L&apos;action « Aller à la position » est incompatible avec le mode lames.</translation>
+        <translation>Le mode lames est activé pour ce volet. L&apos;action «&#xa0;Aller à la position&#xa0;» est incompatible avec le mode lames.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="307"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Choisissez une autre action ou désactivez le mode lames dans la fenêtre de configuration du module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="312"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="310"/>
         <source>Already at maximum number of actions</source>
         <translation>Le nombre maximal d&apos;actions est déjà atteint</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="316"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
         <source>This action already exists, do you wish to override the existing action?</source>
-        <translation>Cette action existe déjà. Voulez-vous remplacer l&apos;action existante ?</translation>
+        <translation>Cette action existe déjà. Voulez-vous remplacer l&apos;action existante&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="340"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="338"/>
         <source>A new action has been created for subject %s</source>
         <translation>Une nouvelle action a été créée pour la cible %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="376"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="374"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Impossible d&apos;inverser la cible et la commande.</translation>
     </message>
@@ -15406,12 +15437,12 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxActionDialogsHelper</name>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
         <source>Number</source>
         <translation>Numéro</translation>
     </message>
@@ -15430,22 +15461,22 @@ Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
         <translation>Les plus utilisées</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="367"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="368"/>
         <source>Upgrade your blind module to select up to 14 minutes</source>
         <translation>Mettez à jour le firmware de votre module de volets pour choisir jusqu&apos;à 14 minutes</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="373"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="377"/>
         <source>Duration</source>
         <translation>Durée</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="375"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="379"/>
         <source>Execute on initiator release</source>
         <translation>Exécuter au relâchement de la commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="415"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="419"/>
         <source>Info</source>
         <translation>Infos</translation>
     </message>
@@ -15453,69 +15484,104 @@ Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
 <context>
     <name>QxAddModule</name>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="68"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="43"/>
+        <source>Relay modules</source>
+        <translation type="unfinished">Modules à relais</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="43"/>
+        <source>Dimmer modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="44"/>
+        <source>Blind modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="44"/>
+        <source>Input modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="45"/>
+        <source>Heating modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="45"/>
+        <source>Sensors</source>
+        <translation type="unfinished">Capteurs</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="46"/>
+        <source>Configuration</source>
+        <translation type="unfinished">Configuration</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="87"/>
         <source>New module</source>
         <translation>Nouveau module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="77"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="98"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="77"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="98"/>
         <source>Description</source>
         <translation>Description</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="111"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="132"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="112"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="133"/>
         <source>Page 3-4 address:</source>
-        <translation>Adresse pages 3-4 :</translation>
+        <translation>Adresse pages 3-4&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="113"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="134"/>
         <source>Page 5-6 address:</source>
-        <translation>Adresse pages 5-6 :</translation>
+        <translation>Adresse pages 5-6&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="114"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="135"/>
         <source>Page 7-8 address:</source>
-        <translation>Adresse pages 7-8 :</translation>
+        <translation>Adresse pages 7-8&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="115"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="136"/>
         <source>Sensor address:</source>
-        <translation>Adresse des capteurs :</translation>
+        <translation>Adresse des capteurs&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="116"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="137"/>
         <source>Alarm address:</source>
-        <translation>Adresse des alarmes :</translation>
+        <translation>Adresse des alarmes&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="117"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="138"/>
         <source>Module name:</source>
-        <translation>Nom du module :</translation>
+        <translation>Nom du module&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="119"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="140"/>
         <source>Build:</source>
-        <translation>Build :</translation>
+        <translation>Build&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="125"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="146"/>
         <source>Category:</source>
-        <translation>Catégorie :</translation>
+        <translation>Catégorie&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="128"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
         <source>Module type:</source>
-        <translation>Type de module :</translation>
+        <translation>Type de module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleRules.cpp" line="70"/>
@@ -15934,13 +16000,13 @@ les modules détectés</translation>
         <location filename="../forms/tools/AddressDialog.cpp" line="458"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
-        <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions : %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
-Voulez-vous vraiment continuer ?</translation>
+        <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions&#xa0;: %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
+Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressDialog.cpp" line="496"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
-        <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules ?</translation>
+        <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressDialog.cpp" line="500"/>
@@ -15960,12 +16026,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/AddressRules.cpp" line="55"/>
         <source>The serial number of this module is invalid (0000), address changes may not take effect</source>
-        <translation>Le numéro de série de ce module n&apos;est pas valide (0000) ; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
+        <translation>Le numéro de série de ce module n&apos;est pas valide (0000)&#xa0;; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressRules.cpp" line="57"/>
         <source>Module not detected, (re)scan your installation, address changes may not take effect</source>
-        <translation>Module non détecté, scannez (à nouveau) votre installation ; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
+        <translation>Module non détecté, scannez (à nouveau) votre installation&#xa0;; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressRules.cpp" line="91"/>
@@ -15998,7 +16064,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="119"/>
         <source>Are you sure you want to copy %d action(s) to the channel(s)?</source>
-        <translation>Voulez-vous vraiment copier %d action(s) vers le ou les canaux ?</translation>
+        <translation>Voulez-vous vraiment copier %d action(s) vers le ou les canaux&#xa0;?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
@@ -16247,7 +16313,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/Numbers.cpp" line="25"/>
         <source>Invalid mask %d</source>
-        <translation>Masque non valide : %d</translation>
+        <translation>Masque non valide&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../app/QxApp/SilentSetters.cpp" line="77"/>
@@ -16295,7 +16361,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/info/BusErrorForm.cpp" line="60"/>
         <source>(This message disappears automatically. If &quot;buffer full&quot; persists or keeps occurring, please check your installation.)</source>
-        <translation>(Ce message disparaît de lui-même. Si « tampon plein » persiste ou revient sans cesse, vérifiez votre installation.)</translation>
+        <translation>(Ce message disparaît de lui-même. Si «&#xa0;tampon plein&#xa0;» persiste ou revient sans cesse, vérifiez votre installation.)</translation>
     </message>
     <message>
         <location filename="../forms/info/BusErrorForm.cpp" line="65"/>
@@ -16368,7 +16434,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/common/pickers/CategorySelectionFrame.cpp" line="41"/>
         <source>Only show these types of modules (filter):</source>
-        <translation>Afficher uniquement ces types de modules (filtre) :</translation>
+        <translation>Afficher uniquement ces types de modules (filtre)&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/CategorySelectionFrame.cpp" line="48"/>
@@ -16379,12 +16445,12 @@ Voulez-vous vraiment continuer ?</translation>
 <context>
     <name>QxChannelSelection</name>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="183"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="185"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="185"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="187"/>
         <source>Addr</source>
         <translation>Adr.</translation>
     </message>
@@ -16396,7 +16462,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/common/pickers/ChannelSelectionDialog.cpp" line="57"/>
         <source>Search:</source>
-        <translation>Rechercher :</translation>
+        <translation>Rechercher&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/ChannelSelectionDialog.cpp" line="157"/>
@@ -16427,14 +16493,34 @@ Voulez-vous vraiment continuer ?</translation>
 <context>
     <name>QxCommon</name>
     <message>
-        <location filename="../forms/common/DialogButtons.cpp" line="14"/>
+        <location filename="../forms/common/DialogButtons.cpp" line="15"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/common/DialogButtons.cpp" line="14"/>
+        <location filename="../forms/common/DialogButtons.cpp" line="15"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="47"/>
+        <source>&lt; &amp;Back</source>
+        <translation type="unfinished">&lt; &amp;Précédent</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="48"/>
+        <source>&amp;Next &gt;</source>
+        <translation type="unfinished">Sui&amp;vant &gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="49"/>
+        <source>&amp;Finish</source>
+        <translation type="unfinished">&amp;Terminer</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="50"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
     </message>
     <message>
         <location filename="../forms/common/PasswordBox.cpp" line="24"/>
@@ -16464,12 +16550,12 @@ Voulez-vous vraiment continuer ?</translation>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="104"/>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="130"/>
         <source>Cannot read the gateway credentials from %s: %s</source>
-        <translation>Impossible de lire les identifiants de la passerelle depuis %s : %s</translation>
+        <translation>Impossible de lire les identifiants de la passerelle depuis %s&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="120"/>
         <source>Cannot store the gateway credentials in %s: %s</source>
-        <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s : %s</translation>
+        <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -16487,157 +16573,248 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="26"/>
         <source>This connection requires authorization, please enter the authorization key</source>
-        <translation>Cette connexion nécessite une autorisation : saisissez la clé d&apos;autorisation</translation>
+        <translation>Cette connexion nécessite une autorisation&#xa0;: saisissez la clé d&apos;autorisation</translation>
     </message>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="47"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="32"/>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="48"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="62"/>
-        <source>Not a port number: </source>
-        <translation>Numéro de port incorrect : </translation>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="47"/>
+        <source>Quorix Connection Wizard</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="80"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="48"/>
+        <source>Select a connection method based on your current Quorix setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="52"/>
+        <source>Direct cable connection (RS232, USB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
+        <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="69"/>
+        <source>Connect to Domastra Server (TCP/IP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
+        <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="74"/>
+        <source>Network connection (TCP/IP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
+        <source>Connect to a custom server on your local LAN or over the Internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="65"/>
+        <source>Connect to Sarnik or Q55 (TCP/IP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="59"/>
+        <source>Connect to a Sarnik or Q55 over your local LAN. This list will automatically refresh every second.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="69"/>
+        <source>Not a port number: </source>
+        <translation>Numéro de port incorrect&#xa0;: </translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="87"/>
         <source>Establish a connection</source>
         <translation>Établir une connexion</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="292"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="121"/>
+        <source>&lt; &amp;Back</source>
+        <translation type="unfinished">&lt; &amp;Précédent</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="122"/>
+        <source>&amp;Next &gt;</source>
+        <translation type="unfinished">Sui&amp;vant &gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="123"/>
+        <source>&amp;Finish</source>
+        <translation type="unfinished">&amp;Terminer</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="124"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="299"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="292"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="299"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="396"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="403"/>
         <source>No gateway is selected</source>
         <translation>Aucune passerelle n&apos;est choisie</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="413"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="420"/>
         <source>Could not connect. Please check your connection settings.</source>
         <translation>Connexion impossible. Vérifiez vos paramètres de connexion.</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="55"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="57"/>
         <source>Automatically connect if USB connection is found</source>
         <translation>Se connecter automatiquement si une connexion USB est trouvée</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="83"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
+        <source>Connect to a Sarnik or Q55 over your local LAN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="89"/>
         <source>No USB connection has been found</source>
         <translation>Aucune connexion USB trouvée</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="84"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
         <source>Please enter the serial port name or plug in a cable to continue</source>
         <translation>Saisissez le nom du port série ou branchez un câble pour continuer</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="87"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="93"/>
         <source>Multiple connections have been found</source>
         <translation>Plusieurs connexions ont été trouvées</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="97"/>
         <source>Select the port you wish to use:</source>
-        <translation>Choisissez le port à utiliser :</translation>
+        <translation>Choisissez le port à utiliser&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="96"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="102"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="154"/>
         <source>Port:</source>
-        <translation>Port :</translation>
+        <translation>Port&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="106"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="112"/>
         <source>Domastra Server details:</source>
-        <translation>Données du serveur Domastra :</translation>
+        <translation>Données du serveur Domastra&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="109"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115"/>
         <source>&amp;Search..</source>
         <translation>&amp;Rechercher..</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="113"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
         <source>Host address:</source>
-        <translation>Adresse de l&apos;hôte :</translation>
+        <translation>Adresse de l&apos;hôte&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="117"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="123"/>
         <source>(Default 8445)</source>
         <translation>(Par défaut 8445)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="122"/>
-        <source>Authentication credentials:</source>
-        <translation>Identifiants :</translation>
-    </message>
-    <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="126"/>
-        <source>Username:</source>
-        <translation>Nom d&apos;utilisateur :</translation>
-    </message>
-    <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="128"/>
-        <source>Password:</source>
-        <translation>Mot de passe :</translation>
+        <source>Authentication credentials:</source>
+        <translation>Identifiants&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="130"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="132"/>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
+        <source>Password:</source>
+        <translation>Mot de passe&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
         <source>Remember password (unsafe)</source>
         <translation>Mémoriser le mot de passe (non sécurisé)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="145"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
         <source>Server details:</source>
-        <translation>Données du serveur :</translation>
+        <translation>Données du serveur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
+        <source>Authentication key:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
         <source>TLS/SSL connection</source>
         <translation>Connexion TLS/SSL</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>Model</source>
         <translation>Modèle</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>IP</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>Password</source>
         <translation>Mot de passe</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="175"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="181"/>
         <source>Enter manually</source>
         <translation>Saisir manuellement</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Copy IP to clipboard</source>
         <translation>Copier l&apos;IP dans le presse-papiers</translation>
     </message>
@@ -16655,6 +16832,41 @@ Voulez-vous vraiment continuer ?</translation>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="38"/>
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="44"/>
+        <source>&amp;Refresh</source>
+        <translation type="unfinished">Act&amp;ualiser</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="45"/>
+        <source>O&amp;pen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="52"/>
+        <source>Please enter the IP address of the Domastra Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="54"/>
+        <source>Please enter the port that the Domastra server is listening on (default 8445)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="59"/>
+        <source>Please enter the IP address of the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="61"/>
+        <source>Please enter the port that the server is listening on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="68"/>
+        <source>Please enter a serial port name</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -16752,12 +16964,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="38"/>
         <source>Module:</source>
-        <translation>Module :</translation>
+        <translation>Module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="39"/>
         <source>Build:</source>
-        <translation>Build :</translation>
+        <translation>Build&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="46"/>
@@ -16792,7 +17004,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="65"/>
         <source>Something went wrong!</source>
-        <translation>Un problème est survenu !</translation>
+        <translation>Un problème est survenu&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugDialog.cpp" line="44"/>
@@ -16802,7 +17014,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugDialog.cpp" line="63"/>
         <source>All modules:</source>
-        <translation>Tous les modules :</translation>
+        <translation>Tous les modules&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugDialog.cpp" line="86"/>
@@ -16862,7 +17074,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugModulesTab.cpp" line="70"/>
         <source>Every module of the project whose address is set over the bus is sent its planned address, FF when none is planned. Continue?</source>
-        <translation>Chaque module du projet dont l&apos;adresse est réglée par le bus reçoit son adresse prévue, ou FF s&apos;il n&apos;y en a pas. Continuer ?</translation>
+        <translation>Chaque module du projet dont l&apos;adresse est réglée par le bus reçoit son adresse prévue, ou FF s&apos;il n&apos;y en a pas. Continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugOutput.cpp" line="39"/>
@@ -16877,7 +17089,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugRleTab.cpp" line="91"/>
         <source>The file &quot;%1&quot; is not a bitmap that can be read.</source>
-        <translation>Le fichier « %1 » n&apos;est pas une image bitmap lisible.</translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n&apos;est pas une image bitmap lisible.</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="25"/>
@@ -16947,12 +17159,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="47"/>
         <source>Selectable module builds in &apos;Add Module&apos;</source>
-        <translation>Builds de module au choix dans « Ajouter un module »</translation>
+        <translation>Builds de module au choix dans «&#xa0;Ajouter un module&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="48"/>
         <source>Allows the selection (and edit) of module build in &apos;Add Module&apos; dialog</source>
-        <translation>Permet de choisir (et modifier) le build du module dans la fenêtre « Ajouter un module »</translation>
+        <translation>Permet de choisir (et modifier) le build du module dans la fenêtre «&#xa0;Ajouter un module&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="50"/>
@@ -16990,7 +17202,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/CsvFileSet.cpp" line="42"/>
         <source>Cannot read file &quot;%s&quot;. %s</source>
-        <translation>Impossible de lire le fichier « %s ». %s</translation>
+        <translation>Impossible de lire le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/ModelDumps.cpp" line="47"/>
@@ -17051,105 +17263,105 @@ Voulez-vous vraiment continuer ?</translation>
         <translation>Terminé.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="48"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="49"/>
         <source>Dimmer Replacement Wizard</source>
         <translation>Assistant de remplacement du variateur</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="50"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="52"/>
         <source>VOR20 Module Replacement Wizard</source>
         <translation>Assistant de remplacement du module VOR20</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="52"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="54"/>
         <source>This wizard will guide you through the necessary steps to replace your module without losing any data.</source>
         <translation>Cet assistant vous guide pas à pas pour remplacer votre module sans perdre de données.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="62"/>
-        <source>Select the VOR20 module that will be replaced:</source>
-        <translation>Choisissez le module VOR20 à remplacer :</translation>
-    </message>
-    <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="64"/>
+        <source>Select the VOR20 module that will be replaced:</source>
+        <translation>Choisissez le module VOR20 à remplacer&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="66"/>
         <source>Position of the rotator switches on the module:</source>
-        <translation>Position des commutateurs rotatifs du module :</translation>
+        <translation>Position des commutateurs rotatifs du module&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="67"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="69"/>
         <source>MODE:</source>
-        <translation>MODE :</translation>
+        <translation>MODE&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="68"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
         <source>TIME:</source>
-        <translation>TIME :</translation>
+        <translation>TIME&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="78"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="80"/>
         <source>Select the replacement VIZ21(-R) module:</source>
-        <translation>Choisissez le module VIZ21(-R) de remplacement :</translation>
+        <translation>Choisissez le module VIZ21(-R) de remplacement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="85"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="87"/>
         <source>Start conversion?</source>
-        <translation>Démarrer la conversion ?</translation>
+        <translation>Démarrer la conversion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="89"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="91"/>
         <source>Conversion complete</source>
         <translation>Conversion terminée</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="90"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
         <source>View the conversion log for details</source>
         <translation>Consultez le journal de conversion pour plus de détails</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="94"/>
         <source>Conversion log:</source>
-        <translation>Journal de conversion :</translation>
+        <translation>Journal de conversion&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="100"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="102"/>
         <source>Synchronize changes</source>
         <translation>Synchroniser les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="101"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
         <source>Synchronize changes and update your project</source>
         <translation>Synchroniser les modifications et mettre à jour votre projet</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="105"/>
         <source>Please select additional steps:</source>
-        <translation>Choisissez les étapes supplémentaires :</translation>
+        <translation>Choisissez les étapes supplémentaires&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="104"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
         <source>Write changes to the module (recommended)</source>
         <translation>Écrire les modifications dans le module (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="108"/>
         <source>Remove the defective module from the project (recommended)</source>
         <translation>Supprimer le module défectueux du projet (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="144"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="146"/>
         <source>Converted; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
-        <translation>Converti ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
+        <translation>Converti&#xa0;; la mémoire du module n&apos;a pas été (entièrement) écrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
 </context>
 <context>
     <name>QxEnergyCounters</name>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="84"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="80"/>
         <source>Adjusting your energy counters</source>
         <translation>Réglage de vos compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="81"/>
         <source>For every selected energy counter, an extra counter page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These counters can only be displayed and not controlled.</source>
@@ -17158,32 +17370,32 @@ These counters can only be displayed and not controlled.</source>
 Ces compteurs peuvent seulement être affichés, pas commandés.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="92"/>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="92"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="92"/>
         <source>Pulses</source>
         <translation>Impulsions</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="142"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="138"/>
         <source>Module does not support energy counters</source>
         <translation>Le module ne prend pas en charge les compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="253"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="249"/>
         <source>Maximum number of counters (%d) reached</source>
         <translation>Nombre maximum de compteurs (%d) atteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="260"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="256"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Ce capteur analogique ne peut pas être ajouté, car il n&apos;a pas encore d&apos;adresse valide.<byte value="xd"/>
@@ -17236,7 +17448,7 @@ Attribuez une adresse au capteur dans la fenêtre Gestion des adresses.</transla
     </message>
     <message>
         <location filename="../forms/tools/EnergyDialogs.cpp" line="170"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="180"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
@@ -17272,20 +17484,26 @@ Attribuez une adresse au capteur dans la fenêtre Gestion des adresses.</transla
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="83"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="258"/>
         <source>Max. consumption</source>
         <translation>Consommation max.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="86"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="249"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="261"/>
         <source>Min. injection</source>
         <translation>Injection min.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="133"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="130"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="150"/>
         <source>Energy Management</source>
         <translation>Gestion de l&apos;énergie</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
+        <source>This wizard will guide you through setting up your Quorix Energy Management system.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="155"/>
@@ -17310,114 +17528,227 @@ Pour activer des consommateurs selon des limites, il vous faut au moins un modul
 Pour afficher la consommation, l&apos;injection ou la production sur un afficheur, il vous faut au moins un module d&apos;affichage Quorix (p. ex. KMQ51).<byte value="xd"/>
 Pour un éclairage latéral selon la consommation ou l&apos;injection, il vous faut au moins un module Quorix à éclairage latéral (KMELx).<byte value="xd"/>
 <byte value="xd"/>
-Consultez le manuel et câblez l&apos;installation selon le schéma :</translation>
+Consultez le manuel et câblez l&apos;installation selon le schéma&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="180"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="177"/>
+        <source>Energy counters</source>
+        <translation type="unfinished">Compteurs d&apos;énergie</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
+        <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
         <source>Counter</source>
         <translation>Compteur</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="180"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="188"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
+        <source>&amp;Add</source>
+        <translation type="unfinished">A&amp;jouter</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
+        <source>Add a new energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
+        <source>&amp;Edit</source>
+        <translation type="unfinished">&amp;Modifier</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
+        <source>Edit the selected energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
+        <source>&amp;Delete</source>
+        <translation type="unfinished">&amp;Supprimer</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
+        <source>Delete the selected energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
+        <source>Energy consumers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
+        <source>Specify the consumers that are in your installation. If you wish to not add any consumer, press the &apos;Next&apos; button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
         <location filename="../forms/tools/EnergyTexts.cpp" line="18"/>
         <source>Consumption</source>
         <translation>Consommation</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
+        <source>Add a new consumer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
+        <source>Edit the selected consumer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
+        <source>Delete the selected consumer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="227"/>
         <source>Idle consumption</source>
         <translation>Consommation de base</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="241"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="245"/>
+        <source>Define consumption limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
+        <source>These parameters are the working limits of your consumers.The system will automatically activate or deactive consumers based on these limits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
         <source>Activate when</source>
         <translation>Activer quand</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="282"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="293"/>
+        <source>Configure functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
+        <source>Configure the functions of the modules in your installation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
         <source>Module name</source>
         <translation>Nom du module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="282"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
         <source>Active</source>
         <translation>Actif</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="308"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="319"/>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
+        <source>The setup for your Quorix Energy Monitoring system is now complete. When &apos;Finish&apos; is pressed, existing configuration will be removed from the associated modules and new configuration will be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
         <source>Module / channel</source>
         <translation>Module / canal</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="308"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
         <source>After &apos;Finish&apos;</source>
-        <translation>Après « Terminer »</translation>
+        <translation>Après «&#xa0;Terminer&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="338"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="354"/>
         <source>Energy counter %s: %s</source>
-        <translation>Compteur d&apos;énergie %s : %s</translation>
+        <translation>Compteur d&apos;énergie %s&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="344"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="360"/>
         <source>Consumer &quot;%s&quot;: %d W, %s</source>
-        <translation>Consommateur « %s » : %d W, %s</translation>
+        <translation>Consommateur «&#xa0;%s&#xa0;»&#xa0;: %d W, %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="353"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="369"/>
         <source>Function</source>
         <translation>Fonction</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="363"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="379"/>
         <source>Nothing is set up: &apos;Finish&apos; changes no module.</source>
-        <translation>Rien n&apos;est configuré : « Terminer » ne modifie aucun module.</translation>
+        <translation>Rien n&apos;est configuré&#xa0;: «&#xa0;Terminer&#xa0;» ne modifie aucun module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="367"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="383"/>
         <source>Limits</source>
         <translation>Limites</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="368"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
         <source>Max. consumption %d W, min. injection %d W</source>
         <translation>Consommation max. %d W, injection min. %d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="379"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="395"/>
         <source>There are no more counter channels available for use. Please add an additional KMQ34 to the installation.</source>
         <translation>Il n&apos;y a plus de canal de compteur disponible. Ajoutez un KMQ34 supplémentaire à l&apos;installation.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="445"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="430"/>
+        <source>Do you wish to remove this energy counter?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="461"/>
         <source>There are no more consumer channels available for use. Please add an additional KMQ16/KMQ17 to the installation.</source>
         <translation>Il n&apos;y a plus de canal de consommateur disponible. Ajoutez un KMQ16/KMQ17 supplémentaire à l&apos;installation.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="496"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="498"/>
+        <source>Do you wish to remove this energy consumer?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="512"/>
         <source>%d W</source>
         <translation>%d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="514"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="530"/>
         <source>Add a consumer to set the consumption levels</source>
         <translation>Ajoutez un consommateur pour régler les niveaux de consommation</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="629"/>
+        <source>Do you wish to close the Energy Monitoring wizard? This will keep any entered information but not apply it to your installation.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="19"/>
@@ -17523,7 +17854,7 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="189"/>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="195"/>
         <source>The error report cannot be made: %s</source>
-        <translation>Le rapport d&apos;erreur ne peut pas être créé : %s</translation>
+        <translation>Le rapport d&apos;erreur ne peut pas être créé&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="104"/>
@@ -17533,7 +17864,7 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="209"/>
         <source>No crash-report address and key are set: the error report was not sent.</source>
-        <translation>Aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie : le rapport d&apos;erreur n&apos;a pas été envoyé.</translation>
+        <translation>Aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie&#xa0;: le rapport d&apos;erreur n&apos;a pas été envoyé.</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="238"/>
@@ -17548,7 +17879,7 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="244"/>
         <source>The error report could not be sent: %s</source>
-        <translation>Le rapport d&apos;erreur n&apos;a pas pu être envoyé : %s</translation>
+        <translation>Le rapport d&apos;erreur n&apos;a pas pu être envoyé&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="20"/>
@@ -17590,7 +17921,7 @@ Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Inte
     <message>
         <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="87"/>
         <source>A report holds: %s. Connection passwords are left out.</source>
-        <translation>Un rapport contient : %s. Les mots de passe de connexion sont exclus.</translation>
+        <translation>Un rapport contient&#xa0;: %s. Les mots de passe de connexion sont exclus.</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="90"/>
@@ -17611,113 +17942,126 @@ Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Inte
         <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="187"/>
         <source>The project could not be saved: %s
 QuorixLink was not restarted.</source>
-        <translation>Le projet n&apos;a pas pu être enregistré : %s
+        <translation>Le projet n&apos;a pas pu être enregistré&#xa0;: %s
 QuorixLink n&apos;a pas été redémarré.</translation>
     </message>
 </context>
 <context>
     <name>QxFirmware</name>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="145"/>
+        <location filename="../forms/common/ModalWait.cpp" line="152"/>
         <source>Please wait</source>
         <translation>Veuillez patienter</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="146"/>
+        <location filename="../forms/common/ModalWait.cpp" line="153"/>
         <source>Please wait while we get the DALI addresses in your DALI installation.</source>
         <translation>Patientez pendant la récupération des adresses DALI de votre installation DALI.</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="148"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="183"/>
+        <location filename="../forms/common/ModalWait.cpp" line="155"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="187"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="161"/>
+        <location filename="../forms/common/ModalWait.cpp" line="168"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
-        <translation>L&apos;adressage DALI n&apos;a pas été confirmé : la connexion a été perdue.</translation>
+        <translation>L&apos;adressage DALI n&apos;a pas été confirmé&#xa0;: la connexion a été perdue.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="160"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="244"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="252"/>
         <source>Firmware updates</source>
         <translation>Mises à jour du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="168"/>
         <source>The module did not answer in time.</source>
         <translation>Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="169"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="173"/>
         <source>Upgrading firmwares will make them unusable in older, non-beta versions of QuorixLink</source>
         <translation>Après la mise à jour du firmware, les modules ne sont plus utilisables dans les anciennes versions non bêta de QuorixLink</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="180"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="184"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="181"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="185"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="182"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="186"/>
         <source>&amp;Finish</source>
         <translation>&amp;Terminer</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="216"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="220"/>
         <source>Select modules</source>
         <translation>Choisir les modules</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="217"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="221"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
-        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur « Suivant ». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
+        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur «&#xa0;Suivant&#xa0;». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="222"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="273"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="226"/>
+        <source>Build</source>
+        <translation type="unfinished">Build</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="222"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="273"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>Current build</source>
-        <translation>Build actuel</translation>
+        <translation type="vanished">Build actuel</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>Updatable build</source>
-        <translation>Build disponible</translation>
+        <translation type="vanished">Build disponible</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="230"/>
+        <source>Updatable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="239"/>
         <source>Use broadcast updating where applicable (experimental)</source>
         <translation>Mettre à jour par diffusion (broadcast) si possible (expérimental)</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="245"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="253"/>
         <source>Once a firmware update has started on a module, it cannot be cancelled. Firmware updates typically take 2-5 minutes per module for most modules and 15 minutes per module for glass control modules, but depending on bus traffic they make take (much) longer. </source>
         <translation>Une fois lancée sur un module, une mise à jour du firmware ne peut plus être annulée. Elle dure en général 2 à 5 minutes par module, et 15 minutes par module pour les panneaux en verre, mais selon le trafic sur le bus, elle peut durer (bien) plus longtemps. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="257"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="265"/>
         <source>&amp;More info</source>
         <translation>Plus d&apos;&amp;infos</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="261"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="269"/>
         <source>If a module times out, restart it by powering it down and then back up again, and try updating again.<byte value="xd"/>
 <byte value="xd"/>
 If the problem persists, contact your installer.</source>
@@ -17726,12 +18070,12 @@ If the problem persists, contact your installer.</source>
 Si le problème persiste, contactez votre installateur.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="273"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Progress</source>
         <translation>Progression</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="403"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="424"/>
         <source>Because of differences between firmware builds, a firmware update may result in the alteration or removal of certain settings and functions.<byte value="xd"/>
 Please review the module&apos;s configuration after the update.<byte value="xd"/>
 <byte value="xd"/>
@@ -17739,41 +18083,41 @@ Please only update in case of problems. Do you wish to continue?</source>
         <translation>En raison des différences entre les builds du firmware, une mise à jour du firmware peut modifier ou supprimer certains paramètres et fonctions.<byte value="xd"/>
 Vérifiez la configuration du module après la mise à jour.<byte value="xd"/>
 <byte value="xd"/>
-Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer ?</translation>
+Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="447"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="469"/>
         <source>Remove</source>
         <translation>Retirer</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="531"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="553"/>
         <source>Starting update</source>
         <translation>Démarrage de la mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="572"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="594"/>
         <source>Finalizing firmware update</source>
         <translation>Finalisation de la mise à jour du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="580"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="602"/>
         <source>Firmware update complete</source>
         <translation>Mise à jour du firmware terminée</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="691"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="713"/>
         <source>Are you sure you want to cancel updating the firmware(s)?<byte value="xd"/>
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
 Caution: A running update will NOT be cancelled!</source>
-        <translation>Voulez-vous vraiment annuler la mise à jour du ou des firmwares ?<byte value="xd"/>
+        <translation>Voulez-vous vraiment annuler la mise à jour du ou des firmwares&#xa0;?<byte value="xd"/>
 <byte value="xd"/>
-« Oui » retire de la liste toutes les mises à jour en attente.<byte value="xd"/>
-Attention : une mise à jour en cours ne sera PAS annulée !</translation>
+«&#xa0;Oui&#xa0;» retire de la liste toutes les mises à jour en attente.<byte value="xd"/>
+Attention&#xa0;: une mise à jour en cours ne sera PAS annulée&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="703"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="725"/>
         <source>Cancelled all queued updates</source>
         <translation>Toutes les mises à jour en attente ont été annulées</translation>
     </message>
@@ -17843,12 +18187,12 @@ ou sont des modules virtuels.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="71"/>
         <source>Inapplicable firmware updates cannot be executed in the current circumstances, the reason is specified in the hint text on the module itself.</source>
-        <translation>Les mises à jour du firmware impossibles ne peuvent pas être effectuées dans les conditions actuelles ; la raison figure dans l&apos;info-bulle du module.</translation>
+        <translation>Les mises à jour du firmware impossibles ne peuvent pas être effectuées dans les conditions actuelles&#xa0;; la raison figure dans l&apos;info-bulle du module.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="87"/>
         <source>%s (%d) (%s: %d)</source>
-        <translation>%s (%d) (%s : %d)</translation>
+        <translation>%s (%d) (%s&#xa0;: %d)</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="88"/>
@@ -17920,27 +18264,27 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="200"/>
         <source>Updated; not written back</source>
-        <translation>Mis à jour ; non réécrit</translation>
+        <translation>Mis à jour&#xa0;; non réécrit</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="207"/>
         <source>Updated; the configuration was not written back: write it with Synchronize</source>
-        <translation>Mis à jour ; la configuration n&apos;a pas été réécrite : écrivez-la avec Synchroniser</translation>
+        <translation>Mis à jour&#xa0;; la configuration n&apos;a pas été réécrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="215"/>
         <source>The firmware update failed for: %s.</source>
-        <translation>La mise à jour du firmware a échoué pour : %s.</translation>
+        <translation>La mise à jour du firmware a échoué pour&#xa0;: %s.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="216"/>
         <source>A module left in its bootloader does not work until it is updated: run its update again in Firmware updates.</source>
-        <translation>Un module resté dans son bootloader ne fonctionne pas tant qu&apos;il n&apos;est pas mis à jour : relancez sa mise à jour dans Mises à jour du firmware.</translation>
+        <translation>Un module resté dans son bootloader ne fonctionne pas tant qu&apos;il n&apos;est pas mis à jour&#xa0;: relancez sa mise à jour dans Mises à jour du firmware.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="220"/>
         <source>Updated, but the configuration was not written back to: %s. Write it with Synchronize.</source>
-        <translation>Mis à jour, mais la configuration n&apos;a pas été réécrite dans : %s. Écrivez-la avec Synchroniser.</translation>
+        <translation>Mis à jour, mais la configuration n&apos;a pas été réécrite dans&#xa0;: %s. Écrivez-la avec Synchroniser.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="231"/>
@@ -17950,17 +18294,17 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="233"/>
         <source>Finished; updates failed: %d</source>
-        <translation>Terminé ; mises à jour échouées : %d</translation>
+        <translation>Terminé&#xa0;; mises à jour échouées&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235"/>
         <source>Finished; configurations not written back: %d</source>
-        <translation>Terminé ; configurations non réécrites : %d</translation>
+        <translation>Terminé&#xa0;; configurations non réécrites&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="236"/>
         <source>Finished; updates failed: %d; configurations not written back: %d</source>
-        <translation>Terminé ; mises à jour échouées : %d ; configurations non réécrites : %d</translation>
+        <translation>Terminé&#xa0;; mises à jour échouées&#xa0;: %d&#xa0;; configurations non réécrites&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="242"/>
@@ -18038,7 +18382,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="58"/>
         <source>The firmware for this module is not completely supported in QuorixLink, a firmware update is recommended</source>
-        <translation>Le firmware de ce module n&apos;est pas entièrement pris en charge par QuorixLink ; une mise à jour du firmware est recommandée</translation>
+        <translation>Le firmware de ce module n&apos;est pas entièrement pris en charge par QuorixLink&#xa0;; une mise à jour du firmware est recommandée</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="61"/>
@@ -18053,7 +18397,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="63"/>
         <source>DALI devices are being configured, no further action on the module is possible until it is complete</source>
-        <translation>Les appareils DALI sont en cours de configuration ; aucune autre opération sur le module n&apos;est possible avant la fin</translation>
+        <translation>Les appareils DALI sont en cours de configuration&#xa0;; aucune autre opération sur le module n&apos;est possible avant la fin</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="67"/>
@@ -18068,7 +18412,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="69"/>
         <source>This module has an address error, it is either unassigned or duplicate</source>
-        <translation>Ce module a une erreur d&apos;adresse : adresse absente ou en double</translation>
+        <translation>Ce module a une erreur d&apos;adresse&#xa0;: adresse absente ou en double</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="71"/>
@@ -18387,27 +18731,27 @@ If an external DALI power supply is not available, you can enable the module&apo
         <translation>Veuillez patienter...</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="79"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="82"/>
         <source>&amp;Grouped view</source>
         <translation>Vue &amp;groupée</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="81"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="84"/>
         <source>&amp;Simple view</source>
         <translation>Vue &amp;simple</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="96"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="103"/>
         <source>Show module names</source>
         <translation>Afficher les noms des modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="107"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="114"/>
         <source>As initiator</source>
         <translation>Comme commande</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="108"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="115"/>
         <source>As subject</source>
         <translation>Comme cible</translation>
     </message>
@@ -18428,9 +18772,9 @@ To ensure bus stability, QuorixLink will wait until the dump is complete, after 
 <byte value="xd"/>
 If you wish to stop waiting, press &apos;Cancel&apos;. Doing so will remove the safety of having a stable bus.</source>
         <translation>QuorixLink a détecté sur le bus un vidage mémoire qui n&apos;a pas été lancé par QuorixLink.<byte value="xd"/>
-Pour garantir la stabilité du bus, QuorixLink attend la fin du vidage ; cette fenêtre se fermera ensuite automatiquement.<byte value="xd"/>
+Pour garantir la stabilité du bus, QuorixLink attend la fin du vidage&#xa0;; cette fenêtre se fermera ensuite automatiquement.<byte value="xd"/>
 <byte value="xd"/>
-Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera alors plus garantie.</translation>
+Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus ne sera alors plus garantie.</translation>
     </message>
     <message>
         <location filename="../forms/main/BusDumpDialog.cpp" line="36"/>
@@ -18438,48 +18782,48 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="36"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="37"/>
         <source>Select &amp;all</source>
         <translation>&amp;Tout sélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="38"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="39"/>
         <source>Dese&amp;lect all</source>
         <translation>Tout désé&amp;lectionner</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="46"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="47"/>
         <source>Channel detection</source>
         <translation>Détection des canaux</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="147"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="152"/>
         <source>Clear all results?</source>
-        <translation>Effacer tous les résultats ?</translation>
+        <translation>Effacer tous les résultats&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="625"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="257"/>
+        <location filename="../forms/main/MainForm.cpp" line="636"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>%d bytes/sec</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="643"/>
+        <location filename="../forms/main/MainForm.cpp" line="654"/>
         <source>Checking for update</source>
         <translation>Recherche de mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="668"/>
+        <location filename="../forms/main/MainForm.cpp" line="683"/>
         <source>Failed to fetch update status</source>
         <translation>Impossible de récupérer l&apos;état des mises à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="671"/>
+        <location filename="../forms/main/MainForm.cpp" line="686"/>
         <source>Update available (%s)</source>
         <translation>Mise à jour disponible (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="675"/>
+        <location filename="../forms/main/MainForm.cpp" line="690"/>
         <source>Latest version</source>
         <translation>Dernière version</translation>
     </message>
@@ -18491,7 +18835,7 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="130"/>
         <source>Unable to add an action because the selected channel does not have an address yet.</source>
-        <translation>Impossible d&apos;ajouter une action : le canal choisi n&apos;a pas encore d&apos;adresse.</translation>
+        <translation>Impossible d&apos;ajouter une action&#xa0;: le canal choisi n&apos;a pas encore d&apos;adresse.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="134"/>
@@ -18508,12 +18852,12 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>Supprimer la ou les actions choisies ?</translation>
+        <translation>Supprimer la ou les actions choisies&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
         <source>Are you sure you want to remove all actions?</source>
-        <translation>Voulez-vous vraiment supprimer toutes les actions ?</translation>
+        <translation>Voulez-vous vraiment supprimer toutes les actions&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="55"/>
@@ -18523,7 +18867,7 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="119"/>
         <source>Do you want to save changes to your project before closing?</source>
-        <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer ?</translation>
+        <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="143"/>
@@ -18538,104 +18882,669 @@ Is the project already open in another instance of QuorixLink?<byte value="xd"/>
 Try using Save Project As under a new file name.</source>
         <translation>Impossible d&apos;enregistrer le projet actuel.<byte value="xd"/>
 <byte value="xd"/>
-Le projet est-il déjà ouvert dans une autre instance de QuorixLink ?<byte value="xd"/>
+Le projet est-il déjà ouvert dans une autre instance de QuorixLink&#xa0;?<byte value="xd"/>
 Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
+        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <source>Exit this application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="18"/>
+        <source>&amp;About...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <source>&amp;Operate</source>
+        <translation type="unfinished">&amp;Piloter</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <source>Operate the selected channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
+        <source>&amp;Load memory dump...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="21"/>
+        <source>&amp;Heating Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <source>&amp;Import old project file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="23"/>
+        <source>&amp;Create memory dump...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="24"/>
+        <source>&amp;Quick Read...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="25"/>
+        <source>&amp;Quick Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="27"/>
+        <source>&amp;Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="28"/>
+        <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <source>&amp;Memory Debugger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="30"/>
+        <source>Change &amp;serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="31"/>
+        <source>&amp;Quick Write (changes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="32"/>
+        <source>&amp;Legend</source>
+        <translation type="unfinished">&amp;Légende</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="33"/>
+        <source>&amp;Grouped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="34"/>
+        <source>&amp;Simple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="37"/>
+        <source>actDebugWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <source>Operate the selected module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <source>Request Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="40"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
+        <source>Copy</source>
+        <translation type="unfinished">Copier</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="42"/>
+        <source>Show hint markers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <source>&amp;Restart module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="44"/>
+        <source>Settings</source>
+        <translation type="unfinished">Paramètres</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="46"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="216"/>
         <source>Save project as</source>
         <translation>Enregistrer le projet sous</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="244"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="294"/>
+        <location filename="../forms/main/Commands.cpp" line="47"/>
+        <source>&amp;Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="48"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <source>&amp;Rename</source>
+        <translation type="unfinished">Re&amp;nommer</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <source>Goto in project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <source>Create a new project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="245"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="295"/>
         <source>Open an existing project</source>
         <translation>Ouvrir un projet existant</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="256"/>
+        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <source>Save changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <source>Close current project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <source>&amp;Quick connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <source>Connect using remembered connection settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <source>Co&amp;nnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <source>&amp;Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <source>Synchronize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <source>Synchronize changes</source>
+        <translation type="unfinished">Synchroniser les modifications</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <source>Scan</source>
+        <translation type="unfinished">Scan</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <source>Scan the connected Quorix for modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Sync clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Synchronize the time to the connected Quorix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <source>&amp;Replace a module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <source>Replace a (defective) module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <source>&amp;Power consumption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <source>Calculate the power consumption of the Quorix installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <source>&amp;Advanced mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <source>Go into advanced mode </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <source>&amp;Firmware updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <source>Update the firmware of your Quorix modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <source>Unassign addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <source>Unassign all module addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>Manuals</source>
+        <translation type="unfinished">Manuels</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>View manuals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Replace dimmer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
+        <source>Replace module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
+        <source>Program steps</source>
+        <translation type="unfinished">Étapes de programme</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
+        <source>&amp;Troubleshooting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="71"/>
+        <source>Go to Sarnik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="72"/>
+        <source>Enable feedback leds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="73"/>
+        <source>Energy Management</source>
+        <translation type="unfinished">Gestion de l&apos;énergie</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <source>Copy a module</source>
+        <translation type="unfinished">Copier un module</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <source>Copy the settings and actions of a module to another module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <source>&amp;Add Module...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <source>Add a new module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <source>&amp;Remove Module(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <source>Remove selected module(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <source>&amp;Expand All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <source>Expand all</source>
+        <translation type="unfinished">Tout développer</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <source>&amp;Collapse All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <source>Collapse All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <source>&amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <source>Find a module or channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <source>&amp;Change Address...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <source>Change the address of the selected module. This can only be done when connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <source>&amp;Configure...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <source>Configure additional module settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
+        <source>Macro wizard</source>
+        <translation type="unfinished">Assistant de macros</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
+        <source>Add &apos;All on&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
+        <source>Add &apos;All off&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="87"/>
+        <source>Add &apos;All blinds up&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="88"/>
+        <source>Add &apos;All blinds down&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="89"/>
+        <source>Add &apos;Status monitoring&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="90"/>
+        <source>Add &apos;All off with monitoring&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="91"/>
+        <source>&amp;Decimal addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="92"/>
+        <source>&amp;Hexadecimal addresses (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="93"/>
+        <source>What is this?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <source>&amp;Factory Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <source>Reset module to factory defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="95"/>
+        <source>Operate</source>
+        <translation type="unfinished">Piloter</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <source>&amp;Terminator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <source>Add/remove a terminator indication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <source>&amp;Remark...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <source>Edit remark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <source>&amp;Layers...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <source>Show/hide layers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <source>Change &amp;layer...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <source>Assign to a layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <source>Delete all actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
+        <source>Module remark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <source>&amp;Add</source>
+        <translation type="unfinished">A&amp;jouter</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <source>Add a new action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <source>&amp;Edit</source>
+        <translation type="unfinished">&amp;Modifier</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <source>Edit selected action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <source>&amp;Delete</source>
+        <translation type="unfinished">&amp;Supprimer</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <source>Delete selected action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="257"/>
         <source>Open a backed-up project</source>
         <translation>Ouvrir une sauvegarde de projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="275"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="276"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
-        <translation>Le fichier de projet choisi n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents ?</translation>
+        <translation>Le fichier de projet choisi n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="285"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="286"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
-        <translation>Voulez-vous effacer la liste des projets ouverts récemment ?</translation>
+        <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="295"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="296"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink 6/7 (*.yq *.ini);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="303"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="321"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="304"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Le fichier choisi ne contient aucun nom de module valable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="319"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="320"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink a importé %d nom(s) de module.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="374"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="375"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Ouvrez d&apos;abord un projet pour vous connecter à un Sarnik.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="380"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
-        <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion ?</translation>
+        <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="439"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="440"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink est maintenant en mode normal.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="440"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="441"/>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Mode avancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="443"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="445"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
-        <translation>Voulez-vous vraiment passer en mode avancé ?<byte value="xd"/>
+        <translation>Voulez-vous vraiment passer en mode avancé&#xa0;?<byte value="xd"/>
 <byte value="xd"/>
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="452"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="454"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink est maintenant en mode avancé.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="453"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="455"/>
         <source>Normal mode</source>
         <translation>Mode normal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="463"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
         <source>quorix-troubleshooting-guide-%s.pdf</source>
         <translation>quorix-troubleshooting-guide-%s.pdf</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="469"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
         <source>The file %s was not found.</source>
         <translation>Le fichier %s est introuvable.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="176"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Corrigez d&apos;abord les avertissements du projet avant de synchroniser.</translation>
     </message>
@@ -18649,12 +19558,12 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
         <source>This module already has a valid serial number.<byte value="xd"/>
 Are you sure you want to change it?</source>
         <translation>Ce module a déjà un numéro de série valable.<byte value="xd"/>
-Voulez-vous vraiment le modifier ?</translation>
+Voulez-vous vraiment le modifier&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="104"/>
         <source>Unable to change serial number, duplicate detected.</source>
-        <translation>Impossible de modifier le numéro de série : doublon détecté.</translation>
+        <translation>Impossible de modifier le numéro de série&#xa0;: doublon détecté.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="121"/>
@@ -18662,222 +19571,228 @@ Voulez-vous vraiment le modifier ?</translation>
         <translation>Module non pris en charge par CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="107"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="125"/>
         <source>F&amp;ile</source>
         <translation>F&amp;ichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="111"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="129"/>
         <source>Open &amp;recent</source>
         <translation>Ouvrir un projet &amp;récent</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="117"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="135"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porter</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="122"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="140"/>
         <source>Save &amp;As...</source>
         <translation>Enregistrer &amp;sous...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="124"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
         <source>Save project under a different filename</source>
         <translation>Enregistrer le projet sous un autre nom de fichier</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="150"/>
         <source>&amp;Macro wizard</source>
         <translation>Assistant de &amp;macros</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="146"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="172"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="164"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="190"/>
         <source>&amp;Actions</source>
         <translation>&amp;Actions</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="150"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="168"/>
         <source>&amp;Scan this module</source>
         <translation>&amp;Scanner ce module</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
         <source>&amp;Test Mode</source>
         <translation>Mode &amp;test</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="155"/>
+        <location filename="../forms/main/Commands.cpp" line="35"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
         <source>&amp;Enable</source>
         <translation>&amp;Activer</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="156"/>
+        <location filename="../forms/main/Commands.cpp" line="36"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
         <source>&amp;Disable</source>
         <translation>&amp;Désactiver</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="157"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
         <source>&amp;Write Protection</source>
         <translation>&amp;Protection en écriture</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="163"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="181"/>
         <source>&amp;Advanced</source>
         <translation>A&amp;vancé</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="194"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="198"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
         <source>Home</source>
         <translation>Accueil</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="199"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="207"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
         <source>Project</source>
         <translation>Projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="201"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Travail hors ligne</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="204"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="209"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="206"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="224"/>
         <source>Tools</source>
         <translation>Outils</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="211"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="213"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="214"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="231"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
         <source>Debug</source>
         <translation>Débogage</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="241"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="262"/>
         <source>Refresh</source>
         <translation>Actualiser</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="243"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="264"/>
         <source>Download</source>
         <translation>Télécharger</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="253"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
         <source>0 bytes/sec</source>
         <translation>0 octet/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="277"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="298"/>
         <source>Project navigation</source>
         <translation>Navigation du projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="318"/>
         <source>Address notation</source>
         <translation>Notation des adresses</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="299"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="323"/>
         <source>What is this?...</source>
-        <translation>Qu&apos;est-ce que c&apos;est ?...</translation>
+        <translation>Qu&apos;est-ce que c&apos;est&#xa0;?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="325"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="353"/>
         <source>Hide disa&amp;bled channels</source>
         <translation>&amp;Masquer les canaux désactivés</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="337"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="365"/>
         <source>Help, the addresses in my project have changed!</source>
-        <translation>Aide, les adresses de mon projet ont changé !</translation>
+        <translation>Aide, les adresses de mon projet ont changé&#xa0;!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="366"/>
         <source>&amp;More info</source>
         <translation>Plus d&apos;i&amp;nfos</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="343"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
         <source>Navigator</source>
         <translation>Navigateur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="348"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="376"/>
         <source>Detector</source>
         <translation>Détecteur</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="369"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
         <source>New project</source>
         <translation>Nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="369"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Démarrez un nouveau projet avec l&apos;assistant Nouveau projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="401"/>
         <source>Open project</source>
         <translation>Ouvrir un projet</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="401"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Ouvrir un fichier de projet QuorixLink existant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="373"/>
+        <location filename="../forms/main/Commands.cpp" line="45"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="403"/>
         <source>Open back-up</source>
         <translation>Ouvrir une sauvegarde</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="374"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="404"/>
         <source>Open a backed-up project file.</source>
         <translation>Ouvrir une sauvegarde d&apos;un fichier de projet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="375"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="405"/>
         <source>Recent projects</source>
         <translation>Projets récents</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
+        <location filename="../forms/main/Commands.cpp" line="26"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="411"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="413"/>
         <source>&amp;Open</source>
         <translation>&amp;Ouvrir</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="391"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Welcome</source>
         <translation>Bienvenue</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
         <source>Actions</source>
         <translation>Actions</translation>
     </message>
@@ -18887,43 +19802,43 @@ Voulez-vous vraiment le modifier ?</translation>
         <translation>Journal</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="132"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="135"/>
         <source>Remove module &apos;%s&apos; from this project?</source>
-        <translation>Supprimer le module « %s » de ce projet ?</translation>
+        <translation>Supprimer le module «&#xa0;%s&#xa0;» de ce projet&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="133"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="136"/>
         <source>Remove the %d selected modules from this project?</source>
-        <translation>Supprimer les %d modules choisis de ce projet ?</translation>
+        <translation>Supprimer les %d modules choisis de ce projet&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="166"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="169"/>
         <source>This module is now in test mode, which will expire after 30 minutes.<byte value="xd"/>
 <byte value="xd"/>
 Test mode simulates a light value of 1023 (darkness), reaction times of 0s and timeouts at &quot;momentary&quot;. This way, the &quot;dark&quot; channels will be pressed and motion channels will react immediately to every movement.</source>
         <translation>Ce module est maintenant en mode test, qui prendra fin après 30 minutes.<byte value="xd"/>
 <byte value="xd"/>
-Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de réaction de 0 s et des durées sur « Fugitif ». Ainsi, les canaux « sombre » sont appuyés et les canaux de mouvement réagissent immédiatement à chaque mouvement.</translation>
+Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de réaction de 0 s et des durées sur «&#xa0;Fugitif&#xa0;». Ainsi, les canaux «&#xa0;sombre&#xa0;» sont appuyés et les canaux de mouvement réagissent immédiatement à chaque mouvement.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="171"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="174"/>
         <source>Test mode has been disabled.</source>
         <translation>Le mode test est désactivé.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="176"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="179"/>
         <source>Are you sure you want to re-assign every module back to 0xFF?</source>
-        <translation>Voulez-vous vraiment remettre tous les modules à l&apos;adresse 0xFF ?</translation>
+        <translation>Voulez-vous vraiment remettre tous les modules à l&apos;adresse 0xFF&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="105"/>
         <source>Your project does not contain any layers yet. Do you want to open the layer manager?</source>
-        <translation>Votre projet ne contient encore aucune couche. Voulez-vous ouvrir le gestionnaire de couches ?</translation>
+        <translation>Votre projet ne contient encore aucune couche. Voulez-vous ouvrir le gestionnaire de couches&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
-        <translation>Déplacer tous les modules choisis vers la couche %d ?</translation>
+        <translation>Déplacer tous les modules choisis vers la couche %d&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="36"/>
@@ -18936,12 +19851,17 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
         <translation>Un module ne peut pas être synchronisé s&apos;il a l&apos;adresse FF(hex) ou 255(déc), ou si son adresse n&apos;est pas unique.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormTasks.cpp" line="109"/>
+        <location filename="../forms/main/MainFormTasks.cpp" line="103"/>
+        <source>Import memory file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormTasks.cpp" line="110"/>
         <source>The memory file holds %d bytes, but the memory of this module holds %d bytes. The file was not loaded.</source>
         <translation>Le fichier mémoire contient %d octets, mais la mémoire de ce module en contient %d. Le fichier n&apos;a pas été chargé.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormTasks.cpp" line="115"/>
+        <location filename="../forms/main/MainFormTasks.cpp" line="116"/>
         <source>Before you continue, please confirm that the selected file is<byte value="xd"/>
 100% compatible with this module.<byte value="xd"/>
 <byte value="xd"/>
@@ -18955,28 +19875,38 @@ doivent correspondre exactement au build et au type du module de destination.</t
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="137"/>
+        <source>Dump memory file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormTasks.cpp" line="138"/>
         <source>%s_%s.mod</source>
         <translation>%s_%s.mod</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="133"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>La bibliothèque de firmwares n&apos;est pas encore chargée. Réessayez dans un instant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="154"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut différer de jusqu&apos;à 60 secondes de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="193"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="197"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
-        <translation>Effacer tous les émetteurs ? Cela prend environ 10 secondes.</translation>
+        <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="198"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="202"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="238"/>
+        <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="12"/>
@@ -19021,7 +19951,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="52"/>
         <source>Server busy: Max. connections reached.</source>
-        <translation>Serveur occupé : nombre max. de connexions atteint.</translation>
+        <translation>Serveur occupé&#xa0;: nombre max. de connexions atteint.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="53"/>
@@ -19047,7 +19977,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <location filename="../forms/main/MainTexts.cpp" line="59"/>
         <location filename="../forms/main/MainTexts.cpp" line="65"/>
         <source>An unexpected error occured, we&apos;ve disconnected you from the bus</source>
-        <translation>Une erreur inattendue s&apos;est produite ; vous avez été déconnecté du bus</translation>
+        <translation>Une erreur inattendue s&apos;est produite&#xa0;; vous avez été déconnecté du bus</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="61"/>
@@ -19081,7 +20011,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="50"/>
         <source>Keyword:</source>
-        <translation>Mot clé :</translation>
+        <translation>Mot clé&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="52"/>
@@ -19104,6 +20034,7 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Rechercher le &amp;suivant</translation>
     </message>
     <message>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
@@ -19154,93 +20085,158 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Continuer</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="145"/>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="23"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="146"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="24"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="146"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="147"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="147"/>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="26"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="148"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="27"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="25"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="26"/>
         <source>Addr. (dec)</source>
         <translation>Adr. (déc)</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="25"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="26"/>
         <source>Addr. (hex)</source>
         <translation>Adr. (hex)</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="27"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="28"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="28"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="29"/>
         <source>Serial</source>
         <translation>N° de série</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="29"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="30"/>
         <source>L</source>
         <translation>C</translation>
     </message>
     <message>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="57"/>
+        <source>%s (rev %d)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="62"/>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="77"/>
+        <source>%s (touch ed%d)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="92"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="113"/>
         <source>None</source>
         <translation>Aucun</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="109"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="145"/>
         <source>Firmware update recommended</source>
         <translation>Mise à jour du firmware recommandée</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="112"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="148"/>
         <source>In the menu bar select Tools &gt; Firmware updates</source>
         <translation>Dans la barre de menus, choisissez Outils &gt; Mises à jour du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="125"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
         <source>Module has no address assigned, assign an address to use it</source>
-        <translation>Le module n&apos;a pas d&apos;adresse ; donnez-lui une adresse pour l&apos;utiliser</translation>
+        <translation>Le module n&apos;a pas d&apos;adresse&#xa0;; donnez-lui une adresse pour l&apos;utiliser</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="126"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="162"/>
         <source>Address %d is not allowed</source>
         <translation>L&apos;adresse %d n&apos;est pas autorisée</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="127"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="163"/>
         <source>Address reserved for manual learning mode</source>
         <translation>Adresse réservée au mode d&apos;apprentissage manuel</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="129"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="165"/>
         <source>Duplicate address(es) (%s)</source>
         <translation>Adresse(s) en double (%s)</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="303"/>
+        <source>Initiator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <source>Action</source>
+        <translation type="unfinished">Action</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="141"/>
+        <source>All on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="146"/>
+        <source>All off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="151"/>
+        <source>All blinds up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="156"/>
+        <source>All blinds down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="161"/>
+        <source>Status monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="168"/>
+        <source>All off with monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="311"/>
+        <source>Layer</source>
+        <translation type="unfinished">Couche</translation>
+    </message>
+    <message>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="331"/>
+        <source>Group</source>
+        <translation type="unfinished">Groupe</translation>
     </message>
 </context>
 <context>
     <name>QxModuleSelection</name>
     <message>
-        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="72"/>
+        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="72"/>
+        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="78"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
@@ -19288,95 +20284,95 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Choisissez l&apos;action à créer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="163"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="169"/>
         <source>Collapse all</source>
         <translation>Tout réduire</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="164"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="170"/>
         <source>Expand all</source>
         <translation>Tout développer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="165"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="171"/>
         <source>Show only selected</source>
         <translation>Afficher seulement la sélection</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="186"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="193"/>
         <source>Name or type:</source>
-        <translation>Nom ou type :</translation>
+        <translation>Nom ou type&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="200"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="207"/>
         <source>Select all visible</source>
         <translation>Sélectionner tout ce qui est visible</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="202"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="209"/>
         <source>Deselect all visible</source>
         <translation>Désélectionner tout ce qui est visible</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="227"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="234"/>
         <source>Select the initiator(s) and subject(s)</source>
         <translation>Choisissez la ou les commandes et cibles</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="229"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="236"/>
         <source>Initiators</source>
         <translation>Commandes</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="230"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="237"/>
         <source>Subjects</source>
         <translation>Cibles</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="251"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="258"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
-        <translation>Attention : les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
+        <translation>Attention&#xa0;: les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="265"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="272"/>
         <source>Select the parameter(s)</source>
         <translation>Choisissez le ou les paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="266"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="273"/>
         <source>Please select the parameter(s)</source>
         <translation>Choisissez le ou les paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="341"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348"/>
         <source>Please select the initiator(s) who command the &apos;%s&apos; action and the subject(s) who perform the &apos;%s&apos; action</source>
-        <translation>Choisissez la ou les commandes qui déclenchent l&apos;action « %s » et la ou les cibles qui exécutent l&apos;action « %s »</translation>
+        <translation>Choisissez la ou les commandes qui déclenchent l&apos;action «&#xa0;%s&#xa0;» et la ou les cibles qui exécutent l&apos;action «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="370"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="377"/>
         <source>Not all actions can be written, max. number of actions will be exceeded. We recommend using an intermediary (virtual) channel.<byte value="xd"/>
 <byte value="xd"/>
 Only %d of the %d actions can be written.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to write these actions?</source>
-        <translation>Toutes les actions ne peuvent pas être écrites : le nombre maximum d&apos;actions serait dépassé. Nous conseillons d&apos;utiliser un canal intermédiaire (virtuel).<byte value="xd"/>
+        <translation>Toutes les actions ne peuvent pas être écrites&#xa0;: le nombre maximum d&apos;actions serait dépassé. Nous conseillons d&apos;utiliser un canal intermédiaire (virtuel).<byte value="xd"/>
 <byte value="xd"/>
 Seules %d des %d actions peuvent être écrites.<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous écrire ces actions ?</translation>
+Voulez-vous écrire ces actions&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="255"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="258"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="256"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="259"/>
         <source>Addr</source>
         <translation>Adr</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="257"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="260"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
@@ -19386,7 +20382,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/common/NameRules.cpp" line="63"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
-        <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par « ? ».</translation>
+        <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par «&#xa0;?&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/common/NameRules.cpp" line="65"/>
@@ -19397,70 +20393,294 @@ Voulez-vous écrire ces actions ?</translation>
 <context>
     <name>QxOperate</name>
     <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="38"/>
+        <source>On / off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <source>Switch the selected relay channel(s) on or off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <source>&amp;Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <source>&amp;On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="45"/>
+        <source>Lock / unlock</source>
+        <translation type="unfinished">Verrouiller / déverrouiller</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
+        <source>Lock or unlock the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <source>Lock</source>
+        <translation type="unfinished">Verrouiller</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <source>Unlock</source>
+        <translation type="unfinished">Déverrouiller</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="52"/>
+        <source>Up / down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
+        <source>Roll the selected blind channel(s) up or down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
+        <source>Roll up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
+        <source>Halt</source>
+        <translation type="unfinished">Stop</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="56"/>
+        <source>Roll down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
+        <source>Blind mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
+        <source>Set the mode on the selected blind channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="137"/>
+        <source>Mode 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="65"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="138"/>
+        <source>Mode 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="66"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="139"/>
+        <source>Mode 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
+        <source>Inhibit</source>
+        <translation type="unfinished">Inhiber</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
+        <source>Set the inhibit mode for the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="122"/>
+        <source>&amp;Cancel inhibit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="79"/>
+        <source>Channel program steps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
+        <source>Enable or disable the program steps for the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <source>Enable</source>
+        <translation type="unfinished">Activer</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <source>Disable</source>
+        <translation type="unfinished">Désactiver</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="104"/>
+        <source>Force</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="105"/>
+        <source>Set the force mode for the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="91"/>
+        <source>Force on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="92"/>
+        <source>&amp;Cancel force on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="93"/>
+        <source>Force off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="94"/>
+        <source>&amp;Cancel force off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="106"/>
+        <source>Force up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="107"/>
+        <source>&amp;Cancel force up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="108"/>
+        <source>Force down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="109"/>
+        <source>&amp;Cancel force down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="121"/>
+        <source>Inhibit up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="123"/>
+        <source>Inhibit down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="135"/>
+        <source>Sensor mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="136"/>
+        <source>Set the mode on the selected sensor channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="140"/>
+        <source>Mode 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
         <source>Channel does not have sensor mode</source>
         <translation>Le canal n&apos;a pas de mode capteur</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="195"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="206"/>
         <source>Simulate button</source>
         <translation>Simuler un bouton</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="196"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="207"/>
         <source>Simulate a press on the selected button channel(s)</source>
         <translation>Simuler un appui sur le(s) canal(aux) de bouton sélectionné(s)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="202"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="213"/>
         <source>&amp;Simulate this button</source>
         <translation>&amp;Simuler ce bouton</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="239"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="250"/>
         <location filename="../forms/operate/ColorFrame.cpp" line="47"/>
         <source>Set dim value</source>
         <translation>Régler le niveau de variation</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="240"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="251"/>
         <location filename="../forms/operate/ColorFrame.cpp" line="48"/>
         <source>Set the dimvalue on the selected dim channel(s)</source>
         <translation>Régler le niveau de variation du ou des canaux de variateur sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="250"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="306"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="317"/>
         <source>Set</source>
         <translation>Régler</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="295"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="306"/>
         <source>Position</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="296"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
-        <translation>Régler la position du ou des canaux de volets sélectionnés. Le pourcentage représente la position visible du volet : si une temporisation de déroulement et de tassement est définie dans la configuration, elle est prise en compte.</translation>
+        <translation>Régler la position du ou des canaux de volets sélectionnés. Le pourcentage représente la position visible du volet&#xa0;: si une temporisation de déroulement et de tassement est définie dans la configuration, elle est prise en compte.</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="309"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="320"/>
         <source>Position:</source>
-        <translation>Position :</translation>
+        <translation>Position&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="76"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
+        <source>Green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
+        <source>Blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ColorFrame.cpp" line="78"/>
         <source>Hex:</source>
-        <translation>Hex :</translation>
+        <translation>Hex&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="84"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="86"/>
         <source>White</source>
         <translation>Blanc</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="102"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="104"/>
         <source>Preview color</source>
         <translation>Aperçu de la couleur</translation>
     </message>
@@ -19475,6 +20695,7 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>Activé</translation>
     </message>
     <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="63"/>
         <location filename="../forms/operate/ModuleFrames.cpp" line="46"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
@@ -19545,37 +20766,37 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>Pas membre du groupe %d</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="122"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="124"/>
         <source>Sunrise / Sunset</source>
         <translation>Lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="123"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="125"/>
         <source>Enable or disable sunrise or sunset for the whole module (all channels)</source>
         <translation>Activer ou désactiver le lever ou le coucher du soleil pour tout le module (tous les canaux)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="132"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="134"/>
         <source>Module does not support Sunrise / sunset</source>
         <translation>Le module ne prend pas en charge le lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="135"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="137"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Monter les volets au lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="135"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="137"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="138"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="140"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Descendre les volets au coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="138"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="140"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
@@ -19622,103 +20843,123 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>%d canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="337"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
         <source>Pressed</source>
         <translation>Appuyé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="337"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
         <source>Pressed+</source>
         <translation>Appuyé+</translation>
     </message>
     <message>
         <location filename="../forms/operate/OperationFrames.cpp" line="22"/>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="91"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="96"/>
         <source>No suitable sensor found</source>
         <translation>Aucun capteur adapté trouvé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="35"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="38"/>
         <source>%.1f°C</source>
         <translation>%.1f °C</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="48"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="44"/>
+        <source>Frost/standby</source>
+        <translation type="unfinished">Hors-gel/veille</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="44"/>
+        <source>Night/I</source>
+        <translation type="unfinished">Nuit/I</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="45"/>
+        <source>Day/II</source>
+        <translation type="unfinished">Jour/II</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="45"/>
+        <source>Comfort/III</source>
+        <translation type="unfinished">Confort/III</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="53"/>
         <source>Adjust Temperature</source>
         <translation>Ajuster la température</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="54"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="59"/>
         <source>Enter new temperature:</source>
-        <translation>Saisissez la nouvelle température :</translation>
+        <translation>Saisissez la nouvelle température&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="57"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="62"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="60"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="65"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="63"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="68"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="81"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="86"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="82"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="87"/>
         <source>Set the mode and target value for the temperature sensor of this module</source>
         <translation>Régler le mode et la consigne de la sonde de température de ce module</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="89"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="94"/>
         <source>Sensor does not support sensor mode</source>
         <translation>Le capteur ne prend pas en charge le mode capteur</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="104"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="109"/>
         <source>Valid until next change of mode</source>
         <translation>Valable jusqu&apos;au prochain changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="107"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="129"/>
         <source>Heater on</source>
         <translation>Chauffage en marche</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="109"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="130"/>
         <source>Cooler on</source>
         <translation>Refroidissement en marche</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="119"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="139"/>
         <source>Set &amp;mode</source>
         <translation>Régler le &amp;mode</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="121"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="141"/>
         <source>Set &amp;target</source>
         <translation>Régler la co&amp;nsigne</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="123"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="143"/>
         <source>&amp;Heating</source>
         <translation>&amp;Chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="125"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="145"/>
         <source>&amp;Cooling</source>
         <translation>&amp;Refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="138"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="158"/>
         <source>Lock local control</source>
         <translation>Verrouiller les touches locales</translation>
     </message>
@@ -19810,12 +21051,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/models/PacketLogTexts.cpp" line="106"/>
         <source>Packets received: %d (%d shown) - %d bytes total</source>
-        <translation>Paquets reçus : %d (%d affichés) - %d octets au total</translation>
+        <translation>Paquets reçus&#xa0;: %d (%d affichés) - %d octets au total</translation>
     </message>
     <message>
         <location filename="../forms/models/PacketLogTexts.cpp" line="112"/>
         <source>Packets sent: %d (%d shown) - %d bytes total</source>
-        <translation>Paquets envoyés : %d (%d affichés) - %d octets au total</translation>
+        <translation>Paquets envoyés&#xa0;: %d (%d affichés) - %d octets au total</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="18"/>
@@ -19829,7 +21070,7 @@ Voulez-vous écrire ces actions ?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="30"/>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="42"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="43"/>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="107"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
@@ -19843,7 +21084,7 @@ Voulez-vous écrire ces actions ?</translation>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="22"/>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="81"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="24"/>
@@ -19861,9 +21102,205 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>Adresse non valide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="51"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="16"/>
+        <source>every packet of all connected and scanned Q38</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="17"/>
+        <source>every received packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="18"/>
+        <source>every packet with command $00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
+        <source>every packet not from address $01 or $04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
+        <source>only packets from 3rd of April 2017</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
+        <source>packets from January when the time was 10m 22s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
+        <source>the 7th byte is $02</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
+        <source>the first byte from the end is $04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
+        <source>packets of address $01 with command $00, and every packet of a weather station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="53"/>
         <source>Information for the displayfilter on the packet log</source>
         <translation>Informations sur le filtre d&apos;affichage du journal des paquets</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="55"/>
+        <source>Boolean algebra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
+        <source>AND</source>
+        <translation type="unfinished">ET</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
+        <source>OR</source>
+        <translation type="unfinished">OU</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
+        <source>NOT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
+        <source>Operators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
+        <source>equal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
+        <source>not equal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
+        <source>greater than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
+        <source>less than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
+        <source>greater than or equal to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
+        <source>less than or equal to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
+        <source>Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
+        <source>decimal value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
+        <source>hexadecimal value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
+        <source>list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
+        <source>Time format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
+        <source>year (4digits)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
+        <source>month (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
+        <source>day (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
+        <source>hours (24-hour notation)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
+        <source>minute (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
+        <source>second (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
+        <source>milliseconds (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
+        <source>Available expressions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
+        <source>module type, e.g. &quot;KMMETEO&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
+        <source>$00 to $FF (decimal or hexadecimal value)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
+        <source>in or out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
+        <source>[time format, time string]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
+        <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
+        <source>Examples</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="49"/>
@@ -19872,7 +21309,7 @@ Voulez-vous écrire ces actions ?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="66"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="301"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="305"/>
         <source>Packet monitor</source>
         <translation>Moniteur de paquets</translation>
     </message>
@@ -19882,142 +21319,193 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>EN PAUSE</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="157"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
         <source>Display filter</source>
         <translation>Filtre d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="167"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="169"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <source>Use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <source>Resend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <source>Save log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <source>Load log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <source>Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="226"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="230"/>
         <source>Show complete data packet</source>
         <translation>Afficher le paquet de données complet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="228"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="232"/>
         <source>Show data bytes in binary</source>
         <translation>Afficher les octets de données en binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
         <source>Logging</source>
         <translation>Journalisation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Traffic</source>
         <translation>Trafic</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="478"/>
-        <source>Are you sure you want to clear the log?</source>
-        <translation>Voulez-vous vraiment effacer le journal ?</translation>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="348"/>
+        <source>Hello! Enjoy using QuorixLink.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="490"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="349"/>
+        <source>There are no hamsters here!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="483"/>
+        <source>Are you sure you want to clear the log?</source>
+        <translation>Voulez-vous vraiment effacer le journal&#xa0;?</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="495"/>
         <source>Save packet log</source>
         <translation>Enregistrer le journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="508"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="513"/>
         <source>Load packet log</source>
         <translation>Charger un journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="35"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="36"/>
         <source>Memory Viewer - %s</source>
         <translation>Visionneuse de mémoire - %s</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="41"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="42"/>
         <source>&amp;File</source>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="43"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="45"/>
         <source>&amp;Find...</source>
         <translation>&amp;Rechercher...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="48"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="49"/>
         <source>&amp;Go to Address...</source>
         <translation>&amp;Aller à l&apos;adresse...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="51"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="52"/>
         <source>&amp;Tools</source>
         <translation>&amp;Outils</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="52"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="53"/>
         <source>&amp;Factory defaults</source>
         <translation>&amp;Réglages d&apos;usine</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="54"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="55"/>
         <source>&amp;Export to CSV</source>
         <translation>&amp;Exporter en CSV</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="57"/>
         <source>Full write</source>
         <translation>Écriture complète</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="60"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="61"/>
         <source>It seems you have not yet read this module</source>
         <translation>Il semble que vous n&apos;ayez pas encore lu ce module</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="75"/>
         <source>Show everything</source>
         <translation>Tout afficher</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="75"/>
         <source>Show only modified</source>
         <translation>Afficher uniquement les modifiés</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="75"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="76"/>
         <source>Show write protected</source>
         <translation>Afficher les protégés en écriture</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="80"/>
         <source>Hexadecimal</source>
         <translation>Hexadécimal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="80"/>
         <source>Binary</source>
         <translation>Binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="80"/>
         <source>Decimal</source>
         <translation>Décimal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="198"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="200"/>
         <source>Save memory debug</source>
         <translation>Enregistrer le débogage mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="199"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="201"/>
         <source>Memory debug (*.csv)</source>
         <translation>Débogage mémoire (*.csv)</translation>
     </message>
@@ -20039,7 +21527,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/MemoryViewerTexts.cpp" line="28"/>
         <source>Memory synchronized: %d/%d bytes (%f%%)</source>
-        <translation>Mémoire synchronisée : %d/%d octets (%f%%)</translation>
+        <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f%%)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="54"/>
@@ -20049,7 +21537,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="58"/>
         <source>Template:</source>
-        <translation>Modèle :</translation>
+        <translation>Modèle&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
@@ -20074,7 +21562,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="74"/>
         <source>Priority:</source>
-        <translation>Priorité :</translation>
+        <translation>Priorité&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="75"/>
@@ -20084,12 +21572,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="85"/>
         <source>Data size:</source>
-        <translation>Taille des données :</translation>
+        <translation>Taille des données&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="86"/>
         <source>Data bytes:</source>
-        <translation>Octets de données :</translation>
+        <translation>Octets de données&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="102"/>
@@ -20114,12 +21602,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorTexts.cpp" line="51"/>
         <source>Raw packet:</source>
-        <translation>Paquet brut :</translation>
+        <translation>Paquet brut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorTexts.cpp" line="57"/>
         <source>Calculation:</source>
-        <translation>Calcul :</translation>
+        <translation>Calcul&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorTexts.cpp" line="72"/>
@@ -20241,7 +21729,7 @@ Voulez-vous écrire ces actions ?</translation>
         <location filename="../app/QxProj/EnergyElement.cpp" line="34"/>
         <location filename="../app/QxProj/ProjectNumbers.cpp" line="16"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>« %s » n&apos;est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../app/QxProj/EnergyElement.cpp" line="56"/>
@@ -20266,12 +21754,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
-        <translation>Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet ; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
+        <translation>Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
     </message>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="118"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="126"/>
@@ -20288,24 +21776,24 @@ Voulez-vous écrire ces actions ?</translation>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
-        <translation>Le fichier de projet « %s » a été modifié sur le disque depuis son ouverture ou son enregistrement ici, peut-être par une autre instance de QuorixLink.<byte value="xd"/>
+        <translation>Le fichier de projet «&#xa0;%s&#xa0;» a été modifié sur le disque depuis son ouverture ou son enregistrement ici, peut-être par une autre instance de QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
-L&apos;écraser et perdre ces modifications ?</translation>
+L&apos;écraser et perdre ces modifications&#xa0;?</translation>
     </message>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="225"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
-        <translation>Impossible de copier le projet vers la sauvegarde « %s ». %s</translation>
+        <translation>Impossible de copier le projet vers la sauvegarde «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectLog.cpp" line="38"/>
         <source>No packet-log file could be created in &quot;%s&quot;: %s</source>
-        <translation>Impossible de créer un fichier de journal des paquets dans « %s » : %s</translation>
+        <translation>Impossible de créer un fichier de journal des paquets dans «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectNumbers.cpp" line="30"/>
         <source>&apos;%s&apos; is not a valid boolean value</source>
-        <translation>« %s » n&apos;est pas une valeur booléenne valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une valeur booléenne valide</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="106"/>
@@ -20390,150 +21878,388 @@ Reconfigurez le module.</translation>
         <translation>Choisissez une couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="47"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="48"/>
         <source>Layer Manager</source>
         <translation>Gestion des couches</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="126"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
+        <source>Edit the selected layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <source>Remove the selected layer(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
+        <source>Add a new layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
         <source>New layer</source>
         <translation>Nouvelle couche</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="135"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
         <source>Remove the selected group(s)?</source>
-        <translation>Retirer le(s) groupe(s) sélectionné(s) ?</translation>
+        <translation>Retirer le(s) groupe(s) sélectionné(s)&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="92"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
+        <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
+        <source>Create a QuorixLink project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="51"/>
+        <source>This file will store all your project settings as well as any settings stored inside your modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="54"/>
+        <source>Connect to your installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="55"/>
+        <source>Making a connection between the computer and your modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="56"/>
+        <source>Populating your project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="57"/>
+        <source>Scan for modules in your installation to populate your project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="58"/>
+        <source>Synchronise modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="59"/>
+        <source>Match the project configuration with the configuration in the physical modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="60"/>
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="61"/>
+        <source>Your project has been created succesfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="98"/>
         <source>New Project Wizard</source>
         <translation>Assistant Nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="218"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
+        <source>&lt; &amp;Back</source>
+        <translation type="unfinished">&lt; &amp;Précédent</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
+        <source>&amp;Next &gt;</source>
+        <translation type="unfinished">Sui&amp;vant &gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="178"/>
+        <source>&amp;Finish</source>
+        <translation type="unfinished">&amp;Terminer</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="180"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="192"/>
+        <source>Select a filename for your project:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="211"/>
+        <source>Select your connection method:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
+        <source>Connect to my existing installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="214"/>
+        <source>Work offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="224"/>
+        <source>Select how modules are added to your project:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
+        <source>Scan my installation for modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="227"/>
         <source>Auto-assign addresses</source>
         <translation>Attribuer automatiquement les adresses</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="238"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="235"/>
+        <source>Start with an empty project and add modules later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="246"/>
+        <source>Select whether or not the module memories are retrieved:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
+        <source>Read settings from my existing installation (recommended)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="250"/>
         <source>(Modules with an invalid address will not be read)</source>
         <translation>(Les modules avec une adresse non valide ne seront pas lus)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="251"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="254"/>
+        <source>Start with blank modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="264"/>
         <source>Press Finish to start configuring your installation.</source>
         <translation>Cliquez sur Terminer pour commencer à configurer votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="267"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="280"/>
         <source>The bus is experiencing difficulties</source>
         <translation>Le bus rencontre des difficultés</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="269"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="282"/>
         <source>There is probably something wrong with the bus. </source>
         <translation>Le bus a probablement un problème. </translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="270"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="283"/>
         <source>Please check your installation.</source>
         <translation>Vérifiez votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="271"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="284"/>
         <source>The New Project Wizard will continue when the bus functions properly.</source>
         <translation>L&apos;assistant Nouveau projet reprendra dès que le bus fonctionnera correctement.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="273"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="286"/>
         <source>Alternatively, you can press the Exit button to stop the New Project Wizard.</source>
         <translation>Vous pouvez aussi cliquer sur Quitter pour arrêter l&apos;assistant Nouveau projet.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="280"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="293"/>
         <source>Exit</source>
         <translation>Quitter</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="338"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="351"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink (*.qzp);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="386"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="399"/>
         <source>Please enter a valid filename for your project</source>
         <translation>Saisissez un nom de fichier valide pour votre projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="401"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="414"/>
         <source>Failed to create the project file</source>
         <translation>Impossible de créer le fichier de projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="487"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="500"/>
         <source>Your project contains modules that can not be read.</source>
         <translation>Votre projet contient des modules qui ne peuvent pas être lus.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="488"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="501"/>
         <source>Address conflicts were detected during the scan. Temporary bus instability may have caused false positives. We recommend performing a second scan. If the second scan shows the exact same address conflicts, please resolve them via the address management dialog.</source>
         <translation>Des conflits d&apos;adresses ont été détectés pendant le scan. Une instabilité passagère du bus peut causer de fausses alertes. Nous conseillons de faire un second scan. S&apos;il montre exactement les mêmes conflits d&apos;adresses, résolvez-les dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="521"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="534"/>
         <source>Are you sure you want to close this wizard?</source>
-        <translation>Voulez-vous vraiment fermer cet assistant ?</translation>
+        <translation>Voulez-vous vraiment fermer cet assistant&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="57"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="60"/>
         <source>Project Information</source>
         <translation>Informations sur le projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="62"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
         <location filename="../forms/project/SettingsForm.cpp" line="39"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="64"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="70"/>
         <source>Installer</source>
         <translation>Installateur</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="66"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="72"/>
         <source>Customer</source>
         <translation>Client</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="74"/>
         <source>Connection</source>
         <translation>Connexion</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="70"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="76"/>
         <source>Done</source>
         <translation>Terminé</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="83"/>
-        <source>Comments:</source>
-        <translation>Commentaires :</translation>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="85"/>
+        <source>Project information:</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="87"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
+        <source>Name:</source>
+        <translation type="unfinished">Nom&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="89"/>
+        <source>Comments:</source>
+        <translation>Commentaires&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="93"/>
         <source>Last modified on %s, with QuorixLink %s</source>
         <translation>Dernière modification le %s, avec QuorixLink %s</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="123"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="107"/>
+        <source>Personal information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
+        <source>Address information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
+        <source>Address:</source>
+        <translation type="unfinished">Adresse&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
+        <source>City:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
+        <source>Zip:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
+        <source>Country:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
+        <source>Contact information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
+        <source>Phone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
+        <source>Fax:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
+        <source>Email 1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
+        <source>Email 2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="127"/>
+        <source>Quick connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="129"/>
         <source>The information below will be used for the Quick Connect feature.</source>
         <translation>Les informations ci-dessous servent à la fonction Quick Connect.</translation>
     </message>
     <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="132"/>
+        <source>Network-connection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="134"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="138"/>
+        <source>IP-address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="140"/>
+        <source>Port:</source>
+        <translation type="unfinished">Port&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
+        <source>Domastra:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="142"/>
+        <source>Username:</source>
+        <translation type="unfinished">Nom d&apos;utilisateur&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="145"/>
         <source>Password:</source>
-        <translation>Mot de passe :</translation>
+        <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/RemarkDialog.cpp" line="33"/>
@@ -20614,12 +22340,12 @@ Reconfigurez le module.</translation>
 <context>
     <name>QxPropertyEditors</name>
     <message>
-        <location filename="../forms/models/ParameterTreeModel.cpp" line="56"/>
+        <location filename="../forms/models/ParameterTreeModel.cpp" line="58"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/models/ParameterTreeModel.cpp" line="56"/>
+        <location filename="../forms/models/ParameterTreeModel.cpp" line="58"/>
         <source>Value</source>
         <translation>Valeur</translation>
     </message>
@@ -20664,7 +22390,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="74"/>
         <source>Are you sure you want to continue?</source>
-        <translation>Voulez-vous vraiment continuer ?</translation>
+        <translation>Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="88"/>
@@ -20790,12 +22516,12 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="275"/>
         <source>Caution: the replacement module and defective module have different firmware builds. Replacement may result in the alteration or removal of certain settings and functions. Please review the module&apos;s configuration after the replacement.</source>
-        <translation>Attention : le module de remplacement et le module défectueux ont des builds de firmware différents. Le remplacement peut modifier ou supprimer certains réglages et fonctions. Vérifiez la configuration du module après le remplacement.</translation>
+        <translation>Attention&#xa0;: le module de remplacement et le module défectueux ont des builds de firmware différents. Le remplacement peut modifier ou supprimer certains réglages et fonctions. Vérifiez la configuration du module après le remplacement.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="332"/>
         <source>Replacement is complete. Do you want to write the module&apos;s memory?</source>
-        <translation>Remplacement terminé. Voulez-vous écrire la mémoire du module ?</translation>
+        <translation>Remplacement terminé. Voulez-vous écrire la mémoire du module&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="343"/>
@@ -20806,7 +22532,7 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="345"/>
         <source>Replaced; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
-        <translation>Remplacé ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
+        <translation>Remplacé&#xa0;; la mémoire du module n&apos;a pas été (entièrement) écrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="352"/>
@@ -20816,97 +22542,97 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="362"/>
         <source>Copy is complete. Do you want to write the module&apos;s memory?</source>
-        <translation>Copie terminée. Voulez-vous écrire la mémoire du module ?</translation>
+        <translation>Copie terminée. Voulez-vous écrire la mémoire du module&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="369"/>
         <source>Copied; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
-        <translation>Copié ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
+        <translation>Copié&#xa0;; la mémoire du module n&apos;a pas été (entièrement) écrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
 </context>
 <context>
     <name>QxReplacementWizard</name>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="48"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="50"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="48"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="50"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="49"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="51"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="49"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="51"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="77"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="79"/>
         <source>Replace a defective module</source>
         <translation>Remplacer un module défectueux</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="81"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="84"/>
         <source>Choose a defective module</source>
         <translation>Choisissez un module défectueux</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="82"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="85"/>
         <source>Select the defective module you wish to replace and press Next. If you do not find the module, try unchecking the checkbox below.</source>
         <translation>Choisissez le module défectueux à remplacer et cliquez sur Suivant. Si vous ne trouvez pas le module, décochez la case ci-dessous.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="86"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="89"/>
         <source>Show only undetected modules</source>
         <translation>Afficher seulement les modules non détectés</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="96"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="99"/>
         <source>Choose a replacement module</source>
         <translation>Choisissez un module de remplacement</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="98"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="101"/>
         <source>Defective module</source>
         <translation>Module défectueux</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="103"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="112"/>
         <source>Show only modules with address FF/255</source>
         <translation>Afficher seulement les modules à l&apos;adresse FF/255</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="114"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="123"/>
         <source>Replace hardware action</source>
         <translation>Remplacer l&apos;action matérielle</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="117"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="126"/>
         <source>There is an &apos;Execute action set on hardware&apos; action on the defective module.<byte value="xd"/>
 <byte value="xd"/>
 Please select the position of the rotator switches on the module.</source>
-        <translation>Le module défectueux comporte une action « Exécuter l&apos;action réglée sur le matériel ».<byte value="xd"/>
+        <translation>Le module défectueux comporte une action «&#xa0;Exécuter l&apos;action réglée sur le matériel&#xa0;».<byte value="xd"/>
 <byte value="xd"/>
 Choisissez la position des commutateurs rotatifs du module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="120"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="129"/>
         <source>TIME:</source>
-        <translation>TIME :</translation>
+        <translation>TIME&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="121"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="130"/>
         <source>MODE:</source>
-        <translation>MODE :</translation>
+        <translation>MODE&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="124"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="133"/>
         <source>Overview</source>
         <translation>Vue d&apos;ensemble</translation>
     </message>
@@ -20927,7 +22653,7 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
     <message>
         <location filename="../forms/tools/SerialDialog.cpp" line="43"/>
         <source>New serial number:</source>
-        <translation>Nouveau numéro de série :</translation>
+        <translation>Nouveau numéro de série&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/SerialDialog.cpp" line="47"/>
@@ -20942,96 +22668,96 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
     <message>
         <location filename="../forms/tools/SerialDialog.cpp" line="83"/>
         <source>A module cannot have the serial number %s, please enter another one.</source>
-        <translation>Un module ne peut pas avoir le numéro de série %s ; saisissez-en un autre.</translation>
+        <translation>Un module ne peut pas avoir le numéro de série %s&#xa0;; saisissez-en un autre.</translation>
     </message>
 </context>
 <context>
     <name>QxSynchronization</name>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="93"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="94"/>
         <source>Only write changes</source>
         <translation>Écrire uniquement les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="97"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="98"/>
         <source>Synchronize Project</source>
         <translation>Synchroniser le projet</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="106"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="107"/>
         <source>There are undetected modules in this project. Have you already scanned?</source>
-        <translation>Ce projet contient des modules non détectés. Avez-vous déjà scanné le bus ?</translation>
+        <translation>Ce projet contient des modules non détectés. Avez-vous déjà scanné le bus&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="109"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="110"/>
         <source>&amp;More info</source>
         <translation>Plus d&apos;i&amp;nfos</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="121"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="122"/>
         <source>List of available modules</source>
         <translation>Liste des modules disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="123"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="123"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="124"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="126"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="160"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>Read</source>
         <translation>Lire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="160"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>&amp;Read</source>
         <translation>&amp;Lire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
         <source>Write</source>
         <translation>Écrire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
         <source>&amp;Write</source>
         <translation>É&amp;crire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="166"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="168"/>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="64"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="205"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="207"/>
         <source>Inactive modules cannot be synced because they have not been detected during a scan,<byte value="xd"/>
 are virtual modules or require a firmware update (cfr. Tools &gt; Firmware updates).</source>
         <translation>Les modules inactifs ne peuvent pas être synchronisés car ils n&apos;ont pas été détectés lors d&apos;un scan,<byte value="xd"/>
 sont des modules virtuels ou nécessitent une mise à jour du firmware (voir Outils &gt; Mises à jour du firmware).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="250"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
         <source>Active (%d) (Selected: %d)</source>
-        <translation>Actifs (%d) (sélectionnés : %d)</translation>
+        <translation>Actifs (%d) (sélectionnés&#xa0;: %d)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="252"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
         <source>Inactive</source>
         <translation>Inactifs</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="271"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="274"/>
         <source>Please select one or more modules to be synchronized.</source>
         <translation>Choisissez un ou plusieurs modules à synchroniser.</translation>
     </message>
@@ -21054,7 +22780,7 @@ This is normal behaviour and these modules can be safely synchronized.</source>
         <translation>En raison de modifications internes de QuorixLink, certains modules peuvent être synchronisés, <byte value="xd"/>
 même si leur configuration n&apos;a pas été modifiée.<byte value="xd"/>
 <byte value="xd"/>
-C&apos;est normal : ces modules peuvent être synchronisés sans risque.</translation>
+C&apos;est normal&#xa0;: ces modules peuvent être synchronisés sans risque.</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="34"/>
@@ -21069,7 +22795,7 @@ C&apos;est normal : ces modules peuvent être synchronisés sans risque.</trans
     <message>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="48"/>
         <source>Your project contains modules that have not been detected, these are marked with</source>
-        <translation>Votre projet contient des modules non détectés ; ils sont signalés par</translation>
+        <translation>Votre projet contient des modules non détectés&#xa0;; ils sont signalés par</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="58"/>
@@ -21090,27 +22816,27 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
 <context>
     <name>QxTabs</name>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="59"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="58"/>
         <source>Program steps</source>
         <translation>Étapes de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="64"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="63"/>
         <source>Clock alarms</source>
         <translation>Alarmes horaires</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="69"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="68"/>
         <source>Sunrise / Sunset</source>
         <translation>Lever / coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="74"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="73"/>
         <source>Blind</source>
         <translation>Volet</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="79"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="78"/>
         <source>Dimmer</source>
         <translation>Variateur</translation>
     </message>
@@ -21120,12 +22846,12 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="51"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
-        <translation>La connexion a été perdue ; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié : écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation>La connexion a été perdue&#xa0;; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
-        <translation>La connexion a été perdue ; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés : écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation>La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
@@ -21134,7 +22860,7 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="174"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Lecture des paramètres du module..</translation>
     </message>
@@ -21159,27 +22885,57 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
         <translation>N/D</translation>
     </message>
     <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <source>Module:</source>
+        <translation type="unfinished">Module&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <source>Memory size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <source>Type:</source>
+        <translation type="unfinished">Type&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
+        <source>Address:</source>
+        <translation type="unfinished">Adresse&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
+        <source>Build:</source>
+        <translation type="unfinished">Build&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <source>Speed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="173"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Écriture des paramètres dans le module..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="241"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Exécution de la tâche %d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> octets</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="281"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -21188,28 +22944,28 @@ Type: %s<byte value="xd"/>
 The module did not respond in a timely manner.</source>
         <translation>Échec de la synchronisation du module %s.<byte value="xd"/>
 <byte value="xd"/>
-Adresse : %s<byte value="xd"/>
-Type : %s<byte value="xd"/>
+Adresse&#xa0;: %s<byte value="xd"/>
+Type&#xa0;: %s<byte value="xd"/>
 <byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="285"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Échec de la synchronisation</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="311"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Arrêt...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="327"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Application de la configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="363"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>La passerelle DALI n&apos;a pas terminé l&apos;application de sa configuration à temps. Relisez ses paramètres plus tard.</translation>
     </message>
@@ -21236,7 +22992,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tasks/ScanProgressDialog.cpp" line="116"/>
         <source>A bus error occured during scanning, please re-scan your installation.</source>
-        <translation>Une erreur de bus s&apos;est produite pendant le scan ; scannez à nouveau votre installation.</translation>
+        <translation>Une erreur de bus s&apos;est produite pendant le scan&#xa0;; scannez à nouveau votre installation.</translation>
     </message>
 </context>
 <context>
@@ -21249,17 +23005,17 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
         <source>Set the date and time:</source>
-        <translation>Réglez la date et l&apos;heure :</translation>
+        <translation>Réglez la date et l&apos;heure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
         <source>Date:</source>
-        <translation>Date :</translation>
+        <translation>Date&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Time:</source>
-        <translation>Heure :</translation>
+        <translation>Heure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>
@@ -21279,7 +23035,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>Remettre le ou les modules choisis aux réglages d&apos;usine ?</translation>
+        <translation>Remettre le ou les modules choisis aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
@@ -21300,54 +23056,54 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
 (les adresses ne changent pas).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="68"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="71"/>
         <source>Heating Management</source>
         <translation>Gestion du chauffage</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="70"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="73"/>
         <source>Sensor</source>
         <translation>Capteur</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="70"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="73"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="70"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="73"/>
         <source>Current</source>
         <translation>Actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="71"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="74"/>
         <source>Target</source>
         <translation>Consigne</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="71"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="74"/>
         <source>Locked</source>
         <translation>Verrouillé</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="85"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="93"/>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="132"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="124"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="136"/>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="33"/>
         <source>%s, %s</source>
         <translation>%s, %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="142"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="156"/>
         <source>&amp;Operate</source>
         <translation>&amp;Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="143"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="157"/>
         <source>&amp;Lock/unlock</source>
         <translation>&amp;Verrouiller/déverrouiller</translation>
     </message>
@@ -21394,7 +23150,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="63"/>
         <source>No address of an online manuals index is set. Set it as &quot;ManualsIndexUrl&quot; in %s.</source>
-        <translation>Aucune adresse d&apos;index des manuels en ligne n&apos;est définie. Définissez-la comme « ManualsIndexUrl » dans %s.</translation>
+        <translation>Aucune adresse d&apos;index des manuels en ligne n&apos;est définie. Définissez-la comme «&#xa0;ManualsIndexUrl&#xa0;» dans %s.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="66"/>
@@ -21404,17 +23160,17 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="68"/>
         <source>The offline manuals are read from the folder %s, which holds no readable index &quot;manuals.xml&quot;.</source>
-        <translation>Les manuels hors ligne sont lus dans le dossier %s, qui ne contient aucun index « manuals.xml » lisible.</translation>
+        <translation>Les manuels hors ligne sont lus dans le dossier %s, qui ne contient aucun index «&#xa0;manuals.xml&#xa0;» lisible.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="75"/>
         <source>Selection:</source>
-        <translation>Sélection :</translation>
+        <translation>Sélection&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="86"/>
         <source>Press the &apos;View&apos; button to open the manual in your standard browser</source>
-        <translation>Cliquez sur « Afficher » pour ouvrir le manuel dans votre navigateur par défaut</translation>
+        <translation>Cliquez sur «&#xa0;Afficher&#xa0;» pour ouvrir le manuel dans votre navigateur par défaut</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="191"/>
@@ -21424,7 +23180,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="203"/>
         <source>Can&apos;t load the requested manual, there is no internet connection and the file doesn&apos;t exist on disk</source>
-        <translation>Impossible de charger le manuel demandé : pas de connexion Internet et le fichier n&apos;existe pas sur le disque</translation>
+        <translation>Impossible de charger le manuel demandé&#xa0;: pas de connexion Internet et le fichier n&apos;existe pas sur le disque</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualIndex.cpp" line="109"/>
@@ -21464,7 +23220,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="101"/>
         <source>Can not get the Module Time, module is not set as master clock.</source>
-        <translation>Impossible d&apos;obtenir l&apos;heure du module : le module n&apos;est pas configuré comme horloge mère.</translation>
+        <translation>Impossible d&apos;obtenir l&apos;heure du module&#xa0;: le module n&apos;est pas configuré comme horloge mère.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
@@ -21481,12 +23237,12 @@ la barre d&apos;outils de la fenêtre principale.</translation>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="112"/>
         <source>The date and time on this module are currently set to:</source>
-        <translation>La date et l&apos;heure de ce module sont actuellement :</translation>
+        <translation>La date et l&apos;heure de ce module sont actuellement&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="117"/>
         <source>Automatic re-calculation of DST time table:</source>
-        <translation>Recalcul automatique de la table de l&apos;heure d&apos;été :</translation>
+        <translation>Recalcul automatique de la table de l&apos;heure d&apos;été&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="122"/>
@@ -21554,48 +23310,48 @@ la barre d&apos;outils de la fenêtre principale.</translation>
     <message>
         <location filename="../forms/common/pickers/ZoneSelectionDialog.cpp" line="28"/>
         <source>Zone:</source>
-        <translation>Zone :</translation>
+        <translation>Zone&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>RFLearnModeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="115"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="71"/>
         <source>RF Learning Mode</source>
         <translation>Mode apprentissage RF</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="118"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="75"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="120"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="76"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="101"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Choisissez le nombre de touches de votre télécommande.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="178"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="135"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
-        <translation>Choisissez la série de canaux que votre télécommande commandera :</translation>
+        <translation>Choisissez la série de canaux que votre télécommande commandera&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="194"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="151"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="197"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="154"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -21604,27 +23360,27 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="228"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="184"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="238"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="194"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Boutons-poussoirs canaux %d et %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="241"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="197"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Boutons-poussoirs canaux %d, %d, %d et %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="299"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="255"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Veuillez patienter pendant le démarrage du mode apprentissage.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="322"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="278"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Mode apprentissage terminé. Si la LED du récepteur a confirmé la télécommande, l&apos;émetteur a été ajouté.</translation>
     </message>
@@ -21632,49 +23388,49 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
 <context>
     <name>RemoteSensorPages</name>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="76"/>
         <source>Move &amp;up</source>
         <translation>&amp;Monter</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="80"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="77"/>
         <source>Move &amp;down</source>
         <translation>&amp;Descendre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="474"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="78"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="472"/>
         <source>Sensor</source>
         <translation>Capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="82"/>
         <source>&amp;Show</source>
         <translation>&amp;Afficher</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="83"/>
         <source>&amp;Hide</source>
         <translation>Mas&amp;quer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="87"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="84"/>
         <source>&amp;Edit name</source>
         <translation>Modifier le &amp;nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="236"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="234"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
         <translation>Vous avez atteint le nombre maximal de capteurs visibles (%1) sur ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="338"/>
         <source>Adjusting your temperature sensors</source>
         <translation>Réglage de vos sondes de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="339"/>
         <source>For every selected (visible) temperature sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 To control the local temperature sensor (set mode, change target temperature, etc.), make sure a valid thermostat address has been assigned, then select the sensor with type &apos;Local&apos; to the left and press Show.<byte value="xd"/>
@@ -21684,61 +23440,61 @@ Remote temperature sensors of glass control modules and KMQ12 can be fully contr
 Other remote temperature sensors can only be displayed.</source>
         <translation>Pour chaque sonde de température choisie (visible), une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
 <byte value="xd"/>
-Pour commander la sonde de température locale (régler le mode, modifier la consigne, etc.), vérifiez qu&apos;une adresse de thermostat valable est attribuée, puis choisissez à gauche la sonde de type « Local » et cliquez sur Afficher.<byte value="xd"/>
+Pour commander la sonde de température locale (régler le mode, modifier la consigne, etc.), vérifiez qu&apos;une adresse de thermostat valable est attribuée, puis choisissez à gauche la sonde de type «&#xa0;Local&#xa0;» et cliquez sur Afficher.<byte value="xd"/>
 <byte value="xd"/>
 Les sondes de température distantes des panneaux en verre et du KMQ12 peuvent être entièrement commandées si elles ont une adresse valable (régler le mode, modifier la consigne, etc.).<byte value="xd"/>
 <byte value="xd"/>
 Les autres sondes de température distantes peuvent seulement être affichées.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Main</source>
         <translation>Principal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Temp.</source>
         <translation>Temp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="347"/>
         <source>Control</source>
         <translation>Pilotage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="366"/>
         <source>Module does not support remote sensors</source>
         <translation>Le module ne gère pas les capteurs distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="401"/>
         <source>Local</source>
         <translation>Local</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="401"/>
         <source>Remote</source>
         <translation>Distant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="430"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="428"/>
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Cette sonde de température ne peut pas être ajoutée, car elle n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
 Donnez une adresse à la sonde de température dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="471"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="469"/>
         <source>Adjusting your analog sensors</source>
         <translation>Réglage de vos capteurs analogiques</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="472"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="470"/>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
@@ -21747,17 +23503,17 @@ These sensors can only be displayed and not controlled.</source>
 Ces capteurs peuvent seulement être affichés, pas commandés.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="474"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="472"/>
         <source>Address</source>
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="484"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="482"/>
         <source>Module does not support Remote Analog Sensors</source>
         <translation>Le module ne gère pas les capteurs analogiques distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="525"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="523"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Ce capteur analogique ne peut pas être ajouté, car il n&apos;a pas encore d&apos;adresse valable.<byte value="xd"/>
@@ -21784,7 +23540,7 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
     <message>
         <location filename="../forms/common/RestartingModuleDialog.cpp" line="54"/>
         <source>%s did not confirm that it restarted. Check that it is powered and connected to the bus: until it restarts it may not use its new settings.</source>
-        <translation>%s n&apos;a pas confirmé son redémarrage. Vérifiez qu&apos;il est alimenté et connecté au bus : tant qu&apos;il n&apos;a pas redémarré, il risque de ne pas utiliser ses nouveaux réglages.</translation>
+        <translation>%s n&apos;a pas confirmé son redémarrage. Vérifiez qu&apos;il est alimenté et connecté au bus&#xa0;: tant qu&apos;il n&apos;a pas redémarré, il risque de ne pas utiliser ses nouveaux réglages.</translation>
     </message>
 </context>
 <context>
@@ -21824,9 +23580,9 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
         <source>These presets are used with action &apos;215. Multi step dimmer&apos;. Executing this action will cycle through the presets.<byte value="xd"/>
 <byte value="xd"/>
 Up to 16 presets can be added. A default 0% dim value is automatically appended as the last item in the list, and it is restricted from being used as an intermediary value within the list.</source>
-        <translation>Ces préréglages sont utilisés par l&apos;action « 215. Variateur multi-pas ». Cette action parcourt les préréglages l&apos;un après l&apos;autre.<byte value="xd"/>
+        <translation>Ces préréglages sont utilisés par l&apos;action «&#xa0;215. Variateur multi-pas&#xa0;». Cette action parcourt les préréglages l&apos;un après l&apos;autre.<byte value="xd"/>
 <byte value="xd"/>
-Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 % de variation est ajoutée automatiquement en dernière position de la liste ; elle ne peut pas servir de valeur intermédiaire dans la liste.</translation>
+Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 % de variation est ajoutée automatiquement en dernière position de la liste&#xa0;; elle ne peut pas servir de valeur intermédiaire dans la liste.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="108"/>
@@ -21842,54 +23598,54 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
 <context>
     <name>SensorFile</name>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="29"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="29"/>
         <source>Line %d of the sensor file: %s</source>
-        <translation>Ligne %d du fichier de capteur : %s</translation>
+        <translation>Ligne %d du fichier de capteur&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="38"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="38"/>
         <source>&quot;%s&quot; is not a number</source>
-        <translation>« %s » n&apos;est pas un nombre</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="47"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="47"/>
         <source>&quot;%s&quot; is not a whole number</source>
-        <translation>« %s » n&apos;est pas un nombre entier</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="93"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="93"/>
         <source>&quot;%s&quot; has no value</source>
-        <translation>« %s » n&apos;a pas de valeur</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;a pas de valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="109"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="109"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>une précision de %d chiffres n&apos;est pas comprise entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="115"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="115"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>le type de capteur %d n&apos;est pas compris entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="126"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>un point de mesure se compose d&apos;une mesure, de &quot;=&quot; et d&apos;une valeur lue</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="130"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="130"/>
         <source>a sensor holds at most %d data points</source>
         <translation>un capteur contient au plus %d points de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="133"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="133"/>
         <source>the sensor type has no measurement unit</source>
         <translation>le type de capteur n&apos;a pas d&apos;unité de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="180"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="180"/>
         <source>The sensor file: %s</source>
-        <translation>Le fichier de capteur : %s</translation>
+        <translation>Le fichier de capteur&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -21913,7 +23669,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="323"/>
         <source>Set to:</source>
-        <translation>Régler sur :</translation>
+        <translation>Régler sur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="347"/>
@@ -21938,7 +23694,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="375"/>
         <source>Make sure you synchronize the module before using the counter!</source>
-        <translation>Synchronisez le module avant d&apos;utiliser le compteur !</translation>
+        <translation>Synchronisez le module avant d&apos;utiliser le compteur&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="389"/>
@@ -21948,45 +23704,45 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="397"/>
         <source>Reset energy counters to the specified value?</source>
-        <translation>Remettre les compteurs d&apos;énergie à la valeur indiquée ?</translation>
+        <translation>Remettre les compteurs d&apos;énergie à la valeur indiquée&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
         <source>Date</source>
         <translation>Date</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="304"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="329"/>
         <source>Sunrise</source>
         <translation>Lever du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
         <source>Sunset</source>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="191"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="192"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
         <source>Sunrise and Sunset</source>
         <translation>Lever et coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="204"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -21995,22 +23751,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Les étapes de programme liées au lever et au coucher du soleil ne peuvent être activées et désactivées que par des actions ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="224"/>
         <source>Program steps related to sunrise are</source>
         <translation>Les étapes de programme liées au lever du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
         <source>Program steps related to sunset are</source>
         <translation>Les étapes de programme liées au coucher du soleil sont</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="276"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="293"/>
         <source>Reset all time values to their defaults?</source>
-        <translation>Réinitialiser toutes les heures à leurs valeurs par défaut ?</translation>
+        <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="302"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="327"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Paramètres du lever et du coucher du soleil</translation>
     </message>
@@ -22018,280 +23774,278 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
 <context>
     <name>TModuleTreeModel</name>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="295"/>
         <source>Layer</source>
-        <translation>Couche</translation>
+        <translation type="vanished">Couche</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="314"/>
         <source>Group</source>
-        <translation>Groupe</translation>
+        <translation type="vanished">Groupe</translation>
     </message>
 </context>
 <context>
     <name>ThermostatAlarmPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="41"/>
         <source>Temperature below</source>
         <translation>Température inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="42"/>
         <source>Temperature above</source>
         <translation>Température supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="43"/>
         <source>In frost/standby mode</source>
         <translation>En mode hors-gel/veille</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="44"/>
         <source>In night/I mode</source>
         <translation>En mode nuit/I</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="45"/>
         <source>In day/II mode</source>
         <translation>En mode jour/II</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
         <source>In comfort/III mode</source>
         <translation>En mode confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="52"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
         <source>In night/I, day/II or comfort/III mode</source>
         <translation>En mode nuit/I, jour/II ou confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="53"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
         <source>In day/II or comfort/III mode</source>
         <translation>En mode jour/II ou confort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="62"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="57"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="143"/>
         <source>Alarms can be active independently of each other</source>
         <translation>Les alarmes peuvent être actives indépendamment les unes des autres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="63"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="149"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="144"/>
         <source>Only one alarm can be active at one time</source>
         <translation>Une seule alarme peut être active à la fois</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="80"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="75"/>
         <source>Alarm %1</source>
         <translation>Alarme %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="77"/>
         <source>When? </source>
-        <translation>Quand ? </translation>
+        <translation>Quand&#xa0;? </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="89"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="84"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="152"/>
         <source>Alarm dependency</source>
         <translation>Dépendance des alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
-        <translation>REMARQUE : ces réglages ne servent que si « Température supérieure à » ou « Température inférieure à » est sélectionné.</translation>
+        <translation>REMARQUE&#xa0;: ces réglages ne servent que si «&#xa0;Température supérieure à&#xa0;» ou «&#xa0;Température inférieure à&#xa0;» est sélectionné.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and (except for mode alarms) are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Les changements d&apos;état des alarmes de température ont une temporisation d&apos;au moins 3 secondes et dépendent (sauf pour les alarmes de mode) du temps de commutation min. (voir l&apos;onglet Avancé).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="101"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="96"/>
         <source>The temperature alarms are evaluated from last (alarm 4) to first (alarm 1). As soon as one alarm is pressed, the other alarms will no longer be checked</source>
         <translation>Les alarmes de température sont évaluées de la dernière (alarme 4) à la première (alarme 1). Dès qu&apos;une alarme est active, les autres ne sont plus vérifiées</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
         <source>fixed temperature</source>
         <translation>température fixe</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
         <source>current target +/- offset</source>
         <translation>consigne actuelle +/- décalage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="141"/>
         <source>Absolute alarms</source>
         <translation>Alarmes absolues</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="142"/>
         <source>Alarms relative to the target temperature</source>
         <translation>Alarmes relatives à la température de consigne</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="151"/>
         <source>Reference</source>
         <translation>Référence</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="154"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Les changements d&apos;état des alarmes de température ont une temporisation d&apos;au moins 3 secondes et dépendent du temps de commutation min. (voir l&apos;onglet Avancé).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="162"/>
         <source>Alarm %1 &amp;&amp; %2</source>
         <translation>Alarme %1 &amp;&amp; %2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
         <source>Alarm %1:</source>
-        <translation>Alarme %1 :</translation>
+        <translation>Alarme %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="170"/>
         <source>Too hot</source>
         <translation>Trop chaud</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="171"/>
         <source>Too cold</source>
         <translation>Trop froid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
         <source>Trigger when:</source>
-        <translation>Déclencher quand :</translation>
+        <translation>Déclencher quand&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>ThermostatLocalControlPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="36"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="34"/>
         <source>Mode cycle button short press cycles through heating/cooling modes</source>
         <translation>Un appui court sur la touche de changement de mode fait défiler les modes de chauffage/refroidissement</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
         <source>Selected mode remains active until next program step</source>
         <translation>Le mode choisi reste actif jusqu&apos;à la prochaine étape de programme</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="48"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
-        <translation>Le mode choisi reste actif pendant la durée réglée dans « Mode temporaire » (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
+        <translation>Le mode choisi reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="57"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
         <source>TEMPORARY/<byte value="xd"/>
 AUTOMATIC</source>
         <translation>TEMPORAIRE/<byte value="xd"/>
 AUTOMATIQUE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="62"/>
         <source>MODE CYCLE</source>
         <translation>CHANGEMENT DE MODE</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="65"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="63"/>
         <source>TEMP. UP</source>
         <translation>TEMP. PLUS</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="66"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
         <source>TEMP. DOWN</source>
         <translation>TEMP. MOINS</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="91"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="103"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="141"/>
         <source>in automatic mode (default)</source>
         <translation>en mode automatique (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="92"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="142"/>
         <source>in temporary mode</source>
         <translation>en mode temporaire</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="112"/>
         <source>Long press toggles between temporary and automatic mode.</source>
         <translation>Un appui long bascule entre le mode temporaire et le mode automatique.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="132"/>
         <source>Enable thermostat mode cycle button (under Touch panel &gt; Control) to adjust these settings</source>
         <translation>Activez la touche de changement de mode du thermostat (sous Panneau tactile &gt; Pilotage) pour modifier ces réglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="126"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="138"/>
         <source>All buttons locked</source>
         <translation>Toutes les touches verrouillées</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="139"/>
         <source>Short press (default)</source>
         <translation>Appui court (par défaut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="140"/>
         <source>Long press</source>
         <translation>Appui long</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
         <source>Mode cycle button</source>
         <translation>Touche de changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
         <source>Cycles your thermostat between frost, night, day and comfort mode.</source>
         <translation>Fait passer votre thermostat tour à tour en mode hors-gel, nuit, jour et confort.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Temporary/automatic button</source>
         <translation>Touche temporaire/automatique</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Cycle between temporary, manual or automatic mode.</source>
         <translation>Passe tour à tour en mode temporaire, manuel ou automatique.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
         <source>Temperature up/down buttons</source>
         <translation>Touches température plus/moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
         <source>Increases or decreases the current target temperature for the currently selected mode (until next mode change).</source>
         <translation>Augmente ou diminue la consigne actuelle du mode sélectionné (jusqu&apos;au prochain changement de mode).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="155"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="167"/>
         <source>Lock all buttons (display only)</source>
         <translation>Verrouiller toutes les touches (affichage seul)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="169"/>
         <source>Temp/automatic &amp;&amp; mode cycle button react at</source>
         <translation>Les touches temporaire/automatique &amp;&amp; changement de mode réagissent à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="197"/>
         <source>Module does not support remote sensors</source>
         <translation>Le module ne gère pas les capteurs distants</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="205"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="217"/>
         <source>Show the local thermostat (under Sensors) to adjust these settings</source>
         <translation>Affichez le thermostat local (sous Capteurs) pour modifier ces réglages</translation>
     </message>
@@ -22299,74 +24053,74 @@ AUTOMATIQUE</translation>
 <context>
     <name>ThermostatProgramPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="75"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="71"/>
         <source>None</source>
         <translation>Aucun</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
         <source>Sensor</source>
         <translation>Capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216"/>
         <source>Zone</source>
         <translation>Zone</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216"/>
         <source>Steps°</source>
         <translation>Étapes°</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
         <source>&amp;Show</source>
         <translation>&amp;Afficher</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
         <source>Add sensor</source>
         <translation>Ajouter un capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>&amp;Hide</source>
         <translation>&amp;Masquer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>Remove selected sensor</source>
         <translation>Supprimer le capteur sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="87"/>
         <source>&amp;Change zone</source>
         <translation>&amp;Changer de zone</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="92"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="88"/>
         <source>Change the selected sensor&apos;s zone</source>
         <translation>Changer la zone du capteur sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="166"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
         <translation>Vous avez atteint le nombre maximum de capteurs visibles (%1) sur ce module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="180"/>
         <source>Are you sure you want to hide this sensor? This will also remove all program steps. This action cannot be undone.</source>
-        <translation>Voulez-vous vraiment masquer ce capteur ? Toutes les étapes de programme seront aussi supprimées. Cette opération est irréversible.</translation>
+        <translation>Voulez-vous vraiment masquer ce capteur&#xa0;? Toutes les étapes de programme seront aussi supprimées. Cette opération est irréversible.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222"/>
         <source>&amp;Rename</source>
         <translation>Re&amp;nommer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222"/>
         <source>Rename this zone program</source>
         <translation>Renommer ce programme de zone</translation>
     </message>
@@ -22391,17 +24145,17 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="173"/>
         <source>Day:</source>
-        <translation>Jour :</translation>
+        <translation>Jour&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="174"/>
         <source>Time:</source>
-        <translation>Heure :</translation>
+        <translation>Heure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="182"/>
         <source>Simulate presses for these buttons:</source>
-        <translation>Simuler un appui sur ces boutons-poussoirs :</translation>
+        <translation>Simuler un appui sur ces boutons-poussoirs&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -22481,7 +24235,7 @@ Après avoir réglé la sensibilité, cliquez sur Appliquer pour enregistrer vos
     <message>
         <location filename="../app/VerInfo.cpp" line="39"/>
         <source>Failed to obtain version information for &apos;%s&apos;</source>
-        <translation>Impossible d&apos;obtenir les informations de version de « %s »</translation>
+        <translation>Impossible d&apos;obtenir les informations de version de «&#xa0;%s&#xa0;»</translation>
     </message>
 </context>
 </TS>

@@ -566,42 +566,42 @@
 <context>
     <name>BacklightFrame</name>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="281"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="266"/>
         <source>Button</source>
         <translation>Toets</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="281"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="266"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="283"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="268"/>
         <source>All &amp;On</source>
         <translation>Alles &amp;aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="269"/>
         <source>All O&amp;ff</source>
         <translation>Alles &amp;uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="285"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="270"/>
         <source>&amp;Toggle</source>
         <translation>O&amp;mschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="304"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="289"/>
         <source>Module does not support Backlight Intensity</source>
         <translation>De module kan de intensiteit van de achtergrondverlichting niet regelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="313"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="313"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
@@ -642,59 +642,59 @@
 <context>
     <name>ButtonModeFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="267"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="291"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
         <source>Button</source>
         <translation>Knop</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="267"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="291"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="268"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="197"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="269"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="198"/>
         <source>&amp;Reset</source>
         <translation>Terug&amp;zetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="270"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="199"/>
         <source>Reset &amp;all</source>
         <translation>A&amp;lles terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="259"/>
         <source>Single</source>
         <translation>Enkel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="261"/>
         <source>Dual</source>
         <translation>Dubbel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="263"/>
         <source>MULTI (RST)</source>
         <translation>MULTI (RST)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="263"/>
         <source>Multi</source>
         <translation>Multi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="398"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>Reset this button mode to factory default?</source>
         <translation>Deze knopmodus terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="406"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="335"/>
         <source>Reset all button modes to factory defaults?</source>
         <translation>Alle knopmodi terugzetten naar de fabrieksinstellingen?</translation>
     </message>
@@ -702,32 +702,32 @@
 <context>
     <name>ColorPaletteFile</name>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="22"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="22"/>
         <source>Line %d of the palette file: %s</source>
         <translation>Regel %d van het paletbestand: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="30"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
         <translation>&quot;%s&quot; is geen geheel getal van 0 tot %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="41"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="41"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
         <translation>&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="53"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>een paletitem heeft %d velden gescheiden door &quot;;&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="61"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="61"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>het palet heeft geen item &quot;%s&quot; (het heeft er %d)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ColorPaletteFile.cpp" line="117"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="117"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Dit is geen paletbestand: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
@@ -1236,22 +1236,22 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
         <translation>Kan &quot;%s&quot; niet openen: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="25"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="25"/>
         <source>Voltage (0...10V) sensor</source>
         <translation>Spanningssensor (0...10 V)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="26"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="26"/>
         <source>Current (4...20mA) sensor</source>
         <translation>Stroomsensor (4...20 mA)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="27"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="27"/>
         <source>Resistance (PT100/PT1000/Ni1000) sensor</source>
         <translation>Weerstandssensor (PT100/PT1000/Ni1000)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AnalogTexts.cpp" line="28"/>
+        <location filename="../forms/config/rules/AnalogTexts.cpp" line="28"/>
         <source>Period measurement sensor</source>
         <translation>Periodemeetsensor</translation>
     </message>
@@ -1355,17 +1355,17 @@ Kies “Ja” om de lamellenmodus in te schakelen en de acties “Naar positie�
 Kies “Nee” om in de gewone rolluikmodus te blijven.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ChannelPageRules.cpp" line="34"/>
+        <location filename="../forms/config/rules/ChannelPageRules.cpp" line="34"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ChannelPageRules.cpp" line="37"/>
+        <location filename="../forms/config/rules/ChannelPageRules.cpp" line="37"/>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ChannelPageRules.cpp" line="44"/>
+        <location filename="../forms/config/rules/ChannelPageRules.cpp" line="44"/>
         <source>The total timeout of the blind can&apos;t be smaller than the sum of unwind and collapse delay</source>
         <translation>De totale looptijd van het rolluik kan niet kleiner zijn dan de som van afrol- en inschuifvertraging</translation>
     </message>
@@ -1373,23 +1373,23 @@ Kies “Nee” om in de gewone rolluikmodus te blijven.</translation>
 <context>
     <name>ConfigFormClockAlarms</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="51"/>
         <source>Active</source>
         <translation>actief</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="51"/>
         <source>Inactive</source>
         <translation>inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="108"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="110"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="119"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="121"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="111"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="122"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1398,42 +1398,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitschakelen via acties of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="135"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="136"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="139"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
         <source>Clock alarm 2</source>
         <translation>Klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="141"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Programmastappen van klokalarm 1 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="142"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Programmastappen van klokalarm 2 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
@@ -1665,103 +1665,103 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="44"/>
         <source>Normal operation</source>
         <translation>Normale werking</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="49"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
         <source>Mode cycle button</source>
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="59"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="55"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>Toets 4 werkt zoals elke andere toets (voert de eraan gekoppelde acties uit) (standaard).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>Toets 4 schakelt de temperatuursensor beurtelings tussen vorst, nacht, dag en comfort. Op het tabblad &quot;Verlichting&quot; kunt u de leds de thermostaatmodus laten tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="65"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
         <source>Temperature sensor feedback</source>
         <translation>Terugmelding temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="53"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="124"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="129"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="125"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="134"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="139"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="135"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="144"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="140"/>
         <source>Local control</source>
         <translation>Lokale bediening</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="50"/>
         <source>Control</source>
         <translation>Aansturing</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="55"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="51"/>
         <source>Illumination</source>
         <translation>Verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="52"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="53"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="54"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="62"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="58"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="61"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="66"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="67"/>
         <source>Temperature Sensor</source>
         <translation>Temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="70"/>
         <source>Calibration</source>
         <translation>Kalibratie</translation>
     </message>
@@ -1769,17 +1769,17 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormIN</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="64"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="65"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="65"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="66"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="66"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="67"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
@@ -1787,22 +1787,22 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormIN_V2</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="69"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
         <source>Button &amp;mode</source>
         <translation>&amp;Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
         <source>&amp;Counters</source>
         <translation>&amp;Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="72"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="73"/>
         <source>&amp;NO/NC</source>
         <translation>&amp;NO/NC</translation>
     </message>
@@ -1841,19 +1841,19 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="348"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="357"/>
         <source>Enable feedback</source>
         <translation>Terugmelding inschakelen</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="348"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="357"/>
         <source>Slow blinking</source>
         <translation>Traag knipperen</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="349"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="358"/>
         <source>Fast blinking</source>
         <translation>Snel knipperen</translation>
     </message>
@@ -1938,43 +1938,43 @@ De eerste 8 plaatsen liggen vast, de andere kunt u vrij toewijzen.</translation>
         <translation>Stel hier in hoe de terugmeldleds op de voorkant van de KMQ10 werken.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="193"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="197"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Klik om te kiezen&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="271"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="277"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
         <translation>Dit kanaal is uitgeschakeld en werkt niet. Wilt u het inschakelen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="283"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="289"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
         <translation>Toewijzing van &apos;%1&apos; aan plaats %2 opheffen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="316"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="325"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="322"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="332"/>
         <source>IR Button Properties</source>
         <translation>Eigenschappen IR-knop</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="327"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="334"/>
         <source>Name:</source>
         <translation>Naam:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="328"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="335"/>
         <source>Response time:</source>
         <translation>Reactietijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="352"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="361"/>
         <source>IR Sensor Properties</source>
         <translation>Eigenschappen IR-sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="356"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="365"/>
         <source>LED Feedback</source>
         <translation>Terugmeldled</translation>
     </message>
@@ -1982,12 +1982,12 @@ De eerste 8 plaatsen liggen vast, de andere kunt u vrij toewijzen.</translation>
 <context>
     <name>ConfigFormKP</name>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="86"/>
         <source>Key sequence:</source>
         <translation>Toetsenreeks:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="106"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="108"/>
         <source>You can program the keypad by using combinations of key inputs. Select the programming type in the combobox below.<byte value="xd"/>
 <byte value="xd"/>
 After programming you should always exit the programming mode to avoid data loss.</source>
@@ -1996,27 +1996,27 @@ After programming you should always exit the programming mode to avoid data loss
 Verlaat na het programmeren altijd de programmeermodus om gegevensverlies te voorkomen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
         <source>Enter programming mode</source>
         <translation>Programmeermodus openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="111"/>
         <source>Exit programming mode</source>
         <translation>Programmeermodus verlaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>Change master code</source>
         <translation>Mastercode wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="112"/>
         <source>User code &amp; cards for output 1/2</source>
         <translation>Gebruikerscode &amp; kaarten voor uitgang 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="119"/>
         <source>To start programming, you must first enter the programming mode. <byte value="xd"/>
 Enter your master code below to generate the code.<byte value="xd"/>
 <byte value="xd"/>
@@ -2027,114 +2027,114 @@ Voer hieronder uw mastercode in om de code te genereren.<byte value="xd"/>
 Als u het codeklavier voor het eerst programmeert, is de standaardcode &apos;4827&apos;.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="121"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="123"/>
         <source>Master code:</source>
         <translation>Mastercode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="125"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="127"/>
         <source>Exiting programming mode is always necessary after programming to avoid data loss.</source>
         <translation>Na het programmeren moet u altijd de programmeermodus verlaten om gegevensverlies te voorkomen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="130"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
         <source>New master code:</source>
         <translation>Nieuwe mastercode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="134"/>
         <source>It is advised that you change the master code as soon as possible. This code is necessary to enter programming mode.<byte value="xd"/>
 The code should be between 4 and 8 digits long.</source>
         <translation>Wijzig de mastercode best zo snel mogelijk. Deze code is nodig om de programmeermodus te openen.<byte value="xd"/>
 De code moet 4 tot 8 cijfers lang zijn.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="138"/>
         <source>Add or remove users to output 1/2</source>
         <translation>Gebruikers toevoegen aan of verwijderen van uitgang 1/2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
         <source>Cards only (125kHz Proximity EM Card)</source>
         <translation>Alleen kaarten (125 kHz EM-proximitykaart)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
         <source>User codes only (4-8 digits)</source>
         <translation>Alleen gebruikerscodes (4-8 cijfers)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
         <source>Card + Secondary user code</source>
         <translation>Kaart + tweede gebruikerscode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
         <source>Card + Common user code</source>
         <translation>Kaart + gemeenschappelijke gebruikerscode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
         <source>Delete cards/codes</source>
         <translation>Kaarten/codes wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
         <source>Clear all</source>
         <translation>Alles wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
         <source>Group 1 (1000 user codes)</source>
         <translation>Groep 1 (1000 gebruikerscodes)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="143"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
         <source>Group 2 (100 user codes)</source>
         <translation>Groep 2 (100 gebruikerscodes)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="144"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
         <source>User ID:</source>
         <translation>Gebruikers-ID:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
         <source>User code:</source>
         <translation>Gebruikerscode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
         <source>Media:</source>
         <translation>Medium:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
         <source>Group:</source>
         <translation>Groep:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
         <source>Keypad programming code generator</source>
         <translation>Codegenerator voor programmering codeklavier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="267"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="278"/>
         <source>User group %1</source>
         <translation>Gebruikersgroep %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/KeypadWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
         <source>Tamper alarm</source>
         <translation>Sabotagealarm</translation>
     </message>
@@ -2142,72 +2142,72 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
 <context>
     <name>ConfigFormMETEO</name>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="56"/>
         <source>Adjustments</source>
         <translation>Bijstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="58"/>
         <source>Calibration value:</source>
         <translation>Kalibratiewaarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="85"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="84"/>
         <source>Please connect to the bus and scan the module to display the current status</source>
         <translation>Maak verbinding met de bus en scan de module om de huidige status te zien</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="89"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="88"/>
         <source>&amp;Reset min/max</source>
         <translation>Min/max &amp;terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
         <source>Outdoor temp.</source>
         <translation>Buitentemp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
         <source>Illuminance</source>
         <translation>Lichtsterkte</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="97"/>
         <source>Wind speed</source>
         <translation>Windsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="98"/>
         <source>Rainfall</source>
         <translation>Neerslag</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="107"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="118"/>
         <source>Maximum:</source>
         <translation>Maximum:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="120"/>
         <source>Minimum:</source>
         <translation>Minimum:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="126"/>
         <source>All values are approximate</source>
         <translation>Alle waarden zijn bij benadering</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="195"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="203"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="196"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="204"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="197"/>
+        <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="205"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
@@ -2215,7 +2215,7 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
 <context>
     <name>ConfigFormPB</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="82"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -2223,32 +2223,32 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
 <context>
     <name>ConfigFormPB_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="99"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="101"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="101"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="102"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="103"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="104"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="107"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="108"/>
         <source>Here you can adjust how the LED driver is configured, if the LED&apos;s are not lighting up, try changing the value.<byte value="xd"/>
 <byte value="xd"/>
 Requires the module to be configured as a pushbutton interface (default - see Advanced).</source>
@@ -2257,17 +2257,17 @@ Requires the module to be configured as a pushbutton interface (default - see Ad
 De module moet ingesteld zijn als drukknopinterface (standaard - zie Geavanceerd).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="112"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="113"/>
         <source>LED mode</source>
         <translation>Ledmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="114"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
         <source>Use KMQ56 as</source>
         <translation>KMQ56 gebruiken als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="115"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="116"/>
         <source>* Use this option only if you want to use the KMQ56 open collector outputs to control a third party I/O device. <byte value="xd"/>
 <byte value="xd"/>
 This will make the 4 LED outputs available in the navigation pane as output channels.<byte value="xd"/>
@@ -2286,7 +2286,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 - ingebouwde serieweerstand 1,5 kOhm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="120"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="121"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -2460,61 +2460,61 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormPIR</name>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="60"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
         <source>Low alarm:</source>
         <translation>Alarm laag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="61"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
         <source>High alarm:</source>
         <translation>Alarm hoog:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="62"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="58"/>
         <source>Calibration offset:</source>
         <translation>Kalibratie-offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="88"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="84"/>
         <source>Motion sensitivity</source>
         <translation>Bewegingsgevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="146"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="142"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="147"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="143"/>
         <source>Motion (light dependent)</source>
         <translation>Beweging (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="215"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="293"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="211"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="289"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="229"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="309"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="225"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="305"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="238"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="328"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="234"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="324"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="252"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="324"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="248"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="320"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="258"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="254"/>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2522,7 +2522,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ05</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="110"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="75"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -2530,132 +2530,132 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ06_20</name>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="72"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="74"/>
         <source>RGB</source>
         <translation>RGB</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="90"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="134"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="112"/>
         <source>Use this module with 4 dimmer channels</source>
         <translation>Deze module gebruiken met 4 dimmerkanalen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="114"/>
         <source>Use this module with 1 rgb channel and 1 dimmer channel</source>
         <translation>Deze module gebruiken met 1 RGB-kanaal en 1 dimmerkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="115"/>
         <source>Dimmer channels 1, 2 and 3 will be merged into 1 rgb channel</source>
         <translation>Dimmerkanalen 1, 2 en 3 worden samengevoegd tot 1 RGB-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="116"/>
         <source>The order of connection is Red, Green, Blue</source>
         <translation>Aansluitvolgorde: rood, groen, blauw</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="117"/>
         <source>Use this module with 1 rgbw channel</source>
         <translation>Deze module gebruiken met 1 RGBW-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="118"/>
         <source>Dimmer channels 1, 2, 3 and 4 will be merged into 1 rgbw channel</source>
         <translation>Dimmerkanalen 1, 2, 3 en 4 worden samengevoegd tot 1 RGBW-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="119"/>
         <source>The order of connection is Red, Green, Blue, White</source>
         <translation>Aansluitvolgorde: rood, groen, blauw, wit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="127"/>
         <source>Additional rgb and rgbw modes are only</source>
         <translation>De extra RGB- en RGBW-modi zijn pas</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="149"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="128"/>
         <source> available in firmware version 2518 and onwards</source>
         <translation> beschikbaar vanaf firmwarebuild 2518</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="164"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="143"/>
         <source>Config</source>
         <translation>Configuratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="168"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="147"/>
         <source>The &quot;0215 Multi step dimmer&quot; action lets you cycle through a list of colors one by one each time. </source>
         <translation>Met de actie &quot;0215 Meerstapsdimmer&quot; doorloopt u een lijst van kleuren, één kleur per keer. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="171"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="150"/>
         <source>Each press moves to the next color until color &quot;Off&quot; is found, the light will turn off, next press will reinitiate the multi step dimmer. </source>
         <translation>Elke druk gaat naar de volgende kleur; bij de kleur &quot;Uit&quot; gaat het licht uit en de volgende druk start de meerstapsdimmer opnieuw. </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="176"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="155"/>
         <source>Scenes</source>
         <translation>Sferen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="186"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="165"/>
         <source>Channel name</source>
         <translation>Kanaalnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="194"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="173"/>
         <source>Minimum level</source>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="197"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="176"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="200"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="179"/>
         <source>Fade time</source>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="200"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="179"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="182"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="224"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="203"/>
         <source>Dimmer</source>
         <translation>Dimmer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="266"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="245"/>
         <source>Changing the mode resets the color palette to the factory colors; your changes to it are lost. Change the mode?</source>
         <translation>Als u de modus wijzigt, wordt het kleurenpalet teruggezet op de fabriekskleuren; uw wijzigingen daarin gaan verloren. Modus wijzigen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="320"/>
+        <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="299"/>
         <source>The channels this mode does not use lose their actions. Save?</source>
         <translation>De kanalen die deze modus niet gebruikt, verliezen hun acties. Opslaan?</translation>
     </message>
@@ -2663,42 +2663,42 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ13</name>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="55"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="51"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
         <translation>Tijd dat een drukknop ingedrukt moet blijven voordat dit als &apos;lang indrukken&apos; geldt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="59"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="60"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
         <source>Response time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="61"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Button 1:</source>
         <translation>Drukknop 1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="64"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="47"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="48"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="49"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="100"/>
+        <location filename="../forms/config/windows/InputModuleWindows.cpp" line="65"/>
         <source>Button</source>
         <translation>Drukknop</translation>
     </message>
@@ -2779,185 +2779,185 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ42</name>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="70"/>
         <source>One button mode</source>
         <translation>Eenknopsmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="71"/>
         <source>On when dark</source>
         <translation>Aan bij donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="72"/>
         <source>On when light</source>
         <translation>Aan bij licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="89"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="86"/>
         <source>Thermostat mode cycle button</source>
         <translation>Toets voor moduswissel thermostaat</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="91"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="92"/>
         <source>Four buttons function as one button.</source>
         <translation>Vier toetsen werken als één toets.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="97"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
         <source>Control</source>
         <translation>Aansturing</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
         <source>Illumination</source>
         <translation>Verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="101"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="108"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="161"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="163"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="113"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="117"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="118"/>
         <source>Temperature Sensor</source>
         <translation>Temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="119"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="122"/>
         <source>Calibration</source>
         <translation>Kalibratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="141"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="160"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="159"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="161"/>
         <source>Light dependent motion</source>
         <translation>Lichtafhankelijke beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="160"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="164"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="169"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="171"/>
         <source>Output</source>
         <translation>Uitgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="187"/>
         <source>Use current</source>
         <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="199"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="201"/>
         <source>Is activated when</source>
         <translation>Wordt geactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="203"/>
         <source>during at least</source>
         <translation>gedurende minstens</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="205"/>
         <source>and will stay active for</source>
         <translation>en blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
         <source>Is deactivated when</source>
         <translation>Wordt gedeactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="212"/>
         <source>Current light value</source>
         <translation>Huidige lichtwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="215"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="217"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="218"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
         <source>0 = light</source>
         <translation>0 = licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="219"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="221"/>
         <source>1023 = dark</source>
         <translation>1023 = donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="254"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="255"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
         <source>value is higher than</source>
         <translation>de waarde hoger is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="254"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="255"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
         <source>value is lower than</source>
         <translation>de waarde lager is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="327"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="329"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="328"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="330"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau</translation>
     </message>
@@ -2965,54 +2965,54 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ45</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="46"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="40"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="47"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="41"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="48"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="42"/>
         <source>Transmitters</source>
         <translation>Zenders</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="70"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="65"/>
         <source>Please connect to the bus and scan the module to connect or disconnect transmitters</source>
         <translation>Maak verbinding met de bus en scan de module om zenders te koppelen of te ontkoppelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="80"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="75"/>
         <source>To add a new transmitter, press the &apos;Add&apos; button.<byte value="xd"/>
 To erase all transmitters, press the &apos;Erase all&apos; button.</source>
         <translation>Druk op &apos;Toevoegen&apos; om een nieuwe zender toe te voegen.<byte value="xd"/>
 Druk op &apos;Alles wissen&apos; om alle zenders te wissen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="82"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="77"/>
         <source>Erase all</source>
         <translation>Alles wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="84"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="79"/>
         <source>Add</source>
         <translation>Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="109"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="119"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="127"/>
+        <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="122"/>
         <source>All transmitters succesfully erased.</source>
         <translation>Alle zenders zijn gewist.</translation>
     </message>
@@ -3020,12 +3020,12 @@ Druk op &apos;Alles wissen&apos; om alle zenders te wissen.</translation>
 <context>
     <name>ConfigFormQ46</name>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="28"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="29"/>
         <source>General explanation concerning alarm channels</source>
         <translation>Algemene uitleg over alarmkanalen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="29"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="30"/>
         <source>Every alarm consists of conditions, each condition containing threshold settings for one particular sensor. <byte value="xd"/>
 By combining different conditions in one alarm, a combination can be created that has to be fulfilled for the alarm channel to close. <byte value="xd"/>
 <byte value="xd"/>
@@ -3056,12 +3056,12 @@ met het uitgangskanaal via de actie &quot;104. Kortstondig (volgen)&quot;, die a
 Elke module kan max. 38 voorwaarden bevatten.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="61"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/AnalogModuleWindow.cpp" line="62"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
@@ -3069,62 +3069,62 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ47</name>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="40"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="36"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="37"/>
         <source>Reaction time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="42"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Button 1:</source>
         <translation>Knop 1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="42"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Button 2:</source>
         <translation>Knop 2:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
         <source>Virtual button 1</source>
         <translation>Virtuele knop 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
         <source>Virtual button 2</source>
         <translation>Virtuele knop 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="50"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
         <source>Immediately</source>
         <translation>Onmiddellijk</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="50"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="54"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="104"/>
         <source>Virtual buttons</source>
         <translation>Virtuele knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
         <source>Motion 1</source>
         <translation>Beweging 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="107"/>
         <source>Motion 2</source>
         <translation>Beweging 2</translation>
     </message>
@@ -3251,22 +3251,22 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ60_20</name>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="79"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
         <source>Inputs</source>
         <translation>Ingangen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="81"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
         <source>Counters</source>
         <translation>Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="82"/>
+        <location filename="../forms/config/windows/CounterInputWindows.cpp" line="83"/>
         <source>NO / NC</source>
         <translation>NO / NC</translation>
     </message>
@@ -3274,58 +3274,58 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ76</name>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
         <source>Active</source>
         <translation>Actief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="39"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
         <source>Inactive</source>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="73"/>
         <source>Blind</source>
         <translation>Rolluik</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="83"/>
         <source>LED feedback at position 0% and 100%</source>
         <translation>Terugmeldled bij stand 0 en 100%</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="86"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="88"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="114"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="116"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="116"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="160"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="120"/>
         <source>Sunrise / sunset</source>
         <translation>Zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="121"/>
         <source>Programs</source>
         <translation>Programma&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="130"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="132"/>
         <source>I am aware of this and choose to use these options anyway</source>
         <translation>Ik ben me hiervan bewust en gebruik deze opties toch</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="134"/>
         <source>Offline changes to this option will be lost when QuorixLink connects to the installation.<byte value="xd"/>
 <byte value="xd"/>
 Once a push button has been configured to enable or disable automatic rolling up or down at sunrise/sunset/clock alarms,<byte value="xd"/>
@@ -3336,12 +3336,12 @@ Zodra een drukknop ingesteld is om het automatisch op- of neerlaten bij zonsopga
 kan QuorixLink deze optie hier niet meer wijzigen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="137"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="139"/>
         <source>This option is deprecated. Please use program steps on input modules (push button channels) instead.</source>
         <translation>Deze optie is verouderd. Gebruik in de plaats programmastappen op ingangsmodules (drukknopkanalen).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="159"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="161"/>
         <source>Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down using clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3350,84 +3350,84 @@ Automatically rolling blinds up or down using clock alarms can only be enabled a
 Rolluiken automatisch op- of neerlaten met klokalarmen kan alleen aan- en uitgezet worden via acties, of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="184"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="186"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="185"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="187"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
         <source>Alarm 1</source>
         <translation>Alarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="188"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
         <source>Alarm 2</source>
         <translation>Alarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
         <source>Rolling up/down blinds at clock alarm 1</source>
         <translation>Rolluiken op/neer bij klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="191"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="193"/>
         <source>Rolling up/down blinds at clock alarm 2</source>
         <translation>Rolluiken op/neer bij klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="197"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="257"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="199"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="259"/>
         <source>Offset:</source>
         <translation>Offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="199"/>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="259"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="261"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="203"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="202"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="204"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="229"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="231"/>
         <source>&amp;Reset all</source>
         <translation>Alles &amp;resetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="252"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="254"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="261"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="263"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Rolluiken op bij zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="264"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Rolluiken neer bij zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="267"/>
         <source>Sunrise and sunset times can be used to automatically roll up/down blinds.<byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -3436,7 +3436,7 @@ Automatically rolling blinds up or down at sunrise or sunset can only be enabled
 Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan alleen aan- en uitgezet worden via acties, of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="306"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="308"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten naar de standaardwaarden?</translation>
     </message>
@@ -3444,152 +3444,152 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormQ77_20</name>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="50"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
         <source>PSU 1</source>
         <translation>Voeding 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="51"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
         <source>PSU 2</source>
         <translation>Voeding 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="52"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
         <source>PSU out</source>
         <translation>Uitgang voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="55"/>
         <source>Current power usage is equal to the activation level</source>
         <translation>Huidig verbruik is gelijk aan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="56"/>
         <source>Current power usage is less than the activation level</source>
         <translation>Huidig verbruik is lager dan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="63"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="58"/>
         <source>Time passed</source>
         <translation>Tijd verstreken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="67"/>
         <source>Load balance</source>
         <translation>Lastverdeling</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="68"/>
         <source>Boost</source>
         <translation>Boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="69"/>
         <source>Backup</source>
         <translation>Back-up</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>PSU</source>
         <translation>Voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
         <source>Condition</source>
         <translation>Voorwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="104"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="99"/>
         <source>&amp;Name</source>
         <translation>&amp;Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="100"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="195"/>
         <source>Connect to the bus to display the status</source>
         <translation>Maak verbinding met de bus om de status te zien</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="214"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="208"/>
         <source>Set the PSU properties for proper reporting of load percentages</source>
         <translation>Stel de eigenschappen van de voeding in, zodat de belasting juist gemeld wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="223"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Voltage</source>
         <translation>Spanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="223"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Wattage</source>
         <translation>Vermogen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="240"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="234"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="236"/>
         <source>Operation time</source>
         <translation>Bedrijfstijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="244"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="238"/>
         <source>hours</source>
         <translation>uren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Load percentage</source>
         <translation>Belastingspercentage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="248"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>Amperage</source>
         <translation>Stroomsterkte</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="268"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="262"/>
         <source>Setup</source>
         <translation>Instelling</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="269"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="263"/>
         <source>Reporting</source>
         <translation>Rapportering</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="264"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
@@ -3597,84 +3597,84 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRF</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="43"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="44"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="59"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="44"/>
         <source>Code</source>
         <translation>Code</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="46"/>
         <source>&amp;Remove</source>
         <translation>Ve&amp;rwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="47"/>
         <source>&amp;Rename</source>
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="48"/>
         <source>&amp;Learning Mode</source>
         <translation>&amp;Leermodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="55"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to 15 characters.</source>
         <translation>Kies namen die de plaats van de knop beschrijven. Namen zijn beperkt tot 15 tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="60"/>
         <source>Response time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="67"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="68"/>
         <source>Channel %1:</source>
         <translation>Kanaal %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="72"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="79"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="80"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
         <source>Transmitters</source>
         <translation>Zenders</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="93"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="94"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="206"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="207"/>
         <source>Remove the selected transmitter from the list?</source>
         <translation>De gekozen zender uit de lijst verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="224"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="225"/>
         <source>Transmitter detection</source>
         <translation>Zender detecteren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="226"/>
         <source>Press any button on your remote while we try to detect it.</source>
         <translation>Druk op een willekeurige knop van uw afstandsbediening terwijl die gedetecteerd wordt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="226"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
@@ -3682,7 +3682,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRY_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="170"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="171"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -3690,7 +3690,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRY_V3</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="180"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="181"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -3698,168 +3698,168 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormTC</name>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>Show low battery warning</source>
         <translation>Waarschuwing bij lege batterij tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
         <source>Show</source>
         <translation>Tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="69"/>
         <source>Show the PIN code</source>
         <translation>De pincode tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="77"/>
         <source>Security</source>
         <translation>Beveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
         <source>PIN Code:</source>
         <translation>Pincode:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="85"/>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="289"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="87"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
         <source>Temperature unit:</source>
         <translation>Temperatuureenheid:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="83"/>
         <source>Language</source>
         <translation>Taal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="89"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="84"/>
         <source>Battery</source>
         <translation>Batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
         <source>Celsius</source>
         <translation>Celsius</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="100"/>
         <source>Fahrenheit</source>
         <translation>Fahrenheit</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="109"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="104"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="110"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="105"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="106"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="112"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="107"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="108"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="136"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="131"/>
         <source>Contrast:</source>
         <translation>Contrast:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="134"/>
         <source>LCD Backlight Timer</source>
         <translation>Timer achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="137"/>
         <source>Set backlight to: </source>
         <translation>Achtergrondverlichting instellen op: </translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="140"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="205"/>
         <source>Master clock</source>
         <translation>Hoofdklok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="214"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="209"/>
         <source>Every 17 hours, the clock of all modules is synchronized with the master clock.</source>
         <translation>Om de 17 uur wordt de klok van alle modules gesynchroniseerd met de hoofdklok.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="232"/>
         <source>Alarm 1 enabled</source>
         <translation>Klokalarm 1 ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="238"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="233"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="236"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member.</source>
         <translation>Deze klokalarmen kunt u gebruiken als relatieve tijden voor programmastappen. Wijzigingen in een klokalarmgroep gelden voor elk lid.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="244"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="239"/>
         <source>Alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="246"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="247"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="242"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="289"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
         <source>LCD Screen</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="285"/>
         <source>Zones</source>
         <translation>Zones</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
         <source>Clock</source>
         <translation>Klok</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="286"/>
         <source>Alarms</source>
         <translation>Klokalarmen</translation>
     </message>
@@ -3867,189 +3867,189 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormTS</name>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="49"/>
         <source>Sensor name:</source>
         <translation>Sensornaam:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="51"/>
         <source>Heater</source>
         <translation>Verwarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Comfort:</source>
         <translation>Comfort:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Night:</source>
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Safe:</source>
         <translation>Beveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53"/>
         <source>Cooler</source>
         <translation>Koelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>III:</source>
         <translation>III:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>II:</source>
         <translation>II:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>I:</source>
         <translation>I:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>Standby:</source>
         <translation>Stand-by:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="108"/>
         <source>Activates the min alarm output when the temperature drops below this value</source>
         <translation>Activeert de min.-alarmuitgang als de temperatuur onder deze waarde zakt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="110"/>
         <source>Activates the max alarm output when temperature gets higher than this value</source>
         <translation>Activeert de max.-alarmuitgang als de temperatuur boven deze waarde stijgt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="113"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Deze waarde bepaalt hoe groot het temperatuurverschil mag worden voordat de boostuitgang geactiveerd wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="122"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="117"/>
         <source>This value is added to the measured temperature for calibration purposes.</source>
         <translation>Deze waarde wordt bij de gemeten temperatuur opgeteld om de sensor te kalibreren.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="124"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="119"/>
         <source>Enable for heater channel</source>
         <translation>Inschakelen voor verwarmingskanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="125"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="120"/>
         <source>Enable for pump channel</source>
         <translation>Inschakelen voor pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="131"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="126"/>
         <source>This delay prevents the temperature channels from switching in case of brief temperature changes (eg. a door that opens during a few seconds next to the sensor). <byte value="xd"/>
 After each change in state (closing or opening of a temperature channel) the temperature sensor will refrain from taking action during the min. switching time.</source>
         <translation>Deze vertraging voorkomt dat de temperatuurkanalen schakelen bij korte temperatuurschommelingen (bv. een deur naast de sensor die een paar seconden opengaat). <byte value="xd"/>
 Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de temperatuursensor niets gedurende de min. schakeltijd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="138"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="133"/>
         <source>Alarm thresholds</source>
         <translation>Alarmdrempels</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
         <source>Low:</source>
         <translation>Laag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="136"/>
         <source>High:</source>
         <translation>Hoog:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
         <source>Adjustments</source>
         <translation>Bijstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="144"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="139"/>
         <source>Hysteresis:</source>
         <translation>Hysterese:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
         <source>Boost heater diff.:</source>
         <translation>Verschil boostverwarming:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="146"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
         <source>Min. switching time:</source>
         <translation>Min. schakeltijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="147"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
         <source>Calibration value:</source>
         <translation>Kalibratiewaarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="148"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143"/>
         <source>Safeguards</source>
         <translation>Beveiligingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Temperatuurkanalen activeren tegen vastlopen (1x per dag gedurende 1 minuut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="155"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
         <source>Temporary mode</source>
         <translation>Tijdelijke modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="157"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
         <source>Days:</source>
         <translation>Dagen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="158"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
         <source>Hours:</source>
         <translation>Uren:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="159"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="154"/>
         <source>Minutes:</source>
         <translation>Minuten:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="218"/>
         <source>Differential sensor</source>
         <translation>Differentiële sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="232"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="227"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="233"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="228"/>
         <source>Communication</source>
         <translation>Communicatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="234"/>
+        <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="229"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -4057,22 +4057,22 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="58"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="67"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="59"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="68"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="62"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="117"/>
+        <location filename="../forms/config/tabs/StandardTabs.cpp" line="29"/>
         <source>&amp;Overview</source>
         <translation>&amp;Overzicht</translation>
     </message>
@@ -4080,138 +4080,138 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrmEL</name>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="42"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="38"/>
         <source>Below are the priorities for the different types of lighting, from high to low:</source>
         <translation>Hieronder ziet u de prioriteiten van de verschillende soorten verlichting, van hoog naar laag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="45"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="41"/>
         <source>About color priorities</source>
         <translation>Over kleurprioriteiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="67"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="63"/>
         <source>Color palette</source>
         <translation>Kleurenpalet</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="68"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="64"/>
         <source>Ambient colors</source>
         <translation>Omgevingskleuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="69"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="65"/>
         <source>Feedback colors</source>
         <translation>Terugmeldkleuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="70"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="66"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="71"/>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="67"/>
         <source>?</source>
         <translation>?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="74"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="95"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="70"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="91"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="75"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="71"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="76"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="72"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="77"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="73"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="80"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="96"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="92"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="97"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="93"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="98"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="220"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="94"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="216"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="121"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="117"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="165"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="123"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="160"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="119"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="126"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="122"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="126"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="167"/>
         <source>Edge lighting</source>
         <translation>Randverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="134"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="173"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="169"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="162"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="158"/>
         <source>Ambient colors (Dark)</source>
         <translation>Omgevingskleuren (donker)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="172"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="168"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="216"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="212"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="217"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="213"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="218"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="214"/>
         <source>Motion (light dependent)</source>
         <translation>Beweging (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="219"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="215"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
@@ -4219,219 +4219,227 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrmOLED</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="66"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="68"/>
         <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="86"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>&lt; &amp;Previous</source>
-        <translation>&lt; Vo&amp;rige</translation>
+        <translation type="vanished">&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="90"/>
         <source>&amp;Next &gt;</source>
-        <translation>Vol&amp;gende &gt;</translation>
+        <translation type="vanished">Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
+        <source>&amp;Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
+        <source>&amp;Next</source>
+        <translation type="unfinished">Vol&amp;gende</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="148"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt voor<byte value="xd"/>
 alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="162"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="160"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="166"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="164"/>
         <source>LED backlight</source>
         <translation>Ledachtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="173"/>
         <source>&amp;Enable all</source>
         <translation>Alles &amp;inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="177"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="175"/>
         <source>&amp;Disable all</source>
         <translation>Alles uitscha&amp;kelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="179"/>
         <source>Intensity:</source>
         <translation>Intensiteit:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="184"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
         <source>OLED intensity</source>
         <translation>Intensiteit OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="191"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="189"/>
         <source>Illumination</source>
         <translation>Verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="195"/>
         <source>Enable the infrared receiver</source>
         <translation>Infraroodontvanger inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="198"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="196"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="199"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="197"/>
         <source>Show the clock page</source>
         <translation>Klokpagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="200"/>
         <source>Menu language:</source>
         <translation>Menutaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="217"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>De startpagina is de pagina die actief wordt na het ontwaken uit de schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="222"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="226"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>De toets OMLAAG gebruiken om naar de volgende groep items te springen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
         <source>Navigation</source>
         <translation>Navigatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="258"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="262"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="258"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="262"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="306"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="310"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="145"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
         <source>Save Bitmap</source>
         <translation>Bitmap opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="145"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
         <source>Open bitmap</source>
         <translation>Bitmap openen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="146"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="142"/>
         <source>Bitmap files (*.bmp)</source>
         <translation>Bitmapbestanden (*.bmp)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="59"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="55"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="63"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="59"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="69"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="74"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="70"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="75"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="71"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="72"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="79"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="75"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="95"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="91"/>
         <source>Energy counters</source>
         <translation>Energietellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="97"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="93"/>
         <source>Calibration</source>
         <translation>Kalibratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="129"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="137"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
         <source>Local control</source>
         <translation>Lokale bediening</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="139"/>
+        <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135"/>
         <source>Analog sensors</source>
         <translation>Analoge sensoren</translation>
     </message>
@@ -4439,92 +4447,89 @@ alle drukknoppen van deze module</translation>
 <context>
     <name>ConfigFrmOLED_V2</name>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="52"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="42"/>
         <source>Also show memo text</source>
         <translation>Ook memotekst tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="53"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="43"/>
         <source>Swap page</source>
         <translation>Pagina wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="54"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="44"/>
         <source>Dim screen</source>
         <translation>Scherm dimmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="55"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="45"/>
         <source>Turn screen off</source>
         <translation>Scherm uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="86"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="76"/>
         <source>Screensaver</source>
         <translation>Schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="99"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="89"/>
         <source>Screensaver page:</source>
         <translation>Pagina schermbeveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="101"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="91"/>
         <source>Screensaver activation delay:</source>
         <translation>Vertraging schermbeveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="103"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="93"/>
         <source>seconds</source>
         <translation>seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="108"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="98"/>
         <source>Startup</source>
         <translation>Opstarten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="136"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm gedimd of uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="137"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="127"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="213"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="204"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="240"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="231"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="65"/>
         <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-        <translation>Deze toets wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
+        <translation type="vanished">Deze toets wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="68"/>
         <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Deze toets staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+        <translation type="vanished">Deze toets staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="72"/>
         <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Deze toets staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+        <translation type="vanished">Deze toets staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="121"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="117"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
         <translation>Het adres van pagina %s is niet toegewezen; u kunt niets wijzigen tot het toegewezen is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="127"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="123"/>
         <source>Swapping pages will swap the bitmaps, channel names and actions of these channels, but will reset other configuration to their default values (e.g. button mode, feedback mode, program steps, ...).<byte value="xd"/>
 <byte value="xd"/>
 Do you wish to continue?</source>
@@ -4533,7 +4538,7 @@ Do you wish to continue?</source>
 Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="135"/>
+        <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="131"/>
         <source>The memo text will always be shown in the screensaver.<byte value="xd"/>
 When this option is selected, the memo text will also be shown in the middle of the page when the page is active (ie. not in screensaver).<byte value="xd"/>
 This could be useful with Sonos control where the memo text is the song title.</source>
@@ -4648,212 +4653,212 @@ Als Programma 1 actief is, worden alle programmastappen van Programma 1 op deze 
 Het actieve programma geldt per module en kan gewijzigd worden met acties of in de vensters Bedienen en Configuratie van QuorixLink</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="227"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="231"/>
         <source>The address of the thermostat is unassigned, you cannot create program steps until it is assigned</source>
         <translation>De thermostaat heeft nog geen adres; u kunt pas programmastappen aanmaken nadat er een adres is toegekend</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="335"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="339"/>
         <source>Are you sure you want to remove this program step?</source>
         <translation>Wilt u deze programmastap echt verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="349"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="353"/>
         <source>Remove all program steps?</source>
         <translation>Alle programmastappen verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="362"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="366"/>
         <source>Sunrise is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
         <translation>Zonsopgang is momenteel uitgeschakeld voor deze module, dus deze programmastap wordt niet uitgevoerd. Om dit in te schakelen, klikt u met de rechtermuisknop op de module in het paneel Projectnavigatie en kiest u Bedienen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="366"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="370"/>
         <source>Sunset is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
         <translation>Zonsondergang is momenteel uitgeschakeld voor deze module, dus deze programmastap wordt niet uitgevoerd. Om dit in te schakelen, klikt u met de rechtermuisknop op de module in het paneel Projectnavigatie en kiest u Bedienen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="43"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
         <source>Fixed time</source>
         <translation>Vast tijdstip</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="43"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
         <source>Wake up time alarm 1</source>
         <translation>Wektijd klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="44"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Bedtime alarm 1</source>
         <translation>Slaaptijd klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="44"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Wake up time alarm 2</source>
         <translation>Wektijd klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="45"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
         <source>Bedtime alarm 2</source>
         <translation>Slaaptijd klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="45"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="46"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="46"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="51"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="51"/>
         <source>Every Monday</source>
         <translation>Elke maandag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="51"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="51"/>
         <source>Every Tuesday</source>
         <translation>Elke dinsdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="52"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="52"/>
         <source>Every Wednesday</source>
         <translation>Elke woensdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="52"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="52"/>
         <source>Every Thursday</source>
         <translation>Elke donderdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="53"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="53"/>
         <source>Every Friday</source>
         <translation>Elke vrijdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="53"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="53"/>
         <source>Every Saturday</source>
         <translation>Elke zaterdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="54"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="54"/>
         <source>Every Sunday</source>
         <translation>Elke zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="54"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="54"/>
         <source>Every weekend</source>
         <translation>Elk weekend</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="55"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="55"/>
         <source>Every working day</source>
         <translation>Elke werkdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="55"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="55"/>
         <source>Every day except Sunday</source>
         <translation>Elke dag behalve zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="56"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="56"/>
         <source>Every day</source>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="61"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="61"/>
         <source>January</source>
         <translation>januari</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="61"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="61"/>
         <source>February</source>
         <translation>februari</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="61"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="61"/>
         <source>March</source>
         <translation>maart</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="62"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="62"/>
         <source>April</source>
         <translation>april</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="62"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="62"/>
         <source>May</source>
         <translation>mei</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="62"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="62"/>
         <source>June</source>
         <translation>juni</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="63"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="63"/>
         <source>July</source>
         <translation>juli</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="63"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="63"/>
         <source>August</source>
         <translation>augustus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="63"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="63"/>
         <source>September</source>
         <translation>september</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="64"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="64"/>
         <source>October</source>
         <translation>oktober</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="64"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="64"/>
         <source>November</source>
         <translation>november</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="64"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="64"/>
         <source>December</source>
         <translation>december</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="65"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="65"/>
         <source>Every month</source>
         <translation>elke maand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="98"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="98"/>
         <source>No program</source>
         <translation>Geen programma</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="98"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="98"/>
         <source>Program 1</source>
         <translation>Programma 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="98"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="98"/>
         <source>Program 2</source>
         <translation>Programma 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="99"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="99"/>
         <source>Program 3</source>
         <translation>Programma 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="105"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="105"/>
         <source>Day %d of %s</source>
         <translation>Dag %d van %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepTexts.cpp" line="112"/>
+        <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="112"/>
         <source>%s at %s</source>
         <translation>%s, %s</translation>
     </message>
@@ -4877,7 +4882,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="105"/>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="42"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
         <translation>Lcd</translation>
     </message>
@@ -4948,57 +4953,57 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <translation>Sterkte ledachtergrondverlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="295"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="292"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="295"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="292"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
         <source>Language:</source>
         <translation>Taal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
         <source>Long pressed delay:</source>
         <translation>Vertraging lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
         <source>LED feedback intensity:</source>
         <translation>Sterkte terugmeldleds:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="44"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="44"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="45"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="46"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="46"/>
+        <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="47"/>
         <source>Energy counters</source>
         <translation>Energietellers</translation>
     </message>
@@ -5006,168 +5011,168 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
 <context>
     <name>ConfigFrmQ51</name>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="69"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
         <source>Could not load bitmap %s!</source>
         <translation>Kan bitmap %s niet laden!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="71"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="72"/>
         <source>Bitmap size should be 128x128!</source>
         <translation>De bitmap moet 128x128 groot zijn!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="74"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="75"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
         <translation>De gekozen bitmap heeft geen formaat van 1 bit per pixel; controleer of de afbeelding nog goed getoond wordt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
         <source>&amp;Previous</source>
         <translation>&amp;Vorige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="93"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="96"/>
         <source>Page is visible</source>
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="95"/>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="248"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="240"/>
         <source>Show memo text</source>
         <translation>Memotekst tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="99"/>
         <source>Swap page</source>
         <translation>Pagina wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="186"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="174"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="188"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="176"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt<byte value="xd"/>
 voor alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="201"/>
         <source>LED backlight</source>
         <translation>Ledachtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="221"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="209"/>
         <source>&amp;Enable all</source>
         <translation>Alles &amp;inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="210"/>
         <source>&amp;Disable all</source>
         <translation>Alles &amp;uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="228"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="88"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="84"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="230"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="90"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="218"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="86"/>
         <source>High</source>
         <translation>Hoog</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="231"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="219"/>
         <source>Intensity:</source>
         <translation>Intensiteit:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="247"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="239"/>
         <source>Show memo text when page is active</source>
         <translation>Memotekst tonen als de pagina actief is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="256"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="248"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="257"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="249"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="285"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="277"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="371"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="364"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="52"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="48"/>
         <source>navigate only through pages within the same group</source>
         <translation>alleen navigeren tussen pagina&apos;s van dezelfde groep</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="54"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="50"/>
         <source>navigate through all pages regardless of groups</source>
         <translation>navigeren door alle pagina&apos;s, ongeacht de groep</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="59"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="55"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="57"/>
         <source>Show the clock page</source>
         <translation>Klokpagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="62"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
         <source>Menu language:</source>
         <translation>Menutaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="64"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="60"/>
         <source>Allow menu access</source>
         <translation>Toegang tot het menu toestaan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="65"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="159"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="155"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="68"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="64"/>
         <source>Navigation</source>
         <translation>Navigatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="70"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="66"/>
         <source>Top and bottom buttons</source>
         <translation>Bovenste en onderste toetsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="71"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="67"/>
         <source>Bottom left and bottom right buttons</source>
         <translation>Toetsen linksonder en rechtsonder</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="74"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="70"/>
         <source>The left and right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the top and bottom buttons.</source>
@@ -5176,7 +5181,7 @@ Here you can select the behaviour of the top and bottom buttons.</source>
 Hier kiest u wat de bovenste en onderste toets doen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="77"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="73"/>
         <source>The top left and top right buttons always navigate to the first page of the previous or following group (e.g. pushbuttons, thermostats, clock, ...).<byte value="xd"/>
 <byte value="xd"/>
 Here you can select the behaviour of the bottom left and right buttons.</source>
@@ -5185,188 +5190,188 @@ Here you can select the behaviour of the bottom left and right buttons.</source>
 Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="85"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="81"/>
         <source>OLED intensity</source>
         <translation>Intensiteit OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="130"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="126"/>
         <source>Turn screen off</source>
         <translation>Scherm uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="131"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="127"/>
         <source>Dim screen</source>
         <translation>Scherm dimmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="133"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="129"/>
         <source>no lights</source>
         <translation>geen verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="134"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="130"/>
         <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
         <translation>alle verlichting (omgevingslicht, terugmelding en verlichtingsacties 17xx-18xx)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="136"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="132"/>
         <source>only the following lights:</source>
         <translation>alleen de volgende verlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="133"/>
         <source>Show only on specific pushbutton pages (setting on tab General)</source>
         <translation>Alleen tonen op bepaalde drukknoppagina&apos;s (instelling op tabblad Algemeen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
         <source>Show on all pushbutton pages and clock page (default)</source>
         <translation>Tonen op alle drukknoppagina&apos;s en de klokpagina (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="60"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
         <source>Screensaver</source>
         <translation>Schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="147"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
         <source>Screensaver is activated after</source>
         <translation>Schermbeveiliging start na</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="149"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="145"/>
         <source>seconds</source>
         <translation>seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="150"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="146"/>
         <source>Screensaver page</source>
         <translation>Pagina schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="152"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="148"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="157"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
         <source>During screensaver, operate buttons immediately even when screen is dimmed/off</source>
         <translation>Tijdens schermbeveiliging toetsen meteen bedienen, ook als het scherm gedimd/uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="162"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
         <source>Edge lighting during screensaver</source>
         <translation>Randverlichting tijdens schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="180"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="176"/>
         <source>Memo text</source>
         <translation>Memotekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="191"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
         <source>Blank</source>
         <translation>Leeg</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="191"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
         <source>Vertical</source>
         <translation>Verticaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="192"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="188"/>
         <source>Square</source>
         <translation>Vierkant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="292"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="288"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="295"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="291"/>
         <source>Your startup page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw startpagina &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="57"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="55"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="56"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="59"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="57"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="59"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="65"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="63"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="67"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="78"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="76"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="79"/>
         <source>Edge lighting</source>
         <translation>Randverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="91"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="92"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="93"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="94"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
         <source>Local control</source>
         <translation>Lokale bediening</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="101"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="99"/>
         <source>Energy counters</source>
         <translation>Energietellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="100"/>
         <source>Analog sensors</source>
         <translation>Analoge sensoren</translation>
     </message>
@@ -5474,27 +5479,27 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
 <context>
     <name>DaliAddressConflictFrame</name>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="52"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="47"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="52"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="47"/>
         <source>&amp;Finish</source>
         <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="60"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="55"/>
         <source>Address conflict detected</source>
         <translation>Adresconflict gedetecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="60"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="55"/>
         <source>An address conflict was detected.</source>
         <translation>Er is een adresconflict gedetecteerd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="61"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="56"/>
         <source>An address conflict was detected on the DALI bus for this device address and will need to be resolved before being able to use the device and any subsequent new devices as a result of resolving the address conflict.<byte value="xd"/>
 <byte value="xd"/>
 After resolving the address conflict, it is possible that this device&apos;s address will change. QuorixLink will help you choose the correct existing device so that any configuration (device name, device settings, Quorix actions, ...) is applied to the correct device.<byte value="xd"/>
@@ -5507,64 +5512,64 @@ Na het oplossen van het adresconflict kan het adres van dit apparaat veranderd z
 Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievenster niet zolang dit bezig is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="72"/>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="184"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="67"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="179"/>
         <source>QuorixLink is resolving the address conflict. Please wait until it is complete and do not close the configuration window.</source>
         <translation>QuorixLink lost het adresconflict op. Wacht tot dit klaar is en sluit het configuratievenster niet.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="74"/>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="184"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="69"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="179"/>
         <source>Resolving the address conflict</source>
         <translation>Adresconflict oplossen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="75"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="70"/>
         <source>Please wait while QuorixLink is resolving the address conflict.</source>
         <translation>Even geduld, QuorixLink lost het adresconflict op.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="78"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="73"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
         <translation>Door het oplossen van het adresconflict kan het adres van uw apparaat veranderd zijn. Kies het nieuwe adres in de lijst hieronder om de configuratie van uw bestaande apparaat naar dat adres over te nemen. Om uw bestaande apparaat te helpen vinden, staat het gekozen apparaat in testmodus: het gaat dan telkens een seconde aan en een seconde uit. Hebt u het juiste apparaat gekozen, klik dan op Volgende om de configuratie op dat apparaat toe te passen en de instellingen ervan te tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="80"/>
         <source>Choose a device:</source>
         <translation>Kies een apparaat:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="87"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="82"/>
         <source>Select existing device</source>
         <translation>Bestaand apparaat kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="87"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="82"/>
         <source>Select the existing device to apply its configuration.</source>
         <translation>Kies het bestaande apparaat waarvan u de configuratie wilt toepassen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="89"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="84"/>
         <source>Done</source>
         <translation>Klaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="89"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="84"/>
         <source>The address conflict has been resolved.</source>
         <translation>Het adresconflict is opgelost.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="186"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="181"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="201"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="196"/>
         <source>The address conflict is not resolved: the connection was lost.</source>
         <translation>Het adresconflict is niet opgelost: de verbinding is verbroken.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="203"/>
+        <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="198"/>
         <source>The DALI gateway did not report the end of the address conflict resolution in time. The address conflict is not resolved: check the gateway&apos;s connection and try again.</source>
         <translation>De DALI-gateway heeft het einde van de oplossing van het adresconflict niet op tijd gemeld. Het adresconflict is niet opgelost: controleer de verbinding van de gateway en probeer opnieuw.</translation>
     </message>
@@ -5572,52 +5577,52 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
 <context>
     <name>DaliChannelFrame</name>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="116"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="111"/>
         <source>Member of Groups</source>
         <translation>Lid van groepen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="116"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="111"/>
         <source>Available groups</source>
         <translation>Beschikbare groepen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="116"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="111"/>
         <source>Member of</source>
         <translation>Lid van</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="122"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="117"/>
         <source>Groups can be used to easily perform actions across multiple devices. A device may be in any number of groups.</source>
         <translation>Met groepen voert u eenvoudig acties uit op meerdere apparaten tegelijk. Een apparaat kan in een willekeurig aantal groepen zitten.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="188"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="183"/>
         <source>Channel name</source>
         <translation>Kanaalnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="189"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="184"/>
         <source>Device type</source>
         <translation>Apparaattype</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
         <source>Members of group</source>
         <translation>Leden van de groep</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="338"/>
         <source>Available devices</source>
         <translation>Beschikbare apparaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="346"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="339"/>
         <source>Member devices  </source>
         <translation>Apparaten in de groep  </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="352"/>
+        <location filename="../forms/config/pages/DaliDevicePages.cpp" line="345"/>
         <source>Group name</source>
         <translation>Groepsnaam</translation>
     </message>
@@ -5625,19 +5630,19 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
 <context>
     <name>DaliColorFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="53"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="49"/>
         <source>RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>RGBW (0,0,0,0) tot (254,254,254,254) of gemaskeerd (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="86"/>
         <source>&quot;%s&quot; is not a colour: type red, green, blue and white as four numbers separated by commas.<byte value="xd"/>
 RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
         <translation>&quot;%s&quot; is geen kleur: typ rood, groen, blauw en wit als vier getallen gescheiden door komma&apos;s.<byte value="xd"/>
 RGBW (0,0,0,0) tot (254,254,254,254) of gemaskeerd (255,255,255,255)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="156"/>
         <source>Here you can set different parameters for how a colour device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -5664,13 +5669,13 @@ Sommige parameters kunnen gemaskeerd worden (met het vinkje), waardoor hun nivea
 Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in te vullen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="172"/>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="178"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="226"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliColorPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
         <source>Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] </source>
         <translation>Lichtniveaus sferen [0..100%], kleur RGBW/MASKER [0..254/255] </translation>
     </message>
@@ -5678,42 +5683,42 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
 <context>
     <name>DaliColorPickerDlg</name>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="135"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="131"/>
         <source>DALI Colour picker</source>
         <translation>DALI-kleurkiezer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="155"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="151"/>
         <source>RGB channel</source>
         <translation>RGB-kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="158"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="154"/>
         <source>White channel</source>
         <translation>Witkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="161"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="157"/>
         <source>Masks</source>
         <translation>Maskers</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="166"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="162"/>
         <source>A mask is used when you don&apos;t want the level or colour to change upon activation. It is denoted with the number 255.</source>
         <translation>Een masker gebruikt u als het niveau of de kleur bij activering niet mag veranderen. Het wordt aangeduid met het getal 255.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="170"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="166"/>
         <source>Dali colour</source>
         <translation>DALI-kleur</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="178"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="174"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="288"/>
+        <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="284"/>
         <source>Value: %value</source>
         <translation>Waarde: %value</translation>
     </message>
@@ -5721,39 +5726,39 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
 <context>
     <name>DaliConfigFrm</name>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="112"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="246"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="108"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="245"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="114"/>
-        <location filename="../forms/models/DaliTreeModel.cpp" line="79"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="110"/>
+        <location filename="../forms/models/DaliTreeModel.cpp" line="100"/>
         <source>Devices</source>
         <translation>Apparaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="111"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="116"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="112"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="114"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="151"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="150"/>
         <source>Notice for DALI devices</source>
         <translation>Opmerking over DALI-apparaten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="153"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="152"/>
         <source>The Quorix DALI Gateway KMDALI allows you to communicate with 64 DALI individual devices.<byte value="xd"/>
 However due to DALI restrictions the communication is limited to max. 12 individual devices simultaneously.<byte value="xd"/>
 To interact with more than 12 individual devices simultaneously, use DALI groups or atmospheres.  Check DALI manuals for more information on this.</source>
@@ -5762,33 +5767,33 @@ Door de beperkingen van DALI kunt u echter met max. 12 afzonderlijke apparaten t
 Wilt u meer dan 12 afzonderlijke apparaten tegelijk aansturen, gebruik dan DALI-groepen of sferen.  Meer hierover vindt u in de handleidingen van DALI.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="161"/>
         <source>Getting started</source>
         <translation>Aan de slag</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="163"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="162"/>
         <source>To start, click on the &apos;Devices&apos; tab, press &apos;DALI Addressing&apos; and follow the instructions on screen to find your DALI devices.</source>
         <translation>Klik eerst op het tabblad &apos;Apparaten&apos;, klik op &apos;DALI-adressering&apos; en volg de instructies op het scherm om uw DALI-apparaten te vinden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="169"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="168"/>
         <source>don&apos;t show this screen at start-up</source>
         <translation>dit scherm niet meer tonen bij het starten</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="195"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="194"/>
         <source>DALI Addressing</source>
         <translation>DALI-adressering</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="199"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="556"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="198"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
         <source>Enable DALI test mode</source>
         <translation>DALI-testmodus inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="209"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="208"/>
         <source>Enabling test mode will make the selected device or group blink, this is particulary useful to find it in a building.<byte value="xd"/>
 <byte value="xd"/>
 Test mode will end after closing the configuration window or after 15 minutes (timer restarted each time a new device/group is selected).<byte value="xd"/>
@@ -5801,132 +5806,132 @@ De testmodus stopt als u het configuratievenster sluit of na 15 minuten (de time
 Om groepen te testen, moet u eerst synchroniseren (wegschrijven).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="224"/>
         <source>KMDALI configuration</source>
         <translation>Configuratie KMDALI</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
         <source>To identify the devices, enable the DALI test mode (press the button to the bottom left). Then click on a device to make it toggle ON-OFF in a continuous pattern, and change its name so you can recognize it afterwards.<byte value="xd"/>
 After having named the first device, click on the next, and so on.</source>
         <translation>Schakel de DALI-testmodus in om de apparaten te herkennen (knop linksonder). Klik dan op een apparaat, zodat het voortdurend AAN-UIT schakelt, en geef het een naam waaraan u het later herkent.<byte value="xd"/>
 Hebt u het eerste apparaat een naam gegeven, klik dan op het volgende, enzovoort.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
         <source>Once all devices have been named, disable test mode. You can then change their DALI settings in this window, or close this window and create Quorix actions using the KMDALI channels as initiator or subject.</source>
         <translation>Schakel de testmodus uit zodra alle apparaten een naam hebben. Daarna kunt u hun DALI-instellingen in dit venster wijzigen, of dit venster sluiten en Quorix-acties maken met de kanalen van de KMDALI als bediening of doel.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="265"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
         <source>(Test mode will be automatically disabled when this configuration window is closed, or after 15 minutes of time-out. During test mode the devices cannot be configured.)</source>
         <translation>(De testmodus wordt automatisch uitgeschakeld als u dit configuratievenster sluit, of na 15 minuten. Tijdens de testmodus kunt u de apparaten niet configureren.)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="226"/>
         <source>Discover your DALI devices by using Addressing (press the button to the bottom left).</source>
         <translation>Zoek uw DALI-apparaten via adressering (knop linksonder).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="233"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="232"/>
         <source>Select the addressing type that is most suited for your installation.</source>
         <translation>Kies het soort adressering dat het best bij uw installatie past.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="234"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="233"/>
         <source>New installation</source>
         <translation>Nieuwe installatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="237"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="236"/>
         <source>Existing installation</source>
         <translation>Bestaande installatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="240"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="239"/>
         <source>Select this option if this is the first time you are configuring your installation.<byte value="xd"/>
 You can also use this option if you want to start from scratch.</source>
         <translation>Kies deze optie als u uw installatie voor het eerst configureert.<byte value="xd"/>
 U kunt deze optie ook gebruiken om van nul te beginnen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="244"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="243"/>
         <source>Select this option if you are extending your current installation <byte value="xd"/>
 (e.g. installed a new DALI device).</source>
         <translation>Kies deze optie als u uw huidige installatie uitbreidt <byte value="xd"/>
 (bv. een nieuw DALI-apparaat geplaatst).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="256"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="255"/>
         <source>Addressing or configuration in progress, please wait until it is complete</source>
         <translation>Adressering of configuratie bezig, wacht tot die klaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="263"/>
         <source>DALI addressing complete</source>
         <translation>DALI-adressering voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="285"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="284"/>
         <source>Internal Power Supply</source>
         <translation>Interne voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="287"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="286"/>
         <source>This option allows you to enable the internal DALI power supply, <byte value="xd"/>
 in case you have a power supply of your own, leave this disabled.</source>
         <translation>Met deze optie schakelt u de interne DALI-voeding in; <byte value="xd"/>
 hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="291"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="290"/>
         <source>Requires an active bus connection to set.</source>
         <translation>Hiervoor is een actieve busverbinding nodig.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="294"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="531"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="293"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
         <source>Enable</source>
         <translation>Inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="300"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="299"/>
         <source>Substitute Last Active Level</source>
         <translation>Laatste actieve niveau vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="303"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="302"/>
         <source>This option provides an alternative for devices that do not support the<byte value="xd"/>
 &apos;Go to last active level&apos; command.</source>
         <translation>Deze optie biedt een alternatief voor apparaten die de opdracht<byte value="xd"/>
 &apos;Go to last active level&apos; niet kennen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="305"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="304"/>
         <source>Disabled (default)</source>
         <translation>Uitgeschakeld (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="308"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="533"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="307"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="342"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="341"/>
         <source>Read all devices</source>
         <translation>Alle apparaten uitlezen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="344"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="343"/>
         <source>Reads the settings of all the currently connected DALI devices straight from the devices themselves.</source>
         <translation>Leest de instellingen van alle aangesloten DALI-apparaten rechtstreeks uit de apparaten zelf.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="345"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="344"/>
         <source>Read</source>
         <translation>Uitlezen</translation>
     </message>
@@ -5956,7 +5961,7 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="494"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="503"/>
         <source>A new installation resets the DALI settings and the group membership of every device of this gateway, and the devices may be found at other addresses: names and actions may then belong to another device.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</source>
@@ -5965,32 +5970,32 @@ Do you want to continue?</source>
 Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="531"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
         <source>Disable</source>
         <translation>Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="533"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="556"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="565"/>
         <source>Disable DALI test mode</source>
         <translation>DALI-testmodus uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="557"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Test mode enabled</source>
         <translation>Testmodus ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="557"/>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="566"/>
         <source>Test mode disabled</source>
         <translation>Testmodus uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/models/DaliTreeModel.cpp" line="79"/>
+        <location filename="../forms/models/DaliTreeModel.cpp" line="100"/>
         <source>Groups</source>
         <translation>Groepen</translation>
     </message>
@@ -5998,13 +6003,13 @@ Wilt u doorgaan?</translation>
 <context>
     <name>DaliLevelFrames</name>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="105"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="234"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="229"/>
         <source>DALI Parameter</source>
         <translation>DALI-parameters</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="110"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="105"/>
         <source>Here you can set different parameters for how a dimmer device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Minimum level is the lowest light level a device can go.<byte value="xd"/>
@@ -6029,72 +6034,72 @@ Lichtniveaus verlopen logaritmisch, omdat onze ogen gevoeliger zijn voor verande
 Sommige van deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze veranderen dan hun niveau niet bij activering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="124"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="119"/>
         <source>Minimum level</source>
         <translation>Minimumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="126"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="121"/>
         <source>Maximum level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="128"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="243"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="123"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="238"/>
         <source>Power On Level</source>
         <translation>Niveau bij inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="130"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="125"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="241"/>
         <source>System Failure Level</source>
         <translation>Niveau bij systeemfout</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="132"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
         <source>Fade time</source>
         <translation>Dimtijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="132"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="127"/>
         <source>0 to 90.5s</source>
         <translation>0 tot 90,5 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="133"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="128"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
         <source>Fade rate</source>
         <translation>Dimsnelheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="134"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="129"/>
         <source>0 to 358 steps/s</source>
         <translation>0 tot 358 stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="135"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="130"/>
         <source>steps/s</source>
         <translation>stappen/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
         <source>Scene Light Levels [0..100%], MASK</source>
         <translation>Lichtniveaus sferen [0..100%], MASKER</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="216"/>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="257"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="252"/>
         <source>A scene is a predefined light level which can be activated by an action. Each DALI device has 16 scenes.<byte value="xd"/>
 A scene can also be masked (denoted by the checkbox), which means the scene will not change its light level upon activation.</source>
         <translation>Een sfeer is een vooraf ingesteld lichtniveau dat met een actie opgeroepen wordt. Elk DALI-apparaat heeft 16 sferen.<byte value="xd"/>
 Een sfeer kan ook gemaskeerd worden (aangeduid met het selectievakje): de sfeer verandert dan het lichtniveau niet bij activering.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="237"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="232"/>
         <source>Here you can set different parameters for how a relay device should behave.<byte value="xd"/>
 <byte value="xd"/>
 Power On level is the light level the device goes to when the DALI bus receives power.<byte value="xd"/>
@@ -6109,7 +6114,7 @@ Niveau bij systeemfout is het lichtniveau waarnaar het apparaat gaat wanneer de 
 Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze veranderen dan hun niveau niet bij activering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="256"/>
+        <location filename="../forms/config/pages/DaliLevelPages.cpp" line="251"/>
         <source>Scene Light Levels On, Off, MASK</source>
         <translation>Lichtniveaus sferen aan, uit, MASKER</translation>
     </message>
@@ -6132,47 +6137,47 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>DimmerPresetsDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="56"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="52"/>
         <source>Rising</source>
         <translation>Stijgend</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="53"/>
         <source>Dropping</source>
         <translation>Dalend</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="58"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Toggle</source>
         <translation>Omschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="61"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
         <source>Dimmer Presets Wizard</source>
         <translation>Wizard voorinstellingen dimmer</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="67"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="63"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="68"/>
         <source>Generator</source>
         <translation>Generator</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="70"/>
         <source>Min.:</source>
         <translation>Min.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
         <source>Max.:</source>
         <translation>Max.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="76"/>
+        <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
         <source>Number of steps:</source>
         <translation>Aantal stappen:</translation>
     </message>
@@ -6229,62 +6234,62 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>InvertedFrame</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="46"/>
         <source>Normally open (NO)</source>
         <translation>Normaal open (NO)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="52"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="51"/>
         <source>Normally closed (NC)</source>
         <translation>Normaal gesloten (NC)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="418"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="347"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="418"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="347"/>
         <source>NO/NC</source>
         <translation>NO/NC</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="420"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="349"/>
         <source>&amp;NO</source>
         <translation>&amp;NO</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="421"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="350"/>
         <source>N&amp;C</source>
         <translation>N&amp;C</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="422"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="351"/>
         <source>&amp;Invert</source>
         <translation>&amp;Inverteren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="428"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="357"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
         <translation>Van een of meer kanalen staat de reactietijd op &apos;Uitgeschakeld&apos; (zie tabblad &apos;Algemeen&apos;); die kunnen daarom niet gewijzigd worden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="440"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="364"/>
         <source>Normally open (default)</source>
         <translation>Normaal open (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="441"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="365"/>
         <source>Normally closed</source>
         <translation>Normaal gesloten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="443"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="367"/>
         <source>Normal usage</source>
         <translation>Normaal gebruik</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="445"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="369"/>
         <source>Inverted</source>
         <translation>Geïnverteerd</translation>
     </message>
@@ -6363,84 +6368,84 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedEdgeColorPages</name>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="82"/>
         <source>Invalid module for this form</source>
         <translation>Ongeldige module voor dit venster</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="98"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="94"/>
         <source>Warning: edge lighting may result in wrong temperature measurements</source>
         <translation>Let op: randverlichting kan de temperatuurmeting vervalsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="209"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="205"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>Copy to</source>
         <translation>Kopiëren naar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="213"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="209"/>
         <source>Set ambient lighting</source>
         <translation>Omgevingsverlichting instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="232"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="364"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="327"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="328"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="329"/>
         <source>Show slow and fast feedback options (not recommended)</source>
         <translation>Opties voor trage en snelle terugmelding tonen (niet aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>Pages</source>
         <translation>Pagina&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="346"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="346"/>
         <source>Slow blinking</source>
         <translation>Traag knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="351"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="347"/>
         <source>Fast blinking</source>
         <translation>Snel knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="404"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="400"/>
         <source>Same as continuous</source>
         <translation>Zoals continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="491"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="487"/>
         <source>%d/%d</source>
         <translation>%d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="549"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="545"/>
         <source>All pages</source>
         <translation>Alle pagina&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="556"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="552"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
@@ -6491,107 +6496,107 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedFeedbackFrame</name>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="67"/>
         <source>Intensity</source>
         <translation>Intensiteit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="80"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="68"/>
         <source>Minimum</source>
         <translation>Minimum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="70"/>
         <source>Maximum</source>
         <translation>Maximum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="71"/>
         <source>(for every channel)</source>
         <translation>(voor elk kanaal)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="99"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>Button</source>
         <translation>Toets</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="99"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>LED Mode</source>
         <translation>Ledmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="99"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>Slow</source>
         <translation>Traag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="85"/>
         <source>Fast</source>
         <translation>Snel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="85"/>
         <source>Very fast</source>
         <translation>Zeer snel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="102"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="87"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="103"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="88"/>
         <source>&amp;Apply to all</source>
         <translation>Op &amp;alles toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="89"/>
         <source>Reset all</source>
         <translation>Alles resetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="90"/>
         <source>Reset</source>
         <translation>Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="114"/>
         <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;LED feedback&quot; tab</source>
         <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Bewaking&quot; in het tabblad &quot;Terugmeldled&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="180"/>
         <source>Monitoring</source>
         <translation>Bewaking</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="196"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="180"/>
         <source>Feedback</source>
         <translation>Terugmelding</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="205"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="189"/>
         <source>Normal</source>
         <translation>Normaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="206"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="190"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="243"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="228"/>
         <source>Apply this button&apos;s LED feedback to all buttons?</source>
         <translation>De terugmeldled van deze toets op alle toetsen toepassen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="257"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="242"/>
         <source>Reset this button&apos;s LED feedback to factory default?</source>
         <translation>De terugmeldled van deze toets terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="252"/>
         <source>Reset all button&apos;s LED feedback to factory defaults?</source>
         <translation>De terugmeldleds van alle toetsen terugzetten naar de fabrieksinstellingen?</translation>
     </message>
@@ -7049,87 +7054,87 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
 <context>
     <name>PSUAlarmDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="40"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="35"/>
         <source>Current power usage is equal to the activation level</source>
         <translation>Het huidige verbruik gelijk is aan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="41"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="36"/>
         <source>Current power usage is less than the activation level</source>
         <translation>Het huidige verbruik lager is dan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="42"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="37"/>
         <source>Time passed</source>
         <translation>De tijd verstreken is</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="48"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="43"/>
         <source>PSU 1</source>
         <translation>Voeding 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="49"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="44"/>
         <source>PSU 2</source>
         <translation>Voeding 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="50"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="45"/>
         <source>PSU out</source>
         <translation>Uitgang voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="82"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="77"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="84"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="79"/>
         <source>Years</source>
         <translation>Jaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="89"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="84"/>
         <source>PSU Alarm</source>
         <translation>Voedingsalarm</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="96"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="91"/>
         <source>Alarm name</source>
         <translation>Alarmnaam</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="94"/>
         <source>PSU channel</source>
         <translation>Voedingskanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="96"/>
         <source>This condition is activated</source>
         <translation>Deze voorwaarde wordt actief als</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="103"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="98"/>
         <source>Activation level:</source>
         <translation>Activeringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="106"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="101"/>
         <source>Deactivation level:</source>
         <translation>Deactiveringsniveau:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="107"/>
         <source>&amp;Ok</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="112"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="107"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="131"/>
+        <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="126"/>
         <source>The channel is not a power-supply alarm.</source>
         <translation>Het kanaal is geen voedingsalarm.</translation>
     </message>
@@ -7254,191 +7259,191 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
 <context>
     <name>PanelThermostatPages</name>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="143"/>
         <source>Could not find temperature channel</source>
         <translation>Temperatuurkanaal niet gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="154"/>
         <source>For additional temperature settings you need to assign an address to the thermostat</source>
         <translation>Voor extra temperatuurinstellingen moet u de thermostaat een adres toekennen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="169"/>
         <source>Sensor name:</source>
         <translation>Sensornaam:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="185"/>
         <source>Copy to</source>
         <translation>Kopiëren naar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="206"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="209"/>
         <source>Heater</source>
         <translation>Verwarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>Range max.:</source>
         <translation>Bereik max.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <source>Comfort:</source>
         <translation>Comfort:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="207"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <source>Night:</source>
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
         <source>Safe:</source>
         <translation>Beveiliging:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="208"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="215"/>
         <source>Range min.:</source>
         <translation>Bereik min.:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="213"/>
         <source>Cooler</source>
         <translation>Koelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>III:</source>
         <translation>III:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>II:</source>
         <translation>II:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>I:</source>
         <translation>I:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>Standby:</source>
         <translation>Stand-by:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="219"/>
         <source>All values are in degrees celcius (°C)</source>
         <translation>Alle waarden zijn in graden Celsius (°C)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="279"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="288"/>
         <source>This value determines how big the temperature difference can be before the boost output is activated</source>
         <translation>Deze waarde bepaalt hoe groot het temperatuurverschil mag worden voordat de boostuitgang ingeschakeld wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="281"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="283"/>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="285"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="290"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="292"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="294"/>
         <source> sec.</source>
         <translation> s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="284"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="293"/>
         <source>Delay between closing of the heater channel and closing of the pump channel</source>
         <translation>Vertraging tussen het sluiten van het verwarmingskanaal en het sluiten van het pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="286"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="295"/>
         <source>Delay between opening of the heater channel and opening of the pump channel</source>
         <translation>Vertraging tussen het openen van het verwarmingskanaal en het openen van het pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="287"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
         <source>Enable for heater channel</source>
         <translation>Inschakelen voor verwarmingskanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="288"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="297"/>
         <source>Enable for pump channel</source>
         <translation>Inschakelen voor pompkanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="296"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="305"/>
         <source>Adjustments</source>
         <translation>Bijstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="298"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="307"/>
         <source>Hysteresis:</source>
         <translation>Hysterese:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="299"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="308"/>
         <source>Boost heater diff.:</source>
         <translation>Verschil boostverwarming:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="300"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
         <source>Min. switching time:</source>
         <translation>Min. schakeltijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="301"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="310"/>
         <source>Calibration offset:</source>
         <translation>Kalibratie-offset:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="302"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="311"/>
         <source>Pump</source>
         <translation>Pomp</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="304"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="313"/>
         <source>Pump on delay:</source>
         <translation>Inschakelvertraging pomp:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
         <source>Pump off delay:</source>
         <translation>Uitschakelvertraging pomp:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="306"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
         <source>Safeguards</source>
         <translation>Beveiligingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
         <translation>Temperatuurkanalen activeren tegen vastlopen (1x per dag gedurende 1 minuut)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="312"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="321"/>
         <source>Temporary mode</source>
         <translation>Tijdelijke modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
         <source>Days:</source>
         <translation>Dagen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="324"/>
         <source>Hours:</source>
         <translation>Uren:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="316"/>
+        <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
         <source>Minutes:</source>
         <translation>Minuten:</translation>
     </message>
@@ -7486,212 +7491,212 @@ Zo kunt u het licht op de oprit met de hand AAN zetten zo lang u wilt. De bewegi
 <context>
     <name>PirPages</name>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="53"/>
         <source>Use current</source>
         <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="63"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="446"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="441"/>
         <source>External override</source>
         <translation>Externe voorrang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="59"/>
         <source>Enable this option when a linked light is also operated by a push button. This way, when the light is turned on using the push button, the sensor will not unintentionally turn it off again. The external override will only work if action 104 &quot;Momentary (follow)&quot; is used to link the subject to the sensor.</source>
         <translation>Schakel deze optie in als een gekoppelde verlichting ook met een drukknop bediend wordt. Zo schakelt de sensor het licht niet onbedoeld weer uit wanneer het met de drukknop aangezet werd. De externe voorrang werkt alleen als het doel met actie 104 &quot;Kortstondig (volgen)&quot; aan de sensor gekoppeld is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="73"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
         <source>Cycling protection</source>
         <translation>Cyclusbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="74"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="69"/>
         <source>Enable this option to change the timeout behaviour of the motion channel. When checked (recommended) the timeout will be cancelled when the subject is released. If left unchecked, the timeout will not be cancelled.</source>
         <translation>Schakel deze optie in om het time-outgedrag van het bewegingskanaal te wijzigen. Aangevinkt (aanbevolen): de time-out wordt geannuleerd wanneer het doel losgelaten wordt. Niet aangevinkt: de time-out wordt niet geannuleerd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="119"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="114"/>
         <source>Non-restartable timer</source>
         <translation>Niet-herstartbare timer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="115"/>
         <source>Restartable timer</source>
         <translation>Herstartbare timer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="136"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="131"/>
         <source>The output light can only be triggered a second time after the output dark has been triggered first (and vice versa). <byte value="xd"/>
 In other words, they can only be triggered alternately.</source>
         <translation>De uitgang licht kan pas een tweede keer geactiveerd worden nadat eerst de uitgang donker geactiveerd werd (en omgekeerd). <byte value="xd"/>
 Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="166"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
         <source>Light</source>
         <translation>Licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="166"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="161"/>
         <source>Dark</source>
         <translation>Donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="177"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="363"/>
         <source>Is activated when</source>
         <translation>Wordt geactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
         <source>value is lower than</source>
         <translation>de waarde lager is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="190"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="370"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="173"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="365"/>
         <source>value is higher than</source>
         <translation>de waarde hoger is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="180"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="192"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="534"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="529"/>
         <source>during at least</source>
         <translation>gedurende minstens</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="378"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="178"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="373"/>
         <source>and will stay active for</source>
         <translation>en blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="182"/>
         <source>Is deactivated and will turn on dark output when</source>
         <translation>Wordt gedeactiveerd en schakelt de uitgang donker in als</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="188"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
         <source>Is deactivated and will turn on light output when</source>
         <translation>Wordt gedeactiveerd en schakelt de uitgang licht in als</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
         <source>Day-night cycle</source>
         <translation>Dag-nachtcyclus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="220"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
         <source>Output light</source>
         <translation>Uitgang licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="217"/>
         <source>Output dark</source>
         <translation>Uitgang donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
         <source>Reaction time light</source>
         <translation>Reactietijd licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
         <source>Reaction time dark</source>
         <translation>Reactietijd donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="281"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
         <source>Light value should be lower than dark value.</source>
         <translation>De waarde voor licht moet lager zijn dan de waarde voor donker.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="311"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
         <source>Threshold light</source>
         <translation>Drempel licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="314"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
         <source>Threshold dark</source>
         <translation>Drempel donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="334"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
         <source>When triggered</source>
         <translation>Bij activering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="335"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="330"/>
         <source>will stay active for</source>
         <translation>blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="369"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="364"/>
         <source>motion and</source>
         <translation>beweging en</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="374"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="369"/>
         <source>during at least 5 seconds</source>
         <translation>gedurende minstens 5 seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="398"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For changes from light to dark, this duration is 5 sec. For changes from dark to light, this duration is 1 minute (to avoid unwanted effects when eg. the lights of a passing car shine in the sensor).</source>
         <translation>Veranderingen van de lichtwaarde die korter duren dan een bepaalde tijd worden genegeerd. Voor de overgang van licht naar donker is die tijd 5 s. Voor de overgang van donker naar licht is die tijd 1 minuut (om ongewenste effecten te vermijden, bijv. als de koplampen van een voorbijrijdende auto op de sensor schijnen).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="407"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="402"/>
         <source>Changes in light value shorter than a certain duration will be ignored. For both changes from light to dark and dark to light, this duration is 5 sec.</source>
         <translation>Veranderingen van de lichtwaarde die korter duren dan een bepaalde tijd worden genegeerd. Zowel voor de overgang van licht naar donker als van donker naar licht is die tijd 5 s.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="437"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="432"/>
         <source>Advanced config:</source>
         <translation>Geavanceerde configuratie:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="448"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
         <source>Cycle protect</source>
         <translation>Cyclusbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="454"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
         <source>&apos;Light&apos;</source>
         <translation>&apos;Licht&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="455"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="450"/>
         <source>&apos;Dark&apos;</source>
         <translation>&apos;Donker&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="459"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="454"/>
         <source>0.98*Dark value</source>
         <translation>0,98*waarde donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="533"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="528"/>
         <source>Will be activated when no movement is detected </source>
         <translation>Wordt geactiveerd als er geen beweging gedetecteerd wordt </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="536"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="531"/>
         <source>mode</source>
         <translation>modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="559"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="554"/>
         <source>Momentary (default)</source>
         <translation>Kortstondig (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="560"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="555"/>
         <source>Pulse, 1 second</source>
         <translation>Puls, 1 seconde</translation>
     </message>
@@ -7699,12 +7704,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
 <context>
     <name>PirTimeCodes</name>
     <message>
-        <location filename="../forms/config/pages/MotionTimeCodes.cpp" line="25"/>
+        <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25"/>
         <source>Momentary</source>
         <translation>Kortstondig</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionTimeCodes.cpp" line="25"/>
+        <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25"/>
         <source>0s</source>
         <translation>0 s</translation>
     </message>
@@ -7773,102 +7778,102 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Pulsen/eenheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="41"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="52"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="41"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="52"/>
         <source>l</source>
         <translation>l</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="42"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="53"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="42"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="53"/>
         <source>m³</source>
         <translation>m³</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="43"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="43"/>
         <source>kWh</source>
         <translation>kWh</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="44"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="55"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="66"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="44"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="55"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="66"/>
         <source>m/s</source>
         <translation>m/s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="54"/>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="65"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="54"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="65"/>
         <source>Wh</source>
         <translation>Wh</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="63"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="63"/>
         <source>ml</source>
         <translation>ml</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="64"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="64"/>
         <source>dm³</source>
         <translation>dm³</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="74"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="74"/>
         <source>Total counter value is equal to the activation level</source>
         <translation>Totale tellerstand is gelijk aan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="76"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="76"/>
         <source>Total counter value equals to the activation level (or multiples thereof)</source>
         <translation>Totale tellerstand is gelijk aan het activeringsniveau (of een veelvoud ervan)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="78"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="78"/>
         <source>Current power of the counter is equal to the activation level</source>
         <translation>Het huidige vermogen van de teller is gelijk aan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="79"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="79"/>
         <source>Current power of the counter is less than the activation level</source>
         <translation>Het huidige vermogen van de teller is lager dan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="81"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="81"/>
         <source>Current power of the counter is between activation and deactivation levels</source>
         <translation>Het huidige vermogen van de teller ligt tussen activerings- en deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="82"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="82"/>
         <source>Condition %d</source>
         <translation>Voorwaarde %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="131"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="131"/>
         <source>Untick &quot;Enabled&quot; to switch the counter off.</source>
         <translation>Vink &quot;Ingeschakeld&quot; uit om de teller uit te schakelen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="133"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="133"/>
         <source>Type the wind speed.</source>
         <translation>Typ de windsnelheid.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="138"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="138"/>
         <source>&quot;%s&quot; is not a wind speed: type a number such as 2.5 or 2,5.</source>
         <translation>&quot;%s&quot; is geen windsnelheid: typ een getal zoals 2,5 of 2.5.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="141"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="141"/>
         <source>The wind speed cannot be negative.</source>
         <translation>De windsnelheid kan niet negatief zijn.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="145"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="145"/>
         <source>The wind speed cannot be more than %.2f.</source>
         <translation>De windsnelheid kan niet hoger zijn dan %.2f.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/CounterRules.cpp" line="147"/>
+        <location filename="../forms/config/rules/CounterRules.cpp" line="147"/>
         <source>A wind speed of %s gives 0 pulses: type at least 0.01.</source>
         <translation>Een windsnelheid van %s geeft 0 pulsen: typ minstens 0,01.</translation>
     </message>
@@ -7922,33 +7927,33 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="94"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="95"/>
         <source>&amp;Counters &amp;&amp; alarms</source>
         <translation>Te&amp;llers &amp;&amp; alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="95"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96"/>
         <source>&amp;Reporting</source>
         <translation>&amp;Rapportering</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="155"/>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="156"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="157"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="158"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="162"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="164"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="289"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="291"/>
         <source>No more alarms can be added.</source>
         <translation>Er kunnen geen alarmen meer toegevoegd worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="339"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="341"/>
         <source>The alarm cannot be removed, instead it has been disabled.</source>
         <translation>Het alarm kan niet verwijderd worden; het is in plaats daarvan uitgeschakeld.</translation>
     </message>
@@ -8368,132 +8373,132 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
 <context>
     <name>ProgramStepsOverviewFrame</name>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="31"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="34"/>
         <source>Frost/standby</source>
         <translation>Vorst/stand-by</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="32"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="35"/>
         <source>Night/I</source>
         <translation>Nacht/I</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="33"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="36"/>
         <source>Day/II</source>
         <translation>Dag/II</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="34"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="37"/>
         <source>Comfort/III</source>
         <translation>Comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="54"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="57"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="55"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="58"/>
         <source>Add a new program step to the selected program</source>
         <translation>Een nieuwe programmastap toevoegen aan het geselecteerde programma</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="56"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="59"/>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="57"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="60"/>
         <source>Delete the selected program step</source>
         <translation>De geselecteerde programmastap verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="58"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="61"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="59"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="62"/>
         <source>Edit the selected program step</source>
         <translation>De geselecteerde programmastap bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="60"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="63"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="61"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="64"/>
         <source>Remove all program steps for this program</source>
         <translation>Alle programmastappen van dit programma verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="69"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="69"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
         <source>Time</source>
         <translation>Tijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="70"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="73"/>
         <source>Mon</source>
         <translation>Ma</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="70"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="73"/>
         <source>Tue</source>
         <translation>Di</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="71"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="74"/>
         <source>Wed</source>
         <translation>Wo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="71"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="74"/>
         <source>Thu</source>
         <translation>Do</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="75"/>
         <source>Fri</source>
         <translation>Vr</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="72"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="75"/>
         <source>Sat</source>
         <translation>Za</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="73"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="76"/>
         <source>Sun</source>
         <translation>Zo</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="83"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="86"/>
         <source>Program steps</source>
         <translation>Programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="132"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="138"/>
         <source>Maximum number of program steps reached (%1 per sensor) for this sensor</source>
         <translation>Maximumaantal programmastappen voor deze sensor bereikt (%1 per sensor)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="133"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="139"/>
         <source>Maximum number of program steps reached (%1 per zone) for this zone</source>
         <translation>Maximumaantal programmastappen voor deze zone bereikt (%1 per zone)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="164"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="170"/>
         <source>Are you sure you want to remove this program step?</source>
         <translation>Weet u zeker dat u deze programmastap wilt verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="173"/>
+        <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="179"/>
         <source>Remove all program steps?</source>
         <translation>Alle programmastappen verwijderen?</translation>
     </message>
@@ -8501,12 +8506,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
 <context>
     <name>ProgramsHeadForm</name>
     <message>
-        <location filename="../forms/config/pages/ProgramsHeadPage.cpp" line="32"/>
+        <location filename="../forms/config/tabs/ProgramsHeadPage.cpp" line="33"/>
         <source>Programs</source>
         <translation>Programma&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramsHeadPage.cpp" line="38"/>
+        <location filename="../forms/config/tabs/ProgramsHeadPage.cpp" line="39"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
@@ -8514,69 +8519,68 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
 <context>
     <name>PushButtonConfigForm</name>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="95"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="146"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="97"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="156"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt<byte value="xd"/>
 voor alle drukknoppen van deze module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="103"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="154"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
         <translation>Tijd dat een drukknop ingedrukt moet blijven om als &apos;lang ingedrukt&apos; te gelden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="106"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="147"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="107"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="148"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>Button %1:</source>
         <translation>Drukknop %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="116"/>
         <source>Pushbutton %1</source>
-        <translation>Drukknop %1</translation>
+        <translation type="vanished">Drukknop %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een drukknop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="169"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
         <translation>Kies duidelijke namen die de plaats van de drukknop beschrijven. Namen zijn beperkt tot {numChar} tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="197"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="118"/>
         <source>Input %1:</source>
         <translation>Ingang %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="213"/>
+        <location filename="../forms/config/rules/PushButtonRules.cpp" line="34"/>
         <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
         <translation>Deze drukknop wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="217"/>
+        <location filename="../forms/config/rules/PushButtonRules.cpp" line="39"/>
         <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
         <translation>Deze drukknop staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="222"/>
+        <location filename="../forms/config/rules/PushButtonRules.cpp" line="44"/>
         <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
         <translation>Deze drukknop staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
     </message>
@@ -12558,12 +12562,27 @@ voor alle drukknoppen van deze module</translation>
         <translation>Buiten bereik</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="196"/>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="47"/>
+        <source>Module does not support RemoteSensors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="54"/>
+        <source>Module does not support RemoteAnalogSensors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="61"/>
+        <source>Module does not support EnergyCounters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="200"/>
         <source>Remote module %s does not support ITemperatureSensor</source>
         <translation>Externe module %s ondersteunt ITemperatureSensor niet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="241"/>
+        <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="245"/>
         <source>Serializing function can only support 4 energy counters</source>
         <translation>De serialisatiefunctie ondersteunt maximaal 4 energietellers</translation>
     </message>
@@ -12583,6 +12602,11 @@ voor alle drukknoppen van deze module</translation>
         <translation>De module ondersteunt geen sensormodus</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="65"/>
+        <source>Channel does not support ResponseTime!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="123"/>
         <source>Don&apos;t know how to ParseReponseTime for TypeId </source>
         <translation>ParseReponseTime onbekend voor TypeId </translation>
@@ -12591,6 +12615,21 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="139"/>
         <source>Don&apos;t know how to FormatReponseTime for TypeId </source>
         <translation>FormatReponseTime onbekend voor TypeId </translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="142"/>
+        <source>Unknown response time </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="145"/>
+        <source>FormatResponseTime_Normal does not support Disabled!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220"/>
+        <source>%d min. %ds</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49"/>
@@ -12659,44 +12698,36 @@ voor alle drukknoppen van deze module</translation>
         <translation>Waarde niet gevonden - waarden: %d|%d|%f|%f</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="28"/>
         <source>Mode %d</source>
-        <translation>Mode %d</translation>
+        <translation type="vanished">Mode %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="52"/>
         <source>Unit</source>
-        <translation>Unit</translation>
+        <translation type="vanished">Unit</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="171"/>
         <location filename="../lib/Quorix/Core/Models/AutoSendIntervals.cpp" line="21"/>
         <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="314"/>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="215"/>
+        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="227"/>
         <source>Unknown AutoIntervalIOption for implementation</source>
         <translation>Onbekende AutoIntervalIOption voor deze implementatie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogModule.cpp" line="135"/>
-        <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="179"/>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="94"/>
         <source>Alarm %d</source>
-        <translation>Alarm %d</translation>
+        <translation type="vanished">Alarm %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogModule.cpp" line="140"/>
         <source>Sensor %d</source>
-        <translation>Sensor %d</translation>
+        <translation type="vanished">Sensor %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AnalogModule.cpp" line="145"/>
         <source>Analog Out %d</source>
-        <translation>Analog Out %d</translation>
+        <translation type="vanished">Analog Out %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Blinds.cpp" line="27"/>
         <source>Blind %d</source>
-        <translation>Blind %d</translation>
+        <translation type="vanished">Blind %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/CounterChannels.cpp" line="74"/>
@@ -12704,67 +12735,48 @@ voor alle drukknoppen van deze module</translation>
         <translation>Tellerstatus zonder pulsen of periode: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dali.cpp" line="86"/>
         <source>Channel A%d</source>
-        <translation>Channel A%d</translation>
+        <translation type="vanished">Channel A%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dali.cpp" line="89"/>
         <source>Group G%d</source>
-        <translation>Group G%d</translation>
+        <translation type="vanished">Group G%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dali.cpp" line="95"/>
         <source>Broadcast</source>
-        <translation>Broadcast</translation>
+        <translation type="vanished">Broadcast</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dimmers.cpp" line="26"/>
         <source>Dimmer %d</source>
-        <translation>Dimmer %d</translation>
+        <translation type="vanished">Dimmer %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dimmers.cpp" line="110"/>
         <source>LED Dimmer %d</source>
-        <translation>LED Dimmer %d</translation>
+        <translation type="vanished">LED Dimmer %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Dimmers.cpp" line="439"/>
-        <location filename="../lib/Quorix/Core/Models/InfraredReceiver.cpp" line="37"/>
-        <location filename="../lib/Quorix/Core/Models/LedPwm.cpp" line="89"/>
-        <location filename="../lib/Quorix/Core/Models/Receivers.cpp" line="80"/>
         <source>Channel %d</source>
-        <translation>Channel %d</translation>
+        <translation type="vanished">Channel %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="37"/>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="68"/>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="36"/>
         <source>Motion</source>
-        <translation>Motion</translation>
+        <translation type="vanished">Motion</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="135"/>
         <source>Bell %d</source>
-        <translation>Bell %d</translation>
+        <translation type="vanished">Bell %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="136"/>
         <source>Door %d</source>
-        <translation>Door %d</translation>
+        <translation type="vanished">Door %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/DoorBellInterface.cpp" line="137"/>
-        <location filename="../lib/Quorix/Core/Models/PushButtonChannels.cpp" line="152"/>
         <source>Virtual button %d</source>
-        <translation>Virtual button %d</translation>
+        <translation type="vanished">Virtual button %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="105"/>
-        <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="262"/>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="301"/>
         <source>Output</source>
-        <translation>Output</translation>
+        <translation type="vanished">Output</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="113"/>
@@ -12822,60 +12834,44 @@ voor alle drukknoppen van deze module</translation>
         <translation>De afbeelding neemt %d bytes in, niet %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitOledFactoryPictures.cpp" line="192"/>
         <source>Ch. %d</source>
-        <translation>Ch. %d</translation>
+        <translation type="vanished">Ch. %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitOledFactoryPictures.cpp" line="198"/>
         <source> Ch.%d</source>
-        <translation> Ch.%d</translation>
+        <translation type="vanished"> Ch.%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitOledFactoryPictures.cpp" line="199"/>
         <source>Ch.%d </source>
-        <translation>Ch.%d </translation>
+        <translation type="vanished">Ch.%d </translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="66"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="31"/>
         <source>Dark</source>
-        <translation>Dark</translation>
+        <translation type="vanished">Dark</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="67"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="32"/>
         <source>Light</source>
-        <translation>Light</translation>
+        <translation type="vanished">Light</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="69"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="34"/>
         <source>Motion 1 (LD)</source>
-        <translation>Motion 1 (LD)</translation>
+        <translation type="vanished">Motion 1 (LD)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="70"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="36"/>
         <source>Motion 2 (LD)</source>
-        <translation>Motion 2 (LD)</translation>
+        <translation type="vanished">Motion 2 (LD)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="71"/>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="38"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="37"/>
         <source>Absence</source>
-        <translation>Absence</translation>
+        <translation type="vanished">Absence</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="125"/>
         <source>Push button</source>
-        <translation>Push button</translation>
+        <translation type="vanished">Push button</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/EdgeLitPir.cpp" line="126"/>
         <source>Virtual button</source>
-        <translation>Virtual button</translation>
+        <translation type="vanished">Virtual button</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="160"/>
@@ -12889,14 +12885,12 @@ voor alle drukknoppen van deze module</translation>
         <translation>Alarmen %d-%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="170"/>
         <source>Input %d</source>
-        <translation>Input %d</translation>
+        <translation type="vanished">Input %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="172"/>
         <source>Cntr alarm ch %d</source>
-        <translation>Cntr alarm ch %d</translation>
+        <translation type="vanished">Cntr alarm ch %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="225"/>
@@ -12909,24 +12903,20 @@ voor alle drukknoppen van deze module</translation>
         <translation>%s: 65 ms opgeslagen voor %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="139"/>
         <source>User group %d</source>
-        <translation>User group %d</translation>
+        <translation type="vanished">User group %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="143"/>
         <source>Tamper alarm</source>
-        <translation>Tamper alarm</translation>
+        <translation type="vanished">Tamper alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="168"/>
         <source>Input</source>
-        <translation>Input</translation>
+        <translation type="vanished">Input</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/KeypadInputs.cpp" line="184"/>
         <source>Output %d</source>
-        <translation>Output %d</translation>
+        <translation type="vanished">Output %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/LcdPanel.cpp" line="126"/>
@@ -12934,51 +12924,41 @@ voor alle drukknoppen van deze module</translation>
         <translation>Het kanaal heeft geen PowerSettings</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/LcdPanel.cpp" line="148"/>
         <source>CH%d</source>
-        <translation>CH%d</translation>
+        <translation type="vanished">CH%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ModelPattern.cpp" line="202"/>
+        <location filename="../lib/Quorix/Core/Models/ModelPattern.cpp" line="215"/>
         <source>Unknown LED connection type %d read as common anode</source>
         <translation>Onbekend type ledaansluiting %d gelezen als gemeenschappelijke anode</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="35"/>
         <source>Dark/Light</source>
-        <translation>Dark/Light</translation>
+        <translation type="vanished">Dark/Light</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionGlassPanels.cpp" line="37"/>
         <source>Motion (LD)</source>
-        <translation>Motion (LD)</translation>
+        <translation type="vanished">Motion (LD)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="33"/>
         <source>Motion 1</source>
-        <translation>Motion 1</translation>
+        <translation type="vanished">Motion 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="35"/>
         <source>Motion 2</source>
-        <translation>Motion 2</translation>
+        <translation type="vanished">Motion 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="37"/>
         <source>Low alarm</source>
-        <translation>Low alarm</translation>
+        <translation type="vanished">Low alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="38"/>
         <source>High alarm</source>
-        <translation>High alarm</translation>
+        <translation type="vanished">High alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="263"/>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="333"/>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="55"/>
         <source>Outdoor temp.</source>
-        <translation>Outdoor temp.</translation>
+        <translation type="vanished">Outdoor temp.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="276"/>
@@ -12986,10 +12966,8 @@ voor alle drukknoppen van deze module</translation>
         <translation>Kan de afwezigheidssensor voor Q35 niet ophalen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="551"/>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="203"/>
         <source>Temp. sensor</source>
-        <translation>Temp. sensor</translation>
+        <translation type="vanished">Temp. sensor</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="133"/>
@@ -13007,66 +12985,54 @@ voor alle drukknoppen van deze module</translation>
         <translation>Chan. %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="19"/>
         <source>Heater</source>
-        <translation>Heater</translation>
+        <translation type="vanished">Heater</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="20"/>
         <source>Boost</source>
-        <translation>Boost</translation>
+        <translation type="vanished">Boost</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="21"/>
         <source>Pump</source>
-        <translation>Pump</translation>
+        <translation type="vanished">Pump</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="22"/>
         <source>Cooler</source>
-        <translation>Cooler</translation>
+        <translation type="vanished">Cooler</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="23"/>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
         <source>Alarm 1</source>
         <translation>Alarm 1</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="24"/>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="138"/>
         <source>Alarm 2</source>
         <translation>Alarm 2</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="25"/>
         <source>Alarm 3</source>
-        <translation>Alarm 3</translation>
+        <translation type="vanished">Alarm 3</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PanelThermostat.cpp" line="26"/>
         <source>Alarm 4</source>
-        <translation>Alarm 4</translation>
+        <translation type="vanished">Alarm 4</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="55"/>
         <source>PSU 1 offline</source>
-        <translation>PSU 1 offline</translation>
+        <translation type="vanished">PSU 1 offline</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="56"/>
         <source>PSU 2 offline</source>
-        <translation>PSU 2 offline</translation>
+        <translation type="vanished">PSU 2 offline</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="57"/>
         <source>Power maxed out</source>
-        <translation>Power maxed out</translation>
+        <translation type="vanished">Power maxed out</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="58"/>
         <source>Maintenance due</source>
-        <translation>Maintenance due</translation>
+        <translation type="vanished">Maintenance due</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148"/>
@@ -13075,47 +13041,36 @@ voor alle drukknoppen van deze module</translation>
         <translation>De module ondersteunt deze optie voor automatisch verzenden niet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PushButtonChannels.cpp" line="147"/>
         <source>Push button %d</source>
-        <translation>Push button %d</translation>
+        <translation type="vanished">Push button %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/PushButtons.cpp" line="157"/>
         <source>Button%d  Button%d</source>
-        <translation>Button%d  Button%d</translation>
+        <translation type="vanished">Button%d  Button%d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Receivers.cpp" line="145"/>
         <source>Noname</source>
-        <translation>Noname</translation>
+        <translation type="vanished">Noname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="50"/>
         <source>Relay %d</source>
-        <translation>Relay %d</translation>
+        <translation type="vanished">Relay %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="55"/>
-        <location filename="../lib/Quorix/Core/Models/RelayWithInput.cpp" line="87"/>
-        <location filename="../lib/Quorix/Core/Models/RelayWithInput.cpp" line="111"/>
         <source>Virtual Relay %d</source>
-        <translation>Virtual Relay %d</translation>
+        <translation type="vanished">Virtual Relay %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="171"/>
         <source>Local button %d</source>
-        <translation>Local button %d</translation>
+        <translation type="vanished">Local button %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="353"/>
-        <location filename="../lib/Quorix/Core/Models/Relays.cpp" line="373"/>
         <source>Virtual Relay</source>
-        <translation>Virtual Relay</translation>
+        <translation type="vanished">Virtual Relay</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/RelayWithInput.cpp" line="36"/>
         <source>External input</source>
-        <translation>External input</translation>
+        <translation type="vanished">External input</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="85"/>
@@ -13133,20 +13088,16 @@ voor alle drukknoppen van deze module</translation>
         <translation>Analoge sensor &quot;%s&quot;</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/TemperatureSensors.cpp" line="256"/>
-        <location filename="../lib/Quorix/Core/Models/TemperatureSensors.cpp" line="292"/>
         <source>Temp. sensor %d</source>
-        <translation>Temp. sensor %d</translation>
+        <translation type="vanished">Temp. sensor %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="173"/>
         <source>Wake up alarm</source>
-        <translation>Wake up alarm</translation>
+        <translation type="vanished">Wake up alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="175"/>
         <source>Bedtime alarm</source>
-        <translation>Bedtime alarm</translation>
+        <translation type="vanished">Bedtime alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="184"/>
@@ -13159,64 +13110,52 @@ voor alle drukknoppen van deze module</translation>
         <translation>All zones</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="242"/>
         <source>Zone %d</source>
-        <translation>Zone %d</translation>
+        <translation type="vanished">Zone %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="56"/>
         <source>Rainfall</source>
-        <translation>Rainfall</translation>
+        <translation type="vanished">Rainfall</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="57"/>
         <source>Illuminance</source>
-        <translation>Illuminance</translation>
+        <translation type="vanished">Illuminance</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="58"/>
         <source>Wind speed</source>
-        <translation>Wind speed</translation>
+        <translation type="vanished">Wind speed</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="73"/>
         <source>Frost alarm</source>
-        <translation>Frost alarm</translation>
+        <translation type="vanished">Frost alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="74"/>
         <source>Heat alarm</source>
-        <translation>Heat alarm</translation>
+        <translation type="vanished">Heat alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="75"/>
         <source>Rain alarm</source>
-        <translation>Rain alarm</translation>
+        <translation type="vanished">Rain alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="76"/>
         <source>Dawn alarm</source>
-        <translation>Dawn alarm</translation>
+        <translation type="vanished">Dawn alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="77"/>
         <source>Dusk alarm</source>
-        <translation>Dusk alarm</translation>
+        <translation type="vanished">Dusk alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="78"/>
         <source>Sun alarm</source>
-        <translation>Sun alarm</translation>
+        <translation type="vanished">Sun alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="79"/>
         <source>Wind alarm</source>
-        <translation>Wind alarm</translation>
+        <translation type="vanished">Wind alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="80"/>
         <source>Storm alarm</source>
-        <translation>Storm alarm</translation>
+        <translation type="vanished">Storm alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75"/>
@@ -13315,14 +13254,29 @@ voor alle drukknoppen van deze module</translation>
         <translation>Regel %d bevat minder dan drie velden.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="57"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="41"/>
+        <source>Module does not support programs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="50"/>
+        <source>GetSolarCalendarFromInterface: object does not support SolarCalendar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="56"/>
         <source>GetAlarm1FromInterface: object does not support Alarm</source>
         <translation>GetAlarm1FromInterface: object ondersteunt Alarm niet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="63"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="62"/>
         <source>GetAlarm2FromInterface: object does not support Alarm</source>
         <translation>GetAlarm2FromInterface: object ondersteunt Alarm niet</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="69"/>
+        <source>GetTimeFromInterface: object does not support Time</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="37"/>
@@ -13881,6 +13835,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>%dmin</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="219"/>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="174"/>
         <source>%ds</source>
         <translation>%ds</translation>
@@ -14105,6 +14060,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>%d s</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="217"/>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="149"/>
         <source>%d min.</source>
         <translation>%d min</translation>
@@ -14210,6 +14166,21 @@ voor alle drukknoppen van deze module</translation>
         <translation>Kan taal %s niet verwerken</translation>
     </message>
     <message>
+        <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="57"/>
+        <source>°C</source>
+        <translation type="unfinished">°C</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="62"/>
+        <source>km/h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="67"/>
+        <source>mm/h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="72"/>
         <source>lx</source>
         <translation>lx</translation>
@@ -14294,79 +14265,139 @@ voor alle drukknoppen van deze module</translation>
         <translation>Ongeldige bewerking</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="177"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="173"/>
+        <source>The use of the &quot;%s&quot; activation level requires at least %d &quot;%s&quot; counter(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="176"/>
+        <source>The use of the &quot;%s&quot; activation level requires setting the &quot;%s&quot; level.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
+        <source>The use of the &quot;%s&quot; function requires at least %d &quot;%s&quot; counter(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
+        <source>The use of the &quot;%s&quot; function requires setting the &quot;%s&quot; level.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="181"/>
         <source>Consumption</source>
         <translation>Verbruik</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="182"/>
         <source>Injection</source>
         <translation>Injectie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="179"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="183"/>
         <source>Max. consumption</source>
         <translation>Max. verbruik</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="184"/>
         <source>Min. injection</source>
         <translation>Min. injectie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="194"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="198"/>
         <source>Under maximum consumption</source>
         <translation>Onder maximaal verbruik</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="198"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="202"/>
         <source>Injecting</source>
         <translation>Bij injectie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="200"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="204"/>
         <source>Under minimum injection</source>
         <translation>Onder minimale injectie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="206"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="210"/>
         <source>Add a display for energy consumption</source>
         <translation>Een display voor het energieverbruik toevoegen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="208"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="212"/>
         <source>Add a display for energy injection</source>
         <translation>Een display voor de energie-injectie toevoegen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="210"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="214"/>
         <source>Add a display for energy production</source>
         <translation>Een display voor de energieproductie toevoegen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="211"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="215"/>
         <source>Solar production</source>
         <translation>Zonneproductie</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="212"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="216"/>
         <source>Light up red when exceeding the maximum consumption</source>
         <translation>Rood oplichten bij overschrijding van het maximale verbruik</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="217"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="221"/>
         <source>Light up orange when there is consumption</source>
         <translation>Oranje oplichten bij verbruik</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="219"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="223"/>
         <source>Light up green when injecting into the energy net</source>
         <translation>Groen oplichten bij injectie in het net</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="221"/>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="225"/>
         <source>Light up light green while under the minimum injection</source>
         <translation>Lichtgroen oplichten zolang de injectie onder het minimum blijft</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="240"/>
+        <source>An energy counter without a channel cannot be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="245"/>
+        <source>The channel &quot;%s&quot; is not an energy counter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="248"/>
+        <source>The pulse setting of the energy counter &quot;%s&quot; is not valid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="256"/>
+        <source>An energy consumer without a channel cannot be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="260"/>
+        <source>The channel &quot;%s&quot; cannot be switched by energy monitoring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="271"/>
+        <source>An energy function without a module cannot be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="278"/>
+        <source>The module &quot;%s&quot; cannot show energy counters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="284"/>
+        <source>The module &quot;%s&quot; cannot light up in the energy colours.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -15171,12 +15202,12 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>Quorix.UpdateCheck</name>
     <message>
-        <location filename="../lib/Quorix/UpdateCheck.cpp" line="56"/>
+        <location filename="../lib/Quorix/UpdateCheck.cpp" line="57"/>
         <source>Malformed current version %s</source>
         <translation>Ongeldige huidige versie %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/UpdateCheck.cpp" line="58"/>
+        <location filename="../lib/Quorix/UpdateCheck.cpp" line="59"/>
         <source>Malformed compare version %s</source>
         <translation>Ongeldige vergelijkingsversie %s</translation>
     </message>
@@ -15253,152 +15284,152 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxActionDialog</name>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="83"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="80"/>
         <source>The action could not be added to %s.</source>
         <translation>De actie kon niet aan %s toegevoegd worden.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="109"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="107"/>
         <source>Action properties</source>
         <translation>Eigenschappen van de actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="117"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="115"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Klik om te kiezen&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="127"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="125"/>
         <source>&amp;Detect..</source>
         <translation>&amp;Detecteren..</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="130"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="128"/>
         <source>&amp;Select..</source>
         <translation>&amp;Kiezen..</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="136"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="134"/>
         <source>Subject:</source>
         <translation>Doel:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
         <source>Initiator:</source>
         <translation>Bediening:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="139"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
         <source>&amp;Swap</source>
         <translation>Om&amp;wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="140"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
         <source>Swap subject/initiator</source>
         <translation>Doel en bediening omwisselen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="146"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="144"/>
         <source>Action</source>
         <translation>Actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="151"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="149"/>
         <source>Show categories</source>
         <translation>Categorieën tonen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="154"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
         <source>Parameters</source>
         <translation>Parameters</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="169"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="167"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Let op: DALI-acties worden alleen uitgevoerd als het DALI-apparaat de functie ondersteunt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="177"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="175"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="182"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="204"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="202"/>
         <source>Click to select a subject</source>
         <translation>Klik om een doel te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="215"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="213"/>
         <source>Click to select an initiator</source>
         <translation>Klik om een bediening te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="251"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="249"/>
         <source>Edit Action</source>
         <translation>Actie bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="252"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="250"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="286"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="284"/>
         <source>Please select a valid subject.</source>
         <translation>Kies een geldig doel.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="290"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
         <source>Please select a valid initiator.</source>
         <translation>Kies een geldige bediening.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="294"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>Doel en bediening kunnen niet hetzelfde kanaal zijn</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="299"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="297"/>
         <source>Please select an action</source>
         <translation>Kies een actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="304"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="302"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
         <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie gaan” werkt niet samen met de lamellenmodus.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="307"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Kies een andere actie of schakel de lamellenmodus uit in het configuratievenster van de module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="312"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="310"/>
         <source>Already at maximum number of actions</source>
         <translation>Het maximumaantal acties is al bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="316"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
         <source>This action already exists, do you wish to override the existing action?</source>
         <translation>Deze actie bestaat al. Wilt u de bestaande actie overschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="340"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="338"/>
         <source>A new action has been created for subject %s</source>
         <translation>Er is een nieuwe actie aangemaakt voor doel %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="376"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="374"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Doel en bediening kunnen niet omgewisseld worden.</translation>
     </message>
@@ -15406,12 +15437,12 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxActionDialogsHelper</name>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="91"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="90"/>
         <source>Number</source>
         <translation>Nummer</translation>
     </message>
@@ -15430,22 +15461,22 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
         <translation>Meest gebruikt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="367"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="368"/>
         <source>Upgrade your blind module to select up to 14 minutes</source>
         <translation>Werk de firmware van uw rolluikmodule bij om tot 14 minuten te kunnen kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="373"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="377"/>
         <source>Duration</source>
         <translation>Duur</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="375"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="379"/>
         <source>Execute on initiator release</source>
         <translation>Uitvoeren bij loslaten van de bediening</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="415"/>
+        <location filename="../forms/actions/ActionDialogsHelper.cpp" line="419"/>
         <source>Info</source>
         <translation>Info</translation>
     </message>
@@ -15453,67 +15484,102 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
 <context>
     <name>QxAddModule</name>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="68"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="43"/>
+        <source>Relay modules</source>
+        <translation type="unfinished">Relaismodules</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="43"/>
+        <source>Dimmer modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="44"/>
+        <source>Blind modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="44"/>
+        <source>Input modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="45"/>
+        <source>Heating modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="45"/>
+        <source>Sensors</source>
+        <translation type="unfinished">Sensoren</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="46"/>
+        <source>Configuration</source>
+        <translation type="unfinished">Configuratie</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="87"/>
         <source>New module</source>
         <translation>Nieuwe module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="77"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="98"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="77"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="98"/>
         <source>Description</source>
         <translation>Beschrijving</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="111"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="132"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="112"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="133"/>
         <source>Page 3-4 address:</source>
         <translation>Adres pagina 3-4:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="113"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="134"/>
         <source>Page 5-6 address:</source>
         <translation>Adres pagina 5-6:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="114"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="135"/>
         <source>Page 7-8 address:</source>
         <translation>Adres pagina 7-8:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="115"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="136"/>
         <source>Sensor address:</source>
         <translation>Sensoradres:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="116"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="137"/>
         <source>Alarm address:</source>
         <translation>Alarmadres:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="117"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="138"/>
         <source>Module name:</source>
         <translation>Modulenaam:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="119"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="140"/>
         <source>Build:</source>
         <translation>Build:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="125"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="146"/>
         <source>Category:</source>
         <translation>Categorie:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddModuleDialog.cpp" line="128"/>
+        <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
         <source>Module type:</source>
         <translation>Moduletype:</translation>
     </message>
@@ -16379,12 +16445,12 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxChannelSelection</name>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="183"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="185"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="185"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="187"/>
         <source>Addr</source>
         <translation>Adr.</translation>
     </message>
@@ -16427,14 +16493,34 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxCommon</name>
     <message>
-        <location filename="../forms/common/DialogButtons.cpp" line="14"/>
+        <location filename="../forms/common/DialogButtons.cpp" line="15"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/common/DialogButtons.cpp" line="14"/>
+        <location filename="../forms/common/DialogButtons.cpp" line="15"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="47"/>
+        <source>&lt; &amp;Back</source>
+        <translation type="unfinished">&lt; Vo&amp;rige</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="48"/>
+        <source>&amp;Next &gt;</source>
+        <translation type="unfinished">Vol&amp;gende &gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="49"/>
+        <source>&amp;Finish</source>
+        <translation type="unfinished">Voltoo&amp;ien</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/DialogButtons.cpp" line="50"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuleren</translation>
     </message>
     <message>
         <location filename="../forms/common/PasswordBox.cpp" line="24"/>
@@ -16491,153 +16577,244 @@ Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="47"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="32"/>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="48"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="62"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="47"/>
+        <source>Quorix Connection Wizard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="48"/>
+        <source>Select a connection method based on your current Quorix setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="52"/>
+        <source>Direct cable connection (RS232, USB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
+        <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="69"/>
+        <source>Connect to Domastra Server (TCP/IP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
+        <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="74"/>
+        <source>Network connection (TCP/IP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
+        <source>Connect to a custom server on your local LAN or over the Internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="65"/>
+        <source>Connect to Sarnik or Q55 (TCP/IP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="59"/>
+        <source>Connect to a Sarnik or Q55 over your local LAN. This list will automatically refresh every second.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="69"/>
         <source>Not a port number: </source>
         <translation>Geen poortnummer: </translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="80"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="87"/>
         <source>Establish a connection</source>
         <translation>Verbinding maken</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="292"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="121"/>
+        <source>&lt; &amp;Back</source>
+        <translation type="unfinished">&lt; Vo&amp;rige</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="122"/>
+        <source>&amp;Next &gt;</source>
+        <translation type="unfinished">Vol&amp;gende &gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="123"/>
+        <source>&amp;Finish</source>
+        <translation type="unfinished">Voltoo&amp;ien</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="124"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuleren</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="299"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="292"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="299"/>
         <source>No</source>
         <translation>Nee</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="396"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="403"/>
         <source>No gateway is selected</source>
         <translation>Er is geen gateway gekozen</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialog.cpp" line="413"/>
+        <location filename="../forms/connect/ConnectionDialog.cpp" line="420"/>
         <source>Could not connect. Please check your connection settings.</source>
         <translation>Kan geen verbinding maken. Controleer uw verbindingsinstellingen.</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="55"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="57"/>
         <source>Automatically connect if USB connection is found</source>
         <translation>Automatisch verbinden als er een USB-verbinding gevonden wordt</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="83"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
+        <source>Connect to a Sarnik or Q55 over your local LAN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="89"/>
         <source>No USB connection has been found</source>
         <translation>Er is geen USB-verbinding gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="84"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="90"/>
         <source>Please enter the serial port name or plug in a cable to continue</source>
         <translation>Vul de naam van de seriële poort in of sluit een kabel aan om verder te gaan</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="87"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="93"/>
         <source>Multiple connections have been found</source>
         <translation>Er zijn meerdere verbindingen gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="91"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="97"/>
         <source>Select the port you wish to use:</source>
         <translation>Kies de poort die u wilt gebruiken:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="96"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="102"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="154"/>
         <source>Port:</source>
         <translation>Poort:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="106"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="112"/>
         <source>Domastra Server details:</source>
         <translation>Gegevens Domastra-server:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="109"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115"/>
         <source>&amp;Search..</source>
         <translation>&amp;Zoeken..</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="113"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
         <source>Host address:</source>
         <translation>Hostadres:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="117"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="123"/>
         <source>(Default 8445)</source>
         <translation>(Standaard 8445)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="122"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="128"/>
         <source>Authentication credentials:</source>
         <translation>Aanmeldgegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="126"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="132"/>
         <source>Username:</source>
         <translation>Gebruikersnaam:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="128"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
         <source>Password:</source>
         <translation>Wachtwoord:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="130"/>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="159"/>
         <source>Remember password (unsafe)</source>
         <translation>Wachtwoord onthouden (onveilig)</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="145"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
         <source>Server details:</source>
         <translation>Servergegevens:</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
+        <source>Authentication key:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
         <source>TLS/SSL connection</source>
         <translation>TLS/SSL-verbinding</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>Model</source>
         <translation>Model</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>IP</source>
         <translation>IP</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="170"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
         <source>Password</source>
         <translation>Wachtwoord</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="175"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="181"/>
         <source>Enter manually</source>
         <translation>Handmatig invoeren</translation>
     </message>
     <message>
-        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="176"/>
+        <location filename="../forms/connect/ConnectionDialogPages.cpp" line="182"/>
         <source>Copy IP to clipboard</source>
         <translation>IP naar klembord kopiëren</translation>
     </message>
@@ -16655,6 +16832,41 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="38"/>
         <source>Version</source>
         <translation>Versie</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="44"/>
+        <source>&amp;Refresh</source>
+        <translation type="unfinished">Vernie&amp;uwen</translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="45"/>
+        <source>O&amp;pen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="52"/>
+        <source>Please enter the IP address of the Domastra Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="54"/>
+        <source>Please enter the port that the Domastra server is listening on (default 8445)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="59"/>
+        <source>Please enter the IP address of the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="61"/>
+        <source>Please enter the port that the server is listening on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/connect/ConnectionRules.cpp" line="68"/>
+        <source>Please enter a serial port name</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -17051,92 +17263,92 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>Klaar.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="48"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="49"/>
         <source>Dimmer Replacement Wizard</source>
         <translation>Wizard dimmer vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="50"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="52"/>
         <source>VOR20 Module Replacement Wizard</source>
         <translation>Wizard VOR20-module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="52"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="54"/>
         <source>This wizard will guide you through the necessary steps to replace your module without losing any data.</source>
         <translation>Deze wizard leidt u door de stappen om uw module te vervangen zonder gegevens te verliezen.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="62"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="64"/>
         <source>Select the VOR20 module that will be replaced:</source>
         <translation>Kies de VOR20-module die vervangen wordt:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="64"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="66"/>
         <source>Position of the rotator switches on the module:</source>
         <translation>Stand van de draaischakelaars op de module:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="67"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="69"/>
         <source>MODE:</source>
         <translation>MODE:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="68"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
         <source>TIME:</source>
         <translation>TIME:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="78"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="80"/>
         <source>Select the replacement VIZ21(-R) module:</source>
         <translation>Kies de nieuwe VIZ21(-R)-module:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="85"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="87"/>
         <source>Start conversion?</source>
         <translation>Conversie starten?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="89"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="91"/>
         <source>Conversion complete</source>
         <translation>Conversie voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="90"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
         <source>View the conversion log for details</source>
         <translation>Bekijk het conversielog voor details</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="94"/>
         <source>Conversion log:</source>
         <translation>Conversielog:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="100"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="102"/>
         <source>Synchronize changes</source>
         <translation>Wijzigingen synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="101"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
         <source>Synchronize changes and update your project</source>
         <translation>Wijzigingen synchroniseren en uw project bijwerken</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="105"/>
         <source>Please select additional steps:</source>
         <translation>Kies de extra stappen:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="104"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
         <source>Write changes to the module (recommended)</source>
         <translation>Wijzigingen naar de module wegschrijven (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="108"/>
         <source>Remove the defective module from the project (recommended)</source>
         <translation>De defecte module uit het project verwijderen (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="144"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="146"/>
         <source>Converted; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Geconverteerd; het geheugen van de module is niet (volledig) weggeschreven: schrijf het weg met Synchroniseren</translation>
     </message>
@@ -17144,12 +17356,12 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxEnergyCounters</name>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="84"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="80"/>
         <source>Adjusting your energy counters</source>
         <translation>Uw energietellers aanpassen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="85"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="81"/>
         <source>For every selected energy counter, an extra counter page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These counters can only be displayed and not controlled.</source>
@@ -17158,32 +17370,32 @@ These counters can only be displayed and not controlled.</source>
 Deze tellers kunnen alleen worden weergegeven, niet bediend.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="92"/>
         <source>Address</source>
         <translation>Adres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="92"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="92"/>
         <source>Pulses</source>
         <translation>Pulsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="142"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="138"/>
         <source>Module does not support energy counters</source>
         <translation>Module ondersteunt geen energietellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="253"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="249"/>
         <source>Maximum number of counters (%d) reached</source>
         <translation>Maximumaantal tellers (%d) bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="260"/>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="256"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Deze analoge sensor kan niet worden toegevoegd omdat hij nog geen geldig adres heeft.<byte value="xd"/>
@@ -17236,7 +17448,7 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyDialogs.cpp" line="170"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="180"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
@@ -17272,20 +17484,26 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="83"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="258"/>
         <source>Max. consumption</source>
         <translation>Max. verbruik</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="86"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="249"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="261"/>
         <source>Min. injection</source>
         <translation>Min. injectie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="133"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="130"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="150"/>
         <source>Energy Management</source>
         <translation>Energiebeheer</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
+        <source>This wizard will guide you through setting up your Quorix Energy Management system.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="155"/>
@@ -17313,111 +17531,224 @@ Om randverlichting te tonen op basis van verbruik of injectie, hebt u minstens �
 Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="180"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="177"/>
+        <source>Energy counters</source>
+        <translation type="unfinished">Energietellers</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
+        <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
         <source>Counter</source>
         <translation>Teller</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="180"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="188"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
+        <source>&amp;Add</source>
+        <translation type="unfinished">&amp;Toevoegen</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
+        <source>Add a new energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
+        <source>Edit the selected energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
+        <source>&amp;Delete</source>
+        <translation type="unfinished">&amp;Verwijderen</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
+        <source>Delete the selected energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
+        <source>Energy consumers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
+        <source>Specify the consumers that are in your installation. If you wish to not add any consumer, press the &apos;Next&apos; button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
         <location filename="../forms/tools/EnergyTexts.cpp" line="18"/>
         <source>Consumption</source>
         <translation>Verbruik</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
+        <source>Add a new consumer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
+        <source>Edit the selected consumer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
+        <source>Delete the selected consumer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="227"/>
         <source>Idle consumption</source>
         <translation>Basisverbruik</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="241"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="245"/>
+        <source>Define consumption limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
+        <source>These parameters are the working limits of your consumers.The system will automatically activate or deactive consumers based on these limits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
         <source>Activate when</source>
         <translation>Activeren bij</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="282"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="293"/>
+        <source>Configure functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
+        <source>Configure the functions of the modules in your installation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
         <source>Module name</source>
         <translation>Modulenaam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="282"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
         <source>Active</source>
         <translation>Actief</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="308"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="319"/>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
+        <source>The setup for your Quorix Energy Monitoring system is now complete. When &apos;Finish&apos; is pressed, existing configuration will be removed from the associated modules and new configuration will be applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
         <source>Module / channel</source>
         <translation>Module / kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="308"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
         <source>After &apos;Finish&apos;</source>
         <translation>Na &apos;Voltooien&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="338"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="354"/>
         <source>Energy counter %s: %s</source>
         <translation>Energieteller %s: %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="344"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="360"/>
         <source>Consumer &quot;%s&quot;: %d W, %s</source>
         <translation>Verbruiker &quot;%s&quot;: %d W, %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="353"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="369"/>
         <source>Function</source>
         <translation>Functie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="363"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="379"/>
         <source>Nothing is set up: &apos;Finish&apos; changes no module.</source>
         <translation>Er is niets ingesteld: &apos;Voltooien&apos; wijzigt geen enkele module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="367"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="383"/>
         <source>Limits</source>
         <translation>Grenzen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="368"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
         <source>Max. consumption %d W, min. injection %d W</source>
         <translation>Max. verbruik %d W, min. injectie %d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="379"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="395"/>
         <source>There are no more counter channels available for use. Please add an additional KMQ34 to the installation.</source>
         <translation>Er zijn geen tellerkanalen meer beschikbaar. Voeg een extra KMQ34 toe aan de installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="445"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="430"/>
+        <source>Do you wish to remove this energy counter?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="461"/>
         <source>There are no more consumer channels available for use. Please add an additional KMQ16/KMQ17 to the installation.</source>
         <translation>Er zijn geen verbruikerskanalen meer beschikbaar. Voeg een extra KMQ16/KMQ17 toe aan de installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="496"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="498"/>
+        <source>Do you wish to remove this energy consumer?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="512"/>
         <source>%d W</source>
         <translation>%d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="514"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="530"/>
         <source>Add a consumer to set the consumption levels</source>
         <translation>Voeg een verbruiker toe om de verbruiksniveaus in te stellen</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="629"/>
+        <source>Do you wish to close the Energy Monitoring wizard? This will keep any entered information but not apply it to your installation.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="19"/>
@@ -17618,106 +17949,119 @@ QuorixLink is niet opnieuw gestart.</translation>
 <context>
     <name>QxFirmware</name>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="145"/>
+        <location filename="../forms/common/ModalWait.cpp" line="152"/>
         <source>Please wait</source>
         <translation>Even geduld</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="146"/>
+        <location filename="../forms/common/ModalWait.cpp" line="153"/>
         <source>Please wait while we get the DALI addresses in your DALI installation.</source>
         <translation>Even geduld, de DALI-adressen van uw DALI-installatie worden opgehaald.</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="148"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="183"/>
+        <location filename="../forms/common/ModalWait.cpp" line="155"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="187"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="161"/>
+        <location filename="../forms/common/ModalWait.cpp" line="168"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
         <translation>De DALI-adressering is niet bevestigd: de verbinding is verbroken.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="160"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="244"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="252"/>
         <source>Firmware updates</source>
         <translation>Firmware-updates</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="168"/>
         <source>The module did not answer in time.</source>
         <translation>De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="169"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="173"/>
         <source>Upgrading firmwares will make them unusable in older, non-beta versions of QuorixLink</source>
         <translation>Na een firmware-update zijn de modules niet meer bruikbaar in oudere, niet-bètaversies van QuorixLink</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="180"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="184"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="181"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="185"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="182"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="186"/>
         <source>&amp;Finish</source>
         <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="216"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="220"/>
         <source>Select modules</source>
         <translation>Modules kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="217"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="221"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
         <translation>Voor de modules hieronder is er nieuwe firmware. Kies de modules die u wilt bijwerken en klik op &quot;Volgende&quot;. QuorixLink werkt de gekozen modules dan een voor een bij. Tijdens de firmware-updates kunt u QuorixLink niet voor iets anders gebruiken. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="222"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="273"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="226"/>
+        <source>Build</source>
+        <translation type="unfinished">Build</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="222"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="273"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>Current build</source>
-        <translation>Huidige build</translation>
+        <translation type="vanished">Huidige build</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>Updatable build</source>
-        <translation>Beschikbare build</translation>
+        <translation type="vanished">Beschikbare build</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <source>Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="230"/>
+        <source>Updatable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="239"/>
         <source>Use broadcast updating where applicable (experimental)</source>
         <translation>Waar mogelijk via broadcast bijwerken (experimenteel)</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="245"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="253"/>
         <source>Once a firmware update has started on a module, it cannot be cancelled. Firmware updates typically take 2-5 minutes per module for most modules and 15 minutes per module for glass control modules, but depending on bus traffic they make take (much) longer. </source>
         <translation>Een gestarte firmware-update van een module kunt u niet meer annuleren. Een firmware-update duurt meestal 2-5 minuten per module, en 15 minuten per module voor glaspanelen, maar afhankelijk van het busverkeer kan het (veel) langer duren. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="257"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="265"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="261"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="269"/>
         <source>If a module times out, restart it by powering it down and then back up again, and try updating again.<byte value="xd"/>
 <byte value="xd"/>
 If the problem persists, contact your installer.</source>
@@ -17726,12 +18070,12 @@ If the problem persists, contact your installer.</source>
 Blijft het probleem, neem dan contact op met uw installateur.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="273"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Progress</source>
         <translation>Voortgang</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="403"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="424"/>
         <source>Because of differences between firmware builds, a firmware update may result in the alteration or removal of certain settings and functions.<byte value="xd"/>
 Please review the module&apos;s configuration after the update.<byte value="xd"/>
 <byte value="xd"/>
@@ -17742,27 +18086,27 @@ Controleer de configuratie van de module na de update.<byte value="xd"/>
 Werk alleen bij als er problemen zijn. Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="447"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="469"/>
         <source>Remove</source>
         <translation>Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="531"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="553"/>
         <source>Starting update</source>
         <translation>Update starten</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="572"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="594"/>
         <source>Finalizing firmware update</source>
         <translation>Firmware-update afronden</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="580"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="602"/>
         <source>Firmware update complete</source>
         <translation>Firmware-update voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="691"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="713"/>
         <source>Are you sure you want to cancel updating the firmware(s)?<byte value="xd"/>
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
@@ -17773,7 +18117,7 @@ Met &quot;Ja&quot; verwijdert u alle wachtende updates uit de lijst.<byte value=
 Let op: een lopende update wordt NIET geannuleerd!</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="703"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="725"/>
         <source>Cancelled all queued updates</source>
         <translation>Alle wachtende updates geannuleerd</translation>
     </message>
@@ -18387,27 +18731,27 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <translation>Even geduld...</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="79"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="82"/>
         <source>&amp;Grouped view</source>
         <translation>&amp;Gegroepeerde weergave</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="81"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="84"/>
         <source>&amp;Simple view</source>
         <translation>&amp;Eenvoudige weergave</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="96"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="103"/>
         <source>Show module names</source>
         <translation>Modulenamen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="107"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="114"/>
         <source>As initiator</source>
         <translation>Als bediening</translation>
     </message>
     <message>
-        <location filename="../forms/main/ActionPanes.cpp" line="108"/>
+        <location filename="../forms/main/ActionPanes.cpp" line="115"/>
         <source>As subject</source>
         <translation>Als doel</translation>
     </message>
@@ -18438,48 +18782,48 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="36"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="37"/>
         <source>Select &amp;all</source>
         <translation>&amp;Alles selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="38"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="39"/>
         <source>Dese&amp;lect all</source>
         <translation>Alles dese&amp;lecteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="46"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="47"/>
         <source>Channel detection</source>
         <translation>Kanaaldetectie</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="147"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="152"/>
         <source>Clear all results?</source>
         <translation>Alle resultaten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="625"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="257"/>
+        <location filename="../forms/main/MainForm.cpp" line="636"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="643"/>
+        <location filename="../forms/main/MainForm.cpp" line="654"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="668"/>
+        <location filename="../forms/main/MainForm.cpp" line="683"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="671"/>
+        <location filename="../forms/main/MainForm.cpp" line="686"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="675"/>
+        <location filename="../forms/main/MainForm.cpp" line="690"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
@@ -18542,70 +18886,635 @@ Is het project al geopend in een ander venster van QuorixLink?<byte value="xd"/>
 Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
+        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="17"/>
+        <source>Exit this application</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="18"/>
+        <source>&amp;About...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <source>&amp;Operate</source>
+        <translation type="unfinished">&amp;Bedienen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="19"/>
+        <source>Operate the selected channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="20"/>
+        <source>&amp;Load memory dump...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="21"/>
+        <source>&amp;Heating Management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="22"/>
+        <source>&amp;Import old project file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="23"/>
+        <source>&amp;Create memory dump...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="24"/>
+        <source>&amp;Quick Read...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="25"/>
+        <source>&amp;Quick Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="27"/>
+        <source>&amp;Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="28"/>
+        <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="29"/>
+        <source>&amp;Memory Debugger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="30"/>
+        <source>Change &amp;serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="31"/>
+        <source>&amp;Quick Write (changes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="32"/>
+        <source>&amp;Legend</source>
+        <translation type="unfinished">&amp;Legenda</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="33"/>
+        <source>&amp;Grouped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="34"/>
+        <source>&amp;Simple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="37"/>
+        <source>actDebugWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="38"/>
+        <source>Operate the selected module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="39"/>
+        <source>Request Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="40"/>
+        <location filename="../forms/main/Commands.cpp" line="41"/>
+        <source>Copy</source>
+        <translation type="unfinished">Kopiëren</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="42"/>
+        <source>Show hint markers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="43"/>
+        <source>&amp;Restart module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="44"/>
+        <source>Settings</source>
+        <translation type="unfinished">Instellingen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="46"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="216"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="244"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="294"/>
+        <location filename="../forms/main/Commands.cpp" line="47"/>
+        <source>&amp;Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="48"/>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <source>&amp;Rename</source>
+        <translation type="unfinished">&amp;Naam wijzigen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="49"/>
+        <source>Goto in project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="51"/>
+        <source>Create a new project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="245"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="295"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="256"/>
+        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="53"/>
+        <source>Save changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
+        <source>Close current project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <source>&amp;Quick connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="55"/>
+        <source>Connect using remembered connection settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <source>Co&amp;nnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="56"/>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <source>&amp;Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="57"/>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <source>Synchronize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="58"/>
+        <source>Synchronize changes</source>
+        <translation type="unfinished">Wijzigingen synchroniseren</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <source>Scan</source>
+        <translation type="unfinished">Scannen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="59"/>
+        <source>Scan the connected Quorix for modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Sync clock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="60"/>
+        <source>Synchronize the time to the connected Quorix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <source>&amp;Replace a module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="61"/>
+        <source>Replace a (defective) module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <source>&amp;Power consumption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="62"/>
+        <source>Calculate the power consumption of the Quorix installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <source>&amp;Advanced mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="63"/>
+        <source>Go into advanced mode </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <source>&amp;Firmware updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="64"/>
+        <source>Update the firmware of your Quorix modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <source>Unassign addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="65"/>
+        <source>Unassign all module addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>Manuals</source>
+        <translation type="unfinished">Handleidingen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="66"/>
+        <source>View manuals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Replace dimmer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="67"/>
+        <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="68"/>
+        <source>Replace module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="69"/>
+        <source>Program steps</source>
+        <translation type="unfinished">Programmastappen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="70"/>
+        <source>&amp;Troubleshooting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="71"/>
+        <source>Go to Sarnik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="72"/>
+        <source>Enable feedback leds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="73"/>
+        <source>Energy Management</source>
+        <translation type="unfinished">Energiebeheer</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <source>Copy a module</source>
+        <translation type="unfinished">Een module kopiëren</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="74"/>
+        <source>Copy the settings and actions of a module to another module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <source>&amp;Add Module...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="76"/>
+        <source>Add a new module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <source>&amp;Remove Module(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="77"/>
+        <source>Remove selected module(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <source>&amp;Expand All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="78"/>
+        <source>Expand all</source>
+        <translation type="unfinished">Alles uitvouwen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <source>&amp;Collapse All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="79"/>
+        <source>Collapse All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <source>&amp;Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="80"/>
+        <source>Find a module or channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="81"/>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <source>&amp;Change Address...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="82"/>
+        <source>Change the address of the selected module. This can only be done when connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <source>&amp;Configure...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="83"/>
+        <source>Configure additional module settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="84"/>
+        <source>Macro wizard</source>
+        <translation type="unfinished">Macrowizard</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="85"/>
+        <source>Add &apos;All on&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="86"/>
+        <source>Add &apos;All off&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="87"/>
+        <source>Add &apos;All blinds up&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="88"/>
+        <source>Add &apos;All blinds down&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="89"/>
+        <source>Add &apos;Status monitoring&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="90"/>
+        <source>Add &apos;All off with monitoring&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="91"/>
+        <source>&amp;Decimal addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="92"/>
+        <source>&amp;Hexadecimal addresses (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="93"/>
+        <source>What is this?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <source>&amp;Factory Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="94"/>
+        <source>Reset module to factory defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="95"/>
+        <source>Operate</source>
+        <translation type="unfinished">Bedienen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <source>&amp;Terminator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="96"/>
+        <source>Add/remove a terminator indication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <source>&amp;Remark...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="97"/>
+        <source>Edit remark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <source>&amp;Layers...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="98"/>
+        <source>Show/hide layers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <source>Change &amp;layer...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="99"/>
+        <source>Assign to a layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <source>Delete all actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="101"/>
+        <source>Module remark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <source>&amp;Add</source>
+        <translation type="unfinished">&amp;Toevoegen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="103"/>
+        <source>Add a new action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="104"/>
+        <source>Edit selected action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <source>&amp;Delete</source>
+        <translation type="unfinished">&amp;Verwijderen</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/Commands.cpp" line="105"/>
+        <source>Delete selected action</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormCommands.cpp" line="257"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="275"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="276"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het gekozen projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="285"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="286"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="295"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="296"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="303"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="321"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="304"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het gekozen bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="319"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="320"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink heeft %d modulena(a)m(en) geïmporteerd.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="374"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="375"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="380"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="439"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="440"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="440"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="441"/>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="443"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="445"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -18614,28 +19523,28 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="452"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="454"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="453"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="455"/>
         <source>Normal mode</source>
         <translation>Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="463"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
         <source>quorix-troubleshooting-guide-%s.pdf</source>
         <translation>quorix-troubleshooting-guide-%s.pdf</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="469"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
         <source>The file %s was not found.</source>
         <translation>Het bestand %s is niet gevonden.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="176"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Los eerst alle waarschuwingen in het project op voordat u synchroniseert.</translation>
     </message>
@@ -18662,222 +19571,228 @@ Wilt u het echt wijzigen?</translation>
         <translation>Module niet ondersteund door CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="107"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="125"/>
         <source>F&amp;ile</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="111"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="129"/>
         <source>Open &amp;recent</source>
         <translation>&amp;Recent geopend</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="117"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="135"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="122"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="140"/>
         <source>Save &amp;As...</source>
         <translation>Opslaan &amp;als...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="124"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
         <source>Save project under a different filename</source>
         <translation>Project opslaan onder een andere bestandsnaam</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="132"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="150"/>
         <source>&amp;Macro wizard</source>
         <translation>&amp;Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="146"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="172"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="164"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="190"/>
         <source>&amp;Actions</source>
         <translation>&amp;Acties</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="150"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="168"/>
         <source>&amp;Scan this module</source>
         <translation>Deze module &amp;scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="153"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
         <source>&amp;Test Mode</source>
         <translation>&amp;Testmodus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="155"/>
+        <location filename="../forms/main/Commands.cpp" line="35"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
         <source>&amp;Enable</source>
         <translation>&amp;Inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="156"/>
+        <location filename="../forms/main/Commands.cpp" line="36"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
         <source>&amp;Disable</source>
         <translation>&amp;Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="157"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
         <source>&amp;Write Protection</source>
         <translation>Sc&amp;hrijfbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="163"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="181"/>
         <source>&amp;Advanced</source>
         <translation>&amp;Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="194"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="198"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
         <source>Home</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="199"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="207"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
         <source>Project</source>
         <translation>Project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="201"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Offline werken</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="204"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="209"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="206"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="224"/>
         <source>Tools</source>
         <translation>Extra</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="211"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="213"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="214"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="231"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="241"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="262"/>
         <source>Refresh</source>
         <translation>Vernieuwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="243"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="264"/>
         <source>Download</source>
         <translation>Downloaden</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="253"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
         <source>0 bytes/sec</source>
         <translation>0 bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="277"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="298"/>
         <source>Project navigation</source>
         <translation>Projectnavigatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="318"/>
         <source>Address notation</source>
         <translation>Adresnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="299"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="323"/>
         <source>What is this?...</source>
         <translation>Wat is dit?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="325"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="353"/>
         <source>Hide disa&amp;bled channels</source>
         <translation>Uitgeschakelde kanalen &amp;verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="337"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="365"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Help, de adressen in mijn project zijn gewijzigd!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="366"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="343"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
         <source>Navigator</source>
         <translation>Navigator</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="348"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="376"/>
         <source>Detector</source>
         <translation>Detector</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="369"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
         <source>New project</source>
         <translation>Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="369"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Start een nieuw project met de wizard Nieuw project.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="401"/>
         <source>Open project</source>
         <translation>Project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="401"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Een bestaand projectbestand van QuorixLink openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="373"/>
+        <location filename="../forms/main/Commands.cpp" line="45"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="403"/>
         <source>Open back-up</source>
         <translation>Back-up openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="374"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="404"/>
         <source>Open a backed-up project file.</source>
         <translation>Een back-up van een projectbestand openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="375"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="405"/>
         <source>Recent projects</source>
         <translation>Recente projecten</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
+        <location filename="../forms/main/Commands.cpp" line="26"/>
+        <location filename="../forms/main/Commands.cpp" line="100"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="411"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="383"/>
+        <location filename="../forms/main/Commands.cpp" line="52"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="413"/>
         <source>&amp;Open</source>
         <translation>&amp;Openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="391"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Welcome</source>
         <translation>Welkom</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
         <source>Actions</source>
         <translation>Acties</translation>
     </message>
@@ -18887,17 +19802,17 @@ Wilt u het echt wijzigen?</translation>
         <translation>Logboek</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="132"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="135"/>
         <source>Remove module &apos;%s&apos; from this project?</source>
         <translation>Module &apos;%s&apos; uit dit project verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="133"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="136"/>
         <source>Remove the %d selected modules from this project?</source>
         <translation>De %d gekozen modules uit dit project verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="166"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="169"/>
         <source>This module is now in test mode, which will expire after 30 minutes.<byte value="xd"/>
 <byte value="xd"/>
 Test mode simulates a light value of 1023 (darkness), reaction times of 0s and timeouts at &quot;momentary&quot;. This way, the &quot;dark&quot; channels will be pressed and motion channels will react immediately to every movement.</source>
@@ -18906,12 +19821,12 @@ Test mode simulates a light value of 1023 (darkness), reaction times of 0s and t
 De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Kortstondig&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="171"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="174"/>
         <source>Test mode has been disabled.</source>
         <translation>De testmodus is uitgeschakeld.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormModuleCommands.cpp" line="176"/>
+        <location filename="../forms/main/MainFormModuleCommands.cpp" line="179"/>
         <source>Are you sure you want to re-assign every module back to 0xFF?</source>
         <translation>Wilt u echt alle modules terugzetten naar adres 0xFF?</translation>
     </message>
@@ -18936,12 +19851,17 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
         <translation>Een module kan niet gesynchroniseerd worden als ze adres FF(hex) of 255(dec) heeft, of als het adres niet uniek is.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormTasks.cpp" line="109"/>
+        <location filename="../forms/main/MainFormTasks.cpp" line="103"/>
+        <source>Import memory file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormTasks.cpp" line="110"/>
         <source>The memory file holds %d bytes, but the memory of this module holds %d bytes. The file was not loaded.</source>
         <translation>Het geheugenbestand bevat %d bytes, maar het geheugen van deze module bevat %d bytes. Het bestand is niet geladen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormTasks.cpp" line="115"/>
+        <location filename="../forms/main/MainFormTasks.cpp" line="116"/>
         <source>Before you continue, please confirm that the selected file is<byte value="xd"/>
 100% compatible with this module.<byte value="xd"/>
 <byte value="xd"/>
@@ -18955,28 +19875,38 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="137"/>
+        <source>Dump memory file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormTasks.cpp" line="138"/>
         <source>%s_%s.mod</source>
         <translation>%s_%s.mod</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="133"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>De firmwarebibliotheek is nog niet geladen. Probeer het zo dadelijk opnieuw.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="154"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>De tijd is naar de modules verzonden. Let op: de tijd van de modules kan tot 60 seconden afwijken van de verzonden tijd. Bij het synchroniseren van de klok worden de seconden op de modules op nul gezet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="193"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="197"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="198"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="202"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="238"/>
+        <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="12"/>
@@ -19104,6 +20034,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>&amp;Volgende zoeken</translation>
     </message>
     <message>
+        <location filename="../forms/main/Commands.cpp" line="54"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
@@ -19154,93 +20085,158 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Doorgaan</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="145"/>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="23"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="146"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="24"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="146"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="147"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="147"/>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="26"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="148"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="27"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="25"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="26"/>
         <source>Addr. (dec)</source>
         <translation>Adr. (dec)</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="25"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="26"/>
         <source>Addr. (hex)</source>
         <translation>Adr. (hex)</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="27"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="28"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="28"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="29"/>
         <source>Serial</source>
         <translation>Serienr.</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="29"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="30"/>
         <source>L</source>
         <translation>L</translation>
     </message>
     <message>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="57"/>
+        <source>%s (rev %d)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="62"/>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="77"/>
+        <source>%s (touch ed%d)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="92"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="113"/>
         <source>None</source>
         <translation>Geen</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="109"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="145"/>
         <source>Firmware update recommended</source>
         <translation>Firmware-update aanbevolen</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="112"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="148"/>
         <source>In the menu bar select Tools &gt; Firmware updates</source>
         <translation>Kies in de menubalk Extra &gt; Firmware-updates</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="125"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
         <source>Module has no address assigned, assign an address to use it</source>
         <translation>Module heeft geen adres; geef ze een adres om ze te gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="126"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="162"/>
         <source>Address %d is not allowed</source>
         <translation>Adres %d is niet toegestaan</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="127"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="163"/>
         <source>Address reserved for manual learning mode</source>
         <translation>Adres gereserveerd voor de handmatige leermodus</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeTexts.cpp" line="129"/>
+        <location filename="../forms/models/ModuleTreeTexts.cpp" line="165"/>
         <source>Duplicate address(es) (%s)</source>
         <translation>Dubbel(e) adres(sen) (%s)</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="303"/>
+        <source>Initiator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <source>Action</source>
+        <translation type="unfinished">Actie</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
+        <source>Subject</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="141"/>
+        <source>All on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="146"/>
+        <source>All off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="151"/>
+        <source>All blinds up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="156"/>
+        <source>All blinds down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="161"/>
+        <source>Status monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainFormMacros.cpp" line="168"/>
+        <source>All off with monitoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="311"/>
+        <source>Layer</source>
+        <translation type="unfinished">Laag</translation>
+    </message>
+    <message>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="331"/>
+        <source>Group</source>
+        <translation type="unfinished">Groep</translation>
     </message>
 </context>
 <context>
     <name>QxModuleSelection</name>
     <message>
-        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="72"/>
+        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="72"/>
+        <location filename="../forms/common/pickers/ModulePickerModel.cpp" line="78"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
@@ -19288,72 +20284,72 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Kies de actie die wordt aangemaakt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="163"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="169"/>
         <source>Collapse all</source>
         <translation>Alles samenvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="164"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="170"/>
         <source>Expand all</source>
         <translation>Alles uitvouwen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="165"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="171"/>
         <source>Show only selected</source>
         <translation>Alleen geselecteerde tonen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="186"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="193"/>
         <source>Name or type:</source>
         <translation>Naam of type:</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="200"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="207"/>
         <source>Select all visible</source>
         <translation>Alle zichtbare selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="202"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="209"/>
         <source>Deselect all visible</source>
         <translation>Alle zichtbare deselecteren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="227"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="234"/>
         <source>Select the initiator(s) and subject(s)</source>
         <translation>Kies de bediening(en) en doel(en)</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="229"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="236"/>
         <source>Initiators</source>
         <translation>Bedieningen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="230"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="237"/>
         <source>Subjects</source>
         <translation>Doelen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="251"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="258"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Let op: DALI-acties worden alleen uitgevoerd als het DALI-apparaat de functie ondersteunt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="265"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="272"/>
         <source>Select the parameter(s)</source>
         <translation>Kies de parameter(s)</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="266"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="273"/>
         <source>Please select the parameter(s)</source>
         <translation>Kies de parameter(s)</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="341"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348"/>
         <source>Please select the initiator(s) who command the &apos;%s&apos; action and the subject(s) who perform the &apos;%s&apos; action</source>
         <translation>Kies de bediening(en) die de actie &apos;%s&apos; geven en de doel(en) die de actie &apos;%s&apos; uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="370"/>
+        <location filename="../forms/actions/MultipleActionsDialog.cpp" line="377"/>
         <source>Not all actions can be written, max. number of actions will be exceeded. We recommend using an intermediary (virtual) channel.<byte value="xd"/>
 <byte value="xd"/>
 Only %d of the %d actions can be written.<byte value="xd"/>
@@ -19366,17 +20362,17 @@ Slechts %d van de %d acties kunnen worden weggeschreven.<byte value="xd"/>
 Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="255"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="258"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="256"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="259"/>
         <source>Addr</source>
         <translation>Adr</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="257"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="260"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
@@ -19397,70 +20393,294 @@ Wilt u deze acties wegschrijven?</translation>
 <context>
     <name>QxOperate</name>
     <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="38"/>
+        <source>On / off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <source>Switch the selected relay channel(s) on or off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <source>&amp;Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
+        <source>&amp;On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="45"/>
+        <source>Lock / unlock</source>
+        <translation type="unfinished">Vergrendelen / ontgrendelen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
+        <source>Lock or unlock the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <source>Lock</source>
+        <translation type="unfinished">Vergrendelen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
+        <source>Unlock</source>
+        <translation type="unfinished">Ontgrendelen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="52"/>
+        <source>Up / down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
+        <source>Roll the selected blind channel(s) up or down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
+        <source>Roll up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
+        <source>Halt</source>
+        <translation type="unfinished">Stop</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="56"/>
+        <source>Roll down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
+        <source>Blind mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
+        <source>Set the mode on the selected blind channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="137"/>
+        <source>Mode 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="65"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="138"/>
+        <source>Mode 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="66"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="139"/>
+        <source>Mode 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
+        <source>Inhibit</source>
+        <translation type="unfinished">Blokkeren</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
+        <source>Set the inhibit mode for the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="122"/>
+        <source>&amp;Cancel inhibit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="79"/>
+        <source>Channel program steps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
+        <source>Enable or disable the program steps for the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <source>Enable</source>
+        <translation type="unfinished">Inschakelen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
+        <source>Disable</source>
+        <translation type="unfinished">Uitschakelen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="104"/>
+        <source>Force</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="105"/>
+        <source>Set the force mode for the selected channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="91"/>
+        <source>Force on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="92"/>
+        <source>&amp;Cancel force on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="93"/>
+        <source>Force off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="94"/>
+        <source>&amp;Cancel force off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="106"/>
+        <source>Force up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="107"/>
+        <source>&amp;Cancel force up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="108"/>
+        <source>Force down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="109"/>
+        <source>&amp;Cancel force down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="121"/>
+        <source>Inhibit up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="123"/>
+        <source>Inhibit down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="135"/>
+        <source>Sensor mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="136"/>
+        <source>Set the mode on the selected sensor channel(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="140"/>
+        <source>Mode 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
         <source>Channel does not have sensor mode</source>
         <translation>Kanaal heeft geen sensormodus</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="195"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="206"/>
         <source>Simulate button</source>
         <translation>Drukknop simuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="196"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="207"/>
         <source>Simulate a press on the selected button channel(s)</source>
         <translation>Een druk op de geselecteerde drukknopkanalen simuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="202"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="213"/>
         <source>&amp;Simulate this button</source>
         <translation>Deze drukknop &amp;simuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="239"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="250"/>
         <location filename="../forms/operate/ColorFrame.cpp" line="47"/>
         <source>Set dim value</source>
         <translation>Dimwaarde instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="240"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="251"/>
         <location filename="../forms/operate/ColorFrame.cpp" line="48"/>
         <source>Set the dimvalue on the selected dim channel(s)</source>
         <translation>De dimwaarde van de geselecteerde dimkanalen instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="250"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="306"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="317"/>
         <source>Set</source>
         <translation>Instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="295"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="306"/>
         <source>Position</source>
         <translation>Stand</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="296"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
         <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en samendrukvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="309"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="320"/>
         <source>Position:</source>
         <translation>Stand:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="76"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
+        <source>Green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
+        <source>Blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ColorFrame.cpp" line="78"/>
         <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="84"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="86"/>
         <source>White</source>
         <translation>Wit</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ColorFrame.cpp" line="102"/>
+        <location filename="../forms/operate/ColorFrame.cpp" line="104"/>
         <source>Preview color</source>
         <translation>Voorbeeldkleur</translation>
     </message>
@@ -19475,6 +20695,7 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="63"/>
         <location filename="../forms/operate/ModuleFrames.cpp" line="46"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
@@ -19545,37 +20766,37 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Geen lid van groep %d</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="122"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="124"/>
         <source>Sunrise / Sunset</source>
         <translation>Zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="123"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="125"/>
         <source>Enable or disable sunrise or sunset for the whole module (all channels)</source>
         <translation>Zonsopgang of zonsondergang in- of uitschakelen voor de hele module (alle kanalen)</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="132"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="134"/>
         <source>Module does not support Sunrise / sunset</source>
         <translation>Module ondersteunt geen zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="135"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="137"/>
         <source>Rolling up blinds at sunrise</source>
         <translation>Rolluiken op bij zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="135"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="137"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="138"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="140"/>
         <source>Rolling down blinds at sunset</source>
         <translation>Rolluiken neer bij zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ModuleFrames.cpp" line="138"/>
+        <location filename="../forms/operate/ModuleFrames.cpp" line="140"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
@@ -19622,103 +20843,123 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>%d kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="337"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
         <source>Pressed</source>
         <translation>Ingedrukt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="337"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
         <source>Pressed+</source>
         <translation>Ingedrukt+</translation>
     </message>
     <message>
         <location filename="../forms/operate/OperationFrames.cpp" line="22"/>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="91"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="96"/>
         <source>No suitable sensor found</source>
         <translation>Geen geschikte sensor gevonden</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="35"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="38"/>
         <source>%.1f°C</source>
         <translation>%.1f °C</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="48"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="44"/>
+        <source>Frost/standby</source>
+        <translation type="unfinished">Vorst/stand-by</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="44"/>
+        <source>Night/I</source>
+        <translation type="unfinished">Nacht/I</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="45"/>
+        <source>Day/II</source>
+        <translation type="unfinished">Dag/II</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="45"/>
+        <source>Comfort/III</source>
+        <translation type="unfinished">Comfort/III</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="53"/>
         <source>Adjust Temperature</source>
         <translation>Temperatuur aanpassen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="54"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="59"/>
         <source>Enter new temperature:</source>
         <translation>Voer de nieuwe temperatuur in:</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="57"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="62"/>
         <source>°C</source>
         <translation>°C</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="60"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="65"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="63"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="68"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="81"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="86"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="82"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="87"/>
         <source>Set the mode and target value for the temperature sensor of this module</source>
         <translation>De modus en de gewenste waarde van de temperatuursensor van deze module instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="89"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="94"/>
         <source>Sensor does not support sensor mode</source>
         <translation>Sensor ondersteunt geen sensormodus</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="104"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="109"/>
         <source>Valid until next change of mode</source>
         <translation>Geldig tot de volgende moduswijziging</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="107"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="129"/>
         <source>Heater on</source>
         <translation>Verwarming aan</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="109"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="130"/>
         <source>Cooler on</source>
         <translation>Koeling aan</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="119"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="139"/>
         <source>Set &amp;mode</source>
         <translation>&amp;Modus instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="121"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="141"/>
         <source>Set &amp;target</source>
         <translation>&amp;Gewenste waarde instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="123"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="143"/>
         <source>&amp;Heating</source>
         <translation>&amp;Verwarmen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="125"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="145"/>
         <source>&amp;Cooling</source>
         <translation>&amp;Koelen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/TemperatureFrames.cpp" line="138"/>
+        <location filename="../forms/operate/TemperatureFrames.cpp" line="158"/>
         <source>Lock local control</source>
         <translation>Lokale toetsen vergrendelen</translation>
     </message>
@@ -19829,7 +21070,7 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="30"/>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="42"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="43"/>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="107"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
@@ -19861,9 +21102,205 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Ongeldig adres</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="51"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="16"/>
+        <source>every packet of all connected and scanned Q38</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="17"/>
+        <source>every received packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="18"/>
+        <source>every packet with command $00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
+        <source>every packet not from address $01 or $04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
+        <source>only packets from 3rd of April 2017</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
+        <source>packets from January when the time was 10m 22s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
+        <source>the 7th byte is $02</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
+        <source>the first byte from the end is $04</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
+        <source>packets of address $01 with command $00, and every packet of a weather station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="53"/>
         <source>Information for the displayfilter on the packet log</source>
         <translation>Informatie over de weergavefilter van het pakketlog</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="55"/>
+        <source>Boolean algebra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
+        <source>AND</source>
+        <translation type="unfinished">EN</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
+        <source>OR</source>
+        <translation type="unfinished">OF</translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
+        <source>NOT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
+        <source>Operators</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
+        <source>equal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
+        <source>not equal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
+        <source>greater than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
+        <source>less than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
+        <source>greater than or equal to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
+        <source>less than or equal to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
+        <source>Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
+        <source>decimal value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
+        <source>hexadecimal value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
+        <source>list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
+        <source>Time format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
+        <source>year (4digits)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
+        <source>month (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
+        <source>day (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
+        <source>hours (24-hour notation)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
+        <source>minute (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
+        <source>second (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
+        <source>milliseconds (with leading zero)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
+        <source>Available expressions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
+        <source>module type, e.g. &quot;KMMETEO&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
+        <source>$00 to $FF (decimal or hexadecimal value)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
+        <source>in or out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
+        <source>[time format, time string]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
+        <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
+        <source>Examples</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="49"/>
@@ -19872,7 +21309,7 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="66"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="301"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="305"/>
         <source>Packet monitor</source>
         <translation>Pakketmonitor</translation>
     </message>
@@ -19882,142 +21319,193 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>GEPAUZEERD</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="157"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
         <source>Display filter</source>
         <translation>Weergavefilter</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="167"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="169"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <source>Use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <source>Resend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <source>Save log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <source>Load log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <source>Logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="226"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="230"/>
         <source>Show complete data packet</source>
         <translation>Volledig datapakket tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="228"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="232"/>
         <source>Show data bytes in binary</source>
         <translation>Databytes binair tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
         <source>Logging</source>
         <translation>Loggen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
         <source>Traffic</source>
         <translation>Verkeer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="478"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="348"/>
+        <source>Hello! Enjoy using QuorixLink.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="349"/>
+        <source>There are no hamsters here!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="483"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Weet u zeker dat u het log wilt wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="490"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="495"/>
         <source>Save packet log</source>
         <translation>Pakketlog opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="508"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="513"/>
         <source>Load packet log</source>
         <translation>Pakketlog laden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="35"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="36"/>
         <source>Memory Viewer - %s</source>
         <translation>Geheugenviewer - %s</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="41"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="42"/>
         <source>&amp;File</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="43"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
         <source>&amp;Edit</source>
         <translation>Be&amp;werken</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="44"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="45"/>
         <source>&amp;Find...</source>
         <translation>&amp;Zoeken...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="48"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="49"/>
         <source>&amp;Go to Address...</source>
         <translation>&amp;Ga naar adres...</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="51"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="52"/>
         <source>&amp;Tools</source>
         <translation>E&amp;xtra</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="52"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="53"/>
         <source>&amp;Factory defaults</source>
         <translation>&amp;Fabrieksinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="54"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="55"/>
         <source>&amp;Export to CSV</source>
         <translation>&amp;Exporteren naar CSV</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="56"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="57"/>
         <source>Full write</source>
         <translation>Alles wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="60"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="61"/>
         <source>It seems you have not yet read this module</source>
         <translation>Het lijkt erop dat u deze module nog niet hebt uitgelezen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="75"/>
         <source>Show everything</source>
         <translation>Alles tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="74"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="75"/>
         <source>Show only modified</source>
         <translation>Alleen gewijzigde tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="75"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="76"/>
         <source>Show write protected</source>
         <translation>Schrijfbeveiligde tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="80"/>
         <source>Hexadecimal</source>
         <translation>Hexadecimaal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="80"/>
         <source>Binary</source>
         <translation>Binair</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="79"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="80"/>
         <source>Decimal</source>
         <translation>Decimaal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="198"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="200"/>
         <source>Save memory debug</source>
         <translation>Geheugendebug opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="199"/>
+        <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="201"/>
         <source>Memory debug (*.csv)</source>
         <translation>Geheugendebug (*.csv)</translation>
     </message>
@@ -20390,148 +21878,386 @@ Configureer de module opnieuw.</translation>
         <translation>Kies een laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="47"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="48"/>
         <source>Layer Manager</source>
         <translation>Lagenbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="126"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
+        <source>Edit the selected layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
+        <source>Remove the selected layer(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
+        <source>Add a new layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
         <source>New layer</source>
         <translation>Nieuwe laag</translation>
     </message>
     <message>
-        <location filename="../forms/project/LayerSelectorForm.cpp" line="135"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
         <source>Remove the selected group(s)?</source>
         <translation>De geselecteerde groep(en) verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="92"/>
+        <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
+        <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
+        <source>Create a QuorixLink project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="51"/>
+        <source>This file will store all your project settings as well as any settings stored inside your modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="54"/>
+        <source>Connect to your installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="55"/>
+        <source>Making a connection between the computer and your modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="56"/>
+        <source>Populating your project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="57"/>
+        <source>Scan for modules in your installation to populate your project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="58"/>
+        <source>Synchronise modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="59"/>
+        <source>Match the project configuration with the configuration in the physical modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="60"/>
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="61"/>
+        <source>Your project has been created succesfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="98"/>
         <source>New Project Wizard</source>
         <translation>Wizard Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="218"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
+        <source>&lt; &amp;Back</source>
+        <translation type="unfinished">&lt; Vo&amp;rige</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
+        <source>&amp;Next &gt;</source>
+        <translation type="unfinished">Vol&amp;gende &gt;</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="178"/>
+        <source>&amp;Finish</source>
+        <translation type="unfinished">Voltoo&amp;ien</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="180"/>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuleren</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="192"/>
+        <source>Select a filename for your project:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="211"/>
+        <source>Select your connection method:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
+        <source>Connect to my existing installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="214"/>
+        <source>Work offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="224"/>
+        <source>Select how modules are added to your project:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
+        <source>Scan my installation for modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="227"/>
         <source>Auto-assign addresses</source>
         <translation>Adressen automatisch toewijzen</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="238"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="235"/>
+        <source>Start with an empty project and add modules later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="246"/>
+        <source>Select whether or not the module memories are retrieved:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
+        <source>Read settings from my existing installation (recommended)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="250"/>
         <source>(Modules with an invalid address will not be read)</source>
         <translation>(Modules met een ongeldig adres worden niet uitgelezen)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="251"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="254"/>
+        <source>Start with blank modules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="264"/>
         <source>Press Finish to start configuring your installation.</source>
         <translation>Klik op Voltooien om uw installatie te configureren.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="267"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="280"/>
         <source>The bus is experiencing difficulties</source>
         <translation>De bus ondervindt problemen</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="269"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="282"/>
         <source>There is probably something wrong with the bus. </source>
         <translation>Er is waarschijnlijk iets mis met de bus. </translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="270"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="283"/>
         <source>Please check your installation.</source>
         <translation>Controleer uw installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="271"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="284"/>
         <source>The New Project Wizard will continue when the bus functions properly.</source>
         <translation>De wizard Nieuw project gaat verder zodra de bus goed werkt.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="273"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="286"/>
         <source>Alternatively, you can press the Exit button to stop the New Project Wizard.</source>
         <translation>U kunt ook op Afsluiten klikken om de wizard Nieuw project te stoppen.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="280"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="293"/>
         <source>Exit</source>
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="338"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="351"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>QuorixLink-projectbestand (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="386"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="399"/>
         <source>Please enter a valid filename for your project</source>
         <translation>Voer een geldige bestandsnaam in voor uw project</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="401"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="414"/>
         <source>Failed to create the project file</source>
         <translation>Het projectbestand kon niet aangemaakt worden</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="487"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="500"/>
         <source>Your project contains modules that can not be read.</source>
         <translation>Uw project bevat modules die niet uitgelezen kunnen worden.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="488"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="501"/>
         <source>Address conflicts were detected during the scan. Temporary bus instability may have caused false positives. We recommend performing a second scan. If the second scan shows the exact same address conflicts, please resolve them via the address management dialog.</source>
         <translation>Tijdens de scan zijn adresconflicten gevonden. Een tijdelijke instabiliteit van de bus kan valse meldingen geven. We raden aan een tweede scan uit te voeren. Toont de tweede scan precies dezelfde adresconflicten, los ze dan op in het venster Adresbeheer.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="521"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="534"/>
         <source>Are you sure you want to close this wizard?</source>
         <translation>Weet u zeker dat u deze wizard wilt sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="57"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="60"/>
         <source>Project Information</source>
         <translation>Projectgegevens</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="62"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
         <location filename="../forms/project/SettingsForm.cpp" line="39"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="64"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="70"/>
         <source>Installer</source>
         <translation>Installateur</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="66"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="72"/>
         <source>Customer</source>
         <translation>Klant</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="74"/>
         <source>Connection</source>
         <translation>Verbinding</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="70"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="76"/>
         <source>Done</source>
         <translation>Klaar</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="83"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="85"/>
+        <source>Project information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
+        <source>Name:</source>
+        <translation type="unfinished">Naam:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="89"/>
         <source>Comments:</source>
         <translation>Opmerkingen:</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="87"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="93"/>
         <source>Last modified on %s, with QuorixLink %s</source>
         <translation>Laatst gewijzigd op %s, met QuorixLink %s</translation>
     </message>
     <message>
-        <location filename="../forms/project/ProjectInfoDialog.cpp" line="123"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="107"/>
+        <source>Personal information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
+        <source>Address information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
+        <source>Address:</source>
+        <translation type="unfinished">Adres:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
+        <source>City:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
+        <source>Zip:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
+        <source>Country:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
+        <source>Contact information:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
+        <source>Phone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
+        <source>Fax:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
+        <source>Email 1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
+        <source>Email 2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="127"/>
+        <source>Quick connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="129"/>
         <source>The information below will be used for the Quick Connect feature.</source>
         <translation>De onderstaande gegevens worden gebruikt voor de functie Quick Connect.</translation>
     </message>
     <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="132"/>
+        <source>Network-connection:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="134"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="138"/>
+        <source>IP-address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="140"/>
+        <source>Port:</source>
+        <translation type="unfinished">Poort:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
+        <source>Domastra:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="142"/>
+        <source>Username:</source>
+        <translation type="unfinished">Gebruikersnaam:</translation>
+    </message>
+    <message>
+        <location filename="../forms/project/ProjectInfoDialog.cpp" line="145"/>
         <source>Password:</source>
         <translation>Wachtwoord:</translation>
     </message>
@@ -20614,12 +22340,12 @@ Configureer de module opnieuw.</translation>
 <context>
     <name>QxPropertyEditors</name>
     <message>
-        <location filename="../forms/models/ParameterTreeModel.cpp" line="56"/>
+        <location filename="../forms/models/ParameterTreeModel.cpp" line="58"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/models/ParameterTreeModel.cpp" line="56"/>
+        <location filename="../forms/models/ParameterTreeModel.cpp" line="58"/>
         <source>Value</source>
         <translation>Waarde</translation>
     </message>
@@ -20827,67 +22553,67 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
 <context>
     <name>QxReplacementWizard</name>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="48"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="50"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="48"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="50"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="49"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="51"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="49"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="51"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="77"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="79"/>
         <source>Replace a defective module</source>
         <translation>Een defecte module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="81"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="84"/>
         <source>Choose a defective module</source>
         <translation>Kies een defecte module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="82"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="85"/>
         <source>Select the defective module you wish to replace and press Next. If you do not find the module, try unchecking the checkbox below.</source>
         <translation>Kies de defecte module die u wilt vervangen en klik op Volgende. Vindt u de module niet, schakel dan het selectievakje hieronder uit.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="86"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="89"/>
         <source>Show only undetected modules</source>
         <translation>Alleen niet-gedetecteerde modules tonen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="96"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="99"/>
         <source>Choose a replacement module</source>
         <translation>Kies een vervangmodule</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="98"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="101"/>
         <source>Defective module</source>
         <translation>Defecte module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="103"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="112"/>
         <source>Show only modules with address FF/255</source>
         <translation>Alleen modules met adres FF/255 tonen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="114"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="123"/>
         <source>Replace hardware action</source>
         <translation>Hardwareactie vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="117"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="126"/>
         <source>There is an &apos;Execute action set on hardware&apos; action on the defective module.<byte value="xd"/>
 <byte value="xd"/>
 Please select the position of the rotator switches on the module.</source>
@@ -20896,17 +22622,17 @@ Please select the position of the rotator switches on the module.</source>
 Kies de stand van de draaischakelaars op de module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="120"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="129"/>
         <source>TIME:</source>
         <translation>TIME:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="121"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="130"/>
         <source>MODE:</source>
         <translation>MODE:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementWizard.cpp" line="124"/>
+        <location filename="../forms/tools/ReplacementWizard.cpp" line="133"/>
         <source>Overview</source>
         <translation>Overzicht</translation>
     </message>
@@ -20948,90 +22674,90 @@ Kies de stand van de draaischakelaars op de module.</translation>
 <context>
     <name>QxSynchronization</name>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="93"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="94"/>
         <source>Only write changes</source>
         <translation>Alleen wijzigingen wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="97"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="98"/>
         <source>Synchronize Project</source>
         <translation>Project synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="106"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="107"/>
         <source>There are undetected modules in this project. Have you already scanned?</source>
         <translation>Dit project bevat niet-gedetecteerde modules. Hebt u al gescand?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="109"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="110"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="121"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="122"/>
         <source>List of available modules</source>
         <translation>Lijst van beschikbare modules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="123"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="123"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="124"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="126"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="160"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>Read</source>
         <translation>Uitlezen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="160"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>&amp;Read</source>
         <translation>&amp;Uitlezen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
         <source>Write</source>
         <translation>Wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
         <source>&amp;Write</source>
         <translation>&amp;Wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="166"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="168"/>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="64"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="205"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="207"/>
         <source>Inactive modules cannot be synced because they have not been detected during a scan,<byte value="xd"/>
 are virtual modules or require a firmware update (cfr. Tools &gt; Firmware updates).</source>
         <translation>Inactieve modules kunnen niet gesynchroniseerd worden omdat ze bij een scan niet gedetecteerd zijn,<byte value="xd"/>
 virtuele modules zijn of een firmware-update nodig hebben (zie Extra &gt; Firmware-updates).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="250"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
         <source>Active (%d) (Selected: %d)</source>
         <translation>Actief (%d) (gekozen: %d)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="252"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
         <source>Inactive</source>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="271"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="274"/>
         <source>Please select one or more modules to be synchronized.</source>
         <translation>Kies een of meer modules om te synchroniseren.</translation>
     </message>
@@ -21090,27 +22816,27 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
 <context>
     <name>QxTabs</name>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="59"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="58"/>
         <source>Program steps</source>
         <translation>Programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="64"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="63"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="69"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="68"/>
         <source>Sunrise / Sunset</source>
         <translation>Zonsopgang / zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="74"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="73"/>
         <source>Blind</source>
         <translation>Rolluik</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/TabFactories.cpp" line="79"/>
+        <location filename="../forms/config/tabs/TabFactories.cpp" line="78"/>
         <source>Dimmer</source>
         <translation>Dimmer</translation>
     </message>
@@ -21134,7 +22860,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="174"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Instellingen uit de module uitlezen..</translation>
     </message>
@@ -21159,27 +22885,57 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         <translation>n.v.t.</translation>
     </message>
     <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <source>Module:</source>
+        <translation type="unfinished">Module:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <source>Memory size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <source>Type:</source>
+        <translation type="unfinished">Type:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
+        <source>Address:</source>
+        <translation type="unfinished">Adres:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
+        <source>Build:</source>
+        <translation type="unfinished">Build:</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <source>Speed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="173"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Instellingen naar de module wegschrijven..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="241"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Taak %d/%d uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> bytes</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="281"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -21194,22 +22950,22 @@ Type: %s<byte value="xd"/>
 De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="285"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Synchronisatie mislukt</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="311"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Stoppen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="327"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Configuratie toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="363"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>De DALI-gateway heeft het toepassen van zijn configuratie niet op tijd afgerond. Lees zijn instellingen later opnieuw uit.</translation>
     </message>
@@ -21300,54 +23056,54 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
 (de adressen veranderen niet).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="68"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="71"/>
         <source>Heating Management</source>
         <translation>Verwarmingsbeheer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="70"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="73"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="70"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="73"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="70"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="73"/>
         <source>Current</source>
         <translation>Huidig</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="71"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="74"/>
         <source>Target</source>
         <translation>Gewenst</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="71"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="74"/>
         <source>Locked</source>
         <translation>Vergrendeld</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="85"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="93"/>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="132"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="124"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="136"/>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="33"/>
         <source>%s, %s</source>
         <translation>%s, %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="142"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="156"/>
         <source>&amp;Operate</source>
         <translation>&amp;Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="143"/>
+        <location filename="../forms/tools/HeatingMgmtForm.cpp" line="157"/>
         <source>&amp;Lock/unlock</source>
         <translation>&amp;Vergrendelen/ontgrendelen</translation>
     </message>
@@ -21560,42 +23316,42 @@ de werkbalk van het hoofdvenster.</translation>
 <context>
     <name>RFLearnModeDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="115"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="71"/>
         <source>RF Learning Mode</source>
         <translation>RF-leermodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="118"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="74"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="119"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="75"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="120"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="76"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="145"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="101"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Kies het aantal knoppen op uw afstandsbediening.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="178"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="135"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
         <translation>Kies welke reeks kanalen uw afstandsbediening bedient:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="194"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="151"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="197"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="154"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -21604,27 +23360,27 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="228"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="184"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="238"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="194"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Drukknoppen kanalen %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="241"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="197"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Drukknoppen kanalen %d, %d, %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="299"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="255"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Even geduld, de leermodus wordt gestart.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="322"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="278"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Leermodus beëindigd. Als de led van de ontvanger de afstandsbediening bevestigde, is de zender toegevoegd.</translation>
     </message>
@@ -21632,49 +23388,49 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
 <context>
     <name>RemoteSensorPages</name>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="76"/>
         <source>Move &amp;up</source>
         <translation>Naar &amp;boven</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="80"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="77"/>
         <source>Move &amp;down</source>
         <translation>Naar o&amp;nder</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="474"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="78"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="472"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="85"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="82"/>
         <source>&amp;Show</source>
         <translation>&amp;Tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="86"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="83"/>
         <source>&amp;Hide</source>
         <translation>&amp;Verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="87"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="84"/>
         <source>&amp;Edit name</source>
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="236"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="234"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
         <translation>U hebt het maximale aantal zichtbare sensoren (%1) op deze module bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="338"/>
         <source>Adjusting your temperature sensors</source>
         <translation>Uw temperatuursensoren instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="339"/>
         <source>For every selected (visible) temperature sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 To control the local temperature sensor (set mode, change target temperature, etc.), make sure a valid thermostat address has been assigned, then select the sensor with type &apos;Local&apos; to the left and press Show.<byte value="xd"/>
@@ -21691,54 +23447,54 @@ Externe temperatuursensoren van glaspanelen en van de KMQ12 kunt u volledig bedi
 Andere externe temperatuursensoren kunnen alleen weergegeven worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Main</source>
         <translation>Hoofd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="348"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Temp.</source>
         <translation>Temp.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="349"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="347"/>
         <source>Control</source>
         <translation>Aansturing</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="368"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="366"/>
         <source>Module does not support remote sensors</source>
         <translation>Module ondersteunt geen externe sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="401"/>
         <source>Local</source>
         <translation>Lokaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="403"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="401"/>
         <source>Remote</source>
         <translation>Extern</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="430"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="428"/>
         <source>This temperature sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the temperature sensor in the address management dialog.</source>
         <translation>Deze temperatuursensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
 Geef de temperatuursensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="471"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="469"/>
         <source>Adjusting your analog sensors</source>
         <translation>Uw analoge sensoren instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="472"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="470"/>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
@@ -21747,17 +23503,17 @@ These sensors can only be displayed and not controlled.</source>
 Deze sensoren kunnen alleen weergegeven en niet bediend worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="474"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="472"/>
         <source>Address</source>
         <translation>Adres</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="484"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="482"/>
         <source>Module does not support Remote Analog Sensors</source>
         <translation>Module ondersteunt geen externe analoge sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="525"/>
+        <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="523"/>
         <source>This analog sensor can not be added because it has not been given a valid address yet.<byte value="xd"/>
 Please assign an address to the sensor in the address management dialog.</source>
         <translation>Deze analoge sensor kan niet worden toegevoegd, want hij heeft nog geen geldig adres.<byte value="xd"/>
@@ -21842,52 +23598,52 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
 <context>
     <name>SensorFile</name>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="29"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="29"/>
         <source>Line %d of the sensor file: %s</source>
         <translation>Regel %d van het sensorbestand: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="38"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="38"/>
         <source>&quot;%s&quot; is not a number</source>
         <translation>&quot;%s&quot; is geen getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="47"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="47"/>
         <source>&quot;%s&quot; is not a whole number</source>
         <translation>&quot;%s&quot; is geen geheel getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="93"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="93"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>&quot;%s&quot; heeft geen waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="109"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="109"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>een precisie van %d cijfers ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="115"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="115"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>het sensortype %d ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="126"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>een meetpunt bestaat uit een meting, &quot;=&quot; en een uitlezing</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="130"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="130"/>
         <source>a sensor holds at most %d data points</source>
         <translation>een sensor bevat hoogstens %d meetpunten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="133"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="133"/>
         <source>the sensor type has no measurement unit</source>
         <translation>het sensortype heeft geen meeteenheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/SensorFile.cpp" line="180"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="180"/>
         <source>The sensor file: %s</source>
         <translation>Het sensorbestand: %s</translation>
     </message>
@@ -21954,39 +23710,39 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
 <context>
     <name>SunriseSunsetForm</name>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
         <source>Date</source>
         <translation>Datum</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="304"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="329"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="81"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="305"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="191"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="192"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="202"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="204"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -21995,22 +23751,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in- en uitgeschakeld worden met acties of in het venster Bedienen (rechtsklikken op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="224"/>
         <source>Program steps related to sunrise are</source>
         <translation>Programmastappen gekoppeld aan zonsopgang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="210"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
         <source>Program steps related to sunset are</source>
         <translation>Programmastappen gekoppeld aan zonsondergang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="276"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="293"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten op hun standaardwaarden?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="302"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="327"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
     </message>
@@ -22018,153 +23774,151 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
 <context>
     <name>TModuleTreeModel</name>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="295"/>
         <source>Layer</source>
-        <translation>Laag</translation>
+        <translation type="vanished">Laag</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="314"/>
         <source>Group</source>
-        <translation>Groep</translation>
+        <translation type="vanished">Groep</translation>
     </message>
 </context>
 <context>
     <name>ThermostatAlarmPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="41"/>
         <source>Temperature below</source>
         <translation>Temperatuur onder</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="42"/>
         <source>Temperature above</source>
         <translation>Temperatuur boven</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="43"/>
         <source>In frost/standby mode</source>
         <translation>In modus vorst/stand-by</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="49"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="44"/>
         <source>In night/I mode</source>
         <translation>In modus nacht/I</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="50"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="45"/>
         <source>In day/II mode</source>
         <translation>In modus dag/II</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="51"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="46"/>
         <source>In comfort/III mode</source>
         <translation>In modus comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="52"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="47"/>
         <source>In night/I, day/II or comfort/III mode</source>
         <translation>In modus nacht/I, dag/II of comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="53"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="48"/>
         <source>In day/II or comfort/III mode</source>
         <translation>In modus dag/II of comfort/III</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="62"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="57"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="143"/>
         <source>Alarms can be active independently of each other</source>
         <translation>Alarmen kunnen onafhankelijk van elkaar actief zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="63"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="149"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="58"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="144"/>
         <source>Only one alarm can be active at one time</source>
         <translation>Er kan maar één alarm tegelijk actief zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="80"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="75"/>
         <source>Alarm %1</source>
         <translation>Alarm %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="77"/>
         <source>When? </source>
         <translation>Wanneer? </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="89"/>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="84"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="152"/>
         <source>Alarm dependency</source>
         <translation>Afhankelijkheid alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
         <translation>OPMERKING: deze instellingen worden alleen gebruikt als &apos;Temperatuur boven&apos; of &apos;Temperatuur onder&apos; gekozen is.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="93"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and (except for mode alarms) are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Wijzigingen in de status van temperatuuralarmen hebben een vertraging van minimaal 3 seconden en hangen (behalve bij modusalarmen) af van de min. schakeltijd (zie tabblad Geavanceerd).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="101"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="96"/>
         <source>The temperature alarms are evaluated from last (alarm 4) to first (alarm 1). As soon as one alarm is pressed, the other alarms will no longer be checked</source>
         <translation>De temperatuuralarmen worden geëvalueerd van het laatste (alarm 4) naar het eerste (alarm 1). Zodra één alarm actief is, worden de andere alarmen niet meer gecontroleerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
         <source>fixed temperature</source>
         <translation>vaste temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="116"/>
         <source>current target +/- offset</source>
         <translation>huidige gewenste temperatuur +/- offset</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="141"/>
         <source>Absolute alarms</source>
         <translation>Absolute alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="142"/>
         <source>Alarms relative to the target temperature</source>
         <translation>Alarmen ten opzichte van de gewenste temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="151"/>
         <source>Reference</source>
         <translation>Referentie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="159"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="154"/>
         <source>Changes in temperature alarm status have a delay of minimum 3 seconds, and are influenced by the min. switching time (cfr. tab Advanced).</source>
         <translation>Wijzigingen in de status van temperatuuralarmen hebben een vertraging van minimaal 3 seconden en hangen af van de min. schakeltijd (zie tabblad Geavanceerd).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="162"/>
         <source>Alarm %1 &amp;&amp; %2</source>
         <translation>Alarm %1 &amp;&amp; %2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="172"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
         <source>Alarm %1:</source>
         <translation>Alarm %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="175"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="170"/>
         <source>Too hot</source>
         <translation>Te warm</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="171"/>
         <source>Too cold</source>
         <translation>Te koud</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="181"/>
+        <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
         <source>Trigger when:</source>
         <translation>Activeren als:</translation>
     </message>
@@ -22172,126 +23926,126 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
 <context>
     <name>ThermostatLocalControlPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="36"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="34"/>
         <source>Mode cycle button short press cycles through heating/cooling modes</source>
         <translation>Kort indrukken van de toets voor moduswissel doorloopt de verwarmings-/koelmodi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="47"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
         <source>Selected mode remains active until next program step</source>
         <translation>Gekozen modus blijft actief tot de volgende programmastap</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="48"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
         <translation>Gekozen modus blijft actief gedurende de tijd ingesteld in &quot;Tijdelijke modus&quot; (zie Geavanceerd), schakelt daarna naar de modus van de programmastappen, of keert terug naar de vorige modus als er geen programmastappen zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="57"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
         <source>TEMPORARY/<byte value="xd"/>
 AUTOMATIC</source>
         <translation>TIJDELIJK/<byte value="xd"/>
 AUTOMATISCH</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="62"/>
         <source>MODE CYCLE</source>
         <translation>MODUSWISSEL</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="65"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="63"/>
         <source>TEMP. UP</source>
         <translation>TEMP. OP</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="66"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="64"/>
         <source>TEMP. DOWN</source>
         <translation>TEMP. NEER</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="91"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="129"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="103"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="141"/>
         <source>in automatic mode (default)</source>
         <translation>in automatische modus (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="92"/>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="130"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="104"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="142"/>
         <source>in temporary mode</source>
         <translation>in tijdelijke modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="100"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="112"/>
         <source>Long press toggles between temporary and automatic mode.</source>
         <translation>Lang indrukken schakelt tussen tijdelijke en automatische modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="132"/>
         <source>Enable thermostat mode cycle button (under Touch panel &gt; Control) to adjust these settings</source>
         <translation>Schakel de toets voor moduswissel van de thermostaat in (onder Aanraakpaneel &gt; Aansturing) om deze instellingen aan te passen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="126"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="138"/>
         <source>All buttons locked</source>
         <translation>Alle toetsen vergrendeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="127"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="139"/>
         <source>Short press (default)</source>
         <translation>Kort indrukken (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="128"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="140"/>
         <source>Long press</source>
         <translation>Lang indrukken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
         <source>Mode cycle button</source>
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="145"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
         <source>Cycles your thermostat between frost, night, day and comfort mode.</source>
         <translation>Schakelt uw thermostaat beurtelings in vorst-, nacht-, dag- en comfortmodus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Temporary/automatic button</source>
         <translation>Toets tijdelijk/automatisch</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Cycle between temporary, manual or automatic mode.</source>
         <translation>Wisselt tussen tijdelijke, manuele of automatische modus.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
         <source>Temperature up/down buttons</source>
         <translation>Toetsen temperatuur op/neer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="148"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
         <source>Increases or decreases the current target temperature for the currently selected mode (until next mode change).</source>
         <translation>Verhoogt of verlaagt de huidige gewenste temperatuur van de gekozen modus (tot de volgende moduswissel).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="155"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="167"/>
         <source>Lock all buttons (display only)</source>
         <translation>Alle toetsen vergrendelen (alleen weergave)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="169"/>
         <source>Temp/automatic &amp;&amp; mode cycle button react at</source>
         <translation>Toetsen tijdelijk/automatisch &amp;&amp; moduswissel reageren bij</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="185"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="197"/>
         <source>Module does not support remote sensors</source>
         <translation>Module ondersteunt geen externe sensoren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="205"/>
+        <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="217"/>
         <source>Show the local thermostat (under Sensors) to adjust these settings</source>
         <translation>Toon de lokale thermostaat (onder Sensoren) om deze instellingen aan te passen</translation>
     </message>
@@ -22299,74 +24053,74 @@ AUTOMATISCH</translation>
 <context>
     <name>ThermostatProgramPages</name>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="75"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="71"/>
         <source>None</source>
         <translation>Geen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="83"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216"/>
         <source>Zone</source>
         <translation>Zone</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="83"/>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216"/>
         <source>Steps°</source>
         <translation>Stappen°</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
         <source>&amp;Show</source>
         <translation>&amp;Tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
         <source>Add sensor</source>
         <translation>Sensor toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>&amp;Hide</source>
         <translation>&amp;Verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="90"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>Remove selected sensor</source>
         <translation>Gekozen sensor verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="91"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="87"/>
         <source>&amp;Change zone</source>
         <translation>&amp;Zone wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="92"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="88"/>
         <source>Change the selected sensor&apos;s zone</source>
         <translation>De zone van de gekozen sensor wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="169"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="166"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
         <translation>U hebt het maximumaantal zichtbare sensoren (%1) op deze module bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="183"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="180"/>
         <source>Are you sure you want to hide this sensor? This will also remove all program steps. This action cannot be undone.</source>
         <translation>Wilt u deze sensor echt verbergen? Daarbij worden ook alle programmastappen verwijderd. Dit kan niet ongedaan worden gemaakt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222"/>
         <source>&amp;Rename</source>
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222"/>
         <source>Rename this zone program</source>
         <translation>Naam van dit zoneprogramma wijzigen</translation>
     </message>
