@@ -17,16 +17,7 @@ TConnectionFollower::TConnectionFollower(QObject* context, const TModule& module
         if (context)
             QTimer::singleShot(0, context, changed);
     };
-    FLink.OnConnect = later;
-    FLink.OnDisconnect = later;
-    FBusWrapper = &installation->BusWrapper();
-    FBusWrapper->RegisterLink(&FLink);
-}
-
-TConnectionFollower::~TConnectionFollower()
-{
-    if (FBusWrapper)
-        FBusWrapper->UnregisterLink(&FLink);
+    FLink = TBusLinkHolder(installation->BusWrapper(), {.OnConnect = later, .OnDisconnect = later});
 }
 
 } // namespace Quorix

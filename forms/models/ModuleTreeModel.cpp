@@ -51,23 +51,20 @@ QVariant TModuleTreeModel::StatusIcons(const TChannel& channel)
 }
 
 TModuleTreeModel::TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent)
-    : QAbstractItemModel(parent), FProject(project), FResources(resources), FLink(std::make_unique<TProjectLink>())
+    : QAbstractItemModel(parent), FProject(project), FResources(resources), FLink(project.Links())
 {
-    FLink->OnModuleDetected = [this](TProjectLinks*, TModule* module, bool isNew) {
+    TProjectLink& link = FLink.Link();
+    link.OnModuleDetected = [this](TProjectLinks*, TModule* module, bool isNew) {
         if (isNew)
             AddModule(module);
     };
-    FLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { RemoveModule(module); };
-    FLink->OnOpen = [this](TProjectLinks*) { Rebuild(); };
-    FLink->OnClose = [this](TProjectLinks*) { Rebuild(); };
-    FProject.Links().Add(FLink.get());
+    link.OnModuleDeleting = [this](TProjectLinks*, TModule* module) { RemoveModule(module); };
+    link.OnOpen = [this](TProjectLinks*) { Rebuild(); };
+    link.OnClose = [this](TProjectLinks*) { Rebuild(); };
     Rebuild();
 }
 
-TModuleTreeModel::~TModuleTreeModel()
-{
-    FProject.Links().Remove(FLink.get());
-}
+TModuleTreeModel::~TModuleTreeModel() = default;
 
 std::unique_ptr<TModuleTreeModel::TModuleRow> TModuleTreeModel::MakeRow(TModule* module) const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include "app/QxApp/TreeNodes.h"
 #include "forms/models/ModuleTreeTexts.h"
 
@@ -16,7 +18,6 @@ class TFirmwareLoader;
 class TModResource;
 class TModule;
 class TProject;
-struct TProjectLink;
 
 // The installation as the main window's module tree: one root for the project while it is open,
 // a node per module and, under it, a node per channel except the hub. The rows follow the
@@ -99,7 +100,7 @@ private:
     TTypeSuffixes FSuffixes;
     bool FHasRoot = false;
     std::vector<std::unique_ptr<TModuleRow>> FRows;
-    std::unique_ptr<TProjectLink> FLink;
+    TProjectLinkHolder FLink;
 };
 
 } // namespace Quorix

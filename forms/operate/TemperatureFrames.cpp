@@ -166,8 +166,7 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     connect(FHeating, &QPushButton::clicked, this, [this] { SetHeating(true); });
     connect(FCooling, &QPushButton::clicked, this, [this] { SetHeating(false); });
 
-    FLink.OnStatusChanged = [this](TChannel*) { UpdateDisplay(); };
-    FSensor->Links().Add(&FLink);
+    FLink = TChannelLinkHolder(FSensor->Links(), {.OnStatusChanged = [this](TChannel*) { UpdateDisplay(); }});
     FSensor->RequestStatus();
     UpdateDisplay();
 }
@@ -181,7 +180,7 @@ void TTemperatureOperationFrame::ReleaseSensor()
 {
     if (!FSensor)
         return;
-    FSensor->Links().Remove(&FLink);
+    FLink = {};
     FSensor = nullptr;
     FModuleSensor = nullptr;
     FPanel = nullptr;

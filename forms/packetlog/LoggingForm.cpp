@@ -85,16 +85,12 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
     layout->addWidget(FPausedBar);
     layout->addWidget(BuildCounters());
 
-    FProjectLink = std::make_unique<TProjectLink>();
-    FProjectLink->OnLogUpdated = [this](TProjectLinks*) { ScheduleFlush(); };
     // The rows point into the project's log: a project opened or closed starts them anew.
-    FProjectLink->OnOpen = [this](TProjectLinks*) { ResetRows(); };
-    FProjectLink->OnClose = [this](TProjectLinks*) { ResetRows(); };
-    FProject.Links().Add(FProjectLink.get());
-    FBusLink = std::make_unique<TBusLink>();
-    FBusLink->OnConnect = [this](TCustomBus*) { FNew->setEnabled(true); };
-    FBusLink->OnDisconnect = [this](TCustomBus*) { FNew->setEnabled(false); };
-    FProject.BusWrapper().RegisterLink(FBusLink.get());
+    FProjectLink = TProjectLinkHolder(FProject.Links(), {.OnLogUpdated = [this](TProjectLinks*) { ScheduleFlush(); },
+                                                         .OnOpen = [this](TProjectLinks*) { ResetRows(); },
+                                                         .OnClose = [this](TProjectLinks*) { ResetRows(); }});
+    FBusLink = TBusLinkHolder(FProject.BusWrapper(), {.OnConnect = [this](TCustomBus*) { FNew->setEnabled(true); },
+                                                      .OnDisconnect = [this](TCustomBus*) { FNew->setEnabled(false); }});
     FNew->setEnabled(FProject.Online());
 
     FFlushTimer = new QTimer(this);
@@ -120,8 +116,6 @@ TLoggingForm::~TLoggingForm()
     // filter then.
     FFilter->lineEdit()->disconnect(this);
     FRefreshTraffic->stop();
-    FProject.Links().Remove(FProjectLink.get());
-    FProject.BusWrapper().UnregisterLink(FBusLink.get());
 }
 
 QWidget* TLoggingForm::BuildToolbar()
