@@ -17,7 +17,9 @@ TConnectionFollower::TConnectionFollower(QObject* context, const TModule& module
         if (context)
             QTimer::singleShot(0, context, changed);
     };
-    FLink = TBusLinkHolder(installation->BusWrapper(), {.OnConnect = later, .OnDisconnect = later});
+    FLink = TBusLinkHolder(installation->BusWrapper());
+    FLink.Link().OnConnect = later;
+    FLink.Link().OnDisconnect = later;
 }
 
 } // namespace Quorix

@@ -47,7 +47,8 @@ TControlDialogChannel::TControlDialogChannel(QWidget* parent, TChannel& channel,
         if (OnCheckboxChange)
             OnCheckboxChange(this);
     });
-    FLink = TChannelLinkHolder(channel.Links(), {.OnStatusChanged = [this](TChannel*) { UpdateTileStatus(); }});
+    FLink = TChannelLinkHolder(channel.Links());
+    FLink.Link().OnStatusChanged = [this](TChannel*) { UpdateTileStatus(); };
     UpdateTileStatus();
 }
 

@@ -166,7 +166,8 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     connect(FHeating, &QPushButton::clicked, this, [this] { SetHeating(true); });
     connect(FCooling, &QPushButton::clicked, this, [this] { SetHeating(false); });
 
-    FLink = TChannelLinkHolder(FSensor->Links(), {.OnStatusChanged = [this](TChannel*) { UpdateDisplay(); }});
+    FLink = TChannelLinkHolder(FSensor->Links());
+    FLink.Link().OnStatusChanged = [this](TChannel*) { UpdateDisplay(); };
     FSensor->RequestStatus();
     UpdateDisplay();
 }

@@ -86,11 +86,13 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
     layout->addWidget(BuildCounters());
 
     // The rows point into the project's log: a project opened or closed starts them anew.
-    FProjectLink = TProjectLinkHolder(FProject.Links(), {.OnLogUpdated = [this](TProjectLinks*) { ScheduleFlush(); },
-                                                         .OnOpen = [this](TProjectLinks*) { ResetRows(); },
-                                                         .OnClose = [this](TProjectLinks*) { ResetRows(); }});
-    FBusLink = TBusLinkHolder(FProject.BusWrapper(), {.OnConnect = [this](TCustomBus*) { FNew->setEnabled(true); },
-                                                      .OnDisconnect = [this](TCustomBus*) { FNew->setEnabled(false); }});
+    FProjectLink = TProjectLinkHolder(FProject.Links());
+    FProjectLink.Link().OnLogUpdated = [this](TProjectLinks*) { ScheduleFlush(); };
+    FProjectLink.Link().OnOpen = [this](TProjectLinks*) { ResetRows(); };
+    FProjectLink.Link().OnClose = [this](TProjectLinks*) { ResetRows(); };
+    FBusLink = TBusLinkHolder(FProject.BusWrapper());
+    FBusLink.Link().OnConnect = [this](TCustomBus*) { FNew->setEnabled(true); };
+    FBusLink.Link().OnDisconnect = [this](TCustomBus*) { FNew->setEnabled(false); };
     FNew->setEnabled(FProject.Online());
 
     FFlushTimer = new QTimer(this);

@@ -141,13 +141,12 @@ void TMemoryTransferDialog::TaskStart()
     FInstallation = FModules.front()->Quorix();
     if (FInstallation) {
         // A peer that ends the session reports no error; the modules would only time out one by one.
-        FBusLink = TBusLinkHolder(FInstallation->BusWrapper(),
-                                  {.OnDisconnect = [this](TCustomBus*) { BusLost(); },
-                                   .OnError = [this](TCustomBus*, TBusError) { BusLost(); }});
-        FProjectLink = TProjectLinkHolder(
-            FInstallation->Links(),
-            {.OnBusStatusChanged = [this](TProjectLinks*, bool, bool) { ++FBusStatusChanges; },
-             .OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); }});
+        FBusLink = TBusLinkHolder(FInstallation->BusWrapper());
+        FBusLink.Link().OnDisconnect = [this](TCustomBus*) { BusLost(); };
+        FBusLink.Link().OnError = [this](TCustomBus*, TBusError) { BusLost(); };
+        FProjectLink = TProjectLinkHolder(FInstallation->Links());
+        FProjectLink.Link().OnBusStatusChanged = [this](TProjectLinks*, bool, bool) { ++FBusStatusChanges; };
+        FProjectLink.Link().OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
     }
     SetRunning(true);
     BeginSynchronization();
@@ -389,11 +388,11 @@ void TMemoryTransferDialog::ModuleDeleting(TModule* module)
 void TMemoryTransferDialog::LinkModule(TModule* module)
 {
     UnlinkModule();
-    FModuleLink = TModuleLinkHolder(
-        module->ModuleLinks(),
-        {.OnTransfer = [this](TModule*, TTransferMode, int address) { TransferProgress(address); },
-         .OnTransferTimeout = [this](TModuleLinks*, TModule* timedOut) { TransferTimeout(timedOut); },
-         .OnTransferComplete = [this](TModuleLinks*, TModule* completed) { TransferComplete(completed); }});
+    FModuleLink = TModuleLinkHolder(module->ModuleLinks());
+    TModuleLink& link = FModuleLink.Link();
+    link.OnTransfer = [this](TModule*, TTransferMode, int address) { TransferProgress(address); };
+    link.OnTransferComplete = [this](TModuleLinks*, TModule* completed) { TransferComplete(completed); };
+    link.OnTransferTimeout = [this](TModuleLinks*, TModule* timedOut) { TransferTimeout(timedOut); };
     FLinkedModule = module;
 }
 

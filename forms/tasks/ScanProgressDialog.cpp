@@ -80,8 +80,9 @@ void TScanProgressDialog::TaskStart()
     if (!FBusLink) {
         // The main window reports the error itself. A peer that ends the session reports no error,
         // and the scan would wait for ever for requests that can no longer be sent.
-        FBusLink = TBusLinkHolder(FProject.BusWrapper(), {.OnDisconnect = [this](TCustomBus*) { Stop(); },
-                                                          .OnError = [this](TCustomBus*, TBusError) { Stop(); }});
+        FBusLink = TBusLinkHolder(FProject.BusWrapper());
+        FBusLink.Link().OnError = [this](TCustomBus*, TBusError) { Stop(); };
+        FBusLink.Link().OnDisconnect = [this](TCustomBus*) { Stop(); };
     }
     FProject.Scan(FAddrFrom, FAddrTo);
 }

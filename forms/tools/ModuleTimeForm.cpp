@@ -147,7 +147,8 @@ TModuleTimeForm::TModuleTimeForm(QWidget* owner, TQuorix& installation, TModule&
     connect(refresh, &QPushButton::clicked, this, [this] { RequestTime(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    FModuleLink = TModuleLinkHolder(module.ModuleLinks(), {.OnTimeChanged = [this](TModule*) { ShowAnswer(); }});
+    FModuleLink = TModuleLinkHolder(module.ModuleLinks());
+    FModuleLink.Link().OnTimeChanged = [this](TModule*) { ShowAnswer(); };
     TProjectLink projectLink;
     projectLink.OnModuleDeleting = [this](TProjectLinks*, TModule* deleted) {
         if (deleted == FModule)

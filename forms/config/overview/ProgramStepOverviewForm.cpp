@@ -287,20 +287,18 @@ void TProgramStepOverviewForm::GatherStatuses()
     wait.SetCancelCaption(Tr(OverviewFormContext, "Cancel"));
     wait.EndWhenDisconnected(FInstallation.BusWrapper());
     FStatusDialog = &wait;
-    {
-        // The quiet second counts from the last request written, not from when it was queued.
-        const TBusLinkHolder sends(FInstallation.BusWrapper(), {.OnSend = [this](TCustomBus*, const TPacket&) {
-                                       FLastStatus = std::chrono::steady_clock::now();
-                                   }});
-        for (TModule* module : FModel->Rows().ModulesWithProgramSteps()) {
-            Tx_ClockRequest(*module);
-            module->RequestStatus();
-            module->RequestSensorStatus();
-        }
-        FLastStatus = std::chrono::steady_clock::now();
-        FTimerStatusTimeout->start();
-        wait.Run(StatusGatheringLimitMs);
+    // The quiet second counts from the last request written, not from when it was queued.
+    TBusLinkHolder sends(FInstallation.BusWrapper());
+    sends.Link().OnSend = [this](TCustomBus*, const TPacket&) { FLastStatus = std::chrono::steady_clock::now(); };
+    for (TModule* module : FModel->Rows().ModulesWithProgramSteps()) {
+        Tx_ClockRequest(*module);
+        module->RequestStatus();
+        module->RequestSensorStatus();
     }
+    FLastStatus = std::chrono::steady_clock::now();
+    FTimerStatusTimeout->start();
+    wait.Run(StatusGatheringLimitMs);
+    sends = {};
     FTimerStatusTimeout->stop();
     FStatusDialog = nullptr;
     RunChecks();

@@ -13,7 +13,9 @@ namespace {
 
 TProjectLink CountingOpens(int& opens)
 {
-    return {.OnOpen = [&opens](TProjectLinks*) { ++opens; }};
+    TProjectLink link;
+    link.OnOpen = [&opens](TProjectLinks*) { ++opens; };
+    return link;
 }
 
 } // namespace
@@ -62,10 +64,11 @@ TEST(LinkHolder, AHandlerMayLetGoOfItsOwnRecord)
     TProjectLinks links;
     TProjectLinkHolder holder;
     int opens = 0;
-    holder = TProjectLinkHolder(links, {.OnOpen = [&](TProjectLinks*) {
-                                    ++opens;
-                                    holder = {};
-                                }});
+    holder = TProjectLinkHolder(links);
+    holder.Link().OnOpen = [&](TProjectLinks*) {
+        ++opens;
+        holder = {};
+    };
     links.CallOpen();
     links.CallOpen();
     EXPECT_EQ(opens, 1);
@@ -77,7 +80,8 @@ TEST(LinkHolder, BusLinksGoThroughTheWrappersRegistration)
     TBusWrapper wrapper;
     int connects = 0;
     {
-        const TBusLinkHolder holder(wrapper, {.OnConnect = [&](TCustomBus*) { ++connects; }});
+        TBusLinkHolder holder(wrapper);
+        holder.Link().OnConnect = [&](TCustomBus*) { ++connects; };
         wrapper.Open(std::make_unique<QuorixTest::TLoopBus>());
         wrapper.Close();
         EXPECT_EQ(connects, 1);
