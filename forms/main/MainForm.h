@@ -47,7 +47,6 @@ class TLayerSelectorForm;
 class TLoggingForm;
 class TModResource;
 class TChannel;
-class TChannelAction;
 class TModule;
 enum class TReplacementType : uint8_t;
 class TNewControlDialog;
@@ -311,7 +310,6 @@ private:
     bool FDetectionsPending = false;
     // TProject::HasChanges compares every module with the reference copy: asked once per change.
     std::optional<bool> FHasChanges;
-    bool FClosing = false;
     std::vector<const TModule*> FOperatedModules;
 
     std::array<QAction*, CommandCount> FActions{};

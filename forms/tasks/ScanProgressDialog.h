@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace Quorix {
 

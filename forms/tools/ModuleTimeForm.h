@@ -30,7 +30,6 @@ public:
     ~TModuleTimeForm() override;
 
     QTimer& TimeoutTimer() const { return *FTimeout; }
-    int SpinnerAngle() const { return FAngle; }
 
 private:
     // Shows the waiting panel, restarts both timers and asks the module again.

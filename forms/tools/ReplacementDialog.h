@@ -43,7 +43,6 @@ public:
     TReplacementDialog(QWidget* owner, TQuorix& installation, TReplacementType type, TReplacementOptions options);
     ~TReplacementDialog() override;
 
-    TReplacementType ReplacementType() const { return FType; }
     TModule* DefectiveModule() const { return FDefective; }
     TModule* ReplacementModule() const { return FReplacement; }
 
