@@ -7,9 +7,8 @@
 // language and the action guides. The DALI level texts themselves live in the library
 // (Quorix/Core/Texts/DaliLevelTexts.h), where the action parameters show them too.
 //
-// Two helpers of the same family live in the library: ByteToBinaryText (Quorix/Utils/Numbers.h)
-// gives the bit string of a byte and IfThenText (Quorix/Core/Texts/ValueTexts.h) picks one of two
-// texts.
+// A helper of the same family lives in the library: ByteToBinaryText (Quorix/Utils/Numbers.h)
+// gives the bit string of a byte.
 #include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/ActionMacros.h"
 #include "app/QxApp/ActionTexts.h"

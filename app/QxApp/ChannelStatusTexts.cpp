@@ -98,17 +98,6 @@ QString DimmerStatusText(TDimmerStatus status)
     return QString();
 }
 
-QString SensorTypeUnit(TSensorType sensorType)
-{
-    switch (sensorType) {
-    case TSensorType::stVoltage: return QStringLiteral("mV");
-    case TSensorType::stCurrent: return QStringLiteral("µA");
-    case TSensorType::stResistance: return QStringLiteral("Ohm");
-    case TSensorType::stPeriod: return QStringLiteral("µs");
-    }
-    return QString();
-}
-
 QString FixedText(double value, int decimals)
 {
     return Format(QStringLiteral("%.%1f").arg(decimals), {value});
@@ -263,12 +252,6 @@ double AnalogRawToValue(const TAnalogInChannel& channel, int32_t raw)
 QString FormatAnalogValue(const TAnalogInChannel& channel, int32_t raw)
 {
     return FixedText(AnalogRawToValue(channel, raw), channel.AnalogData().DecimalPoints()) + channel.UnitCharacter();
-}
-
-QString FormatSensorMeasure(const TAnalogInChannel& channel, int32_t raw)
-{
-    return FixedText(channel.RawToMeasure(raw), GetSensorTypeDecimals(channel.SensorType())) + QLatin1Char(' ') +
-           SensorTypeUnit(channel.SensorType());
 }
 
 QString FormatSensorReadout(const TAnalogInChannel& channel, int32_t raw, int32_t calibrationOffset)

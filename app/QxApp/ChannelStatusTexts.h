@@ -29,8 +29,6 @@ int ValueToSensorSteps(TSensorType sensorType, double value);
 double AnalogRawToValue(const TAnalogInChannel& channel, int32_t raw);
 // AnalogRawToValue with those decimals, then the unit characters.
 QString FormatAnalogValue(const TAnalogInChannel& channel, int32_t raw);
-// The measured quantity with the sensor type's decimals, a blank and its unit ("12.50 mV").
-QString FormatSensorMeasure(const TAnalogInChannel& channel, int32_t raw);
 // The readout through the calibration curve with the offset, then the unit characters.
 QString FormatSensorReadout(const TAnalogInChannel& channel, int32_t raw, int32_t calibrationOffset);
 

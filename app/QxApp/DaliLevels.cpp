@@ -72,11 +72,6 @@ void FillDaliLevelListFrom0(QComboBox& list)
     FillDaliLevelRange(list, 0, 254, false);
 }
 
-void FillDaliSceneLevelList(QComboBox& list)
-{
-    FillDaliLevelListFrom0(list);
-}
-
 void FillDimmerLevelList(QComboBox& list)
 {
     std::vector<TChoice> items;

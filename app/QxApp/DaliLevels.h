@@ -20,7 +20,6 @@ constexpr uint8_t MaskedLevel = 255;
 void FillDaliLevelRange(QComboBox& list, int first, int last, bool withPercent);
 // Levels 0 to 254.
 void FillDaliLevelListFrom0(QComboBox& list);
-void FillDaliSceneLevelList(QComboBox& list);
 // Levels 1 to 254.
 void FillDaliLevelListFrom1(QComboBox& list);
 // The minimum and maximum levels of a dimmer channel, 0 to 254: the same arc-power percentages with

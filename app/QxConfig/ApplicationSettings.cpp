@@ -228,7 +228,6 @@ bool TApplicationSettings::DecimalAddresses() const { return ReadGeneralRegistry
 void TApplicationSettings::SetDecimalAddresses(bool value) { WriteGeneralRegistryBool(QStringLiteral("DecimalAddresses"), value); }
 
 bool TApplicationSettings::ShowAddressWarning() const { return ReadGeneralRegistryBool(QStringLiteral("ShowAddressWarning"), true); }
-void TApplicationSettings::SetShowAddressWarning(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowAddressWarning"), value); }
 
 bool TApplicationSettings::ShowModuleNames() const { return ReadGeneralRegistryBool(QStringLiteral("ShowModuleNames"), false); }
 void TApplicationSettings::SetShowModuleNames(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowModuleNames"), value); }
@@ -261,7 +260,6 @@ bool TApplicationSettings::OnlyWriteChanges() const { return ReadGeneralRegistry
 void TApplicationSettings::SetOnlyWriteChanges(bool value) { WriteGeneralRegistryBool(QStringLiteral("OnlyWriteChanges"), value); }
 
 bool TApplicationSettings::AdvancedUser() const { return ReadGeneralRegistryBool(QStringLiteral("AdvancedUser"), false); }
-void TApplicationSettings::SetAdvancedUser(bool value) { WriteGeneralRegistryBool(QStringLiteral("AdvancedUser"), value); }
 
 int TApplicationSettings::ModuleCategory() const { return ReadInteger(QStringLiteral("ModuleCategory"), 0); }
 void TApplicationSettings::SetModuleCategory(int value) { WriteInteger(QStringLiteral("ModuleCategory"), value); }
@@ -306,10 +304,6 @@ void TApplicationSettings::SetAutomaticallyConnectUSB(bool value)
 bool TApplicationSettings::DaylightSummerTimeClockSync() const
 {
     return ReadGeneralRegistryBool(QStringLiteral("DaylightSummerTimeClockSync"), true);
-}
-void TApplicationSettings::SetDaylightSummerTimeClockSync(bool value)
-{
-    WriteGeneralRegistryBool(QStringLiteral("DaylightSummerTimeClockSync"), value);
 }
 
 bool TApplicationSettings::HasShownMemoryMapDifferencesPopup() const
@@ -373,10 +367,6 @@ QString TApplicationSettings::StoreFileName() const
 QString TApplicationSettings::ManualsIndexUrl() const
 {
     return ReadString(QStringLiteral("ManualsIndexUrl"), QString());
-}
-void TApplicationSettings::SetManualsIndexUrl(const QString& value)
-{
-    WriteString(QStringLiteral("ManualsIndexUrl"), value);
 }
 
 QString TApplicationSettings::CrashReportEndpoint() const

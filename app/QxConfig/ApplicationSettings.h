@@ -102,7 +102,6 @@ public:
     bool DecimalAddresses() const;
     void SetDecimalAddresses(bool value);
     bool ShowAddressWarning() const;
-    void SetShowAddressWarning(bool value);
     bool ShowModuleNames() const;
     void SetShowModuleNames(bool value);
     bool ShowCategories() const;
@@ -119,7 +118,6 @@ public:
     bool OnlyWriteChanges() const;
     void SetOnlyWriteChanges(bool value);
     bool AdvancedUser() const;
-    void SetAdvancedUser(bool value);
     int ModuleCategory() const;
     void SetModuleCategory(int value);
     // 500 when nothing or 0 is stored.
@@ -134,7 +132,6 @@ public:
     bool AutomaticallyConnectUSB() const;
     void SetAutomaticallyConnectUSB(bool value);
     bool DaylightSummerTimeClockSync() const;
-    void SetDaylightSummerTimeClockSync(bool value);
     bool HasShownMemoryMapDifferencesPopup() const;
     void SetHasShownMemoryMapDifferencesPopup(bool value);
     bool AutoBackup() const;
@@ -159,7 +156,6 @@ public:
     // The address of the manuals index ("ManualsIndexUrl", an https address); empty until the user
     // sets one, and then only the local index of the "Manuals" folder is read.
     QString ManualsIndexUrl() const;
-    void SetManualsIndexUrl(const QString& value);
 
     // Where crash reports go ("CrashReportEndpoint", an https address) and the key the service asks
     // for. Both are empty until the user sets them, and nothing is sent while either is empty. The

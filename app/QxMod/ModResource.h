@@ -56,8 +56,6 @@ public:
     TImageList imgOledModules{250, 250};
     // Filled by the main program from its command table.
     TImageList ilProjectToolbar{16, 16};
-    // Empty at start.
-    TImageList ilELSmall{16, 16};
 
 private:
     std::unique_ptr<TUSBPnPGroup> FUSBGroup;

@@ -18,8 +18,6 @@ namespace Quorix {
 
 namespace {
 
-constexpr quintptr ModuleNodeId = 0;
-
 bool Holds(const QString& text, const QString& part)
 {
     return text.contains(part, Qt::CaseInsensitive);
@@ -50,14 +48,14 @@ TPickerVisibility FilterWizardModule(const TWizardChannelFilter& filter, bool ca
     return visibility;
 }
 
-TWizardChannelModel::TWizardChannelModel(QObject* parent) : QAbstractItemModel(parent) {}
+TWizardChannelModel::TWizardChannelModel(QObject* parent) : TModuleChannelModel(wcType + 1, parent) {}
 
 TWizardChannelModel::~TWizardChannelModel() = default;
 
 void TWizardChannelModel::Fill(const TModules& modules, TActionType actionType, const TChannelArray* eligible)
 {
     beginResetModel();
-    FRows.clear();
+    ClearRows();
     for (TModule* module : modules) {
         auto row = std::make_unique<TModuleRow>();
         row->Module = module;
@@ -72,14 +70,14 @@ void TWizardChannelModel::Fill(const TModules& modules, TActionType actionType, 
             row->Channels.push_back({channel, channel->GetCaption()});
         }
         if (!row->Channels.empty())
-            FRows.push_back(std::move(row));
+            AppendRow(std::move(row));
     }
     endResetModel();
 }
 
 void TWizardChannelModel::Tick(const TChannelArray& channels)
 {
-    for (auto& row : FRows)
+    for (const auto& row : Rows())
         for (TChannelRow& channel : row->Channels)
             if (std::find(channels.begin(), channels.end(), channel.Channel) != channels.end())
                 channel.Ticked = true;
@@ -89,7 +87,7 @@ void TWizardChannelModel::Tick(const TChannelArray& channels)
 TChannelArray TWizardChannelModel::Ticked() const
 {
     TChannelArray ticked;
-    for (const auto& row : FRows)
+    for (const auto& row : Rows())
         for (const TChannelRow& channel : row->Channels)
             if (channel.Ticked)
                 ticked.push_back(channel.Channel);
@@ -99,7 +97,7 @@ TChannelArray TWizardChannelModel::Ticked() const
 int TWizardChannelModel::TickedCount() const
 {
     int count = 0;
-    for (const auto& row : FRows)
+    for (const auto& row : Rows())
         count += int(std::count_if(row->Channels.begin(), row->Channels.end(),
                                    [](const TChannelRow& channel) { return channel.Ticked; }));
     return count;
@@ -107,7 +105,7 @@ int TWizardChannelModel::TickedCount() const
 
 void TWizardChannelModel::TickVisible(bool ticked)
 {
-    for (auto& row : FRows)
+    for (const auto& row : Rows())
         if (row->Visible)
             for (TChannelRow& channel : row->Channels)
                 if (channel.Visible)
@@ -117,11 +115,11 @@ void TWizardChannelModel::TickVisible(bool ticked)
 
 void TWizardChannelModel::TicksChanged()
 {
-    if (!FRows.empty())
-        Q_EMIT dataChanged(index(0, wcName), index(int(FRows.size()) - 1, wcType), {Qt::CheckStateRole});
-    for (int row = 0; row < int(FRows.size()); ++row) {
-        const int channels = int(FRows[std::size_t(row)]->Channels.size());
-        const QModelIndex module = index(row, wcName);
+    if (ModuleCount() > 0)
+        Q_EMIT dataChanged(index(0, wcName), index(ModuleCount() - 1, wcType), {Qt::CheckStateRole});
+    for (const auto& row : Rows()) {
+        const int channels = int(row->Channels.size());
+        const QModelIndex module = ModuleIndex(*row, wcName);
         Q_EMIT dataChanged(index(0, wcName, module), index(channels - 1, wcName, module), {Qt::CheckStateRole});
     }
     if (OnTickChanged)
@@ -130,7 +128,7 @@ void TWizardChannelModel::TicksChanged()
 
 void TWizardChannelModel::ApplyFilter(const TWizardChannelFilter& filter)
 {
-    for (auto& row : FRows) {
+    for (const auto& row : Rows()) {
         std::vector<QString> captions;
         std::unique_ptr<bool[]> ticked(new bool[row->Channels.size()]);
         for (std::size_t i = 0; i < row->Channels.size(); ++i) {
@@ -152,17 +150,9 @@ bool TWizardChannelModel::IsVisible(const QModelIndex& index) const
     const TModuleRow* row = RowOf(index);
     if (!row)
         return false;
-    if (index.internalId() == ModuleNodeId)
+    if (IsModuleNode(index))
         return row->Visible;
     return row->Visible && row->Channels.at(std::size_t(index.row())).Visible;
-}
-
-TWizardChannelModel::TModuleRow* TWizardChannelModel::RowOf(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return nullptr;
-    const std::size_t module = index.internalId() == ModuleNodeId ? std::size_t(index.row()) : index.internalId() - 1;
-    return module < FRows.size() ? FRows[module].get() : nullptr;
 }
 
 TModule* TWizardChannelModel::ModuleAt(const QModelIndex& index) const
@@ -174,7 +164,7 @@ TModule* TWizardChannelModel::ModuleAt(const QModelIndex& index) const
 TChannel* TWizardChannelModel::ChannelAt(const QModelIndex& index) const
 {
     const TModuleRow* row = RowOf(index);
-    if (!row || index.internalId() == ModuleNodeId)
+    if (!row || IsModuleNode(index))
         return nullptr;
     return row->Channels.at(std::size_t(index.row())).Channel;
 }
@@ -188,48 +178,12 @@ Qt::CheckState TWizardChannelModel::ModuleState(const TModuleRow& row)
     return std::size_t(ticked) == row.Channels.size() ? Qt::Checked : Qt::PartiallyChecked;
 }
 
-QModelIndex TWizardChannelModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (row < 0 || column < 0 || column > wcType)
-        return {};
-    if (!parent.isValid())
-        return row < int(FRows.size()) ? createIndex(row, column, ModuleNodeId) : QModelIndex();
-    if (parent.internalId() != ModuleNodeId)
-        return {};
-    const TModuleRow* module = RowOf(parent);
-    if (!module || row >= int(module->Channels.size()))
-        return {};
-    return createIndex(row, column, quintptr(parent.row()) + 1);
-}
-
-QModelIndex TWizardChannelModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid() || child.internalId() == ModuleNodeId)
-        return {};
-    return createIndex(int(child.internalId() - 1), 0, ModuleNodeId);
-}
-
-int TWizardChannelModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return int(FRows.size());
-    if (parent.internalId() != ModuleNodeId || parent.column() != 0)
-        return 0;
-    const TModuleRow* module = RowOf(parent);
-    return module ? int(module->Channels.size()) : 0;
-}
-
-int TWizardChannelModel::columnCount(const QModelIndex&) const
-{
-    return wcType + 1;
-}
-
 QVariant TWizardChannelModel::data(const QModelIndex& index, int role) const
 {
     const TModuleRow* module = RowOf(index);
     if (!module)
         return {};
-    const bool isModule = index.internalId() == ModuleNodeId;
+    const bool isModule = IsModuleNode(index);
     const TChannelRow* channel = isModule ? nullptr : &module->Channels.at(std::size_t(index.row()));
     if (role == Qt::CheckStateRole && index.column() == wcName)
         return isModule ? ModuleState(*module) : (channel->Ticked ? Qt::Checked : Qt::Unchecked);
@@ -278,7 +232,7 @@ bool TWizardChannelModel::setData(const QModelIndex& index, const QVariant& valu
     if (!module || role != Qt::CheckStateRole || index.column() != wcName)
         return false;
     const bool ticked = value.toInt() != Qt::Unchecked;
-    if (index.internalId() == ModuleNodeId) {
+    if (IsModuleNode(index)) {
         // A module node ticks or unticks all its channels; mixed becomes ticked.
         const bool all = ModuleState(*module) != Qt::Checked;
         for (TChannelRow& channel : module->Channels)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "forms/common/ModuleChannelModel.h"
 #include "forms/common/pickers/PickerFilter.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Enums.h"
 #include "Quorix/Set.h"
 
-#include <QAbstractItemModel>
 #include <QSortFilterProxyModel>
 
 #include <functional>
@@ -35,9 +35,28 @@ TPickerVisibility FilterWizardModule(const TWizardChannelFilter& filter, bool ca
                                      const QString& caption, const QString& modelName,
                                      std::span<const QString> channelCaptions, std::span<const bool> channelTicked);
 
+// A module row of the macro wizard's channel list and the channel rows under it.
+struct TWizardChannelRow
+{
+    struct TChannelRow
+    {
+        TChannel* Channel = nullptr;
+        QString Caption;
+        bool Ticked = false;
+        bool Visible = true;
+    };
+    TModule* Module = nullptr;
+    QString Caption;
+    QString Addresses;
+    QString ModelName;
+    std::vector<TChannelRow> Channels;
+    int Row = 0;
+    bool Visible = true;
+};
+
 // The channels of the project that can take one side of a link: a tri-state module node per
 // module with a check box per channel. Columns "Name", "Addr", "Type".
-class TWizardChannelModel : public QAbstractItemModel
+class TWizardChannelModel : public TModuleChannelModel<TWizardChannelRow>
 {
 public:
     enum TColumn : int { wcName = 0, wcAddress = 1, wcType = 2 };
@@ -61,10 +80,6 @@ public:
     // Null for a module node.
     TChannel* ChannelAt(const QModelIndex& index) const;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -77,28 +92,12 @@ public:
     std::function<void()> OnTickChanged;
 
 private:
-    struct TChannelRow
-    {
-        TChannel* Channel = nullptr;
-        QString Caption;
-        bool Ticked = false;
-        bool Visible = true;
-    };
-    struct TModuleRow
-    {
-        TModule* Module = nullptr;
-        QString Caption;
-        QString Addresses;
-        QString ModelName;
-        std::vector<TChannelRow> Channels;
-        bool Visible = true;
-    };
+    using TModuleRow = TWizardChannelRow;
+    using TChannelRow = TWizardChannelRow::TChannelRow;
 
-    TModuleRow* RowOf(const QModelIndex& index) const;
     static Qt::CheckState ModuleState(const TModuleRow& row);
     void TicksChanged();
 
-    std::vector<std::unique_ptr<TModuleRow>> FRows;
     const TModResource* FResources = nullptr;
 };
 

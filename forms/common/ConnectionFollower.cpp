@@ -17,16 +17,9 @@ TConnectionFollower::TConnectionFollower(QObject* context, const TModule& module
         if (context)
             QTimer::singleShot(0, context, changed);
     };
-    FLink.OnConnect = later;
-    FLink.OnDisconnect = later;
-    FBusWrapper = &installation->BusWrapper();
-    FBusWrapper->RegisterLink(&FLink);
-}
-
-TConnectionFollower::~TConnectionFollower()
-{
-    if (FBusWrapper)
-        FBusWrapper->UnregisterLink(&FLink);
+    FLink = TBusLinkHolder(installation->BusWrapper());
+    FLink.Link().OnConnect = later;
+    FLink.Link().OnDisconnect = later;
 }
 
 } // namespace Quorix

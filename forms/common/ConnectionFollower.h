@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quorix/IO/BusWrapper.h"
+#include "forms/common/LinkHolder.h"
 
 #include <functional>
 
@@ -17,13 +17,9 @@ class TConnectionFollower
 {
 public:
     TConnectionFollower(QObject* context, const TModule& module, std::function<void()> changed);
-    ~TConnectionFollower();
-    TConnectionFollower(const TConnectionFollower&) = delete;
-    TConnectionFollower& operator=(const TConnectionFollower&) = delete;
 
 private:
-    TBusWrapper* FBusWrapper = nullptr;
-    TBusLink FLink;
+    TBusLinkHolder FLink;
 };
 
 } // namespace Quorix

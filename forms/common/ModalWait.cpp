@@ -82,11 +82,7 @@ TModalWait::TModalWait(QWidget* parent, const QString& title, const QString& tex
 {
 }
 
-TModalWait::~TModalWait()
-{
-    if (FBusWrapper)
-        FBusWrapper->UnregisterLink(FBusLink.get());
-}
+TModalWait::~TModalWait() = default;
 
 void TModalWait::SetCancelCaption(const QString& caption)
 {
@@ -98,9 +94,8 @@ void TModalWait::EndWhenDisconnected(TBusWrapper& busWrapper)
     if (FBusWrapper)
         return;
     FBusWrapper = &busWrapper;
-    FBusLink = std::make_unique<TBusLink>();
-    FBusLink->OnDisconnect = [this](TCustomBus*) { BusLost(); };
-    FBusWrapper->RegisterLink(FBusLink.get());
+    FBusLink = TBusLinkHolder(busWrapper);
+    FBusLink.Link().OnDisconnect = [this](TCustomBus*) { BusLost(); };
 }
 
 void TModalWait::BusLost()

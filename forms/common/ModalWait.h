@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QString>
 
 #include <memory>
@@ -12,7 +14,6 @@ namespace Quorix {
 
 class TBusWrapper;
 class TDali;
-struct TBusLink;
 
 // A modal "please wait" box that the caller's own event ends. The handler that learns the wait is
 // over holds the wait by reference and calls Finish(); the box also ends when its time limit passes,
@@ -51,7 +52,7 @@ private:
     bool FFinished = false;
     bool FBusLost = false;
     TBusWrapper* FBusWrapper = nullptr;
-    std::unique_ptr<TBusLink> FBusLink;
+    TBusLinkHolder FBusLink;
 };
 
 // "Please wait" while the DALI gateway, told to address its devices, works: closed when the gateway

@@ -87,7 +87,7 @@ void TDelayWaitingOperationForm::Tick()
 }
 
 TMakingNetworkConnectionDialog::TMakingNetworkConnectionDialog(QWidget* parent, TBusWrapper& busWrapper)
-    : QDialog(parent), FBusWrapper(busWrapper), FBusLink(std::make_unique<TBusLink>())
+    : QDialog(parent), FBusWrapper(busWrapper), FBusLink(busWrapper)
 {
     setObjectName(QStringLiteral("MakingNetworkConnectionDialog"));
     setWindowTitle(Tr("QxMain", "Establishing connection"));
@@ -102,22 +102,21 @@ TMakingNetworkConnectionDialog::TMakingNetworkConnectionDialog(QWidget* parent, 
         if (!FTimer->isActive())
             FTimer->start();
     };
-    FBusLink->OnConnect = start;
-    FBusLink->OnIoReady = start;
-    FBusLink->OnError = [start](TCustomBus* bus, TBusError) { start(bus); };
+    TBusLink& link = FBusLink.Link();
+    link.OnConnect = start;
+    link.OnIoReady = start;
+    link.OnError = [start](TCustomBus* bus, TBusError) { start(bus); };
     // A server that closes the connection before the session is made reports no error; the
     // disconnect of a bus freed by the opening is not this bus's.
-    FBusLink->OnDisconnect = [this, start](TCustomBus* bus) {
+    link.OnDisconnect = [this, start](TCustomBus* bus) {
         if (FOpened)
             start(bus);
     };
-    FBusWrapper.RegisterLink(FBusLink.get());
 }
 
 TMakingNetworkConnectionDialog::~TMakingNetworkConnectionDialog()
 {
     FTimer->stop();
-    FBusWrapper.UnregisterLink(FBusLink.get());
 }
 
 void TMakingNetworkConnectionDialog::AssignBus(std::unique_ptr<TCustomBus> bus)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,7 +14,6 @@ namespace Quorix {
 
 class TBusWrapper;
 class TCustomBus;
-struct TBusLink;
 
 // The steps of the timed wait: the bar (0 to 100) moves by Step every 250 ms tick and the window
 // closes once it is full. Step is 100 / (seconds * 4) rounded halves to even; a wait so long that
@@ -69,7 +70,7 @@ private:
     TBusWrapper& FBusWrapper;
     std::unique_ptr<TCustomBus> FBus;
     bool FOpened = false;
-    std::unique_ptr<TBusLink> FBusLink;
+    TBusLinkHolder FBusLink;
     QTimer* FTimer;
 };
 

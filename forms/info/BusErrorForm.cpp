@@ -37,7 +37,7 @@ QWidget* BusErrorPanel(QWidget* parent, const char* name, const QString& title, 
 
 TBusErrorForm::TBusErrorForm(QWidget* owner, TQuorix& installation, TApplicationSettings& settings)
     : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), FInstallation(installation), FSettings(settings),
-      FLink(std::make_unique<TProjectLink>())
+      FLink(installation.Links())
 {
     setObjectName(QStringLiteral("BusErrorForm"));
     setWindowTitle(Tr("QxBusError", "Bus is experiencing difficulties"));
@@ -84,16 +84,14 @@ TBusErrorForm::TBusErrorForm(QWidget* owner, TQuorix& installation, TApplication
     FTimer->setInterval(DefaultMinimumShowTime);
     connect(FTimer, &QTimer::timeout, this, [this] { TimerFired(); });
 
-    FLink->OnBusStatusChanged = [this](TProjectLinks*, bool busActive, bool bufferFull) {
+    FLink.Link().OnBusStatusChanged = [this](TProjectLinks*, bool busActive, bool bufferFull) {
         BusStatusChanged(busActive, bufferFull);
     };
-    FInstallation.Links().Add(FLink.get());
 }
 
 TBusErrorForm::~TBusErrorForm()
 {
     FTimer->stop();
-    FInstallation.Links().Remove(FLink.get());
 }
 
 void TBusErrorForm::SetMinimumShowTime(int ms)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,7 +14,6 @@ namespace Quorix {
 
 class TApplicationSettings;
 class TQuorix;
-struct TProjectLink;
 
 // "Bus is experiencing difficulties": shows itself (on top, modeless) while the bus reports that
 // it is off or that a module's buffer is full, and hides again at the first good status once it
@@ -38,7 +39,7 @@ private:
 
     TQuorix& FInstallation;
     TApplicationSettings& FSettings;
-    std::unique_ptr<TProjectLink> FLink;
+    TProjectLinkHolder FLink;
     QTimer* FTimer = nullptr;
     bool FMinimumTimeOver = false;
     QWidget* FBufferPanel = nullptr;

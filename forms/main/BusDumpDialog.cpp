@@ -16,8 +16,7 @@
 namespace Quorix {
 
 TBusDumpDialog::TBusDumpDialog(QWidget* owner, TQuorix& installation)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), FInstallation(installation),
-      FLink(std::make_unique<TProjectLink>())
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint), FLink(installation.Links())
 {
     setObjectName(QStringLiteral("BusDumpDialog"));
     setWindowTitle(Tr("QxMain", "Memory dump"));
@@ -43,26 +42,21 @@ TBusDumpDialog::TBusDumpDialog(QWidget* owner, TQuorix& installation)
         Forget();
     });
 
-    FLink->OnModuleTransferStart = [this](TModule* module, TTransfer& transfer) {
+    TProjectLink& link = FLink.Link();
+    link.OnModuleTransferStart = [this](TModule* module, TTransfer& transfer) {
         if (transfer.HasInitiated)
             return;
         FModule = module;
         show();
     };
-    FLink->OnModuleTransferStop = [this](TProjectLinks*, TModule* module) {
+    link.OnModuleTransferStop = [this](TProjectLinks*, TModule* module) {
         if (module == FModule)
             Forget();
     };
-    FLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) {
+    link.OnModuleDeleting = [this](TProjectLinks*, TModule* module) {
         if (module == FModule)
             Forget();
     };
-    FInstallation.Links().Add(FLink.get());
-}
-
-TBusDumpDialog::~TBusDumpDialog()
-{
-    FInstallation.Links().Remove(FLink.get());
 }
 
 void TBusDumpDialog::Forget()

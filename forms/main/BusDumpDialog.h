@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/common/LinkHolder.h"
 
-#include <memory>
+#include <QDialog>
 
 namespace Quorix {
 
 class TModule;
 class TQuorix;
-struct TProjectLink;
 
 // "Memory dump": shown (modeless, on top) while a module's memory is dumped over the bus by
 // another party, closed when that transfer stops; "Cancel" stops waiting for it. It lets go of the
@@ -17,15 +16,13 @@ class TBusDumpDialog : public QDialog
 {
 public:
     TBusDumpDialog(QWidget* owner, TQuorix& installation);
-    ~TBusDumpDialog() override;
 
     const TModule* Module() const { return FModule; }
 
 private:
     void Forget();
 
-    TQuorix& FInstallation;
-    std::unique_ptr<TProjectLink> FLink;
+    TProjectLinkHolder FLink;
     TModule* FModule = nullptr;
 };
 

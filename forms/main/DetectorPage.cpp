@@ -29,7 +29,7 @@ namespace Quorix {
 
 TDetectorPage::TDetectorPage(TProject& project, const TModResource* resources, QWidget* parent)
     : QWidget(parent), FProject(project), FDetector(std::make_unique<TDetector>(project.Modules())),
-      FLink(std::make_unique<TProjectLink>())
+      FLink(project.Links())
 {
     setObjectName(QStringLiteral("tabDetector"));
     auto* layout = new QVBoxLayout(this);
@@ -87,14 +87,12 @@ TDetectorPage::TDetectorPage(TProject& project, const TModResource* resources, Q
     FDetector->OnChannelDetected = [this](TModule* module, TChannel* channel) { ChannelDetected(module, channel); };
     FDetector->OnModuleDetected = [this](TDetector*, TModule* module) { ModuleDetected(module); };
     FDetector->SetBusWrapper(&project.BusWrapper());
-    FLink->OnClose = [this](TProjectLinks*) { FModel->Clear(); };
-    FLink->OnModuleDeleting = [this](TProjectLinks*, TModule*) { FModel->Clear(); };
-    project.Links().Add(FLink.get());
+    FLink.Link().OnClose = [this](TProjectLinks*) { FModel->Clear(); };
+    FLink.Link().OnModuleDeleting = [this](TProjectLinks*, TModule*) { FModel->Clear(); };
 }
 
 TDetectorPage::~TDetectorPage()
 {
-    FProject.Links().Remove(FLink.get());
     FDetector->SetBusWrapper(nullptr);
 }
 

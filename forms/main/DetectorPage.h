@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +21,6 @@ class TDetectorTreeModel;
 class TModResource;
 class TModule;
 class TProject;
-struct TProjectLink;
 
 // The main window's "Detector" page: every channel operated on site while the page is shown,
 // listed once under its module, filtered by module category. The page's detector listens only
@@ -64,7 +65,7 @@ private:
 
     TProject& FProject;
     std::unique_ptr<TDetector> FDetector;
-    std::unique_ptr<TProjectLink> FLink;
+    TProjectLinkHolder FLink;
     TDetectorTreeModel* FModel = nullptr;
     TCategorySelectionFrame* FCategories = nullptr;
     QTreeView* FTree = nullptr;

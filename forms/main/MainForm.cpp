@@ -216,41 +216,41 @@ TMainForm::~TMainForm()
 
 void TMainForm::RegisterObservers()
 {
-    FProjectLink = std::make_unique<TProjectLink>();
-    FProjectLink->OnModuleStatusChanged = [this](TProjectLinks*, TModule*) {
+    FProjectLink = TProjectLinkHolder(FProject->Links());
+    TProjectLink& link = FProjectLink.Link();
+    link.OnModuleStatusChanged = [this](TProjectLinks*, TModule*) {
         if (FRefreshNotifier)
             FRefreshNotifier->Signal();
     };
-    FProjectLink->OnChannelStatusChanged = [this](TProjectLinks*, TChannel*) {
+    link.OnChannelStatusChanged = [this](TProjectLinks*, TChannel*) {
         if (FRefreshNotifier)
             FRefreshNotifier->Signal();
     };
     // A repaint per scanned address would hold back the bus, which waits for this thread.
-    FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int, int) {
+    link.OnScan = [this](TProjectLinks*, uint8_t, int, int) {
         if (FRefreshNotifier)
             FRefreshNotifier->Signal();
     };
-    FProjectLink->OnScanComplete = [this](TProjectLinks*) { CheckScanResult(); };
+    link.OnScanComplete = [this](TProjectLinks*) { CheckScanResult(); };
     // A scan detects module after module: the tree, the filter and the enabling pass follow them
     // once per refresh period, not once per module.
-    FProjectLink->OnModuleDetected = [this](TProjectLinks*, TModule* module, bool) {
+    link.OnModuleDetected = [this](TProjectLinks*, TModule* module, bool) {
         FTreeModel->MarkChanged(module);
         FDetectionsPending = true;
         if (FRefreshNotifier)
             FRefreshNotifier->Signal();
     };
-    FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
-    FProjectLink->OnOpen = [this](TProjectLinks*) { ProjectOpened(); };
-    FProjectLink->OnClose = [this](TProjectLinks*) { ProjectClosed(); };
-    FProject->Links().Add(FProjectLink.get());
+    link.OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
+    link.OnOpen = [this](TProjectLinks*) { ProjectOpened(); };
+    link.OnClose = [this](TProjectLinks*) { ProjectClosed(); };
     FProject->Layers().OnChange = [this](TLayers*) { ApplyTreeFilter(); };
 
-    FBusLink = std::make_unique<TBusLink>();
-    FBusLink->OnDisconnect = [this](TCustomBus*) { UpdateOnlineState(); };
-    FBusLink->OnIoReady = [this](TCustomBus*) { UpdateOnlineState(); };
-    FBusLink->OnError = [this](TCustomBus*, TBusError error) { BusError(error); };
-    FBusLink->OnBusStatusChanged = [this](TCustomBus*) { BusStatusChanged(); };
-    FProject->BusWrapper().RegisterLink(FBusLink.get());
+    FBusLink = TBusLinkHolder(FProject->BusWrapper());
+    TBusLink& busLink = FBusLink.Link();
+    busLink.OnDisconnect = [this](TCustomBus*) { UpdateOnlineState(); };
+    busLink.OnIoReady = [this](TCustomBus*) { UpdateOnlineState(); };
+    busLink.OnError = [this](TCustomBus*, TBusError error) { BusError(error); };
+    busLink.OnBusStatusChanged = [this](TCustomBus*) { BusStatusChanged(); };
 }
 
 void TMainForm::UnregisterObservers()
@@ -258,10 +258,8 @@ void TMainForm::UnregisterObservers()
     if (!FProject)
         return;
     FProject->Layers().OnChange = nullptr;
-    if (FProjectLink)
-        FProject->Links().Remove(FProjectLink.get());
-    if (FBusLink)
-        FProject->BusWrapper().UnregisterLink(FBusLink.get());
+    FProjectLink = {};
+    FBusLink = {};
 }
 
 void TMainForm::BindCommand(TCommandId id, std::function<void()> handler)

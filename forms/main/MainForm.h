@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/main/Commands.h"
 #include "forms/main/Selection.h"
 #include "forms/main/TrafficMeter.h"
@@ -46,7 +47,6 @@ class TLayerSelectorForm;
 class TLoggingForm;
 class TModResource;
 class TChannel;
-class TChannelAction;
 class TModule;
 enum class TReplacementType : uint8_t;
 class TNewControlDialog;
@@ -61,11 +61,9 @@ class TSearchDialog;
 class TTrafficMeterChart;
 class TStatusShape;
 class TVersionInfo;
-struct TBusLink;
 struct TDiscoveryTargets;
 struct TFirmwareWizardOptions;
 struct TReplacementOptions;
-struct TProjectLink;
 enum class TBusError : uint8_t;
 enum class TTransferMode : uint8_t;
 
@@ -300,8 +298,8 @@ private:
     const TDiscoveryTargets* FDiscovery;
 
     std::unique_ptr<TProject> FProject;
-    std::unique_ptr<TProjectLink> FProjectLink;
-    std::unique_ptr<TBusLink> FBusLink;
+    TProjectLinkHolder FProjectLink;
+    TBusLinkHolder FBusLink;
     std::unique_ptr<THistory> FHistory;
     std::unique_ptr<TRefreshNotifier> FRefreshNotifier;
     TSelection FSelection;
@@ -312,7 +310,6 @@ private:
     bool FDetectionsPending = false;
     // TProject::HasChanges compares every module with the reference copy: asked once per change.
     std::optional<bool> FHasChanges;
-    bool FClosing = false;
     std::vector<const TModule*> FOperatedModules;
 
     std::array<QAction*, CommandCount> FActions{};

@@ -22,8 +22,6 @@ public:
     explicit TRibbonPage(const char* name, QWidget* parent = nullptr);
 
     QGroupBox* AddGroup(const QString& title, std::initializer_list<QAction*> actions);
-    // The button that offers the commands of the groups that do not fit; hidden while all fit.
-    QToolButton* Overflow() const { return FOverflow; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -18,9 +18,6 @@
 namespace Quorix {
 
 namespace {
-// The internal pointer of module rows; channel rows carry their module's row.
-char DetectorModuleTag;
-
 TTreeColumn TreeColumnOf(int column)
 {
     switch (column) {
@@ -32,40 +29,32 @@ TTreeColumn TreeColumnOf(int column)
 } // namespace
 
 TDetectorTreeModel::TDetectorTreeModel(const TProject& project, const TModResource* resources, QObject* parent)
-    : QAbstractItemModel(parent), FProject(project), FResources(resources)
+    : TModuleChannelModel(dcType + 1, parent), FProject(project), FResources(resources)
 {
 }
 
 TDetectorTreeModel::~TDetectorTreeModel() = default;
 
-TDetectorTreeModel::TModuleRow* TDetectorTreeModel::RowOf(const TModule* module) const
+TDetectorTreeRow& TDetectorTreeModel::AddModuleRow(TModule* module)
 {
-    for (const auto& row : FRows)
-        if (row->Module == module)
-            return row.get();
-    return nullptr;
-}
-
-int TDetectorTreeModel::AddModuleRow(TModule* module)
-{
-    const int row = int(FRows.size());
+    const int row = ModuleCount();
     beginInsertRows({}, row, row);
-    FRows.push_back(std::make_unique<TModuleRow>(TModuleRow{module, {}, row}));
+    TDetectorTreeRow& added = AppendRow(std::make_unique<TDetectorTreeRow>(TDetectorTreeRow{module, {}, 0}));
     endInsertRows();
-    return row;
+    return added;
 }
 
 bool TDetectorTreeModel::AddChannel(TModule* module, TChannel* channel)
 {
-    TModuleRow* row = RowOf(module);
+    TDetectorTreeRow* row = RowOfModule(module);
     if (row && std::find(row->Channels.begin(), row->Channels.end(), channel) != row->Channels.end())
         return false;
     if (channel->Options().Contains(TChannelOption::coLocal) || channel->Options().Contains(TChannelOption::coVirtual))
         return false;
     if (!row)
-        row = FRows[std::size_t(AddModuleRow(module))].get();
+        row = &AddModuleRow(module);
     const int position = int(row->Channels.size());
-    beginInsertRows(createIndex(row->Row, 0, &DetectorModuleTag), position, position);
+    beginInsertRows(ModuleIndex(*row), position, position);
     row->Channels.push_back(channel);
     endInsertRows();
     return true;
@@ -73,14 +62,14 @@ bool TDetectorTreeModel::AddChannel(TModule* module, TChannel* channel)
 
 void TDetectorTreeModel::AddModule(TModule* module)
 {
-    if (!RowOf(module))
+    if (!RowOfModule(module))
         AddModuleRow(module);
 }
 
 void TDetectorTreeModel::Clear()
 {
     beginResetModel();
-    FRows.clear();
+    ClearRows();
     endResetModel();
 }
 
@@ -89,49 +78,15 @@ TTreeNodeData TDetectorTreeModel::NodeData(const QModelIndex& index) const
     TTreeNodeData node;
     if (!index.isValid() || index.model() != this)
         return node;
-    if (index.internalPointer() == &DetectorModuleTag) {
+    const TDetectorTreeRow* row = RowOf(index);
+    node.Module = row->Module;
+    if (IsModuleNode(index)) {
         node.Kind = TTreeNodeKind::nkModule;
-        node.Module = FRows[std::size_t(index.row())]->Module;
     } else {
-        const auto* row = static_cast<const TModuleRow*>(index.internalPointer());
         node.Kind = TTreeNodeKind::nkChannel;
-        node.Module = row->Module;
         node.Channel = row->Channels[std::size_t(index.row())];
     }
     return node;
-}
-
-QModelIndex TDetectorTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (row < 0 || column < 0 || column > dcType)
-        return {};
-    if (!parent.isValid())
-        return row < int(FRows.size()) ? createIndex(row, column, &DetectorModuleTag) : QModelIndex();
-    if (parent.internalPointer() != &DetectorModuleTag)
-        return {};
-    TModuleRow* moduleRow = FRows[std::size_t(parent.row())].get();
-    return row < int(moduleRow->Channels.size()) ? createIndex(row, column, moduleRow) : QModelIndex();
-}
-
-QModelIndex TDetectorTreeModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid() || child.internalPointer() == &DetectorModuleTag)
-        return {};
-    return createIndex(static_cast<const TModuleRow*>(child.internalPointer())->Row, 0, &DetectorModuleTag);
-}
-
-int TDetectorTreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return int(FRows.size());
-    if (parent.column() != 0 || parent.internalPointer() != &DetectorModuleTag)
-        return 0;
-    return int(FRows[std::size_t(parent.row())]->Channels.size());
-}
-
-int TDetectorTreeModel::columnCount(const QModelIndex&) const
-{
-    return dcType + 1;
 }
 
 QVariant TDetectorTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

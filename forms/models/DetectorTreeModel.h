@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/QxApp/TreeNodes.h"
+#include "forms/common/ModuleChannelModel.h"
 #include "forms/models/ModuleTreeTexts.h"
 
-#include <QAbstractItemModel>
 
 #include <functional>
 #include <memory>
@@ -16,9 +16,17 @@ class TModResource;
 class TModule;
 class TProject;
 
+// A module node of the detector tree with the channels listed under it.
+struct TDetectorTreeRow
+{
+    TModule* Module = nullptr;
+    std::vector<TChannel*> Channels;
+    int Row = 0;
+};
+
 // The channels the detector reported, each once, under their modules: "Name", "Addr." and "Type"
 // with the texts and icons of the module tree. Only the name can be edited.
-class TDetectorTreeModel : public QAbstractItemModel
+class TDetectorTreeModel : public TModuleChannelModel<TDetectorTreeRow>
 {
 public:
     enum TColumn : int { dcName = 0, dcAddress = 1, dcType = 2 };
@@ -34,14 +42,10 @@ public:
     // A module node, when the module has none yet.
     void AddModule(TModule* module);
     void Clear();
-    bool IsEmpty() const { return FRows.empty(); }
+    bool IsEmpty() const { return ModuleCount() == 0; }
 
     TTreeNodeData NodeData(const QModelIndex& index) const;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -51,20 +55,12 @@ public:
     std::function<void()> OnRenamed;
 
 private:
-    struct TModuleRow
-    {
-        TModule* Module = nullptr;
-        std::vector<TChannel*> Channels;
-        int Row = 0;
-    };
-    TModuleRow* RowOf(const TModule* module) const;
-    int AddModuleRow(TModule* module);
+    TDetectorTreeRow& AddModuleRow(TModule* module);
 
     const TProject& FProject;
     const TModResource* FResources;
     bool FOnline = false;
     TTypeSuffixes FSuffixes;
-    std::vector<std::unique_ptr<TModuleRow>> FRows;
 };
 
 } // namespace Quorix

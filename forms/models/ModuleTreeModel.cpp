@@ -28,9 +28,6 @@
 namespace Quorix {
 
 namespace {
-// The internal pointer of module rows; the root has none, channel rows their module's row.
-char ModuleRowsTag;
-
 QList<int> ToIconList(const std::vector<int>& icons)
 {
     return QList<int>(icons.begin(), icons.end());
@@ -52,27 +49,24 @@ QVariant TModuleTreeModel::StatusIcons(const TChannel& channel)
 }
 
 TModuleTreeModel::TModuleTreeModel(TProject& project, const TModResource* resources, QObject* parent)
-    : QAbstractItemModel(parent), FProject(project), FResources(resources), FLink(std::make_unique<TProjectLink>())
+    : TModuleChannelModel(TreeColumnCount, parent), FProject(project), FResources(resources), FLink(project.Links())
 {
-    FLink->OnModuleDetected = [this](TProjectLinks*, TModule* module, bool isNew) {
+    TProjectLink& link = FLink.Link();
+    link.OnModuleDetected = [this](TProjectLinks*, TModule* module, bool isNew) {
         if (isNew)
             AddModule(module);
     };
-    FLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { RemoveModule(module); };
-    FLink->OnOpen = [this](TProjectLinks*) { Rebuild(); };
-    FLink->OnClose = [this](TProjectLinks*) { Rebuild(); };
-    FProject.Links().Add(FLink.get());
+    link.OnModuleDeleting = [this](TProjectLinks*, TModule* module) { RemoveModule(module); };
+    link.OnOpen = [this](TProjectLinks*) { Rebuild(); };
+    link.OnClose = [this](TProjectLinks*) { Rebuild(); };
     Rebuild();
 }
 
-TModuleTreeModel::~TModuleTreeModel()
-{
-    FProject.Links().Remove(FLink.get());
-}
+TModuleTreeModel::~TModuleTreeModel() = default;
 
-std::unique_ptr<TModuleTreeModel::TModuleRow> TModuleTreeModel::MakeRow(TModule* module) const
+std::unique_ptr<TModuleTreeRow> TModuleTreeModel::MakeRow(TModule* module) const
 {
-    auto row = std::make_unique<TModuleRow>();
+    auto row = std::make_unique<TModuleTreeRow>();
     row->Module = module;
     if (module->Caption().isEmpty())
         module->SetCaption(QString(ModuleTypeInfo(module->TypeId()).Name));
@@ -82,54 +76,45 @@ std::unique_ptr<TModuleTreeModel::TModuleRow> TModuleTreeModel::MakeRow(TModule*
     return row;
 }
 
-void TModuleTreeModel::Renumber(std::size_t from)
-{
-    for (std::size_t i = from; i < FRows.size(); ++i)
-        FRows[i]->Row = int(i);
-}
-
 void TModuleTreeModel::Rebuild()
 {
     beginResetModel();
-    FRows.clear();
-    FHasRoot = FProject.Active();
-    if (FHasRoot)
+    ClearRows();
+    SetHasRoot(FProject.Active());
+    if (HasRoot())
         for (TModule* module : FProject.Modules())
-            FRows.push_back(MakeRow(module));
-    Renumber(0);
+            AppendRow(MakeRow(module));
     endResetModel();
 }
 
 void TModuleTreeModel::AddModule(TModule* module)
 {
-    if (!FHasRoot || RowOf(module))
+    if (!HasRoot() || RowOfModule(module))
         return;
-    const int row = int(FRows.size());
+    const int row = ModuleCount();
     beginInsertRows(RootIndex(), row, row);
-    FRows.push_back(MakeRow(module));
-    Renumber(std::size_t(row));
+    AppendRow(MakeRow(module));
     endInsertRows();
 }
 
 void TModuleTreeModel::RemoveModule(const TModule* module)
 {
-    const TModuleRow* found = RowOf(module);
+    const TModuleTreeRow* found = RowOfModule(module);
     if (!found)
         return;
     const int row = found->Row;
     beginRemoveRows(RootIndex(), row, row);
-    FRows.erase(FRows.begin() + row);
-    Renumber(std::size_t(row));
+    EraseRow(row);
     endRemoveRows();
 }
 
 void TModuleTreeModel::Refresh()
 {
-    if (!FHasRoot)
+    if (!HasRoot())
         return;
     Q_EMIT dataChanged(RootIndex(), RootIndex().siblingAtColumn(TreeColumnCount - 1));
-    for (const auto& row : FRows) {
-        const QModelIndex module = createIndex(row->Row, 0, &ModuleRowsTag);
+    for (const auto& row : Rows()) {
+        const QModelIndex module = ModuleIndex(*row);
         Q_EMIT dataChanged(module, module.siblingAtColumn(TreeColumnCount - 1));
         if (!row->Channels.empty())
             Q_EMIT dataChanged(index(0, 0, module), index(int(row->Channels.size()) - 1, TreeColumnCount - 1, module));
@@ -138,7 +123,7 @@ void TModuleTreeModel::Refresh()
 
 void TModuleTreeModel::MarkChanged(const TModule* module)
 {
-    if (TModuleRow* row = RowOf(module))
+    if (TModuleTreeRow* row = RowOfModule(module))
         row->Changed = true;
 }
 
@@ -146,7 +131,7 @@ void TModuleTreeModel::RefreshChanged()
 {
     int first = -1;
     int last = -1;
-    for (const auto& row : FRows) {
+    for (const auto& row : Rows()) {
         if (!row->Changed)
             continue;
         first = first < 0 ? row->Row : first;
@@ -156,25 +141,12 @@ void TModuleTreeModel::RefreshChanged()
         return;
     const QModelIndex root = RootIndex();
     Q_EMIT dataChanged(index(first, 0, root), index(last, TreeColumnCount - 1, root));
-    for (const auto& row : FRows) {
+    for (const auto& row : Rows()) {
         if (!std::exchange(row->Changed, false) || row->Channels.empty())
             continue;
-        const QModelIndex module = createIndex(row->Row, 0, &ModuleRowsTag);
+        const QModelIndex module = ModuleIndex(*row);
         Q_EMIT dataChanged(index(0, 0, module), index(int(row->Channels.size()) - 1, TreeColumnCount - 1, module));
     }
-}
-
-const TModuleTreeModel::TModuleRow* TModuleTreeModel::RowOf(const TModule* module) const
-{
-    for (const auto& row : FRows)
-        if (row->Module == module)
-            return row.get();
-    return nullptr;
-}
-
-TModuleTreeModel::TModuleRow* TModuleTreeModel::RowOf(const TModule* module)
-{
-    return const_cast<TModuleRow*>(std::as_const(*this).RowOf(module));
 }
 
 TTreeNodeData TModuleTreeModel::NodeData(const QModelIndex& index) const
@@ -182,14 +154,13 @@ TTreeNodeData TModuleTreeModel::NodeData(const QModelIndex& index) const
     TTreeNodeData node;
     if (!index.isValid() || index.model() != this)
         return node;
-    void* ptr = index.internalPointer();
-    if (!ptr) {
+    if (IsRoot(index)) {
         node.Kind = TTreeNodeKind::nkProject;
-    } else if (ptr == &ModuleRowsTag) {
+    } else if (IsModuleNode(index)) {
         node.Kind = TTreeNodeKind::nkModule;
-        node.Module = FRows[std::size_t(index.row())]->Module;
+        node.Module = RowOf(index)->Module;
     } else {
-        const auto* row = static_cast<const TModuleRow*>(ptr);
+        const TModuleTreeRow* row = RowOf(index);
         node.Kind = TTreeNodeKind::nkChannel;
         node.Module = row->Module;
         node.Channel = row->Channels[std::size_t(index.row())];
@@ -197,69 +168,19 @@ TTreeNodeData TModuleTreeModel::NodeData(const QModelIndex& index) const
     return node;
 }
 
-QModelIndex TModuleTreeModel::RootIndex() const
-{
-    return FHasRoot ? createIndex(0, 0, nullptr) : QModelIndex();
-}
-
 QModelIndex TModuleTreeModel::IndexOfModule(const TModule* module) const
 {
-    const TModuleRow* row = RowOf(module);
-    return row ? createIndex(row->Row, 0, &ModuleRowsTag) : QModelIndex();
+    const TModuleTreeRow* row = RowOfModule(module);
+    return row ? ModuleIndex(*row) : QModelIndex();
 }
 
 QModelIndex TModuleTreeModel::IndexOfChannel(const TChannel* channel) const
 {
-    for (const auto& row : FRows)
+    for (const auto& row : Rows())
         for (std::size_t i = 0; i < row->Channels.size(); ++i)
             if (row->Channels[i] == channel)
-                return createIndex(int(i), 0, row.get());
+                return ChannelIndex(*row, int(i));
     return {};
-}
-
-QModelIndex TModuleTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (row < 0 || column < 0 || column >= TreeColumnCount)
-        return {};
-    if (!parent.isValid())
-        return FHasRoot && row == 0 ? createIndex(0, column, nullptr) : QModelIndex();
-    const TTreeNodeData node = NodeData(parent);
-    if (node.Kind == TTreeNodeKind::nkProject)
-        return row < int(FRows.size()) ? createIndex(row, column, &ModuleRowsTag) : QModelIndex();
-    if (node.Kind == TTreeNodeKind::nkModule) {
-        TModuleRow* moduleRow = FRows[std::size_t(parent.row())].get();
-        return row < int(moduleRow->Channels.size()) ? createIndex(row, column, moduleRow) : QModelIndex();
-    }
-    return {};
-}
-
-QModelIndex TModuleTreeModel::parent(const QModelIndex& child) const
-{
-    void* ptr = child.isValid() ? child.internalPointer() : nullptr;
-    if (!ptr)
-        return {};
-    if (ptr == &ModuleRowsTag)
-        return RootIndex();
-    return createIndex(static_cast<const TModuleRow*>(ptr)->Row, 0, &ModuleRowsTag);
-}
-
-int TModuleTreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return FHasRoot ? 1 : 0;
-    if (parent.column() != 0)
-        return 0;
-    const TTreeNodeData node = NodeData(parent);
-    if (node.Kind == TTreeNodeKind::nkProject)
-        return int(FRows.size());
-    if (node.Kind == TTreeNodeKind::nkModule)
-        return int(FRows[std::size_t(parent.row())]->Channels.size());
-    return 0;
-}
-
-int TModuleTreeModel::columnCount(const QModelIndex&) const
-{
-    return TreeColumnCount;
 }
 
 Qt::ItemFlags TModuleTreeModel::flags(const QModelIndex& index) const
@@ -324,7 +245,7 @@ QVariant TModuleTreeModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DecorationRole && index.column() == 0 && FResources)
             return FResources->Icon(GetNodeImageIndex(TImageKind::ikNormal, node));
         return {};
-    case TTreeNodeKind::nkModule: return ModuleData(*FRows[std::size_t(index.row())], index.column(), role);
+    case TTreeNodeKind::nkModule: return ModuleData(*RowOf(index), index.column(), role);
     // The status text reads the channel through its non-const capability queries; it changes nothing.
     case TTreeNodeKind::nkChannel: return ChannelData(const_cast<TChannel&>(*node.Channel), index.column(), role);
     case TTreeNodeKind::nkOther:
@@ -333,7 +254,7 @@ QVariant TModuleTreeModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant TModuleTreeModel::ModuleData(const TModuleRow& row, int column, int role) const
+QVariant TModuleTreeModel::ModuleData(const TModuleTreeRow& row, int column, int role) const
 {
     const TModule& module = *row.Module;
     const auto col = TTreeColumn(column);

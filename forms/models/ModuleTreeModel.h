@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/QxApp/TreeNodes.h"
+#include "forms/common/LinkHolder.h"
+#include "forms/common/ModuleChannelModel.h"
 #include "forms/models/ModuleTreeTexts.h"
 
-#include <QAbstractItemModel>
 
 #include <functional>
 #include <memory>
@@ -16,14 +17,22 @@ class TFirmwareLoader;
 class TModResource;
 class TModule;
 class TProject;
-struct TProjectLink;
+
+// A module node of the module tree with its channels.
+struct TModuleTreeRow
+{
+    TModule* Module = nullptr;
+    std::vector<TChannel*> Channels;
+    int Row = 0;
+    bool Changed = false;
+};
 
 // The installation as the main window's module tree: one root for the project while it is open,
 // a node per module and, under it, a node per channel except the hub. The rows follow the
 // project's notifications: a detected new module adds its row, a module that is being deleted
 // loses its row before it goes, opening and closing rebuild. No row refers to a module after its
 // deleting notification.
-class TModuleTreeModel : public QAbstractItemModel
+class TModuleTreeModel : public TModuleChannelModel<TModuleTreeRow>
 {
 public:
     // The status icons of a module or channel node (QList<int> of the options list), for the delegate.
@@ -56,13 +65,9 @@ public:
     TTreeNodeData NodeData(const QModelIndex& index) const;
     QModelIndex IndexOfModule(const TModule* module) const;
     QModelIndex IndexOfChannel(const TChannel* channel) const;
-    QModelIndex RootIndex() const;
+    using TModuleChannelModel::RootIndex;
     const TProject& Project() const { return FProject; }
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -76,18 +81,8 @@ public:
     std::function<void()> OnRenamed;
 
 private:
-    struct TModuleRow
-    {
-        TModule* Module = nullptr;
-        std::vector<TChannel*> Channels;
-        int Row = 0;
-        bool Changed = false;
-    };
-    std::unique_ptr<TModuleRow> MakeRow(TModule* module) const;
-    void Renumber(std::size_t from);
-    const TModuleRow* RowOf(const TModule* module) const;
-    TModuleRow* RowOf(const TModule* module);
-    QVariant ModuleData(const TModuleRow& row, int column, int role) const;
+    std::unique_ptr<TModuleTreeRow> MakeRow(TModule* module) const;
+    QVariant ModuleData(const TModuleTreeRow& row, int column, int role) const;
     QVariant ChannelData(TChannel& channel, int column, int role) const;
     QString BuildHint(const TModule& module) const;
     bool IsRenamable(const QModelIndex& index) const;
@@ -97,9 +92,7 @@ private:
     const TFirmwareLoader* FFirmware = nullptr;
     bool FOnline = false;
     TTypeSuffixes FSuffixes;
-    bool FHasRoot = false;
-    std::vector<std::unique_ptr<TModuleRow>> FRows;
-    std::unique_ptr<TProjectLink> FLink;
+    TProjectLinkHolder FLink;
 };
 
 } // namespace Quorix

@@ -47,8 +47,8 @@ TControlDialogChannel::TControlDialogChannel(QWidget* parent, TChannel& channel,
         if (OnCheckboxChange)
             OnCheckboxChange(this);
     });
-    FLink.OnStatusChanged = [this](TChannel*) { UpdateTileStatus(); };
-    channel.Links().Add(&FLink);
+    FLink = TChannelLinkHolder(channel.Links());
+    FLink.Link().OnStatusChanged = [this](TChannel*) { UpdateTileStatus(); };
     UpdateTileStatus();
 }
 
@@ -59,8 +59,7 @@ TControlDialogChannel::~TControlDialogChannel()
 
 void TControlDialogChannel::ReleaseChannel()
 {
-    if (FChannel)
-        FChannel->Links().Remove(&FLink);
+    FLink = {};
     FChannel = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Quorix/Core/Module/Observers.h"
+#include "forms/common/LinkHolder.h"
 
 #include <QFrame>
 
@@ -44,7 +44,7 @@ private:
     void UpdateTileStatus();
 
     TChannel* FChannel;
-    TChannelLink FLink;
+    TChannelLinkHolder FLink;
     QString FAdditionalStatus;
     QCheckBox* FUse;
     QLabel* FIcon;

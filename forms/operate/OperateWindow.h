@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 

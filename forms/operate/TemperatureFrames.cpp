@@ -168,8 +168,8 @@ TTemperatureOperationFrame::TTemperatureOperationFrame(QWidget* parent, TChannel
     connect(FHeating, &QPushButton::clicked, this, [this] { SetHeating(true); });
     connect(FCooling, &QPushButton::clicked, this, [this] { SetHeating(false); });
 
-    FLink.OnStatusChanged = [this](TChannel*) { UpdateDisplay(); };
-    FSensor->Links().Add(&FLink);
+    FLink = TChannelLinkHolder(FSensor->Links());
+    FLink.Link().OnStatusChanged = [this](TChannel*) { UpdateDisplay(); };
     FSensor->RequestStatus();
     UpdateDisplay();
 }
@@ -183,7 +183,7 @@ void TTemperatureOperationFrame::ReleaseSensor()
 {
     if (!FSensor)
         return;
-    FSensor->Links().Remove(&FLink);
+    FLink = {};
     FSensor = nullptr;
     FModuleSensor = nullptr;
     FPanel = nullptr;

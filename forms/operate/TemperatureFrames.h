@@ -1,8 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/operate/OperationFrame.h"
-
-#include "Quorix/Core/Module/Observers.h"
 
 #include <QDialog>
 
@@ -54,7 +53,7 @@ private:
     TSensor* FModuleSensor = nullptr;                // the "TSensor" frame
     TTemperatureSensorWithOutputs* FPanel = nullptr; // the "TGlassSensor" frame
     ISensorMode* FSensorMode = nullptr;
-    TChannelLink FLink;
+    TChannelLinkHolder FLink;
     QLabel* FTemperature;
     QLabel* FTarget;
     QLabel* FMode;

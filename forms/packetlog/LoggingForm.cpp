@@ -85,16 +85,14 @@ TLoggingForm::TLoggingForm(TProject& project, TApplicationSettings& settings, QW
     layout->addWidget(FPausedBar);
     layout->addWidget(BuildCounters());
 
-    FProjectLink = std::make_unique<TProjectLink>();
-    FProjectLink->OnLogUpdated = [this](TProjectLinks*) { ScheduleFlush(); };
     // The rows point into the project's log: a project opened or closed starts them anew.
-    FProjectLink->OnOpen = [this](TProjectLinks*) { ResetRows(); };
-    FProjectLink->OnClose = [this](TProjectLinks*) { ResetRows(); };
-    FProject.Links().Add(FProjectLink.get());
-    FBusLink = std::make_unique<TBusLink>();
-    FBusLink->OnConnect = [this](TCustomBus*) { FNew->setEnabled(true); };
-    FBusLink->OnDisconnect = [this](TCustomBus*) { FNew->setEnabled(false); };
-    FProject.BusWrapper().RegisterLink(FBusLink.get());
+    FProjectLink = TProjectLinkHolder(FProject.Links());
+    FProjectLink.Link().OnLogUpdated = [this](TProjectLinks*) { ScheduleFlush(); };
+    FProjectLink.Link().OnOpen = [this](TProjectLinks*) { ResetRows(); };
+    FProjectLink.Link().OnClose = [this](TProjectLinks*) { ResetRows(); };
+    FBusLink = TBusLinkHolder(FProject.BusWrapper());
+    FBusLink.Link().OnConnect = [this](TCustomBus*) { FNew->setEnabled(true); };
+    FBusLink.Link().OnDisconnect = [this](TCustomBus*) { FNew->setEnabled(false); };
     FNew->setEnabled(FProject.Online());
 
     FFlushTimer = new QTimer(this);
@@ -120,8 +118,6 @@ TLoggingForm::~TLoggingForm()
     // filter then.
     FFilter->lineEdit()->disconnect(this);
     FRefreshTraffic->stop();
-    FProject.Links().Remove(FProjectLink.get());
-    FProject.BusWrapper().UnregisterLink(FBusLink.get());
 }
 
 QWidget* TLoggingForm::BuildToolbar()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -23,8 +25,6 @@ class TPacketLogEvent;
 class TPacketLogModel;
 class TProject;
 class TTrafficChart;
-struct TBusLink;
-struct TProjectLink;
 
 // The packet log window: every logged bus frame, live, with a display filter, counters and the
 // traffic chart; saves and loads the log, re-sends a frame and hands one to the packet creator.
@@ -92,8 +92,8 @@ private:
 
     TProject& FProject;
     TApplicationSettings& FSettings;
-    std::unique_ptr<TProjectLink> FProjectLink;
-    std::unique_ptr<TBusLink> FBusLink;
+    TProjectLinkHolder FProjectLink;
+    TBusLinkHolder FBusLink;
     std::unique_ptr<TLogFilterDialog> FLoggingFilterDialog;
     TPacketCreatorForm* FPacketCreator = nullptr;
     TPacketLogModel* FModel = nullptr;

@@ -15,7 +15,6 @@ namespace Quorix {
 class TConnectionFollower;
 class TMemoryViewerModel;
 class TModule;
-class TQuorix;
 
 // The memory viewer: a module's whole memory image byte by byte, as it will be written and as it
 // was last read; single bytes can be edited, rows filtered and exported, the module's factory

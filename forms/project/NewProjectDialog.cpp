@@ -92,7 +92,7 @@ QVBoxLayout* PageLayout(QWidget* page, const char* question)
 
 TNewProjectDialog::TNewProjectDialog(const TConnectionContext& context, QWidget* parent)
     : QDialog(parent), FContext(context), FTimer(new QTimer(this)), FUpdateTimer(new QTimer(this)),
-      FBusLink(std::make_unique<TBusLink>())
+      FBusLink(context.Project.BusWrapper())
 {
     setObjectName(QStringLiteral("NewProjectDialog"));
     setWindowTitle(Tr("QxProject", "New Project Wizard"));
@@ -110,11 +110,10 @@ TNewProjectDialog::TNewProjectDialog(const TConnectionContext& context, QWidget*
     resize(560, 400);
 
     // A module-type answer restarts the quiet period of the address assignment.
-    FBusLink->OnReceive = [this](TCustomBus*, const TPacket& packet) {
+    FBusLink.Link().OnReceive = [this](TCustomBus*, const TPacket& packet) {
         if (FTimer->isActive() && packet.HasCommand() && packet.Command() == Cmd::ModuleType)
             FTimer->start();
     };
-    FContext.Project.BusWrapper().RegisterLink(FBusLink.get());
     FUpdateTimer->setInterval(200);
     connect(FUpdateTimer, &QTimer::timeout, this, [this] { UpdateBusErrorPanel(); });
 
@@ -556,7 +555,7 @@ void TNewProjectDialog::Release()
     FTimer->stop();
     FUpdateTimer->stop();
     FContext.Settings.SetSuppressBusError(false);
-    FContext.Project.BusWrapper().UnregisterLink(FBusLink.get());
+    FBusLink = {};
 }
 
 } // namespace Quorix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/connect/ConnectionDialog.h"
 
 #include <QDialog>
@@ -17,7 +18,6 @@ class QTimer;
 namespace Quorix {
 
 class TAssigningAddressesForm;
-struct TBusLink;
 
 // "New Project Wizard": creates the project file, connects to the bus, scans for modules
 // (optionally giving free addresses to modules that need one), reads the modules' memories and
@@ -74,7 +74,7 @@ private:
     TConnectionContext FContext;
     QTimer* FTimer;
     QTimer* FUpdateTimer;
-    std::unique_ptr<TBusLink> FBusLink;
+    TBusLinkHolder FBusLink;
     // Only when the program has no wait window of its own.
     std::unique_ptr<TAssigningAddressesForm> FOwnAssigningForm;
     TAssigningAddressesForm* FAssigningForm = nullptr;

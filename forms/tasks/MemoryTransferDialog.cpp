@@ -79,7 +79,7 @@ QString TransferSpeedText(int64_t elapsedMs, int progressEvents)
 }
 
 TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
-    : TTaskDialog(owner), FProjectLink(std::make_unique<TProjectLink>()), FBusLink(std::make_unique<TBusLink>())
+    : TTaskDialog(owner)
 {
     setObjectName(QStringLiteral("MemoryTransferDialog"));
     setWindowTitle(Tr("QxTasks", "Reading settings from module.."));
@@ -126,25 +126,12 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
 
     FApplyTimer = new QTimer(this);
     connect(FApplyTimer, &QTimer::timeout, this, [this] { ApplyCheck(); });
-
-    FModuleLink.OnTransfer = [this](TModule*, TTransferMode, int address) { TransferProgress(address); };
-    FModuleLink.OnTransferComplete = [this](TModuleLinks*, TModule* module) { TransferComplete(module); };
-    FModuleLink.OnTransferTimeout = [this](TModuleLinks*, TModule* module) { TransferTimeout(module); };
-    FProjectLink->OnBusStatusChanged = [this](TProjectLinks*, bool, bool) { ++FBusStatusChanges; };
-    FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
-    FBusLink->OnError = [this](TCustomBus*, TBusError) { BusLost(); };
-    // A peer that ends the session reports no error; the modules would only time out one by one.
-    FBusLink->OnDisconnect = [this](TCustomBus*) { BusLost(); };
 }
 
 TMemoryTransferDialog::~TMemoryTransferDialog()
 {
     FApplyTimer->stop();
     StopModule();
-    if (FInstallation) {
-        FInstallation->BusWrapper().UnregisterLink(FBusLink.get());
-        FInstallation->Links().Remove(FProjectLink.get());
-    }
 }
 
 void TMemoryTransferDialog::TaskStart()
@@ -153,8 +140,13 @@ void TMemoryTransferDialog::TaskStart()
         return;
     FInstallation = FModules.front()->Quorix();
     if (FInstallation) {
-        FInstallation->BusWrapper().RegisterLink(FBusLink.get());
-        FInstallation->Links().Add(FProjectLink.get());
+        // A peer that ends the session reports no error; the modules would only time out one by one.
+        FBusLink = TBusLinkHolder(FInstallation->BusWrapper());
+        FBusLink.Link().OnDisconnect = [this](TCustomBus*) { BusLost(); };
+        FBusLink.Link().OnError = [this](TCustomBus*, TBusError) { BusLost(); };
+        FProjectLink = TProjectLinkHolder(FInstallation->Links());
+        FProjectLink.Link().OnBusStatusChanged = [this](TProjectLinks*, bool, bool) { ++FBusStatusChanges; };
+        FProjectLink.Link().OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
     }
     SetRunning(true);
     BeginSynchronization();
@@ -396,14 +388,17 @@ void TMemoryTransferDialog::ModuleDeleting(TModule* module)
 void TMemoryTransferDialog::LinkModule(TModule* module)
 {
     UnlinkModule();
-    module->ModuleLinks().Add(&FModuleLink);
+    FModuleLink = TModuleLinkHolder(module->ModuleLinks());
+    TModuleLink& link = FModuleLink.Link();
+    link.OnTransfer = [this](TModule*, TTransferMode, int address) { TransferProgress(address); };
+    link.OnTransferComplete = [this](TModuleLinks*, TModule* completed) { TransferComplete(completed); };
+    link.OnTransferTimeout = [this](TModuleLinks*, TModule* timedOut) { TransferTimeout(timedOut); };
     FLinkedModule = module;
 }
 
 void TMemoryTransferDialog::UnlinkModule()
 {
-    if (FLinkedModule)
-        FLinkedModule->ModuleLinks().Remove(&FModuleLink);
+    FModuleLink = {};
     FLinkedModule = nullptr;
 }
 

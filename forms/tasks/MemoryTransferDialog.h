@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/tasks/TaskDialog.h"
 
-#include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Module/Transfer.h"
 
 #include <QElapsedTimer>
@@ -21,8 +21,6 @@ namespace Quorix {
 
 class TModule;
 class TQuorix;
-struct TBusLink;
-struct TProjectLink;
 
 // Modules connected through another module's module port go after all others; the order among
 // the rest is kept.
@@ -114,10 +112,10 @@ private:
     std::unordered_set<const TModule*> FWritten;
 
     TModule* FLinkedModule = nullptr;
-    TModuleLink FModuleLink;
+    TModuleLinkHolder FModuleLink;
     TQuorix* FInstallation = nullptr;
-    std::unique_ptr<TProjectLink> FProjectLink;
-    std::unique_ptr<TBusLink> FBusLink;
+    TProjectLinkHolder FProjectLink;
+    TBusLinkHolder FBusLink;
 
     QTimer* FApplyTimer;
     QLabel* FMessage;

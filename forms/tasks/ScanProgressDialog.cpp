@@ -22,7 +22,7 @@
 namespace Quorix {
 
 TScanProgressDialog::TScanProgressDialog(QWidget* owner, TQuorix& project)
-    : TTaskDialog(owner), FProject(project), FProjectLink(std::make_unique<TProjectLink>())
+    : TTaskDialog(owner), FProject(project), FProjectLink(project.Links())
 {
     setObjectName(QStringLiteral("ScanProgressDialog"));
     setWindowTitle(Tr("QxTasks", "Scanning..."));
@@ -45,29 +45,27 @@ TScanProgressDialog::TScanProgressDialog(QWidget* owner, TQuorix& project)
     connect(stop, &QPushButton::clicked, this, [this] { Stop(); });
     layout->addWidget(buttons);
 
-    FProjectLink->OnScanStart = [this](TProjectLinks*) {
+    TProjectLink& link = FProjectLink.Link();
+    link.OnScanStart = [this](TProjectLinks*) {
         FPosition = 0;
         ScheduleRefresh();
     };
-    FProjectLink->OnScan = [this](TProjectLinks*, uint8_t, int progress, int count) {
+    link.OnScan = [this](TProjectLinks*, uint8_t, int progress, int count) {
         FPosition = progress;
         FCount = count;
         ScheduleRefresh();
     };
-    FProjectLink->OnScanComplete = [this](TProjectLinks*) { Stop(); };
-    FProjectLink->OnBusStatusChanged = [this](TProjectLinks*, bool busActive, bool bufferFull) {
+    link.OnScanComplete = [this](TProjectLinks*) { Stop(); };
+    link.OnBusStatusChanged = [this](TProjectLinks*, bool busActive, bool bufferFull) {
         BusStatusChanged(busActive, bufferFull);
     };
-    FProject.Links().Add(FProjectLink.get());
 }
 
 TScanProgressDialog::~TScanProgressDialog()
 {
     // The abort reports the scan complete: not to this window any more.
-    FProject.Links().Remove(FProjectLink.get());
+    FProjectLink = {};
     FProject.AbortScan();
-    if (FBusLink)
-        FProject.BusWrapper().UnregisterLink(FBusLink.get());
 }
 
 void TScanProgressDialog::SetRange(uint8_t addrFrom, uint8_t addrTo)
@@ -80,12 +78,11 @@ void TScanProgressDialog::TaskStart()
 {
     SetRunning(true);
     if (!FBusLink) {
-        FBusLink = std::make_unique<TBusLink>();
         // The main window reports the error itself. A peer that ends the session reports no error,
         // and the scan would wait for ever for requests that can no longer be sent.
-        FBusLink->OnError = [this](TCustomBus*, TBusError) { Stop(); };
-        FBusLink->OnDisconnect = [this](TCustomBus*) { Stop(); };
-        FProject.BusWrapper().RegisterLink(FBusLink.get());
+        FBusLink = TBusLinkHolder(FProject.BusWrapper());
+        FBusLink.Link().OnError = [this](TCustomBus*, TBusError) { Stop(); };
+        FBusLink.Link().OnDisconnect = [this](TCustomBus*) { Stop(); };
     }
     FProject.Scan(FAddrFrom, FAddrTo);
 }

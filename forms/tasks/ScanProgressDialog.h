@@ -1,19 +1,16 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/tasks/TaskDialog.h"
 
 #include <cstdint>
 #include <memory>
 
-class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace Quorix {
 
 class TQuorix;
-struct TBusLink;
-struct TProjectLink;
 
 // "Scanning...": asks the installation to scan a range of addresses, follows the scan's progress
 // and closes when the scan ends, is stopped, or the bus fails. Freeing it aborts a scan that still
@@ -38,8 +35,8 @@ private:
     TQuorix& FProject;
     uint8_t FAddrFrom = 0;
     uint8_t FAddrTo = 255;
-    std::unique_ptr<TProjectLink> FProjectLink;
-    std::unique_ptr<TBusLink> FBusLink;
+    TProjectLinkHolder FProjectLink;
+    TBusLinkHolder FBusLink;
     QProgressBar* FProgress;
     // The scan's progress as last reported, shown on the next refresh.
     int FPosition = 0;

@@ -105,7 +105,7 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
     : QDialog(owner),
       FInstallation(installation),
       FResources(resources),
-      FBusLink(std::make_unique<TBusLink>()),
+      FBusLink(installation.BusWrapper()),
       FModules(new QTreeWidget(this)),
       FSlotPanel(new QWidget(this)),
       FSlotGrid(new QGridLayout(FSlotPanel)),
@@ -192,14 +192,8 @@ TAddressDialog::TAddressDialog(QWidget* owner, TQuorix& installation, const TMod
     // them from the start, within a 1366x768 screen.
     resize(820, 620);
 
-    FBusLink->OnReceive = [this](TCustomBus*, const TPacket& packet) { Received(packet); };
-    FInstallation.BusWrapper().RegisterLink(FBusLink.get());
+    FBusLink.Link().OnReceive = [this](TCustomBus*, const TPacket& packet) { Received(packet); };
     FillList();
-}
-
-TAddressDialog::~TAddressDialog()
-{
-    FInstallation.BusWrapper().UnregisterLink(FBusLink.get());
 }
 
 void TAddressDialog::showEvent(QShowEvent* event)
@@ -210,11 +204,11 @@ void TAddressDialog::showEvent(QShowEvent* event)
 
 void TAddressDialog::SetSelected(TModule* module)
 {
-    FModuleLink.reset();
+    FModuleLink = {};
     FSelected = module;
     if (module) {
-        FModuleLink = std::make_unique<TModuleLinkHolder>(module->ModuleLinks());
-        FModuleLink->Link().OnAddressChanged = [this](TModule* sender, uint8_t, uint8_t) { AddressChanged(sender); };
+        FModuleLink = TModuleLinkHolder(module->ModuleLinks());
+        FModuleLink.Link().OnAddressChanged = [this](TModule* sender, uint8_t, uint8_t) { AddressChanged(sender); };
     }
     RefreshList();
     ShowSelected();

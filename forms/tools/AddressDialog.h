@@ -1,8 +1,9 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QDialog>
 
-#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -11,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace Quorix {
@@ -21,11 +21,6 @@ class TModResource;
 class TModule;
 class TPacket;
 class TQuorix;
-struct TBusLink;
-template <typename TLinks, typename TLinkRecord>
-class TLinkHolder;
-class TModuleLinks;
-struct TModuleLink;
 
 // "Address management": gives a module of the installation new main and sub-addresses, finds a
 // physical module by its traffic and lets the installation hand out free addresses. Every change
@@ -35,7 +30,6 @@ class TAddressDialog : public QDialog
 {
 public:
     TAddressDialog(QWidget* owner, TQuorix& installation, const TModResource* resources = nullptr);
-    ~TAddressDialog() override;
 
     TModule* Selected() const { return FSelected; }
     void SetSelected(TModule* module);
@@ -75,8 +69,8 @@ private:
     TQuorix& FInstallation;
     const TModResource* FResources;
     TModule* FSelected = nullptr;
-    std::unique_ptr<TLinkHolder<TModuleLinks, TModuleLink>> FModuleLink;
-    std::unique_ptr<TBusLink> FBusLink;
+    TModuleLinkHolder FModuleLink;
+    TBusLinkHolder FBusLink;
     std::vector<TSlotEditor> FSlots;
     bool FRefreshPending = false;
 

@@ -147,16 +147,15 @@ TModuleTimeForm::TModuleTimeForm(QWidget* owner, TQuorix& installation, TModule&
     connect(refresh, &QPushButton::clicked, this, [this] { RequestTime(); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
-    FModuleLink = std::make_unique<TModuleLink>();
-    FModuleLink->OnTimeChanged = [this](TModule*) { ShowAnswer(); };
-    module.ModuleLinks().Add(FModuleLink.get());
-    FProjectLink = std::make_unique<TProjectLink>();
-    FProjectLink->OnModuleDeleting = [this](TProjectLinks*, TModule* deleted) {
+    FModuleLink = TModuleLinkHolder(module.ModuleLinks());
+    FModuleLink.Link().OnTimeChanged = [this](TModule*) { ShowAnswer(); };
+    TProjectLink projectLink;
+    projectLink.OnModuleDeleting = [this](TProjectLinks*, TModule* deleted) {
         if (deleted == FModule)
             Detach();
     };
-    FProjectLink->OnClose = [this](TProjectLinks*) { Detach(); };
-    FInstallation.Links().Add(FProjectLink.get());
+    projectLink.OnClose = [this](TProjectLinks*) { Detach(); };
+    FProjectLink = TProjectLinkHolder(FInstallation.Links(), std::move(projectLink));
 
     if (!FInstallation.Online())
         FPanels->setCurrentWidget(FOffline);
@@ -171,15 +170,11 @@ TModuleTimeForm::~TModuleTimeForm()
 {
     FSpinnerTimer->stop();
     FTimeout->stop();
-    FInstallation.Links().Remove(FProjectLink.get());
-    if (FModule)
-        FModule->ModuleLinks().Remove(FModuleLink.get());
 }
 
 void TModuleTimeForm::Detach()
 {
-    if (FModule)
-        FModule->ModuleLinks().Remove(FModuleLink.get());
+    FModuleLink = {};
     FModule = nullptr;
     FSpinnerTimer->stop();
     FTimeout->stop();

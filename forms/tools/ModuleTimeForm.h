@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -14,8 +16,6 @@ class IMasterClock;
 class ITime;
 class TModule;
 class TQuorix;
-struct TModuleLink;
-struct TProjectLink;
 
 // "Module Time": asks one module for its clock and shows the answer, or why there is none (offline,
 // not the master clock, no answer in time). Modeless; it closes itself when its module is deleted.
@@ -30,7 +30,6 @@ public:
     ~TModuleTimeForm() override;
 
     QTimer& TimeoutTimer() const { return *FTimeout; }
-    int SpinnerAngle() const { return FAngle; }
 
 private:
     // Shows the waiting panel, restarts both timers and asks the module again.
@@ -44,8 +43,8 @@ private:
     TModule* FModule;
     ITime* FTime;
     IMasterClock* FMasterClock;
-    std::unique_ptr<TModuleLink> FModuleLink;
-    std::unique_ptr<TProjectLink> FProjectLink;
+    TModuleLinkHolder FModuleLink;
+    TProjectLinkHolder FProjectLink;
     QStackedWidget* FPanels;
     QWidget* FWaiting;
     QWidget* FTimedOut;

@@ -175,7 +175,7 @@ TReplacementDialog::TReplacementDialog(QWidget* owner, TQuorix& installation, TR
 
     TProjectLink link;
     link.OnModuleDetected = [this](TProjectLinks*, TModule* module, bool) { ModuleDetected(module); };
-    FProjectLink = std::make_unique<TLinkHolder<TProjectLinks, TProjectLink>>(installation.Links(), std::move(link));
+    FProjectLink = TProjectLinkHolder(installation.Links(), std::move(link));
     resize(760, 480);
     FillLeft();
 }
@@ -293,7 +293,7 @@ void TReplacementDialog::StartHandover()
     }
     TModuleLink link;
     link.OnAddressChanged = [this](TModule*, uint8_t, uint8_t) { ReplacementAddressChanged(); };
-    FModuleLink = std::make_unique<TLinkHolder<TModuleLinks, TModuleLink>>(FReplacement->ModuleLinks(), std::move(link));
+    FModuleLink = TModuleLinkHolder(FReplacement->ModuleLinks(), std::move(link));
     // The defective module lets go of the address, so the installation takes the replacement's
     // answer from it as the replacement's.
     FDefective->SetMainAddress(0);
@@ -305,14 +305,14 @@ void TReplacementDialog::ReplacementAddressChanged()
     if (FTimer->isActive() || FStepsStarted || FReplacement->MainAddress() != FDefectiveAddresses->MainAddress())
         return;
     // Removed once the notification is over: the holder is this very handler's record.
-    QTimer::singleShot(0, this, [this] { FModuleLink.reset(); });
+    QTimer::singleShot(0, this, [this] { FModuleLink = {}; });
     FTimer->start();
 }
 
 void TReplacementDialog::RunReplacementSteps()
 {
     FStepsStarted = true;
-    FModuleLink.reset();
+    FModuleLink = {};
     TModule& defective = *FDefective;
     TModule& replacement = *FReplacement;
     const bool converting = IsConvertingPair(defective.TypeId(), replacement.TypeId());
@@ -412,7 +412,7 @@ void TReplacementDialog::showEvent(QShowEvent* event)
 void TReplacementDialog::UndoHandover()
 {
     FTimer->stop();
-    FModuleLink.reset();
+    FModuleLink = {};
     if (FHandoverStarted && !FStepsStarted && FDefective && FDefective->MainAddress() == 0)
         FDefective->SetMainAddress(FDefectiveAddresses->MainAddress());
     FHandoverStarted = false;

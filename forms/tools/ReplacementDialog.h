@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/tools/ReplacementRules.h"
 
 #include <QDialog>
@@ -19,14 +20,8 @@ namespace Quorix {
 class TBusAddresses;
 class TModResource;
 class TModule;
-class TModuleLinks;
-class TProjectLinks;
 class TQuorix;
 class TQuorixActionsLoader;
-struct TModuleLink;
-struct TProjectLink;
-template <typename TLinks, typename TLinkRecord>
-class TLinkHolder;
 
 struct TReplacementOptions
 {
@@ -48,7 +43,6 @@ public:
     TReplacementDialog(QWidget* owner, TQuorix& installation, TReplacementType type, TReplacementOptions options);
     ~TReplacementDialog() override;
 
-    TReplacementType ReplacementType() const { return FType; }
     TModule* DefectiveModule() const { return FDefective; }
     TModule* ReplacementModule() const { return FReplacement; }
 
@@ -88,8 +82,8 @@ private:
     bool FAutoSelect = true;
     TModule* FPendingDefective = nullptr;
     TModule* FPendingReplacement = nullptr;
-    std::unique_ptr<TLinkHolder<TProjectLinks, TProjectLink>> FProjectLink;
-    std::unique_ptr<TLinkHolder<TModuleLinks, TModuleLink>> FModuleLink;
+    TProjectLinkHolder FProjectLink;
+    TModuleLinkHolder FModuleLink;
     QTimer* FTimer;
 
     QTreeWidget* FLeft;

@@ -3,7 +3,6 @@
 #include <QWizard>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QTreeWidget;
 

@@ -46,7 +46,6 @@ class TSyncItem : public QTreeWidgetItem
 public:
     TSyncItem(TSyncNodeKind kind, TModule* module) : FKind(kind), FModule(module) {}
 
-    TSyncNodeKind Kind() const { return FKind; }
     TModule* Module() const { return FModule; }
 
     bool operator<(const QTreeWidgetItem& other) const override

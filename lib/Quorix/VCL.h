@@ -111,7 +111,6 @@ private:
 class TArrowLabel
 {
 public:
-    int Padding() const { return FPadding; }
     void SetPadding(int value) { FPadding = value; }
 
     // A white box framed in the colour with the caption in black, centred on the point. The box

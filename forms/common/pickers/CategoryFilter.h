@@ -10,7 +10,6 @@
 namespace Quorix {
 
 class TChannel;
-class TModule;
 
 // All seven categories, as the "Select all" buttons tick them.
 inline constexpr unsigned AllModuleCategories = 127;

@@ -20,9 +20,6 @@
 namespace Quorix {
 
 namespace {
-// The internal pointer of module rows; channel rows carry their module's row.
-char PickerModuleTag;
-
 bool IsOffered(TChannel& channel, const TChannelPickerModel::TOffer& offer)
 {
     if (offer.ActionType && !channel.IsType(*offer.ActionType))
@@ -35,7 +32,7 @@ bool IsOffered(TChannel& channel, const TChannelPickerModel::TOffer& offer)
 } // namespace
 
 TChannelPickerModel::TChannelPickerModel(const TModules& modules, QObject* parent)
-    : QAbstractItemModel(parent), FModules(modules)
+    : TModuleChannelModel(pcAddress + 1, parent), FModules(modules)
 {
 }
 
@@ -44,7 +41,7 @@ TChannelPickerModel::~TChannelPickerModel() = default;
 void TChannelPickerModel::Fill(const TOffer& offer)
 {
     beginResetModel();
-    FRows.clear();
+    ClearRows();
     for (TModule* module : FModules) {
         if (offer.ActionType && !module->Channels().HasActionType(*offer.ActionType))
             continue;
@@ -55,10 +52,8 @@ void TChannelPickerModel::Fill(const TOffer& offer)
         for (TChannel* channel : module->Channels())
             if (IsOffered(*channel, offer))
                 row->Channels.push_back({channel, channel->GetFullCaption()});
-        if (row->Channels.empty())
-            continue;
-        row->Row = int(FRows.size());
-        FRows.push_back(std::move(row));
+        if (!row->Channels.empty())
+            AppendRow(std::move(row));
     }
     endResetModel();
 }
@@ -73,7 +68,7 @@ void TChannelPickerModel::SetCheckable(bool value)
 void TChannelPickerModel::ApplyFilter(const QString& search, const std::function<bool(const TModule&)>& acceptModule)
 {
     std::vector<QString> captions;
-    for (const auto& row : FRows) {
+    for (const auto& row : Rows()) {
         captions.clear();
         for (const TChannelRow& channel : row->Channels)
             captions.push_back(channel.Caption);
@@ -85,51 +80,42 @@ void TChannelPickerModel::ApplyFilter(const QString& search, const std::function
     }
 }
 
-TChannelPickerModel::TModuleRow* TChannelPickerModel::RowOfIndex(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return nullptr;
-    if (index.internalPointer() == &PickerModuleTag)
-        return FRows[std::size_t(index.row())].get();
-    return static_cast<TModuleRow*>(index.internalPointer());
-}
-
 bool TChannelPickerModel::IsVisible(const QModelIndex& index) const
 {
-    TModuleRow* row = RowOfIndex(index);
+    TModuleRow* row = RowOf(index);
     if (!row)
         return false;
-    if (index.internalPointer() == &PickerModuleTag)
+    if (IsModuleNode(index))
         return row->Visible;
     return row->Channels[std::size_t(index.row())].Visible;
 }
 
 TModule* TChannelPickerModel::ModuleAt(const QModelIndex& index) const
 {
-    TModuleRow* row = RowOfIndex(index);
+    TModuleRow* row = RowOf(index);
     return row ? row->Module : nullptr;
 }
 
 TChannel* TChannelPickerModel::ChannelAt(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.internalPointer() == &PickerModuleTag)
+    if (!IsChannelNode(index))
         return nullptr;
-    return RowOfIndex(index)->Channels[std::size_t(index.row())].Channel;
+    return RowOf(index)->Channels[std::size_t(index.row())].Channel;
 }
 
 QModelIndex TChannelPickerModel::IndexOfChannel(const TChannel* channel) const
 {
-    for (const auto& row : FRows)
+    for (const auto& row : Rows())
         for (std::size_t i = 0; i < row->Channels.size(); ++i)
             if (row->Channels[i].Channel == channel)
-                return createIndex(int(i), 0, row.get());
+                return ChannelIndex(*row, int(i));
     return {};
 }
 
 int TChannelPickerModel::CheckedCount() const
 {
     int count = 0;
-    for (const auto& row : FRows)
+    for (const auto& row : Rows())
         count += int(std::count_if(row->Channels.begin(), row->Channels.end(),
                                    [](const TChannelRow& channel) { return channel.Checked; }));
     return count;
@@ -142,39 +128,6 @@ Qt::CheckState TChannelPickerModel::ModuleCheckState(const TModuleRow& row) cons
     if (checked == 0)
         return Qt::Unchecked;
     return std::size_t(checked) == row.Channels.size() ? Qt::Checked : Qt::PartiallyChecked;
-}
-
-QModelIndex TChannelPickerModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (row < 0 || column < 0 || column > pcAddress)
-        return {};
-    if (!parent.isValid())
-        return row < int(FRows.size()) ? createIndex(row, column, &PickerModuleTag) : QModelIndex();
-    if (parent.internalPointer() != &PickerModuleTag)
-        return {};
-    TModuleRow* moduleRow = FRows[std::size_t(parent.row())].get();
-    return row < int(moduleRow->Channels.size()) ? createIndex(row, column, moduleRow) : QModelIndex();
-}
-
-QModelIndex TChannelPickerModel::parent(const QModelIndex& child) const
-{
-    if (!child.isValid() || child.internalPointer() == &PickerModuleTag)
-        return {};
-    return createIndex(static_cast<const TModuleRow*>(child.internalPointer())->Row, 0, &PickerModuleTag);
-}
-
-int TChannelPickerModel::rowCount(const QModelIndex& parent) const
-{
-    if (!parent.isValid())
-        return int(FRows.size());
-    if (parent.column() != 0 || parent.internalPointer() != &PickerModuleTag)
-        return 0;
-    return int(FRows[std::size_t(parent.row())]->Channels.size());
-}
-
-int TChannelPickerModel::columnCount(const QModelIndex&) const
-{
-    return pcAddress + 1;
 }
 
 QVariant TChannelPickerModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -190,10 +143,10 @@ QVariant TChannelPickerModel::headerData(int section, Qt::Orientation orientatio
 
 QVariant TChannelPickerModel::data(const QModelIndex& index, int role) const
 {
-    TModuleRow* row = RowOfIndex(index);
+    TModuleRow* row = RowOf(index);
     if (!row)
         return {};
-    const bool isModule = index.internalPointer() == &PickerModuleTag;
+    const bool isModule = IsModuleNode(index);
     TChannel* channel = isModule ? nullptr : row->Channels[std::size_t(index.row())].Channel;
     if (role == Qt::DisplayRole) {
         if (index.column() == pcAddress)
@@ -238,9 +191,9 @@ bool TChannelPickerModel::setData(const QModelIndex& index, const QVariant& valu
         return Rename(index, value.toString());
     if (role != Qt::CheckStateRole || !FCheckable || index.column() != pcChannel)
         return false;
-    TModuleRow* row = RowOfIndex(index);
+    TModuleRow* row = RowOf(index);
     const bool checked = Qt::CheckState(value.toInt()) != Qt::Unchecked;
-    if (index.internalPointer() == &PickerModuleTag) {
+    if (IsModuleNode(index)) {
         for (TChannelRow& channel : row->Channels)
             channel.Checked = checked;
         const int last = int(row->Channels.size()) - 1;
@@ -260,7 +213,7 @@ bool TChannelPickerModel::setData(const QModelIndex& index, const QVariant& valu
 
 bool TChannelPickerModel::Rename(const QModelIndex& index, const QString& caption)
 {
-    TModuleRow* row = RowOfIndex(index);
+    TModuleRow* row = RowOf(index);
     if (TChannel* channel = ChannelAt(index)) {
         channel->SetCaption(caption);
         row->Channels[std::size_t(index.row())].Caption = channel->GetFullCaption();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "forms/common/ModuleChannelModel.h"
+
 #include "Quorix/Enums.h"
 
-#include <QAbstractItemModel>
 #include <QSortFilterProxyModel>
 
 #include <functional>
@@ -16,10 +17,28 @@ class TChannel;
 class TModule;
 class TModules;
 
+// A module row of the channel picker and the channel rows under it.
+struct TChannelPickerRow
+{
+    struct TChannelRow
+    {
+        TChannel* Channel = nullptr;
+        QString Caption; // the full caption, the search looks in it
+        bool Checked = false;
+        bool Visible = true;
+    };
+    TModule* Module = nullptr;
+    QString Caption;     // shown
+    QString FullCaption; // searched
+    std::vector<TChannelRow> Channels;
+    int Row = 0;
+    bool Visible = true;
+};
+
 // What the channel picker offers: the modules of the installation with, under each, the channels
 // that pass the action type, visibility and eligible list. Filled on demand; the search and
 // categories only change which nodes are visible (TChannelPickerProxy).
-class TChannelPickerModel : public QAbstractItemModel
+class TChannelPickerModel : public TModuleChannelModel<TChannelPickerRow>
 {
 public:
     enum TColumn : int { pcChannel = 0, pcAddress = 1 };
@@ -47,10 +66,6 @@ public:
     QModelIndex IndexOfChannel(const TChannel* channel) const;
     int CheckedCount() const;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -61,29 +76,13 @@ public:
     std::function<void()> OnCheckChanged;
 
 private:
-    struct TChannelRow
-    {
-        TChannel* Channel = nullptr;
-        QString Caption; // the full caption, the search looks in it
-        bool Checked = false;
-        bool Visible = true;
-    };
-    struct TModuleRow
-    {
-        TModule* Module = nullptr;
-        QString Caption;     // shown
-        QString FullCaption; // searched
-        std::vector<TChannelRow> Channels;
-        int Row = 0;
-        bool Visible = true;
-    };
+    using TModuleRow = TChannelPickerRow;
+    using TChannelRow = TChannelPickerRow::TChannelRow;
 
-    TModuleRow* RowOfIndex(const QModelIndex& index) const;
     Qt::CheckState ModuleCheckState(const TModuleRow& row) const;
     bool Rename(const QModelIndex& index, const QString& caption);
 
     const TModules& FModules;
-    std::vector<std::unique_ptr<TModuleRow>> FRows;
     bool FCheckable = false;
 };
 

@@ -36,7 +36,6 @@ public:
     // Not owned; the list must outlive the dialog's showing. Null offers every channel.
     void SetEligibleChannels(const std::vector<TChannel*>* channels) { FEligible = channels; }
     void SetShowCategories(bool value);
-    bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool value);
     TCategorySelectionFrame& Categories() const { return *FCategories; }
 

@@ -30,7 +30,6 @@ public:
     void SetTypeFilter(TModuleTypeFilter types);
     // Leaves the module out. Refills.
     void Exclude(TModule* module);
-    bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool value);
     // The checked modules in list order with multiple selection, else the selected module, or none.
     std::vector<TModule*> GetModules() const;

@@ -288,9 +288,8 @@ void TProgramStepOverviewForm::GatherStatuses()
     wait.EndWhenDisconnected(FInstallation.BusWrapper());
     FStatusDialog = &wait;
     // The quiet second counts from the last request written, not from when it was queued.
-    TBusLink sends;
-    sends.OnSend = [this](TCustomBus*, const TPacket&) { FLastStatus = std::chrono::steady_clock::now(); };
-    FInstallation.BusWrapper().RegisterLink(&sends);
+    TBusLinkHolder sends(FInstallation.BusWrapper());
+    sends.Link().OnSend = [this](TCustomBus*, const TPacket&) { FLastStatus = std::chrono::steady_clock::now(); };
     for (TModule* module : FModel->Rows().ModulesWithProgramSteps()) {
         Tx_ClockRequest(*module);
         module->RequestStatus();
@@ -299,7 +298,7 @@ void TProgramStepOverviewForm::GatherStatuses()
     FLastStatus = std::chrono::steady_clock::now();
     FTimerStatusTimeout->start();
     wait.Run(StatusGatheringLimitMs);
-    FInstallation.BusWrapper().UnregisterLink(&sends);
+    sends = {};
     FTimerStatusTimeout->stop();
     FStatusDialog = nullptr;
     RunChecks();

@@ -74,7 +74,7 @@ private:
     int FSilenceMs = StatusSilenceMs;
     std::chrono::steady_clock::time_point FLastStatus;
     TModalWait* FStatusDialog = nullptr;
-    TLinkHolder<TProjectLinks, TProjectLink> FProjectLink;
+    TProjectLinkHolder FProjectLink;
     // The list is filled anew when the window is shown next.
     bool FStale = false;
 };

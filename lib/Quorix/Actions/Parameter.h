@@ -78,13 +78,11 @@ public:
     int32_t Id() const { return FId; }
     void SetId(int32_t value) { FId = value; }
     TQuorixActionParameterType ParameterType() const { return FParamType; }
-    void SetParameterType(TQuorixActionParameterType value) { FParamType = value; }
     const QString& Name() const { return FName; }
     void SetName(const QString& value) { FName = value; }
     int32_t Value() const { return FValue; }
     void SetValue(int32_t value) { FValue = value; }
     const QString& Hint() const { return FHint; }
-    void SetHint(const QString& value) { FHint = value; }
 
     // A new parameter whose value and default are this one's current value.
     std::unique_ptr<TQuorixActionParameter> Clone() const;

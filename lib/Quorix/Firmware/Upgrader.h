@@ -47,7 +47,6 @@ public:
     // Why a writer stopped, when one did.
     std::optional<TAbortReason> AbortReason() const { return FAbortReason; }
 
-    std::function<void(TFirmwareUpgrader* sender)> OnStart; // never raised
     std::function<void(TFirmwareUpgrader* sender, int currentProgress, int maxProgress)> OnProgress;
     std::function<void(TFirmwareUpgrader* sender)> OnFinish;
 

@@ -76,10 +76,8 @@ public:
 
     TFirmwareWriterState State() const { return FState; }
     bool MultiMode() const { return FModules.size() > 1; }
-    const TFirmware& TargetFirmware() const { return FTargetFirmware; }
     int PageSize() const;
     bool HasErase() const;
-    int Increment() const { return FIncrement; }
     int WriteAddr() const { return FWriteAddr; }
     bool WriteIsOnNewPage() const { return FWriteAddr % PageSize() == 0; }
     bool NextWriteIsOnNewPage() const { return (FWriteAddr + FIncrement) % PageSize() == 0; }

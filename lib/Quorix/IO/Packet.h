@@ -95,7 +95,6 @@ public:
 
     TPacket* Packet(int idx) const;
     int Count() const { return int(FList.size()); }
-    bool OwnsObjects() const { return FOwnsObjects; }
 
 private:
     bool FOwnsObjects;

@@ -27,13 +27,6 @@ public:
 
     int Fill() const { return FFill; }
     int HeaderSize() const { return FHeaderSize; }
-    void SetHeaderSize(int value) { FHeaderSize = value; }
-    int FooterSize() const { return FFooterSize; }
-    void SetFooterSize(int value) { FFooterSize = value; }
-    uint8_t StxChar() const { return FStxChar; }
-    void SetStxChar(uint8_t value) { FStxChar = value; }
-    uint8_t EtxChar() const { return FEtxChar; }
-    void SetEtxChar(uint8_t value) { FEtxChar = value; }
 
 private:
     const uint8_t* Head() const { return FBuffer.data() + FStart; }

@@ -30,7 +30,6 @@ public:
     QString Port() const { return FComPort->portName(); }
     void SetPort(const QString& value) { FComPort->setPortName(value); }
     int BaudRate() const { return FComPort->baudRate(); }
-    void SetBaudRate(int value) { FComPort->setBaudRate(value); }
 
     // The bus error for an error of the port, or nothing for the port's "no error".
     static std::optional<TBusError> MapError(QSerialPort::SerialPortError error, bool portOpen);

@@ -58,7 +58,6 @@ public:
     // single-byte code page cannot hold.
     QString Auth() const;
     void SetAuth(const QString& value);
-    TTCPSSL SSLOption() const { return FSSLOpt; }
     void SetSSLOption(TTCPSSL value) { FSSLOpt = value; }
     // The endpoint's name for display (gateways found by their beacon); the bus does not use it.
     QString HostName() const { return FHostname; }

@@ -100,7 +100,6 @@ public:
     TUSBPnP& operator=(const TUSBPnP&) = delete;
 
     const QString& HardwareId() const { return FHardwareId; }
-    void SetHardwareId(const QString& value) { FHardwareId = value; }
     const QStringList& Ports() const { return FPorts; }
 
     // Rebuilds Ports from the present devices, then fires OnChange.

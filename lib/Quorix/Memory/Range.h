@@ -13,7 +13,6 @@ public:
     constexpr TMemoryRange(int32_t addrFrom, int32_t addrTo) : FAddrFrom(addrFrom), FAddrTo(addrTo) {}
 
     constexpr int32_t AddrFrom() const { return FAddrFrom; }
-    constexpr void SetAddrFrom(int32_t value) { FAddrFrom = value; }
     constexpr int32_t AddrTo() const { return FAddrTo; }
     constexpr void SetAddrTo(int32_t value) { FAddrTo = value; }
 

@@ -54,7 +54,6 @@ public:
     int32_t P3() const { return FP[2]; }
     void SetP3(int32_t value) { FP[2] = value; }
     int32_t P4() const { return FP[3]; }
-    void SetP4(int32_t value) { FP[3] = value; }
     const TActionParameterBytes& Parameters() const { return FP; }
     void SetParameters(const TActionParameterBytes& value) { FP = value; }
     bool ExecuteOnRelease() const { return FExecuteOnRelease; }

@@ -61,8 +61,6 @@ public:
     void SetActionType(TActionTypes value) { FActionType = value; }
     bool Visible() const { return FVisible; }
     void SetVisible(bool value) { FVisible = value; }
-    bool Favorite() const { return FFavorite; }
-    void SetFavorite(bool value) { FFavorite = value; }
     TChannelOptions Options() const { return FOptions; }
     void SetOptions(TChannelOptions value) { FOptions = value; }
     TChannelLinks& Links() const { return *FLinks; }
@@ -121,7 +119,6 @@ private:
     TChannelOptions FOptions{TChannelOption::coCanEditName};
     QString FCaption;
     QString FDefaultCaption;
-    bool FFavorite = false;
     int FCaptionSize = 16;
     int FAddressIdx = 0;
     bool FVisible = true;

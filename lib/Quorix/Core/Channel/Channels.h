@@ -38,7 +38,6 @@ public:
     // Appends a channel of the module's own list to a list that does not own its channels; the
     // channel keeps its number.
     void AddReference(TChannel* channel);
-    bool OwnsChannels() const { return FOwnsChannels; }
 
     // Some channel has the action type.
     bool HasActionType(TActionType actionType) const;

@@ -12,7 +12,6 @@
 // with its number. The status answers come back through the ordinary receive road.
 namespace Quorix {
 
-class TChannel;
 class TColorPalette;
 class TGroupPerAddressCollection;
 class TModule;

@@ -14,7 +14,6 @@ class QTime;
 namespace Quorix {
 
 class TBusWrapper;
-class TChannel;
 class TLayers;
 class TModule;
 class TModules;

@@ -7,7 +7,6 @@
 
 namespace Quorix {
 
-class TCustomBus;
 class TPacket;
 class TQuorix;
 

@@ -4,7 +4,6 @@
 #include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Core/Models/ModelPattern.h"
 #include "Quorix/Core/Module/Module.h"
-#include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Exception.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
@@ -163,11 +162,6 @@ void TMeteoAlarmCondition::SetAlarmType(TMeteoAlarmType value)
         return;
     FActivationLevel = TMeteoAlarmLimit(value);
     FDeActivationLevel = TMeteoAlarmLimit(value);
-}
-
-int TMeteoAlarmOutput::NumProgramSteps() const
-{
-    return ChannelProgramStepCount(*this);
 }
 
 TAnalogAlarmCondition& AddConditionToOutput(const TSubChannels<TAnalogAlarmOutput>& outputs,

@@ -138,8 +138,6 @@ public:
 
     TMeteoAlarmConditions& AlarmConditions() { return FAlarmConditions; }
     const TMeteoAlarmConditions& AlarmConditions() const { return FAlarmConditions; }
-    // The steps of the module's program collection that act on this output.
-    int NumProgramSteps() const;
 
 private:
     TMeteoAlarmConditions FAlarmConditions;

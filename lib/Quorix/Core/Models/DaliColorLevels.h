@@ -47,8 +47,6 @@ public:
     auto end() { return FItems.end(); }
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
-    // Copies of the source's levels.
-    void AssignFrom(const TDaliColorLevelList& source) { FItems = source.FItems; }
 
 private:
     static void CheckIndex(int index)

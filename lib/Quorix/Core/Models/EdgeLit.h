@@ -83,8 +83,6 @@ public:
     void SetColorTime(uint32_t value) { FColorTime = value; }
     // Reported in the module status frame.
     bool ColorInhibited() const { return FColorInhibited; }
-    TMemoryBlock& ActionsRegion() const { return *FActionsRegion; }
-    TMemoryBlock& ProgramStepsRegion() const { return *FProgramStepsRegion; }
     void SetTouchSettings(const TAdvancedCapParameters& value) { FTouchSettings = value; }
 
     // The colours of the edges at rest.

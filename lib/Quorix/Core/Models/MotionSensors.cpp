@@ -126,8 +126,6 @@ constexpr int32_t PIR20AbsenceTimeout = 44;
 constexpr int32_t PIR20AbsenceMode = 45;
 constexpr int32_t PIR20Zeros = 46;
 constexpr int32_t PIR20ZerosLast = 50;
-constexpr int PIR20ActionLimit = 84;
-constexpr int Q35_20ActionLimit = 76;
 
 constexpr int32_t Q35_20SensorCaption = 116;
 constexpr int32_t Q35_20Zone = 132;

@@ -4,7 +4,6 @@
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
-#include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Packets.h"
 #include "Quorix/Utils/Numbers.h"
@@ -95,11 +94,6 @@ void TPushButton_V2::ResetMode()
     FSettings.Mode = TPushButtonMode::pbmSingle;
     FSettings.MultiModeFrom = ChannelIdx();
     FSettings.MultiModeTo = ChannelIdx();
-}
-
-int TPushButton_V2::NumProgramSteps() const
-{
-    return ChannelProgramStepCount(*this);
 }
 
 bool TPushButton_V2::GetDisabled() const

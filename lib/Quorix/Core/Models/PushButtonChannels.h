@@ -79,10 +79,6 @@ public:
     bool AutoReset() const { return FSettings.AutoReset; }
     void SetAutoReset(bool value) { FSettings.AutoReset = value; }
     void SetHasFeedback(bool value) { FHasFeedback = value; }
-    // The input may be the target of another input's dual or multi mode.
-    bool CanBeUsedForMultipleModes() const { return FCanBeUsedForMultipleModes; }
-    void SetCanBeUsedForMultipleModes(bool value) { FCanBeUsedForMultipleModes = value; }
-    void SetSupportedModes(TPushbuttonModes value) { FSupportedModes = value; }
 
     TPushButtonMode GetMode() override { return FSettings.Mode; }
     void SetMode(TPushButtonMode value) override { FSettings.Mode = value; }
@@ -103,8 +99,6 @@ public:
 
     // Single mode, from and to the channel's own number.
     void ResetMode();
-    // The steps of the module's program collection that act on this input.
-    int NumProgramSteps() const;
     // Also while the input's response time is disabled.
     bool GetDisabled() const override;
     // Input status (0xED); everything else as the first-generation button.
@@ -119,7 +113,6 @@ private:
     TPirParams FPirParams{1};
     TPushbuttonModes FSupportedModes{TPushButtonMode::pbmSingle, TPushButtonMode::pbmDual, TPushButtonMode::pbmMulti};
     bool FHasFeedback = false;
-    bool FCanBeUsedForMultipleModes = true;
 };
 
 // The factory captions of numbered buttons: "Push button %d" and "Virtual button %d".

@@ -41,7 +41,6 @@ constexpr int32_t PB2Serial = 254;
 constexpr int32_t PB2ModuleActions = 256;
 constexpr int32_t PB2ProgramSteps = 512;
 constexpr int32_t PB2Tail = 956;
-constexpr int32_t PB2Caption = 960;
 
 // The 7-input module.
 constexpr int Q34Counters = 4;

@@ -159,8 +159,6 @@ public:
     void SetCalibrationOffset(double value) { FCalibrationOffset = value; }
     int Zone() const { return FZone; }
     void SetZone(int value) { FZone = value; }
-    // The interval that a module-wide frame reports.
-    void SetReportedAutoSendInterval(int value) { ReportAutoSendInterval(value); }
 
     // Temperature (0xE6) and settings (0xE9).
     void TranslatePacket(const TPacket& packet) override;

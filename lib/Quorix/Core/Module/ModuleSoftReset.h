@@ -10,7 +10,6 @@
 namespace Quorix {
 
 class TBusWrapper;
-class TCustomBus;
 class TModule;
 class TPacket;
 struct TBusLink;

@@ -11,8 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 namespace Quorix {
 
 namespace {
@@ -118,15 +116,6 @@ QDateTime GetProgramStepClockTime(const TProgramStep_V2& step, const QDateTime& 
 QDateTime GetProgramStepClockTime(const TProgramStep_V2& step)
 {
     return GetProgramStepClockTime(step, QDateTime::currentDateTime());
-}
-
-int ChannelProgramStepCount(const TChannel& channel)
-{
-    auto* programs = Query<IPrograms>(&channel.Parent());
-    if (!programs)
-        return 0;
-    const TProgramSteps_V2& steps = programs->GetProgramCollection().ProgramSteps();
-    return int(std::count_if(steps.begin(), steps.end(), [&](const auto& step) { return step->Channel() == &channel; }));
 }
 
 void SetReportedProgramBits(TAlarm& alarm1, TAlarm& alarm2, TSolarCalendar& calendar, uint8_t bits)

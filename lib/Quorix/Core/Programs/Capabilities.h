@@ -9,7 +9,6 @@
 namespace Quorix {
 
 class IPrograms;
-class TChannel;
 class ITime;
 class TAlarm;
 class TModule;
@@ -30,9 +29,6 @@ ITime& GetTimeFromInterface(TModule* module);
 // bit 4 sunrise steps enabled, bit 5 sunset steps enabled, bit 6 daylight saving, bit 7 0.
 uint8_t GetProgramStatusByte(TModule* module);
 void SetProgramStatusByte(TModule* module, uint8_t value);
-
-// The steps of the channel's module that act on the channel; 0 for a module without programs.
-int ChannelProgramStepCount(const TChannel& channel);
 
 // The program bits that status frames carry: bits 0 and 1 the active program, bit 2 alarm 1
 // enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled. The module

@@ -31,11 +31,6 @@ QString FormatLight(uint32_t value);
 // The value of a weather alarm limit in the text of its kind: temperature, rain, light or wind.
 QString FormatMeteoAlarmLimit(const TMeteoAlarmLimit& limit);
 
-inline const QString& IfThenText(bool flag, const QString& trueText, const QString& falseText)
-{
-    return flag ? trueText : falseText;
-}
-
 // Where value lies between min and max, in whole percent (halves to even); 0 for a range
 // without width.
 int ValueToPercent(double value, double min, double max);
