@@ -4244,12 +4244,12 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
         <source>&amp;Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Vo&amp;rige</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="88"/>
         <source>&amp;Next</source>
-        <translation type="unfinished">Vol&amp;gende</translation>
+        <translation>Vol&amp;gende</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="89"/>
@@ -12564,17 +12564,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="47"/>
         <source>Module does not support RemoteSensors</source>
-        <translation type="unfinished"></translation>
+        <translation>De module ondersteunt geen RemoteSensors</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="54"/>
         <source>Module does not support RemoteAnalogSensors</source>
-        <translation type="unfinished"></translation>
+        <translation>De module ondersteunt geen RemoteAnalogSensors</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="61"/>
         <source>Module does not support EnergyCounters</source>
-        <translation type="unfinished"></translation>
+        <translation>De module ondersteunt geen EnergyCounters</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/PanelListBlocks.cpp" line="200"/>
@@ -12604,7 +12604,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="65"/>
         <source>Channel does not support ResponseTime!</source>
-        <translation type="unfinished"></translation>
+        <translation>Het kanaal ondersteunt ResponseTime niet!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="123"/>
@@ -12619,17 +12619,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="142"/>
         <source>Unknown response time </source>
-        <translation type="unfinished"></translation>
+        <translation>Onbekende reactietijd </translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="145"/>
         <source>FormatResponseTime_Normal does not support Disabled!</source>
-        <translation type="unfinished"></translation>
+        <translation>FormatResponseTime_Normal ondersteunt Disabled niet!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220"/>
         <source>%d min. %ds</source>
-        <translation type="unfinished"></translation>
+        <translation>%d min %ds</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49"/>
@@ -13256,12 +13256,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="41"/>
         <source>Module does not support programs</source>
-        <translation type="unfinished"></translation>
+        <translation>De module ondersteunt geen programma&apos;s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="50"/>
         <source>GetSolarCalendarFromInterface: object does not support SolarCalendar</source>
-        <translation type="unfinished"></translation>
+        <translation>GetSolarCalendarFromInterface: object ondersteunt SolarCalendar niet</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="56"/>
@@ -13276,7 +13276,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="69"/>
         <source>GetTimeFromInterface: object does not support Time</source>
-        <translation type="unfinished"></translation>
+        <translation>GetTimeFromInterface: object ondersteunt Time niet</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="37"/>
@@ -14168,17 +14168,17 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="57"/>
         <source>°C</source>
-        <translation type="unfinished">°C</translation>
+        <translation>°C</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="62"/>
         <source>km/h</source>
-        <translation type="unfinished"></translation>
+        <translation>km/h</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="67"/>
         <source>mm/h</source>
-        <translation type="unfinished"></translation>
+        <translation>mm/h</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="72"/>
@@ -14267,22 +14267,22 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="173"/>
         <source>The use of the &quot;%s&quot; activation level requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Voor het activeringsniveau &quot;%s&quot; is minstens %d teller(s) &quot;%s&quot; nodig.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="176"/>
         <source>The use of the &quot;%s&quot; activation level requires setting the &quot;%s&quot; level.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voor het activeringsniveau &quot;%s&quot; moet het niveau &quot;%s&quot; ingesteld zijn.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
         <source>The use of the &quot;%s&quot; function requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation type="unfinished"></translation>
+        <translation>Voor de functie &quot;%s&quot; is minstens %d teller(s) &quot;%s&quot; nodig.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
         <source>The use of the &quot;%s&quot; function requires setting the &quot;%s&quot; level.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voor de functie &quot;%s&quot; moet het niveau &quot;%s&quot; ingesteld zijn.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="181"/>
@@ -14362,42 +14362,42 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="240"/>
         <source>An energy counter without a channel cannot be applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>Een energieteller zonder kanaal kan niet toegepast worden.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="245"/>
         <source>The channel &quot;%s&quot; is not an energy counter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het kanaal &quot;%s&quot; is geen energieteller.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="248"/>
         <source>The pulse setting of the energy counter &quot;%s&quot; is not valid.</source>
-        <translation type="unfinished"></translation>
+        <translation>De pulsinstelling van energieteller &quot;%s&quot; is ongeldig.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="256"/>
         <source>An energy consumer without a channel cannot be applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>Een energieverbruiker zonder kanaal kan niet toegepast worden.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="260"/>
         <source>The channel &quot;%s&quot; cannot be switched by energy monitoring.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het kanaal &quot;%s&quot; kan niet geschakeld worden door het energiebeheer.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="271"/>
         <source>An energy function without a module cannot be applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>Een energiefunctie zonder module kan niet toegepast worden.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="278"/>
         <source>The module &quot;%s&quot; cannot show energy counters.</source>
-        <translation type="unfinished"></translation>
+        <translation>De module &quot;%s&quot; kan geen energietellers tonen.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="284"/>
         <source>The module &quot;%s&quot; cannot light up in the energy colours.</source>
-        <translation type="unfinished"></translation>
+        <translation>De module &quot;%s&quot; kan niet oplichten in de energiekleuren.</translation>
     </message>
 </context>
 <context>
@@ -15486,37 +15486,37 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="43"/>
         <source>Relay modules</source>
-        <translation type="unfinished">Relaismodules</translation>
+        <translation>Relaismodules</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="43"/>
         <source>Dimmer modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimmermodules</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="44"/>
         <source>Blind modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Rolluikmodules</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="44"/>
         <source>Input modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Ingangsmodules</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="45"/>
         <source>Heating modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwarmingsmodules</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="45"/>
         <source>Sensors</source>
-        <translation type="unfinished">Sensoren</translation>
+        <translation>Sensoren</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="46"/>
         <source>Configuration</source>
-        <translation type="unfinished">Configuratie</translation>
+        <translation>Configuratie</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="87"/>
@@ -16505,22 +16505,22 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/common/DialogButtons.cpp" line="47"/>
         <source>&lt; &amp;Back</source>
-        <translation type="unfinished">&lt; Vo&amp;rige</translation>
+        <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
         <location filename="../forms/common/DialogButtons.cpp" line="48"/>
         <source>&amp;Next &gt;</source>
-        <translation type="unfinished">Vol&amp;gende &gt;</translation>
+        <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
         <location filename="../forms/common/DialogButtons.cpp" line="49"/>
         <source>&amp;Finish</source>
-        <translation type="unfinished">Voltoo&amp;ien</translation>
+        <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
         <location filename="../forms/common/DialogButtons.cpp" line="50"/>
         <source>Cancel</source>
-        <translation type="unfinished">Annuleren</translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <location filename="../forms/common/PasswordBox.cpp" line="24"/>
@@ -16590,59 +16590,59 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="47"/>
         <source>Quorix Connection Wizard</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindingswizard Quorix</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="48"/>
         <source>Select a connection method based on your current Quorix setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies een verbindingsmethode die bij uw Quorix-installatie past</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="49"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="52"/>
         <source>Direct cable connection (RS232, USB)</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechtstreekse kabelverbinding (RS232, USB)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="50"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="53"/>
         <source>Connect to the Quorix using a direct cable to one of the interface modules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 or KMQ72.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maak verbinding met de Quorix-bus via een rechtstreekse kabel naar een van de interfacemodules KMQ53, KMQ55, KMQ54, KMQ67, KMQ66 of KMQ72.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="54"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="69"/>
         <source>Connect to Domastra Server (TCP/IP)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding met Domastra-server (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="55"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="70"/>
         <source>Connect to Domastra Server over your local LAN or over the Internet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maak verbinding met de Domastra-server via uw lokale netwerk (LAN) of via internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="56"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="74"/>
         <source>Network connection (TCP/IP)</source>
-        <translation type="unfinished"></translation>
+        <translation>Netwerkverbinding (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="57"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="75"/>
         <source>Connect to a custom server on your local LAN or over the Internet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maak verbinding met een eigen server op uw lokale netwerk (LAN) of via internet.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="58"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="65"/>
         <source>Connect to Sarnik or Q55 (TCP/IP)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding met Sarnik of Q55 (TCP/IP)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="59"/>
         <source>Connect to a Sarnik or Q55 over your local LAN. This list will automatically refresh every second.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maak verbinding met een Sarnik of Q55 op uw lokale netwerk (LAN). Deze lijst wordt elke seconde automatisch vernieuwd.</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="69"/>
@@ -16657,22 +16657,22 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="121"/>
         <source>&lt; &amp;Back</source>
-        <translation type="unfinished">&lt; Vo&amp;rige</translation>
+        <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="122"/>
         <source>&amp;Next &gt;</source>
-        <translation type="unfinished">Vol&amp;gende &gt;</translation>
+        <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="123"/>
         <source>&amp;Finish</source>
-        <translation type="unfinished">Voltoo&amp;ien</translation>
+        <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="124"/>
         <source>Cancel</source>
-        <translation type="unfinished">Annuleren</translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="299"/>
@@ -16702,7 +16702,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="66"/>
         <source>Connect to a Sarnik or Q55 over your local LAN.</source>
-        <translation type="unfinished"></translation>
+        <translation>Maak verbinding met een Sarnik of Q55 op uw lokale netwerk (LAN).</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="89"/>
@@ -16781,7 +16781,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
         <source>Authentication key:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aanmeldsleutel:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
@@ -16836,37 +16836,37 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="44"/>
         <source>&amp;Refresh</source>
-        <translation type="unfinished">Vernie&amp;uwen</translation>
+        <translation>Vernie&amp;uwen</translation>
     </message>
     <message>
         <location filename="../forms/connect/DomastraDiscoveryDialog.cpp" line="45"/>
         <source>O&amp;pen</source>
-        <translation type="unfinished"></translation>
+        <translation>O&amp;penen</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionRules.cpp" line="52"/>
         <source>Please enter the IP address of the Domastra Server</source>
-        <translation type="unfinished"></translation>
+        <translation>Vul het IP-adres van de Domastra-server in</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionRules.cpp" line="54"/>
         <source>Please enter the port that the Domastra server is listening on (default 8445)</source>
-        <translation type="unfinished"></translation>
+        <translation>Vul de poort in waarop de Domastra-server luistert (standaard 8445)</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionRules.cpp" line="59"/>
         <source>Please enter the IP address of the server</source>
-        <translation type="unfinished"></translation>
+        <translation>Vul het IP-adres van de server in</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionRules.cpp" line="61"/>
         <source>Please enter the port that the server is listening on</source>
-        <translation type="unfinished"></translation>
+        <translation>Vul de poort in waarop de server luistert</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionRules.cpp" line="68"/>
         <source>Please enter a serial port name</source>
-        <translation type="unfinished"></translation>
+        <translation>Vul de naam van een seriële poort in</translation>
     </message>
 </context>
 <context>
@@ -17503,7 +17503,7 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
         <source>This wizard will guide you through setting up your Quorix Energy Management system.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deze wizard helpt u stap voor stap bij het instellen van uw Quorix-energiebeheer.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="155"/>
@@ -17533,12 +17533,12 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="177"/>
         <source>Energy counters</source>
-        <translation type="unfinished">Energietellers</translation>
+        <translation>Energietellers</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
         <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geef de energietellers van uw installatie op. Let op: voorzie de ingangen dubbel voor verbruik en injectie.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
@@ -17554,44 +17554,44 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="188"/>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
         <source>&amp;Add</source>
-        <translation type="unfinished">&amp;Toevoegen</translation>
+        <translation>&amp;Toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
         <source>Add a new energy counter</source>
-        <translation type="unfinished"></translation>
+        <translation>Een nieuwe energieteller toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bewerken</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
         <source>Edit the selected energy counter</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde energieteller bewerken</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
         <source>&amp;Delete</source>
-        <translation type="unfinished">&amp;Verwijderen</translation>
+        <translation>&amp;Verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
         <source>Delete the selected energy counter</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde energieteller verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
         <source>Energy consumers</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbruikers</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
         <source>Specify the consumers that are in your installation. If you wish to not add any consumer, press the &apos;Next&apos; button.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geef de verbruikers van uw installatie op. Wilt u geen verbruiker toevoegen, klik dan op &apos;Volgende&apos;.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
@@ -17608,17 +17608,17 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
         <source>Add a new consumer</source>
-        <translation type="unfinished"></translation>
+        <translation>Een nieuwe verbruiker toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
         <source>Edit the selected consumer</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde verbruiker bewerken</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
         <source>Delete the selected consumer</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde verbruiker verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="227"/>
@@ -17628,12 +17628,12 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="245"/>
         <source>Define consumption limits</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbruiksgrenzen instellen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
         <source>These parameters are the working limits of your consumers.The system will automatically activate or deactive consumers based on these limits.</source>
-        <translation type="unfinished"></translation>
+        <translation>Deze parameters zijn de werkgrenzen van uw verbruikers. Het systeem schakelt verbruikers automatisch in of uit op basis van deze grenzen.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
@@ -17648,12 +17648,12 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="293"/>
         <source>Configure functions</source>
-        <translation type="unfinished"></translation>
+        <translation>Functies instellen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
         <source>Configure the functions of the modules in your installation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stel de functies van de modules in uw installatie in.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
@@ -17668,12 +17668,12 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="319"/>
         <source>Complete</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltooid</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
         <source>The setup for your Quorix Energy Monitoring system is now complete. When &apos;Finish&apos; is pressed, existing configuration will be removed from the associated modules and new configuration will be applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw Quorix-energiebeheer is nu ingesteld. Wanneer u op &apos;Voltooien&apos; klikt, wordt de bestaande configuratie uit de betrokken modules verwijderd en wordt de nieuwe configuratie toegepast.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
@@ -17723,7 +17723,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="430"/>
         <source>Do you wish to remove this energy counter?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wilt u deze energieteller verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="461"/>
@@ -17733,7 +17733,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="498"/>
         <source>Do you wish to remove this energy consumer?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wilt u deze verbruiker verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="512"/>
@@ -17748,7 +17748,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="629"/>
         <source>Do you wish to close the Energy Monitoring wizard? This will keep any entered information but not apply it to your installation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wilt u de wizard Energiebeheer sluiten? De ingevoerde gegevens blijven bewaard, maar worden niet op uw installatie toegepast.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="19"/>
@@ -18013,7 +18013,7 @@ QuorixLink is niet opnieuw gestart.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="226"/>
         <source>Build</source>
-        <translation type="unfinished">Build</translation>
+        <translation>Build</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
@@ -18038,12 +18038,12 @@ QuorixLink is niet opnieuw gestart.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
         <source>Current</source>
-        <translation type="unfinished"></translation>
+        <translation>Huidig</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="230"/>
         <source>Updatable</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschikbaar</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="239"/>
@@ -18888,134 +18888,134 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="17"/>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>Afsl&amp;uiten</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="17"/>
         <source>Exit this application</source>
-        <translation type="unfinished"></translation>
+        <translation>Het programma afsluiten</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="18"/>
         <source>&amp;About...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ov&amp;er QuorixLink...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="19"/>
         <location filename="../forms/main/Commands.cpp" line="38"/>
         <source>&amp;Operate</source>
-        <translation type="unfinished">&amp;Bedienen</translation>
+        <translation>&amp;Bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="19"/>
         <source>Operate the selected channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Het gekozen kanaal bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="20"/>
         <source>&amp;Load memory dump...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Geheugendump laden...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="21"/>
         <source>&amp;Heating Management</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verwarmingsbeheer</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="22"/>
         <source>&amp;Import old project file...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Oud projectbestand importeren...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="23"/>
         <source>&amp;Create memory dump...</source>
-        <translation type="unfinished"></translation>
+        <translation>Geheugendump &amp;maken...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="24"/>
         <source>&amp;Quick Read...</source>
-        <translation type="unfinished"></translation>
+        <translation>Snel &amp;uitlezen...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="25"/>
         <source>&amp;Quick Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Snel &amp;wegschrijven</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="27"/>
         <source>&amp;Info</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Info</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="28"/>
         <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Uitgeschakelde kanalen verbergen (reactietijd = &quot;nooit&quot;)</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="29"/>
         <source>&amp;Memory Debugger</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Geheugendebugger</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="30"/>
         <source>Change &amp;serial</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Serienummer wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="31"/>
         <source>&amp;Quick Write (changes)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Snel wegschrijven (wijzigingen)</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="32"/>
         <source>&amp;Legend</source>
-        <translation type="unfinished">&amp;Legenda</translation>
+        <translation>&amp;Legenda</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="33"/>
         <source>&amp;Grouped</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gegroepeerd</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Simple</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Eenvoudig</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="37"/>
         <source>actDebugWindow</source>
-        <translation type="unfinished"></translation>
+        <translation>actDebugWindow</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
         <source>Operate the selected module</source>
-        <translation type="unfinished"></translation>
+        <translation>De gekozen module bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
         <source>Request Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Tijd opvragen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="40"/>
         <location filename="../forms/main/Commands.cpp" line="41"/>
         <source>Copy</source>
-        <translation type="unfinished">Kopiëren</translation>
+        <translation>Kopiëren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="42"/>
         <source>Show hint markers</source>
-        <translation type="unfinished"></translation>
+        <translation>Hintmarkeringen tonen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="43"/>
         <source>&amp;Restart module</source>
-        <translation type="unfinished"></translation>
+        <translation>Module he&amp;rstarten</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="44"/>
         <source>Settings</source>
-        <translation type="unfinished">Instellingen</translation>
+        <translation>Instellingen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="46"/>
@@ -19026,28 +19026,28 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="47"/>
         <source>&amp;Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Scannen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="48"/>
         <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>&amp;Rename</source>
-        <translation type="unfinished">&amp;Naam wijzigen</translation>
+        <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="49"/>
         <source>Goto in project</source>
-        <translation type="unfinished"></translation>
+        <translation>Tonen in het project</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="51"/>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nieuw</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="51"/>
         <source>Create a new project</source>
-        <translation type="unfinished"></translation>
+        <translation>Een nieuw project maken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="52"/>
@@ -19059,407 +19059,407 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="53"/>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Ops&amp;laan</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="53"/>
         <source>Save changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Wijzigingen opslaan</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="54"/>
         <source>Close current project</source>
-        <translation type="unfinished"></translation>
+        <translation>Huidig project sluiten</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
         <source>&amp;Quick connect</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quick Connect</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="55"/>
         <source>Connect using remembered connection settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinden met de onthouden verbindingsinstellingen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>Co&amp;nnect</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verbinden</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="56"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinden</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>&amp;Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding ver&amp;breken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="57"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding verbreken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>Synchronize</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchroniseren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="58"/>
         <source>Synchronize changes</source>
-        <translation type="unfinished">Wijzigingen synchroniseren</translation>
+        <translation>Wijzigingen synchroniseren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Scan</source>
-        <translation type="unfinished">Scannen</translation>
+        <translation>Scannen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="59"/>
         <source>Scan the connected Quorix for modules</source>
-        <translation type="unfinished"></translation>
+        <translation>De verbonden Quorix-bus scannen op modules</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="60"/>
         <source>Sync clock</source>
-        <translation type="unfinished"></translation>
+        <translation>Klok synchroniseren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="60"/>
         <source>Synchronize the time to the connected Quorix</source>
-        <translation type="unfinished"></translation>
+        <translation>De tijd van de verbonden Quorix-bus synchroniseren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>&amp;Replace a module</source>
-        <translation type="unfinished"></translation>
+        <translation>Een module &amp;vervangen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="61"/>
         <source>Replace a (defective) module</source>
-        <translation type="unfinished"></translation>
+        <translation>Een (defecte) module vervangen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>&amp;Power consumption</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Stroomverbruik</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="62"/>
         <source>Calculate the power consumption of the Quorix installation</source>
-        <translation type="unfinished"></translation>
+        <translation>Het stroomverbruik van de Quorix-installatie berekenen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>&amp;Advanced mode</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Geavanceerde modus</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="63"/>
         <source>Go into advanced mode </source>
-        <translation type="unfinished"></translation>
+        <translation>Naar de geavanceerde modus gaan </translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>&amp;Firmware updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Firmware-&amp;updates</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="64"/>
         <source>Update the firmware of your Quorix modules</source>
-        <translation type="unfinished"></translation>
+        <translation>De firmware van uw Quorix-modules bijwerken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>Unassign addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>Adrestoewijzing opheffen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="65"/>
         <source>Unassign all module addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>Toewijzing van alle moduleadressen opheffen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="66"/>
         <source>Manuals</source>
-        <translation type="unfinished">Handleidingen</translation>
+        <translation>Handleidingen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="66"/>
         <source>View manuals</source>
-        <translation type="unfinished"></translation>
+        <translation>Handleidingen bekijken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="67"/>
         <source>Replace dimmer</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimmer vervangen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="67"/>
         <source>Dimmer Replacement Wizard (VOR20-&gt;VIZ21(-R))</source>
-        <translation type="unfinished"></translation>
+        <translation>Wizard dimmer vervangen (VOR20-&gt;VIZ21(-R))</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="68"/>
         <source>Replace module</source>
-        <translation type="unfinished"></translation>
+        <translation>Module vervangen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="69"/>
         <source>Program steps</source>
-        <translation type="unfinished">Programmastappen</translation>
+        <translation>Programmastappen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="70"/>
         <source>&amp;Troubleshooting</source>
-        <translation type="unfinished"></translation>
+        <translation>Problemen &amp;oplossen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="71"/>
         <source>Go to Sarnik</source>
-        <translation type="unfinished"></translation>
+        <translation>Naar Sarnik gaan</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="72"/>
         <source>Enable feedback leds</source>
-        <translation type="unfinished"></translation>
+        <translation>Terugmeldleds inschakelen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="73"/>
         <source>Energy Management</source>
-        <translation type="unfinished">Energiebeheer</translation>
+        <translation>Energiebeheer</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="74"/>
         <source>Copy a module</source>
-        <translation type="unfinished">Een module kopiëren</translation>
+        <translation>Een module kopiëren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="74"/>
         <source>Copy the settings and actions of a module to another module</source>
-        <translation type="unfinished"></translation>
+        <translation>De instellingen en acties van een module naar een andere module kopiëren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="76"/>
         <source>&amp;Add Module...</source>
-        <translation type="unfinished"></translation>
+        <translation>Module &amp;toevoegen...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="76"/>
         <source>Add a new module</source>
-        <translation type="unfinished"></translation>
+        <translation>Een nieuwe module toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>&amp;Remove Module(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Module(s) &amp;verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Remove selected module(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gekozen module(s) verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
         <source>&amp;Expand All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles &amp;uitvouwen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
         <source>Expand all</source>
-        <translation type="unfinished">Alles uitvouwen</translation>
+        <translation>Alles uitvouwen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>&amp;Collapse All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles &amp;samenvouwen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="79"/>
         <source>Collapse All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles samenvouwen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>&amp;Search</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoeken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="80"/>
         <source>Find a module or channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Een module of kanaal zoeken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="81"/>
         <source>Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>Naam wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>&amp;Change Address...</source>
-        <translation type="unfinished"></translation>
+        <translation>Adres &amp;wijzigen...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het adres van de gekozen module wijzigen. Dit kan alleen als er verbinding is.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>&amp;Configure...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Configureren...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="83"/>
         <source>Configure additional module settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Extra module-instellingen configureren</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="84"/>
         <source>Macro wizard</source>
-        <translation type="unfinished">Macrowizard</translation>
+        <translation>Macrowizard</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>Add &apos;All on&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;Alles aan&apos; toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>Add &apos;All off&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;Alles uit&apos; toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="87"/>
         <source>Add &apos;All blinds up&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;Alle rolluiken op&apos; toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="88"/>
         <source>Add &apos;All blinds down&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;Alle rolluiken neer&apos; toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="89"/>
         <source>Add &apos;Status monitoring&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;Statusbewaking&apos; toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="90"/>
         <source>Add &apos;All off with monitoring&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;Alles uit met bewaking&apos; toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="91"/>
         <source>&amp;Decimal addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Decimale adressen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="92"/>
         <source>&amp;Hexadecimal addresses (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hexadecimale adressen (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="93"/>
         <source>What is this?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wat is dit?</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="94"/>
         <source>&amp;Factory Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fabrieksinstellingen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="94"/>
         <source>Reset module to factory defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Module terugzetten naar de fabrieksinstellingen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="95"/>
         <source>Operate</source>
-        <translation type="unfinished">Bedienen</translation>
+        <translation>Bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="96"/>
         <source>&amp;Terminator</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Afsluitweerstand</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="96"/>
         <source>Add/remove a terminator indication</source>
-        <translation type="unfinished"></translation>
+        <translation>Aanduiding afsluitweerstand toevoegen/verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>&amp;Remark...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Opmerking...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="97"/>
         <source>Edit remark</source>
-        <translation type="unfinished"></translation>
+        <translation>Opmerking bewerken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="98"/>
         <source>&amp;Layers...</source>
-        <translation type="unfinished"></translation>
+        <translation>La&amp;gen...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="98"/>
         <source>Show/hide layers</source>
-        <translation type="unfinished"></translation>
+        <translation>Lagen tonen/verbergen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>Change &amp;layer...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Laag wijzigen...</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="99"/>
         <source>Assign to a layer</source>
-        <translation type="unfinished"></translation>
+        <translation>Aan een laag toewijzen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="100"/>
         <source>Delete all actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle acties verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="101"/>
         <source>Module remark</source>
-        <translation type="unfinished"></translation>
+        <translation>Opmerking bij module</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>&amp;Add</source>
-        <translation type="unfinished">&amp;Toevoegen</translation>
+        <translation>&amp;Toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="103"/>
         <source>Add a new action</source>
-        <translation type="unfinished"></translation>
+        <translation>Een nieuwe actie toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bewerken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Edit selected action</source>
-        <translation type="unfinished"></translation>
+        <translation>Gekozen actie bewerken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
         <source>&amp;Delete</source>
-        <translation type="unfinished">&amp;Verwijderen</translation>
+        <translation>&amp;Verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
         <source>Delete selected action</source>
-        <translation type="unfinished"></translation>
+        <translation>Gekozen actie verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="257"/>
@@ -19853,7 +19853,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="103"/>
         <source>Import memory file</source>
-        <translation type="unfinished"></translation>
+        <translation>Geheugenbestand importeren</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="110"/>
@@ -19876,7 +19876,7 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="137"/>
         <source>Dump memory file</source>
-        <translation type="unfinished"></translation>
+        <translation>Geheugendump opslaan</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="138"/>
@@ -19906,7 +19906,7 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="238"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
-        <translation type="unfinished"></translation>
+        <translation>De fabrieksinstellingen zijn niet (volledig) weggeschreven naar: %s. Deze modules blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="12"/>
@@ -20129,12 +20129,12 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="57"/>
         <source>%s (rev %d)</source>
-        <translation type="unfinished"></translation>
+        <translation>%s (rev %d)</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="62"/>
         <source>%s (touch ed%d)</source>
-        <translation type="unfinished"></translation>
+        <translation>%s (touch ed%d)</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="92"/>
@@ -20175,57 +20175,57 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/ActionPaneModel.cpp" line="303"/>
         <source>Initiator</source>
-        <translation type="unfinished"></translation>
+        <translation>Bediening</translation>
     </message>
     <message>
         <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
         <source>Action</source>
-        <translation type="unfinished">Actie</translation>
+        <translation>Actie</translation>
     </message>
     <message>
         <location filename="../forms/main/ActionPaneModel.cpp" line="304"/>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Doel</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormMacros.cpp" line="141"/>
         <source>All on</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles aan</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormMacros.cpp" line="146"/>
         <source>All off</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles uit</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormMacros.cpp" line="151"/>
         <source>All blinds up</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle rolluiken op</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormMacros.cpp" line="156"/>
         <source>All blinds down</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle rolluiken neer</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormMacros.cpp" line="161"/>
         <source>Status monitoring</source>
-        <translation type="unfinished"></translation>
+        <translation>Statusbewaking</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormMacros.cpp" line="168"/>
         <source>All off with monitoring</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles uit met bewaking</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeModel.cpp" line="311"/>
         <source>Layer</source>
-        <translation type="unfinished">Laag</translation>
+        <translation>Laag</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeModel.cpp" line="331"/>
         <source>Group</source>
-        <translation type="unfinished">Groep</translation>
+        <translation>Groep</translation>
     </message>
 </context>
 <context>
@@ -20395,211 +20395,211 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="38"/>
         <source>On / off</source>
-        <translation type="unfinished"></translation>
+        <translation>Aan / uit</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
         <source>Switch the selected relay channel(s) on or off</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde relaiskanalen aan- of uitschakelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
         <source>&amp;Off</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Uit</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="40"/>
         <source>&amp;On</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Aan</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="45"/>
         <source>Lock / unlock</source>
-        <translation type="unfinished">Vergrendelen / ontgrendelen</translation>
+        <translation>Vergrendelen / ontgrendelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
         <source>Lock or unlock the selected channel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde kanalen vergrendelen of ontgrendelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
         <source>Lock</source>
-        <translation type="unfinished">Vergrendelen</translation>
+        <translation>Vergrendelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="47"/>
         <source>Unlock</source>
-        <translation type="unfinished">Ontgrendelen</translation>
+        <translation>Ontgrendelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="52"/>
         <source>Up / down</source>
-        <translation type="unfinished"></translation>
+        <translation>Op / neer</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
         <source>Roll the selected blind channel(s) up or down</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde rolluikkanalen op of neer sturen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="54"/>
         <source>Roll up</source>
-        <translation type="unfinished"></translation>
+        <translation>Op</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="55"/>
         <source>Halt</source>
-        <translation type="unfinished">Stop</translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="56"/>
         <source>Roll down</source>
-        <translation type="unfinished"></translation>
+        <translation>Neer</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="61"/>
         <source>Blind mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Rolluikmodus</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="62"/>
         <source>Set the mode on the selected blind channel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De modus van de geselecteerde rolluikkanalen instellen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="64"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="137"/>
         <source>Mode 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Modus 1</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="65"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="138"/>
         <source>Mode 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Modus 2</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="66"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="139"/>
         <source>Mode 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Modus 3</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
         <source>Inhibit</source>
-        <translation type="unfinished">Blokkeren</translation>
+        <translation>Blokkeren</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="72"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De blokkering van de geselecteerde kanalen instellen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="122"/>
         <source>&amp;Cancel inhibit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Blokkering opheffen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="79"/>
         <source>Channel program steps</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmastappen van het kanaal</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="80"/>
         <source>Enable or disable the program steps for the selected channel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De programmastappen van de geselecteerde kanalen in- of uitschakelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
         <source>Enable</source>
-        <translation type="unfinished">Inschakelen</translation>
+        <translation>Inschakelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
         <source>Disable</source>
-        <translation type="unfinished">Uitschakelen</translation>
+        <translation>Uitschakelen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="89"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="104"/>
         <source>Force</source>
-        <translation type="unfinished"></translation>
+        <translation>Forceren</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="90"/>
         <location filename="../forms/operate/ChannelFrames.cpp" line="105"/>
         <source>Set the force mode for the selected channel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De forcering van de geselecteerde kanalen instellen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="91"/>
         <source>Force on</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd aan</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="92"/>
         <source>&amp;Cancel force on</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd aan &amp;opheffen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="93"/>
         <source>Force off</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd uit</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="94"/>
         <source>&amp;Cancel force off</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd uit op&amp;heffen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="106"/>
         <source>Force up</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd op</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="107"/>
         <source>&amp;Cancel force up</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd op &amp;opheffen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="108"/>
         <source>Force down</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd neer</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="109"/>
         <source>&amp;Cancel force down</source>
-        <translation type="unfinished"></translation>
+        <translation>Geforceerd neer op&amp;heffen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="121"/>
         <source>Inhibit up</source>
-        <translation type="unfinished"></translation>
+        <translation>Blokkeren in stand op</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="123"/>
         <source>Inhibit down</source>
-        <translation type="unfinished"></translation>
+        <translation>Blokkeren in stand neer</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="135"/>
         <source>Sensor mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensormodus</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="136"/>
         <source>Set the mode on the selected sensor channel(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De modus van de geselecteerde sensorkanalen instellen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="140"/>
         <source>Mode 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Modus 4</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="146"/>
@@ -20657,17 +20657,17 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Rood</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="54"/>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Groen</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="55"/>
         <source>Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Blauw</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="78"/>
@@ -20866,22 +20866,22 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="44"/>
         <source>Frost/standby</source>
-        <translation type="unfinished">Vorst/stand-by</translation>
+        <translation>Vorst/stand-by</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="44"/>
         <source>Night/I</source>
-        <translation type="unfinished">Nacht/I</translation>
+        <translation>Nacht/I</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="45"/>
         <source>Day/II</source>
-        <translation type="unfinished">Dag/II</translation>
+        <translation>Dag/II</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="45"/>
         <source>Comfort/III</source>
-        <translation type="unfinished">Comfort/III</translation>
+        <translation>Comfort/III</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="53"/>
@@ -21104,47 +21104,47 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="16"/>
         <source>every packet of all connected and scanned Q38</source>
-        <translation type="unfinished"></translation>
+        <translation>elk pakket van alle verbonden en gescande Q38&apos;s</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="17"/>
         <source>every received packet</source>
-        <translation type="unfinished"></translation>
+        <translation>elk ontvangen pakket</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="18"/>
         <source>every packet with command $00</source>
-        <translation type="unfinished"></translation>
+        <translation>elk pakket met commando $00</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="19"/>
         <source>every packet not from address $01 or $04</source>
-        <translation type="unfinished"></translation>
+        <translation>elk pakket dat niet van adres $01 of $04 komt</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="20"/>
         <source>only packets from 3rd of April 2017</source>
-        <translation type="unfinished"></translation>
+        <translation>alleen pakketten van 3 april 2017</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="22"/>
         <source>packets from January when the time was 10m 22s</source>
-        <translation type="unfinished"></translation>
+        <translation>pakketten uit januari op minuut 10, seconde 22</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="23"/>
         <source>the 7th byte is $02</source>
-        <translation type="unfinished"></translation>
+        <translation>de 7e byte is $02</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="24"/>
         <source>the first byte from the end is $04</source>
-        <translation type="unfinished"></translation>
+        <translation>de eerste byte vanaf het einde is $04</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="26"/>
         <source>packets of address $01 with command $00, and every packet of a weather station</source>
-        <translation type="unfinished"></translation>
+        <translation>pakketten van adres $01 met commando $00, en elk pakket van een weerstation</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="53"/>
@@ -21154,153 +21154,153 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="55"/>
         <source>Boolean algebra</source>
-        <translation type="unfinished"></translation>
+        <translation>Booleaanse algebra</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="56"/>
         <source>AND</source>
-        <translation type="unfinished">EN</translation>
+        <translation>EN</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="57"/>
         <source>OR</source>
-        <translation type="unfinished">OF</translation>
+        <translation>OF</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="58"/>
         <source>NOT</source>
-        <translation type="unfinished"></translation>
+        <translation>NIET</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="59"/>
         <source>Operators</source>
-        <translation type="unfinished"></translation>
+        <translation>Operatoren</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="60"/>
         <source>equal</source>
-        <translation type="unfinished"></translation>
+        <translation>gelijk aan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="61"/>
         <source>not equal</source>
-        <translation type="unfinished"></translation>
+        <translation>niet gelijk aan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="62"/>
         <source>greater than</source>
-        <translation type="unfinished"></translation>
+        <translation>groter dan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="63"/>
         <source>less than</source>
-        <translation type="unfinished"></translation>
+        <translation>kleiner dan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="64"/>
         <source>greater than or equal to</source>
-        <translation type="unfinished"></translation>
+        <translation>groter dan of gelijk aan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="65"/>
         <source>less than or equal to</source>
-        <translation type="unfinished"></translation>
+        <translation>kleiner dan of gelijk aan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="66"/>
         <source>Values</source>
-        <translation type="unfinished"></translation>
+        <translation>Waarden</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="67"/>
         <source>decimal value</source>
-        <translation type="unfinished"></translation>
+        <translation>decimale waarde</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="68"/>
         <source>hexadecimal value</source>
-        <translation type="unfinished"></translation>
+        <translation>hexadecimale waarde</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="69"/>
         <source>list</source>
-        <translation type="unfinished"></translation>
+        <translation>lijst</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="70"/>
         <source>Time format</source>
-        <translation type="unfinished"></translation>
+        <translation>Tijdnotatie</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="71"/>
         <source>year (4digits)</source>
-        <translation type="unfinished"></translation>
+        <translation>jaar (4 cijfers)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="72"/>
         <source>month (with leading zero)</source>
-        <translation type="unfinished"></translation>
+        <translation>maand (met voorloopnul)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="73"/>
         <source>day (with leading zero)</source>
-        <translation type="unfinished"></translation>
+        <translation>dag (met voorloopnul)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="74"/>
         <source>hours (24-hour notation)</source>
-        <translation type="unfinished"></translation>
+        <translation>uren (24-uursnotatie)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="75"/>
         <source>minute (with leading zero)</source>
-        <translation type="unfinished"></translation>
+        <translation>minuut (met voorloopnul)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="76"/>
         <source>second (with leading zero)</source>
-        <translation type="unfinished"></translation>
+        <translation>seconde (met voorloopnul)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="77"/>
         <source>milliseconds (with leading zero)</source>
-        <translation type="unfinished"></translation>
+        <translation>milliseconden (met voorloopnul)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="79"/>
         <source>Available expressions</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschikbare expressies</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
         <source>module type, e.g. &quot;KMMETEO&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>moduletype, bijv. &quot;KMMETEO&quot;</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="82"/>
         <source>$00 to $FF (decimal or hexadecimal value)</source>
-        <translation type="unfinished"></translation>
+        <translation>$00 tot $FF (decimale of hexadecimale waarde)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="83"/>
         <source>in or out</source>
-        <translation type="unfinished"></translation>
+        <translation>in (ontvangen) of out (verzonden)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="84"/>
         <source>[time format, time string]</source>
-        <translation type="unfinished"></translation>
+        <translation>[tijdnotatie, tijdwaarde]</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="86"/>
         <source>[byte number (starting from 0), byte to compare, (optional) from end = true]</source>
-        <translation type="unfinished"></translation>
+        <translation>[bytenummer (vanaf 0), te vergelijken byte, (optioneel) vanaf het einde = true]</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="88"/>
         <source>Examples</source>
-        <translation type="unfinished"></translation>
+        <translation>Voorbeelden</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="49"/>
@@ -21332,42 +21332,42 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pauzeren</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
         <source>Resume</source>
-        <translation type="unfinished"></translation>
+        <translation>Hervatten</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>Nieuw</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>Use</source>
-        <translation type="unfinished"></translation>
+        <translation>Gebruiken</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Resend</source>
-        <translation type="unfinished"></translation>
+        <translation>Opnieuw verzenden</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
         <source>Save log</source>
-        <translation type="unfinished"></translation>
+        <translation>Log opslaan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
         <source>Load log</source>
-        <translation type="unfinished"></translation>
+        <translation>Log laden</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
         <source>Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Logs</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
@@ -21397,12 +21397,12 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="348"/>
         <source>Hello! Enjoy using QuorixLink.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hallo! Veel plezier met QuorixLink.</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="349"/>
         <source>There are no hamsters here!</source>
-        <translation type="unfinished"></translation>
+        <translation>Hier zijn geen hamsters!</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="483"/>
@@ -21885,17 +21885,17 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="61"/>
         <source>Edit the selected layer</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde laag bewerken</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Remove the selected layer(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>De geselecteerde laag/lagen verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
         <source>Add a new layer</source>
-        <translation type="unfinished"></translation>
+        <translation>Een nieuwe laag toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="130"/>
@@ -21910,57 +21910,57 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%d module(s) van de verwijderde laag/lagen verplaatst naar laag 0 &quot;%s&quot;, die verborgen is. Toon die laag om ze weer in de moduleboom te zien.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
         <source>Create a QuorixLink project</source>
-        <translation type="unfinished"></translation>
+        <translation>Een QuorixLink-project aanmaken</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="51"/>
         <source>This file will store all your project settings as well as any settings stored inside your modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Dit bestand bewaart alle instellingen van uw project en ook alle instellingen die in uw modules opgeslagen zijn</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="54"/>
         <source>Connect to your installation</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinding met uw installatie</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="55"/>
         <source>Making a connection between the computer and your modules</source>
-        <translation type="unfinished"></translation>
+        <translation>De computer maakt verbinding met uw modules</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="56"/>
         <source>Populating your project</source>
-        <translation type="unfinished"></translation>
+        <translation>Modules aan uw project toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="57"/>
         <source>Scan for modules in your installation to populate your project</source>
-        <translation type="unfinished"></translation>
+        <translation>Scan uw installatie op modules om ze aan uw project toe te voegen</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="58"/>
         <source>Synchronise modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Modules synchroniseren</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="59"/>
         <source>Match the project configuration with the configuration in the physical modules</source>
-        <translation type="unfinished"></translation>
+        <translation>De configuratie van het project afstemmen op die in de modules zelf</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="60"/>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>Gereed</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="61"/>
         <source>Your project has been created succesfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw project is aangemaakt.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="98"/>
@@ -21970,52 +21970,52 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
         <source>&lt; &amp;Back</source>
-        <translation type="unfinished">&lt; Vo&amp;rige</translation>
+        <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
         <source>&amp;Next &gt;</source>
-        <translation type="unfinished">Vol&amp;gende &gt;</translation>
+        <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="178"/>
         <source>&amp;Finish</source>
-        <translation type="unfinished">Voltoo&amp;ien</translation>
+        <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="180"/>
         <source>Cancel</source>
-        <translation type="unfinished">Annuleren</translation>
+        <translation>Annuleren</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="192"/>
         <source>Select a filename for your project:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies een bestandsnaam voor uw project:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="211"/>
         <source>Select your connection method:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies hoe u verbinding maakt:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
         <source>Connect to my existing installation</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinden met mijn bestaande installatie</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="214"/>
         <source>Work offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline werken</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="224"/>
         <source>Select how modules are added to your project:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies hoe modules aan uw project worden toegevoegd:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
         <source>Scan my installation for modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Mijn installatie scannen op modules</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="227"/>
@@ -22025,17 +22025,17 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="235"/>
         <source>Start with an empty project and add modules later</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginnen met een leeg project en later modules toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="246"/>
         <source>Select whether or not the module memories are retrieved:</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies of het geheugen van de modules uitgelezen wordt:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
         <source>Read settings from my existing installation (recommended)</source>
-        <translation type="unfinished"></translation>
+        <translation>Instellingen uit mijn bestaande installatie uitlezen (aanbevolen)</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="250"/>
@@ -22045,7 +22045,7 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="254"/>
         <source>Start with blank modules</source>
-        <translation type="unfinished"></translation>
+        <translation>Beginnen met lege modules</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="264"/>
@@ -22146,13 +22146,13 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="85"/>
         <source>Project information:</source>
-        <translation type="unfinished"></translation>
+        <translation>Projectgegevens:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
         <source>Name:</source>
-        <translation type="unfinished">Naam:</translation>
+        <translation>Naam:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="89"/>
@@ -22167,62 +22167,62 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="107"/>
         <source>Personal information:</source>
-        <translation type="unfinished"></translation>
+        <translation>Persoonlijke gegevens:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
         <source>Address information:</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresgegevens:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
         <source>Address:</source>
-        <translation type="unfinished">Adres:</translation>
+        <translation>Adres:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
         <source>City:</source>
-        <translation type="unfinished"></translation>
+        <translation>Plaats:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
         <source>Zip:</source>
-        <translation type="unfinished"></translation>
+        <translation>Postcode:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
         <source>Country:</source>
-        <translation type="unfinished"></translation>
+        <translation>Land:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
         <source>Contact information:</source>
-        <translation type="unfinished"></translation>
+        <translation>Contactgegevens:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
         <source>Phone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefoon:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
         <source>Fax:</source>
-        <translation type="unfinished"></translation>
+        <translation>Fax:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
         <source>Email 1:</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail 1:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
         <source>Email 2:</source>
-        <translation type="unfinished"></translation>
+        <translation>E-mail 2:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="127"/>
         <source>Quick connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Quick Connect</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="129"/>
@@ -22232,29 +22232,29 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="132"/>
         <source>Network-connection:</source>
-        <translation type="unfinished"></translation>
+        <translation>Netwerkverbinding:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="134"/>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="138"/>
         <source>IP-address:</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-adres:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="140"/>
         <source>Port:</source>
-        <translation type="unfinished">Poort:</translation>
+        <translation>Poort:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
         <source>Domastra:</source>
-        <translation type="unfinished"></translation>
+        <translation>Domastra:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="142"/>
         <source>Username:</source>
-        <translation type="unfinished">Gebruikersnaam:</translation>
+        <translation>Gebruikersnaam:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="145"/>
@@ -22887,32 +22887,32 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
         <source>Module:</source>
-        <translation type="unfinished">Module:</translation>
+        <translation>Module:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
         <source>Memory size:</source>
-        <translation type="unfinished"></translation>
+        <translation>Geheugengrootte:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Type:</source>
-        <translation type="unfinished">Type:</translation>
+        <translation>Type:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Address:</source>
-        <translation type="unfinished">Adres:</translation>
+        <translation>Adres:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Build:</source>
-        <translation type="unfinished">Build:</translation>
+        <translation>Build:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Speed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Snelheid:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>

@@ -37,6 +37,7 @@
 #include "support/Catalogues.h"
 #include "support/ConfigWindowBuilds.h"
 #include "support/Mnemonics.h"
+#include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
@@ -165,15 +166,6 @@ void FailOnMessages()
         ADD_FAILURE() << box.text().toStdString();
         return QMessageBox::Ok;
     });
-}
-
-template <typename T>
-T& Child(QWidget& window, const char* name)
-{
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    if (!child)
-        throw Exception(QStringLiteral("no %1").arg(QString::fromLatin1(name)));
-    return *child;
 }
 
 // The DALI gateway's device 1 has a name before its window opens.

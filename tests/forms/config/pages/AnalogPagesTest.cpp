@@ -24,6 +24,7 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Packets.h"
 #include "support/ModelEndToEnd.h"
+#include "support/NamedChild.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedAnalogModule.h"
 #include "support/SimulatedInstallation.h"
@@ -63,15 +64,6 @@ std::vector<uint8_t> FactoryImage(TModuleType type, int build)
     module->Serialize();
     const TRawMemory bytes = module->Memory().ReadArray(0, module->Memory().Size());
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-template <typename T>
-T& Child(QWidget& widget, const char* name)
-{
-    T* child = widget.findChild<T*>(QLatin1String(name));
-    if (!child)
-        throw std::runtime_error(std::string("no child ") + name);
-    return *child;
 }
 
 bool SameFrame(const TPacket& a, const TPacket& b)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+
+namespace QuorixTest {
+
+// The window's child of the type with the object name; throws where there is none, so that a
+// renamed control fails the test with its name.
+template <typename T>
+T& Child(QWidget& window, const char* name)
+{
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        throw std::runtime_error(std::string("no child ") + name);
+    return *child;
+}
+
+} // namespace QuorixTest
