@@ -11,6 +11,8 @@ class TDaliColorRow;
 // "DALI Parameter" of a colour device: the rows of the dimmer parameter page and the colours of
 // the power-on and system-failure state. Sends at once: the rows' "T" (set dim value, or the
 // colour with the row's level) and the colour picker's "T".
+// Written by hand like the other DALI device pages (TDaliDevicePart): the colour rows save only
+// after the user edited their text or chose a colour.
 class TDaliRGBWParametersFrame : public TDaliParametersLevelFrame
 {
 public:

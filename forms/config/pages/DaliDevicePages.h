@@ -41,6 +41,8 @@ private:
 // The page of one DALI device: its name and kind, and below them the sub-pages of its device type
 // (levels, scenes and groups), or the address-conflict wizard for a device in conflict. The page
 // alone loads and saves its sub-pages. Sends at once what its sub-pages send.
+// Written by hand: it hosts the sub-pages of the device's type (or the wizard) and the name goes into
+// the device as it is typed; it saves nothing of its own.
 class TDaliChannelFrame : public TConfigPart
 {
 public:

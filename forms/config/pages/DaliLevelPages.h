@@ -19,6 +19,8 @@ class THintImageFrame;
 
 // A sub-page of the DALI device page: it is loaded once (its level lists filled) and then shows
 // device after device; Save writes the edited rows into the device shown.
+// Written by hand: its rows change device as the user picks one in the tree, and a level row is a
+// mask box, a slider, a list and a test button together (TDaliLevelRow).
 class TDaliDevicePart : public TConfigPart
 {
 public:

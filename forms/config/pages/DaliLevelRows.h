@@ -26,6 +26,8 @@ enum class TDaliRowKind {
 // One row of level controls of a DALI device page: what it shows, how the user's edits move its
 // controls, and the level it saves. Every set is silent; a row the user did not edit saves nothing,
 // so a stored level that the controls cannot show is kept as it was.
+// The DALI pages' own row, not one of the page builder: its controls move one another, and it saves
+// into whichever device the page shows.
 class TDaliLevelRow : public QObject
 {
 public:

@@ -105,11 +105,14 @@ void TMultiStepDimmerFrame::Load()
     for (int i = 0; i < MaxMultiStepPresets && FChannel->GetPreset(i) != NoPreset; ++i)
         AddItem(FChannel->GetPreset(i), i);
     AddItem(0, FPresets->topLevelItemCount());
+    FEdited = false;
     UpdateActions();
 }
 
 void TMultiStepDimmerFrame::Save()
 {
+    if (!FEdited)
+        return;
     FChannel->ClearPresets();
     // The closing 0 % is the step after the presets, not one of them.
     for (int i = 0; i < FPresets->topLevelItemCount() - 1; ++i)
@@ -147,6 +150,7 @@ void TMultiStepDimmerFrame::Add()
     if (FPresets->topLevelItemCount() > MaxMultiStepPresets || !AskPercentage(percentage))
         return;
     AddItem(percentage, FPresets->topLevelItemCount() - 1);
+    FEdited = true;
     UpdateActions();
 }
 
@@ -159,6 +163,7 @@ void TMultiStepDimmerFrame::Replace()
     if (!AskPercentage(percentage))
         return;
     ShowPercentage(*item, percentage);
+    FEdited = true;
     UpdateActions();
 }
 
@@ -171,6 +176,7 @@ void TMultiStepDimmerFrame::Remove()
     delete item;
     if (position < FPresets->topLevelItemCount())
         FPresets->topLevelItem(position)->setSelected(true);
+    FEdited = true;
     UpdateActions();
 }
 
@@ -180,6 +186,7 @@ void TMultiStepDimmerFrame::SetList(std::initializer_list<int> percentages)
     for (const int percentage : percentages)
         AddItem(percentage, FPresets->topLevelItemCount());
     AddItem(0, FPresets->topLevelItemCount());
+    FEdited = true;
     UpdateActions();
 }
 

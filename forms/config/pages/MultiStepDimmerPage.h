@@ -12,8 +12,10 @@ class TVariableDimmer;
 
 // The multi-step presets of a first-generation dimmer: up to 13 percentages that the action
 // "215. Multi step dimmer" cycles through, followed by the 0 % step (shown, never stored). The list
-// is saved with the window, except the generator's presets, which go into the channel at once.
-// Sends nothing.
+// is saved with the window once the user changed it (stored presets after a gap, which the list
+// cannot show, stay as they are until then), except the generator's presets, which go into the
+// channel at once. Sends nothing.
+// Written by hand: a list edited through its buttons and dialogs is no row of the page builder.
 class TMultiStepDimmerFrame : public TConfigPart
 {
 public:
@@ -44,6 +46,7 @@ private:
     QPushButton* FClear;
     QPushButton* FReset;
     QPushButton* FGenerate;
+    bool FEdited = false;
 };
 
 } // namespace Quorix

@@ -29,6 +29,8 @@ class TListenerHolder;
 // for "go to last active level", reading the devices back, the gateway's state; at close, online,
 // the present devices and used groups without a bus address get one. Sends at once: addressing,
 // test mode on and off, power supply, substitute level, device read-back, and what its pages send.
+// Written by hand: its controls act on the gateway at once; at close it keeps the start-screen
+// setting, ends the test mode and gives addresses, and writes no value of the image itself.
 class TConfigFormDALI : public TConfigForm
 {
 public:

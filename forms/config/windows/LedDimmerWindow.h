@@ -22,6 +22,8 @@ class TRGBWChannel;
 // and one dimmer page per output. The mode and each colour channel edit go into the model at once;
 // a mode change that resets an edited palette, and a save that clears the actions of the channels
 // it hides, ask first. Sends nothing itself (the colour dialog of the palette previews).
+// Written by hand: the mode and the Config rows write into the model as they change, and the
+// channel the Config rows edit follows the mode.
 class TConfigFormQ06_20 : public TConfigForm
 {
 public:

@@ -223,6 +223,29 @@ TEST_F(DimmerWindowsTest, PresetsAreAddedBeforeTheClosingZeroAndAZeroPresetStays
     EXPECT_EQ(PresetsOf(dimmer), (std::vector<int>{25, 50, 75, 100, 75, 50, 25, 255, 255, 255, 255, 255, 255}));
 }
 
+// The list stops at the first gap: presets stored after it stay until the user changes the list,
+// and a change of one preset changes only that one.
+TEST_F(DimmerWindowsTest, PresetsAreSavedOnlyWhenTheUserChangedTheList)
+{
+    auto& module = Add<TKMQ18>(TModuleType::KMQ18, 0x1915);
+    TVariableDimmer& dimmer = *module.Dimmers().GetChannelBySubIdx(0);
+    SetPresets(dimmer, {40, 255, 60});
+    const std::vector<int> stored = PresetsOf(dimmer);
+    auto window = Open<TConfigFormDC>(module);
+    EXPECT_EQ(Items(DimmerPage<QWidget>(*window, 0, "TMultiStepDimmerFrame")), (QStringList{"40%", "0%"}));
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(PresetsOf(dimmer), stored) << "closed without an edit";
+
+    SetPresets(dimmer, {40, 50, 60});
+    window = Open<TConfigFormDC>(module);
+    auto& page = DimmerPage<QWidget>(*window, 0, "TMultiStepDimmerFrame");
+    Select(page, 1);
+    AnswerPercentage(55);
+    Button(page, "btnReplace").click();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(PresetsOf(dimmer), (std::vector<int>{40, 55, 60, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}));
+}
+
 TEST_F(DimmerWindowsTest, TheGeneratorsPresetsGoIntoTheChannelAtOnce)
 {
     auto& module = Add<TKMQ18>(TModuleType::KMQ18, 0x1915);
