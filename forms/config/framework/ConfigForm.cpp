@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -314,6 +315,9 @@ void FitToLargestPage(QTabWidget& pages)
     const QSignalBlocker silent(&pages);
     const int current = pages.currentIndex();
     pages.setMinimumSize(0, 0);
+    // Every tab caption shows: the page control is as wide as its tab row (longer in Dutch and
+    // French), not scrolled by arrows.
+    pages.setUsesScrollButtons(false);
     std::vector<int> tabs;
     for (int i = 0; i < pages.count(); ++i)
         if (pages.isTabVisible(i))
@@ -335,10 +339,24 @@ void FitToLargestPage(QTabWidget& pages)
     pages.setMinimumSize(largest);
 }
 
+// Every column that the user sizes is as wide as its caption at least: the pages' widths suit the
+// English captions. Captions that wrap onto lines keep their width.
+void WidenColumnsToCaptions(QWidget& window)
+{
+    for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
+        if (header->orientation() != Qt::Horizontal || (int(header->defaultAlignment()) & Qt::TextWordWrap))
+            continue;
+        for (int i = 0; i < header->count(); ++i)
+            if (header->sectionResizeMode(i) == QHeaderView::Interactive && !header->isSectionHidden(i))
+                header->resizeSection(i, std::max(header->sectionSize(i), header->sectionSizeHint(i)));
+    }
+}
+
 } // namespace
 
 void TConfigForm::FitPageControls()
 {
+    WidenColumnsToCaptions(*FClientArea);
     for (QTabWidget* pages : OutermostPageControls(*FClientArea))
         FitToLargestPage(*pages);
 }
