@@ -198,8 +198,8 @@ private:
     // The focused editor writes its value before the pages save, whichever way the window closes.
     void CommitFocusedEditor();
     void BringForward(QWidget* tab);
-    // Every page control as large as its largest page, so that switching tabs never resizes the
-    // window.
+    // Every page control as large as its largest page and as wide as its tab row, so that switching
+    // tabs never resizes the window; every column as wide as its caption.
     void FitPageControls();
     // Ctrl+Tab (step 1) and Ctrl+Shift+Tab (-1): the next or previous tab of the page control that
     // holds the focus, else of the head page control.

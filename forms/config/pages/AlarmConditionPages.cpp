@@ -150,6 +150,8 @@ void TAlarmConditionsFrame::Build(const QString& watchedTitle, std::function<QSt
     FName->setText(FOutput.GetCaption());
     FOperator->setCurrentIndex(Count() > 1 ? OperatorOf(1) : 0);
     Refresh();
+    // Every caption shows without scrolling (they are longer in Dutch and French).
+    FList->setMinimumWidth(FList->header()->length() + 2 * FList->frameWidth());
 }
 
 int TAlarmConditionsFrame::ChosenOperator() const

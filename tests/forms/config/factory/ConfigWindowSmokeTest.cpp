@@ -1,13 +1,14 @@
 // The window factory table and a smoke test over it: every module type, at its model's build, at
 // the build gates its table row and the hand list of gates outside rows name, and on each side of
 // every gate its window's rows tell, opens its window (when it has one) from the factory image,
-// keeps its size on every tab, gives no two of its texts the same accelerator, hears what its module
-// sends by itself while it is open (a status answer whose program bits are not those of the image;
-// the DALI gateway also reads its devices back and runs an addressing), closes with "&Close" without
-// an edit and leaves the memory image as the model holds it then. Looking is not changing: a status
-// answer alone changes no stored byte. A window that is registered is tested here without a test of
-// its own; the test also runs in Dutch and in French. Last, every window of the simulated
-// installation, online.
+// keeps its size on every tab, fits the laptop screen, shows every text of every page whole (labels,
+// buttons, group titles, tab rows, column captions), gives no two of its texts the same accelerator,
+// hears what its module sends by itself while it is open (a status answer whose program bits are
+// not those of the image; the DALI gateway also reads its devices back and runs an addressing),
+// closes with "&Close" without an edit and leaves the memory image as the model holds it then.
+// Looking is not changing: a status answer alone changes no stored byte. A window that is
+// registered is tested here without a test of its own; the test also runs in Dutch and in French.
+// Last, every window of the simulated installation, online.
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/factory/WindowFactory.h"
 
@@ -35,12 +36,14 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
+#include "support/ClippedTexts.h"
 #include "support/ConfigWindowBuilds.h"
 #include "support/Mnemonics.h"
 #include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
+#include "support/TestHome.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
 #include <QLabel>
@@ -388,6 +391,10 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
                             builds.insert({gate - 1, gate});
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
+                EXPECT_LE(dialog.frameGeometry().width(), LaptopScreenWidth);
+                EXPECT_LE(dialog.frameGeometry().height(), LaptopScreenHeight);
+                const QStringList clipped = ClippedTexts(dialog);
+                EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
                 QStringList clashes = MnemonicClashes(dialog);
                 for (const QString& english : EnglishAcceleratorClashes)
                     clashes.removeAll(english);
