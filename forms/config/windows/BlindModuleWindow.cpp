@@ -1,6 +1,7 @@
 #include "forms/config/windows/BlindModuleWindow.h"
 
 #include "forms/common/Labels.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/framework/TabCaptions.h"
 #include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ClockPages.h"
@@ -74,19 +75,18 @@ void AddBlindTabs(TConfigForm& form, QTabWidget& pages, TModule& module, TBlinds
     }
 }
 
-// The "General" tab with the LED option, for the builds that keep it; else none.
-QCheckBox* AddLedFeedbackTab(QTabWidget& pages, const TModule& module)
+// The "General" tab with the LED option, bound in fields, for the builds that keep it.
+template <typename TBlindModule>
+void AddLedFeedbackTab(QTabWidget& pages, TBlindModule& blinds, TFieldBinder& fields)
 {
-    if (module.Build() < FirstLedFeedbackBuild)
-        return nullptr;
+    if (blinds.Build() < FirstLedFeedbackBuild)
+        return;
     auto* general = new QWidget;
-    auto* ledFeedback = new QCheckBox(Tr(BlindWindowContext, "LED feedback at position 0% and 100%"));
-    ledFeedback->setObjectName(QStringLiteral("chkLedFeedback"));
-    auto* layout = new QVBoxLayout(general);
-    layout->addWidget(ledFeedback);
-    layout->addStretch();
+    TPageRows rows(*general, fields);
+    rows.Flag("chkLedFeedback", Tr("ConfigFormQ76", "LED feedback at position 0% and 100%"),
+              Prop(blinds, &TBlindModule::LedFeedback, &TBlindModule::SetLedFeedback));
+    rows.StretchBelow();
     pages.addTab(general, Tr(BlindWindowContext, "General"));
-    return ledFeedback;
 }
 
 QTabWidget* CreatePageControl(QWidget* clientArea)
@@ -103,13 +103,13 @@ QTabWidget* CreatePageControl(QWidget* clientArea)
 
 TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76>(&module)),
-      FSettings(settings)
+      FSettings(settings), FFields(module.Build())
 {
     setObjectName(QStringLiteral("TConfigFormQ76"));
     QTabWidget* pages = CreatePageControl(ClientArea());
     AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
 
-    FLedFeedback = AddLedFeedbackTab(*pages, module);
+    AddLedFeedbackTab(*pages, FBlinds, FFields);
 
     auto* programs = new QTabWidget;
     programs->setObjectName(QStringLiteral("pcPrograms"));
@@ -334,15 +334,13 @@ void TConfigFormQ76::Load()
     }
     FUsePrograms->setChecked(FSettings.UseBlindSunriseSunsetOptions());
     ShowProgramsEnabled();
-    if (FLedFeedback)
-        FLedFeedback->setChecked(FBlinds.LedFeedback());
+    FFields.Load();
     FCalendarModel->ShowCalendarPicture(Resources(), 2);
 }
 
 void TConfigFormQ76::Save()
 {
-    if (FLedFeedback)
-        FBlinds.SetLedFeedback(FLedFeedback->isChecked());
+    FFields.Save();
 }
 
 void TConfigFormQ76::ShowProgramsEnabled()
@@ -360,25 +358,24 @@ void TConfigFormQ76::StatusChanged(const TStatusSource&)
 }
 
 TConfigFormQ76_V2::TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76_V2>(&module))
+    : TConfigForm(owner, module, settings), FFields(module.Build())
 {
     setObjectName(QStringLiteral("TConfigFormQ76_V2"));
     QTabWidget* pages = CreatePageControl(ClientArea());
-    AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
-    FLedFeedback = AddLedFeedbackTab(*pages, module);
+    auto& blinds = GetInterface<TKMQ76_V2>(&module);
+    AddBlindTabs(*this, *pages, module, blinds.Blinds());
+    AddLedFeedbackTab(*pages, blinds, FFields);
     AddProgramsHeadForm(*this, *pages);
 }
 
 void TConfigFormQ76_V2::Load()
 {
-    if (FLedFeedback)
-        FLedFeedback->setChecked(FBlinds.LedFeedback());
+    FFields.Load();
 }
 
 void TConfigFormQ76_V2::Save()
 {
-    if (FLedFeedback)
-        FBlinds.SetLedFeedback(FLedFeedback->isChecked());
+    FFields.Save();
 }
 
 } // namespace Quorix

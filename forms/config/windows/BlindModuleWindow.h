@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/FieldBinder.h"
 
 #include <memory>
 
@@ -16,13 +17,13 @@ namespace Quorix {
 class TAlarm;
 class TAlarmTime;
 class TKMQ76;
-class TKMQ76_V2;
 class TSunCalendarModel;
 
 // The window of the second-generation blind modules (KMQ28, KMQ29, KMQ43, KMQ29_10): one tab per
 // blind, the LED option, and the clock alarms and sun calendar that roll the blinds by themselves,
 // kept disabled until the user confirms (once for every blind module) to use them anyway. The
-// alarms, offsets and calendar are written into the model as the user edits. Sends nothing.
+// alarms, offsets and calendar are written into the model as the user edits, so Load shows them by
+// hand; the LED option is a bound row, saved when the user changed it. Sends nothing.
 class TConfigFormQ76 : public TConfigForm
 {
 public:
@@ -55,7 +56,8 @@ private:
 
     TKMQ76& FBlinds;
     TApplicationSettings& FSettings;
-    QCheckBox* FLedFeedback = nullptr;
+    // The LED option, on the builds that keep it.
+    TFieldBinder FFields;
     QCheckBox* FUsePrograms = nullptr;
     QWidget* FAlarmsTab = nullptr;
     QWidget* FSunTab = nullptr;
@@ -80,9 +82,8 @@ protected:
     void Save() override;
 
 private:
-    TKMQ76_V2& FBlinds;
-    // None below the build that keeps the option.
-    QCheckBox* FLedFeedback = nullptr;
+    // The LED option, on the builds that keep it.
+    TFieldBinder FFields;
 };
 
 } // namespace Quorix

@@ -1,6 +1,8 @@
 #include "forms/config/windows/EdgeLitWindows.h"
 
 #include "forms/common/Named.h"
+#include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/LedEdgeColorPages.h"
@@ -22,7 +24,6 @@
 #include "Quorix/Packets.h"
 #include "Quorix/Translate.h"
 
-#include <QCheckBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,31 +54,38 @@ QTabWidget* EdgeLitHeadPages(TConfigForm& window, QWidget& clientArea)
     return pages;
 }
 
+// "Settings": the key beep.
+class TEdgeLitSettingsPage : public TBoundPart
+{
+public:
+    TEdgeLitSettingsPage() { setObjectName(QStringLiteral("tsSettings")); }
+
+protected:
+    void BindFields() override
+    {
+        TPageRows rows(*this, Binder());
+        rows.Flag("chkKeyBeep", Tr("ConfigFrmEL", "Play touch click (recommended)"),
+                  Prop(dynamic_cast<TEdgeLit&>(*Module()), &TEdgeLit::KeyBeep, &TEdgeLit::SetKeyBeep));
+        rows.StretchBelow();
+    }
+};
+
 // "Touch Panel" up to "Sensitivity": the buttons, their modes (a change refreshes the buttons'
-// response times), "Settings" with the key beep and the touch sensitivity. Its pages are appended
-// to parts.
-QTabWidget* EdgeLitTouchTabs(QCheckBox* keyBeep, std::vector<TConfigPart*>& parts)
+// response times), "Settings" and the touch sensitivity. Its pages are appended to parts.
+QTabWidget* EdgeLitTouchTabs(std::vector<TConfigPart*>& parts)
 {
     QTabWidget* touch = Named(new QTabWidget, "pctrlTouchPanel");
     auto* buttons = new TPushButtonConfigForm;
     auto* modes = new TButtonModeFrame;
     modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
-    auto* settingsTab = Named(new QWidget, "tsSettings");
-    auto* settingsRows = new QVBoxLayout(settingsTab);
-    settingsRows->addWidget(keyBeep);
-    settingsRows->addStretch(1);
+    auto* settingsTab = new TEdgeLitSettingsPage;
     auto* sensitivity = new TCap1188AdvSensFrame;
     touch->addTab(buttons, EdgeLitText("General"));
     touch->addTab(modes, EdgeLitText("Button mode"));
     touch->addTab(settingsTab, EdgeLitText("Settings"));
     touch->addTab(sensitivity, EdgeLitText("Sensitivity"));
-    parts.insert(parts.end(), {buttons, modes, sensitivity});
+    parts.insert(parts.end(), {buttons, modes, settingsTab, sensitivity});
     return touch;
-}
-
-QCheckBox* EdgeLitKeyBeep()
-{
-    return Named(new QCheckBox(EdgeLitText("Play touch click (recommended)")), "chkKeyBeep");
 }
 
 // "Temperature": the thermostat's name, presets, alarms and advanced settings, appended to parts.
@@ -107,12 +115,12 @@ void DeclareEdgeLitParts(TConfigForm& window, const std::vector<TConfigPart*>& p
 // ---- TConfigFormEL -----------------------------------------------------------------------------
 
 TConfigFormEL::TConfigFormEL(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TEdgeLit&>(module)), FKeyBeep(EdgeLitKeyBeep())
+    : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TEdgeLit&>(module))
 {
     setObjectName(QStringLiteral("TConfigFormEL"));
     QTabWidget* pages = EdgeLitHeadPages(*this, *ClientArea());
     std::vector<TConfigPart*> parts;
-    QTabWidget* touch = EdgeLitTouchTabs(FKeyBeep, parts);
+    QTabWidget* touch = EdgeLitTouchTabs(parts);
     auto* feedback = new TLedFeedbackFrame;
     touch->addTab(feedback, EdgeLitText("Feedback mode"));
     parts.push_back(feedback);
@@ -134,26 +142,16 @@ TConfigFormEL::TConfigFormEL(QWidget* owner, TModule& module, const TApplication
 
 TConfigFormEL::~TConfigFormEL() = default;
 
-void TConfigFormEL::Load()
-{
-    FKeyBeep->setChecked(FPanel.KeyBeep());
-}
-
-void TConfigFormEL::Save()
-{
-    FPanel.SetKeyBeep(FKeyBeep->isChecked());
-}
-
 // ---- TConfigFormQ52 ----------------------------------------------------------------------------
 
 TConfigFormQ52::TConfigFormQ52(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TEdgeLitPIR&>(module)), FKeyBeep(EdgeLitKeyBeep()),
+    : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TEdgeLitPIR&>(module)),
       FEdgeLighting(std::make_unique<TEdgeLightingTabs>(FPanel)), FUpdateLight(Named(new QTimer(this), "tmrUpdateLight"))
 {
     setObjectName(QStringLiteral("TConfigFormQ52"));
     QTabWidget* pages = EdgeLitHeadPages(*this, *ClientArea());
     std::vector<TConfigPart*> parts;
-    pages->addTab(EdgeLitTouchTabs(FKeyBeep, parts), EdgeLitText("Touch Panel"));
+    pages->addTab(EdgeLitTouchTabs(parts), EdgeLitText("Touch Panel"));
 
     FEdgeLighting->AddAmbientPage(FPanel.DarkAmbientLightParams(), EdgeLitText("Ambient colors (Dark)"),
                                   "TLedDarkAmbientColorFrame");
@@ -218,16 +216,6 @@ QTabWidget* TConfigFormQ52::MakePirTabs(const TApplicationSettings& settings)
         DeclarePart(page, page);
     DeclarePart(advanced, autoSend);
     return pir;
-}
-
-void TConfigFormQ52::Load()
-{
-    FKeyBeep->setChecked(FPanel.KeyBeep());
-}
-
-void TConfigFormQ52::Save()
-{
-    FPanel.SetKeyBeep(FKeyBeep->isChecked());
 }
 
 } // namespace Quorix

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QCheckBox;
 class QTabWidget;
 class QTimer;
 
@@ -24,13 +23,8 @@ public:
     TConfigFormEL(QWidget* owner, TModule& module, const TApplicationSettings& settings);
     ~TConfigFormEL() override;
 
-protected:
-    void Load() override;
-    void Save() override;
-
 private:
     TEdgeLit& FPanel;
-    QCheckBox* FKeyBeep;
     // None on the panels with a backlight.
     std::unique_ptr<TEdgeLightingTabs> FEdgeLighting;
 };
@@ -48,15 +42,10 @@ public:
     TConfigFormQ52(QWidget* owner, TModule& module, const TApplicationSettings& settings);
     ~TConfigFormQ52() override;
 
-protected:
-    void Load() override;
-    void Save() override;
-
 private:
     QTabWidget* MakePirTabs(const TApplicationSettings& settings);
 
     TEdgeLitPIR& FPanel;
-    QCheckBox* FKeyBeep;
     std::unique_ptr<TEdgeLightingTabs> FEdgeLighting;
     QTimer* FUpdateLight;
 };

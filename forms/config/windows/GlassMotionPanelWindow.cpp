@@ -1,6 +1,7 @@
 #include "forms/config/windows/GlassMotionPanelWindow.h"
 
 #include "forms/common/Named.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/LightValueFrame.h"
@@ -66,7 +67,7 @@ int LightValueGrey(int lightValue)
 
 TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TKMQ42&>(module)), FTouch(*this, FPanel),
-      FPages(Named(new QTabWidget, "pctrlConfiguration")),
+      FFields(module.Build()), FPages(Named(new QTabWidget, "pctrlConfiguration")),
       FOneButtonMode(ThermostatRadio(Q42Text("One button mode"), "radioOneButtonMode")),
       FOnWhenDark(ThermostatRadio(Q42Text("On when dark"), "radioOnWhenDark")),
       FOnWhenLight(ThermostatRadio(Q42Text("On when light"), "radioOnWhenLight")),
@@ -127,8 +128,28 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
     for (TConfigPart* part : parts)
         DeclarePart(part, part);
 
+    BindFields();
+
     connect(FUpdateTimer, &QTimer::timeout, this, [this] { SendLightValueRequest(); });
     FUpdateTimer->start(LightValueInterval);
+}
+
+void TConfigFormQ42::BindFields()
+{
+    const TProperty<bool> oneButton = Prop(FPanel, &TKMQ42::OneButtonMode, &TKMQ42::SetOneButtonMode);
+    FFields.Bind(FOneButtonMode, oneButton.Get, oneButton.Set);
+    const TProperty<int> mode = Prop(FPanel, &TKMQ42::PirMode, &TKMQ42::SetPirMode);
+    FFields.Bind(FOnWhenDark->parentWidget(), {{FOnWhenDark, int(TPirMode::pirDark)}, {FOnWhenLight, int(TPirMode::pirLight)}},
+                 mode.Get, mode.Set);
+    FFields.Bind(FReactionTime, PirReactionTimeChoices(), [this] { return DarkArray().ReactionTime(); },
+                 [this](int code) { DarkArray().SetReactionTime(code); });
+    FFields.Bind(FTimeout, PirTimeoutChoices(0), [this] { return DarkArray().Timeout(); },
+                 [this](int code) { DarkArray().SetTimeout(code); });
+    std::vector<std::pair<QAbstractButton*, int>> sensitivities;
+    for (const auto& [sensitivity, radio] : FSensitivities)
+        sensitivities.emplace_back(radio, int(sensitivity));
+    const TProperty<int> sensitivity = Prop(FPanel, &TKMQ42::Sensitivity, &TKMQ42::SetSensitivity);
+    FFields.Bind(FSensitivities[0].second->parentWidget(), sensitivities, sensitivity.Get, sensitivity.Set);
 }
 
 QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
@@ -188,8 +209,6 @@ QWidget* TConfigFormQ42::MakeDarkLightTab()
         QSpinBox* value = level.Value;
         connect(level.UseCurrent, &QPushButton::clicked, this, [this, value] { value->setValue(FPanel.LightValue()); });
     }
-    FillChoices(*FReactionTime, PirReactionTimeChoices());
-    FillChoices(*FTimeout, PirTimeoutChoices(0));
 
     auto* levels = new QGridLayout;
     int row = 0;
@@ -275,9 +294,8 @@ TPirParamArray& TConfigFormQ42::ArrayOfLevel(int level, bool dark) const
 void TConfigFormQ42::Load()
 {
     FTouch.Load();
-    FOneButtonMode->setChecked(FPanel.OneButtonMode());
+    FFields.Load();
     const bool dark = FPanel.PirMode() == TPirMode::pirDark;
-    (dark ? FOnWhenDark : FOnWhenLight)->setChecked(true);
     for (int i = 0; i < 2; ++i) {
         TLevel& level = FLevels[std::size_t(i)];
         level.From = &ArrayOfLevel(i, dark);
@@ -285,10 +303,6 @@ void TConfigFormQ42::Load()
         level.Loaded = level.Value->value();
     }
     ApplyOutputMode();
-    SelectChoice(*FReactionTime, DarkArray().ReactionTime());
-    SelectChoice(*FTimeout, DarkArray().Timeout());
-    for (const auto& [sensitivity, radio] : FSensitivities)
-        radio->setChecked(FPanel.Sensitivity() == sensitivity);
 }
 
 void TConfigFormQ42::StoreLevel(TLevel& level, TPirParamArray& to)
@@ -300,20 +314,11 @@ void TConfigFormQ42::StoreLevel(TLevel& level, TPirParamArray& to)
 void TConfigFormQ42::Save()
 {
     FTouch.Save();
-    FPanel.SetOneButtonMode(FOneButtonMode->isChecked());
+    FFields.Save();
     const bool dark = FOnWhenDark->isChecked();
-    FPanel.SetPirMode(dark ? TPirMode::pirDark : TPirMode::pirLight);
     // Both arrays are written after both values were read from the fields.
     for (int i = 0; i < 2; ++i)
         StoreLevel(FLevels[std::size_t(i)], ArrayOfLevel(i, dark));
-    // A stored code that no entry shows leaves no selection and is kept.
-    if (const QVariant code = FReactionTime->currentData(); code.isValid())
-        DarkArray().SetReactionTime(code.toInt());
-    if (const QVariant code = FTimeout->currentData(); code.isValid())
-        DarkArray().SetTimeout(code.toInt());
-    for (const auto& [sensitivity, radio] : FSensitivities)
-        if (radio->isChecked())
-            FPanel.SetSensitivity(sensitivity);
 }
 
 bool TConfigFormQ42::GetIsValid()

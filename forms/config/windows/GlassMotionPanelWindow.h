@@ -63,10 +63,13 @@ private:
     // Value 1 goes with the dark array in dark mode, with the light array in light mode.
     TPirParamArray& ArrayOfLevel(int level, bool dark) const;
     void StoreLevel(TLevel& level, TPirParamArray& to);
+    void BindFields();
     void SendLightValueRequest();
 
     TKMQ42& FPanel;
     TGlassTouchTabs FTouch;
+    // The panel's one-button mode, output mode, dark/light times and motion sensitivity.
+    TFieldBinder FFields;
     QTabWidget* FPages;
     QTabWidget* FPirPages = nullptr;
     QWidget* FDarkLightTab = nullptr;

@@ -2,6 +2,7 @@
 
 #include "forms/common/Named.h"
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 #include "forms/config/pages/PushButtonPages.h"
@@ -47,7 +48,7 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
       ModeFeedback(GlassNamedCheck("Enable sensor feedback", "chkModeFeedback")),
       PreferencesTab(Named(new QWidget, "tsPreferences")),
       KeyBeep(GlassNamedCheck("Play touch click (recommended)", "chkKeyBeep")), FPanel(panel),
-      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
+      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)), FFlags(panel.Build())
 {
     NormalOperation->setChecked(true);
     FControlRows->addStretch(1);
@@ -74,6 +75,12 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
         window.ScheduleUpdate();
     });
     QObject::connect(ModeFeedback, &QCheckBox::clicked, &window, [this] { ApplyModeFeedback(); });
+
+    TGlassPanelThermostat& thermostat = panel.PanelThermostat();
+    FFlags.Bind(ModeFeedback, [&thermostat] { return thermostat.ModeFeedback; },
+                [&thermostat](bool value) { thermostat.ModeFeedback = value; });
+    const TProperty<bool> keyBeep = Prop(panel, &TGlassPanel::KeyBeep, &TGlassPanel::SetKeyBeep);
+    FFlags.Bind(KeyBeep, keyBeep.Get, keyBeep.Set);
 }
 
 QLabel* TGlassTouchTabs::AddControlChoice(QRadioButton* radio, const QString& text)
@@ -101,17 +108,13 @@ void TGlassTouchTabs::Load()
 {
     const TGlassPanelThermostat& thermostat = FPanel.PanelThermostat();
     (thermostat.CycleButton ? SensorControl : NormalOperation)->setChecked(true);
-    ModeFeedback->setChecked(thermostat.ModeFeedback);
+    FFlags.Load();
     ApplyModeFeedback();
-    KeyBeep->setChecked(FPanel.KeyBeep());
 }
 
 void TGlassTouchTabs::Save()
 {
-    TGlassPanelThermostat& thermostat = FPanel.PanelThermostat();
-    thermostat.CycleButton = SensorControl->isChecked();
-    thermostat.ModeFeedback = ModeFeedback->isChecked();
-    FPanel.SetKeyBeep(KeyBeep->isChecked());
+    FFlags.Save();
 }
 
 QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std::vector<TConfigPart*>& parts)

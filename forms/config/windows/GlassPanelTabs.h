@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/config/framework/FieldBinder.h"
+
 #include <vector>
 
 class QButtonGroup;
@@ -24,7 +26,8 @@ class TPushButtonConfigForm;
 // The touch-panel pages and controls that the glass panel windows share; each window puts them on
 // its tabs in its own order. A button-mode change refreshes the push-button page's response times;
 // "Mode cycle button" stores the panel's cycle-button flag at once and "Enable sensor feedback"
-// enables or disables the "Feedback mode" page at once.
+// enables or disables the "Feedback mode" page at once. The sensor-feedback and key-beep flags are
+// bound rows: they sit on tabs of the windows' own layouts, not on a page of their own.
 class TGlassTouchTabs
 {
 public:
@@ -35,7 +38,8 @@ public:
     // The pages for the window to declare.
     std::vector<TConfigPart*> Parts() const;
 
-    // The cycle-button, sensor-feedback and key-beep flags.
+    // The cycle-button, sensor-feedback and key-beep flags; Save writes those the user edited (the
+    // cycle-button flag went into the model as it was clicked).
     void Load();
     void Save();
 
@@ -58,6 +62,7 @@ private:
     TGlassPanel& FPanel;
     QVBoxLayout* FControlRows;
     QButtonGroup* FControlChoice;
+    TFieldBinder FFlags;
 };
 
 // "Temperature Sensor" of a glass panel: "General", "Presets", "Alarms" (the page of the panel's

@@ -2,7 +2,9 @@
 
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/PSUAlarmDialog.h"
+#include "forms/config/framework/BoundPart.h"
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
 
@@ -80,13 +82,50 @@ QLabel* PsuValueLabel(const QString& name)
     return label;
 }
 
-QSpinBox* PsuRatingSpin(const QString& name)
+// The two supplies' voltage and wattage, for the load percentages the module reports.
+class TPsuSetupPage : public TBoundPart
 {
-    auto* spin = new QSpinBox;
-    spin->setObjectName(name);
-    spin->setRange(0, 255);
-    return spin;
-}
+public:
+    TPsuSetupPage(const QStringList& supplies, const QStringList& supplyNames)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(PsuText("Set the PSU properties for proper reporting of load percentages")));
+        for (int p = 0; p < 2; ++p) {
+            auto* box = new QGroupBox(supplies[p]);
+            auto* rows = new QGridLayout(box);
+            for (int r = 0; r < 2; ++r) {
+                QSpinBox*& spin = FRatings[std::size_t(2 * p + r)];
+                spin = new QSpinBox;
+                spin->setObjectName(QStringLiteral("txt%1%2").arg(
+                    supplyNames[p], r == 0 ? QStringLiteral("Voltage") : QStringLiteral("Wattage")));
+                // Each rating says what it is, not only its unit.
+                auto* label = new QLabel(r == 0 ? PsuText("Voltage") : PsuText("Wattage"));
+                label->setBuddy(spin);
+                rows->addWidget(label, r, 0);
+                rows->addWidget(spin, r, 1);
+                rows->addWidget(new QLabel(r == 0 ? QStringLiteral("V") : QStringLiteral("W")), r, 2);
+            }
+            rows->setColumnStretch(3, 1);
+            layout->addWidget(box);
+        }
+        layout->addStretch();
+    }
+
+protected:
+    void BindFields() override
+    {
+        auto& psu = dynamic_cast<TKMQ04_20&>(*Module());
+        const TProperty<int> ratings[] = {Prop(psu, &TKMQ04_20::Psu1Voltage, &TKMQ04_20::SetPsu1Voltage),
+                                          Prop(psu, &TKMQ04_20::Psu1Wattage, &TKMQ04_20::SetPsu1Wattage),
+                                          Prop(psu, &TKMQ04_20::Psu2Voltage, &TKMQ04_20::SetPsu2Voltage),
+                                          Prop(psu, &TKMQ04_20::Psu2Wattage, &TKMQ04_20::SetPsu2Wattage)};
+        for (std::size_t i = 0; i < FRatings.size(); ++i)
+            Binder().Bind(FRatings[i], 0, 255, ratings[i].Get, ratings[i].Set);
+    }
+
+private:
+    std::array<QSpinBox*, 4> FRatings{};
+};
 
 } // namespace
 
@@ -203,27 +242,7 @@ TConfigFormQ77_20::TConfigFormQ77_20(QWidget* owner, TModule& module, const TApp
     const QStringList supplies{PsuText("PSU 1"), PsuText("PSU 2"), PsuText("PSU out")};
     const QStringList supplyNames{QStringLiteral("Psu1"), QStringLiteral("Psu2"), QStringLiteral("PsuOut")};
 
-    auto* setup = new QWidget;
-    auto* setupLayout = new QVBoxLayout(setup);
-    setupLayout->addWidget(new QLabel(PsuText("Set the PSU properties for proper reporting of load percentages")));
-    for (int p = 0; p < 2; ++p) {
-        auto* box = new QGroupBox(supplies[p]);
-        auto* rows = new QGridLayout(box);
-        for (int r = 0; r < 2; ++r) {
-            QSpinBox*& spin = FRatings[std::size_t(2 * p + r)];
-            spin = PsuRatingSpin(QStringLiteral("txt%1%2").arg(supplyNames[p], r == 0 ? QStringLiteral("Voltage")
-                                                                                     : QStringLiteral("Wattage")));
-            // Each rating says what it is, not only its unit.
-            auto* label = new QLabel(r == 0 ? PsuText("Voltage") : PsuText("Wattage"));
-            label->setBuddy(spin);
-            rows->addWidget(label, r, 0);
-            rows->addWidget(spin, r, 1);
-            rows->addWidget(new QLabel(r == 0 ? QStringLiteral("V") : QStringLiteral("W")), r, 2);
-        }
-        rows->setColumnStretch(3, 1);
-        setupLayout->addWidget(box);
-    }
-    setupLayout->addStretch();
+    auto* setup = new TPsuSetupPage(supplies, supplyNames);
 
     auto* reporting = new QWidget;
     auto* reportingLayout = new QVBoxLayout(reporting);
@@ -265,28 +284,12 @@ TConfigFormQ77_20::TConfigFormQ77_20(QWidget* owner, TModule& module, const TApp
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);
+    DeclarePart(setup, setup);
     DeclarePart(alarms, alarms);
 
     FStatusTimer->setObjectName(QStringLiteral("RequestStatusPacketTimer"));
     connect(FStatusTimer, &QTimer::timeout, this, [this] { RequestStatusPacketTimerTimer(); });
     FStatusTimer->start(StatusInterval);
-}
-
-void TConfigFormQ77_20::Load()
-{
-    const auto& psu = dynamic_cast<const TKMQ04_20&>(Module());
-    const std::array<uint8_t, 4> ratings{psu.Psu1Voltage(), psu.Psu1Wattage(), psu.Psu2Voltage(), psu.Psu2Wattage()};
-    for (std::size_t i = 0; i < ratings.size(); ++i)
-        FRatings[i]->setValue(ratings[i]);
-}
-
-void TConfigFormQ77_20::Save()
-{
-    auto& psu = dynamic_cast<TKMQ04_20&>(Module());
-    psu.SetPsu1Voltage(uint8_t(FRatings[0]->value()));
-    psu.SetPsu1Wattage(uint8_t(FRatings[1]->value()));
-    psu.SetPsu2Voltage(uint8_t(FRatings[2]->value()));
-    psu.SetPsu2Wattage(uint8_t(FRatings[3]->value()));
 }
 
 void TConfigFormQ77_20::StatusChanged(const TStatusSource& source)

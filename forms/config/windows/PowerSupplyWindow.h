@@ -7,7 +7,6 @@
 
 class QAction;
 class QLabel;
-class QSpinBox;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -48,8 +47,6 @@ public:
     TConfigFormQ77_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
 
 protected:
-    void Load() override;
-    void Save() override;
     void StatusChanged(const TStatusSource& source) override;
     // The poll ends when the window closes, before it is freed.
     void hideEvent(QHideEvent* event) override;
@@ -61,7 +58,6 @@ private:
     void RequestStatusPacketTimerTimer();
 
     QTimer* FStatusTimer;
-    std::array<QSpinBox*, 4> FRatings{};
     QLabel* FNotice;
     QLabel* FMode;
     QLabel* FOperationTime;

@@ -130,6 +130,8 @@ TConfigFormPB_V2::TConfigFormPB_V2(QWidget* owner, TModule& module, const TAppli
                                                              TLedConnectionType::lctOutput));
     for (QRadioButton* radio : {FPushButtonInterface, FIoModule})
         connect(radio, &QRadioButton::clicked, this, [this] { ApplyInterfaceType(); });
+    for (QRadioButton* radio : {FCommonAnode, FCommonCathode, FPushButtonInterface, FIoModule})
+        connect(radio, &QRadioButton::clicked, this, [this] { FConnectionEdited = true; });
 }
 
 void TConfigFormPB_V2::Load()
@@ -152,7 +154,7 @@ void TConfigFormPB_V2::ApplyInterfaceType()
 
 void TConfigFormPB_V2::Save()
 {
-    if (!FLedConnectionType)
+    if (!FLedConnectionType || !FConnectionEdited)
         return;
     TLedConnectionType value = TLedConnectionType::lctCommonAnode;
     if (FIoModule->isChecked())

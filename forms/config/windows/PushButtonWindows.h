@@ -28,7 +28,9 @@ public:
 
 // The second-generation push-button interfaces and panels (KMQ22, KMQ23, KMQ24, KMQ56, KMQ59_20):
 // names and response times, button modes, LED feedback, backlight, NO/NC, programs, and for the
-// modules with a configurable LED driver its connection type.
+// modules with a configurable LED driver its connection type. That one setting shows as two radio
+// groups on two tabs (the module's use, then the LED driver of a push-button interface), which no
+// bound row shows, so the window loads and saves it by hand: only after the user clicked one.
 class TConfigFormPB_V2 : public TConfigForm
 {
 public:
@@ -46,6 +48,7 @@ private:
     QRadioButton* FCommonCathode;
     QRadioButton* FPushButtonInterface;
     QRadioButton* FIoModule;
+    bool FConnectionEdited = false;
 };
 
 // The second-generation relay modules: NO/NC only.

@@ -65,6 +65,7 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
         FResponseTimes[i] = new QComboBox;
         FResponseTimes[i]->setObjectName(QStringLiteral("cbResponseTime%1").arg(i + 1));
         FillResponseTimes(*FModule.Receivers().GetChannelBySubIdx(i), *FResponseTimes[i], true);
+        connect(FResponseTimes[i], &QComboBox::currentIndexChanged, this, [this, i] { FResponseTimeChosen[i] = true; });
         grid->addWidget(new QLabel(Tr(RfContext, "Channel %1:").arg(i + 1)), i + 2, 0);
         grid->addWidget(FNames[i], i + 2, 1);
         grid->addWidget(FResponseTimes[i], i + 2, 2);
@@ -136,6 +137,7 @@ void TConfigFormRF::Load()
     for (int i = 0; i < ReceiverCount; ++i) {
         TRFReceiver& receiver = *FModule.Receivers().GetChannelBySubIdx(i);
         FNames[i]->setText(receiver.GetCaption());
+        const QSignalBlocker quiet(FResponseTimes[i]);
         SelectResponseTime(receiver, *FResponseTimes[i], int(receiver.GetResponseTime()));
     }
     FillTransmitters();
@@ -146,7 +148,7 @@ void TConfigFormRF::Save()
     for (int i = 0; i < ReceiverCount; ++i) {
         TRFReceiver& receiver = *FModule.Receivers().GetChannelBySubIdx(i);
         // A stored time that the list does not offer stays as it is.
-        if (FResponseTimes[i]->currentIndex() >= 0)
+        if (FResponseTimeChosen[i] && FResponseTimes[i]->currentIndex() >= 0)
             receiver.SetResponseTime(TResponseTime(FResponseTimes[i]->currentData().toInt()));
     }
     WriteNames();

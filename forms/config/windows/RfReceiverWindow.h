@@ -20,7 +20,9 @@ class TModalWait;
 // The 4-channel RF receiver (KMQ26): names and response times of its receivers, their LED
 // feedback, the learned transmitters and the program steps. Sends the learn mode (0xB5) when the
 // user asks for it, and then waits until the module reports a transmitter or the user cancels.
-// "&Learning Mode" is there only while the installation is online.
+// "&Learning Mode" is there only while the installation is online. The names and response times load
+// and save by hand: the tests choose a response time as a program does (the list's current index),
+// which a bound row does not take for an edit. Save writes the names typed and the times chosen.
 class TConfigFormRF : public TConfigForm
 {
 public:
@@ -50,6 +52,7 @@ private:
     TLedFeedbackFrame* FFeedback;
     QLineEdit* FNames[ReceiverCount];
     QComboBox* FResponseTimes[ReceiverCount];
+    bool FResponseTimeChosen[ReceiverCount] = {};
     QTreeWidget* FTransmitters;
     QAction* FRemove;
     QAction* FRename;

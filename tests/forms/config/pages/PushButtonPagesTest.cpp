@@ -428,6 +428,18 @@ TEST_F(PushButtonPagesTest, TheIoModuleChoiceLocksTheLedDriverAndIsStored)
     }
 }
 
+TEST_F(PushButtonPagesTest, TheLedConnectionIsSavedOnlyWhenTheUserClickedIt)
+{
+    TModule* module = Add(TModuleType::KMQ56);
+    TLedConnection& connection = dynamic_cast<ILedConnectionType&>(*module).GetLedConnection();
+    TConfigFormPB_V2 window(nullptr, *module, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    // The module's memory is read while the window is open.
+    connection.SetValue(TLedConnectionType::lctOutput);
+    window.accept();
+    EXPECT_EQ(connection.Value(), TLedConnectionType::lctOutput);
+}
+
 TEST_F(PushButtonPagesTest, ADualModeOnTheButtonModeTabLocksTheResponseTimeOnGeneralAtOnce)
 {
     TModule* module = Add(TModuleType::KMQ22);

@@ -254,6 +254,24 @@ TEST_F(GlassMotionPanelWindowTest, ALevelTheFieldCannotShowIsKeptUnlessEditedOrM
     EXPECT_EQ(DarkLight(panel, TPirParamsE::pirParamsDark).Value(), 1023u);
 }
 
+TEST_F(GlassMotionPanelWindowTest, ClosingKeepsWhatTheModuleReportedWhileOpen)
+{
+    auto& panel = Add<TKMQ42>(TModuleType::KMQ42, PanelBuild);
+    auto window = Open<TConfigFormQ42>(panel);
+    // The module's memory is read while the window is open.
+    TPirParamArray& dark = DarkLight(panel, TPirParamsE::pirParamsDark);
+    panel.SetOneButtonMode(true);
+    panel.SetPirMode(TPirMode::pirLight);
+    panel.SetSensitivity(TPirSensitivity::pirLow);
+    dark.SetTimeout(dark.Timeout() + 1);
+    const int timeout = dark.Timeout();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_TRUE(panel.OneButtonMode());
+    EXPECT_EQ(panel.PirMode(), TPirMode::pirLight);
+    EXPECT_EQ(panel.Sensitivity(), TPirSensitivity::pirLow);
+    EXPECT_EQ(dark.Timeout(), timeout);
+}
+
 TEST_F(GlassMotionPanelWindowTest, TheLightValueIsAskedEveryIntervalWhileTheWindowIsOpen)
 {
     ExpectLightValueRequestsWhileOpen<TConfigFormQ42>(TModuleType::KMQ42_20, -1, "tmrUpdate",

@@ -127,6 +127,27 @@ TEST_F(GlassPanelWindowTest, TheModeCycleButtonAndSensorFeedbackActAtOnce)
     EXPECT_TRUE(panel.PanelThermostat().ModeFeedback);
 }
 
+TEST_F(GlassPanelWindowTest, ClosingSavesOnlyTheFlagsTheUserEdited)
+{
+    auto& panel = Add<TKMQ32>(TModuleType::KMQ32, 0x1409);
+    panel.SetKeyBeep(true);
+    auto window = Open<TConfigFormGP>(panel);
+    // The module's memory is read while the window is open.
+    panel.SetKeyBeep(false);
+    panel.PanelThermostat().ModeFeedback = true;
+    panel.PanelThermostat().CycleButton = true;
+    ASSERT_TRUE(Close(*window));
+    EXPECT_FALSE(panel.KeyBeep());
+    EXPECT_TRUE(panel.PanelThermostat().ModeFeedback);
+    EXPECT_TRUE(panel.PanelThermostat().CycleButton);
+
+    window = Open<TConfigFormGP>(panel);
+    Find<QCheckBox>(*window, "chkKeyBeep").click();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_TRUE(panel.KeyBeep());
+    EXPECT_TRUE(panel.PanelThermostat().ModeFeedback);
+}
+
 TEST_F(GlassPanelWindowTest, OverviewOpensTheProgramStepOverviewOfTheInstallation)
 {
     auto& panel = Add<TKMQ32>(TModuleType::KMQ32, 0x1409);

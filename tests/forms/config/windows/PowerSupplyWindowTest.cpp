@@ -240,6 +240,18 @@ TEST_F(PowerSupplyWindow, SetupLoadsAndSavesTheRatings)
     EXPECT_EQ(module.Psu1Voltage(), 24);
 }
 
+TEST_F(PowerSupplyWindow, SetupKeepsTheRatingsTheUserDidNotEdit)
+{
+    TKMQ04_20& module = Psu();
+    auto window = Open<TConfigFormQ77_20>(module);
+    // The module's memory is read while the window is open.
+    module.SetPsu2Wattage(99);
+    Find<QSpinBox>(*window, "txtPsu1Voltage").setValue(12);
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(module.Psu1Voltage(), 12);
+    EXPECT_EQ(module.Psu2Wattage(), 99);
+}
+
 TEST_F(PowerSupplyWindow, ReportingShowsTheStatusOnlineAndTheNoticeOffline)
 {
     TOnlineInstallation online;

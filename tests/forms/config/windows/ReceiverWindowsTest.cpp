@@ -351,4 +351,16 @@ TEST_F(ReceiverWindowsTest, RfNamesAndResponseTimesAreSavedAndAFullListLearnsNoM
     EXPECT_FALSE(full.findChild<QAction*>("actLearningMode")->isEnabled());
 }
 
+TEST_F(ReceiverWindowsTest, RfResponseTimesTheUserDidNotChooseAreKept)
+{
+    auto& receiver = Add<TKMQ26>(TModuleType::KMQ26, 0x13);
+    TRFReceiver& first = *receiver.Receivers().GetChannelBySubIdx(0);
+    TConfigFormRF window(nullptr, receiver, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    // The module's memory is read while the window is open.
+    first.SetResponseTime(TResponseTime::rt1s);
+    window.accept();
+    EXPECT_EQ(first.GetResponseTime(), TResponseTime::rt1s);
+}
+
 } // namespace
