@@ -18679,7 +18679,7 @@ Wilt u het echt wijzigen?</translation>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="122"/>
         <source>Save &amp;As...</source>
-        <translation>Opslaan &amp;als...</translation>
+        <translation>Opslaan a&amp;ls...</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="124"/>
@@ -19106,7 +19106,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
-        <translation>&amp;Sluiten</translation>
+        <translation>Sl&amp;uiten</translation>
     </message>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>
