@@ -12,6 +12,8 @@
 #include "Quorix/Firmware.h"
 #include "Quorix/Firmware/History.h"
 #include "Quorix/Firmware/Loader.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
 #include "support/Screenshots.h"
@@ -74,7 +76,7 @@ TEST_F(InfoWindowsTest, AboutBoxListsSupportedTypesByNameAndFillsUpgradesOnPubli
     TModResource resources;
     TAboutBox box(nullptr, Version, &catalogue, &resources);
 
-    EXPECT_EQ(box.windowTitle(), "About " + Version.ProductName());
+    EXPECT_EQ(box.windowTitle(), Format(Tr("QxAbout", "About %s"), {Version.ProductName()}));
     EXPECT_EQ(box.findChild<QLabel*>("lblVersion")->text(), Version.ProductName() + " " + Version.FileVersion());
     int supported = 0;
     for (const TModuleTypeInfo& info : ModuleTypeTable())
