@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -102,6 +103,10 @@ TEST_F(InfoWindowsTest, AboutBoxListsSupportedTypesByNameAndFillsUpgradesOnPubli
 
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // Every header is whole in every language, and so is the list without scrolling sideways.
+    for (int column = 0; column < 3; ++column)
+        EXPECT_GE(box.List().columnWidth(column), box.List().header()->sectionSizeHint(column)) << column;
+    EXPECT_FALSE(box.List().horizontalScrollBar()->isVisible());
     EXPECT_TRUE(SaveScreenshot(box, "AboutBox"));
 
     // A box opened after publication has the column at once.
