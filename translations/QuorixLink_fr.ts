@@ -19588,7 +19588,7 @@ Voulez-vous vraiment le modifier ?</translation>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="140"/>
         <source>Save &amp;As...</source>
-        <translation>Enregistrer &amp;sous...</translation>
+        <translation>Enregistrer so&amp;us...</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="142"/>

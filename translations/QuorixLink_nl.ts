@@ -19588,7 +19588,7 @@ Wilt u het echt wijzigen?</translation>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="140"/>
         <source>Save &amp;As...</source>
-        <translation>Opslaan &amp;als...</translation>
+        <translation>Opslaan a&amp;ls...</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
@@ -20037,7 +20037,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <location filename="../forms/main/Commands.cpp" line="54"/>
         <location filename="../forms/main/SearchDialog.cpp" line="66"/>
         <source>&amp;Close</source>
-        <translation>&amp;Sluiten</translation>
+        <translation>Sl&amp;uiten</translation>
     </message>
     <message>
         <location filename="../forms/main/SoftwareUpdateForm.cpp" line="19"/>

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -74,9 +75,13 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
     FList->setObjectName(QStringLiteral("lvModules"));
     FList->setRootIsDecorated(false);
     FList->setHeaderLabels({Tr("QxAbout", "Module"), Tr("QxAbout", "Supported up to"), Tr("QxAbout", "Upgradable to")});
-    FList->setColumnWidth(0, 148);
-    FList->setColumnWidth(1, 100);
-    FList->setColumnWidth(2, 100);
+    // The designed widths, widened where a header needs more in this language.
+    const int designed[] = {148, 100, 100};
+    int columns = 0;
+    for (int i = 0; i < 3; ++i) {
+        FList->setColumnWidth(i, std::max(designed[i], FList->header()->sectionSizeHint(i)));
+        columns += FList->columnWidth(i);
+    }
     FList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     FList->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     TFirmwareHistoryTable ownHistories;
@@ -112,7 +117,10 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
-    resize(420, 480);
+    const QMargins margins = layout->contentsMargins();
+    resize(std::max(420, columns + 2 * FList->frameWidth() + FList->verticalScrollBar()->sizeHint().width() +
+                             margins.left() + margins.right()),
+           480);
 
     if (FFirmware) {
         // Connected before asking, so that a publication between the two is not missed.

@@ -23,7 +23,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +41,7 @@ QString ModuleLine(const TModule& module)
 constexpr int NormalTileWidth = 194;
 constexpr int NarrowTileWidth = 177;
 constexpr int TileStep = 53;
+constexpr int MinimumWidth = 488;
 } // namespace
 
 TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TModResource* resources)
@@ -47,7 +50,7 @@ TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TMod
 {
     setObjectName(QStringLiteral("TNewControlDialog"));
     setWindowTitle(Tr("QxOperate", "Operate") + QLatin1Char(' ') + ModuleLine(module));
-    setMinimumSize(488, 675);
+    setMinimumSize(MinimumWidth, 675);
     setModal(false);
     BuildLayout();
     for (TChannel* channel : module.Channels()) {
@@ -278,6 +281,7 @@ void TNewControlDialog::UpdateOperations()
         FFailedOperations.clear();
         FFrameList->hide();
         FNothingSelected->show();
+        FitFrames();
         return;
     }
     FNothingSelected->hide();
@@ -293,6 +297,24 @@ void TNewControlDialog::UpdateOperations()
     }
     for (const QString& key : changes.Added)
         AddOperation(key);
+    FitFrames();
+}
+
+// The window is at least as wide as its widest frame needs, so that no language's longer texts are
+// cut off at the right; only a frame wider than the screen allows scrolls sideways.
+void TNewControlDialog::FitFrames()
+{
+    int widest = 0;
+    for (const TBaseOperationDialog* frame : FFrames)
+        widest = std::max(widest, frame->minimumSizeHint().width());
+    const QMargins margins = FFrameLayout->contentsMargins();
+    FFrameList->setMinimumWidth(widest + margins.left() + margins.right() + 2 * FFrameList->frameWidth() +
+                                FFrameList->verticalScrollBar()->sizeHint().width());
+    layout()->activate();
+    int width = std::max(MinimumWidth, layout()->totalMinimumSize().width());
+    if (const QScreen* shown = screen())
+        width = std::min(width, shown->availableGeometry().width());
+    setMinimumWidth(width);
 }
 
 void TNewControlDialog::AddOperation(const QString& key)
@@ -308,7 +330,10 @@ void TNewControlDialog::AddOperation(const QString& key)
         return;
     FOperationsVisible << key;
     FFrames.push_back(frame);
-    frame->OnExpandCollapse = [](TBaseOperationDialog* sender, int height) { sender->setFixedHeight(height); };
+    frame->OnExpandCollapse = [this](TBaseOperationDialog* sender, int height) {
+        sender->setFixedHeight(height);
+        FitFrames();
+    };
     frame->OnOperate = [this](TBaseOperationDialog* sender) { OperationRequested(sender); };
     FFrameLayout->insertWidget(FFrameLayout->count() - 1, frame);
     frame->DoExpand(OperationOpensExpanded(key));

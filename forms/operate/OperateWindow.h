@@ -58,6 +58,7 @@ private:
     void UpdateCounter();
     void UpdateOperations();
     void AddOperation(const QString& key);
+    void FitFrames();
     void OperationRequested(TBaseOperationDialog* frame);
     void ShowPressStatus(int state);
     void ApplyChannelFilter();

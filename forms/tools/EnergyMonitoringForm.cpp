@@ -1,5 +1,6 @@
 #include "forms/tools/EnergyMonitoringForm.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/tools/EnergyDialogs.h"
@@ -582,6 +583,13 @@ void TEnergyMonitoringForm::FillFunctions()
         }
     }
     FFunctions->expandAll();
+    // The functions' texts whole in every language, beside their modules' indentation.
+    QStringList texts;
+    for (int i = 0; i < FFunctions->topLevelItemCount(); ++i)
+        for (int j = 0; j < FFunctions->topLevelItem(i)->childCount(); ++j)
+            texts << FFunctions->topLevelItem(i)->child(j)->text(0);
+    FFunctions->setColumnWidth(
+        0, std::max(480, 2 * FFunctions->indentation() + ColumnWidthForTexts(*FFunctions, texts, false)));
 }
 
 void TEnergyMonitoringForm::AutoMaxChanged(bool automatic)

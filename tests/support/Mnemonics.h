@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace QuorixTest {
@@ -75,21 +76,45 @@ inline void Collect(QWidget& widget, std::vector<TMnemonic>& into, std::vector<Q
 
 // A text that a window repeats (one button per line) shares its key with itself in every
 // language; that is left as the window gives it.
-inline void AddClashes(const std::vector<TMnemonic>& mnemonics, QSet<QString>& clashes)
+// The Alt+key shortcuts of the window's commands: they take their key from every text of the window.
+inline void AddShortcuts(QWidget& window, std::vector<TMnemonic>& into)
+{
+    QList<QAction*> actions = window.actions();
+    for (QAction* action : window.findChildren<QAction*>())
+        if (!actions.contains(action))
+            actions.append(action);
+    for (QAction* action : actions) {
+        if (action->shortcutContext() == Qt::WidgetShortcut)
+            continue;
+        for (const QKeySequence& key : action->shortcuts())
+            if (key.count() == 1 && key[0].keyboardModifiers() == Qt::AltModifier)
+                into.push_back({key.toString(QKeySequence::PortableText), action->text()});
+    }
+}
+
+// The clashes found, and which of them count: with Counts set only those where it holds for one text.
+struct TClashes
+{
+    QSet<QString> Found;
+    std::function<bool(const QString& text)> Counts;
+};
+
+inline void AddClashes(const std::vector<TMnemonic>& mnemonics, TClashes& clashes)
 {
     for (std::size_t i = 0; i < mnemonics.size(); ++i)
         for (std::size_t j = i + 1; j < mnemonics.size(); ++j)
-            if (mnemonics[i].Key == mnemonics[j].Key && mnemonics[i].Text != mnemonics[j].Text) {
+            if (mnemonics[i].Key == mnemonics[j].Key && mnemonics[i].Text != mnemonics[j].Text &&
+                (!clashes.Counts || clashes.Counts(mnemonics[i].Text) || clashes.Counts(mnemonics[j].Text))) {
                 QStringList texts{mnemonics[i].Text, mnemonics[j].Text};
                 texts.sort();
-                clashes.insert(mnemonics[i].Key + QStringLiteral(": ") + texts.join(QStringLiteral(" | ")));
+                clashes.Found.insert(mnemonics[i].Key + QStringLiteral(": ") + texts.join(QStringLiteral(" | ")));
             }
 }
 
 // Checks the mnemonics of the root's part of the window together with those around it; each page
 // of a page stack (the pages of a tab control) is reachable only while it shows, so each page is
 // checked on its own with the mnemonics around the stack.
-inline void CheckScope(QWidget& root, std::vector<TMnemonic> around, QSet<QString>& clashes)
+inline void CheckScope(QWidget& root, std::vector<TMnemonic> around, TClashes& clashes)
 {
     std::vector<QStackedWidget*> stacks;
     Collect(root, around, stacks);
@@ -106,14 +131,16 @@ inline void CheckScope(QWidget& root, std::vector<TMnemonic> around, QSet<QStrin
 
 // The accelerators ("&" mnemonics) that two texts of a window share where a user can reach both
 // at once, as "Alt+K: &Keep | &Kill" (the texts sorted): of buttons, labels with a buddy, group boxes, tabs and the
-// menu bar, page by page of every tab control, and each menu's entries on their own. Qt gives
-// such a key to neither text. Explicitly hidden widgets do not count.
-inline QStringList MnemonicClashes(QWidget& window)
+// menu bar, page by page of every tab control, and each menu's entries on their own; the window's
+// Alt+key command shortcuts count on every page. Qt gives such a key to neither text. Explicitly
+// hidden widgets do not count. With counts set, only the clashes where it holds for one of the texts.
+inline QStringList MnemonicClashes(QWidget& window, std::function<bool(const QString& text)> counts = {})
 {
     using namespace MnemonicsDetail;
-    QSet<QString> clashes;
+    TClashes clashes{{}, std::move(counts)};
     std::vector<TMnemonic> own;
     AddOwn(window, own);
+    AddShortcuts(window, own);
     CheckScope(window, own, clashes);
     for (QMenu* menu : window.findChildren<QMenu*>()) {
         std::vector<TMnemonic> entries;
@@ -122,7 +149,7 @@ inline QStringList MnemonicClashes(QWidget& window)
                 Add(entries, action->text());
         AddClashes(entries, clashes);
     }
-    QStringList sorted(clashes.begin(), clashes.end());
+    QStringList sorted(clashes.Found.begin(), clashes.Found.end());
     sorted.sort();
     return sorted;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "support/Mnemonics.h"
 #include "support/TestLanguage.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -19,8 +23,36 @@ inline bool SaveScreenshot(const QImage& image, const QString& name)
     return image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
+// Whether the rendered windows are checked for texts that share an accelerator: in the runs in
+// Dutch and French, whose translators could not see which texts share a window.
+inline bool ChecksAccelerators()
+{
+    const QString language = TestLanguage();
+    return language == QStringLiteral("nl") || language == QStringLiteral("fr");
+}
+
+// Fails the test for every accelerator that two texts of the widget's window share where one of them
+// is translated: two texts that are still English share it in English too, as the window has always had it.
+inline void ExpectDistinctAccelerators(QWidget& widget)
+{
+    QWidget& window = *widget.window();
+    const QStringList clashes = MnemonicClashes(window, IsTranslation);
+    const QString name = window.objectName().isEmpty() ? QString::fromUtf8(window.metaObject()->className())
+                                                       : window.objectName();
+    for (const QString& clash : clashes)
+        ADD_FAILURE() << "window " << name.toStdString() << " gives two texts one accelerator: " << clash.toStdString();
+}
+
+// Also checks the window's accelerators (ChecksAccelerators).
 inline bool SaveScreenshot(QWidget& widget, const QString& name)
 {
+    if (ChecksAccelerators())
+        ExpectDistinctAccelerators(widget);
+    if (qEnvironmentVariableIsSet("SCRATCH_RENDERED")) { // SCRATCH
+        QFile f(qEnvironmentVariable("SCRATCH_RENDERED")); f.open(QIODevice::Append);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        f.write(QByteArray(info->test_suite_name()) + "." + info->name() + "\n");
+    }
     return SaveScreenshot(widget.grab().toImage(), name);
 }
 

@@ -83,6 +83,51 @@ private:
     mutable QSet<QString> FTexts;
 };
 
+// The texts that the test language's translation gave, so that a check can tell a translated text
+// from one that is still English.
+class TTranslatedTexts
+{
+public:
+    static TTranslatedTexts& Instance()
+    {
+        static TTranslatedTexts texts;
+        return texts;
+    }
+    void Add(const QString& text)
+    {
+        const QMutexLocker lock(&FLock);
+        FTexts.insert(text);
+    }
+    bool Contains(const QString& text) const
+    {
+        const QMutexLocker lock(&FLock);
+        return FTexts.contains(text);
+    }
+
+private:
+    mutable QMutex FLock;
+    QSet<QString> FTexts;
+};
+
+// The language's translation, noting every text it gives.
+class TNotingTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (!text.isEmpty())
+            TTranslatedTexts::Instance().Add(text);
+        return text;
+    }
+};
+
+// Whether the text is one that the test language's translation gave.
+inline bool IsTranslation(const QString& text)
+{
+    return TTranslatedTexts::Instance().Contains(text);
+}
+
 // The translation of the test language for the whole run, when one is asked for: installed at
 // construction; the texts it did not know are written to screenshots/<language>/untranslated.txt
 // at the end of the run.
@@ -95,7 +140,7 @@ public:
         if (language.isEmpty())
             return;
         FUntranslated = std::make_unique<TUntranslatedTexts>();
-        FTranslation = std::make_unique<QTranslator>();
+        FTranslation = std::make_unique<TNotingTranslator>();
         if (!FTranslation->load(TranslationFile(language))) {
             FError = QStringLiteral("QUORIX_TEST_LANGUAGE: cannot load ") + TranslationFile(language);
             return;
@@ -121,7 +166,7 @@ public:
 
 private:
     std::unique_ptr<TUntranslatedTexts> FUntranslated;
-    std::unique_ptr<QTranslator> FTranslation;
+    std::unique_ptr<TNotingTranslator> FTranslation;
     QString FError;
 };
 

@@ -22,6 +22,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
 
@@ -313,7 +314,7 @@ TEST_F(ActionDialogTest, AnOlderBlindModuleShowsTheUpgradeHintOnItsDelayRow)
                 pictures.push_back(rows.index(row, 0).data(Qt::DecorationRole).value<QIcon>());
             }
         ASSERT_EQ(hints.size(), 1) << build;
-        EXPECT_EQ(hints.front() == "Upgrade your blind module to select up to 14 minutes", hinted) << build;
+        EXPECT_EQ(hints.front() == Tr("QxActionDialogsHelper", "Upgrade your blind module to select up to 14 minutes"), hinted) << build;
         // The hinted row shows the information picture before its name.
         EXPECT_EQ(SamePicture(pictures.front(), Resources.ilOptions.Icon(OptionIcon::Information)), hinted) << build;
         EXPECT_EQ(pictures.front().isNull(), !hinted) << build;

@@ -5,6 +5,7 @@
 #include "Quorix/IO/BusWrapper.h"
 
 #include "Quorix/IO/BusWrapper.h"
+#include "Quorix/Translate.h"
 
 #include "support/UdpResponder.h"
 
@@ -40,7 +41,7 @@ protected:
 TEST_F(ConnectionDialogTest, OpensOnTheMethodsWithTheDefaultsOfFreshSettingsAndEveryPageGoesBackToIt)
 {
     auto wizard = ShowWizard();
-    EXPECT_EQ(wizard->windowTitle(), "Establish a connection");
+    EXPECT_EQ(wizard->windowTitle(), Tr("QxConnect", "Establish a connection"));
     EXPECT_EQ(wizard->Page(), TWizardPage::cpSelection);
     EXPECT_EQ(Title(*wizard), "Quorix Connection Wizard");
     EXPECT_TRUE(Checked(*wizard, "rbDirectCable"));

@@ -3,6 +3,8 @@
 
 #include "support/UdpResponder.h"
 
+#include "Quorix/Translate.h"
+
 using namespace Quorix;
 using namespace QuorixTest;
 
@@ -47,7 +49,7 @@ protected:
 TEST_F(DomastraDiscoveryDialogTest, ListsEachServerOnceAndOpensItsPageByItsAddress)
 {
     auto dialog = ShowDialog();
-    EXPECT_EQ(dialog->windowTitle(), "Find Domastra servers");
+    EXPECT_EQ(dialog->windowTitle(), Tr("QxConnect", "Find Domastra servers"));
     EXPECT_FALSE(Find(*dialog, "btnOk")->isEnabled());
     EXPECT_FALSE(Find(*dialog, "btnOpen")->isEnabled());
     EXPECT_EQ(dialog->Host(), "127.0.0.1");

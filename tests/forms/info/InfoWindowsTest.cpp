@@ -12,6 +12,8 @@
 #include "Quorix/Firmware.h"
 #include "Quorix/Firmware/History.h"
 #include "Quorix/Firmware/Loader.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 #include "support/FirmwareImages.h"
 #include "support/FirmwareLibrary.h"
 #include "support/Screenshots.h"
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -74,7 +77,7 @@ TEST_F(InfoWindowsTest, AboutBoxListsSupportedTypesByNameAndFillsUpgradesOnPubli
     TModResource resources;
     TAboutBox box(nullptr, Version, &catalogue, &resources);
 
-    EXPECT_EQ(box.windowTitle(), "About " + Version.ProductName());
+    EXPECT_EQ(box.windowTitle(), Format(Tr("QxAbout", "About %s"), {Version.ProductName()}));
     EXPECT_EQ(box.findChild<QLabel*>("lblVersion")->text(), Version.ProductName() + " " + Version.FileVersion());
     int supported = 0;
     for (const TModuleTypeInfo& info : ModuleTypeTable())
@@ -100,6 +103,10 @@ TEST_F(InfoWindowsTest, AboutBoxListsSupportedTypesByNameAndFillsUpgradesOnPubli
 
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // Every header is whole in every language, and so is the list without scrolling sideways.
+    for (int column = 0; column < 3; ++column)
+        EXPECT_GE(box.List().columnWidth(column), box.List().header()->sectionSizeHint(column)) << column;
+    EXPECT_FALSE(box.List().horizontalScrollBar()->isVisible());
     EXPECT_TRUE(SaveScreenshot(box, "AboutBox"));
 
     // A box opened after publication has the column at once.

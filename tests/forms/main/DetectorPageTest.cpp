@@ -14,6 +14,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/IO/BusWrapper.h"
+#include "Quorix/Translate.h"
 #include "support/PacketHelpers.h"
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
@@ -260,7 +261,7 @@ TEST_F(DetectorPageTest, DetectionDialogTakesTheLatestChannelOfTheWantedType)
     TDetectionDialog dialog(form->Project(), form.get());
     auto* accept = dialog.findChild<QPushButton*>("btnAccept");
     auto* text = dialog.findChild<QLabel*>("lblDetected");
-    EXPECT_EQ(dialog.windowTitle(), "Attempting to detect...");
+    EXPECT_EQ(dialog.windowTitle(), Tr("QxDetection", "Attempting to detect..."));
     EXPECT_EQ(dialog.Categories().GetCategories(), 8u) << "initiators: Inputs";
     EXPECT_FALSE(accept->isEnabled());
 

@@ -6,6 +6,7 @@
 #include "support/Screenshots.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Translate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,9 +83,9 @@ TEST_F(LayerWindowsTest, ListsTheLayersAndFollowsEveryChangeAfterTheMainWindow)
 {
     TLayerSelectorForm manager(nullptr, Project);
     QTreeView& list = manager.List();
-    EXPECT_EQ(manager.windowTitle(), "Layer Manager");
+    EXPECT_EQ(manager.windowTitle(), Tr("QxProject", "Layer Manager"));
     EXPECT_EQ(Rows(list), QStringList({"x 0 Ground floor", "x 1 First floor", "x 2 Attic", "x 3 Garden"}));
-    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole), "Show/hide layer");
+    EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole), Tr("QxProject", "Show/hide layer"));
     EXPECT_EQ(list.columnWidth(2), 146);
 
     Project.Layers().Layer(1)->SetVisible(false);
@@ -212,7 +213,7 @@ TEST_F(LayerWindowsTest, TheAssignmentDialogPicksOneLayerAndRefusesNone)
 {
     TLayerAssignmentForm dialog(nullptr, Project.Layers());
     auto* layers = dialog.findChild<QComboBox*>("cmbLayers");
-    EXPECT_EQ(dialog.windowTitle(), "Layer Selection");
+    EXPECT_EQ(dialog.windowTitle(), Tr("QxProject", "Layer Selection"));
     ASSERT_EQ(layers->count(), 4);
     EXPECT_EQ(layers->itemText(3), "3: Garden");
     EXPECT_EQ(dialog.Layer(), 0);
@@ -223,7 +224,7 @@ TEST_F(LayerWindowsTest, TheAssignmentDialogPicksOneLayerAndRefusesNone)
     EXPECT_TRUE(SaveScreenshot(dialog, "LayerAssignmentForm"));
     dialog.SetLayer(9); // a module beyond the list
     dialog.findChild<QPushButton*>("btnOk")->click();
-    EXPECT_EQ(Messages, QStringList{"Please select a layer"});
+    EXPECT_EQ(Messages, QStringList{Tr("QxProject", "Please select a layer")});
     EXPECT_TRUE(dialog.isVisible());
     dialog.SetLayer(3);
     dialog.findChild<QPushButton*>("btnOk")->click();

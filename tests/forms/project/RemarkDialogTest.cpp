@@ -2,6 +2,8 @@
 
 #include "support/Screenshots.h"
 
+#include "Quorix/Translate.h"
+
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -34,7 +36,7 @@ TEST(RemarkTexts, LineBreaksBecomeLineFeedsInTheBoxAndCrLfInTheProject)
 TEST(RemarkDialog, TypedBlankLinesSurviveAndClearAndCancelDoWhatTheySay)
 {
     TRemarkDialog dialog;
-    EXPECT_EQ(dialog.windowTitle(), "Add a remark");
+    EXPECT_EQ(dialog.windowTitle(), Tr("QxProject", "Add a remark"));
     dialog.SetRemark("first line\r\nsecond line");
     auto* box = dialog.findChild<QPlainTextEdit*>("memRemark");
     ASSERT_NE(box, nullptr);

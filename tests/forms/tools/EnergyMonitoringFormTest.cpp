@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWizard>
@@ -296,6 +297,16 @@ TEST_F(EnergyWizardTest, OpeningTwiceKeepsOneFunctionSelectionPerPanel)
     again.show();
     while (again.currentId() != again.pageIds()[4])
         again.next();
+    // Each function's text shows whole, beside the margins the list keeps around a text.
+    const int margins = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+    const QAbstractItemModel& rows = *tree.model();
+    for (int i = 0; i < rows.rowCount(); ++i)
+        for (int j = 0; j < rows.rowCount(rows.index(i, 0)); ++j) {
+            const QModelIndex function = rows.index(j, 0, rows.index(i, 0));
+            const QString text = function.data().toString();
+            EXPECT_GE(tree.visualRect(function).width(), tree.fontMetrics().horizontalAdvance(text) + margins)
+                << text.toStdString();
+        }
     EXPECT_TRUE(SaveScreenshot(again, "EnergyMonitoringFormFunctions"));
     tree.topLevelItem(1)->child(4)->setCheckState(1, Qt::Unchecked);
     EXPECT_TRUE(edgeLit.Functions().IsEmpty());
