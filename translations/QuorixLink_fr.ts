@@ -333,33 +333,33 @@
         <translation>Durée pendant laquelle le niveau de désactivation doit être dépassé avant que le canal passe à l&apos;état relâché</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="201"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="203"/>
         <source>Remove all alarm conditions?</source>
         <translation>Supprimer toutes les conditions d&apos;alarme ?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="213"/>
         <source>Sensor</source>
         <translation>Capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="242"/>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="307"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="244"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="309"/>
         <source>Maximum amount of alarm conditions exceeded</source>
         <translation>Nombre maximal de conditions d&apos;alarme dépassé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="248"/>
         <source>No sensors configured!</source>
         <translation>Aucun capteur configuré !</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="276"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="278"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="323"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="325"/>
         <source>Are you sure you want to remove this alarm condition?</source>
         <translation>Voulez-vous vraiment supprimer cette condition d&apos;alarme ?</translation>
     </message>
@@ -1665,53 +1665,53 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="44"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
         <source>Normal operation</source>
         <translation>Fonctionnement normal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
         <source>Mode cycle button</source>
         <translation>Touche de changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="55"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>La touche 4 fonctionne comme les autres touches (elle exécute les actions qui lui sont liées) (par défaut).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="58"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>La touche 4 fait passer la sonde de température successivement en mode hors-gel, nuit, jour et confort. Dans l&apos;onglet « Éclairage », vous pouvez configurer les LED pour afficher le mode du thermostat.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="62"/>
         <source>Temperature sensor feedback</source>
         <translation>Témoin de la sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="124"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="127"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="125"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="134"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="137"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="135"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="140"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
         <source>Local control</source>
         <translation>Commande locale</translation>
     </message>
@@ -2779,185 +2779,185 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
 <context>
     <name>ConfigFormQ42</name>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="71"/>
         <source>One button mode</source>
         <translation>Mode un bouton</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="72"/>
         <source>On when dark</source>
         <translation>Allumé quand il fait sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="73"/>
         <source>On when light</source>
         <translation>Allumé quand il fait clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="86"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="87"/>
         <source>Thermostat mode cycle button</source>
         <translation>Touche de changement de mode du thermostat</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="92"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="93"/>
         <source>Four buttons function as one button.</source>
         <translation>Les quatre touches fonctionnent comme une seule.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
         <source>Control</source>
         <translation>Pilotage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
         <source>Illumination</source>
         <translation>Éclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="101"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="101"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="103"/>
         <source>Preferences</source>
         <translation>Préférences</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="110"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="163"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="184"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="114"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="118"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="119"/>
         <source>Temperature Sensor</source>
         <translation>Sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="120"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="122"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="123"/>
         <source>Calibration</source>
         <translation>Étalonnage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="160"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="181"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="161"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="182"/>
         <source>Light dependent motion</source>
         <translation>Mouvement selon la luminosité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="183"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="164"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="171"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="192"/>
         <source>Output</source>
         <translation>Sortie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="187"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
         <source>Use current</source>
         <translation>Utiliser la valeur actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
         <source>Is activated when</source>
         <translation>S&apos;active quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="222"/>
         <source>during at least</source>
         <translation>pendant au moins</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="205"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="224"/>
         <source>and will stay active for</source>
         <translation>et reste active pendant</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="227"/>
         <source>Is deactivated when</source>
         <translation>Se désactive quand</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="212"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="231"/>
         <source>Current light value</source>
         <translation>Luminosité actuelle</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
         <source>Value:</source>
         <translation>Valeur :</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="239"/>
         <source>0 = light</source>
         <translation>0 = clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="221"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="240"/>
         <source>1023 = dark</source>
         <translation>1023 = sombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="275"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
         <source>value is higher than</source>
         <translation>la valeur est supérieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="275"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
         <source>value is lower than</source>
         <translation>la valeur est inférieure à</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="329"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="334"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Veillez à ce que le niveau d&apos;activation soit supérieur au niveau de désactivation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="330"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="335"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Veillez à ce que le niveau de désactivation soit supérieur au niveau d&apos;activation</translation>
     </message>
@@ -3274,27 +3274,27 @@ Chaque module peut contenir 38 conditions max.</translation>
 <context>
     <name>ConfigFormQ76</name>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="42"/>
         <source>Active</source>
         <translation>Actif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="42"/>
         <source>Inactive</source>
         <translation>Inactif</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="74"/>
         <source>Blind</source>
         <translation>Volet</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="83"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="86"/>
         <source>LED feedback at position 0% and 100%</source>
         <translation>LED témoin aux positions 0 et 100%</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="89"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
@@ -3444,152 +3444,152 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormQ77_20</name>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="45"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>PSU 1</source>
         <translation>Alimentation 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="46"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="48"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>PSU 2</source>
         <translation>Alimentation 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="47"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="49"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>PSU out</source>
         <translation>Sortie alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="55"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="57"/>
         <source>Current power usage is equal to the activation level</source>
         <translation>La consommation actuelle est égale au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="58"/>
         <source>Current power usage is less than the activation level</source>
         <translation>La consommation actuelle est inférieure au niveau d&apos;activation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="60"/>
         <source>Time passed</source>
         <translation>Durée écoulée</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="67"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="69"/>
         <source>Load balance</source>
         <translation>Répartition de charge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="70"/>
         <source>Boost</source>
         <translation>Boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="71"/>
         <source>Backup</source>
         <translation>Secours</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>Status</source>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>PSU</source>
         <translation>Alimentation</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>Condition</source>
         <translation>Condition</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
         <source>&amp;Name</source>
         <translation>&amp;Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="139"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="181"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="181"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="195"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="234"/>
         <source>Connect to the bus to display the status</source>
         <translation>Connectez-vous au bus pour afficher l&apos;état</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="208"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="92"/>
         <source>Set the PSU properties for proper reporting of load percentages</source>
         <translation>Réglez les caractéristiques de l&apos;alimentation pour que les pourcentages de charge soient corrects</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Voltage</source>
         <translation>Tension</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Wattage</source>
         <translation>Puissance</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="234"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="253"/>
         <source>Mode</source>
         <translation>Mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="255"/>
         <source>Operation time</source>
         <translation>Durée de fonctionnement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="238"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="257"/>
         <source>hours</source>
         <translation>heures</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Load percentage</source>
         <translation>Pourcentage de charge</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Amperage</source>
         <translation>Intensité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="281"/>
         <source>Setup</source>
         <translation>Configuration</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="263"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="282"/>
         <source>Reporting</source>
         <translation>Rapports</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="283"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
@@ -3633,48 +3633,48 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="69"/>
         <source>Channel %1:</source>
         <translation>Canal %1 :</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="73"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="80"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="97"/>
         <source>Transmitters</source>
         <translation>Émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="209"/>
         <source>Remove the selected transmitter from the list?</source>
         <translation>Retirer l&apos;émetteur sélectionné de la liste ?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
         <source>Transmitter detection</source>
         <translation>Détection de l&apos;émetteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="226"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="228"/>
         <source>Press any button on your remote while we try to detect it.</source>
         <translation>Appuyez sur une touche de votre télécommande pendant sa détection.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="229"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
@@ -3682,7 +3682,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRY_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="173"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -3690,7 +3690,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRY_V3</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="181"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="183"/>
         <source>&amp;General</source>
         <translation>&amp;Général</translation>
     </message>
@@ -4057,17 +4057,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="67"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="68"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -4115,103 +4115,103 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
         <translation>?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="70"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="83"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="99"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
         <source>Button mode</source>
         <translation>Mode des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="72"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="85"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="86"/>
         <source>Sensitivity</source>
         <translation>Sensibilité</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="67"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="92"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="100"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="93"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="101"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="94"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="216"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="102"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="214"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="117"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="165"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="125"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="163"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="119"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="127"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="154"/>
         <source>Touch Panel</source>
         <translation>Panneau tactile</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="122"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="126"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="167"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="134"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="165"/>
         <source>Edge lighting</source>
         <translation>Éclairage latéral</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="138"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="167"/>
         <source>Temperature</source>
         <translation>Température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="158"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
         <source>Ambient colors (Dark)</source>
         <translation>Couleurs d&apos;ambiance (sombre)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="168"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="166"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="212"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="210"/>
         <source>Dark / light</source>
         <translation>Sombre / clair</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="213"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="211"/>
         <source>Motion</source>
         <translation>Mouvement</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="214"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="212"/>
         <source>Motion (light dependent)</source>
         <translation>Mouvement (selon la luminosité)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="215"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="213"/>
         <source>Absence</source>
         <translation>Absence</translation>
     </message>
@@ -12658,22 +12658,22 @@ by all pushbuttons on this module</source>
         <translation>Conversion de type de classe non valide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="61"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="60"/>
         <source>Maximum amount of alarm conditions exceeded</source>
         <translation>Nombre maximal de conditions d&apos;alarme dépassé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="73"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="72"/>
         <source>Alarm condition %d names alarm output %d, which the module does not have</source>
         <translation>La condition d&apos;alarme %d désigne la sortie d&apos;alarme %d, que le module ne possède pas</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="226"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="220"/>
         <source>Alarm condition %d names analog input %d, which the module does not have</source>
         <translation>La condition d&apos;alarme %d désigne l&apos;entrée analogique %d, que le module ne possède pas</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="298"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="292"/>
         <source>Alarm condition %d holds a limit out of range; it reads as %g</source>
         <translation>La condition d&apos;alarme %d contient une limite hors plage ; elle est lue comme %g</translation>
     </message>
@@ -12708,7 +12708,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="171"/>
         <location filename="../lib/Quorix/Core/Models/AutoSendIntervals.cpp" line="21"/>
-        <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="314"/>
+        <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="313"/>
         <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="227"/>
         <source>Unknown AutoIntervalIOption for implementation</source>
         <translation>AutoIntervalIOption inconnue pour cette implémentation</translation>
@@ -12961,7 +12961,7 @@ by all pushbuttons on this module</source>
         <translation type="vanished">Outdoor temp.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="276"/>
+        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="274"/>
         <source>Can not get Abscence sensor for Q35</source>
         <translation>Impossible d&apos;obtenir le capteur d&apos;absence du Q35</translation>
     </message>
@@ -13254,27 +13254,27 @@ by all pushbuttons on this module</source>
         <translation>La ligne %d contient moins de trois champs.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="41"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="39"/>
         <source>Module does not support programs</source>
         <translation>Le module ne prend pas en charge les programmes</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="50"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="48"/>
         <source>GetSolarCalendarFromInterface: object does not support SolarCalendar</source>
         <translation>GetSolarCalendarFromInterface : l&apos;objet ne prend pas en charge SolarCalendar</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="56"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="54"/>
         <source>GetAlarm1FromInterface: object does not support Alarm</source>
         <translation>GetAlarm1FromInterface : l&apos;objet ne prend pas en charge Alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="62"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="60"/>
         <source>GetAlarm2FromInterface: object does not support Alarm</source>
         <translation>GetAlarm2FromInterface : l&apos;objet ne prend pas en charge Alarm</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="69"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="67"/>
         <source>GetTimeFromInterface: object does not support Time</source>
         <translation>GetTimeFromInterface : l&apos;objet ne prend pas en charge Time</translation>
     </message>
@@ -15246,37 +15246,37 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="56"/>
+        <location filename="../forms/info/AboutBox.cpp" line="57"/>
         <source>About %s</source>
         <translation>À propos de %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="68"/>
+        <location filename="../forms/info/AboutBox.cpp" line="69"/>
         <source>Loading...</source>
         <translation>Chargement...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="71"/>
+        <location filename="../forms/info/AboutBox.cpp" line="72"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="76"/>
+        <location filename="../forms/info/AboutBox.cpp" line="77"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="76"/>
+        <location filename="../forms/info/AboutBox.cpp" line="77"/>
         <source>Supported up to</source>
         <translation>Pris en charge jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="76"/>
+        <location filename="../forms/info/AboutBox.cpp" line="77"/>
         <source>Upgradable to</source>
         <translation>Mise à jour possible jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="111"/>
+        <location filename="../forms/info/AboutBox.cpp" line="116"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -15992,24 +15992,24 @@ les modules détectés</translation>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="333"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="327"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="458"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="452"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
         <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions : %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
 Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="496"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="490"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
         <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="500"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
         <source>The maxiumum amount of addresses (253 in total) has been reached. Some modules have not been assigned a valid address.</source>
         <translation>Le nombre maximal d&apos;adresses (253 au total) est atteint. Certains modules n&apos;ont pas reçu d&apos;adresse valide.</translation>
     </message>
@@ -16128,15 +16128,15 @@ Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="61"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="214"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="62"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="214"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
@@ -16147,13 +16147,13 @@ Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="71"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="206"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="195"/>
         <source>Released</source>
         <translation>Relâché</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="72"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="206"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="195"/>
         <source>Pressed</source>
         <translation>Appuyé</translation>
     </message>
@@ -16184,67 +16184,67 @@ Voulez-vous vraiment continuer ?</translation>
         <translation>Erreur</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="124"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="113"/>
         <source>Mixed</source>
         <translation>Mixte</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="152"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="141"/>
         <source>Short</source>
         <translation>Court-circuit</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="154"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="143"/>
         <source>Open</source>
         <translation>Circuit ouvert</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="285"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="268"/>
         <source>%s | %s</source>
         <translation>%s | %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="296"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="310"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="350"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="356"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="279"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="293"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="333"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="339"/>
         <source>%s &gt; %s</source>
         <translation>%s &gt; %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="297"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="311"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="353"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="280"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="294"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="336"/>
         <source>%s &lt; %s</source>
         <translation>%s &lt; %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="303"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="286"/>
         <source>%.1f m/s</source>
         <translation>%.1f m/s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="308"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="291"/>
         <source>%s = %s</source>
         <translation>%s = %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="309"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="292"/>
         <source>%s *= %s</source>
         <translation>%s *= %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="312"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="295"/>
         <source>%s &lt; %s &lt; %s</source>
         <translation>%s &lt; %s &lt; %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="357"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="340"/>
         <source>%.2f %s</source>
         <translation>%.2f %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="368"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="351"/>
         <source>Locked</source>
         <translation>Verrouillé</translation>
     </message>
@@ -16445,12 +16445,12 @@ Voulez-vous vraiment continuer ?</translation>
 <context>
     <name>QxChannelSelection</name>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="185"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="138"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="187"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="140"/>
         <source>Addr</source>
         <translation>Adr.</translation>
     </message>
@@ -17448,7 +17448,7 @@ Attribuez une adresse au capteur dans la fenêtre Gestion des adresses.</transla
     </message>
     <message>
         <location filename="../forms/tools/EnergyDialogs.cpp" line="170"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
@@ -17484,29 +17484,29 @@ Attribuez une adresse au capteur dans la fenêtre Gestion des adresses.</transla
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="83"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="258"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="259"/>
         <source>Max. consumption</source>
         <translation>Consommation max.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="86"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="261"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="262"/>
         <source>Min. injection</source>
         <translation>Injection min.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="130"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="150"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="131"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
         <source>Energy Management</source>
         <translation>Gestion de l&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="152"/>
         <source>This wizard will guide you through setting up your Quorix Energy Management system.</source>
         <translation>Cet assistant vous guide pas à pas dans la configuration de votre gestion de l&apos;énergie Quorix.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="155"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="156"/>
         <source>Before proceeding, read the following info.<byte value="xd"/>
 <byte value="xd"/>
 The Quorix Energy Management system requires a working Quorix installation. <byte value="xd"/>
@@ -17531,222 +17531,222 @@ Pour un éclairage latéral selon la consommation ou l&apos;injection, il vous f
 Consultez le manuel et câblez l&apos;installation selon le schéma :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="177"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
         <source>Energy counters</source>
         <translation>Compteurs d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="179"/>
         <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
         <translation>Indiquez les compteurs d&apos;énergie de votre installation. Attention : prévoyez les entrées en double pour la consommation et l&apos;injection.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
         <source>Counter</source>
         <translation>Compteur</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="188"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
         <source>&amp;Add</source>
         <translation>A&amp;jouter</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
         <source>Add a new energy counter</source>
         <translation>Ajouter un nouveau compteur d&apos;énergie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
         <source>Edit the selected energy counter</source>
         <translation>Modifier le compteur d&apos;énergie sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="194"/>
         <source>Delete the selected energy counter</source>
         <translation>Supprimer le compteur d&apos;énergie sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
         <source>Energy consumers</source>
         <translation>Consommateurs</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="207"/>
         <source>Specify the consumers that are in your installation. If you wish to not add any consumer, press the &apos;Next&apos; button.</source>
         <translation>Indiquez les consommateurs de votre installation. Si vous ne voulez ajouter aucun consommateur, cliquez sur « Suivant ».</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="213"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="266"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="213"/>
         <location filename="../forms/tools/EnergyTexts.cpp" line="18"/>
         <source>Consumption</source>
         <translation>Consommation</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
         <source>Add a new consumer</source>
         <translation>Ajouter un nouveau consommateur</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
         <source>Edit the selected consumer</source>
         <translation>Modifier le consommateur sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="223"/>
         <source>Delete the selected consumer</source>
         <translation>Supprimer le consommateur sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="227"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="228"/>
         <source>Idle consumption</source>
         <translation>Consommation de base</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="245"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
         <source>Define consumption limits</source>
         <translation>Définir les limites de consommation</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="247"/>
         <source>These parameters are the working limits of your consumers.The system will automatically activate or deactive consumers based on these limits.</source>
         <translation>Ces paramètres sont les limites de fonctionnement de vos consommateurs. Le système active ou désactive automatiquement les consommateurs selon ces limites.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="254"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="266"/>
         <source>Activate when</source>
         <translation>Activer quand</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="293"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
         <source>Configure functions</source>
         <translation>Configurer les fonctions</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="295"/>
         <source>Configure the functions of the modules in your installation.</source>
         <translation>Configurez les fonctions des modules de votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="297"/>
         <source>Module name</source>
         <translation>Nom du module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="297"/>
         <source>Active</source>
         <translation>Actif</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="319"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
         <source>Complete</source>
         <translation>Terminé</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="321"/>
         <source>The setup for your Quorix Energy Monitoring system is now complete. When &apos;Finish&apos; is pressed, existing configuration will be removed from the associated modules and new configuration will be applied.</source>
         <translation>La configuration de votre gestion de l&apos;énergie Quorix est terminée. Quand vous cliquez sur « Terminer », la configuration existante est retirée des modules concernés et la nouvelle configuration est appliquée.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="325"/>
         <source>Module / channel</source>
         <translation>Module / canal</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="325"/>
         <source>After &apos;Finish&apos;</source>
         <translation>Après « Terminer »</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="354"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="355"/>
         <source>Energy counter %s: %s</source>
         <translation>Compteur d&apos;énergie %s : %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="360"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="361"/>
         <source>Consumer &quot;%s&quot;: %d W, %s</source>
         <translation>Consommateur « %s » : %d W, %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="369"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="370"/>
         <source>Function</source>
         <translation>Fonction</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="379"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="380"/>
         <source>Nothing is set up: &apos;Finish&apos; changes no module.</source>
         <translation>Rien n&apos;est configuré : « Terminer » ne modifie aucun module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="383"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
         <source>Limits</source>
         <translation>Limites</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="385"/>
         <source>Max. consumption %d W, min. injection %d W</source>
         <translation>Consommation max. %d W, injection min. %d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="395"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="396"/>
         <source>There are no more counter channels available for use. Please add an additional KMQ34 to the installation.</source>
         <translation>Il n&apos;y a plus de canal de compteur disponible. Ajoutez un KMQ34 supplémentaire à l&apos;installation.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="430"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="431"/>
         <source>Do you wish to remove this energy counter?</source>
         <translation>Voulez-vous retirer ce compteur d&apos;énergie ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="461"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="462"/>
         <source>There are no more consumer channels available for use. Please add an additional KMQ16/KMQ17 to the installation.</source>
         <translation>Il n&apos;y a plus de canal de consommateur disponible. Ajoutez un KMQ16/KMQ17 supplémentaire à l&apos;installation.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="498"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="499"/>
         <source>Do you wish to remove this energy consumer?</source>
         <translation>Voulez-vous retirer ce consommateur ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="512"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="513"/>
         <source>%d W</source>
         <translation>%d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="530"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="531"/>
         <source>Add a consumer to set the consumption levels</source>
         <translation>Ajoutez un consommateur pour régler les niveaux de consommation</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="629"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="637"/>
         <source>Do you wish to close the Energy Monitoring wizard? This will keep any entered information but not apply it to your installation.</source>
         <translation>Voulez-vous fermer l&apos;assistant Gestion de l&apos;énergie ? Les informations saisies sont conservées, mais ne sont pas appliquées à votre installation.</translation>
     </message>
@@ -17949,23 +17949,23 @@ QuorixLink n&apos;a pas été redémarré.</translation>
 <context>
     <name>QxFirmware</name>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="152"/>
+        <location filename="../forms/common/ModalWait.cpp" line="147"/>
         <source>Please wait</source>
         <translation>Veuillez patienter</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="153"/>
+        <location filename="../forms/common/ModalWait.cpp" line="148"/>
         <source>Please wait while we get the DALI addresses in your DALI installation.</source>
         <translation>Patientez pendant la récupération des adresses DALI de votre installation DALI.</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="155"/>
+        <location filename="../forms/common/ModalWait.cpp" line="150"/>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="187"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="168"/>
+        <location filename="../forms/common/ModalWait.cpp" line="163"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
         <translation>L&apos;adressage DALI n&apos;a pas été confirmé : la connexion a été perdue.</translation>
     </message>
@@ -18756,17 +18756,17 @@ If an external DALI power supply is not available, you can enable the module&apo
         <translation>Comme cible</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="23"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="22"/>
         <source>Memory dump</source>
         <translation>Vidage mémoire</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="25"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="24"/>
         <source>Memory dump detected</source>
         <translation>Vidage mémoire détecté</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="27"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="26"/>
         <source>QuorixLink has detected a memory dump on the bus that was not initiated by QuorixLink.<byte value="xd"/>
 To ensure bus stability, QuorixLink will wait until the dump is complete, after which this window will close automatically.<byte value="xd"/>
 <byte value="xd"/>
@@ -18777,7 +18777,7 @@ Pour garantir la stabilité du bus, QuorixLink attend la fin du vidage ; cette 
 Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera alors plus garantie.</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="36"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="35"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -18797,33 +18797,33 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
         <translation>Détection des canaux</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="152"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="150"/>
         <source>Clear all results?</source>
         <translation>Effacer tous les résultats ?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="636"/>
+        <location filename="../forms/main/MainForm.cpp" line="634"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>%d bytes/sec</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainForm.cpp" line="652"/>
         <source>Checking for update</source>
         <translation>Recherche de mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="683"/>
+        <location filename="../forms/main/MainForm.cpp" line="681"/>
         <source>Failed to fetch update status</source>
         <translation>Impossible de récupérer l&apos;état des mises à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="686"/>
+        <location filename="../forms/main/MainForm.cpp" line="684"/>
         <source>Update available (%s)</source>
         <translation>Mise à jour disponible (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="690"/>
+        <location filename="../forms/main/MainForm.cpp" line="688"/>
         <source>Latest version</source>
         <translation>Dernière version</translation>
     </message>
@@ -20085,18 +20085,18 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Continuer</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="146"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="101"/>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="24"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="147"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="102"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="148"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="103"/>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="27"/>
         <source>Type</source>
         <translation>Type</translation>
@@ -20218,12 +20218,12 @@ Modifiez ces adresses avant de continuer.</translation>
         <translation>Tout éteindre avec surveillance</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="311"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="232"/>
         <source>Layer</source>
         <translation>Couche</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="331"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="252"/>
         <source>Group</source>
         <translation>Groupe</translation>
     </message>
@@ -20362,17 +20362,17 @@ Seules %d des %d actions peuvent être écrites.<byte value="xd"/>
 Voulez-vous écrire ces actions ?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="258"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="212"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="259"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="213"/>
         <source>Addr</source>
         <translation>Adr</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="260"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="214"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
@@ -20635,22 +20635,32 @@ Voulez-vous écrire ces actions ?</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="317"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="318"/>
         <source>Set</source>
         <translation>Régler</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="306"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
+        <source>&amp;OFF (0%)</source>
+        <translation>&amp;ARRÊT (0 %)</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="272"/>
+        <source>&amp;ON (100%)</source>
+        <translation>&amp;MARCHE (100 %)</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
         <source>Position</source>
         <translation>Position</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
         <translation>Régler la position du ou des canaux de volets sélectionnés. Le pourcentage représente la position visible du volet : si une temporisation de déroulement et de tassement est définie dans la configuration, elle est prise en compte.</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="320"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
         <source>Position:</source>
         <translation>Position :</translation>
     </message>
@@ -20801,54 +20811,54 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>Coucher du soleil</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="49"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="52"/>
         <source>Operate</source>
         <translation>Piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="102"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="105"/>
         <source>Select all</source>
         <translation>Tout sélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="104"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="107"/>
         <source>Deselect all</source>
         <translation>Tout désélectionner</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="109"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
         <source>Show only selected channels</source>
         <translation>Afficher uniquement les canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="127"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="130"/>
         <source>Select a channel to start operating</source>
         <translation>Sélectionnez un canal pour le piloter</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="213"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="258"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="216"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="261"/>
         <source>no channels selected</source>
         <translation>aucun canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="217"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="220"/>
         <source>1 channel selected</source>
         <translation>1 canal sélectionné</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="219"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="249"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="222"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="252"/>
         <source>%d channels selected</source>
         <translation>%d canaux sélectionnés</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
         <source>Pressed</source>
         <translation>Appuyé</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
         <source>Pressed+</source>
         <translation>Appuyé+</translation>
     </message>
@@ -21309,7 +21319,7 @@ Voulez-vous écrire ces actions ?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="66"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="305"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="301"/>
         <source>Packet monitor</source>
         <translation>Moniteur de paquets</translation>
     </message>
@@ -21319,103 +21329,103 @@ Voulez-vous écrire ces actions ?</translation>
         <translation>EN PAUSE</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="157"/>
         <source>Display filter</source>
         <translation>Filtre d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="167"/>
         <source>Clear</source>
         <translation>Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="135"/>
         <source>Pause</source>
         <translation>Suspendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="136"/>
         <source>Resume</source>
         <translation>Reprendre</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="137"/>
         <source>New</source>
         <translation>Nouveau</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="138"/>
         <source>Use</source>
         <translation>Utiliser</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
         <source>Resend</source>
         <translation>Renvoyer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>Save log</source>
         <translation>Enregistrer le journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Load log</source>
         <translation>Charger un journal</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>Logs</source>
         <translation>Journaux</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="169"/>
         <source>Help</source>
         <translation>Aide</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="230"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="226"/>
         <source>Show complete data packet</source>
         <translation>Afficher le paquet de données complet</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="232"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="228"/>
         <source>Show data bytes in binary</source>
         <translation>Afficher les octets de données en binaire</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
         <source>Logging</source>
         <translation>Journalisation</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
         <source>Traffic</source>
         <translation>Trafic</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="348"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="344"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Bonjour ! Bonne utilisation de QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="349"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="345"/>
         <source>There are no hamsters here!</source>
         <translation>Il n&apos;y a pas de hamsters ici !</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="483"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="479"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Voulez-vous vraiment effacer le journal ?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="495"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
         <source>Save packet log</source>
         <translation>Enregistrer le journal des paquets</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="513"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="509"/>
         <source>Load packet log</source>
         <translation>Charger un journal des paquets</translation>
     </message>
@@ -21968,147 +21978,147 @@ Reconfigurez le module.</translation>
         <translation>Assistant Nouveau projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="175"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="178"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
         <source>&amp;Finish</source>
         <translation>&amp;Terminer</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="180"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="179"/>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="192"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="191"/>
         <source>Select a filename for your project:</source>
         <translation>Choisissez un nom de fichier pour votre projet :</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="211"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="210"/>
         <source>Select your connection method:</source>
         <translation>Choisissez le mode de connexion :</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="212"/>
         <source>Connect to my existing installation</source>
         <translation>Me connecter à mon installation existante</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="214"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
         <source>Work offline</source>
         <translation>Travailler hors ligne</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="224"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="223"/>
         <source>Select how modules are added to your project:</source>
         <translation>Choisissez comment ajouter les modules à votre projet :</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="225"/>
         <source>Scan my installation for modules</source>
         <translation>Scanner mon installation pour trouver les modules</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="227"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
         <source>Auto-assign addresses</source>
         <translation>Attribuer automatiquement les adresses</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="235"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="234"/>
         <source>Start with an empty project and add modules later</source>
         <translation>Commencer avec un projet vide et ajouter les modules plus tard</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="246"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="245"/>
         <source>Select whether or not the module memories are retrieved:</source>
         <translation>Choisissez si la mémoire des modules est lue ou non :</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="248"/>
         <source>Read settings from my existing installation (recommended)</source>
         <translation>Lire les paramètres de mon installation existante (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="250"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
         <source>(Modules with an invalid address will not be read)</source>
         <translation>(Les modules avec une adresse non valide ne seront pas lus)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="254"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="253"/>
         <source>Start with blank modules</source>
         <translation>Commencer avec des modules vierges</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="264"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="263"/>
         <source>Press Finish to start configuring your installation.</source>
         <translation>Cliquez sur Terminer pour commencer à configurer votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="280"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="279"/>
         <source>The bus is experiencing difficulties</source>
         <translation>Le bus rencontre des difficultés</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="282"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="281"/>
         <source>There is probably something wrong with the bus. </source>
         <translation>Le bus a probablement un problème. </translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="283"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="282"/>
         <source>Please check your installation.</source>
         <translation>Vérifiez votre installation.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="284"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="283"/>
         <source>The New Project Wizard will continue when the bus functions properly.</source>
         <translation>L&apos;assistant Nouveau projet reprendra dès que le bus fonctionnera correctement.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="286"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="285"/>
         <source>Alternatively, you can press the Exit button to stop the New Project Wizard.</source>
         <translation>Vous pouvez aussi cliquer sur Quitter pour arrêter l&apos;assistant Nouveau projet.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="293"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="292"/>
         <source>Exit</source>
         <translation>Quitter</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="351"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="350"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Fichier de projet QuorixLink (*.qzp);;Tous les fichiers (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="399"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="398"/>
         <source>Please enter a valid filename for your project</source>
         <translation>Saisissez un nom de fichier valide pour votre projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="414"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="413"/>
         <source>Failed to create the project file</source>
         <translation>Impossible de créer le fichier de projet</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="500"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="499"/>
         <source>Your project contains modules that can not be read.</source>
         <translation>Votre projet contient des modules qui ne peuvent pas être lus.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="501"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="500"/>
         <source>Address conflicts were detected during the scan. Temporary bus instability may have caused false positives. We recommend performing a second scan. If the second scan shows the exact same address conflicts, please resolve them via the address management dialog.</source>
         <translation>Des conflits d&apos;adresses ont été détectés pendant le scan. Une instabilité passagère du bus peut causer de fausses alertes. Nous conseillons de faire un second scan. S&apos;il montre exactement les mêmes conflits d&apos;adresses, résolvez-les dans la fenêtre Gestion des adresses.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="534"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="533"/>
         <source>Are you sure you want to close this wizard?</source>
         <translation>Voulez-vous vraiment fermer cet assistant ?</translation>
     </message>
@@ -22674,90 +22684,90 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
 <context>
     <name>QxSynchronization</name>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="94"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="93"/>
         <source>Only write changes</source>
         <translation>Écrire uniquement les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="98"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="97"/>
         <source>Synchronize Project</source>
         <translation>Synchroniser le projet</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="107"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="106"/>
         <source>There are undetected modules in this project. Have you already scanned?</source>
         <translation>Ce projet contient des modules non détectés. Avez-vous déjà scanné le bus ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="110"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="109"/>
         <source>&amp;More info</source>
         <translation>Plus d&apos;i&amp;nfos</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="122"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="121"/>
         <source>List of available modules</source>
         <translation>Liste des modules disponibles</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="124"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="124"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="126"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
         <source>Read</source>
         <translation>Lire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
         <source>&amp;Read</source>
         <translation>&amp;Lire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>Write</source>
         <translation>Écrire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>&amp;Write</source>
         <translation>É&amp;crire</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="168"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="167"/>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="64"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="207"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="206"/>
         <source>Inactive modules cannot be synced because they have not been detected during a scan,<byte value="xd"/>
 are virtual modules or require a firmware update (cfr. Tools &gt; Firmware updates).</source>
         <translation>Les modules inactifs ne peuvent pas être synchronisés car ils n&apos;ont pas été détectés lors d&apos;un scan,<byte value="xd"/>
 sont des modules virtuels ou nécessitent une mise à jour du firmware (voir Outils &gt; Mises à jour du firmware).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="252"/>
         <source>Active (%d) (Selected: %d)</source>
         <translation>Actifs (%d) (sélectionnés : %d)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="254"/>
         <source>Inactive</source>
         <translation>Inactifs</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="274"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="273"/>
         <source>Please select one or more modules to be synchronized.</source>
         <translation>Choisissez un ou plusieurs modules à synchroniser.</translation>
     </message>
@@ -22860,7 +22870,7 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168"/>
         <source>Reading settings from module..</source>
         <translation>Lecture des paramètres du module..</translation>
     </message>
@@ -22920,22 +22930,22 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167"/>
         <source>Writing settings to module..</source>
         <translation>Écriture des paramètres dans le module..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235"/>
         <source>Performing task %d/%d</source>
         <translation>Exécution de la tâche %d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="237"/>
         <source> bytes</source>
         <translation> octets</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="275"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -22950,22 +22960,22 @@ Type : %s<byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="279"/>
         <source>Synchronization failed</source>
         <translation>Échec de la synchronisation</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="305"/>
         <source>Stopping...</source>
         <translation>Arrêt...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="321"/>
         <source>Applying configuration</source>
         <translation>Application de la configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="357"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>La passerelle DALI n&apos;a pas terminé l&apos;application de sa configuration à temps. Relisez ses paramètres plus tard.</translation>
     </message>
@@ -22990,7 +23000,7 @@ Le module n&apos;a pas répondu à temps.</translation>
         <translation>&amp;Arrêter</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="116"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113"/>
         <source>A bus error occured during scanning, please re-scan your installation.</source>
         <translation>Une erreur de bus s&apos;est produite pendant le scan ; scannez à nouveau votre installation.</translation>
     </message>
@@ -23250,12 +23260,12 @@ la barre d&apos;outils de la fenêtre principale.</translation>
         <translation>Act&amp;ualiser</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="205"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="205"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>

@@ -333,33 +333,33 @@
         <translation>Tijd gedurende welke het deactiveringsniveau overschreden moet zijn voordat het kanaal losgelaten wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="201"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="203"/>
         <source>Remove all alarm conditions?</source>
         <translation>Alle alarmvoorwaarden verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="211"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="213"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="242"/>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="307"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="244"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="309"/>
         <source>Maximum amount of alarm conditions exceeded</source>
         <translation>Maximumaantal alarmvoorwaarden overschreden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="248"/>
         <source>No sensors configured!</source>
         <translation>Geen sensoren geconfigureerd!</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="276"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="278"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="323"/>
+        <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="325"/>
         <source>Are you sure you want to remove this alarm condition?</source>
         <translation>Wilt u deze alarmvoorwaarde echt verwijderen?</translation>
     </message>
@@ -1665,53 +1665,53 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="44"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
         <source>Normal operation</source>
         <translation>Normale werking</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
         <source>Mode cycle button</source>
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="55"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>Toets 4 werkt zoals elke andere toets (voert de eraan gekoppelde acties uit) (standaard).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="58"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>Toets 4 schakelt de temperatuursensor beurtelings tussen vorst, nacht, dag en comfort. Op het tabblad &quot;Verlichting&quot; kunt u de leds de thermostaatmodus laten tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="62"/>
         <source>Temperature sensor feedback</source>
         <translation>Terugmelding temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="124"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="127"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="125"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="134"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="137"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="135"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="140"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
         <source>Local control</source>
         <translation>Lokale bediening</translation>
     </message>
@@ -2779,185 +2779,185 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormQ42</name>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="71"/>
         <source>One button mode</source>
         <translation>Eenknopsmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="71"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="72"/>
         <source>On when dark</source>
         <translation>Aan bij donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="73"/>
         <source>On when light</source>
         <translation>Aan bij licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="86"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="87"/>
         <source>Thermostat mode cycle button</source>
         <translation>Toets voor moduswissel thermostaat</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="92"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="93"/>
         <source>Four buttons function as one button.</source>
         <translation>Vier toetsen werken als één toets.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
         <source>Control</source>
         <translation>Aansturing</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
         <source>Illumination</source>
         <translation>Verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="101"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="101"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="103"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="110"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="163"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="111"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="184"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="113"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="114"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="117"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="118"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="118"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="119"/>
         <source>Temperature Sensor</source>
         <translation>Temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="119"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="120"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="122"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="123"/>
         <source>Calibration</source>
         <translation>Kalibratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="141"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="160"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="181"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="161"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="182"/>
         <source>Light dependent motion</source>
         <translation>Lichtafhankelijke beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="162"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="183"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="164"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="185"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="171"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="192"/>
         <source>Output</source>
         <translation>Uitgang</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="187"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
         <source>Use current</source>
         <translation>Huidige waarde gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="201"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
         <source>Is activated when</source>
         <translation>Wordt geactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="222"/>
         <source>during at least</source>
         <translation>gedurende minstens</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="205"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="224"/>
         <source>and will stay active for</source>
         <translation>en blijft actief gedurende</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="208"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="227"/>
         <source>Is deactivated when</source>
         <translation>Wordt gedeactiveerd als</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="212"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="231"/>
         <source>Current light value</source>
         <translation>Huidige lichtwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="217"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="220"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="239"/>
         <source>0 = light</source>
         <translation>0 = licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="221"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="240"/>
         <source>1023 = dark</source>
         <translation>1023 = donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="275"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
         <source>value is higher than</source>
         <translation>de waarde hoger is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="256"/>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="257"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="275"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
         <source>value is lower than</source>
         <translation>de waarde lager is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="329"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="334"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="330"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="335"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau</translation>
     </message>
@@ -3274,27 +3274,27 @@ Elke module kan max. 38 voorwaarden bevatten.</translation>
 <context>
     <name>ConfigFormQ76</name>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="42"/>
         <source>Active</source>
         <translation>Actief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="42"/>
         <source>Inactive</source>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="74"/>
         <source>Blind</source>
         <translation>Rolluik</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="83"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="86"/>
         <source>LED feedback at position 0% and 100%</source>
         <translation>Terugmeldled bij stand 0 en 100%</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="88"/>
+        <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="89"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
@@ -3444,152 +3444,152 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormQ77_20</name>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="45"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>PSU 1</source>
         <translation>Voeding 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="46"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="48"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>PSU 2</source>
         <translation>Voeding 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="47"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="203"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="49"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
         <source>PSU out</source>
         <translation>Uitgang voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="55"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="57"/>
         <source>Current power usage is equal to the activation level</source>
         <translation>Huidig verbruik is gelijk aan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="58"/>
         <source>Current power usage is less than the activation level</source>
         <translation>Huidig verbruik is lager dan het activeringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="58"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="60"/>
         <source>Time passed</source>
         <translation>Tijd verstreken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="67"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="69"/>
         <source>Load balance</source>
         <translation>Lastverdeling</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="70"/>
         <source>Boost</source>
         <translation>Boost</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="69"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="71"/>
         <source>Backup</source>
         <translation>Back-up</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>PSU</source>
         <translation>Voeding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="136"/>
         <source>Condition</source>
         <translation>Voorwaarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="99"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="138"/>
         <source>&amp;Name</source>
         <translation>&amp;Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="100"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="139"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="181"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="142"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="181"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="195"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="234"/>
         <source>Connect to the bus to display the status</source>
         <translation>Maak verbinding met de bus om de status te zien</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="208"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="92"/>
         <source>Set the PSU properties for proper reporting of load percentages</source>
         <translation>Stel de eigenschappen van de voeding in, zodat de belasting juist gemeld wordt</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Voltage</source>
         <translation>Spanning</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="217"/>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Wattage</source>
         <translation>Vermogen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="234"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="253"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="236"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="255"/>
         <source>Operation time</source>
         <translation>Bedrijfstijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="238"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="257"/>
         <source>hours</source>
         <translation>uren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Load percentage</source>
         <translation>Belastingspercentage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="242"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="261"/>
         <source>Amperage</source>
         <translation>Stroomsterkte</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="262"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="281"/>
         <source>Setup</source>
         <translation>Instelling</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="263"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="282"/>
         <source>Reporting</source>
         <translation>Rapportering</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="264"/>
+        <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="283"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
@@ -3633,48 +3633,48 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="69"/>
         <source>Channel %1:</source>
         <translation>Kanaal %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="72"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="73"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="80"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="97"/>
         <source>Transmitters</source>
         <translation>Zenders</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="94"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="95"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="207"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="209"/>
         <source>Remove the selected transmitter from the list?</source>
         <translation>De gekozen zender uit de lijst verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="225"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
         <source>Transmitter detection</source>
         <translation>Zender detecteren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="226"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="228"/>
         <source>Press any button on your remote while we try to detect it.</source>
         <translation>Druk op een willekeurige knop van uw afstandsbediening terwijl die gedetecteerd wordt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="229"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
@@ -3682,7 +3682,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRY_V2</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="171"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="173"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -3690,7 +3690,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRY_V3</name>
     <message>
-        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="181"/>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="183"/>
         <source>&amp;General</source>
         <translation>&amp;Algemeen</translation>
     </message>
@@ -4057,17 +4057,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="67"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="68"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -4115,103 +4115,103 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
         <translation>?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="70"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="91"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="83"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="99"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="71"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
         <source>Button mode</source>
         <translation>Knopmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="72"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="85"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="73"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="86"/>
         <source>Sensitivity</source>
         <translation>Gevoeligheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="80"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="67"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="92"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="100"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="93"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="101"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="94"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="216"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="102"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="214"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="117"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="165"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="125"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="163"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="119"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="127"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="154"/>
         <source>Touch Panel</source>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="122"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="126"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="167"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="134"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="165"/>
         <source>Edge lighting</source>
         <translation>Randverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="130"/>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="169"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="138"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="167"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="158"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
         <source>Ambient colors (Dark)</source>
         <translation>Omgevingskleuren (donker)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="168"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="166"/>
         <source>PIR</source>
         <translation>PIR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="212"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="210"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="213"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="211"/>
         <source>Motion</source>
         <translation>Beweging</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="214"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="212"/>
         <source>Motion (light dependent)</source>
         <translation>Beweging (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="215"/>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="213"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
@@ -12658,22 +12658,22 @@ voor alle drukknoppen van deze module</translation>
         <translation>Ongeldige typeconversie van klasse</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="61"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="60"/>
         <source>Maximum amount of alarm conditions exceeded</source>
         <translation>Maximumaantal alarmvoorwaarden overschreden</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="73"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="72"/>
         <source>Alarm condition %d names alarm output %d, which the module does not have</source>
         <translation>Alarmvoorwaarde %d verwijst naar alarmuitgang %d, die de module niet heeft</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="226"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="220"/>
         <source>Alarm condition %d names analog input %d, which the module does not have</source>
         <translation>Alarmvoorwaarde %d verwijst naar analoge ingang %d, die de module niet heeft</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="298"/>
+        <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="292"/>
         <source>Alarm condition %d holds a limit out of range; it reads as %g</source>
         <translation>Alarmvoorwaarde %d bevat een grenswaarde buiten bereik; ze wordt gelezen als %g</translation>
     </message>
@@ -12708,7 +12708,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="171"/>
         <location filename="../lib/Quorix/Core/Models/AutoSendIntervals.cpp" line="21"/>
-        <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="314"/>
+        <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="313"/>
         <location filename="../lib/Quorix/Core/Models/WeatherStation.cpp" line="227"/>
         <source>Unknown AutoIntervalIOption for implementation</source>
         <translation>Onbekende AutoIntervalIOption voor deze implementatie</translation>
@@ -12961,7 +12961,7 @@ voor alle drukknoppen van deze module</translation>
         <translation type="vanished">Outdoor temp.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="276"/>
+        <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="274"/>
         <source>Can not get Abscence sensor for Q35</source>
         <translation>Kan de afwezigheidssensor voor Q35 niet ophalen</translation>
     </message>
@@ -13254,27 +13254,27 @@ voor alle drukknoppen van deze module</translation>
         <translation>Regel %d bevat minder dan drie velden.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="41"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="39"/>
         <source>Module does not support programs</source>
         <translation>De module ondersteunt geen programma&apos;s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="50"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="48"/>
         <source>GetSolarCalendarFromInterface: object does not support SolarCalendar</source>
         <translation>GetSolarCalendarFromInterface: object ondersteunt SolarCalendar niet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="56"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="54"/>
         <source>GetAlarm1FromInterface: object does not support Alarm</source>
         <translation>GetAlarm1FromInterface: object ondersteunt Alarm niet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="62"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="60"/>
         <source>GetAlarm2FromInterface: object does not support Alarm</source>
         <translation>GetAlarm2FromInterface: object ondersteunt Alarm niet</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="69"/>
+        <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="67"/>
         <source>GetTimeFromInterface: object does not support Time</source>
         <translation>GetTimeFromInterface: object ondersteunt Time niet</translation>
     </message>
@@ -15246,37 +15246,37 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="56"/>
+        <location filename="../forms/info/AboutBox.cpp" line="57"/>
         <source>About %s</source>
         <translation>Over %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="68"/>
+        <location filename="../forms/info/AboutBox.cpp" line="69"/>
         <source>Loading...</source>
         <translation>Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="71"/>
+        <location filename="../forms/info/AboutBox.cpp" line="72"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="76"/>
+        <location filename="../forms/info/AboutBox.cpp" line="77"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="76"/>
+        <location filename="../forms/info/AboutBox.cpp" line="77"/>
         <source>Supported up to</source>
         <translation>Ondersteund tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="76"/>
+        <location filename="../forms/info/AboutBox.cpp" line="77"/>
         <source>Upgradable to</source>
         <translation>Update mogelijk tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="111"/>
+        <location filename="../forms/info/AboutBox.cpp" line="116"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -15992,24 +15992,24 @@ automatisch selecteren</translation>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="333"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="327"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="458"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="452"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
         <translation>Kanalen zonder adres verliezen hun actiekoppelingen: %d koppeling(en) van deze module worden verwijderd.<byte value="xd"/>
 Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="496"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="490"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
         <translation>Weet u zeker dat u automatisch een adres wilt toewijzen aan alle modules?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/AddressDialog.cpp" line="500"/>
+        <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
         <source>The maxiumum amount of addresses (253 in total) has been reached. Some modules have not been assigned a valid address.</source>
         <translation>Het maximumaantal adressen (253 in totaal) is bereikt. Sommige modules hebben geen geldig adres gekregen.</translation>
     </message>
@@ -16128,15 +16128,15 @@ Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="61"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="214"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="62"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="214"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
@@ -16147,13 +16147,13 @@ Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="71"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="206"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="195"/>
         <source>Released</source>
         <translation>Losgelaten</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="72"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="206"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="195"/>
         <source>Pressed</source>
         <translation>Ingedrukt</translation>
     </message>
@@ -16184,67 +16184,67 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>Fout</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="124"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="113"/>
         <source>Mixed</source>
         <translation>Gemengd</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="152"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="141"/>
         <source>Short</source>
         <translation>Kortsluiting</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="154"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="143"/>
         <source>Open</source>
         <translation>Onderbroken</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="285"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="268"/>
         <source>%s | %s</source>
         <translation>%s | %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="296"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="310"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="350"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="356"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="279"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="293"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="333"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="339"/>
         <source>%s &gt; %s</source>
         <translation>%s &gt; %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="297"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="311"/>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="353"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="280"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="294"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="336"/>
         <source>%s &lt; %s</source>
         <translation>%s &lt; %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="303"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="286"/>
         <source>%.1f m/s</source>
         <translation>%.1f m/s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="308"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="291"/>
         <source>%s = %s</source>
         <translation>%s = %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="309"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="292"/>
         <source>%s *= %s</source>
         <translation>%s *= %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="312"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="295"/>
         <source>%s &lt; %s &lt; %s</source>
         <translation>%s &lt; %s &lt; %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="357"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="340"/>
         <source>%.2f %s</source>
         <translation>%.2f %s</translation>
     </message>
     <message>
-        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="368"/>
+        <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="351"/>
         <source>Locked</source>
         <translation>Vergrendeld</translation>
     </message>
@@ -16445,12 +16445,12 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxChannelSelection</name>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="185"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="138"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="187"/>
+        <location filename="../forms/common/pickers/ChannelPickerModel.cpp" line="140"/>
         <source>Addr</source>
         <translation>Adr.</translation>
     </message>
@@ -17448,7 +17448,7 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyDialogs.cpp" line="170"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
@@ -17484,29 +17484,29 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="83"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="258"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="259"/>
         <source>Max. consumption</source>
         <translation>Max. verbruik</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyGraph.cpp" line="86"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="261"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="262"/>
         <source>Min. injection</source>
         <translation>Min. injectie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="130"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="150"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="131"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
         <source>Energy Management</source>
         <translation>Energiebeheer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="151"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="152"/>
         <source>This wizard will guide you through setting up your Quorix Energy Management system.</source>
         <translation>Deze wizard helpt u stap voor stap bij het instellen van uw Quorix-energiebeheer.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="155"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="156"/>
         <source>Before proceeding, read the following info.<byte value="xd"/>
 <byte value="xd"/>
 The Quorix Energy Management system requires a working Quorix installation. <byte value="xd"/>
@@ -17531,222 +17531,222 @@ Om randverlichting te tonen op basis van verbruik of injectie, hebt u minstens �
 Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="177"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
         <source>Energy counters</source>
         <translation>Energietellers</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="179"/>
         <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
         <translation>Geef de energietellers van uw installatie op. Let op: voorzie de ingangen dubbel voor verbruik en injectie.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
         <source>Counter</source>
         <translation>Teller</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="182"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="188"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="217"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="189"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
         <source>Add a new energy counter</source>
         <translation>Een nieuwe energieteller toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="190"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="191"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
         <source>Edit the selected energy counter</source>
         <translation>De geselecteerde energieteller bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="192"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="193"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="194"/>
         <source>Delete the selected energy counter</source>
         <translation>De geselecteerde energieteller verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="205"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
         <source>Energy consumers</source>
         <translation>Verbruikers</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="206"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="207"/>
         <source>Specify the consumers that are in your installation. If you wish to not add any consumer, press the &apos;Next&apos; button.</source>
         <translation>Geef de verbruikers van uw installatie op. Wilt u geen verbruiker toevoegen, klik dan op &apos;Volgende&apos;.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="213"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="266"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="212"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="213"/>
         <location filename="../forms/tools/EnergyTexts.cpp" line="18"/>
         <source>Consumption</source>
         <translation>Verbruik</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="218"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="219"/>
         <source>Add a new consumer</source>
         <translation>Een nieuwe verbruiker toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="220"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="221"/>
         <source>Edit the selected consumer</source>
         <translation>De geselecteerde verbruiker bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="222"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="223"/>
         <source>Delete the selected consumer</source>
         <translation>De geselecteerde verbruiker verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="227"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="228"/>
         <source>Idle consumption</source>
         <translation>Basisverbruik</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="245"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
         <source>Define consumption limits</source>
         <translation>Verbruiksgrenzen instellen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="246"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="247"/>
         <source>These parameters are the working limits of your consumers.The system will automatically activate or deactive consumers based on these limits.</source>
         <translation>Deze parameters zijn de werkgrenzen van uw verbruikers. Het systeem schakelt verbruikers automatisch in of uit op basis van deze grenzen.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="253"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="254"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="265"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="266"/>
         <source>Activate when</source>
         <translation>Activeren bij</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="293"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
         <source>Configure functions</source>
         <translation>Functies instellen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="294"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="295"/>
         <source>Configure the functions of the modules in your installation.</source>
         <translation>Stel de functies van de modules in uw installatie in.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="297"/>
         <source>Module name</source>
         <translation>Modulenaam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="296"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="297"/>
         <source>Active</source>
         <translation>Actief</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="319"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
         <source>Complete</source>
         <translation>Voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="320"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="321"/>
         <source>The setup for your Quorix Energy Monitoring system is now complete. When &apos;Finish&apos; is pressed, existing configuration will be removed from the associated modules and new configuration will be applied.</source>
         <translation>Uw Quorix-energiebeheer is nu ingesteld. Wanneer u op &apos;Voltooien&apos; klikt, wordt de bestaande configuratie uit de betrokken modules verwijderd en wordt de nieuwe configuratie toegepast.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="325"/>
         <source>Module / channel</source>
         <translation>Module / kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="324"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="325"/>
         <source>After &apos;Finish&apos;</source>
         <translation>Na &apos;Voltooien&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="354"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="355"/>
         <source>Energy counter %s: %s</source>
         <translation>Energieteller %s: %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="360"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="361"/>
         <source>Consumer &quot;%s&quot;: %d W, %s</source>
         <translation>Verbruiker &quot;%s&quot;: %d W, %s</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="369"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="370"/>
         <source>Function</source>
         <translation>Functie</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="379"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="380"/>
         <source>Nothing is set up: &apos;Finish&apos; changes no module.</source>
         <translation>Er is niets ingesteld: &apos;Voltooien&apos; wijzigt geen enkele module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="383"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
         <source>Limits</source>
         <translation>Grenzen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="385"/>
         <source>Max. consumption %d W, min. injection %d W</source>
         <translation>Max. verbruik %d W, min. injectie %d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="395"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="396"/>
         <source>There are no more counter channels available for use. Please add an additional KMQ34 to the installation.</source>
         <translation>Er zijn geen tellerkanalen meer beschikbaar. Voeg een extra KMQ34 toe aan de installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="430"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="431"/>
         <source>Do you wish to remove this energy counter?</source>
         <translation>Wilt u deze energieteller verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="461"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="462"/>
         <source>There are no more consumer channels available for use. Please add an additional KMQ16/KMQ17 to the installation.</source>
         <translation>Er zijn geen verbruikerskanalen meer beschikbaar. Voeg een extra KMQ16/KMQ17 toe aan de installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="498"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="499"/>
         <source>Do you wish to remove this energy consumer?</source>
         <translation>Wilt u deze verbruiker verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="512"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="513"/>
         <source>%d W</source>
         <translation>%d W</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="530"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="531"/>
         <source>Add a consumer to set the consumption levels</source>
         <translation>Voeg een verbruiker toe om de verbruiksniveaus in te stellen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="629"/>
+        <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="637"/>
         <source>Do you wish to close the Energy Monitoring wizard? This will keep any entered information but not apply it to your installation.</source>
         <translation>Wilt u de wizard Energiebeheer sluiten? De ingevoerde gegevens blijven bewaard, maar worden niet op uw installatie toegepast.</translation>
     </message>
@@ -17949,23 +17949,23 @@ QuorixLink is niet opnieuw gestart.</translation>
 <context>
     <name>QxFirmware</name>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="152"/>
+        <location filename="../forms/common/ModalWait.cpp" line="147"/>
         <source>Please wait</source>
         <translation>Even geduld</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="153"/>
+        <location filename="../forms/common/ModalWait.cpp" line="148"/>
         <source>Please wait while we get the DALI addresses in your DALI installation.</source>
         <translation>Even geduld, de DALI-adressen van uw DALI-installatie worden opgehaald.</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="155"/>
+        <location filename="../forms/common/ModalWait.cpp" line="150"/>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="187"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/common/ModalWait.cpp" line="168"/>
+        <location filename="../forms/common/ModalWait.cpp" line="163"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
         <translation>De DALI-adressering is niet bevestigd: de verbinding is verbroken.</translation>
     </message>
@@ -18756,17 +18756,17 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <translation>Als doel</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="23"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="22"/>
         <source>Memory dump</source>
         <translation>Geheugendump</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="25"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="24"/>
         <source>Memory dump detected</source>
         <translation>Geheugendump gedetecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="27"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="26"/>
         <source>QuorixLink has detected a memory dump on the bus that was not initiated by QuorixLink.<byte value="xd"/>
 To ensure bus stability, QuorixLink will wait until the dump is complete, after which this window will close automatically.<byte value="xd"/>
 <byte value="xd"/>
@@ -18777,7 +18777,7 @@ Om de bus stabiel te houden, wacht QuorixLink tot de dump klaar is; daarna sluit
 Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan niet meer gegarandeerd stabiel.</translation>
     </message>
     <message>
-        <location filename="../forms/main/BusDumpDialog.cpp" line="36"/>
+        <location filename="../forms/main/BusDumpDialog.cpp" line="35"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
@@ -18797,33 +18797,33 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Kanaaldetectie</translation>
     </message>
     <message>
-        <location filename="../forms/main/DetectorPage.cpp" line="152"/>
+        <location filename="../forms/main/DetectorPage.cpp" line="150"/>
         <source>Clear all results?</source>
         <translation>Alle resultaten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="636"/>
+        <location filename="../forms/main/MainForm.cpp" line="634"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="654"/>
+        <location filename="../forms/main/MainForm.cpp" line="652"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="683"/>
+        <location filename="../forms/main/MainForm.cpp" line="681"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="686"/>
+        <location filename="../forms/main/MainForm.cpp" line="684"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="690"/>
+        <location filename="../forms/main/MainForm.cpp" line="688"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
@@ -18888,7 +18888,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="17"/>
         <source>E&amp;xit</source>
-        <translation>Afsl&amp;uiten</translation>
+        <translation>A&amp;fsluiten</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="17"/>
@@ -19059,7 +19059,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="53"/>
         <source>&amp;Save</source>
-        <translation>Ops&amp;laan</translation>
+        <translation>Op&amp;slaan</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="53"/>
@@ -20085,18 +20085,18 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Doorgaan</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="146"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="101"/>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="24"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="147"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="102"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/models/DetectorTreeModel.cpp" line="148"/>
+        <location filename="../forms/models/DetectorTreeModel.cpp" line="103"/>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="27"/>
         <source>Type</source>
         <translation>Type</translation>
@@ -20218,12 +20218,12 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <translation>Alles uit met bewaking</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="311"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="232"/>
         <source>Layer</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/models/ModuleTreeModel.cpp" line="331"/>
+        <location filename="../forms/models/ModuleTreeModel.cpp" line="252"/>
         <source>Group</source>
         <translation>Groep</translation>
     </message>
@@ -20362,17 +20362,17 @@ Slechts %d van de %d acties kunnen worden weggeschreven.<byte value="xd"/>
 Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="258"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="212"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="259"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="213"/>
         <source>Addr</source>
         <translation>Adr</translation>
     </message>
     <message>
-        <location filename="../forms/actions/WizardChannelModel.cpp" line="260"/>
+        <location filename="../forms/actions/WizardChannelModel.cpp" line="214"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
@@ -20635,22 +20635,32 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="261"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="317"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="318"/>
         <source>Set</source>
         <translation>Instellen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="306"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
+        <source>&amp;OFF (0%)</source>
+        <translation>&amp;UIT (0%)</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="272"/>
+        <source>&amp;ON (100%)</source>
+        <translation>&amp;AAN (100%)</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
         <source>Position</source>
         <translation>Stand</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
         <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en samendrukvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="320"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
         <source>Position:</source>
         <translation>Stand:</translation>
     </message>
@@ -20801,54 +20811,54 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="49"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="52"/>
         <source>Operate</source>
         <translation>Bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="102"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="105"/>
         <source>Select all</source>
         <translation>Alles selecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="104"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="107"/>
         <source>Deselect all</source>
         <translation>Alles deselecteren</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="109"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="112"/>
         <source>Show only selected channels</source>
         <translation>Alleen geselecteerde kanalen tonen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="127"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="130"/>
         <source>Select a channel to start operating</source>
         <translation>Selecteer een kanaal om het te bedienen</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="213"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="258"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="216"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="261"/>
         <source>no channels selected</source>
         <translation>geen kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="217"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="220"/>
         <source>1 channel selected</source>
         <translation>1 kanaal geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="219"/>
-        <location filename="../forms/operate/OperateWindow.cpp" line="249"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="222"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="252"/>
         <source>%d channels selected</source>
         <translation>%d kanalen geselecteerd</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
         <source>Pressed</source>
         <translation>Ingedrukt</translation>
     </message>
     <message>
-        <location filename="../forms/operate/OperateWindow.cpp" line="342"/>
+        <location filename="../forms/operate/OperateWindow.cpp" line="367"/>
         <source>Pressed+</source>
         <translation>Ingedrukt+</translation>
     </message>
@@ -21309,7 +21319,7 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="66"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="305"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="301"/>
         <source>Packet monitor</source>
         <translation>Pakketmonitor</translation>
     </message>
@@ -21319,103 +21329,103 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>GEPAUZEERD</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="161"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="157"/>
         <source>Display filter</source>
         <translation>Weergavefilter</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="145"/>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="171"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="167"/>
         <source>Clear</source>
         <translation>Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="135"/>
         <source>Pause</source>
         <translation>Pauzeren</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="140"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="136"/>
         <source>Resume</source>
         <translation>Hervatten</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="141"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="137"/>
         <source>New</source>
         <translation>Nieuw</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="138"/>
         <source>Use</source>
         <translation>Gebruiken</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="139"/>
         <source>Resend</source>
         <translation>Opnieuw verzenden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="146"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="142"/>
         <source>Save log</source>
         <translation>Log opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="147"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="143"/>
         <source>Load log</source>
         <translation>Log laden</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="148"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="144"/>
         <source>Logs</source>
         <translation>Logs</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="173"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="169"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="230"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="226"/>
         <source>Show complete data packet</source>
         <translation>Volledig datapakket tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="232"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="228"/>
         <source>Show data bytes in binary</source>
         <translation>Databytes binair tonen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="238"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
         <source>Logging</source>
         <translation>Loggen</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="240"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
         <source>Traffic</source>
         <translation>Verkeer</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="348"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="344"/>
         <source>Hello! Enjoy using QuorixLink.</source>
         <translation>Hallo! Veel plezier met QuorixLink.</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="349"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="345"/>
         <source>There are no hamsters here!</source>
         <translation>Hier zijn geen hamsters!</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="483"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="479"/>
         <source>Are you sure you want to clear the log?</source>
         <translation>Weet u zeker dat u het log wilt wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="495"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
         <source>Save packet log</source>
         <translation>Pakketlog opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/packetlog/LoggingForm.cpp" line="513"/>
+        <location filename="../forms/packetlog/LoggingForm.cpp" line="509"/>
         <source>Load packet log</source>
         <translation>Pakketlog laden</translation>
     </message>
@@ -21968,147 +21978,147 @@ Configureer de module opnieuw.</translation>
         <translation>Wizard Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="175"/>
         <source>&lt; &amp;Back</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="176"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="178"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="177"/>
         <source>&amp;Finish</source>
         <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="180"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="179"/>
         <source>Cancel</source>
         <translation>Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="192"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="191"/>
         <source>Select a filename for your project:</source>
         <translation>Kies een bestandsnaam voor uw project:</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="211"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="210"/>
         <source>Select your connection method:</source>
         <translation>Kies hoe u verbinding maakt:</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="212"/>
         <source>Connect to my existing installation</source>
         <translation>Verbinden met mijn bestaande installatie</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="214"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="213"/>
         <source>Work offline</source>
         <translation>Offline werken</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="224"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="223"/>
         <source>Select how modules are added to your project:</source>
         <translation>Kies hoe modules aan uw project worden toegevoegd:</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="225"/>
         <source>Scan my installation for modules</source>
         <translation>Mijn installatie scannen op modules</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="227"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="226"/>
         <source>Auto-assign addresses</source>
         <translation>Adressen automatisch toewijzen</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="235"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="234"/>
         <source>Start with an empty project and add modules later</source>
         <translation>Beginnen met een leeg project en later modules toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="246"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="245"/>
         <source>Select whether or not the module memories are retrieved:</source>
         <translation>Kies of het geheugen van de modules uitgelezen wordt:</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="248"/>
         <source>Read settings from my existing installation (recommended)</source>
         <translation>Instellingen uit mijn bestaande installatie uitlezen (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="250"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="249"/>
         <source>(Modules with an invalid address will not be read)</source>
         <translation>(Modules met een ongeldig adres worden niet uitgelezen)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="254"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="253"/>
         <source>Start with blank modules</source>
         <translation>Beginnen met lege modules</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="264"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="263"/>
         <source>Press Finish to start configuring your installation.</source>
         <translation>Klik op Voltooien om uw installatie te configureren.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="280"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="279"/>
         <source>The bus is experiencing difficulties</source>
         <translation>De bus ondervindt problemen</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="282"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="281"/>
         <source>There is probably something wrong with the bus. </source>
         <translation>Er is waarschijnlijk iets mis met de bus. </translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="283"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="282"/>
         <source>Please check your installation.</source>
         <translation>Controleer uw installatie.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="284"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="283"/>
         <source>The New Project Wizard will continue when the bus functions properly.</source>
         <translation>De wizard Nieuw project gaat verder zodra de bus goed werkt.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="286"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="285"/>
         <source>Alternatively, you can press the Exit button to stop the New Project Wizard.</source>
         <translation>U kunt ook op Afsluiten klikken om de wizard Nieuw project te stoppen.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="293"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="292"/>
         <source>Exit</source>
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="351"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="350"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>QuorixLink-projectbestand (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="399"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="398"/>
         <source>Please enter a valid filename for your project</source>
         <translation>Voer een geldige bestandsnaam in voor uw project</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="414"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="413"/>
         <source>Failed to create the project file</source>
         <translation>Het projectbestand kon niet aangemaakt worden</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="500"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="499"/>
         <source>Your project contains modules that can not be read.</source>
         <translation>Uw project bevat modules die niet uitgelezen kunnen worden.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="501"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="500"/>
         <source>Address conflicts were detected during the scan. Temporary bus instability may have caused false positives. We recommend performing a second scan. If the second scan shows the exact same address conflicts, please resolve them via the address management dialog.</source>
         <translation>Tijdens de scan zijn adresconflicten gevonden. Een tijdelijke instabiliteit van de bus kan valse meldingen geven. We raden aan een tweede scan uit te voeren. Toont de tweede scan precies dezelfde adresconflicten, los ze dan op in het venster Adresbeheer.</translation>
     </message>
     <message>
-        <location filename="../forms/project/NewProjectDialog.cpp" line="534"/>
+        <location filename="../forms/project/NewProjectDialog.cpp" line="533"/>
         <source>Are you sure you want to close this wizard?</source>
         <translation>Weet u zeker dat u deze wizard wilt sluiten?</translation>
     </message>
@@ -22674,90 +22684,90 @@ Kies de stand van de draaischakelaars op de module.</translation>
 <context>
     <name>QxSynchronization</name>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="94"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="93"/>
         <source>Only write changes</source>
         <translation>Alleen wijzigingen wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="98"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="97"/>
         <source>Synchronize Project</source>
         <translation>Project synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="107"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="106"/>
         <source>There are undetected modules in this project. Have you already scanned?</source>
         <translation>Dit project bevat niet-gedetecteerde modules. Hebt u al gescand?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="110"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="109"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="122"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="121"/>
         <source>List of available modules</source>
         <translation>Lijst van beschikbare modules</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="124"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="124"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="126"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="125"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
         <source>Read</source>
         <translation>Uitlezen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="161"/>
         <source>&amp;Read</source>
         <translation>&amp;Uitlezen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>Write</source>
         <translation>Wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="163"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="162"/>
         <source>&amp;Write</source>
         <translation>&amp;Wegschrijven</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="168"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="167"/>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="64"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="207"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="206"/>
         <source>Inactive modules cannot be synced because they have not been detected during a scan,<byte value="xd"/>
 are virtual modules or require a firmware update (cfr. Tools &gt; Firmware updates).</source>
         <translation>Inactieve modules kunnen niet gesynchroniseerd worden omdat ze bij een scan niet gedetecteerd zijn,<byte value="xd"/>
 virtuele modules zijn of een firmware-update nodig hebben (zie Extra &gt; Firmware-updates).</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="252"/>
         <source>Active (%d) (Selected: %d)</source>
         <translation>Actief (%d) (gekozen: %d)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="254"/>
         <source>Inactive</source>
         <translation>Inactief</translation>
     </message>
     <message>
-        <location filename="../forms/tools/SynchronizationForm.cpp" line="274"/>
+        <location filename="../forms/tools/SynchronizationForm.cpp" line="273"/>
         <source>Please select one or more modules to be synchronized.</source>
         <translation>Kies een of meer modules om te synchroniseren.</translation>
     </message>
@@ -22860,7 +22870,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168"/>
         <source>Reading settings from module..</source>
         <translation>Instellingen uit de module uitlezen..</translation>
     </message>
@@ -22920,22 +22930,22 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167"/>
         <source>Writing settings to module..</source>
         <translation>Instellingen naar de module wegschrijven..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235"/>
         <source>Performing task %d/%d</source>
         <translation>Taak %d/%d uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="237"/>
         <source> bytes</source>
         <translation> bytes</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="275"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -22950,22 +22960,22 @@ Type: %s<byte value="xd"/>
 De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="279"/>
         <source>Synchronization failed</source>
         <translation>Synchronisatie mislukt</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="305"/>
         <source>Stopping...</source>
         <translation>Stoppen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="321"/>
         <source>Applying configuration</source>
         <translation>Configuratie toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="357"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>De DALI-gateway heeft het toepassen van zijn configuratie niet op tijd afgerond. Lees zijn instellingen later opnieuw uit.</translation>
     </message>
@@ -22990,7 +23000,7 @@ De module heeft niet op tijd geantwoord.</translation>
         <translation>&amp;Stoppen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="116"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113"/>
         <source>A bus error occured during scanning, please re-scan your installation.</source>
         <translation>Er is een busfout opgetreden tijdens het scannen; scan uw installatie opnieuw.</translation>
     </message>
@@ -23250,12 +23260,12 @@ de werkbalk van het hoofdvenster.</translation>
         <translation>Vernie&amp;uwen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="205"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ModuleTimeForm.cpp" line="205"/>
+        <location filename="../forms/tools/ModuleTimeForm.cpp" line="200"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>

@@ -268,7 +268,8 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
     // Two rows of two: the frame fits the Operate window at its smallest.
     auto* presets = new QGridLayout;
     int position = 0;
-    for (const auto& [caption, value] : {std::pair{"&OFF (0%)", 0}, {"25%", 25}, {"50%", 50}, {"&ON (100%)", 100}}) {
+    for (const auto& [caption, value] : {std::pair{QT_TRANSLATE_NOOP("QxOperate", "&OFF (0%)"), 0}, {"25%", 25}, {"50%", 50},
+                                          {QT_TRANSLATE_NOOP("QxOperate", "&ON (100%)"), 100}}) {
         auto* preset = new QPushButton(Tr("QxOperate", caption), OperationPanel());
         preset->setObjectName(QStringLiteral("btnPreset%1").arg(value));
         connect(preset, &QPushButton::clicked, this, [this, value = value] {

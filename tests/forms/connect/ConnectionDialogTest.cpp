@@ -43,7 +43,7 @@ TEST_F(ConnectionDialogTest, OpensOnTheMethodsWithTheDefaultsOfFreshSettingsAndE
     auto wizard = ShowWizard();
     EXPECT_EQ(wizard->windowTitle(), Tr("QxConnect", "Establish a connection"));
     EXPECT_EQ(wizard->Page(), TWizardPage::cpSelection);
-    EXPECT_EQ(Title(*wizard), "Quorix Connection Wizard");
+    EXPECT_EQ(Title(*wizard), Tr("QxConnect", "Quorix Connection Wizard"));
     EXPECT_TRUE(Checked(*wizard, "rbDirectCable"));
     EXPECT_TRUE(Checked(*wizard, "chkAutoConnect"));
     EXPECT_TRUE(Shown(*wizard, "btnNext"));
@@ -82,7 +82,7 @@ TEST_F(ConnectionDialogTest, OpensOnTheMethodsWithTheDefaultsOfFreshSettingsAndE
         EXPECT_EQ(Find(*wizard, "chkAutoConnect")->isEnabled(), p.page == TWizardPage::cpDirectCable) << p.button;
         Click(*wizard, "btnNext");
         EXPECT_EQ(wizard->Page(), p.page);
-        EXPECT_EQ(Title(*wizard), p.title);
+        EXPECT_EQ(Title(*wizard), Tr("QxConnect", p.title));
         EXPECT_TRUE(Shown(*wizard, "btnBack"));
         EXPECT_TRUE(Shown(*wizard, "btnFinish"));
         EXPECT_FALSE(Shown(*wizard, "btnNext"));
@@ -131,7 +131,7 @@ TEST_F(ConnectionDialogTest, ADirectCableTakesTheChosenPortAndItsMethodBecomesTh
         Port(*wizard)->setEditText("");
         Click(*wizard, "btnFinish");
         EXPECT_TRUE(wizard->isVisible());
-        EXPECT_EQ(Messages, QStringList{"Please enter a serial port name"});
+        EXPECT_EQ(Messages, QStringList{Tr("QxConnect", "Please enter a serial port name")});
         Port(*wizard)->setEditText("/dev/ttyS3");
         EXPECT_EQ(wizard->SerialPort().Port(), "/dev/ttyS3");
         EXPECT_EQ(wizard->SerialPort().ConnectionMethod(), TConnectionMethod::cnDirectCable);
