@@ -114,7 +114,8 @@ QVariant TSunCalendarModel::data(const QModelIndex& index, int role) const
 TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
     : QFrame(parent), FModuleLink(module.ModuleLinks())
 {
-    TProgramCollection& programs = CollectionOf(module, AlarmsContext, QT_TRANSLATE_NOOP(AlarmsContext, "Module does not support Clock Alarms"));
+    TProgramCollection& programs = CollectionOf(
+        module, AlarmsContext, QT_TRANSLATE_NOOP(AlarmsContext, "Module does not support Clock Alarms"));
     setObjectName(QStringLiteral("TConfigFormClockAlarms"));
     setWindowTitle(Tr(AlarmsContext, "Clock alarms"));
     auto* layout = new QVBoxLayout(this);

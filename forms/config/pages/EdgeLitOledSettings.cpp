@@ -100,9 +100,12 @@ void TEdgeLitOledSettingsFrame::BindFields()
     Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkClockPage")), [&panel] { return panel.ShowClockPage(); },
                   [&panel](bool on) { panel.SetShowClockPage(on); });
     std::vector<TChoice> languages;
-    const char* const names[] = {QT_TRANSLATE_NOOP("ConfigFrmQ51", "English"), QT_TRANSLATE_NOOP("ConfigFrmQ51", "French"),
-                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Dutch"), QT_TRANSLATE_NOOP("ConfigFrmQ51", "Spanish"),
-                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "German"), QT_TRANSLATE_NOOP("ConfigFrmQ51", "Italian")};
+    const char* const names[] = {QT_TRANSLATE_NOOP("ConfigFrmQ51", "English"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "French"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Dutch"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Spanish"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "German"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Italian")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({EdgeLitOledSettingsText(names[i]), i});
     Binder().Bind(FLanguage, languages, [&panel] { return int(panel.Language()); },

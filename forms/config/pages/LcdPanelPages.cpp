@@ -230,7 +230,8 @@ TLcdBacklightPage::TLcdBacklightPage()
     auto* note = new QLabel(Tr(LcdPanelContext, "The backlight intensity will change to these values at the chosen times."));
     note->setWordWrap(true);
     lcd->addWidget(note, 0, 0, 1, 3);
-    const char* const captions[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "Day:"), QT_TRANSLATE_NOOP(LcdPanelContext, "Night:")};
+    const char* const captions[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "Day:"),
+                                    QT_TRANSLATE_NOOP(LcdPanelContext, "Night:")};
     for (int t = 0; t < 2; ++t) {
         auto* time = new QTimeEdit;
         time->setObjectName(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight"));
@@ -359,8 +360,10 @@ void TLcdPreferencesPage::BindFields()
     Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkShowClock")), [&module] { return module.LcdPages().ShowClock; },
                   [&module](bool on) { module.LcdPages().ShowClock = on; });
     std::vector<TChoice> languages;
-    const char* const names[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "English"), QT_TRANSLATE_NOOP(LcdPanelContext, "French"),
-                                 QT_TRANSLATE_NOOP(LcdPanelContext, "Dutch"), QT_TRANSLATE_NOOP(LcdPanelContext, "Spanish"),
+    const char* const names[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "English"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "French"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "Dutch"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "Spanish"),
                                  QT_TRANSLATE_NOOP(LcdPanelContext, "German")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({Tr(LcdPanelContext, names[i]), i});

@@ -103,7 +103,8 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
         legend->addWidget(new QLabel(text), row, column + 1);
     };
     addLegend(0, 0, Tr(FeedbackContext, "Feedback"), Tr(FeedbackContext, "Feedback from linked output channel"));
-    addLegend(1, 0, Tr(FeedbackContext, "Monitoring"), Tr(FeedbackContext, "Status from one or more freely selectable channels."));
+    addLegend(1, 0, Tr(FeedbackContext, "Monitoring"),
+              Tr(FeedbackContext, "Status from one or more freely selectable channels."));
     addLegend(0, 2, Tr(FeedbackContext, "Normal"), Tr(FeedbackContext, "Normal blinking"));
     addLegend(1, 2, Tr(FeedbackContext, "Continuous"), Tr(FeedbackContext, "Continuously on instead of blinking"));
     legend->setColumnStretch(1, 1);

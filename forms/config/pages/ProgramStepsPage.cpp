@@ -378,7 +378,8 @@ TProgramStepFrame::TProgramStepFrame(QWidget* parent, TModule& module) : QFrame(
     setObjectName(QStringLiteral("TProgramStepFrame"));
     FTabs->setObjectName(QStringLiteral("tabProgramSteps"));
     const TProgramStepGroup& group =
-        ProgramsOf(module, QT_TRANSLATE_NOOP(StepsContext, "Module does not support program steps")).GetProgramCollection().ProgramStepGroup();
+        ProgramsOf(module, QT_TRANSLATE_NOOP(StepsContext, "Module does not support program steps"))
+            .GetProgramCollection().ProgramStepGroup();
     for (int i = 0; i < group.Count(); ++i) {
         TProgramStepType& kind = group.GetProgramStepType(i);
         FTabs->addTab(new TConfigFrmProgramSteps(nullptr, kind, module), KindCaption(kind.ProgramStepTypeName()));

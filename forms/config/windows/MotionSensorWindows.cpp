@@ -147,10 +147,10 @@ void AddMotionTabs(TConfigForm& window, QTabWidget& pages, TMakeMotion makeMotio
         TPirOutput LightDependent;
         const char* Caption;
         const char* LightDependentCaption;
-    } pairs[] = {{TPirOutput::pirMotionOutput1, TPirOutput::pirLightMotionOutput1, QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 1"),
-                  QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 1 (LD)")},
-                 {TPirOutput::pirMotionOutput2, TPirOutput::pirLightMotionOutput2, QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 2"),
-                  QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 2 (LD)")}};
+    } pairs[] = {{TPirOutput::pirMotionOutput1, TPirOutput::pirLightMotionOutput1,
+                  QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 1"), QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 1 (LD)")},
+                 {TPirOutput::pirMotionOutput2, TPirOutput::pirLightMotionOutput2,
+                  QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 2"), QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 2 (LD)")}};
     for (const auto& pair : pairs) {
         TConfigPart* page = makeMotion(pair.Motion);
         motion->addTab(page, PirWindowText(pair.Caption));
