@@ -566,42 +566,42 @@
 <context>
     <name>BacklightFrame</name>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="266"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
         <source>Button</source>
         <translation>Toets</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="266"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="268"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="269"/>
         <source>All &amp;On</source>
         <translation>Alles &amp;aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="269"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="270"/>
         <source>All O&amp;ff</source>
         <translation>Alles &amp;uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="270"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="271"/>
         <source>&amp;Toggle</source>
         <translation>O&amp;mschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="289"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="290"/>
         <source>Module does not support Backlight Intensity</source>
         <translation>De module kan de intensiteit van de achtergrondverlichting niet regelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="314"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="314"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
@@ -609,32 +609,52 @@
 <context>
     <name>BitmapEditorDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="77"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="61"/>
+        <source>Change top-left icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="63"/>
+        <source>Change top-right icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="65"/>
+        <source>Change bottom-left icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="67"/>
+        <source>Change bottom-right icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="81"/>
         <source>Use bold text</source>
         <translation>Vette tekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="78"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="82"/>
         <source>Horizontal divider</source>
         <translation>Horizontale scheidingslijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="79"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="83"/>
         <source>Vertical divider</source>
         <translation>Verticale scheidingslijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="83"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="87"/>
         <source>OLED image editor</source>
         <translation>OLED-afbeeldingseditor</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="101"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="163"/>
+        <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="167"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
         <translation>De module bevat afbeeldingsgegevens die QuorixLink niet kent. Als u doorgaat, wordt uw afbeelding gewist. Wilt u doorgaan?</translation>
     </message>
@@ -1383,13 +1403,18 @@ Kies “Nee” om in de gewone rolluikmodus te blijven.</translation>
         <translation>inactief</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="119"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="121"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="118"/>
+        <source>Module does not support Clock Alarms</source>
+        <translation type="unfinished">Module ondersteunt geen klokalarmen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="120"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="122"/>
         <source>Clock alarms</source>
         <translation>Klokalarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="122"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="123"/>
         <source>These alarms can be used as relative times for program steps. Changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Program steps related to clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -1398,42 +1423,42 @@ Program steps related to clock alarms can only be enabled and disabled through a
 Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitschakelen via acties of in het venster Bedienen (rechtsklik op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="146"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
         <source>Member of alarm group 1</source>
         <translation>Lid van alarmgroep 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="147"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="148"/>
         <source>Member of alarm group 2</source>
         <translation>Lid van alarmgroep 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="151"/>
         <source>Clock alarm 1</source>
         <translation>Klokalarm 1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="150"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="151"/>
         <source>Clock alarm 2</source>
         <translation>Klokalarm 2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="152"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
         <source>Program steps related to clock alarm 1 are</source>
         <translation>Programmastappen van klokalarm 1 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="153"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="154"/>
         <source>Program steps related to clock alarm 2 are</source>
         <translation>Programmastappen van klokalarm 2 zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="156"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="157"/>
         <source>Wakeup time:</source>
         <translation>Wektijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="158"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="159"/>
         <source>Bedtime:</source>
         <translation>Slaaptijd:</translation>
     </message>
@@ -1675,43 +1700,53 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
+        <source>Enable sensor feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="54"/>
+        <source>Play touch click (recommended)</source>
+        <translation type="unfinished">Klikgeluid bij aanraken (aanbevolen)</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>Toets 4 werkt zoals elke andere toets (voert de eraan gekoppelde acties uit) (standaard).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="58"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>Toets 4 schakelt de temperatuursensor beurtelings tussen vorst, nacht, dag en comfort. Op het tabblad &quot;Verlichting&quot; kunt u de leds de thermostaatmodus laten tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="62"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="67"/>
         <source>Temperature sensor feedback</source>
         <translation>Terugmelding temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="127"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="132"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="133"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="137"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="142"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="148"/>
         <source>Local control</source>
         <translation>Lokale bediening</translation>
     </message>
@@ -2223,6 +2258,26 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
 <context>
     <name>ConfigFormPB_V2</name>
     <message>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="88"/>
+        <source>Common anode (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="89"/>
+        <source>Common cathode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="90"/>
+        <source>pushbutton interface (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/PushButtonWindows.cpp" line="91"/>
+        <source>I/O (input/output) module*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
         <source>General</source>
         <translation>Algemeen</translation>
@@ -2294,160 +2349,220 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormPD</name>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
+        <source>Weekend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
+        <source>Weekday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
+        <source>Monday..Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
+        <source>Every day</source>
+        <translation type="unfinished">Elke dag</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
+        <source>Never</source>
+        <translation type="unfinished">Nooit</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
         <source>Mid</source>
         <translation>Midden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="52"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="85"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="289"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="295"/>
         <source>Day</source>
         <translation>Dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="85"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="289"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="295"/>
         <source>Time</source>
         <translation>Tijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="87"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="88"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="94"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="89"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
         <source>Reset &amp;All</source>
         <translation>Alles te&amp;rugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="97"/>
         <source>Enable backlight timers</source>
         <translation>Timers achtergrondverlichting inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="103"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="109"/>
         <source>LCD Page %1</source>
         <translation>LCD-pagina %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="109"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="115"/>
         <source>Line %1:</source>
         <translation>Regel %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="128"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="134"/>
         <source>LCD Display</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="134"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="140"/>
         <source>Select which buttons have timers enabled:</source>
         <translation>Kies de knoppen waarvoor de timers ingeschakeld zijn:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="156"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="162"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
         <source>Clear &amp;All</source>
         <translation>Alles w&amp;issen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="161"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="167"/>
         <source>Timers</source>
         <translation>Timers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="172"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="178"/>
         <source>LCD Backlight</source>
         <translation>Achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="174"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="204"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="210"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="186"/>
         <source>Set to</source>
         <translation>Instellen op</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="182"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="188"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="184"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="190"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="188"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="194"/>
         <source>Contrast</source>
         <translation>Contrast</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="190"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="196"/>
         <source>Changes in contrast will only become visible when you power up your module</source>
         <translation>Een gewijzigd contrast wordt pas zichtbaar wanneer de module opnieuw onder spanning komt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="197"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="203"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="199"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
         <source>max.</source>
         <translation>max.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="202"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
         <source>Button backlight</source>
         <translation>Achtergrondverlichting knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="209"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="215"/>
         <source>Backlight/Contrast</source>
         <translation>Achtergrondverlichting/contrast</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="289"/>
         <source>Contrast setting: %1/%2</source>
         <translation>Contrastinstelling: %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="357"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="363"/>
         <source>Are you sure you want to reset this timer?</source>
         <translation>Wilt u deze timer echt terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="366"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="372"/>
         <source>Reset all timers to their default value?</source>
         <translation>Alle timers terugzetten op hun standaardwaarde?</translation>
     </message>
@@ -2480,6 +2595,21 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
         <translation>Bewegingsgevoeligheid</translation>
     </message>
     <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="89"/>
+        <source>High sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="90"/>
+        <source>Medium sensitivity (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="91"/>
+        <source>Low sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="142"/>
         <source>Motion</source>
         <translation>Beweging</translation>
@@ -2490,31 +2620,51 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
         <translation>Beweging (lichtafhankelijk)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="211"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="289"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
+        <source>Motion 1</source>
+        <translation type="unfinished">Motion 1</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
+        <source>Motion 1 (LD)</source>
+        <translation type="unfinished">Motion 1 (LD)</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
+        <source>Motion 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
+        <source>Motion 2 (LD)</source>
+        <translation type="unfinished">Motion 2 (LD)</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="213"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="291"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="225"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="305"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="227"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="307"/>
         <source>Absence</source>
         <translation>Afwezigheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="234"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="324"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="236"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="326"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="248"/>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="320"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="250"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="322"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="254"/>
+        <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="256"/>
         <source>&amp;Help</source>
         <translation>&amp;Help</translation>
     </message>
@@ -2940,24 +3090,39 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
         <translation>1023 = donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="275"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="260"/>
+        <source>High sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="261"/>
+        <source>Medium sensitivity (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="262"/>
+        <source>Low sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="277"/>
         <source>value is higher than</source>
         <translation>de waarde hoger is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="275"/>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="277"/>
         <source>value is lower than</source>
         <translation>de waarde lager is dan</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="334"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="335"/>
         <source>Please make sure the activation level is higher than the deactivation level</source>
         <translation>Zorg dat het activeringsniveau hoger is dan het deactiveringsniveau</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="335"/>
+        <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="336"/>
         <source>Please make sure the deactivation level is higher than the activation level</source>
         <translation>Zorg dat het deactiveringsniveau hoger is dan het activeringsniveau</translation>
     </message>
@@ -4080,6 +4245,56 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrmEL</name>
     <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="28"/>
+        <source>Bus error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="29"/>
+        <source>Cleaning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="30"/>
+        <source>Inhibit color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="31"/>
+        <source>Action with high priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="32"/>
+        <source>Action with medium priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="33"/>
+        <source>Action with low priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="34"/>
+        <source>Feedback (Very fast)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="35"/>
+        <source>Feedback (Fast)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="36"/>
+        <source>Feedback (Slow)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="37"/>
+        <source>Ambient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="38"/>
         <source>Below are the priorities for the different types of lighting, from high to low:</source>
         <translation>Hieronder ziet u de prioriteiten van de verschillende soorten verlichting, van hoog naar laag:</translation>
@@ -4196,6 +4411,16 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
         <translation>PIR</translation>
     </message>
     <message>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="192"/>
+        <source>Motion 1 (LD)</source>
+        <translation type="unfinished">Motion 1 (LD)</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="193"/>
+        <source>Motion 2 (LD)</source>
+        <translation type="unfinished">Motion 2 (LD)</translation>
+    </message>
+    <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="210"/>
         <source>Dark / light</source>
         <translation>Donker / licht</translation>
@@ -4260,6 +4485,21 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="91"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
+        <source>Load a bitmap from file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
+        <source>Save bitmap to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="108"/>
+        <source>Open bitmap editor</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
@@ -4329,39 +4569,64 @@ alle drukknoppen van deze module</translation>
         <translation>Menutaal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="206"/>
+        <source>Last page visited</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="207"/>
+        <source>First page (default)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="208"/>
+        <source>Energy counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="220"/>
         <source>The startup page is the page that becomes active after waking from the screensaver</source>
         <translation>De startpagina is de pagina die actief wordt na het ontwaken uit de schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="222"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="225"/>
         <source>Preferences</source>
         <translation>Voorkeuren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="226"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="229"/>
         <source>Use the DOWN button to jump to the next group of items</source>
         <translation>De toets OMLAAG gebruiken om naar de volgende groep items te springen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="231"/>
         <source>Navigation</source>
         <translation>Navigatie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="262"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="265"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="262"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="265"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="310"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="313"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="392"/>
+        <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="396"/>
+        <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
@@ -4414,6 +4679,7 @@ alle drukknoppen van deze module</translation>
         <translation>Aanraakpaneel</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="209"/>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="76"/>
         <source>Temperature</source>
         <translation>Temperatuur</translation>
@@ -4492,22 +4758,52 @@ alle drukknoppen van deze module</translation>
         <translation>Opstarten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="126"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="115"/>
+        <source>English</source>
+        <translation type="unfinished">Engels</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="116"/>
+        <source>French</source>
+        <translation type="unfinished">Frans</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="117"/>
+        <source>Dutch</source>
+        <translation type="unfinished">Nederlands</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="118"/>
+        <source>Spanish</source>
+        <translation type="unfinished">Spaans</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="119"/>
+        <source>German</source>
+        <translation type="unfinished">Duits</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="120"/>
+        <source>Italian</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="131"/>
         <source>Operate buttons immediately, even when the screen is dimmed or turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm gedimd of uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="127"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="132"/>
         <source>Operate buttons immediately, even when the screen is turned off</source>
         <translation>Toetsen meteen bedienen, ook als het scherm uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="204"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="209"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="231"/>
+        <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="236"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
@@ -4615,32 +4911,37 @@ Dit kan nuttig zijn bij Sonos-bediening, waar de memotekst de songtitel is.</tra
         <translation>Actie</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="153"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="151"/>
+        <source>Module does not support Programs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="154"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="153"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="154"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="154"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="155"/>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="154"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="155"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="168"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="169"/>
         <source>Active program:</source>
         <translation>Actief programma:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="173"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="174"/>
         <source>The active program defines which set of program steps are executed on this module.<byte value="xd"/>
 <byte value="xd"/>
 When Program 1 is active, all program steps of Program 1 on this module will be executed. When Program 2 is active, all program steps of Program 2 will be executed, and the same goes for Program 3. If no program is active, no program steps will be executed on this module.<byte value="xd"/>
@@ -4653,29 +4954,34 @@ Als Programma 1 actief is, worden alle programmastappen van Programma 1 op deze 
 Het actieve programma geldt per module en kan gewijzigd worden met acties of in de vensters Bedienen en Configuratie van QuorixLink</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="231"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="232"/>
         <source>The address of the thermostat is unassigned, you cannot create program steps until it is assigned</source>
         <translation>De thermostaat heeft nog geen adres; u kunt pas programmastappen aanmaken nadat er een adres is toegekend</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="339"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="340"/>
         <source>Are you sure you want to remove this program step?</source>
         <translation>Wilt u deze programmastap echt verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="353"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="354"/>
         <source>Remove all program steps?</source>
         <translation>Alle programmastappen verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="366"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="367"/>
         <source>Sunrise is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
         <translation>Zonsopgang is momenteel uitgeschakeld voor deze module, dus deze programmastap wordt niet uitgevoerd. Om dit in te schakelen, klikt u met de rechtermuisknop op de module in het paneel Projectnavigatie en kiest u Bedienen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="370"/>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="371"/>
         <source>Sunset is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
         <translation>Zonsondergang is momenteel uitgeschakeld voor deze module, dus deze programmastap wordt niet uitgevoerd. Om dit in te schakelen, klikt u met de rechtermuisknop op de module in het paneel Projectnavigatie en kiest u Bedienen.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="381"/>
+        <source>Module does not support program steps</source>
+        <translation type="unfinished">Module ondersteunt geen programmastappen</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
@@ -4898,7 +5204,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="124"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="244"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="245"/>
         <source>Push buttons</source>
         <translation>Toetsen</translation>
     </message>
@@ -4948,42 +5254,92 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <translation>Op de gekozen tijdstippen krijgt de achtergrondverlichting deze sterkte.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="246"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="233"/>
+        <source>Day:</source>
+        <translation type="unfinished">Dag:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="234"/>
+        <source>Night:</source>
+        <translation type="unfinished">Nacht:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="247"/>
         <source>LED backlight intensity:</source>
         <translation>Sterkte ledachtergrondverlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="292"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="292"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
+        <source>Show low battery warning</source>
+        <translation type="unfinished">Waarschuwing bij lege batterij tonen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <source>Automatically return to the first page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
+        <source>Show the clock as the first page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
         <source>Language:</source>
         <translation>Taal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="344"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="345"/>
         <source>Long pressed delay:</source>
         <translation>Vertraging lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="347"/>
         <source>LED feedback intensity:</source>
         <translation>Sterkte terugmeldleds:</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
+        <source>English</source>
+        <translation type="unfinished">Engels</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="364"/>
+        <source>French</source>
+        <translation type="unfinished">Frans</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="365"/>
+        <source>Dutch</source>
+        <translation type="unfinished">Nederlands</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="366"/>
+        <source>Spanish</source>
+        <translation type="unfinished">Spaans</translation>
+    </message>
+    <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
+        <source>German</source>
+        <translation type="unfinished">Duits</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -5050,6 +5406,21 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="99"/>
         <source>Swap page</source>
         <translation>Pagina wisselen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="126"/>
+        <source>Load a bitmap from file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="127"/>
+        <source>Save bitmap to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="128"/>
+        <source>Open bitmap editor</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="174"/>
@@ -5152,7 +5523,7 @@ voor alle drukknoppen van deze module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="61"/>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="155"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="160"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
@@ -5195,103 +5566,148 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
         <translation>Intensiteit OLED</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="126"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="103"/>
+        <source>English</source>
+        <translation type="unfinished">Engels</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="104"/>
+        <source>French</source>
+        <translation type="unfinished">Frans</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="105"/>
+        <source>Dutch</source>
+        <translation type="unfinished">Nederlands</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="106"/>
+        <source>Spanish</source>
+        <translation type="unfinished">Spaans</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="107"/>
+        <source>German</source>
+        <translation type="unfinished">Duits</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="108"/>
+        <source>Italian</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="131"/>
         <source>Turn screen off</source>
         <translation>Scherm uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="127"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="132"/>
         <source>Dim screen</source>
         <translation>Scherm dimmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="129"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="134"/>
         <source>no lights</source>
         <translation>geen verlichting</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="130"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
         <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
         <translation>alle verlichting (omgevingslicht, terugmelding en verlichtingsacties 17xx-18xx)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="132"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
         <source>only the following lights:</source>
         <translation>alleen de volgende verlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="133"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="138"/>
         <source>Show only on specific pushbutton pages (setting on tab General)</source>
         <translation>Alleen tonen op bepaalde drukknoppagina&apos;s (instelling op tabblad Algemeen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="140"/>
         <source>Show on all pushbutton pages and clock page (default)</source>
         <translation>Tonen op alle drukknoppagina&apos;s en de klokpagina (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="139"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="144"/>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="58"/>
         <source>Screensaver</source>
         <translation>Schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="143"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="148"/>
         <source>Screensaver is activated after</source>
         <translation>Schermbeveiliging start na</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="145"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="150"/>
         <source>seconds</source>
         <translation>seconden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="146"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="151"/>
         <source>Screensaver page</source>
         <translation>Pagina schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="148"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
         <source>Startup page</source>
         <translation>Startpagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="153"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
         <source>During screensaver, operate buttons immediately even when screen is dimmed/off</source>
         <translation>Tijdens schermbeveiliging toetsen meteen bedienen, ook als het scherm gedimd/uit is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="158"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="163"/>
         <source>Edge lighting during screensaver</source>
         <translation>Randverlichting tijdens schermbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="176"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="170"/>
+        <source>light from &quot;lighting&quot; actions (17xx and 18xx) with low priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="171"/>
+        <source>light from &quot;lighting&quot; actions (17xx and 18xx) with medium priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="172"/>
+        <source>light from &quot;lighting&quot; actions (17xx and 18xx) with high priority</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="182"/>
         <source>Memo text</source>
         <translation>Memotekst</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="193"/>
         <source>Blank</source>
         <translation>Leeg</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="187"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="193"/>
         <source>Vertical</source>
         <translation>Verticaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="188"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="194"/>
         <source>Square</source>
         <translation>Vierkant</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="288"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="294"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="291"/>
+        <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="297"/>
         <source>Your startup page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw startpagina &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
     </message>
@@ -5626,6 +6042,71 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
         <source>Group name</source>
         <translation>Groepsnaam</translation>
     </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="20"/>
+        <source>Fluorescent lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="21"/>
+        <source>Emergency lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="22"/>
+        <source>Discharge lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="23"/>
+        <source>Low voltage lamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="24"/>
+        <source>Dimmer</source>
+        <translation type="unfinished">Dimmer</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="25"/>
+        <source>Conversion to DC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="26"/>
+        <source>LED Module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="27"/>
+        <source>Relay</source>
+        <translation type="unfinished">Relais</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="28"/>
+        <source>Color control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="29"/>
+        <source>Sequencer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="30"/>
+        <source>Conflicting addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="31"/>
+        <source>Unknown device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/DaliRules.cpp" line="32"/>
+        <source>No device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DaliColorFrames</name>
@@ -5673,6 +6154,16 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="226"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
         <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="183"/>
+        <source>Power On colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/DaliColorPages.cpp" line="185"/>
+        <source>System Failure colour</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
@@ -5919,6 +6410,21 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="542"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="329"/>
+        <source>Configuration mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="330"/>
+        <source>Internal power supply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="331"/>
+        <source>Bus power</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="341"/>
@@ -6360,7 +6866,22 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <translation>Opmerking</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="151"/>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="129"/>
+        <source>Red</source>
+        <translation type="unfinished">Rood</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
+        <source>Green</source>
+        <translation type="unfinished">Groen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
+        <source>Blue</source>
+        <translation type="unfinished">Blauw</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="153"/>
         <source>Hex:</source>
         <translation>Hex:</translation>
     </message>
@@ -6368,84 +6889,104 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedEdgeColorPages</name>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="82"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
+        <source>Top</source>
+        <translation type="unfinished">Boven</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
+        <source>Right</source>
+        <translation type="unfinished">Rechts</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
+        <source>Bottom</source>
+        <translation type="unfinished">Onder</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
+        <source>Left</source>
+        <translation type="unfinished">Links</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="85"/>
         <source>Invalid module for this form</source>
         <translation>Ongeldige module voor dit venster</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="97"/>
         <source>Warning: edge lighting may result in wrong temperature measurements</source>
         <translation>Let op: randverlichting kan de temperatuurmeting vervalsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="205"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="208"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
         <source>Copy to</source>
         <translation>Kopiëren naar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="209"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="212"/>
         <source>Set ambient lighting</source>
         <translation>Omgevingsverlichting instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="228"/>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="364"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="231"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="367"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="327"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="328"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="331"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="329"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="332"/>
         <source>Show slow and fast feedback options (not recommended)</source>
         <translation>Opties voor trage en snelle terugmelding tonen (niet aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="333"/>
         <source>Pages</source>
         <translation>Pagina&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="346"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="349"/>
         <source>Slow blinking</source>
         <translation>Traag knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="347"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="350"/>
         <source>Fast blinking</source>
         <translation>Snel knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="400"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="403"/>
         <source>Same as continuous</source>
         <translation>Zoals continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="487"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="490"/>
         <source>%d/%d</source>
         <translation>%d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="545"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="548"/>
         <source>All pages</source>
         <translation>Alle pagina&apos;s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="552"/>
+        <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="555"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
@@ -6453,42 +6994,42 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
 <context>
     <name>LedFeedbackDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="289"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="291"/>
         <source>Monitoring</source>
         <translation>Bewaking</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="290"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="292"/>
         <source>LED behavior:</source>
         <translation>Gedrag led:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="291"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="293"/>
         <source>Enable slow blinking</source>
         <translation>Traag knipperen inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="291"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="293"/>
         <source>Enable fast blinking</source>
         <translation>Snel knipperen inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="292"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="294"/>
         <source>Enable very fast blinking</source>
         <translation>Zeer snel knipperen inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="295"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="297"/>
         <source>LED Feedback</source>
         <translation>Terugmeldled</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="303"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="305"/>
         <source>LED Mode:</source>
         <translation>Ledmodus:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="314"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="316"/>
         <source>Don&apos;t forget to link an in- or output to the LED, with the &quot;%1&quot; action</source>
         <translation>Vergeet niet een in- of uitgang aan de led te koppelen met de actie &quot;%1&quot;</translation>
     </message>
@@ -6561,42 +7102,66 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <translation>Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="105"/>
+        <source>Feedback from linked output channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="107"/>
+        <source>Status from one or more freely selectable channels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="108"/>
+        <source>Normal blinking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="109"/>
+        <source>Continuously on instead of blinking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
         <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;LED feedback&quot; tab</source>
         <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Bewaking&quot; in het tabblad &quot;Terugmeldled&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="106"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="181"/>
         <source>Monitoring</source>
         <translation>Bewaking</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="180"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="181"/>
         <source>Feedback</source>
         <translation>Terugmelding</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="189"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="108"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="190"/>
         <source>Normal</source>
         <translation>Normaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="190"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="109"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="191"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="229"/>
         <source>Apply this button&apos;s LED feedback to all buttons?</source>
         <translation>De terugmeldled van deze toets op alle toetsen toepassen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="242"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="243"/>
         <source>Reset this button&apos;s LED feedback to factory default?</source>
         <translation>De terugmeldled van deze toets terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="252"/>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="253"/>
         <source>Reset all button&apos;s LED feedback to factory defaults?</source>
         <translation>De terugmeldleds van alle toetsen terugzetten naar de fabrieksinstellingen?</translation>
     </message>
@@ -6892,102 +7457,124 @@ Kies de hoofdklok die u wilt gebruiken:</translation>
         <translation>Module van het kanaal ondersteunt IDualModeLongPressedTime niet</translation>
     </message>
     <message>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="106"/>
+        <source>Channel does not support ButtonMode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="108"/>
+        <source>Channel does not support IResponseTime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="110"/>
         <source>Normal</source>
         <translation>Normaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="108"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="110"/>
         <source>Dual</source>
         <translation>Dubbel</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="109"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="111"/>
         <source>Multi</source>
         <translation>Multi</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="111"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="113"/>
         <source>Restart at the beginning if idle for more than 5 seconds</source>
         <translation>Opnieuw bij het begin starten na meer dan 5 seconden zonder bediening</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="114"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="116"/>
         <source>Mode Configuration</source>
         <translation>Modusconfiguratie</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="123"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="125"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="124"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="126"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="125"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="127"/>
         <source>3s</source>
         <translation>3 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="128"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="130"/>
         <source>Long pressed time:</source>
         <translation>Tijd voor lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="129"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="131"/>
         <source>Long press button:</source>
         <translation>Drukknop bij lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="134"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="132"/>
+        <source>WARNING: the long pressed time is shared<byte value="xd"/>
+by all pushbuttons on this module</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="133"/>
+        <source>Do not combine dual mode and long press actions like dimming,<byte value="xd"/>
+blind control etc. on the same pushbutton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="136"/>
         <source>Start at button:</source>
         <translation>Starten bij drukknop:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="135"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="137"/>
         <source>End at button:</source>
         <translation>Eindigen bij drukknop:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="137"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="139"/>
         <source>NORMAL MODE</source>
         <translation>NORMALE MODUS</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="138"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="140"/>
         <source>In this mode, each button works like a standard pushbutton.</source>
         <translation>In deze modus werkt elke knop als een gewone drukknop.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="139"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="141"/>
         <source>DUAL MODE</source>
         <translation>DUBBELE MODUS</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="140"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="142"/>
         <source>In this mode, a short press of the button works as usual, but you can choose to activate a different pushbutton when this pushbutton is pressed for a larger amount of time (the long pressed time).</source>
         <translation>In deze modus werkt kort indrukken van de knop zoals gewoonlijk, maar u kunt een andere drukknop laten activeren wanneer deze drukknop langer ingedrukt wordt (de tijd voor lang indrukken).</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="143"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="145"/>
         <source>MULTI MODE</source>
         <translation>MULTIMODUS</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="144"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="146"/>
         <source>This mode allows you to cycle through multiple buttons (of this module) sequentially. After each button press you will advance through the sequence, activating another button.</source>
         <translation>In deze modus doorloopt u na elkaar meerdere drukknoppen (van deze module). Bij elke druk gaat u een stap verder in de reeks en wordt een andere drukknop geactiveerd.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="233"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="235"/>
         <source>The index of the first button (CH%1) must be lower than that of the last button (CH%2)</source>
         <translation>Het nummer van de eerste drukknop (CH%1) moet lager zijn dan dat van de laatste drukknop (CH%2)</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="244"/>
+        <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="246"/>
         <source>The long press button for &apos;%1&apos; cannot be the button itself</source>
         <translation>De drukknop bij lang indrukken voor &apos;%1&apos; kan niet de drukknop zelf zijn</translation>
     </message>
@@ -7049,6 +7636,19 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="71"/>
         <source>Multi step presets:</source>
         <translation>Meerstapsvoorinstellingen:</translation>
+    </message>
+</context>
+<context>
+    <name>OledPictureDrawing</name>
+    <message>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="97"/>
+        <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="98"/>
+        <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -7565,7 +8165,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="175"/>
         <location filename="../forms/config/pages/MotionPages.cpp" line="187"/>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="529"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="531"/>
         <source>during at least</source>
         <translation>gedurende minstens</translation>
     </message>
@@ -7626,6 +8226,16 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Drempel donker</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
+        <source>Timeout light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
+        <source>Timeout dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
         <source>When triggered</source>
         <translation>Bij activering</translation>
@@ -7676,27 +8286,52 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>&apos;Donker&apos;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="454"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
+        <source>Value:</source>
+        <translation type="unfinished">Waarde:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
+        <source>Reaction time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
+        <source>Timeout:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
+        <source>Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="453"/>
+        <source>Flags:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
         <source>0.98*Dark value</source>
         <translation>0,98*waarde donker</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="528"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="530"/>
         <source>Will be activated when no movement is detected </source>
         <translation>Wordt geactiveerd als er geen beweging gedetecteerd wordt </translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="531"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="533"/>
         <source>mode</source>
         <translation>modus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="554"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="556"/>
         <source>Momentary (default)</source>
         <translation>Kortstondig (standaard)</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/MotionPages.cpp" line="555"/>
+        <location filename="../forms/config/pages/MotionPages.cpp" line="557"/>
         <source>Pulse, 1 second</source>
         <translation>Puls, 1 seconde</translation>
     </message>
@@ -7961,57 +8596,132 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
 <context>
     <name>ProgramStepDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="65"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="39"/>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="40"/>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="41"/>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="42"/>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="43"/>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="44"/>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="45"/>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="46"/>
+        <source>Weekend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="47"/>
+        <source>Weekday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="48"/>
+        <source>Monday..Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="49"/>
+        <source>Every day</source>
+        <translation type="unfinished">Elke dag</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="68"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="84"/>
         <source>Program Steps Settings</source>
         <translation>Instellingen programmastappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="73"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="89"/>
         <source>Fixed time</source>
         <translation>Vast tijdstip</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="74"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="90"/>
         <source>Wakeup time</source>
         <translation>Wektijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="75"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="91"/>
         <source>Bedtime</source>
         <translation>Slaaptijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="92"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="94"/>
+        <source>Comfort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="95"/>
+        <source>Day</source>
+        <translation type="unfinished">Dag</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="96"/>
+        <source>Night</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
+        <source>Safe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
         <source>Mode to switch to:</source>
         <translation>Modus om naar over te schakelen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="93"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
         <source>On which day(s)?</source>
         <translation>Op welke dag(en)?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="94"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
         <source>At what time?</source>
         <translation>Hoe laat?</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
         <source>+-</source>
         <translation>+-</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="101"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="117"/>
         <source>At:</source>
         <translation>Om:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="105"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="121"/>
         <source>Program Step</source>
         <translation>Programmastap</translation>
     </message>
@@ -17385,6 +18095,31 @@ Deze tellers kunnen alleen worden weergegeven, niet bediend.</translation>
         <translation>Pulsen</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="116"/>
+        <source>&amp;Show</source>
+        <translation type="unfinished">&amp;Tonen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="117"/>
+        <source>&amp;Hide</source>
+        <translation type="unfinished">&amp;Verbergen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="118"/>
+        <source>&amp;Edit name</source>
+        <translation type="unfinished">&amp;Naam wijzigen</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="119"/>
+        <source>Move &amp;up</source>
+        <translation type="unfinished">Naar &amp;boven</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="120"/>
+        <source>Move &amp;down</source>
+        <translation type="unfinished">Naar o&amp;nder</translation>
+    </message>
+    <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="138"/>
         <source>Module does not support energy counters</source>
         <translation>Module ondersteunt geen energietellers</translation>
@@ -23346,22 +24081,62 @@ de werkbalk van het hoofdvenster.</translation>
         <translation>Annuleren</translation>
     </message>
     <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="87"/>
+        <source>Select the type of remote control that you are using</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="88"/>
+        <source>Remote control with 2 or 4 buttons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="89"/>
+        <source>2-button transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
+        <source>4-button transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="101"/>
         <source>Select the number of buttons on your remote control.</source>
         <translation>Kies het aantal knoppen op uw afstandsbediening.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="135"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="111"/>
+        <source>Link your remote control to Quorix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="112"/>
+        <source>Select a sequence of channels that will be controlled by the remote control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="136"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
         <translation>Kies welke reeks kanalen uw afstandsbediening bedient:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="151"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="146"/>
+        <source>Apply your settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="147"/>
+        <source>Press any button on your remote control to confirm your settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="153"/>
         <source>Press any button on your transmitter for at least 2 seconds, then release.</source>
         <translation>Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="154"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="156"/>
         <source>The receiver is now in learning mode (status led flashing).<byte value="xd"/>
 <byte value="xd"/>
 Press any button on your transmitter for at least 2 seconds, then release.</source>
@@ -23370,27 +24145,27 @@ Press any button on your transmitter for at least 2 seconds, then release.</sour
 Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="184"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="186"/>
         <source>CH%d</source>
         <translation>CH%d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="194"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="196"/>
         <source>Push buttons channels %d and %d</source>
         <translation>Drukknoppen kanalen %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="197"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
         <translation>Drukknoppen kanalen %d, %d, %d en %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="255"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="257"/>
         <source>Please wait while learning mode is started.</source>
         <translation>Even geduld, de leermodus wordt gestart.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="278"/>
+        <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="280"/>
         <source>Learning mode ended. If the receiver&apos;s led confirmed the remote, the transmitter has been added.</source>
         <translation>Leermodus beëindigd. Als de led van de ontvanger de afstandsbediening bevestigde, is de zender toegevoegd.</translation>
     </message>
@@ -23726,33 +24501,38 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="329"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="332"/>
         <source>Sunrise</source>
         <translation>Zonsopgang</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="90"/>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="333"/>
         <source>Sunset</source>
         <translation>Zonsondergang</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="191"/>
+        <source>Module does not support Sunrise/Sunset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="192"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="195"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="217"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="220"/>
         <source>Sunrise and Sunset</source>
         <translation>Zonsopgang en zonsondergang</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="219"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="222"/>
         <source>Sunrise and sunset times can be used in program steps.<byte value="xd"/>
 <byte value="xd"/>
 Program steps related to sunrise and sunset can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
@@ -23761,22 +24541,22 @@ Program steps related to sunrise and sunset can only be enabled and disabled thr
 Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in- en uitgeschakeld worden met acties of in het venster Bedienen (rechtsklikken op de module).</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="224"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="227"/>
         <source>Program steps related to sunrise are</source>
         <translation>Programmastappen gekoppeld aan zonsopgang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="225"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="228"/>
         <source>Program steps related to sunset are</source>
         <translation>Programmastappen gekoppeld aan zonsondergang zijn</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="296"/>
         <source>Reset all time values to their defaults?</source>
         <translation>Alle tijden terugzetten op hun standaardwaarden?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/ClockPages.cpp" line="327"/>
+        <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
     </message>
@@ -24138,32 +24918,87 @@ AUTOMATISCH</translation>
 <context>
     <name>TimerStepDialog</name>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="165"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="39"/>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="40"/>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="41"/>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="42"/>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="43"/>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="44"/>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="45"/>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="46"/>
+        <source>Weekend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="47"/>
+        <source>Weekday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="48"/>
+        <source>Monday..Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="49"/>
+        <source>Every day</source>
+        <translation type="unfinished">Elke dag</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="181"/>
         <source>Never</source>
         <translation>Nooit</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="169"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="185"/>
         <source>Timer Step</source>
         <translation>Timerstap</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="171"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="187"/>
         <source>Schedule</source>
         <translation>Planning</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="173"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="174"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
         <source>Time:</source>
         <translation>Tijd:</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="182"/>
+        <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
         <source>Simulate presses for these buttons:</source>
         <translation>Indrukken van deze drukknoppen simuleren:</translation>
     </message>
@@ -24238,6 +25073,290 @@ Klik na het aanpassen van de gevoeligheid op Toepassen om uw instellingen op te 
         <location filename="../forms/config/pages/TouchPages.cpp" line="333"/>
         <source>Enter a threshold from 0 to 127.</source>
         <translation>Voer een drempel van 0 tot 127 in.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="19"/>
+        <source>Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="20"/>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="47"/>
+        <source>1</source>
+        <translation type="unfinished">3 s {1?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="21"/>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="48"/>
+        <source>2</source>
+        <translation type="unfinished">3 s {2?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="22"/>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="49"/>
+        <source>4</source>
+        <translation type="unfinished">3 s {4?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="23"/>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="50"/>
+        <source>8</source>
+        <translation type="unfinished">3 s {8?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="24"/>
+        <source>Delta sensitivity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="25"/>
+        <source>128x</source>
+        <translation type="unfinished">3 s {128x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="25"/>
+        <source>64x</source>
+        <translation type="unfinished">3 s {64x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="26"/>
+        <source>32x</source>
+        <translation type="unfinished">3 s {32x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="26"/>
+        <source>16x</source>
+        <translation type="unfinished">3 s {16x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="27"/>
+        <source>8x</source>
+        <translation type="unfinished">3 s {8x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="27"/>
+        <source>4x</source>
+        <translation type="unfinished">3 s {4x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="28"/>
+        <source>2x</source>
+        <translation type="unfinished">3 s {2x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="28"/>
+        <source>1x</source>
+        <translation type="unfinished">3 s {1x?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="29"/>
+        <source>DIS_DIG_NOISE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="30"/>
+        <source>DIS_ANA_NOISE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="31"/>
+        <source>MAX_DUR_EN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="32"/>
+        <source>DIS_RF_NOISE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="33"/>
+        <source>MAX_DUR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="34"/>
+        <source>560ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="34"/>
+        <source>840ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="35"/>
+        <source>1120ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="35"/>
+        <source>1400ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="36"/>
+        <source>1680ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="36"/>
+        <source>2240ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="37"/>
+        <source>2800ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="37"/>
+        <source>3360ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="38"/>
+        <source>3920ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="38"/>
+        <source>4480ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="39"/>
+        <source>5600ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="39"/>
+        <source>6720ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="40"/>
+        <source>7840ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="40"/>
+        <source>8906ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="41"/>
+        <source>10080ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="41"/>
+        <source>11200ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="42"/>
+        <source>CS_BN_TH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="43"/>
+        <source>25%</source>
+        <translation type="unfinished">3 s {25%?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="43"/>
+        <source>37.5%</source>
+        <translation type="unfinished">3 s {37.5%?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="44"/>
+        <source>50%</source>
+        <translation type="unfinished">3 s {50%?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="44"/>
+        <source>62.5%</source>
+        <translation type="unfinished">3 s {62.5%?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="45"/>
+        <source>MULT_BLK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="46"/>
+        <source>Average</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="51"/>
+        <source>16</source>
+        <translation type="unfinished">3 s {16?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="52"/>
+        <source>32</source>
+        <translation type="unfinished">3 s {32?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="53"/>
+        <source>64</source>
+        <translation type="unfinished">3 s {64?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="53"/>
+        <source>128</source>
+        <translation type="unfinished">3 s {128?}</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="54"/>
+        <source>Sample time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="55"/>
+        <source>320µs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="55"/>
+        <source>640µs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="56"/>
+        <source>1.28ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="56"/>
+        <source>2.56ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="57"/>
+        <source>Cycle time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="58"/>
+        <source>35ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="58"/>
+        <source>70ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="59"/>
+        <source>105ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/TouchRegisters.cpp" line="59"/>
+        <source>140ms</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -91,9 +91,9 @@ QWidget* ModePanel(const QString& title, const QString& text, QLayout* controls 
     return panel;
 }
 
-QLabel* WarningLabel(const char* text)
+QLabel* WarningLabel(const QString& text)
 {
-    auto* label = CreateTextLabel(Tr(ModeContext, text));
+    auto* label = CreateTextLabel(text);
     label->setStyleSheet(QStringLiteral("color: #b00000"));
     return label;
 }
@@ -102,8 +102,10 @@ QLabel* WarningLabel(const char* text)
 
 TMultiFunctionDialog::TMultiFunctionDialog(QWidget* owner, TChannel& channel)
     : QDialog(owner), FChannel(channel),
-      FButtonMode(ChannelCapability<IButtonMode>(channel, "Channel does not support ButtonMode")),
-      FDualModeLongPressedTime((ChannelCapability<IResponseTime>(channel, "Channel does not support IResponseTime"),
+      FButtonMode(ChannelCapability<IButtonMode>(
+          channel, QT_TRANSLATE_NOOP(ModeContext, "Channel does not support ButtonMode"))),
+      FDualModeLongPressedTime((ChannelCapability<IResponseTime>(
+                                    channel, QT_TRANSLATE_NOOP(ModeContext, "Channel does not support IResponseTime")),
                                 DualTimeOf(channel))),
       FSingle(new QRadioButton(Tr(ModeContext, "Normal"))), FDual(new QRadioButton(Tr(ModeContext, "Dual"))),
       FMulti(new QRadioButton(Tr(ModeContext, "Multi"))), FPanels(new QStackedWidget), FLongPressedTime(new QComboBox),
@@ -127,9 +129,9 @@ TMultiFunctionDialog::TMultiFunctionDialog(QWidget* owner, TChannel& channel)
     auto* dual = new QFormLayout;
     dual->addRow(Tr(ModeContext, "Long pressed time:"), FLongPressedTime);
     dual->addRow(Tr(ModeContext, "Long press button:"), FLongPressedButton);
-    dual->addRow(WarningLabel(LongPressWarning));
-    dual->addRow(WarningLabel("Do not combine dual mode and long press actions like dimming,\r\n"
-                              "blind control etc. on the same pushbutton"));
+    dual->addRow(WarningLabel(Tr(ModeContext, LongPressWarning)));
+    dual->addRow(WarningLabel(Tr(ModeContext, "Do not combine dual mode and long press actions like dimming,\r\n"
+                                              "blind control etc. on the same pushbutton")));
     auto* multi = new QFormLayout;
     multi->addRow(Tr(ModeContext, "Start at button:"), FStartButton);
     multi->addRow(Tr(ModeContext, "End at button:"), FEndButton);

@@ -126,7 +126,9 @@ QWidget* TLedColorDialog::CreateColorRows()
     auto* rows = new QWidget;
     auto* grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
-    static const char* const captions[] = {"Red", "Green", "Blue"};
+    static const char* const captions[] = {QT_TRANSLATE_NOOP(LedColorContext, "Red"),
+                                           QT_TRANSLATE_NOOP(LedColorContext, "Green"),
+                                           QT_TRANSLATE_NOOP(LedColorContext, "Blue")};
     static const char* const bars[] = {"panelRed", "panelGreen", "panelBlue"};
     static const char* const numbers[] = {"seRed", "seGreen", "seBlue"};
     for (int c = 0; c < 3; ++c) {

@@ -31,11 +31,27 @@ namespace {
 const char* const OlderContext = "ProgramStepDialog";
 const char* const TimerContext = "TimerStepDialog";
 
+// The days in the context of the dialog that shows them. Both dialogs show the same days; the second column
+// only lists them in the timer dialog's context for the translation files.
 QStringList ScheduleDays(const char* context)
 {
-    return {Tr(context, "Monday"),   Tr(context, "Tuesday"), Tr(context, "Wednesday"),        Tr(context, "Thursday"),
-            Tr(context, "Friday"),   Tr(context, "Saturday"), Tr(context, "Sunday"),          Tr(context, "Weekend"),
-            Tr(context, "Weekday"), Tr(context, "Monday..Saturday"), Tr(context, "Every day")};
+    static const char* const days[][2] = {
+        {QT_TRANSLATE_NOOP(OlderContext, "Monday"), QT_TRANSLATE_NOOP(TimerContext, "Monday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Tuesday"), QT_TRANSLATE_NOOP(TimerContext, "Tuesday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Wednesday"), QT_TRANSLATE_NOOP(TimerContext, "Wednesday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Thursday"), QT_TRANSLATE_NOOP(TimerContext, "Thursday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Friday"), QT_TRANSLATE_NOOP(TimerContext, "Friday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Saturday"), QT_TRANSLATE_NOOP(TimerContext, "Saturday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Sunday"), QT_TRANSLATE_NOOP(TimerContext, "Sunday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Weekend"), QT_TRANSLATE_NOOP(TimerContext, "Weekend")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Weekday"), QT_TRANSLATE_NOOP(TimerContext, "Weekday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Monday..Saturday"), QT_TRANSLATE_NOOP(TimerContext, "Monday..Saturday")},
+        {QT_TRANSLATE_NOOP(OlderContext, "Every day"), QT_TRANSLATE_NOOP(TimerContext, "Every day")},
+    };
+    QStringList texts;
+    for (const auto& day : days)
+        texts << Tr(context, day[0]);
+    return texts;
 }
 
 QComboBox* ScheduleCombo(const QStringList& days)
@@ -75,10 +91,10 @@ TProgramStepDialog::TProgramStepDialog(QWidget* owner, const TKMQ14& controller)
                              {Tr(OlderContext, "Bedtime"), int(TProgramStepTimeMode::tmBedTime)}});
 
     auto* modes = new QHBoxLayout;
-    const std::pair<const char*, TSensorMode> buttons[] = {{"Comfort", TSensorMode::smComfort},
-                                                           {"Day", TSensorMode::smDay},
-                                                           {"Night", TSensorMode::smNight},
-                                                           {"Safe", TSensorMode::smSafe}};
+    const std::pair<const char*, TSensorMode> buttons[] = {{QT_TRANSLATE_NOOP(OlderContext, "Comfort"), TSensorMode::smComfort},
+                                                           {QT_TRANSLATE_NOOP(OlderContext, "Day"), TSensorMode::smDay},
+                                                           {QT_TRANSLATE_NOOP(OlderContext, "Night"), TSensorMode::smNight},
+                                                           {QT_TRANSLATE_NOOP(OlderContext, "Safe"), TSensorMode::smSafe}};
     for (const auto& [text, mode] : buttons) {
         auto* button = new QToolButton;
         button->setText(Tr(OlderContext, text));

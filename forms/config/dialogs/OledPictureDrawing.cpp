@@ -94,9 +94,9 @@ void DrawOledText(QPainter& painter, const QRawFont& font, const TOledPicture& p
 TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight, bool exact)
 {
     const auto refuse = [&] {
-        const char* text = exact ? "The file \"%s\" is not a bitmap of %d x %d pixels."
-                                 : "The file \"%s\" is not a bitmap of at most %d x %d pixels.";
-        return TPictureFile{QImage(), Format(Tr("OledPictureDrawing", text), {fileName, maxWidth, maxHeight})};
+        const QString text = exact ? Tr("OledPictureDrawing", "The file \"%s\" is not a bitmap of %d x %d pixels.")
+                                   : Tr("OledPictureDrawing", "The file \"%s\" is not a bitmap of at most %d x %d pixels.");
+        return TPictureFile{QImage(), Format(text, {fileName, maxWidth, maxHeight})};
     };
     QImageReader reader(fileName, "BMP");
     const QSize size = reader.size();

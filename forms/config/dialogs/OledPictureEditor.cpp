@@ -57,10 +57,14 @@ struct TEditorIconSlot
 };
 
 constexpr TEditorIconSlot EditorIconSlots[] = {
-    {TImagePosition::ipTopLeft, "btnTopLeftIcon", "Change top-left icon", 0, 0},
-    {TImagePosition::ipTopRight, "btnTopRightIcon", "Change top-right icon", 0, 4},
-    {TImagePosition::ipBottomLeft, "btnBottomLeftIcon", "Change bottom-left icon", 2, 0},
-    {TImagePosition::ipBottomRight, "btnBottomRightIcon", "Change bottom-right icon", 2, 4},
+    {TImagePosition::ipTopLeft, "btnTopLeftIcon",
+     QT_TRANSLATE_NOOP("BitmapEditorDialog", "Change top-left icon"), 0, 0},
+    {TImagePosition::ipTopRight, "btnTopRightIcon",
+     QT_TRANSLATE_NOOP("BitmapEditorDialog", "Change top-right icon"), 0, 4},
+    {TImagePosition::ipBottomLeft, "btnBottomLeftIcon",
+     QT_TRANSLATE_NOOP("BitmapEditorDialog", "Change bottom-left icon"), 2, 0},
+    {TImagePosition::ipBottomRight, "btnBottomRightIcon",
+     QT_TRANSLATE_NOOP("BitmapEditorDialog", "Change bottom-right icon"), 2, 4},
 };
 
 QCheckBox* CreateEditorCheck(const char* name, const QString& caption)

@@ -38,11 +38,11 @@ const TWindowPicture& RemotePicture(int buttons)
     return buttons == 2 ? WindowPicture::TwoButtonRemote : WindowPicture::FourButtonRemote;
 }
 
-QToolButton* RemoteTypeButton(const char* caption, const char* name, int buttons)
+QToolButton* RemoteTypeButton(const QString& caption, const char* name, int buttons)
 {
     auto* button = new QToolButton;
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(RFLearnText(caption));
+    button->setText(caption);
     const TWindowPicture& remote = RemotePicture(buttons);
     button->setIcon(WindowIcon(remote));
     button->setIconSize(QSize(remote.Width, remote.Height));
@@ -52,12 +52,12 @@ QToolButton* RemoteTypeButton(const char* caption, const char* name, int buttons
     return button;
 }
 
-QWizardPage* LearnWizardPage(const char* title, const char* subtitle, const char* name)
+QWizardPage* LearnWizardPage(const QString& title, const QString& subtitle, const char* name)
 {
     auto* page = new QWizardPage;
     page->setObjectName(QString::fromLatin1(name));
-    page->setTitle(RFLearnText(title));
-    page->setSubTitle(RFLearnText(subtitle));
+    page->setTitle(title);
+    page->setSubTitle(subtitle);
     return page;
 }
 
@@ -84,10 +84,10 @@ TRFLearnModeDialog::TRFLearnModeDialog(QWidget* owner, TKMQ45& module)
 
 QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
 {
-    QWizardPage* page = LearnWizardPage("Select the type of remote control that you are using",
-                                   "Remote control with 2 or 4 buttons", "pageNumberOfButtons");
-    FTwoButtons = RemoteTypeButton("2-button transmitter", "btnTwoButtons", 2);
-    FFourButtons = RemoteTypeButton("4-button transmitter", "btnFourButtons", 4);
+    QWizardPage* page = LearnWizardPage(RFLearnText("Select the type of remote control that you are using"),
+                                        RFLearnText("Remote control with 2 or 4 buttons"), "pageNumberOfButtons");
+    FTwoButtons = RemoteTypeButton(RFLearnText("2-button transmitter"), "btnTwoButtons", 2);
+    FFourButtons = RemoteTypeButton(RFLearnText("4-button transmitter"), "btnFourButtons", 4);
     FTwoButtons->setChecked(true);
     auto* group = new QButtonGroup(page);
     group->addButton(FTwoButtons);
@@ -108,8 +108,9 @@ QWizardPage* TRFLearnModeDialog::CreateNumberOfButtonsPage()
 QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
 {
     QWizardPage* page =
-        LearnWizardPage("Link your remote control to Quorix",
-                   "Select a sequence of channels that will be controlled by the remote control", "pageFirstChannel");
+        LearnWizardPage(RFLearnText("Link your remote control to Quorix"),
+                        RFLearnText("Select a sequence of channels that will be controlled by the remote control"),
+                        "pageFirstChannel");
     FChannelSelection = new QComboBox;
     FChannelSelection->setObjectName(QStringLiteral("cbChannelSelection"));
     FChannels = new QTreeWidget;
@@ -141,8 +142,9 @@ QWizardPage* TRFLearnModeDialog::CreateFirstChannelPage()
 
 QWizardPage* TRFLearnModeDialog::CreateLearnModePage()
 {
-    QWizardPage* page = LearnWizardPage("Apply your settings",
-                                   "Press any button on your remote control to confirm your settings", "pageLearnMode");
+    QWizardPage* page =
+        LearnWizardPage(RFLearnText("Apply your settings"),
+                        RFLearnText("Press any button on your remote control to confirm your settings"), "pageLearnMode");
     FLearnRemote = new QLabel;
     FLearnRemote->setObjectName(QStringLiteral("imgLearnRemote"));
     auto* row = new QHBoxLayout;

@@ -114,7 +114,8 @@ QVariant TSunCalendarModel::data(const QModelIndex& index, int role) const
 TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
     : QFrame(parent), FModuleLink(module.ModuleLinks())
 {
-    TProgramCollection& programs = CollectionOf(module, AlarmsContext, "Module does not support Clock Alarms");
+    TProgramCollection& programs = CollectionOf(
+        module, AlarmsContext, QT_TRANSLATE_NOOP(AlarmsContext, "Module does not support Clock Alarms"));
     setObjectName(QStringLiteral("TConfigFormClockAlarms"));
     setWindowTitle(Tr(AlarmsContext, "Clock alarms"));
     auto* layout = new QVBoxLayout(this);
@@ -186,7 +187,9 @@ void TConfigFormClockAlarms::ShowStatus()
 
 TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
     : QFrame(parent), FModule(module),
-      FSolarCalendar(CollectionOf(module, SunContext, "Module does not support Sunrise/Sunset").SolarCalendar()),
+      FSolarCalendar(
+          CollectionOf(module, SunContext, QT_TRANSLATE_NOOP(SunContext, "Module does not support Sunrise/Sunset"))
+              .SolarCalendar()),
       FModuleLink(module.ModuleLinks()), FModel(std::make_unique<TSunCalendarModel>(FSolarCalendar, QStringLiteral("d MMMM"))),
       FList(new QTreeView), FEdit(new QAction(Tr(SunContext, "&Edit"), this)),
       FReset(new QAction(Tr(SunContext, "&Reset"), this)), FSunriseStatus(new QLabel), FSunsetStatus(new QLabel),

@@ -171,8 +171,8 @@ TDaliRGBWParametersFrame::TDaliRGBWParametersFrame(QWidget* parent) : TDaliParam
         "level upon activation.\r\n"
         "Colours can be masked by providing the value '255' to their respective colour"));
     QGridLayout& grid = *Grid();
-    const auto addColorRow = [&](int row, const char* caption, const QString& swatch, const QString& edit) {
-        grid.addWidget(new QLabel(ColorText(caption)), row, 0);
+    const auto addColorRow = [&](int row, const QString& caption, const QString& swatch, const QString& edit) {
+        grid.addWidget(new QLabel(caption), row, 0);
         auto* colorRow = new TDaliColorRow(*this, grid, row, 1, swatch, edit);
         grid.addWidget(new QLabel(QStringLiteral("RGBW")), row, 3);
         grid.addWidget(new THintImageFrame(this, true, ColorText(ColorHint)), row, 4);
@@ -180,9 +180,9 @@ TDaliRGBWParametersFrame::TDaliRGBWParametersFrame(QWidget* parent) : TDaliParam
         return colorRow;
     };
     // The swatch sits in the slider column, the text in the combo column.
-    FPowerOnColor = addColorRow(6, "Power On colour", QStringLiteral("colorPowerOn"),
+    FPowerOnColor = addColorRow(6, ColorText("Power On colour"), QStringLiteral("colorPowerOn"),
                                 QStringLiteral("txtPowerOnLevelRGBW"));
-    FSystemFailureColor = addColorRow(7, "System Failure colour", QStringLiteral("colorSystemFailure"),
+    FSystemFailureColor = addColorRow(7, ColorText("System Failure colour"), QStringLiteral("colorSystemFailure"),
                                       QStringLiteral("txtSystemFailureLevelRGBW"));
     PowerOnRow().Tested = [this] { FPowerOnColor->Test(uint8_t(PowerOnRow().SliderPosition())); };
     SystemFailureRow().Tested = [this] { FSystemFailureColor->Test(uint8_t(SystemFailureRow().SliderPosition())); };

@@ -41,8 +41,14 @@ constexpr int StepRowHeight = 34;
 
 QString RecurrenceText(TTimerStepRecurrence recurrence)
 {
-    static const char* const texts[] = {"Monday",  "Tuesday", "Wednesday", "Thursday",         "Friday",    "Saturday",
-                                        "Sunday",  "Weekend", "Weekday",   "Monday..Saturday", "Every day", "Never"};
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP(DisplayContext, "Monday"), QT_TRANSLATE_NOOP(DisplayContext, "Tuesday"),
+        QT_TRANSLATE_NOOP(DisplayContext, "Wednesday"), QT_TRANSLATE_NOOP(DisplayContext, "Thursday"),
+        QT_TRANSLATE_NOOP(DisplayContext, "Friday"), QT_TRANSLATE_NOOP(DisplayContext, "Saturday"),
+        QT_TRANSLATE_NOOP(DisplayContext, "Sunday"), QT_TRANSLATE_NOOP(DisplayContext, "Weekend"),
+        QT_TRANSLATE_NOOP(DisplayContext, "Weekday"), QT_TRANSLATE_NOOP(DisplayContext, "Monday..Saturday"),
+        QT_TRANSLATE_NOOP(DisplayContext, "Every day"), QT_TRANSLATE_NOOP(DisplayContext, "Never"),
+    };
     return Tr(DisplayContext, texts[std::size_t(recurrence)]);
 }
 

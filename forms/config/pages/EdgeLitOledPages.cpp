@@ -49,11 +49,11 @@ constexpr int EdgeLitOledPreviewZoom = 2;
 constexpr TTextContext EdgeLitOledPagesText("ConfigFrmQ51");
 
 // command: the picture of the main window's command of the same kind.
-QToolButton* EdgeLitOledPictureButton(const char* command, const char* caption, const char* name)
+QToolButton* EdgeLitOledPictureButton(const char* command, const QString& caption, const char* name)
 {
     auto* button = Named(new QToolButton, name);
     button->setIcon(IconResource(QStringLiteral("commands"), QLatin1String(command)));
-    button->setText(EdgeLitOledPagesText(caption));
+    button->setText(caption);
     button->setToolTip(button->text());
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -123,9 +123,9 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     FModulePicture->SetAreas(areas);
     for (int i = 0; i < ButtonsPerPage; ++i)
         FModulePicture->Caption(i)->setObjectName(QStringLiteral("lblButton%1").arg(i + 1));
-    auto* open = EdgeLitOledPictureButton("open-project", "Load a bitmap from file", "btnOpenImage");
-    auto* save = EdgeLitOledPictureButton("save-project", "Save bitmap to file", "btnSaveImage");
-    auto* edit = EdgeLitOledPictureButton("edit", "Open bitmap editor", "btnEditImage");
+    auto* open = EdgeLitOledPictureButton("open-project", EdgeLitOledPagesText("Load a bitmap from file"), "btnOpenImage");
+    auto* save = EdgeLitOledPictureButton("save-project", EdgeLitOledPagesText("Save bitmap to file"), "btnSaveImage");
+    auto* edit = EdgeLitOledPictureButton("edit", EdgeLitOledPagesText("Open bitmap editor"), "btnEditImage");
     auto* commands = new QVBoxLayout;
     for (QToolButton* button : {open, save, edit})
         commands->addWidget(button);

@@ -100,7 +100,12 @@ void TEdgeLitOledSettingsFrame::BindFields()
     Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkClockPage")), [&panel] { return panel.ShowClockPage(); },
                   [&panel](bool on) { panel.SetShowClockPage(on); });
     std::vector<TChoice> languages;
-    const char* names[] = {"English", "French", "Dutch", "Spanish", "German", "Italian"};
+    const char* const names[] = {QT_TRANSLATE_NOOP("ConfigFrmQ51", "English"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "French"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Dutch"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Spanish"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "German"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmQ51", "Italian")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({EdgeLitOledSettingsText(names[i]), i});
     Binder().Bind(FLanguage, languages, [&panel] { return int(panel.Language()); },
@@ -161,9 +166,10 @@ TEdgeLitOledScreensaverFrame::TEdgeLitOledScreensaverFrame(bool edgeLighting)
     auto* lightRows = new QVBoxLayout(lights);
     for (QRadioButton* radio : {FNoLights, FAllLights, FSomeLights})
         lightRows->addWidget(radio);
-    const char* priorities[] = {"light from \"lighting\" actions (17xx and 18xx) with low priority",
-                                "light from \"lighting\" actions (17xx and 18xx) with medium priority",
-                                "light from \"lighting\" actions (17xx and 18xx) with high priority"};
+    const char* const priorities[] = {
+        QT_TRANSLATE_NOOP("ConfigFrmQ51", "light from \"lighting\" actions (17xx and 18xx) with low priority"),
+        QT_TRANSLATE_NOOP("ConfigFrmQ51", "light from \"lighting\" actions (17xx and 18xx) with medium priority"),
+        QT_TRANSLATE_NOOP("ConfigFrmQ51", "light from \"lighting\" actions (17xx and 18xx) with high priority")};
     const char* names[] = {"chkLowPriority", "chkMediumPriority", "chkHighPriority"};
     for (std::size_t i = 0; i < FActionLights.size(); ++i) {
         FActionLights[i] = Named(new QCheckBox(EdgeLitOledSettingsText(priorities[i])), names[i]);

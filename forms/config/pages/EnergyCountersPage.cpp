@@ -103,8 +103,8 @@ TEnergyCountersFrame::TEnergyCountersFrame(QWidget* parent, const TModResource* 
 
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    const auto makeAction = [&](const char* name, const char* caption) {
-        auto* action = new QAction(CountersTr(caption), this);
+    const auto makeAction = [&](const char* name, const QString& caption) {
+        auto* action = new QAction(caption, this);
         action->setObjectName(QLatin1String(name));
         action->setEnabled(false);
         auto* button = new QToolButton(this);
@@ -113,11 +113,11 @@ TEnergyCountersFrame::TEnergyCountersFrame(QWidget* parent, const TModResource* 
         buttons->addWidget(button);
         return action;
     };
-    FShow = makeAction("actShowCounter", "&Show");
-    FHide = makeAction("actHideCounter", "&Hide");
-    FRename = makeAction("actRenameCounter", "&Edit name");
-    FMoveUp = makeAction("actMoveUp", "Move &up");
-    FMoveDown = makeAction("actMoveDown", "Move &down");
+    FShow = makeAction("actShowCounter", CountersTr("&Show"));
+    FHide = makeAction("actHideCounter", CountersTr("&Hide"));
+    FRename = makeAction("actRenameCounter", CountersTr("&Edit name"));
+    FMoveUp = makeAction("actMoveUp", CountersTr("Move &up"));
+    FMoveDown = makeAction("actMoveDown", CountersTr("Move &down"));
     buttons->addStretch(1);
 
     connect(FShow, &QAction::triggered, this, [this] { ShowCounters(); });

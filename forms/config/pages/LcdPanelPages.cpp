@@ -230,7 +230,8 @@ TLcdBacklightPage::TLcdBacklightPage()
     auto* note = new QLabel(Tr(LcdPanelContext, "The backlight intensity will change to these values at the chosen times."));
     note->setWordWrap(true);
     lcd->addWidget(note, 0, 0, 1, 3);
-    const char* captions[] = {"Day:", "Night:"};
+    const char* const captions[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "Day:"),
+                                    QT_TRANSLATE_NOOP(LcdPanelContext, "Night:")};
     for (int t = 0; t < 2; ++t) {
         auto* time = new QTimeEdit;
         time->setObjectName(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight"));
@@ -331,14 +332,14 @@ TLcdPreferencesPage::TLcdPreferencesPage()
     setObjectName(QStringLiteral("TLcdPreferencesPage"));
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto check = [](const char* caption, const char* name) {
-        auto* box = new QCheckBox(Tr(LcdPanelContext, caption));
+    const auto check = [](const QString& caption, const char* name) {
+        auto* box = new QCheckBox(caption);
         box->setObjectName(QString::fromLatin1(name));
         return box;
     };
-    layout->addWidget(check("Show low battery warning", "chkBatteryWarning"), 0, 0, 1, 2);
-    layout->addWidget(check("Automatically return to the first page", "chkAutoReturn"), 1, 0, 1, 2);
-    layout->addWidget(check("Show the clock as the first page", "chkShowClock"), 2, 0, 1, 2);
+    layout->addWidget(check(Tr(LcdPanelContext, "Show low battery warning"), "chkBatteryWarning"), 0, 0, 1, 2);
+    layout->addWidget(check(Tr(LcdPanelContext, "Automatically return to the first page"), "chkAutoReturn"), 1, 0, 1, 2);
+    layout->addWidget(check(Tr(LcdPanelContext, "Show the clock as the first page"), "chkShowClock"), 2, 0, 1, 2);
     layout->addWidget(new QLabel(Tr(LcdPanelContext, "Language:")), 3, 0);
     layout->addWidget(FLanguage, 3, 1);
     layout->addWidget(new QLabel(Tr(LcdPanelContext, "Long pressed delay:")), 4, 0);
@@ -359,7 +360,11 @@ void TLcdPreferencesPage::BindFields()
     Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkShowClock")), [&module] { return module.LcdPages().ShowClock; },
                   [&module](bool on) { module.LcdPages().ShowClock = on; });
     std::vector<TChoice> languages;
-    const char* names[] = {"English", "French", "Dutch", "Spanish", "German"};
+    const char* const names[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "English"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "French"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "Dutch"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "Spanish"),
+                                 QT_TRANSLATE_NOOP(LcdPanelContext, "German")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({Tr(LcdPanelContext, names[i]), i});
     Binder().Bind(FLanguage, languages, [&module] { return int(module.Language()); },

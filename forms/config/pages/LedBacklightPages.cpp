@@ -98,14 +98,15 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
         FList->header()->resizeSection(column, 100);
 
     auto* legend = new QGridLayout;
-    const auto addLegend = [&](int row, int column, const char* title, const char* text) {
-        legend->addWidget(CreateTitleLabel(Tr(FeedbackContext, title), this), row, column);
-        legend->addWidget(new QLabel(Tr(FeedbackContext, text)), row, column + 1);
+    const auto addLegend = [&](int row, int column, const QString& title, const QString& text) {
+        legend->addWidget(CreateTitleLabel(title, this), row, column);
+        legend->addWidget(new QLabel(text), row, column + 1);
     };
-    addLegend(0, 0, "Feedback", "Feedback from linked output channel");
-    addLegend(1, 0, "Monitoring", "Status from one or more freely selectable channels.");
-    addLegend(0, 2, "Normal", "Normal blinking");
-    addLegend(1, 2, "Continuous", "Continuously on instead of blinking");
+    addLegend(0, 0, Tr(FeedbackContext, "Feedback"), Tr(FeedbackContext, "Feedback from linked output channel"));
+    addLegend(1, 0, Tr(FeedbackContext, "Monitoring"),
+              Tr(FeedbackContext, "Status from one or more freely selectable channels."));
+    addLegend(0, 2, Tr(FeedbackContext, "Normal"), Tr(FeedbackContext, "Normal blinking"));
+    addLegend(1, 2, Tr(FeedbackContext, "Continuous"), Tr(FeedbackContext, "Continuously on instead of blinking"));
     legend->setColumnStretch(1, 1);
     legend->setColumnStretch(3, 1);
     auto* intensityHint = new QLabel;

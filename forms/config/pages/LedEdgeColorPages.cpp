@@ -45,7 +45,10 @@ constexpr int EdgeSwatchSide = 12;
 
 constexpr TTextContext EdgeColorText("LedEdgeColorPages");
 
-const std::array<const char*, PanelEdgeCount> EdgeNames{"Top", "Right", "Bottom", "Left"};
+// Also the names of the edges' controls.
+const std::array<const char*, PanelEdgeCount> EdgeNames{
+    QT_TRANSLATE_NOOP("LedEdgeColorPages", "Top"), QT_TRANSLATE_NOOP("LedEdgeColorPages", "Right"),
+    QT_TRANSLATE_NOOP("LedEdgeColorPages", "Bottom"), QT_TRANSLATE_NOOP("LedEdgeColorPages", "Left")};
 
 // The edge-lit panels with coloured edges, between which "Copy to" copies.
 const TModuleTypeFilter EdgeColorCopyTypes{TModuleType::KMQ48,    TModuleType::KMQ49,    TModuleType::KMQ50,

@@ -309,11 +309,11 @@ void TConfigFormDarkLight::UpdateDiagram()
     FThresholdDark->setText(PirText("Threshold dark") + QStringLiteral(" (") +
                             QString::number(FDarkGroup.Value->value()) + QStringLiteral(")"));
     FReactionDark->setText(QStringLiteral("(") + reaction(FDarkGroup.ReactionTime) + QStringLiteral(")"));
-    for (auto [label, caption, group] : {std::tuple{FTimeoutLight, "Timeout light", &FLightGroup},
-                                         std::tuple{FTimeoutDark, "Timeout dark", &FDarkGroup}}) {
+    for (auto [label, caption, group] : {std::tuple{FTimeoutLight, PirText("Timeout light"), &FLightGroup},
+                                         std::tuple{FTimeoutDark, PirText("Timeout dark"), &FDarkGroup}}) {
         const QVariant code = group->Timeout->currentData();
         label->setVisible(code.isValid() && code != QVariant(0));
-        label->setText(PirText(caption) + QStringLiteral(" (") + PirTimeCodeText(code.toInt(), true) +
+        label->setText(caption + QStringLiteral(" (") + PirTimeCodeText(code.toInt(), true) +
                        QStringLiteral(")"));
     }
 }
@@ -448,7 +448,9 @@ TPirLightDependentMotionFrame::TPirLightDependentMotionFrame(bool showHiddenSett
     auto* grid = new QGridLayout(FGrid);
     grid->addWidget(new QLabel(PirText("'Light'")), 0, 1);
     grid->addWidget(new QLabel(PirText("'Dark'")), 0, 2);
-    const char* const rows[] = {"Value:", "Reaction time:", "Timeout:", "Mode:", "Flags:"};
+    const char* const rows[] = {QT_TRANSLATE_NOOP("PirPages", "Value:"), QT_TRANSLATE_NOOP("PirPages", "Reaction time:"),
+                                QT_TRANSLATE_NOOP("PirPages", "Timeout:"), QT_TRANSLATE_NOOP("PirPages", "Mode:"),
+                                QT_TRANSLATE_NOOP("PirPages", "Flags:")};
     for (int row = 0; row < int(std::size(rows)); ++row)
         grid->addWidget(new QLabel(PirText(rows[row])), row + 1, 0, Qt::AlignTop);
     grid->addWidget(new QLabel(PirText("0.98*Dark value")), 1, 1);

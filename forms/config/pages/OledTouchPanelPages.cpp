@@ -70,12 +70,12 @@ QHBoxLayout* OledIntensityRow(QSlider* slider)
 }
 
 // command: the picture of the main window's command of the same kind.
-QToolButton* OledPictureButton(const char* command, const char* hint, const char* name)
+QToolButton* OledPictureButton(const char* command, const QString& hint, const char* name)
 {
     auto* button = new QToolButton;
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(IconResource(QStringLiteral("commands"), QLatin1String(command)));
-    button->setToolTip(OledText(hint));
+    button->setToolTip(hint);
     return button;
 }
 
@@ -103,9 +103,9 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     FPreview->setFixedSize(OledPageWidth * OledPreviewZoom + 8, OledPageHeight * OledPreviewZoom + 8);
     FPreview->setAlignment(Qt::AlignCenter);
     FPreview->setStyleSheet(QStringLiteral("background: #202428; border-radius: 4px;"));
-    auto* open = OledPictureButton("open-project", "Load a bitmap from file", "btnBrowseBitmap");
-    auto* save = OledPictureButton("save-project", "Save bitmap to file", "btnSaveBitmap");
-    auto* edit = OledPictureButton("edit", "Open bitmap editor", "btnEditBitmap");
+    auto* open = OledPictureButton("open-project", OledText("Load a bitmap from file"), "btnBrowseBitmap");
+    auto* save = OledPictureButton("save-project", OledText("Save bitmap to file"), "btnSaveBitmap");
+    auto* edit = OledPictureButton("edit", OledText("Open bitmap editor"), "btnEditBitmap");
     auto* pictureCommands = new QVBoxLayout;
     for (QToolButton* button : {open, save, edit})
         pictureCommands->addWidget(button);
@@ -203,7 +203,10 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     preferenceRows->addLayout(languageRow);
     auto* startupRows = new QGridLayout(FStartup);
     FStartup->setObjectName(QStringLiteral("grpStartupPage"));
-    const char* startupTexts[] = {"Last page visited", "First page (default)", "Energy counter", "Temperature"};
+    const char* const startupTexts[] = {QT_TRANSLATE_NOOP("ConfigFrmOLED", "Last page visited"),
+                                        QT_TRANSLATE_NOOP("ConfigFrmOLED", "First page (default)"),
+                                        QT_TRANSLATE_NOOP("ConfigFrmOLED", "Energy counter"),
+                                        QT_TRANSLATE_NOOP("ConfigFrmOLED", "Temperature")};
     const char* startupNames[] = {"rbLastPage", "rbFirstPage", "rbEnergyCounter", "rbTemperature"};
     for (int s = 0; s < int(FStartupPages.size()); ++s) {
         auto* radio = new QRadioButton(OledText(startupTexts[s]));
@@ -383,18 +386,18 @@ bool TOledTouchPanelFrame::GetIsValid()
     if (!TBoundPart::GetIsValid())
         return false;
     TOledGlassPanel& panel = *FPanel;
-    const char* question = nullptr;
+    QString question;
     if (FStartupPages[std::size_t(TStartupPage::spEnergyCounter)]->isChecked() &&
         panel.GetEnergyCounters().Count() == 0)
-        question = "The module's startup page is set to display energy counters, but no energy counters are defined. "
-                   "Do you want to reset the startup page?";
+        question = OledText("The module's startup page is set to display energy counters, but no energy counters are "
+                            "defined. Do you want to reset the startup page?");
     else if (panel.GetRemoteSensors().Count() == 0 && !panel.GetLocalSensorIsVisible() &&
              FStartupPages[std::size_t(TStartupPage::spSensor)]->isChecked())
-        question = "The module's startup page is set to the temperature sensor, but the temperature sensor page is "
-                   "hidden. Do you want to reset the startup page?";
-    if (!question)
+        question = OledText("The module's startup page is set to the temperature sensor, but the temperature sensor "
+                            "page is hidden. Do you want to reset the startup page?");
+    if (question.isEmpty())
         return true;
-    if (AskWarningYesNo(OledText(question)) != TModalResult::mrYes)
+    if (AskWarningYesNo(question) != TModalResult::mrYes)
         return false;
     FStartupPages[std::size_t(TStartupPage::spFirstPage)]->setChecked(true);
     return true;

@@ -112,7 +112,12 @@ TOledGlassPanel_V2& TOledTouchPanelFrameV2::PanelV2() const
 std::vector<TChoice> TOledTouchPanelFrameV2::LanguageChoices() const
 {
     std::vector<TChoice> languages;
-    const char* names[] = {"English", "French", "Dutch", "Spanish", "German", "Italian"};
+    const char* const names[] = {QT_TRANSLATE_NOOP("ConfigFrmOLED_V2", "English"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmOLED_V2", "French"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmOLED_V2", "Dutch"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmOLED_V2", "Spanish"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmOLED_V2", "German"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmOLED_V2", "Italian")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({OledV2Text(names[i]), i});
     return languages;

@@ -147,7 +147,8 @@ private:
 };
 
 TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType& kind, TModule& module)
-    : QFrame(parent), FModule(module), FPrograms(ProgramsOf(module, "Module does not support Programs")), FKind(kind),
+    : QFrame(parent), FModule(module),
+      FPrograms(ProgramsOf(module, QT_TRANSLATE_NOOP(StepsContext, "Module does not support Programs"))), FKind(kind),
       FModuleLink(module.ModuleLinks()), FModel(std::make_unique<TProgramStepListModel>(kind)),
       FSorted(new QSortFilterProxyModel(this)), FActiveProgram(new QComboBox),
       FAdd(new QAction(Tr(StepsContext, "&Add"), this)), FEdit(new QAction(Tr(StepsContext, "&Edit"), this)),
@@ -377,7 +378,8 @@ TProgramStepFrame::TProgramStepFrame(QWidget* parent, TModule& module) : QFrame(
     setObjectName(QStringLiteral("TProgramStepFrame"));
     FTabs->setObjectName(QStringLiteral("tabProgramSteps"));
     const TProgramStepGroup& group =
-        ProgramsOf(module, "Module does not support program steps").GetProgramCollection().ProgramStepGroup();
+        ProgramsOf(module, QT_TRANSLATE_NOOP(StepsContext, "Module does not support program steps"))
+            .GetProgramCollection().ProgramStepGroup();
     for (int i = 0; i < group.Count(); ++i) {
         TProgramStepType& kind = group.GetProgramStepType(i);
         FTabs->addTab(new TConfigFrmProgramSteps(nullptr, kind, module), KindCaption(kind.ProgramStepTypeName()));

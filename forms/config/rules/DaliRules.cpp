@@ -16,11 +16,21 @@ const char* const DaliRulesContext = "DaliChannelFrame";
 
 QString DaliDeviceTypeText(TDaliDeviceType type)
 {
-    static const char* const Texts[] = {"Fluorescent lamp", "Emergency lamp",   "Discharge lamp",
-                                        "Low voltage lamp", "Dimmer",           "Conversion to DC",
-                                        "LED Module",       "Relay",            "Color control",
-                                        "Sequencer",        "Conflicting addresses", "Unknown device",
-                                        "No device"};
+    static const char* const Texts[] = {
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Fluorescent lamp"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Emergency lamp"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Discharge lamp"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Low voltage lamp"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Dimmer"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Conversion to DC"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "LED Module"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Relay"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Color control"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Sequencer"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Conflicting addresses"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "Unknown device"),
+        QT_TRANSLATE_NOOP(DaliRulesContext, "No device"),
+    };
     const auto index = std::size_t(type);
     return Tr(DaliRulesContext, index < std::size(Texts) ? Texts[index] : "Unknown device");
 }

@@ -2,29 +2,61 @@
 
 #include "Quorix/CapParameters.h"
 
+#include <QtGlobal>
+
 namespace Quorix {
+
+namespace {
+
+// The captions and items are texts of the touch pages, which translate them.
+const char* const TouchRegisterContext = "TouchPages";
+
+} // namespace
 
 const std::vector<TCapRegisterField>& CapRegisterFields()
 {
     static const std::vector<TCapRegisterField> fields{
-        {"cbGain", "Gain", 0, 6, 2, {"1", "2", "4", "8"}},
-        {"cbDeltaSens", "Delta sensitivity", 0, 3, 3, {"128x", "64x", "32x", "16x", "8x", "4x", "2x", "1x"}},
-        {"chkDisDigNoise", "DIS_DIG_NOISE", 0, 2, 1, {}},
-        {"chkDisAnaNoise", "DIS_ANA_NOISE", 0, 1, 1, {}},
-        {"chkMaxDurEn", "MAX_DUR_EN", 0, 0, 1, {}},
-        {"chkDisRFNoise", "DIS_RF_NOISE", 1, 7, 1, {}},
-        {"cbMaxDur",
-         "MAX_DUR",
-         1,
-         3,
-         4,
-         {"560ms", "840ms", "1120ms", "1400ms", "1680ms", "2240ms", "2800ms", "3360ms", "3920ms", "4480ms", "5600ms",
-          "6720ms", "7840ms", "8906ms", "10080ms", "11200ms"}},
-        {"cbCsBnTh", "CS_BN_TH", 1, 1, 2, {"25%", "37.5%", "50%", "62.5%"}},
-        {"chkMultBlkEn", "MULT_BLK", 2, 7, 1, {}},
-        {"cbAverage", "Average", 2, 4, 3, {"1", "2", "4", "8", "16", "32", "64", "128"}},
-        {"cbSampleTime", "Sample time", 2, 2, 2, {"320\u00B5s", "640\u00B5s", "1.28ms", "2.56ms"}},
-        {"cbCycleTime", "Cycle time", 2, 0, 2, {"35ms", "70ms", "105ms", "140ms"}},
+        {"cbGain", QT_TRANSLATE_NOOP(TouchRegisterContext, "Gain"), 0, 6, 2,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "1"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "2"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "4"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "8")}},
+        {"cbDeltaSens", QT_TRANSLATE_NOOP(TouchRegisterContext, "Delta sensitivity"), 0, 3, 3,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "128x"), QT_TRANSLATE_NOOP(TouchRegisterContext, "64x"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "32x"), QT_TRANSLATE_NOOP(TouchRegisterContext, "16x"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "8x"), QT_TRANSLATE_NOOP(TouchRegisterContext, "4x"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "2x"), QT_TRANSLATE_NOOP(TouchRegisterContext, "1x")}},
+        {"chkDisDigNoise", QT_TRANSLATE_NOOP(TouchRegisterContext, "DIS_DIG_NOISE"), 0, 2, 1, {}},
+        {"chkDisAnaNoise", QT_TRANSLATE_NOOP(TouchRegisterContext, "DIS_ANA_NOISE"), 0, 1, 1, {}},
+        {"chkMaxDurEn", QT_TRANSLATE_NOOP(TouchRegisterContext, "MAX_DUR_EN"), 0, 0, 1, {}},
+        {"chkDisRFNoise", QT_TRANSLATE_NOOP(TouchRegisterContext, "DIS_RF_NOISE"), 1, 7, 1, {}},
+        {"cbMaxDur", QT_TRANSLATE_NOOP(TouchRegisterContext, "MAX_DUR"), 1, 3, 4,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "560ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "840ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "1120ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "1400ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "1680ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "2240ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "2800ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "3360ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "3920ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "4480ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "5600ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "6720ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "7840ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "8906ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "10080ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "11200ms")}},
+        {"cbCsBnTh", QT_TRANSLATE_NOOP(TouchRegisterContext, "CS_BN_TH"), 1, 1, 2,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "25%"), QT_TRANSLATE_NOOP(TouchRegisterContext, "37.5%"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "50%"), QT_TRANSLATE_NOOP(TouchRegisterContext, "62.5%")}},
+        {"chkMultBlkEn", QT_TRANSLATE_NOOP(TouchRegisterContext, "MULT_BLK"), 2, 7, 1, {}},
+        {"cbAverage", QT_TRANSLATE_NOOP(TouchRegisterContext, "Average"), 2, 4, 3,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "1"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "2"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "4"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "8"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "16"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "32"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "64"), QT_TRANSLATE_NOOP(TouchRegisterContext, "128")}},
+        {"cbSampleTime", QT_TRANSLATE_NOOP(TouchRegisterContext, "Sample time"), 2, 2, 2,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "320\u00B5s"), QT_TRANSLATE_NOOP(TouchRegisterContext, "640\u00B5s"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "1.28ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "2.56ms")}},
+        {"cbCycleTime", QT_TRANSLATE_NOOP(TouchRegisterContext, "Cycle time"), 2, 0, 2,
+         {QT_TRANSLATE_NOOP(TouchRegisterContext, "35ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "70ms"),
+          QT_TRANSLATE_NOOP(TouchRegisterContext, "105ms"), QT_TRANSLATE_NOOP(TouchRegisterContext, "140ms")}},
     };
     return fields;
 }

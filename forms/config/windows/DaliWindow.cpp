@@ -319,16 +319,16 @@ QWidget* TConfigFormDALI::CreateStatusTab()
 {
     auto* tab = new QWidget;
     auto* grid = new QGridLayout(tab);
-    const auto row = [&](int index, const char* caption, const char* name) {
+    const auto row = [&](int index, const QString& caption, const char* name) {
         auto* value = new QLabel;
         value->setObjectName(QString::fromLatin1(name));
-        grid->addWidget(new QLabel(DaliText(caption)), index, 0);
+        grid->addWidget(new QLabel(caption), index, 0);
         grid->addWidget(value, index, 1);
         return value;
     };
-    FConfigurationMode = row(0, "Configuration mode", "lblConfigurationMode");
-    FPowerSupplyStatus = row(1, "Internal power supply", "lblInternalPowerSupply");
-    FBusPower = row(2, "Bus power", "lblBusPower");
+    FConfigurationMode = row(0, DaliText("Configuration mode"), "lblConfigurationMode");
+    FPowerSupplyStatus = row(1, DaliText("Internal power supply"), "lblInternalPowerSupply");
+    FBusPower = row(2, DaliText("Bus power"), "lblBusPower");
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     return tab;

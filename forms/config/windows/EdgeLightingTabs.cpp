@@ -25,16 +25,16 @@ constexpr TTextContext EdgeLightingText("ConfigFrmEL");
 
 QWidget* EdgeLightingPrioritiesTab()
 {
-    const char* const kinds[] = {"Bus error",
-                                 "Cleaning",
-                                 "Inhibit color",
-                                 "Action with high priority",
-                                 "Action with medium priority",
-                                 "Action with low priority",
-                                 "Feedback (Very fast)",
-                                 "Feedback (Fast)",
-                                 "Feedback (Slow)",
-                                 "Ambient"};
+    const char* const kinds[] = {QT_TRANSLATE_NOOP("ConfigFrmEL", "Bus error"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Cleaning"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Inhibit color"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Action with high priority"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Action with medium priority"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Action with low priority"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Feedback (Very fast)"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Feedback (Fast)"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Feedback (Slow)"),
+                                 QT_TRANSLATE_NOOP("ConfigFrmEL", "Ambient")};
     QStringList lines{EdgeLightingText("Below are the priorities for the different types of lighting, from high to low:")};
     for (const char* kind : kinds)
         lines << QString() << EdgeLightingText(kind);

@@ -189,8 +189,8 @@ QTabWidget* TConfigFormQ52::MakePirTabs(const TApplicationSettings& settings)
     motion->SetParams(FPanel.GetPirChannel(TEdgeLitPirOutput::elpirMotionOutput));
     QTabWidget* lightDependent = Named(new QTabWidget, "pctrlLightDependentMotion");
     const std::pair<TEdgeLitPirOutput, const char*> lightDependentOutputs[] = {
-        {TEdgeLitPirOutput::elpirLightMotionOutput1, "Motion 1 (LD)"},
-        {TEdgeLitPirOutput::elpirLightMotionOutput2, "Motion 2 (LD)"}};
+        {TEdgeLitPirOutput::elpirLightMotionOutput1, QT_TRANSLATE_NOOP("ConfigFrmEL", "Motion 1 (LD)")},
+        {TEdgeLitPirOutput::elpirLightMotionOutput2, QT_TRANSLATE_NOOP("ConfigFrmEL", "Motion 2 (LD)")}};
     for (const auto& [output, caption] : lightDependentOutputs) {
         auto* page = new TPirLightDependentMotionFrame(settings.Debug().ShowHiddenPIRSettings());
         page->SetParams(FPanel.GetPirChannel(output), lightValue);

@@ -256,9 +256,10 @@ QWidget* TConfigFormQ42::MakeSensitivityTab()
 {
     auto* tab = Named(new QWidget, "tsSensitivity");
     auto* rows = new QVBoxLayout(tab);
-    const std::pair<TPirSensitivity, const char*> levels[] = {{TPirSensitivity::pirHigh, "High sensitivity"},
-                                                              {TPirSensitivity::pirMedium, "Medium sensitivity (default)"},
-                                                              {TPirSensitivity::pirLow, "Low sensitivity"}};
+    const std::pair<TPirSensitivity, const char*> levels[] = {
+        {TPirSensitivity::pirHigh, QT_TRANSLATE_NOOP("ConfigFormQ42", "High sensitivity")},
+        {TPirSensitivity::pirMedium, QT_TRANSLATE_NOOP("ConfigFormQ42", "Medium sensitivity (default)")},
+        {TPirSensitivity::pirLow, QT_TRANSLATE_NOOP("ConfigFormQ42", "Low sensitivity")}};
     for (std::size_t i = 0; i < std::size(levels); ++i) {
         auto* radio = new QRadioButton(Q42Text(levels[i].second));
         radio->setObjectName(QStringLiteral("rbSensitivity%1").arg(int(levels[i].first)));

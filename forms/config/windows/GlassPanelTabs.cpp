@@ -30,9 +30,9 @@ constexpr int GlassFirstAlarmModesBuild = 0x1409;
 
 constexpr TTextContext GlassTabText("ConfigFormGP");
 
-QCheckBox* GlassNamedCheck(const char* caption, const char* name)
+QCheckBox* GlassNamedCheck(const QString& caption, const char* name)
 {
-    auto* box = new QCheckBox(GlassTabText(caption));
+    auto* box = new QCheckBox(caption);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -45,10 +45,15 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
       NormalOperation(ThermostatRadio(GlassTabText("Normal operation"), "radioNormalOperation")),
       SensorControl(ThermostatRadio(GlassTabText("Mode cycle button"), "radioSensorControl")),
       IlluminationTab(Named(new QWidget, "tsIllumination")),
-      ModeFeedback(GlassNamedCheck("Enable sensor feedback", "chkModeFeedback")),
+      ModeFeedback(GlassNamedCheck(GlassTabText("Enable sensor feedback"), "chkModeFeedback")),
       PreferencesTab(Named(new QWidget, "tsPreferences")),
+<<<<<<< HEAD
       KeyBeep(GlassNamedCheck("Play touch click (recommended)", "chkKeyBeep")), FPanel(panel),
       FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)), FFlags(panel.Build())
+=======
+      KeyBeep(GlassNamedCheck(GlassTabText("Play touch click (recommended)"), "chkKeyBeep")), FPanel(panel),
+      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
+>>>>>>> t-config-texts
 {
     NormalOperation->setChecked(true);
     FControlRows->addStretch(1);

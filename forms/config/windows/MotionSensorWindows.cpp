@@ -86,9 +86,9 @@ public:
         setObjectName(QStringLiteral("TPirSensitivityPage"));
         FBox->setObjectName(QStringLiteral("gbSensitivity"));
         const std::pair<TPirSensitivity, const char*> levels[] = {
-            {TPirSensitivity::pirHigh, "High sensitivity"},
-            {TPirSensitivity::pirMedium, "Medium sensitivity (default)"},
-            {TPirSensitivity::pirLow, "Low sensitivity"}};
+            {TPirSensitivity::pirHigh, QT_TRANSLATE_NOOP("ConfigFormPIR", "High sensitivity")},
+            {TPirSensitivity::pirMedium, QT_TRANSLATE_NOOP("ConfigFormPIR", "Medium sensitivity (default)")},
+            {TPirSensitivity::pirLow, QT_TRANSLATE_NOOP("ConfigFormPIR", "Low sensitivity")}};
         auto* buttons = new QVBoxLayout(FBox);
         for (const auto& [level, caption] : levels) {
             auto* button = new QRadioButton(PirWindowText(caption));
@@ -147,8 +147,10 @@ void AddMotionTabs(TConfigForm& window, QTabWidget& pages, TMakeMotion makeMotio
         TPirOutput LightDependent;
         const char* Caption;
         const char* LightDependentCaption;
-    } pairs[] = {{TPirOutput::pirMotionOutput1, TPirOutput::pirLightMotionOutput1, "Motion 1", "Motion 1 (LD)"},
-                 {TPirOutput::pirMotionOutput2, TPirOutput::pirLightMotionOutput2, "Motion 2", "Motion 2 (LD)"}};
+    } pairs[] = {{TPirOutput::pirMotionOutput1, TPirOutput::pirLightMotionOutput1,
+                  QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 1"), QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 1 (LD)")},
+                 {TPirOutput::pirMotionOutput2, TPirOutput::pirLightMotionOutput2,
+                  QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 2"), QT_TRANSLATE_NOOP("ConfigFormPIR", "Motion 2 (LD)")}};
     for (const auto& pair : pairs) {
         TConfigPart* page = makeMotion(pair.Motion);
         motion->addTab(page, PirWindowText(pair.Caption));

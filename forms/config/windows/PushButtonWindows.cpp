@@ -21,9 +21,9 @@ namespace {
 
 const char* const PushButtonWindowContext = "ConfigFormPB_V2";
 
-QRadioButton* NamedRadio(const char* caption, const char* name)
+QRadioButton* NamedRadio(const QString& caption, const char* name)
 {
-    auto* radio = new QRadioButton(Tr(PushButtonWindowContext, caption));
+    auto* radio = new QRadioButton(caption);
     radio->setObjectName(QString::fromLatin1(name));
     return radio;
 }
@@ -85,10 +85,10 @@ TConfigFormPB::TConfigFormPB(QWidget* owner, TModule& module, const TApplication
 
 TConfigFormPB_V2::TConfigFormPB_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FLedConnectionType(dynamic_cast<ILedConnectionType*>(&module)),
-      FCommonAnode(NamedRadio("Common anode (default)", "rbCommonAnode")),
-      FCommonCathode(NamedRadio("Common cathode", "rbCommonCathode")),
-      FPushButtonInterface(NamedRadio("pushbutton interface (default)", "rbPushButtonInterface")),
-      FIoModule(NamedRadio("I/O (input/output) module*", "rbIoModule"))
+      FCommonAnode(NamedRadio(Tr(PushButtonWindowContext, "Common anode (default)"), "rbCommonAnode")),
+      FCommonCathode(NamedRadio(Tr(PushButtonWindowContext, "Common cathode"), "rbCommonCathode")),
+      FPushButtonInterface(NamedRadio(Tr(PushButtonWindowContext, "pushbutton interface (default)"), "rbPushButtonInterface")),
+      FIoModule(NamedRadio(Tr(PushButtonWindowContext, "I/O (input/output) module*"), "rbIoModule"))
 {
     setObjectName(QStringLiteral("TConfigFormPB_V2"));
     QTabWidget* pages = CreateClientPages("PageControl");
