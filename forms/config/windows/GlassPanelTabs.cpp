@@ -47,13 +47,8 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
       IlluminationTab(Named(new QWidget, "tsIllumination")),
       ModeFeedback(GlassNamedCheck(GlassTabText("Enable sensor feedback"), "chkModeFeedback")),
       PreferencesTab(Named(new QWidget, "tsPreferences")),
-<<<<<<< HEAD
-      KeyBeep(GlassNamedCheck("Play touch click (recommended)", "chkKeyBeep")), FPanel(panel),
-      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)), FFlags(panel.Build())
-=======
       KeyBeep(GlassNamedCheck(GlassTabText("Play touch click (recommended)"), "chkKeyBeep")), FPanel(panel),
-      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
->>>>>>> t-config-texts
+      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)), FFlags(panel.Build())
 {
     NormalOperation->setChecked(true);
     FControlRows->addStretch(1);
