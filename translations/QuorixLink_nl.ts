@@ -611,22 +611,22 @@
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="61"/>
         <source>Change top-left icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictogram linksboven wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="63"/>
         <source>Change top-right icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictogram rechtsboven wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="65"/>
         <source>Change bottom-left icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictogram linksonder wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="67"/>
         <source>Change bottom-right icon</source>
-        <translation type="unfinished"></translation>
+        <translation>Pictogram rechtsonder wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="81"/>
@@ -1405,7 +1405,7 @@ Kies “Nee” om in de gewone rolluikmodus te blijven.</translation>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="118"/>
         <source>Module does not support Clock Alarms</source>
-        <translation type="unfinished">Module ondersteunt geen klokalarmen</translation>
+        <translation>Module ondersteunt geen klokalarmen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="120"/>
@@ -1702,51 +1702,51 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
     <message>
         <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
         <source>Enable sensor feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>Terugmelding sensor inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="54"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="50"/>
         <source>Play touch click (recommended)</source>
-        <translation type="unfinished">Klikgeluid bij aanraken (aanbevolen)</translation>
+        <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="61"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>Toets 4 werkt zoals elke andere toets (voert de eraan gekoppelde acties uit) (standaard).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="58"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>Toets 4 schakelt de temperatuursensor beurtelings tussen vorst, nacht, dag en comfort. Op het tabblad &quot;Verlichting&quot; kunt u de leds de thermostaatmodus laten tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="67"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="62"/>
         <source>Temperature sensor feedback</source>
         <translation>Terugmelding temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="132"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="127"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="133"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="142"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="137"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="148"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
         <source>Local control</source>
         <translation>Lokale bediening</translation>
     </message>
@@ -2260,22 +2260,22 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
     <message>
         <location filename="../forms/config/windows/PushButtonWindows.cpp" line="88"/>
         <source>Common anode (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemeenschappelijke anode (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PushButtonWindows.cpp" line="89"/>
         <source>Common cathode</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemeenschappelijke kathode</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PushButtonWindows.cpp" line="90"/>
         <source>pushbutton interface (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>drukknopinterface (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PushButtonWindows.cpp" line="91"/>
         <source>I/O (input/output) module*</source>
-        <translation type="unfinished"></translation>
+        <translation>I/O-module (in-/uitgangen)*</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PushButtonWindows.cpp" line="100"/>
@@ -2351,62 +2351,62 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Maandag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Dinsdag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Woensdag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Donderdag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Vrijdag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaterdag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Zondag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
         <source>Weekend</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekend</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
         <source>Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkdagen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
         <source>Monday..Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Maandag tot zaterdag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
         <source>Every day</source>
-        <translation type="unfinished">Elke dag</translation>
+        <translation>Elke dag</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
         <source>Never</source>
-        <translation type="unfinished">Nooit</translation>
+        <translation>Nooit</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
@@ -2597,17 +2597,17 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="89"/>
         <source>High sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoge gevoeligheid</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="90"/>
         <source>Medium sensitivity (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemiddelde gevoeligheid (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="91"/>
         <source>Low sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Lage gevoeligheid</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="142"/>
@@ -2622,22 +2622,22 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
         <source>Motion 1</source>
-        <translation type="unfinished">Motion 1</translation>
+        <translation>Beweging 1</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
         <source>Motion 1 (LD)</source>
-        <translation type="unfinished">Motion 1 (LD)</translation>
+        <translation>Beweging 1 (lichtafhankelijk)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
         <source>Motion 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Beweging 2</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
         <source>Motion 2 (LD)</source>
-        <translation type="unfinished">Motion 2 (LD)</translation>
+        <translation>Beweging 2 (lichtafhankelijk)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="213"/>
@@ -3092,17 +3092,17 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="260"/>
         <source>High sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Hoge gevoeligheid</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="261"/>
         <source>Medium sensitivity (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemiddelde gevoeligheid (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="262"/>
         <source>Low sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Lage gevoeligheid</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="276"/>
@@ -4247,52 +4247,52 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="28"/>
         <source>Bus error</source>
-        <translation type="unfinished"></translation>
+        <translation>Busfout</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="29"/>
         <source>Cleaning</source>
-        <translation type="unfinished"></translation>
+        <translation>Reinigen</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="30"/>
         <source>Inhibit color</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleur bij blokkering</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="31"/>
         <source>Action with high priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Actie met hoge prioriteit</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="32"/>
         <source>Action with medium priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Actie met middelhoge prioriteit</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="33"/>
         <source>Action with low priority</source>
-        <translation type="unfinished"></translation>
+        <translation>Actie met lage prioriteit</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="34"/>
         <source>Feedback (Very fast)</source>
-        <translation type="unfinished"></translation>
+        <translation>Terugmelding (zeer snel)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="35"/>
         <source>Feedback (Fast)</source>
-        <translation type="unfinished"></translation>
+        <translation>Terugmelding (snel)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="36"/>
         <source>Feedback (Slow)</source>
-        <translation type="unfinished"></translation>
+        <translation>Terugmelding (traag)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="37"/>
         <source>Ambient</source>
-        <translation type="unfinished"></translation>
+        <translation>Omgevingslicht</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="38"/>
@@ -4413,12 +4413,12 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="192"/>
         <source>Motion 1 (LD)</source>
-        <translation type="unfinished">Motion 1 (LD)</translation>
+        <translation>Beweging 1 (lichtafh.)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="193"/>
         <source>Motion 2 (LD)</source>
-        <translation type="unfinished">Motion 2 (LD)</translation>
+        <translation>Beweging 2 (lichtafh.)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="210"/>
@@ -4459,14 +4459,6 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
         <translation>Pagina is zichtbaar</translation>
     </message>
     <message>
-        <source>&lt; &amp;Previous</source>
-        <translation type="vanished">&lt; Vo&amp;rige</translation>
-    </message>
-    <message>
-        <source>&amp;Next &gt;</source>
-        <translation type="vanished">Vol&amp;gende &gt;</translation>
-    </message>
-    <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="87"/>
         <source>&amp;Previous</source>
         <translation>Vo&amp;rige</translation>
@@ -4489,17 +4481,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
         <source>Load a bitmap from file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitmap uit een bestand laden</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
         <source>Save bitmap to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitmap in een bestand opslaan</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="108"/>
         <source>Open bitmap editor</source>
-        <translation type="unfinished"></translation>
+        <translation>Afbeeldingseditor openen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
@@ -4571,17 +4563,17 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="206"/>
         <source>Last page visited</source>
-        <translation type="unfinished"></translation>
+        <translation>Laatst bezochte pagina</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="207"/>
         <source>First page (default)</source>
-        <translation type="unfinished"></translation>
+        <translation>Eerste pagina (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="208"/>
         <source>Energy counter</source>
-        <translation type="unfinished"></translation>
+        <translation>Energieteller</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="220"/>
@@ -4621,12 +4613,12 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="392"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
-        <translation type="unfinished"></translation>
+        <translation>De startpagina van de module staat op de energietellers, maar er zijn geen energietellers ingesteld. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="396"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
-        <translation type="unfinished"></translation>
+        <translation>De startpagina van de module staat op de temperatuursensor, maar de pagina van de temperatuursensor is verborgen. Wilt u de startpagina terugzetten?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
@@ -4760,32 +4752,32 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="115"/>
         <source>English</source>
-        <translation type="unfinished">Engels</translation>
+        <translation>Engels</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="116"/>
         <source>French</source>
-        <translation type="unfinished">Frans</translation>
+        <translation>Frans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="117"/>
         <source>Dutch</source>
-        <translation type="unfinished">Nederlands</translation>
+        <translation>Nederlands</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="118"/>
         <source>Spanish</source>
-        <translation type="unfinished">Spaans</translation>
+        <translation>Spaans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="119"/>
         <source>German</source>
-        <translation type="unfinished">Duits</translation>
+        <translation>Duits</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="120"/>
         <source>Italian</source>
-        <translation type="unfinished"></translation>
+        <translation>Italiaans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="131"/>
@@ -4806,18 +4798,6 @@ alle drukknoppen van deze module</translation>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="236"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
         <translation>Uw pagina voor de schermbeveiliging &quot;%s&quot; is teruggezet naar de standaard (%s) omdat ze niet meer beschikbaar is</translation>
-    </message>
-    <message>
-        <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-        <translation type="vanished">Deze toets wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
-    </message>
-    <message>
-        <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation type="vanished">Deze toets staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
-    </message>
-    <message>
-        <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation type="vanished">Deze toets staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="117"/>
@@ -4913,7 +4893,7 @@ Dit kan nuttig zijn bij Sonos-bediening, waar de memotekst de songtitel is.</tra
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="151"/>
         <source>Module does not support Programs</source>
-        <translation type="unfinished"></translation>
+        <translation>Module ondersteunt geen programma&apos;s</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="154"/>
@@ -4981,7 +4961,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="381"/>
         <source>Module does not support program steps</source>
-        <translation type="unfinished">Module ondersteunt geen programmastappen</translation>
+        <translation>Module ondersteunt geen programmastappen</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
@@ -5256,12 +5236,12 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="233"/>
         <source>Day:</source>
-        <translation type="unfinished">Dag:</translation>
+        <translation>Dag:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="234"/>
         <source>Night:</source>
-        <translation type="unfinished">Nacht:</translation>
+        <translation>Nacht:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="247"/>
@@ -5281,17 +5261,17 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
         <source>Show low battery warning</source>
-        <translation type="unfinished">Waarschuwing bij lege batterij tonen</translation>
+        <translation>Waarschuwing bij lege batterij tonen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
         <source>Automatically return to the first page</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisch terug naar de eerste pagina</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
         <source>Show the clock as the first page</source>
-        <translation type="unfinished"></translation>
+        <translation>Klok als eerste pagina tonen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
@@ -5311,27 +5291,27 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
         <source>English</source>
-        <translation type="unfinished">Engels</translation>
+        <translation>Engels</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="364"/>
         <source>French</source>
-        <translation type="unfinished">Frans</translation>
+        <translation>Frans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="365"/>
         <source>Dutch</source>
-        <translation type="unfinished">Nederlands</translation>
+        <translation>Nederlands</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="366"/>
         <source>Spanish</source>
-        <translation type="unfinished">Spaans</translation>
+        <translation>Spaans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
         <source>German</source>
-        <translation type="unfinished">Duits</translation>
+        <translation>Duits</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
@@ -5410,17 +5390,17 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="126"/>
         <source>Load a bitmap from file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitmap uit bestand laden</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="127"/>
         <source>Save bitmap to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitmap in bestand opslaan</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="128"/>
         <source>Open bitmap editor</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitmapeditor openen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="174"/>
@@ -5568,32 +5548,32 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="103"/>
         <source>English</source>
-        <translation type="unfinished">Engels</translation>
+        <translation>Engels</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="104"/>
         <source>French</source>
-        <translation type="unfinished">Frans</translation>
+        <translation>Frans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="105"/>
         <source>Dutch</source>
-        <translation type="unfinished">Nederlands</translation>
+        <translation>Nederlands</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="106"/>
         <source>Spanish</source>
-        <translation type="unfinished">Spaans</translation>
+        <translation>Spaans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="107"/>
         <source>German</source>
-        <translation type="unfinished">Duits</translation>
+        <translation>Duits</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="108"/>
         <source>Italian</source>
-        <translation type="unfinished"></translation>
+        <translation>Italiaans</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="131"/>
@@ -5669,17 +5649,17 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="170"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with low priority</source>
-        <translation type="unfinished"></translation>
+        <translation>licht van verlichtingsacties (17xx en 18xx) met lage prioriteit</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="171"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with medium priority</source>
-        <translation type="unfinished"></translation>
+        <translation>licht van verlichtingsacties (17xx en 18xx) met middelhoge prioriteit</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="172"/>
         <source>light from &quot;lighting&quot; actions (17xx and 18xx) with high priority</source>
-        <translation type="unfinished"></translation>
+        <translation>licht van verlichtingsacties (17xx en 18xx) met hoge prioriteit</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="182"/>
@@ -6045,67 +6025,67 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="20"/>
         <source>Fluorescent lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Fluorescentielamp</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="21"/>
         <source>Emergency lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Noodverlichting</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="22"/>
         <source>Discharge lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Ontladingslamp</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="23"/>
         <source>Low voltage lamp</source>
-        <translation type="unfinished"></translation>
+        <translation>Laagspanningslamp</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="24"/>
         <source>Dimmer</source>
-        <translation type="unfinished">Dimmer</translation>
+        <translation>Dimmer</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="25"/>
         <source>Conversion to DC</source>
-        <translation type="unfinished"></translation>
+        <translation>Omzetting naar gelijkspanning</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="26"/>
         <source>LED Module</source>
-        <translation type="unfinished"></translation>
+        <translation>Ledmodule</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="27"/>
         <source>Relay</source>
-        <translation type="unfinished">Relais</translation>
+        <translation>Relais</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="28"/>
         <source>Color control</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleurregeling</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="29"/>
         <source>Sequencer</source>
-        <translation type="unfinished"></translation>
+        <translation>Sequencer</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="30"/>
         <source>Conflicting addresses</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresconflict</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="31"/>
         <source>Unknown device</source>
-        <translation type="unfinished"></translation>
+        <translation>Onbekend apparaat</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/DaliRules.cpp" line="32"/>
         <source>No device</source>
-        <translation type="unfinished"></translation>
+        <translation>Geen apparaat</translation>
     </message>
 </context>
 <context>
@@ -6158,12 +6138,12 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="183"/>
         <source>Power On colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleur bij inschakelen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="185"/>
         <source>System Failure colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Kleur bij systeemfout</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
@@ -6414,17 +6394,17 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="329"/>
         <source>Configuration mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuratiemodus</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="330"/>
         <source>Internal power supply</source>
-        <translation type="unfinished"></translation>
+        <translation>Interne voeding</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="331"/>
         <source>Bus power</source>
-        <translation type="unfinished"></translation>
+        <translation>Busvoeding</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="341"/>
@@ -6868,17 +6848,17 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="129"/>
         <source>Red</source>
-        <translation type="unfinished">Rood</translation>
+        <translation>Rood</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="130"/>
         <source>Green</source>
-        <translation type="unfinished">Groen</translation>
+        <translation>Groen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="131"/>
         <source>Blue</source>
-        <translation type="unfinished">Blauw</translation>
+        <translation>Blauw</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="153"/>
@@ -6891,22 +6871,22 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
         <source>Top</source>
-        <translation type="unfinished">Boven</translation>
+        <translation>Boven</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="50"/>
         <source>Right</source>
-        <translation type="unfinished">Rechts</translation>
+        <translation>Rechts</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
         <source>Bottom</source>
-        <translation type="unfinished">Onder</translation>
+        <translation>Onder</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="51"/>
         <source>Left</source>
-        <translation type="unfinished">Links</translation>
+        <translation>Links</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="85"/>
@@ -7104,22 +7084,22 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="105"/>
         <source>Feedback from linked output channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Terugmelding van het gekoppelde uitgangskanaal</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="107"/>
         <source>Status from one or more freely selectable channels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Status van een of meer vrij te kiezen kanalen.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="108"/>
         <source>Normal blinking</source>
-        <translation type="unfinished"></translation>
+        <translation>Normaal knipperen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="109"/>
         <source>Continuously on instead of blinking</source>
-        <translation type="unfinished"></translation>
+        <translation>Continu aan in plaats van knipperen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
@@ -7459,12 +7439,12 @@ Kies de hoofdklok die u wilt gebruiken:</translation>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="106"/>
         <source>Channel does not support ButtonMode</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanaal ondersteunt ButtonMode niet</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="108"/>
         <source>Channel does not support IResponseTime</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanaal ondersteunt IResponseTime niet</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="110"/>
@@ -7520,13 +7500,15 @@ Kies de hoofdklok die u wilt gebruiken:</translation>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="132"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation type="unfinished"></translation>
+        <translation>LET OP: de tijd voor lang indrukken geldt<byte value="xd"/>
+voor alle drukknoppen van deze module</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="133"/>
         <source>Do not combine dual mode and long press actions like dimming,<byte value="xd"/>
 blind control etc. on the same pushbutton</source>
-        <translation type="unfinished"></translation>
+        <translation>Combineer de dubbele modus niet met acties bij lang indrukken zoals dimmen,<byte value="xd"/>
+rolluiken enz. op dezelfde drukknop</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="136"/>
@@ -7643,12 +7625,12 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     <message>
         <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="97"/>
         <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het bestand &quot;%s&quot; is geen bitmap van %d x %d pixels.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="98"/>
         <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Het bestand &quot;%s&quot; is geen bitmap van hoogstens %d x %d pixels.</translation>
     </message>
 </context>
 <context>
@@ -8228,12 +8210,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
         <source>Timeout light</source>
-        <translation type="unfinished"></translation>
+        <translation>Time-out licht</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
         <source>Timeout dark</source>
-        <translation type="unfinished"></translation>
+        <translation>Time-out donker</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
@@ -8288,27 +8270,27 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
         <source>Value:</source>
-        <translation type="unfinished">Waarde:</translation>
+        <translation>Waarde:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
         <source>Reaction time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactietijd:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
         <source>Timeout:</source>
-        <translation type="unfinished"></translation>
+        <translation>Time-out:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
         <source>Mode:</source>
-        <translation type="unfinished"></translation>
+        <translation>Modus:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="453"/>
         <source>Flags:</source>
-        <translation type="unfinished"></translation>
+        <translation>Opties:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
@@ -8598,57 +8580,57 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="39"/>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Maandag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="40"/>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Dinsdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="41"/>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Woensdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="42"/>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Donderdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="43"/>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Vrijdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="44"/>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaterdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="45"/>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Zondag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="46"/>
         <source>Weekend</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekend</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="47"/>
         <source>Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkdagen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="48"/>
         <source>Monday..Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Maandag tot zaterdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="49"/>
         <source>Every day</source>
-        <translation type="unfinished">Elke dag</translation>
+        <translation>Elke dag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="81"/>
@@ -8678,22 +8660,22 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="94"/>
         <source>Comfort</source>
-        <translation type="unfinished"></translation>
+        <translation>Comfort</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="95"/>
         <source>Day</source>
-        <translation type="unfinished">Dag</translation>
+        <translation>Dag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="96"/>
         <source>Night</source>
-        <translation type="unfinished"></translation>
+        <translation>Nacht</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
         <source>Safe</source>
-        <translation type="unfinished"></translation>
+        <translation>Beveiliging</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
@@ -9259,10 +9241,6 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>Button %1:</source>
         <translation>Drukknop %1:</translation>
-    </message>
-    <message>
-        <source>Pushbutton %1</source>
-        <translation type="vanished">Drukknop %1</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
@@ -13408,14 +13386,6 @@ voor alle drukknoppen van deze module</translation>
         <translation>Waarde niet gevonden - waarden: %d|%d|%f|%f</translation>
     </message>
     <message>
-        <source>Mode %d</source>
-        <translation type="vanished">Mode %d</translation>
-    </message>
-    <message>
-        <source>Unit</source>
-        <translation type="vanished">Unit</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="171"/>
         <location filename="../lib/Quorix/Core/Models/AutoSendIntervals.cpp" line="21"/>
         <location filename="../lib/Quorix/Core/Models/PushButtonsV2.cpp" line="313"/>
@@ -13424,69 +13394,9 @@ voor alle drukknoppen van deze module</translation>
         <translation>Onbekende AutoIntervalIOption voor deze implementatie</translation>
     </message>
     <message>
-        <source>Alarm %d</source>
-        <translation type="vanished">Alarm %d</translation>
-    </message>
-    <message>
-        <source>Sensor %d</source>
-        <translation type="vanished">Sensor %d</translation>
-    </message>
-    <message>
-        <source>Analog Out %d</source>
-        <translation type="vanished">Analog Out %d</translation>
-    </message>
-    <message>
-        <source>Blind %d</source>
-        <translation type="vanished">Blind %d</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/CounterChannels.cpp" line="74"/>
         <source>Counter status without pulses or period: %s</source>
         <translation>Tellerstatus zonder pulsen of periode: %s</translation>
-    </message>
-    <message>
-        <source>Channel A%d</source>
-        <translation type="vanished">Channel A%d</translation>
-    </message>
-    <message>
-        <source>Group G%d</source>
-        <translation type="vanished">Group G%d</translation>
-    </message>
-    <message>
-        <source>Broadcast</source>
-        <translation type="vanished">Broadcast</translation>
-    </message>
-    <message>
-        <source>Dimmer %d</source>
-        <translation type="vanished">Dimmer %d</translation>
-    </message>
-    <message>
-        <source>LED Dimmer %d</source>
-        <translation type="vanished">LED Dimmer %d</translation>
-    </message>
-    <message>
-        <source>Channel %d</source>
-        <translation type="vanished">Channel %d</translation>
-    </message>
-    <message>
-        <source>Motion</source>
-        <translation type="vanished">Motion</translation>
-    </message>
-    <message>
-        <source>Bell %d</source>
-        <translation type="vanished">Bell %d</translation>
-    </message>
-    <message>
-        <source>Door %d</source>
-        <translation type="vanished">Door %d</translation>
-    </message>
-    <message>
-        <source>Virtual button %d</source>
-        <translation type="vanished">Virtual button %d</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation type="vanished">Output</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="113"/>
@@ -13544,46 +13454,6 @@ voor alle drukknoppen van deze module</translation>
         <translation>De afbeelding neemt %d bytes in, niet %d</translation>
     </message>
     <message>
-        <source>Ch. %d</source>
-        <translation type="vanished">Ch. %d</translation>
-    </message>
-    <message>
-        <source> Ch.%d</source>
-        <translation type="vanished"> Ch.%d</translation>
-    </message>
-    <message>
-        <source>Ch.%d </source>
-        <translation type="vanished">Ch.%d </translation>
-    </message>
-    <message>
-        <source>Dark</source>
-        <translation type="vanished">Dark</translation>
-    </message>
-    <message>
-        <source>Light</source>
-        <translation type="vanished">Light</translation>
-    </message>
-    <message>
-        <source>Motion 1 (LD)</source>
-        <translation type="vanished">Motion 1 (LD)</translation>
-    </message>
-    <message>
-        <source>Motion 2 (LD)</source>
-        <translation type="vanished">Motion 2 (LD)</translation>
-    </message>
-    <message>
-        <source>Absence</source>
-        <translation type="vanished">Absence</translation>
-    </message>
-    <message>
-        <source>Push button</source>
-        <translation type="vanished">Push button</translation>
-    </message>
-    <message>
-        <source>Virtual button</source>
-        <translation type="vanished">Virtual button</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="160"/>
         <source>Inputs/Alarms %d-%d</source>
         <translation>Ingangen/alarmen %d-%d</translation>
@@ -13593,14 +13463,6 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="129"/>
         <source>Alarms %d-%d</source>
         <translation>Alarmen %d-%d</translation>
-    </message>
-    <message>
-        <source>Input %d</source>
-        <translation type="vanished">Input %d</translation>
-    </message>
-    <message>
-        <source>Cntr alarm ch %d</source>
-        <translation type="vanished">Cntr alarm ch %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/Generation20Inputs.cpp" line="225"/>
@@ -13613,29 +13475,9 @@ voor alle drukknoppen van deze module</translation>
         <translation>%s: 65 ms opgeslagen voor %s</translation>
     </message>
     <message>
-        <source>User group %d</source>
-        <translation type="vanished">User group %d</translation>
-    </message>
-    <message>
-        <source>Tamper alarm</source>
-        <translation type="vanished">Tamper alarm</translation>
-    </message>
-    <message>
-        <source>Input</source>
-        <translation type="vanished">Input</translation>
-    </message>
-    <message>
-        <source>Output %d</source>
-        <translation type="vanished">Output %d</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/LcdPanel.cpp" line="126"/>
         <source>Channel does not have PowerSettings</source>
         <translation>Het kanaal heeft geen PowerSettings</translation>
-    </message>
-    <message>
-        <source>CH%d</source>
-        <translation type="vanished">CH%d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ModelPattern.cpp" line="215"/>
@@ -13643,41 +13485,9 @@ voor alle drukknoppen van deze module</translation>
         <translation>Onbekend type ledaansluiting %d gelezen als gemeenschappelijke anode</translation>
     </message>
     <message>
-        <source>Dark/Light</source>
-        <translation type="vanished">Dark/Light</translation>
-    </message>
-    <message>
-        <source>Motion (LD)</source>
-        <translation type="vanished">Motion (LD)</translation>
-    </message>
-    <message>
-        <source>Motion 1</source>
-        <translation type="vanished">Motion 1</translation>
-    </message>
-    <message>
-        <source>Motion 2</source>
-        <translation type="vanished">Motion 2</translation>
-    </message>
-    <message>
-        <source>Low alarm</source>
-        <translation type="vanished">Low alarm</translation>
-    </message>
-    <message>
-        <source>High alarm</source>
-        <translation type="vanished">High alarm</translation>
-    </message>
-    <message>
-        <source>Outdoor temp.</source>
-        <translation type="vanished">Outdoor temp.</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/MotionSensors.cpp" line="274"/>
         <source>Can not get Abscence sensor for Q35</source>
         <translation>Kan de afwezigheidssensor voor Q35 niet ophalen</translation>
-    </message>
-    <message>
-        <source>Temp. sensor</source>
-        <translation type="vanished">Temp. sensor</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="133"/>
@@ -13695,22 +13505,6 @@ voor alle drukknoppen van deze module</translation>
         <translation>Chan. %d</translation>
     </message>
     <message>
-        <source>Heater</source>
-        <translation type="vanished">Heater</translation>
-    </message>
-    <message>
-        <source>Boost</source>
-        <translation type="vanished">Boost</translation>
-    </message>
-    <message>
-        <source>Pump</source>
-        <translation type="vanished">Pump</translation>
-    </message>
-    <message>
-        <source>Cooler</source>
-        <translation type="vanished">Cooler</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
         <source>Alarm 1</source>
         <translation>Alarm 1</translation>
@@ -13721,66 +13515,10 @@ voor alle drukknoppen van deze module</translation>
         <translation>Alarm 2</translation>
     </message>
     <message>
-        <source>Alarm 3</source>
-        <translation type="vanished">Alarm 3</translation>
-    </message>
-    <message>
-        <source>Alarm 4</source>
-        <translation type="vanished">Alarm 4</translation>
-    </message>
-    <message>
-        <source>PSU 1 offline</source>
-        <translation type="vanished">PSU 1 offline</translation>
-    </message>
-    <message>
-        <source>PSU 2 offline</source>
-        <translation type="vanished">PSU 2 offline</translation>
-    </message>
-    <message>
-        <source>Power maxed out</source>
-        <translation type="vanished">Power maxed out</translation>
-    </message>
-    <message>
-        <source>Maintenance due</source>
-        <translation type="vanished">Maintenance due</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148"/>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="153"/>
         <source>Module does not support this auto-send option</source>
         <translation>De module ondersteunt deze optie voor automatisch verzenden niet</translation>
-    </message>
-    <message>
-        <source>Push button %d</source>
-        <translation type="vanished">Push button %d</translation>
-    </message>
-    <message>
-        <source>Button%d  Button%d</source>
-        <translation type="vanished">Button%d  Button%d</translation>
-    </message>
-    <message>
-        <source>Noname</source>
-        <translation type="vanished">Noname</translation>
-    </message>
-    <message>
-        <source>Relay %d</source>
-        <translation type="vanished">Relay %d</translation>
-    </message>
-    <message>
-        <source>Virtual Relay %d</source>
-        <translation type="vanished">Virtual Relay %d</translation>
-    </message>
-    <message>
-        <source>Local button %d</source>
-        <translation type="vanished">Local button %d</translation>
-    </message>
-    <message>
-        <source>Virtual Relay</source>
-        <translation type="vanished">Virtual Relay</translation>
-    </message>
-    <message>
-        <source>External input</source>
-        <translation type="vanished">External input</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="85"/>
@@ -13798,18 +13536,6 @@ voor alle drukknoppen van deze module</translation>
         <translation>Analoge sensor &quot;%s&quot;</translation>
     </message>
     <message>
-        <source>Temp. sensor %d</source>
-        <translation type="vanished">Temp. sensor %d</translation>
-    </message>
-    <message>
-        <source>Wake up alarm</source>
-        <translation type="vanished">Wake up alarm</translation>
-    </message>
-    <message>
-        <source>Bedtime alarm</source>
-        <translation type="vanished">Bedtime alarm</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="184"/>
         <source>The PIN code has at most four digits, each 0 to 9.</source>
         <translation>De pincode heeft hoogstens vier cijfers, elk van 0 tot 9.</translation>
@@ -13818,54 +13544,6 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="240"/>
         <source>All zones</source>
         <translation>All zones</translation>
-    </message>
-    <message>
-        <source>Zone %d</source>
-        <translation type="vanished">Zone %d</translation>
-    </message>
-    <message>
-        <source>Rainfall</source>
-        <translation type="vanished">Rainfall</translation>
-    </message>
-    <message>
-        <source>Illuminance</source>
-        <translation type="vanished">Illuminance</translation>
-    </message>
-    <message>
-        <source>Wind speed</source>
-        <translation type="vanished">Wind speed</translation>
-    </message>
-    <message>
-        <source>Frost alarm</source>
-        <translation type="vanished">Frost alarm</translation>
-    </message>
-    <message>
-        <source>Heat alarm</source>
-        <translation type="vanished">Heat alarm</translation>
-    </message>
-    <message>
-        <source>Rain alarm</source>
-        <translation type="vanished">Rain alarm</translation>
-    </message>
-    <message>
-        <source>Dawn alarm</source>
-        <translation type="vanished">Dawn alarm</translation>
-    </message>
-    <message>
-        <source>Dusk alarm</source>
-        <translation type="vanished">Dusk alarm</translation>
-    </message>
-    <message>
-        <source>Sun alarm</source>
-        <translation type="vanished">Sun alarm</translation>
-    </message>
-    <message>
-        <source>Wind alarm</source>
-        <translation type="vanished">Wind alarm</translation>
-    </message>
-    <message>
-        <source>Storm alarm</source>
-        <translation type="vanished">Storm alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75"/>
@@ -18097,27 +17775,27 @@ Deze tellers kunnen alleen worden weergegeven, niet bediend.</translation>
     <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="116"/>
         <source>&amp;Show</source>
-        <translation type="unfinished">&amp;Tonen</translation>
+        <translation>&amp;Tonen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="117"/>
         <source>&amp;Hide</source>
-        <translation type="unfinished">&amp;Verbergen</translation>
+        <translation>&amp;Verbergen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="118"/>
         <source>&amp;Edit name</source>
-        <translation type="unfinished">&amp;Naam wijzigen</translation>
+        <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="119"/>
         <source>Move &amp;up</source>
-        <translation type="unfinished">Naar &amp;boven</translation>
+        <translation>Naar &amp;boven</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="120"/>
         <source>Move &amp;down</source>
-        <translation type="unfinished">Naar o&amp;nder</translation>
+        <translation>Naar bene&amp;den</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EnergyCountersPage.cpp" line="138"/>
@@ -18761,14 +18439,6 @@ QuorixLink is niet opnieuw gestart.</translation>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
         <source>Type</source>
         <translation>Type</translation>
-    </message>
-    <message>
-        <source>Current build</source>
-        <translation type="vanished">Huidige build</translation>
-    </message>
-    <message>
-        <source>Updatable build</source>
-        <translation type="vanished">Beschikbare build</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
@@ -24083,22 +23753,22 @@ de werkbalk van het hoofdvenster.</translation>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="87"/>
         <source>Select the type of remote control that you are using</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies het type afstandsbediening dat u gebruikt</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="88"/>
         <source>Remote control with 2 or 4 buttons</source>
-        <translation type="unfinished"></translation>
+        <translation>Afstandsbediening met 2 of 4 knoppen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="89"/>
         <source>2-button transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Zender met 2 knoppen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="90"/>
         <source>4-button transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Zender met 4 knoppen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="101"/>
@@ -24108,12 +23778,12 @@ de werkbalk van het hoofdvenster.</translation>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="111"/>
         <source>Link your remote control to Quorix</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw afstandsbediening aan Quorix koppelen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="112"/>
         <source>Select a sequence of channels that will be controlled by the remote control</source>
-        <translation type="unfinished"></translation>
+        <translation>Kies een reeks kanalen die de afstandsbediening bedient</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="136"/>
@@ -24123,12 +23793,12 @@ de werkbalk van het hoofdvenster.</translation>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="146"/>
         <source>Apply your settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Uw instellingen toepassen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="147"/>
         <source>Press any button on your remote control to confirm your settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Druk op een knop van uw afstandsbediening om uw instellingen te bevestigen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="153"/>
@@ -24514,7 +24184,7 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="191"/>
         <source>Module does not support Sunrise/Sunset</source>
-        <translation type="unfinished"></translation>
+        <translation>Module ondersteunt geen zonsopgang/zonsondergang</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="194"/>
@@ -24559,17 +24229,6 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
         <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
         <source>Sunrise &amp; Sunset Settings</source>
         <translation>Instellingen zonsopgang en zonsondergang</translation>
-    </message>
-</context>
-<context>
-    <name>TModuleTreeModel</name>
-    <message>
-        <source>Layer</source>
-        <translation type="vanished">Laag</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation type="vanished">Groep</translation>
     </message>
 </context>
 <context>
@@ -24920,57 +24579,57 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="39"/>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Maandag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="40"/>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Dinsdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="41"/>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Woensdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="42"/>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Donderdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="43"/>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Vrijdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="44"/>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaterdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="45"/>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Zondag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="46"/>
         <source>Weekend</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekend</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="47"/>
         <source>Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkdagen</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="48"/>
         <source>Monday..Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Maandag tot zaterdag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="49"/>
         <source>Every day</source>
-        <translation type="unfinished">Elke dag</translation>
+        <translation>Elke dag</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="181"/>
@@ -25077,286 +24736,286 @@ Klik na het aanpassen van de gevoeligheid op Toepassen om uw instellingen op te 
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="19"/>
         <source>Gain</source>
-        <translation type="unfinished"></translation>
+        <translation>Versterking</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="20"/>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="47"/>
         <source>1</source>
-        <translation type="unfinished">3 s {1?}</translation>
+        <translation>1</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="21"/>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="48"/>
         <source>2</source>
-        <translation type="unfinished">3 s {2?}</translation>
+        <translation>2</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="22"/>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="49"/>
         <source>4</source>
-        <translation type="unfinished">3 s {4?}</translation>
+        <translation>4</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="23"/>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="50"/>
         <source>8</source>
-        <translation type="unfinished">3 s {8?}</translation>
+        <translation>8</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="24"/>
         <source>Delta sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Deltagevoeligheid</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="25"/>
         <source>128x</source>
-        <translation type="unfinished">3 s {128x?}</translation>
+        <translation>128x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="25"/>
         <source>64x</source>
-        <translation type="unfinished">3 s {64x?}</translation>
+        <translation>64x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="26"/>
         <source>32x</source>
-        <translation type="unfinished">3 s {32x?}</translation>
+        <translation>32x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="26"/>
         <source>16x</source>
-        <translation type="unfinished">3 s {16x?}</translation>
+        <translation>16x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="27"/>
         <source>8x</source>
-        <translation type="unfinished">3 s {8x?}</translation>
+        <translation>8x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="27"/>
         <source>4x</source>
-        <translation type="unfinished">3 s {4x?}</translation>
+        <translation>4x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="28"/>
         <source>2x</source>
-        <translation type="unfinished">3 s {2x?}</translation>
+        <translation>2x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="28"/>
         <source>1x</source>
-        <translation type="unfinished">3 s {1x?}</translation>
+        <translation>1x</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="29"/>
         <source>DIS_DIG_NOISE</source>
-        <translation type="unfinished"></translation>
+        <translation>DIS_DIG_NOISE</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="30"/>
         <source>DIS_ANA_NOISE</source>
-        <translation type="unfinished"></translation>
+        <translation>DIS_ANA_NOISE</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="31"/>
         <source>MAX_DUR_EN</source>
-        <translation type="unfinished"></translation>
+        <translation>MAX_DUR_EN</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="32"/>
         <source>DIS_RF_NOISE</source>
-        <translation type="unfinished"></translation>
+        <translation>DIS_RF_NOISE</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="33"/>
         <source>MAX_DUR</source>
-        <translation type="unfinished"></translation>
+        <translation>MAX_DUR</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="34"/>
         <source>560ms</source>
-        <translation type="unfinished"></translation>
+        <translation>560 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="34"/>
         <source>840ms</source>
-        <translation type="unfinished"></translation>
+        <translation>840 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="35"/>
         <source>1120ms</source>
-        <translation type="unfinished"></translation>
+        <translation>1120 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="35"/>
         <source>1400ms</source>
-        <translation type="unfinished"></translation>
+        <translation>1400 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="36"/>
         <source>1680ms</source>
-        <translation type="unfinished"></translation>
+        <translation>1680 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="36"/>
         <source>2240ms</source>
-        <translation type="unfinished"></translation>
+        <translation>2240 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="37"/>
         <source>2800ms</source>
-        <translation type="unfinished"></translation>
+        <translation>2800 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="37"/>
         <source>3360ms</source>
-        <translation type="unfinished"></translation>
+        <translation>3360 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="38"/>
         <source>3920ms</source>
-        <translation type="unfinished"></translation>
+        <translation>3920 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="38"/>
         <source>4480ms</source>
-        <translation type="unfinished"></translation>
+        <translation>4480 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="39"/>
         <source>5600ms</source>
-        <translation type="unfinished"></translation>
+        <translation>5600 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="39"/>
         <source>6720ms</source>
-        <translation type="unfinished"></translation>
+        <translation>6720 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="40"/>
         <source>7840ms</source>
-        <translation type="unfinished"></translation>
+        <translation>7840 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="40"/>
         <source>8906ms</source>
-        <translation type="unfinished"></translation>
+        <translation>8906 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="41"/>
         <source>10080ms</source>
-        <translation type="unfinished"></translation>
+        <translation>10080 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="41"/>
         <source>11200ms</source>
-        <translation type="unfinished"></translation>
+        <translation>11200 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="42"/>
         <source>CS_BN_TH</source>
-        <translation type="unfinished"></translation>
+        <translation>CS_BN_TH</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="43"/>
         <source>25%</source>
-        <translation type="unfinished">3 s {25%?}</translation>
+        <translation>25%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="43"/>
         <source>37.5%</source>
-        <translation type="unfinished">3 s {37.5%?}</translation>
+        <translation>37,5%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="44"/>
         <source>50%</source>
-        <translation type="unfinished">3 s {50%?}</translation>
+        <translation>50%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="44"/>
         <source>62.5%</source>
-        <translation type="unfinished">3 s {62.5%?}</translation>
+        <translation>62,5%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="45"/>
         <source>MULT_BLK</source>
-        <translation type="unfinished"></translation>
+        <translation>MULT_BLK</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="46"/>
         <source>Average</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemiddelde</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="51"/>
         <source>16</source>
-        <translation type="unfinished">3 s {16?}</translation>
+        <translation>16</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="52"/>
         <source>32</source>
-        <translation type="unfinished">3 s {32?}</translation>
+        <translation>32</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="53"/>
         <source>64</source>
-        <translation type="unfinished">3 s {64?}</translation>
+        <translation>64</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="53"/>
         <source>128</source>
-        <translation type="unfinished">3 s {128?}</translation>
+        <translation>128</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="54"/>
         <source>Sample time</source>
-        <translation type="unfinished"></translation>
+        <translation>Bemonsteringstijd</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="55"/>
         <source>320µs</source>
-        <translation type="unfinished"></translation>
+        <translation>320 µs</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="55"/>
         <source>640µs</source>
-        <translation type="unfinished"></translation>
+        <translation>640 µs</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="56"/>
         <source>1.28ms</source>
-        <translation type="unfinished"></translation>
+        <translation>1,28 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="56"/>
         <source>2.56ms</source>
-        <translation type="unfinished"></translation>
+        <translation>2,56 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="57"/>
         <source>Cycle time</source>
-        <translation type="unfinished"></translation>
+        <translation>Cyclustijd</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="58"/>
         <source>35ms</source>
-        <translation type="unfinished"></translation>
+        <translation>35 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="58"/>
         <source>70ms</source>
-        <translation type="unfinished"></translation>
+        <translation>70 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="59"/>
         <source>105ms</source>
-        <translation type="unfinished"></translation>
+        <translation>105 ms</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="59"/>
         <source>140ms</source>
-        <translation type="unfinished"></translation>
+        <translation>140 ms</translation>
     </message>
 </context>
 <context>

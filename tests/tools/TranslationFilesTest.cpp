@@ -175,7 +175,6 @@ TEST(TranslationFiles, EveryTranslationKeepsPlaceholdersAndAccelerators)
 
 TEST(TranslationFiles, DutchAndFrenchTranslateEverySourceText)
 {
-    GTEST_SKIP() << "until the texts of the windows are translated: only a few are so far";
     for (const char* language : {"nl", "fr"}) {
         SCOPED_TRACE(language);
         const TLanguageCheck check = CheckLanguage(QString::fromLatin1(language));
