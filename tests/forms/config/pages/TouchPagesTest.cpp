@@ -16,6 +16,7 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Translate.h"
 #include "support/Catalogues.h"
 #include "support/ExceptionMessage.h"
 #include "support/ModalWindows.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -285,7 +287,7 @@ TEST_F(TouchPages, TheRegisterPageShowsTheFieldsAndWritesEachRegisterRebuiltFrom
     const struct
     {
         const char* Name;
-        QString Shown;
+        const char* Shown;
     } fields[] = {
         {"cbGain", "2"},          {"cbDeltaSens", "4x"},     {"chkDisDigNoise", "0"}, {"chkDisAnaNoise", "0"},
         {"chkMaxDurEn", "1"},     {"chkDisRFNoise", "0"},    {"cbMaxDur", "11200ms"}, {"cbCsBnTh", "37.5%"},
@@ -295,9 +297,9 @@ TEST_F(TouchPages, TheRegisterPageShowsTheFieldsAndWritesEachRegisterRebuiltFrom
         QWidget* control = Find<QWidget>(page, f.Name);
         ASSERT_NE(control, nullptr);
         if (auto* combo = qobject_cast<QComboBox*>(control))
-            EXPECT_EQ(combo->currentText(), f.Shown) << f.Name;
+            EXPECT_EQ(combo->currentText(), Tr("TouchPages", f.Shown)) << f.Name;
         else
-            EXPECT_EQ(qobject_cast<QCheckBox*>(control)->isChecked(), f.Shown == "1") << f.Name;
+            EXPECT_EQ(qobject_cast<QCheckBox*>(control)->isChecked(), std::string_view(f.Shown) == "1") << f.Name;
     }
     EXPECT_EQ(Find<QSpinBox>(page, "edtThreshold1")->value(), 0x46);
     EXPECT_EQ(Find<QLabel>(page, "lblParam1Hex")->text(), "0x69");
