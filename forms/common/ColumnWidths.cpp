@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QStyle>
 
 #include <algorithm>
@@ -25,6 +26,24 @@ int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts,
         // The text layout rounds up and keeps a pixel of its own.
         width = std::max(width, int(std::ceil(metrics.horizontalAdvance(text))) + 2 + margin);
     return width + (pictureWidth > 0 ? pictureWidth + margin : 0);
+}
+
+void WidenColumnsToCaptions(QHeaderView& header)
+{
+    if (header.orientation() != Qt::Horizontal || (int(header.defaultAlignment()) & Qt::TextWordWrap))
+        return;
+    bool grew = false;
+    for (int i = 0; i < header.count(); ++i)
+        if (header.sectionResizeMode(i) == QHeaderView::Interactive && !header.isSectionHidden(i) &&
+            header.sectionSize(i) < header.sectionSizeHint(i)) {
+            header.resizeSection(i, header.sectionSizeHint(i));
+            grew = true;
+        }
+    auto* list = qobject_cast<QAbstractScrollArea*>(header.parentWidget());
+    if (grew && list) {
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(std::max(list->minimumWidth(), header.length() + 2 * list->frameWidth() + scrollBar));
+    }
 }
 
 } // namespace Quorix

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QAbstractItemView;
+class QHeaderView;
 
 namespace Quorix {
 
@@ -10,5 +11,9 @@ namespace Quorix {
 int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts, bool withIcon);
 // The same after a picture of that width (none for 0) in place of the view's icon.
 int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts, int pictureWidth);
+// Every column the user sizes becomes as wide as its caption needs at least (captions are longer in
+// Dutch and French than the designed widths); where one grew, its list becomes wide enough to show
+// them all. A header whose captions wrap onto lines keeps its widths.
+void WidenColumnsToCaptions(QHeaderView& header);
 
 } // namespace Quorix

@@ -1,5 +1,7 @@
 #include "forms/info/AboutBox.h"
 
+#include "forms/common/ColumnWidths.h"
+
 #include "app/QxMod/ImageIndexes.h"
 #include "app/QxMod/ModResource.h"
 #include "app/VerInfo.h"
@@ -15,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -75,13 +76,10 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
     FList->setObjectName(QStringLiteral("lvModules"));
     FList->setRootIsDecorated(false);
     FList->setHeaderLabels({Tr("QxAbout", "Module"), Tr("QxAbout", "Supported up to"), Tr("QxAbout", "Upgradable to")});
-    // The designed widths, widened where a header needs more in this language.
-    const int designed[] = {148, 100, 100};
-    int columns = 0;
-    for (int i = 0; i < 3; ++i) {
-        FList->setColumnWidth(i, std::max(designed[i], FList->header()->sectionSizeHint(i)));
-        columns += FList->columnWidth(i);
-    }
+    FList->setColumnWidth(0, 148);
+    FList->setColumnWidth(1, 100);
+    FList->setColumnWidth(2, 100);
+    WidenColumnsToCaptions(*FList->header());
     FList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     FList->headerItem()->setTextAlignment(2, Qt::AlignCenter);
     TFirmwareHistoryTable ownHistories;
@@ -118,9 +116,7 @@ TAboutBox::TAboutBox(QWidget* owner, const TVersionInfo& version, const TFirmwar
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     const QMargins margins = layout->contentsMargins();
-    resize(std::max(420, columns + 2 * FList->frameWidth() + FList->verticalScrollBar()->sizeHint().width() +
-                             margins.left() + margins.right()),
-           480);
+    resize(std::max(420, FList->minimumWidth() + margins.left() + margins.right()), 480);
 
     if (FFirmware) {
         // Connected before asking, so that a publication between the two is not missed.

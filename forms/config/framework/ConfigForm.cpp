@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/SharedMarks.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/QuickbarPictures.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
@@ -14,7 +15,6 @@
 #include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -24,7 +24,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -341,35 +340,12 @@ void FitToLargestPage(QTabWidget& pages)
     pages.setMinimumSize(largest);
 }
 
-// Every column that the user sizes is as wide as its caption at least: the pages' widths suit the
-// English captions. A list whose columns grew is made wide enough to show them all. Captions that
-// wrap onto lines keep their width.
-void WidenColumnsToCaptions(QWidget& window)
-{
-    for (QHeaderView* header : window.findChildren<QHeaderView*>()) {
-        if (header->orientation() != Qt::Horizontal || (int(header->defaultAlignment()) & Qt::TextWordWrap))
-            continue;
-        bool grew = false;
-        for (int i = 0; i < header->count(); ++i)
-            if (header->sectionResizeMode(i) == QHeaderView::Interactive && !header->isSectionHidden(i) &&
-                header->sectionSize(i) < header->sectionSizeHint(i)) {
-                header->resizeSection(i, header->sectionSizeHint(i));
-                grew = true;
-            }
-        auto* list = qobject_cast<QAbstractScrollArea*>(header->parentWidget());
-        if (grew && list) {
-            const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-            list->setMinimumWidth(
-                std::max(list->minimumWidth(), header->length() + 2 * list->frameWidth() + scrollBar));
-        }
-    }
-}
-
 } // namespace
 
 void TConfigForm::FitPageControls()
 {
-    WidenColumnsToCaptions(*FClientArea);
+    for (QHeaderView* header : FClientArea->findChildren<QHeaderView*>())
+        WidenColumnsToCaptions(*header);
     for (QTabWidget* pages : OutermostPageControls(*FClientArea))
         FitToLargestPage(*pages);
 }
