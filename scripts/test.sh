@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the whole suite with ctest (a brief run of every benchmark included), then fuzzes the packet
-# parser, the packet-log filter, the project-file reader, the sensor-file and the palette-file
-# readers briefly when clang is present.
+# parser, the relay message reader, the packet-log filter, the project-file reader, the sensor-file
+# and the palette-file readers briefly when clang is present.
 # Prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,11 +41,13 @@ phase ctest
 if command -v clang++ >/dev/null 2>&1; then
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUORIX_FUZZ=ON -DQUORIX_TESTS=OFF -DQUORIX_BENCH=OFF
-  cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser fuzz_filter_parser fuzz_project_reader \
-    fuzz_sensor_file fuzz_palette_file
-  mkdir -p build/fuzz/corpus build/fuzz/filter_corpus build/fuzz/project_corpus build/fuzz/sensor_corpus \
-    build/fuzz/palette_corpus
+  cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser fuzz_relay_messages fuzz_filter_parser \
+    fuzz_project_reader fuzz_sensor_file fuzz_palette_file
+  mkdir -p build/fuzz/corpus build/fuzz/relay_corpus build/fuzz/filter_corpus build/fuzz/project_corpus \
+    build/fuzz/sensor_corpus build/fuzz/palette_corpus
   build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=30 -rss_limit_mb=2048 -max_len=4096
+  build/fuzz/tests/fuzz/fuzz_relay_messages build/fuzz/relay_corpus -max_total_time=20 -rss_limit_mb=2048 \
+    -max_len=4096 -dict=tests/fuzz/RelayMessages.dict
   build/fuzz/tests/fuzz/fuzz_filter_parser build/fuzz/filter_corpus -max_total_time=30 -rss_limit_mb=2048 \
     -max_len=4096 -dict=tests/fuzz/FilterParser.dict
   build/fuzz/tests/fuzz/fuzz_project_reader build/fuzz/project_corpus tests/fuzz/ProjectSeeds -max_total_time=30 \

@@ -722,32 +722,32 @@
 <context>
     <name>ColorPaletteFile</name>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="22"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="28"/>
         <source>Line %d of the palette file: %s</source>
         <translation>Ligne %d du fichier de palette : %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="42"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
         <translation>« %s » n&apos;est pas un nombre entier de 0 à %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="41"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
         <translation>« %s » contient %d valeurs alors que la palette a %d entrées</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="111"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>une entrée de palette a %d champs séparés par « ; »</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="61"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="33"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>la palette n&apos;a pas d&apos;entrée « %s » (elle en a %d)</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="117"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="183"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Ce fichier n&apos;est pas un fichier de palette : il n&apos;a pas de ligne « [Data] ».</translation>
     </message>
@@ -1254,6 +1254,13 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="722"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Impossible d&apos;ouvrir « %s » : %s</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="729"/>
+        <source>&quot;%s&quot; was not loaded.
+%s</source>
+        <translation>« %s » n&apos;a pas été chargé.
+%s</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/AnalogTexts.cpp" line="25"/>
@@ -4222,17 +4229,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -15142,17 +15149,17 @@ by all pushbuttons on this module</source>
         <translation>Échec de l&apos;envoi. Le port est fermé.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="66"/>
+        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="29"/>
         <source>Buffer too small for data!</source>
         <translation>Tampon trop petit pour les données !</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="112"/>
+        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="78"/>
         <source>The handshake text is longer than 255 characters.</source>
         <translation>Le texte de handshake dépasse 255 caractères.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="176"/>
+        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="155"/>
         <source>The user name and the password together are longer than 1023 characters.</source>
         <translation>Le nom d&apos;utilisateur et le mot de passe dépassent ensemble 1023 caractères.</translation>
     </message>
@@ -15634,37 +15641,37 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>À propos de %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Chargement...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Pris en charge jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Mise à jour possible jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -24053,52 +24060,57 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
 <context>
     <name>SensorFile</name>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="29"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="30"/>
         <source>Line %d of the sensor file: %s</source>
         <translation>Ligne %d du fichier de capteur : %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="38"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="39"/>
         <source>&quot;%s&quot; is not a number</source>
         <translation>« %s » n&apos;est pas un nombre</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="47"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="48"/>
         <source>&quot;%s&quot; is not a whole number</source>
         <translation>« %s » n&apos;est pas un nombre entier</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="93"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="110"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>« %s » n&apos;a pas de valeur</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="109"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>une précision de %d chiffres n&apos;est pas comprise entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="115"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="132"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>le type de capteur %d n&apos;est pas compris entre 0 et 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="143"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>un point de mesure se compose d&apos;une mesure, de &quot;=&quot; et d&apos;une valeur lue</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="130"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
         <source>a sensor holds at most %d data points</source>
         <translation>un capteur contient au plus %d points de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="133"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="150"/>
         <source>the sensor type has no measurement unit</source>
         <translation>le type de capteur n&apos;a pas d&apos;unité de mesure</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="180"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="197"/>
+        <source>The file is empty or cut short: it has no &quot;[Data]&quot; line.</source>
+        <translation>Le fichier est vide ou tronqué : il n&apos;a pas de ligne « [Data] ».</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
         <source>The sensor file: %s</source>
         <translation>Le fichier de capteur : %s</translation>
     </message>

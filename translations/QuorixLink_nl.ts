@@ -722,32 +722,32 @@
 <context>
     <name>ColorPaletteFile</name>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="22"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="28"/>
         <source>Line %d of the palette file: %s</source>
         <translation>Regel %d van het paletbestand: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="42"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
         <translation>&quot;%s&quot; is geen geheel getal van 0 tot %d</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="41"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
         <translation>&quot;%s&quot; bevat %d waarden, maar het palet heeft %d items</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="111"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
         <translation>een paletitem heeft %d velden gescheiden door &quot;;&quot;</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="61"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="33"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
         <translation>het palet heeft geen item &quot;%s&quot; (het heeft er %d)</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="117"/>
+        <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="183"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
         <translation>Dit is geen paletbestand: de regel &quot;[Data]&quot; ontbreekt.</translation>
     </message>
@@ -1254,6 +1254,13 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="722"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
         <translation>Kan &quot;%s&quot; niet openen: %s</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="729"/>
+        <source>&quot;%s&quot; was not loaded.
+%s</source>
+        <translation>&quot;%s&quot; is niet geladen.
+%s</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/AnalogTexts.cpp" line="25"/>
@@ -4222,17 +4229,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -15142,17 +15149,17 @@ voor alle drukknoppen van deze module</translation>
         <translation>Verzenden mislukt. Poort is gesloten.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="66"/>
+        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="29"/>
         <source>Buffer too small for data!</source>
         <translation>Buffer te klein voor de data!</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="112"/>
+        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="78"/>
         <source>The handshake text is longer than 255 characters.</source>
         <translation>De handshaketekst is langer dan 255 tekens.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="176"/>
+        <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="155"/>
         <source>The user name and the password together are longer than 1023 characters.</source>
         <translation>Gebruikersnaam en wachtwoord samen zijn langer dan 1023 tekens.</translation>
     </message>
@@ -15634,37 +15641,37 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>Over %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Ondersteund tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Update mogelijk tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -24053,52 +24060,57 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
 <context>
     <name>SensorFile</name>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="29"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="30"/>
         <source>Line %d of the sensor file: %s</source>
         <translation>Regel %d van het sensorbestand: %s</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="38"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="39"/>
         <source>&quot;%s&quot; is not a number</source>
         <translation>&quot;%s&quot; is geen getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="47"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="48"/>
         <source>&quot;%s&quot; is not a whole number</source>
         <translation>&quot;%s&quot; is geen geheel getal</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="93"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="110"/>
         <source>&quot;%s&quot; has no value</source>
         <translation>&quot;%s&quot; heeft geen waarde</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="109"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>een precisie van %d cijfers ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="115"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="132"/>
         <source>the sensor type %d is not 0 to 3</source>
         <translation>het sensortype %d ligt niet tussen 0 en 3</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="143"/>
         <source>a data point is a measurement, &quot;=&quot; and a readout</source>
         <translation>een meetpunt bestaat uit een meting, &quot;=&quot; en een uitlezing</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="130"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="147"/>
         <source>a sensor holds at most %d data points</source>
         <translation>een sensor bevat hoogstens %d meetpunten</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="133"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="150"/>
         <source>the sensor type has no measurement unit</source>
         <translation>het sensortype heeft geen meeteenheid</translation>
     </message>
     <message>
-        <location filename="../forms/config/rules/SensorFile.cpp" line="180"/>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="197"/>
+        <source>The file is empty or cut short: it has no &quot;[Data]&quot; line.</source>
+        <translation>Het bestand is leeg of onvolledig: de regel &quot;[Data]&quot; ontbreekt.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="201"/>
         <source>The sensor file: %s</source>
         <translation>Het sensorbestand: %s</translation>
     </message>

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // Any bytes are a palette file or a refused one. A file read names only entries of the palette, and
-// the palette it fills, written again, reads back the same colours.
+// the palette it fills, written again, reads back the same colours, names and remarks.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     constexpr int Size = 32;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const Quorix::TColorPalette& entry = palettes.Item(i);
         const Quorix::TPaletteFileEntry& read = again[std::size_t(i)];
         if (read.Index != i || read.Red != entry.Red() || read.Green != entry.Green() || read.Blue != entry.Blue()
-            || read.Saturation != entry.Saturation())
+            || read.Saturation != entry.Saturation() || read.Name != entry.Name() || read.Remark != entry.Remark())
             __builtin_trap();
     }
     return 0;

@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // Any bytes are a sensor file or a refused one. A file read is sound: at most 20 points, each with a
-// raw value in range and a finite readout, 0 to 3 decimals; written again, it reads back the same points.
+// raw value in range and a finite readout, 0 to 3 decimals, a unit of whole characters that its field
+// holds; written again, it reads back the same points.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const auto& points = read.Data.XYPoints();
     if (points.size() > 20 || read.Data.DecimalPoints() > 3 || (read.UnitCharacter && read.UnitCharacter->size() > 7))
+        __builtin_trap();
+    if (read.UnitCharacter && !read.UnitCharacter->isEmpty() && read.UnitCharacter->back().isHighSurrogate())
         __builtin_trap();
     for (const Quorix::TAnalogXYPoint& p : points)
         if (p.Measure < 0 || p.Measure >= Quorix::TAnalogData::HighestCurveRaw || !std::isfinite(p.Readout))

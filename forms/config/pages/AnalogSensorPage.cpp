@@ -726,7 +726,7 @@ void TConfigFormAnalogSensor::LoadDataFile()
     try {
         read = ReadSensorFile(file.readAll(), FChannel.SensorType(), FChannel.AnalogData());
     } catch (const Exception& e) {
-        ShowError(e.Message());
+        ShowError(Format(Tr(SensorContext, "\"%s\" was not loaded.\n%s"), {fileName, e.Message()}));
         return;
     }
     FChannel.AnalogData() = read.Data;

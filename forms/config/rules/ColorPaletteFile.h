@@ -10,7 +10,11 @@
 // The colour palette file (.qzc): UTF-8 text with a byte-order mark and CR LF line ends, an
 // "[Info]" section with the version and a "[Data]" section with one line per palette entry,
 // "index;red;green;blue;saturation;name;remark". The data lines have no white field: the whites
-// are the "[Info]" key "White=w0,w1,..." (one per palette entry), which other readers skip.
+// are the "[Info]" key "White=w0,w1,..." (one per palette entry), which other readers skip. Nor
+// can a field hold ";" or a line break, and a reader trims it: a name or remark that its field
+// cannot give back is written there with "," for ";" and a blank for a line break, and whole, as
+// percent-encoded UTF-8, in the "[Info]" key "Name<index>" or "Remark<index>", which this reader
+// takes where the data line still holds what the writer made of it.
 namespace Quorix {
 
 class TColorPalettes;
@@ -37,7 +41,8 @@ QByteArray WritePaletteFile(const TColorPalettes* palettes);
 // The data lines of a file for a palette of paletteSize entries. Raises Exception naming the line
 // for a data line of fewer than seven fields, an index outside the palette, or a colour or
 // saturation that is no whole number from 0 to 255, for a "White" key without one whole number
-// from 0 to 255 per palette entry, and for a file without a "[Data]" line. Blank lines are
+// from 0 to 255 per palette entry, for a name or remark key of an index outside the palette, and
+// for a file without a "[Data]" line. Blank lines are
 // skipped; fields after the seventh are ignored.
 std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int paletteSize);
 

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -55,6 +56,18 @@ int32_t SensorFileRaw(double measure, TSensorType type)
     return raw >= 0 && raw <= TAnalogData::HighestCurveRaw ? int32_t(raw) : -1;
 }
 
+// The unit as the input keeps it: cut between characters, never inside one, to what its field
+// holds.
+QString SensorFileUnit(const QString& text)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype next = characters.toNextBoundary(); next != -1 && next <= SensorFileUnitSize;
+         next = characters.toNextBoundary())
+        end = next;
+    return text.left(end);
+}
+
 class TSensorFileReader
 {
 public:
@@ -68,6 +81,7 @@ public:
     {
         if (text == QLatin1String("[Info]") || text == QLatin1String("[Data]")) {
             FInfo = text == QLatin1String("[Info]");
+            FSawData = FSawData || !FInfo;
             return;
         }
         QStringList parts = text.split(QLatin1Char('='));
@@ -78,6 +92,9 @@ public:
         else
             ReadPoint(parts, line);
     }
+
+    // A "[Data]" line or a data point was read.
+    bool HoldsData() const { return FSawData || !FRead.Data.XYPoints().empty(); }
 
     TSensorFileRead Finish()
     {
@@ -100,7 +117,7 @@ private:
         if (key == QLatin1String("UnitCharacter")) {
             QString unit = Value(parts, line);
             unit.remove(QChar(0x00C2)).remove(QChar(0x00E2));
-            FRead.UnitCharacter = unit.left(SensorFileUnitSize);
+            FRead.UnitCharacter = SensorFileUnit(unit);
         } else if (key == QLatin1String("Precision")) {
             uint8_t precision = uint8_t(SensorFileInteger(Value(parts, line), line) & 0xFF);
             if (precision >= 252)
@@ -142,6 +159,7 @@ private:
     TSensorType FType;
     // Lines before any section line are data points.
     bool FInfo = false;
+    bool FSawData = false;
 };
 
 } // namespace
@@ -174,6 +192,9 @@ TSensorFileRead ReadSensorFile(const QByteArray& bytes, TSensorType type, const 
     TSensorFileReader reader(type, data);
     for (int i = 0; i < lines.size(); ++i)
         reader.ReadLine(lines[i], i + 1);
+    // An empty file, or one cut before its data, would clear the input's points.
+    if (!reader.HoldsData())
+        throw Exception(Tr(SensorFileContext, "The file is empty or cut short: it has no \"[Data]\" line."));
     try {
         return reader.Finish();
     } catch (const Exception& e) {

@@ -35,7 +35,8 @@ struct TSensorFileRead
     std::optional<QString> SensorName;
 };
 
-// The longest unit a file gives.
+// The longest unit a file gives, in UTF-16 units as the input's field holds them; a longer one is
+// cut between characters.
 constexpr int SensorFileUnitSize = 7;
 
 QByteArray WriteSensorFile(const TSensorFileContents& contents);
@@ -44,7 +45,8 @@ QByteArray WriteSensorFile(const TSensorFileContents& contents);
 // data without its points, and a data line takes the step of the sensor type in force at that
 // line. Raises Exception naming the line for a line that is no data point, a number that is none,
 // a sensor type outside 0 to 3, a precision of 4 to 251, more than 20 points or a point the
-// conversion cannot hold; nothing of the file is then taken.
+// conversion cannot hold, and for a file (empty, or cut short) with neither a "[Data]" line nor a
+// data point; nothing of the file is then taken.
 TSensorFileRead ReadSensorFile(const QByteArray& bytes, TSensorType type, const TAnalogData& data);
 
 } // namespace Quorix

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -19,44 +20,6 @@ namespace {
 
 constexpr uint8_t HandshakeEnd = 0x0F;
 constexpr char CredentialsSeparator = char(0xFF);
-
-bool IsKnownType(uint32_t type)
-{
-    switch (type) {
-    case TDomastraBus::mtPing:
-    case TDomastraBus::mtExit:
-    case TDomastraBus::mtTooManyConnections:
-    case TDomastraBus::mtIgnored28:
-    case TDomastraBus::mtIgnored29:
-    case TDomastraBus::mtCredentials:
-    case TDomastraBus::mtLoginResult:
-    case TDomastraBus::mtRelay:
-    case TDomastraBus::mtBusBytes:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The length is one that a message of that known type has: none for ping, exit and too many
-// connections, the answer byte for the login result and the relay answer, at least one frame
-// byte up to a record's payload for bus bytes, and whatever the buffer has room for otherwise.
-bool PlausibleLength(uint32_t type, uint32_t length)
-{
-    switch (type) {
-    case TDomastraBus::mtPing:
-    case TDomastraBus::mtExit:
-    case TDomastraBus::mtTooManyConnections:
-        return length == 0;
-    case TDomastraBus::mtLoginResult:
-    case TDomastraBus::mtRelay:
-        return length == 1;
-    case TDomastraBus::mtBusBytes:
-        return length >= 1 && length <= uint32_t(TDomastraBus::RecordPayloadSize);
-    default: // 28, 29 and 44
-        return length <= uint32_t(TDomastraBus::MaxPayload);
-    }
-}
 
 } // namespace
 
@@ -83,16 +46,19 @@ void TByteBuffer::Shift(int count)
 
 TDomastraBus::TDomastraBus()
     : TCustomBus(TConnectionMethod::cnDomastra), FClientSocket(std::make_unique<QTcpSocket>()),
-      FHandshake(QByteArrayLiteral("QuorixLink"))
+      FSettleTimer(std::make_unique<QTimer>()), FHandshake(QByteArrayLiteral("QuorixLink"))
 {
     SetSendDelay(DefaultSendDelay);
+    FSettleTimer->setSingleShot(true);
+    FSettleTimer->setInterval(DefaultSettleTime);
+    connect(FSettleTimer.get(), &QTimer::timeout, this, &TDomastraBus::Settled);
     // What the server sends after its exit is not read; the socket holds no more than this.
     FClientSocket->setReadBufferSize(TByteBuffer::MaxSize);
     QTcpSocket* socket = FClientSocket.get();
     connect(socket, &QAbstractSocket::connected, this, &TDomastraBus::SocketConnected);
     connect(socket, &QAbstractSocket::disconnected, this, &TDomastraBus::SocketDisconnected);
     connect(socket, &QAbstractSocket::errorOccurred, this, &TDomastraBus::SocketError);
-    connect(socket, &QIODevice::readyRead, this, &TDomastraBus::SocketReadyRead);
+    connect(socket, &QIODevice::readyRead, this, &TDomastraBus::ReadMessages);
 }
 
 TDomastraBus::~TDomastraBus()
@@ -111,6 +77,16 @@ void TDomastraBus::SetHandshake(const QString& value)
     if (value.size() > MaxHandshakeLength)
         throw Exception(Tr("Quorix.IO", "The handshake text is longer than 255 characters."));
     FHandshake = ToAnsi(value);
+}
+
+int TDomastraBus::SettleTime() const
+{
+    return FSettleTimer->interval();
+}
+
+void TDomastraBus::SetSettleTime(int value)
+{
+    FSettleTimer->setInterval(value);
 }
 
 QString TDomastraBus::Username() const
@@ -161,6 +137,9 @@ void TDomastraBus::SendCredentials()
 
 void TDomastraBus::SendMessage(uint32_t type, QByteArrayView payload)
 {
+    // What the server sent before it closed is still handled, and answers nothing.
+    if (FClientSocket->state() != QAbstractSocket::ConnectedState)
+        return;
     std::array<uint8_t, HeaderSize> header;
     qToLittleEndian<quint32>(quint32(payload.size()), header.data());
     qToLittleEndian<quint32>(type, header.data() + 4);
@@ -178,6 +157,7 @@ void TDomastraBus::Connect()
     FAuthenticated = false;
     FConnecting = true;
     FResynchronising = false;
+    FSettled = false;
     FClientSocket->connectToHost(FHost, quint16(FPort));
 }
 
@@ -212,6 +192,11 @@ void TDomastraBus::SocketConnected()
 
 void TDomastraBus::SocketDisconnected()
 {
+    // Nothing more follows what the server sent last: it is judged as it stands, unless the
+    // client closed or the server's exit ended the reading.
+    if (FConnecting && !FExitRequested)
+        ReadMessages();
+    FSettleTimer->stop();
     FSocketActive = false;
     // A connection that ended is no longer on its way.
     FConnecting = false;
@@ -232,58 +217,63 @@ void TDomastraBus::SocketError(QAbstractSocket::SocketError error)
     Disconnect();
 }
 
-void TDomastraBus::SocketReadyRead()
+void TDomastraBus::ReadMessages()
 {
     std::array<uint8_t, ReadSize> chunk;
-    while (!FExitRequested && FSocketActive && FClientSocket->bytesAvailable() > 0) {
-        // Only what fits is read: every message whose length passed the check fits the
-        // buffer, so the buffer never overflows.
+    for (;;) {
+        HandleMessages();
+        if (FExitRequested || !FSocketActive || FClientSocket->bytesAvailable() <= 0)
+            return;
+        // Only what fits is read: a message that the buffer waits for fits it whole.
         const int room = std::min(ReadSize, TByteBuffer::MaxSize - FBuffer.FillCount());
-        const qint64 count = FClientSocket->read(reinterpret_cast<char*>(chunk.data()), room);
+        const qint64 count = room > 0 ? FClientSocket->read(reinterpret_cast<char*>(chunk.data()), room) : 0;
         if (count <= 0)
             return;
         FBuffer.Fill(chunk.data(), int(count));
-        if (!HandleMessages())
-            return;
     }
 }
 
-bool TDomastraBus::HandleMessages()
+void TDomastraBus::HandleMessages()
 {
     // A handler that runs the event loop must not cut the buffer under the loop below.
     if (FHandlingMessages)
-        return true;
+        return;
     const QScopedValueRollback handling(FHandlingMessages, true);
+    // Once the connection ended nothing more can show a message to be a misreading.
+    const bool ended = FClientSocket->state() != QAbstractSocket::ConnectedState;
     int offset = 0;
+    TRelayMessages::TVerdict verdict = TRelayMessages::rvWait;
     // Messages behind the server's exit are still handled; nothing after the client's own close.
-    while (FSocketActive && FBuffer.FillCount() - offset >= HeaderSize) {
+    while (FSocketActive) {
         const uint8_t* head = FBuffer.Buffer() + offset;
-        const uint32_t length = qFromLittleEndian<quint32>(head);
-        const uint32_t type = qFromLittleEndian<quint32>(head + 4);
-        // Not a message start: look one byte further on at once. The length it names is junk too,
-        // and waiting for it would hold every message behind it.
-        if (!IsKnownType(type)) {
+        const TRelayMessages::THead message = TRelayMessages::Judge(
+            head, FBuffer.FillCount() - offset, FResynchronising, ended || (FSettled && offset == 0));
+        verdict = message.Verdict;
+        if (verdict == TRelayMessages::rvSkip) {
             FResynchronising = true;
             ++offset;
             continue;
         }
-        if (FResynchronising && !PlausibleLength(type, length)) {
-            ++offset;
-            continue;
-        }
-        if (length > uint32_t(MaxPayload)) {
-            Drop(TBusError::beConnectionClosed);
-            return false;
-        }
-        if (FBuffer.FillCount() - offset < HeaderSize + int(length))
+        if (verdict != TRelayMessages::rvTake)
             break;
         // The buffer is not touched while a message is handled: the payload stays in place.
-        HandleMessage(type, head + HeaderSize, length);
-        offset += HeaderSize + int(length);
+        HandleMessage(message.Type, head + HeaderSize, message.Length);
+        offset += HeaderSize + int(message.Length);
         FResynchronising = false;
     }
     FBuffer.Shift(offset);
-    return true;
+    if (offset > 0)
+        FSettled = false;
+    if (verdict != TRelayMessages::rvSettle)
+        FSettleTimer->stop();
+    else if (offset > 0 || !FSettleTimer->isActive())
+        FSettleTimer->start();
+}
+
+void TDomastraBus::Settled()
+{
+    FSettled = true;
+    ReadMessages();
 }
 
 void TDomastraBus::HandleMessage(uint32_t type, const uint8_t* payload, uint32_t length)
@@ -339,17 +329,6 @@ void TDomastraBus::EndSession(TBusError error)
     DoError(error);
     Disconnect();
     FClientSocket->disconnectFromHost();
-}
-
-void TDomastraBus::Drop(TBusError error)
-{
-    FBuffer.Shift(FBuffer.FillCount());
-    FResynchronising = false;
-    DoError(error);
-    FExitRequested = false;
-    FAuthenticated = false;
-    FConnecting = false;
-    FClientSocket->abort();
 }
 
 } // namespace Quorix

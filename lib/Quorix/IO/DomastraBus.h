@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Quorix/IO/CustomBus.h"
+#include "Quorix/IO/RelayMessages.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QTcpSocket;
+class QTimer;
 
 namespace Quorix {
 
@@ -18,7 +20,7 @@ namespace Quorix {
 class TByteBuffer
 {
 public:
-    static constexpr int MaxSize = 65535;
+    static constexpr int MaxSize = TRelayMessages::MaxMessageSize;
 
     TByteBuffer() : FBuffer(MaxSize + 1, 0) {}
 
@@ -39,39 +41,23 @@ private:
 // The bus through the relay of a Domastra gateway server. Messages both ways are a 32-bit
 // little-endian payload length, a 32-bit little-endian type and the payload. The client opens
 // with its handshake text and 0x0F, logs in with user name and password, asks for the relay and
-// then exchanges bus frames wrapped in messages.
-//
-// Lengths from the server are checked: a message of a known type whose payload could never fit
-// the receive buffer ends the connection with beConnectionClosed. A header of an unknown type is
-// not a message start: its first byte is dropped at once and the search goes on behind it, so
-// junk costs no more than the bytes it occupies. From there until a message was taken whole, a
-// header of a known type counts only when its length fits that type: behind
-// junk, the length field of the next real message would otherwise be read as a type.
+// then exchanges bus frames wrapped in messages. How it finds the messages in what it receives,
+// junk included, is TRelayMessages's.
 class TDomastraBus : public TCustomBus
 {
 public:
+    using enum TRelayMessages::TMessageType;
+
     static constexpr int DefaultSendDelay = 30;
+    // How long a message that may still prove a misreading waits for what follows it.
+    static constexpr int DefaultSettleTime = 250;
     static constexpr int ReadSize = 32768;
-    static constexpr int HeaderSize = 8;
-    static constexpr int MaxPayload = TByteBuffer::MaxSize - HeaderSize;
+    static constexpr int HeaderSize = TRelayMessages::HeaderSize;
+    static constexpr int MaxPayload = TRelayMessages::MaxPayload;
     static constexpr int MaxHandshakeLength = 255;
-    // What the payload of one message holds.
-    static constexpr int RecordPayloadSize = 1024;
+    static constexpr int RecordPayloadSize = TRelayMessages::RecordPayloadSize;
     // User name, 0xFF and password.
     static constexpr int MaxCredentialsSize = RecordPayloadSize;
-
-    enum TMessageType : uint32_t {
-        mtPing = 11,
-        mtExit = 12,
-        mtTooManyConnections = 14,
-        mtIgnored28 = 28,
-        mtIgnored29 = 29,
-        mtCredentials = 44,
-        mtLoginResult = 45,
-        mtPong = 50,
-        mtRelay = 55,
-        mtBusBytes = 0x4000,
-    };
 
     TDomastraBus();
     ~TDomastraBus() override;
@@ -90,6 +76,9 @@ public:
     void SetPassword(const QString& value);
     bool Authenticated() const { return FAuthenticated; }
     bool CanRelay() const { return FCanRelay; }
+    // In milliseconds; tests shorten it.
+    int SettleTime() const;
+    void SetSettleTime(int value);
 
     // The received bytes not yet handled.
     const TByteBuffer& ReceiveBuffer() const { return FBuffer; }
@@ -114,20 +103,22 @@ private:
     void SocketConnected();
     void SocketDisconnected();
     void SocketError(QAbstractSocket::SocketError error);
-    void SocketReadyRead();
-    // Handles the whole messages at the head of the buffer; false when the connection ended.
-    bool HandleMessages();
+    // Reads what the socket holds and handles the messages it completes.
+    void ReadMessages();
+    void HandleMessages();
+    void Settled();
     void HandleMessage(uint32_t type, const uint8_t* payload, uint32_t length);
     // Reports the error and closes the connection in order (with an exit when established).
     void EndSession(TBusError error);
-    // Reports the error and drops the connection at once, with whatever is still buffered.
-    void Drop(TBusError error);
 
     bool FExitRequested = false;
     bool FHandlingMessages = false;
-    // An unknown type was met and no message has been taken whole since.
+    // A byte was dropped and no message has been taken since.
     bool FResynchronising = false;
+    // The message at the head waited its settle time.
+    bool FSettled = false;
     std::unique_ptr<QTcpSocket> FClientSocket;
+    std::unique_ptr<QTimer> FSettleTimer;
     TByteBuffer FBuffer;
     QByteArray FHandshake;
     bool FCanRelay = false;

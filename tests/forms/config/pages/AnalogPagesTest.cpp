@@ -239,7 +239,9 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
     write("[Info]\r\nSensorType=1\r\nUnitCharacter=bar\r\n[Data]\r\n0=0\r\n1000=5\r\n2000;7\r\n");
     page->LoadDataFile();
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QLatin1String("Line 7 "))) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].endsWith(QLatin1String(" was not loaded.\nLine 7 of the sensor file: a data point is a "
+                                                  "measurement, \"=\" and a readout")))
+        << Messages[0].toStdString();
     EXPECT_EQ(Input(2).AnalogData().XYPoints().size(), 1u);
     EXPECT_EQ(Input(2).SensorType(), TSensorType::stVoltage);
     EXPECT_EQ(Input(2).UnitCharacter(), unit);
@@ -293,6 +295,56 @@ TEST_F(AnalogPagesTest, ASensorFileIsTakenWholeOrNotAtAll)
                                               "do you wish to replace it?"));
     EXPECT_EQ(Input(2).AnalogData().XYPoints()[1].Readout, 5);
     EXPECT_EQ(Input(2).AnalogData().XYPoints().size(), 3u);
+}
+
+// An empty file, or one cut before its "[Data]" line, holds no sensor: loading it through the
+// page's button says so, naming the file, and the input keeps its curve, type and unit. A whole
+// file without points still clears them.
+TEST_F(AnalogPagesTest, AnEmptyOrCutSensorFileIsRefusedNamingIt)
+{
+    QTemporaryDir folder;
+    QString name;
+    SetFileDialogAnswerer([&](const TFileDialogRequest& request) {
+        EXPECT_FALSE(request.Save);
+        return name;
+    });
+    AnswerMessages(QMessageBox::Ok);
+    QTabWidget pages;
+    TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(0));
+    auto& load = Child<QPushButton>(*page, "btnLoadDatafile");
+    const auto points = [&] { return Input(0).AnalogData().XYPoints().size(); };
+    const auto write = [&](const QString& file, const QByteArray& bytes) {
+        name = folder.filePath(file);
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    const std::pair<const char*, QByteArray> refused[] = {
+        {"empty.qzs", {}},
+        {"mark.qzs", "\xEF\xBB\xBF"},
+        {"cut.qzs", "\xEF\xBB\xBF[Info]\r\nName=Tank\r\nUnitCharacter=bar\r\nPrecision=2\r\nSensorType=1\r\n[Da"},
+    };
+    for (const auto& [file, bytes] : refused) {
+        write(QLatin1String(file), bytes);
+        Messages.clear();
+        load.click();
+        ASSERT_EQ(Messages.size(), 1) << file;
+        EXPECT_TRUE(Messages[0].startsWith(QLatin1Char('"') + name + QLatin1String("\" was not loaded.\n")))
+            << Messages[0].toStdString();
+        EXPECT_TRUE(Messages[0].contains(QLatin1String("it has no \"[Data]\" line"))) << Messages[0].toStdString();
+        EXPECT_EQ(points(), 2u) << file;
+        EXPECT_EQ(Input(0).SensorType(), TSensorType::stVoltage) << file;
+        EXPECT_EQ(Input(0).UnitCharacter(), QStringLiteral("°C")) << file;
+        EXPECT_EQ(Child<QTreeView>(*page, "VTP").model()->rowCount(), 2) << file;
+    }
+    const TPacket type = *BuildSetAnalogSensorTypePacket(AnalogAddress, Input(0).InternalId(), 1);
+    Messages.clear();
+    write(QStringLiteral("none.qzs"), "[Info]\r\nUnitCharacter=bar\r\nSensorType=1\r\n[Data]\r\n");
+    load.click();
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(points(), 0u);
+    EXPECT_EQ(Input(0).UnitCharacter(), QStringLiteral("bar"));
+    EXPECT_TRUE(WaitUntil([&] { return CountSent(Bus.Simulated, type) == 1; }, 5000)) << "sent for the whole file alone";
 }
 
 TEST_F(AnalogPagesTest, AUnitFromAFileKeepsSevenCharactersInTheImageWhileThePageTypesSix)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <iterator>
+
 using namespace Quorix;
 
 namespace {
@@ -67,6 +71,58 @@ TEST(ColorPaletteFile, AThirtyTwoEntryPaletteComesBackWithItsFixedEntries)
     EXPECT_EQ(loaded.Item(8).White(), 0);
 }
 
+// Names and remarks from a project or a module may hold what a data line's field cannot: ";", a
+// line break, blanks at their ends. They come back whole; a reader that knows only the data lines
+// reads them with "," for ";" and a blank for a line break, and each line keeps its seven fields.
+TEST(ColorPaletteFile, NamesAndRemarksComeBackWhole)
+{
+    const struct
+    {
+        QString Text;
+        QString Field;
+    } texts[] = {
+        {QStringLiteral("Warm;soft"), QStringLiteral("Warm,soft")},
+        {QStringLiteral(";a;b;"), QStringLiteral(",a,b,")},
+        {QStringLiteral("Hall\r\nstairs"), QStringLiteral("Hall  stairs")},
+        {QStringLiteral("Cr\rLf\n"), QStringLiteral("Cr Lf")},
+        {QStringLiteral(" Sea "), QStringLiteral("Sea")},
+        {QStringLiteral("50%;%3B"), QStringLiteral("50%,%3B")},
+        {QStringLiteral("Zee \u00EB;\U0001F30A"), QStringLiteral("Zee \u00EB,\U0001F30A")},
+        {QStringLiteral("Plain"), QStringLiteral("Plain")},
+    };
+    TColorPalettes saved(16);
+    saved.FactoryDefaults();
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        saved.Item(i).SetName(texts[i].Text);
+        saved.Item(15 - i).SetRemark(texts[i].Text);
+    }
+    const QByteArray file = WritePaletteFile(&saved);
+    TColorPalettes loaded(16);
+    loaded.FactoryDefaults();
+    ApplyPaletteFile(loaded, ReadPaletteFile(file, 16));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(loaded.Item(i).Name(), saved.Item(i).Name()) << i;
+        EXPECT_EQ(loaded.Item(i).Remark(), saved.Item(i).Remark()) << i;
+    }
+
+    // Without the keys of the info section, as other readers see the file.
+    QStringList lines = QString::fromUtf8(file).split(QStringLiteral("\r\n"));
+    lines.removeIf([](const QString& line) { return line.startsWith(QLatin1String("Name")) || line.startsWith(QLatin1String("Remark")); });
+    const QStringList data = lines.mid(lines.indexOf(QStringLiteral("[Data]")) + 1, 16);
+    for (const QString& line : data)
+        EXPECT_EQ(line.count(QLatin1Char(';')), 6) << line.toStdString();
+    const auto plain = ReadPaletteFile(lines.join(QStringLiteral("\r\n")).toUtf8(), 16);
+    ASSERT_EQ(plain.size(), 16u);
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        EXPECT_EQ(plain[std::size_t(i)].Name, texts[i].Field) << i;
+        EXPECT_EQ(plain[15 - std::size_t(i)].Remark, texts[i].Field) << i;
+    }
+
+    // A data line edited by hand since is read as it stands.
+    const QByteArray edited = QString::fromUtf8(file).replace(QStringLiteral(";Warm,soft;"), QStringLiteral(";Cold;")).toUtf8();
+    EXPECT_EQ(ReadPaletteFile(edited, 16)[0].Name, QStringLiteral("Cold"));
+}
+
 TEST(ColorPaletteFile, ReadsFieldsAsTheyAreWritten)
 {
     // Blanks around fields are trimmed, the info section and blank lines are passed over, fields
@@ -115,7 +171,8 @@ TEST(ColorPaletteFile, RefusesABadLineNamingIt)
     }
     EXPECT_THROW(ReadPaletteFile("0;1;2;3;4;a;b\r\n", 16), Exception);
 
-    // Whites of another count, or one that is no whole number from 0 to 255, refuse the file.
+    // Whites of another count, or one that is no whole number from 0 to 255, and a whole name or
+    // remark of an entry the palette lacks refuse the file.
     const QString sixteen = QStringLiteral("0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,");
     const struct
     {
@@ -128,6 +185,8 @@ TEST(ColorPaletteFile, RefusesABadLineNamingIt)
         {QStringLiteral("White=") + sixteen + QStringLiteral("256\r\n"), "\"256\" is not a whole number from 0 to 255"},
         {QStringLiteral("White=") + sixteen + QStringLiteral("-1\r\n"), "\"-1\" is not a whole number"},
         {QStringLiteral("White=") + sixteen + QStringLiteral("x\r\n"), "\"x\" is not a whole number"},
+        {QStringLiteral("Name16=a%3Bb\r\n"), "Line 3 of the palette file: the palette has no entry \"16\""},
+        {QStringLiteral("Remark99999999999=b\r\n"), "the palette has no entry \"99999999999\""},
     };
     for (const auto& c : whites) {
         SCOPED_TRACE(c.Info.toStdString());

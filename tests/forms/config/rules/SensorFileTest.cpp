@@ -44,11 +44,28 @@ TEST(SensorFile, IsWrittenWithByteOrderMarkCrLfAndDecimalCommas)
 
 TEST(SensorFile, ReadsTheKeysAsTheyAreMeant)
 {
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=Â°C")).UnitCharacter, QStringLiteral("°C"));
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter = abcdefghij ")).UnitCharacter, QStringLiteral("abcdefg"));
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=-1")).Data.DecimalPoints(), 0);
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=2")).Data.DecimalPoints(), 2);
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=258")).Data.DecimalPoints(), 2);
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=Â°C\n[Data]")).UnitCharacter, QStringLiteral("°C"));
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter = abcdefghij \n[Data]")).UnitCharacter, QStringLiteral("abcdefg"));
+    // A long unit is cut between characters, never inside one, to the seven UTF-16 units the input holds.
+    const struct
+    {
+        const char* Unit;
+        const char* Kept;
+    } units[] = {
+        {"abcdef\U0001F321x", "abcdef"},
+        {"abcde\U0001F321x", "abcde\U0001F321"},
+        {"\U0001F321\U0001F321\U0001F321\U0001F321", "\U0001F321\U0001F321\U0001F321"},
+        {"abcdefe\u0301", "abcdef"},
+        {"abcde\u0301fg", "abcde\u0301f"},
+    };
+    for (const auto& u : units)
+        EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=") + QString::fromUtf8(u.Unit) + QStringLiteral("\n[Data]"))
+                      .UnitCharacter,
+                  QString::fromUtf8(u.Kept))
+            << u.Unit;
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=-1\n[Data]")).Data.DecimalPoints(), 0);
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=2\n[Data]")).Data.DecimalPoints(), 2);
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=258\n[Data]")).Data.DecimalPoints(), 2);
     // Unknown keys and keys without a value that nothing reads are passed over.
     const TSensorFileRead other = Read(QStringLiteral("[Info]\nName=x=y\nColour=red\nRemark\n[Data]\n1=2\n3=4"));
     EXPECT_FALSE(other.SensorType || other.UnitCharacter || other.SensorName);
@@ -66,6 +83,23 @@ TEST(SensorFile, ADataLineTakesTheStepOfTheSensorTypeInForceThere)
     EXPECT_EQ(PointsOf(Read(infoFirst).Data), (std::vector<std::pair<int32_t, double>>{{2, 1}, {4, 2}}));
     // A half step rounds to even: 0.375 mV is raw 1.5, read as 2.
     EXPECT_EQ(PointsOf(Read(QStringLiteral("0,375=1")).Data).front().first, 2);
+}
+
+// An empty file, or one cut before its "[Data]" line, would clear the input's points; a whole one
+// whose data holds no point, or one of points before any section line, is read.
+TEST(SensorFile, RefusesAnEmptyOrCutFile)
+{
+    const char* refused[] = {"", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Info]\r\nName=Tank\r\nUnitCharacter=bar\r\nSensorType=1\r\n[Dat"};
+    for (const char* file : refused) {
+        try {
+            ReadSensorFile(QByteArray(file), TSensorType::stVoltage, TAnalogData());
+            ADD_FAILURE() << "accepted: " << file;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("it has no \"[Data]\" line"))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_TRUE(Read(QStringLiteral("[Info]\r\nSensorType=1\r\n[Data]\r\n")).Data.XYPoints().empty());
+    EXPECT_EQ(Read(QStringLiteral("1=2\r\n")).Data.XYPoints().size(), 1u);
 }
 
 TEST(SensorFile, RefusesABadFileAsAWholeNamingTheLine)

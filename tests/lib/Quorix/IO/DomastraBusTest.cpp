@@ -8,6 +8,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <random>
+
 using namespace Quorix;
 using namespace QuorixTest;
 
@@ -295,25 +298,6 @@ TEST_F(DomastraBusTest, RefusalsLeaveTheBusDisconnected)
     }
 }
 
-TEST_F(DomastraBusTest, AHostileLengthEndsTheConnectionWithAnError)
-{
-    const QByteArray hostile[] = {
-        Message(TDomastraBus::mtBusBytes, "\x0F", 0xFFFFFFFFu),
-        Message(TDomastraBus::mtPing, {}, 0x80000000u),
-        Message(TDomastraBus::mtCredentials, {}, uint32_t(TDomastraBus::MaxPayload) + 1),
-    };
-    for (const QByteArray& message : hostile) {
-        bus = MakeBus();
-        log.clear();
-        Establish();
-        server.Write(message);
-        ASSERT_TRUE(WaitUntil([&] { return log.last() == "disconnect"; }, 2000)) << message.toHex().toStdString();
-        EXPECT_EQ(log, QStringList({"connect", "ioready", Error(TBusError::beConnectionClosed), "disconnect"}));
-        EXPECT_FALSE(bus->Connected());
-        EXPECT_EQ(bus->ReceiveBuffer().FillCount(), 0);
-    }
-}
-
 TEST_F(DomastraBusTest, LengthsThatFitTheBufferAreWaitedFor)
 {
     Establish();
@@ -328,8 +312,9 @@ TEST_F(DomastraBusTest, LengthsThatFitTheBufferAreWaitedFor)
     EXPECT_EQ(log, QStringList({"connect", "ioready"}));
 }
 
-// A header of an unknown type costs its one byte at once, whatever length it names: the messages
-// behind it are not held until that many bytes arrived.
+// A header of an unknown type, or of a known one with a length that no message has, costs its one
+// byte at once: the messages behind it are not held until that many bytes arrived, and the
+// connection stays.
 TEST_F(DomastraBusTest, JunkCostsNoMoreThanTheBytesItOccupies)
 {
     const QByteArray junk[] = {
@@ -337,6 +322,9 @@ TEST_F(DomastraBusTest, JunkCostsNoMoreThanTheBytesItOccupies)
         Message(0x12345678, {}, uint32_t(TDomastraBus::MaxPayload)),
         QByteArray::fromHex("A5 5A 00 01 02 03 7F 3C 9E"),
         QByteArray::fromHex("01 02 03"),
+        Message(TDomastraBus::mtBusBytes, "\x0F", 0xFFFFFFFFu),
+        Message(TDomastraBus::mtPing, {}, 0x80000000u),
+        Message(TDomastraBus::mtCredentials, {}, uint32_t(TDomastraBus::MaxPayload) + 1),
     };
     // Five modules answering a scan, each in its own message.
     QByteArray answers;
@@ -401,6 +389,113 @@ TEST_F(DomastraBusTest, JunkBeforeFramesWhoseLengthIsAKnownTypeKeepsTheSession)
             EXPECT_EQ(log, QStringList({"connect", "ioready"})) << label;
         }
     }
+}
+
+// Junk of any content and length before frames of every length, one run after the other: no
+// session ends, nothing is answered to a misreading, and a junk run costs at most the one frame it
+// overlaps.
+TEST_F(DomastraBusTest, JunkOfAnyContentBeforeFramesOfEveryLengthKeepsTheSession)
+{
+    std::mt19937 random(20240611);
+    const auto randomByte = [&] { return uint8_t(random() & 0xFF); };
+    constexpr int FramesPerRun = 2;
+    int runs = 0;
+    int lost = 0;
+    for (int frameSize = 6; frameSize <= MaxPacketSize; ++frameSize) {
+        bus = MakeBus();
+        log.clear();
+        received.clear();
+        Establish();
+        // A run: the junk, then frames of addresses of their own, each in its own message.
+        QByteArray stream;
+        QStringList sent;
+        std::vector<std::string> labels;
+        for (const bool zeros : {false, true}) {
+            for (const int junkLength : {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64}) {
+                QByteArray junk(junkLength, '\0');
+                if (!zeros)
+                    std::generate(junk.begin(), junk.end(), randomByte);
+                stream += junk;
+                for (int k = 0; k < FramesPerRun; ++k) {
+                    std::vector<uint8_t> data(std::size_t(frameSize - 6));
+                    std::generate(data.begin(), data.end(), randomByte);
+                    const TPacket frame = Frame(TPriority::yqLow, uint8_t(sent.size()), data);
+                    stream += Message(TDomastraBus::mtBusBytes, WireBytes(frame));
+                    sent << frame.ToString();
+                }
+                labels.push_back(std::to_string(junkLength) + (zeros ? " zero" : " random") + " bytes before "
+                                 + std::to_string(frameSize) + "-byte frames");
+            }
+        }
+        const qsizetype answered = server.Received().size();
+        server.Write(stream);
+        ASSERT_TRUE(PingPong()) << frameSize;
+        // Nothing but the pong.
+        EXPECT_EQ(server.Received().size(), answered + 8) << frameSize;
+        for (std::size_t run = 0; run < labels.size(); ++run) {
+            int arrived = 0;
+            for (int k = 0; k < FramesPerRun; ++k)
+                arrived += int(received.count(sent[qsizetype(run * FramesPerRun + k)]));
+            EXPECT_LE(FramesPerRun - arrived, 1) << labels[run];
+            lost += FramesPerRun - arrived;
+        }
+        // Nor a frame that was not sent, nor one twice.
+        EXPECT_TRUE(std::all_of(received.begin(), received.end(), [&](const QString& f) { return sent.contains(f); }));
+        EXPECT_EQ(QStringList(received).removeDuplicates(), 0) << frameSize;
+        EXPECT_TRUE(bus->Connected()) << frameSize;
+        EXPECT_EQ(log, QStringList({"connect", "ioready"})) << frameSize;
+        runs += int(labels.size());
+    }
+    RecordProperty("JunkRuns", runs);
+    RecordProperty("FramesLost", lost);
+}
+
+// The end of junk and the length of the next header read as an exit or "too many connections"
+// while the rest has not arrived: the message waits for what follows, which shows it a misreading.
+// A real one is taken once the server closes.
+TEST_F(DomastraBusTest, AControlMessageThatMayBeJunkWaitsForWhatFollows)
+{
+    for (const int frameSize : {12, 14}) {
+        bus = MakeBus();
+        bus->SetSettleTime(60000);
+        log.clear();
+        received.clear();
+        Establish();
+        const TPacket frame = Frame(TPriority::yqLow, 0x21, std::vector<uint8_t>(std::size_t(frameSize - 6), 0xFF));
+        const QByteArray message = Message(TDomastraBus::mtBusBytes, WireBytes(frame));
+        server.Write(QByteArray(4, '\0') + message.left(4));
+        ASSERT_TRUE(WaitUntil([&] { return bus->ReceiveBuffer().FillCount() == 8 || log.size() > 2; }, 2000));
+        server.Write(message.mid(4));
+        ASSERT_TRUE(WaitUntil([&] { return received.size() == 1 || log.size() > 2; }, 2000)) << frameSize;
+        EXPECT_EQ(received, QStringList{frame.ToString()});
+        ASSERT_TRUE(PingPong());
+        EXPECT_TRUE(bus->Connected());
+        EXPECT_EQ(log, QStringList({"connect", "ioready"}));
+
+        // The 8 bytes of the real exit or "too many connections", alone.
+        server.Write(Message(uint32_t(frameSize)));
+        ASSERT_TRUE(WaitUntil([&] { return bus->ReceiveBuffer().FillCount() == 8; }, 2000));
+        server.CloseClient();
+        ASSERT_TRUE(WaitUntil([&] { return log.contains("disconnect"); }, 2000));
+        const TBusError reported = frameSize == 12 ? TBusError::beConnectionClosed : TBusError::beMaxConnectionsReached;
+        EXPECT_EQ(log.mid(2), QStringList({Error(reported), "disconnect"})) << frameSize;
+    }
+}
+
+// While the reader resynchronises, an exit or "too many connections" does not end the session by
+// itself: the frames behind it still arrive, and the server's own close ends it.
+TEST_F(DomastraBusTest, AControlMessageBehindJunkDoesNotEndTheSession)
+{
+    Establish();
+    const TPacket frame = Frame(TPriority::yqLow, 0x22, {0xFF, 0x01, 0x02, 0x03});
+    server.Write(QByteArray::fromHex("63") + Message(TDomastraBus::mtTooManyConnections) + Message(TDomastraBus::mtExit)
+                 + Message(TDomastraBus::mtBusBytes, WireBytes(frame)));
+    ASSERT_TRUE(PingPong());
+    EXPECT_EQ(received, QStringList{frame.ToString()});
+    EXPECT_TRUE(bus->Connected());
+    server.CloseClient();
+    ASSERT_TRUE(WaitUntil([&] { return log.contains("disconnect"); }, 2000));
+    EXPECT_EQ(log, QStringList({"connect", "ioready", "disconnect"}));
 }
 
 TEST_F(DomastraBusTest, ARefusedConnectionSaysTheServerCouldNotBeReached)
