@@ -57,6 +57,12 @@ const TModResource* ResourcesOf(const QWidget& widget)
     return form ? form->Resources() : nullptr;
 }
 
+bool TConfigPart::ReachesBuild(int firstBuild) const
+{
+    FCheckedGates.insert(firstBuild);
+    return FModule->Build() >= firstBuild;
+}
+
 void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
 {
     FNested.push_back({tab, part});
@@ -206,6 +212,21 @@ std::vector<int> TConfigForm::RowGates() const
     std::set<int> gates;
     for (const TConfigTab& record : FConfigFormParts)
         for (const int gate : record.ConfigPart->RowGates())
+            gates.insert(gate);
+    return {gates.begin(), gates.end()};
+}
+
+bool TConfigForm::ReachesBuild(int firstBuild) const
+{
+    FCheckedGates.insert(firstBuild);
+    return FModule->Build() >= firstBuild;
+}
+
+std::vector<int> TConfigForm::CheckedGates() const
+{
+    std::set<int> gates = FCheckedGates;
+    for (const TConfigTab& record : FConfigFormParts)
+        for (const int gate : record.ConfigPart->CheckedGates())
             gates.insert(gate);
     return {gates.begin(), gates.end()};
 }

@@ -65,7 +65,7 @@ TFieldRow& TFieldRow::AtOnce()
 
 bool TFieldRow::Exists() const
 {
-    return FPresent && FBuild >= FFirstBuild;
+    return FPresent && (FFirstBuild == 0 || (*FReaches)(FFirstBuild));
 }
 
 void TFieldRow::Show()
@@ -87,7 +87,7 @@ bool TFieldRow::Applies() const
 
 TFieldRow& TFieldBinder::Add(std::unique_ptr<TFieldRow> row)
 {
-    row->FBuild = FBuild;
+    row->FReaches = &FReaches;
     FRows.push_back(std::move(row));
     return *FRows.back();
 }

@@ -77,9 +77,9 @@ void AddBlindTabs(TConfigForm& form, QTabWidget& pages, TModule& module, TBlinds
 
 // The "General" tab with the LED option, bound in fields, for the builds that keep it.
 template <typename TBlindModule>
-void AddLedFeedbackTab(QTabWidget& pages, TBlindModule& blinds, TFieldBinder& fields)
+void AddLedFeedbackTab(const TConfigForm& form, QTabWidget& pages, TBlindModule& blinds, TFieldBinder& fields)
 {
-    if (blinds.Build() < FirstLedFeedbackBuild)
+    if (!form.ReachesBuild(FirstLedFeedbackBuild))
         return;
     auto* general = new QWidget;
     TPageRows rows(*general, fields);
@@ -103,13 +103,13 @@ QTabWidget* CreatePageControl(QWidget* clientArea)
 
 TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76>(&module)),
-      FSettings(settings), FFields(module.Build())
+      FSettings(settings), FFields([this](int firstBuild) { return ReachesBuild(firstBuild); })
 {
     setObjectName(QStringLiteral("TConfigFormQ76"));
     QTabWidget* pages = CreatePageControl(ClientArea());
     AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
 
-    AddLedFeedbackTab(*pages, FBlinds, FFields);
+    AddLedFeedbackTab(*this, *pages, FBlinds, FFields);
 
     auto* programs = new QTabWidget;
     programs->setObjectName(QStringLiteral("pcPrograms"));
@@ -358,13 +358,13 @@ void TConfigFormQ76::StatusChanged(const TStatusSource&)
 }
 
 TConfigFormQ76_V2::TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FFields(module.Build())
+    : TConfigForm(owner, module, settings), FFields([this](int firstBuild) { return ReachesBuild(firstBuild); })
 {
     setObjectName(QStringLiteral("TConfigFormQ76_V2"));
     QTabWidget* pages = CreatePageControl(ClientArea());
     auto& blinds = GetInterface<TKMQ76_V2>(&module);
     AddBlindTabs(*this, *pages, module, blinds.Blinds());
-    AddLedFeedbackTab(*pages, blinds, FFields);
+    AddLedFeedbackTab(*this, *pages, blinds, FFields);
     AddProgramsHeadForm(*this, *pages);
 }
 

@@ -67,7 +67,8 @@ int LightValueGrey(int lightValue)
 
 TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TKMQ42&>(module)), FTouch(*this, FPanel),
-      FFields(module.Build()), FPages(Named(new QTabWidget, "pctrlConfiguration")),
+      FFields([this](int firstBuild) { return ReachesBuild(firstBuild); }),
+      FPages(Named(new QTabWidget, "pctrlConfiguration")),
       FOneButtonMode(ThermostatRadio(Q42Text("One button mode"), "radioOneButtonMode")),
       FOnWhenDark(ThermostatRadio(Q42Text("On when dark"), "radioOnWhenDark")),
       FOnWhenLight(ThermostatRadio(Q42Text("On when light"), "radioOnWhenLight")),
@@ -113,7 +114,7 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
     }
     touch->setTabVisible(touch->addTab(FTouch.Backlight, Q42Text("Backlight")), modeCycle);
 
-    QTabWidget* temperature = MakeGlassTemperatureTabs(FPanel, modeCycle, parts);
+    QTabWidget* temperature = MakeGlassTemperatureTabs(*this, FPanel, modeCycle, parts);
 
     FPages->addTab(touch, Q42Text("Touch Panel"));
     FPages->addTab(temperature, Q42Text("Temperature Sensor"));

@@ -48,7 +48,8 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
       ModeFeedback(GlassNamedCheck(GlassTabText("Enable sensor feedback"), "chkModeFeedback")),
       PreferencesTab(Named(new QWidget, "tsPreferences")),
       KeyBeep(GlassNamedCheck(GlassTabText("Play touch click (recommended)"), "chkKeyBeep")), FPanel(panel),
-      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)), FFlags(panel.Build())
+      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)),
+      FFlags([&window](int firstBuild) { return window.ReachesBuild(firstBuild); })
 {
     NormalOperation->setChecked(true);
     FControlRows->addStretch(1);
@@ -117,7 +118,8 @@ void TGlassTouchTabs::Save()
     FFlags.Save();
 }
 
-QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std::vector<TConfigPart*>& parts)
+QTabWidget* MakeGlassTemperatureTabs(const TConfigForm& window, TGlassPanel& panel, bool localControl,
+                                     std::vector<TConfigPart*>& parts)
 {
     auto* temperature = new QTabWidget;
     temperature->setObjectName(QStringLiteral("pctrlTemperature"));
@@ -127,7 +129,7 @@ QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std:
     temperature->addTab(general, GlassTabText("General"));
     temperature->addTab(presets, GlassTabText("Presets"));
     TThermostatPart* alarms = nullptr;
-    if (panel.Build() >= GlassFirstAlarmModesBuild) {
+    if (window.ReachesBuild(GlassFirstAlarmModesBuild)) {
         alarms = new TTemperatureAlarmV2Frame;
     } else {
         auto* old = new TTemperatureAlarmV1Frame;
