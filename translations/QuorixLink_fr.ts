@@ -4222,17 +4222,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -15634,37 +15634,37 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>À propos de %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Chargement...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Pris en charge jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Mise à jour possible jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -16723,6 +16723,11 @@ Voulez-vous vraiment continuer ?</translation>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
+    <message>
+        <location filename="../app/QxApp/Locale.cpp" line="104"/>
+        <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
+        <translation>Le fichier de traduction %s est absent ou endommagé. QuorixLink démarre en anglais.</translation>
+    </message>
 </context>
 <context>
     <name>QxBusError</name>
@@ -16919,7 +16924,7 @@ Voulez-vous vraiment continuer ?</translation>
 <context>
     <name>QxConfig</name>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="40"/>
+        <location filename="../app/QxConfig/SettingsFiles.cpp" line="64"/>
         <source>Cannot write the settings to %s</source>
         <translation>Impossible d&apos;enregistrer les paramètres dans %s</translation>
     </message>
@@ -16944,6 +16949,21 @@ Voulez-vous vraiment continuer ?</translation>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="120"/>
         <source>Cannot store the gateway credentials in %s: %s</source>
         <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s : %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="71"/>
+        <source>The settings file %s is damaged. It was set aside as %s and the default settings are used.</source>
+        <translation>Le fichier de paramètres %s est endommagé. Il a été mis de côté sous le nom %s et les paramètres par défaut sont utilisés.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="82"/>
+        <source>The settings file %s is damaged and cannot be set aside: %s. QuorixLink goes on with what it could read of it, unsaved.</source>
+        <translation>Le fichier de paramètres %s est endommagé et ne peut pas être mis de côté : %s. QuorixLink continue avec ce qu&apos;il a pu en lire, sans enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="129"/>
+        <source>The settings could not be saved: %s. QuorixLink goes on with them unsaved.</source>
+        <translation>Les paramètres n&apos;ont pas pu être enregistrés : %s. QuorixLink continue sans les enregistrer.</translation>
     </message>
 </context>
 <context>
@@ -22534,7 +22554,7 @@ Reconfigurez le module.</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
-        <location filename="../forms/project/SettingsForm.cpp" line="39"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="38"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
@@ -22692,62 +22712,62 @@ Reconfigurez le module.</translation>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="35"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="34"/>
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="40"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="39"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="42"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="41"/>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="55"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="54"/>
         <source>When saving a project, automatically save a copy as back-up</source>
         <translation>Lors de l&apos;enregistrement d&apos;un projet, enregistrer automatiquement une copie de sauvegarde</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="58"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="57"/>
         <source>revisions to keep:</source>
-        <translation>révisions à conserver&#xa0;:</translation>
+        <translation>révisions à conserver :</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="63"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="62"/>
         <source>revisions</source>
         <translation>révisions</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="71"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="70"/>
         <source>Application language:</source>
-        <translation>Langue de l&apos;application&#xa0;:</translation>
+        <translation>Langue de l&apos;application :</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="74"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="73"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="74"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="73"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="74"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="73"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="88"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="87"/>
         <source>Flash Q32 firmware to Q42 modules (this session only)</source>
         <translation>Flasher le firmware Q32 dans les modules Q42 (cette session uniquement)</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="143"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="131"/>
         <source>This change will take effect upon next QuorixLink start.</source>
         <translation>Cette modification prendra effet au prochain démarrage de QuorixLink.</translation>
     </message>

@@ -4222,17 +4222,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -15634,37 +15634,37 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>Over %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Ondersteund tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Update mogelijk tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -16723,6 +16723,11 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <source>%ds</source>
         <translation>%d s</translation>
     </message>
+    <message>
+        <location filename="../app/QxApp/Locale.cpp" line="104"/>
+        <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
+        <translation>Het vertaalbestand %s ontbreekt of is beschadigd. QuorixLink start in het Engels.</translation>
+    </message>
 </context>
 <context>
     <name>QxBusError</name>
@@ -16919,7 +16924,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxConfig</name>
     <message>
-        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="40"/>
+        <location filename="../app/QxConfig/SettingsFiles.cpp" line="64"/>
         <source>Cannot write the settings to %s</source>
         <translation>Kan de instellingen niet opslaan in %s</translation>
     </message>
@@ -16944,6 +16949,21 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="120"/>
         <source>Cannot store the gateway credentials in %s: %s</source>
         <translation>Kan de aanmeldgegevens van de gateway niet opslaan in %s: %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="71"/>
+        <source>The settings file %s is damaged. It was set aside as %s and the default settings are used.</source>
+        <translation>Het instellingenbestand %s is beschadigd. Het is opzijgezet als %s en de standaardinstellingen worden gebruikt.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="82"/>
+        <source>The settings file %s is damaged and cannot be set aside: %s. QuorixLink goes on with what it could read of it, unsaved.</source>
+        <translation>Het instellingenbestand %s is beschadigd en kan niet opzijgezet worden: %s. QuorixLink werkt verder met wat het ervan kon lezen, zonder op te slaan.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxConfig/ApplicationSettings.cpp" line="129"/>
+        <source>The settings could not be saved: %s. QuorixLink goes on with them unsaved.</source>
+        <translation>De instellingen konden niet opgeslagen worden: %s. QuorixLink werkt verder zonder ze op te slaan.</translation>
     </message>
 </context>
 <context>
@@ -22534,7 +22554,7 @@ Configureer de module opnieuw.</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="68"/>
-        <location filename="../forms/project/SettingsForm.cpp" line="39"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="38"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
@@ -22692,62 +22712,62 @@ Configureer de module opnieuw.</translation>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="35"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="34"/>
         <source>Settings</source>
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="40"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="39"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="42"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="41"/>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="55"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="54"/>
         <source>When saving a project, automatically save a copy as back-up</source>
         <translation>Bij het opslaan van een project automatisch een reservekopie bewaren</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="58"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="57"/>
         <source>revisions to keep:</source>
         <translation>te bewaren versies:</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="63"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="62"/>
         <source>revisions</source>
         <translation>versies</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="71"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="70"/>
         <source>Application language:</source>
         <translation>Taal van het programma:</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="74"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="73"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="74"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="73"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="74"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="73"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="88"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="87"/>
         <source>Flash Q32 firmware to Q42 modules (this session only)</source>
         <translation>Q32-firmware naar Q42-modules flashen (alleen deze sessie)</translation>
     </message>
     <message>
-        <location filename="../forms/project/SettingsForm.cpp" line="143"/>
+        <location filename="../forms/project/SettingsForm.cpp" line="131"/>
         <source>This change will take effect upon next QuorixLink start.</source>
         <translation>Deze wijziging wordt van kracht bij de volgende start van QuorixLink.</translation>
     </message>
