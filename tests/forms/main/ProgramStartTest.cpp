@@ -14,6 +14,7 @@
 #include "Quorix/Translate.h"
 #include "support/LogCapture.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/Screenshots.h"
 #include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,15 @@ TEST_F(ProgramStartTest, TheCataloguesSpeakTheStoredLanguage)
 // the first start stop with "Cannot write the settings".
 TEST_F(ProgramStartTest, OneNoticeTellsOfEverythingThatWentWrongAndTheProgramStartsInEnglish)
 {
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        // Shown, the box lays its text out as the user sees it.
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(SaveScreenshot(box, QStringLiteral("StartNotice")));
+        box.hide();
+        return QMessageBox::Ok;
+    });
     for (const bool damagedTranslation : {false, true}) {
         SCOPED_TRACE(damagedTranslation ? "a damaged translation" : "a missing translation");
         const QString folder = damagedTranslation ? QStringLiteral("damaged") : QStringLiteral("missing");
