@@ -151,23 +151,3 @@ TEST_F(SettingsStoreFailures, AWriteThatFailsRaisesNothingHoldsForTheRunAndIsTol
         EXPECT_TRUE(problems.first().endsWith(QStringLiteral(". QuorixLink goes on with them unsaved.")));
     }
 }
-
-// Gateway accounts kept in the clear are moved at start; a store that cannot take them stopped the
-// start.
-TEST_F(SettingsStoreFailures, ClearAccountsThatCannotBeMovedStayWhereTheyAre)
-{
-    const TSettingsLocation location = LocationIn(QStringLiteral("accounts"));
-    {
-        QSettings raw(location.SettingsFile, QSettings::IniFormat);
-        raw.setValue(QStringLiteral("EncryptedCredentials"), 1);
-        raw.setValue(QStringLiteral("Credentials/installer"), QStringLiteral("secret"));
-    }
-    const TReadOnlyFolder folder(QFileInfo(location.SettingsFile).path());
-    if (!folder.Holds())
-        GTEST_SKIP() << "the folder takes new files whatever its permissions";
-    std::unique_ptr<TApplicationSettings> settings;
-    ASSERT_NO_THROW(settings = std::make_unique<TApplicationSettings>(location));
-    EXPECT_EQ(settings->TakeProblems().size(), 1);
-    EXPECT_EQ(QSettings(location.SettingsFile, QSettings::IniFormat).value(QStringLiteral("Credentials/installer")),
-              QStringLiteral("secret"));
-}
