@@ -722,6 +722,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         FRefreshNotifier->Stop();
     }
     event->accept();
+    if (OnClosed)
+        OnClosed();
 }
 
 } // namespace Quorix
