@@ -456,6 +456,9 @@ void TMainForm::RefreshTree()
         ApplyTreeFilter();
         FTreeModel->RefreshChanged();
         ScheduleUpdate();
+    } else {
+        // A status answer may have changed a module's image (the program switches it runs).
+        UpdateCaption();
     }
     FTree->viewport()->update();
 }

@@ -4,10 +4,10 @@
 // test), opens its window (when it has one) from the factory image,
 // keeps its size on every tab, fits the laptop screen, shows every text of every page whole (labels,
 // buttons, group titles, tab rows, column captions), gives no two of its texts the same accelerator,
-// hears what its module sends by itself while it is open (a status answer whose program bits are
-// not those of the image; the DALI gateway also reads its devices back and runs an addressing),
-// closes with "&Close" without an edit and leaves the memory image as the model holds it then.
-// Looking is not changing: a status answer alone changes no stored byte. A window that is
+// hears what its module sends by itself while it is open (a status answer with the program bits
+// of the image; the DALI gateway also reads its devices back and runs an addressing), closes with
+// "&Close" without an edit and leaves the memory image as the model holds it then. Looking is not
+// changing: a status answer that agrees with the image changes no stored byte. A window that is
 // registered is tested here without a test of its own; the test also runs in Dutch and in French.
 // Last, every window of the simulated installation, online.
 #include "forms/config/framework/ConfigForm.h"
@@ -42,6 +42,7 @@
 #include "support/Mnemonics.h"
 #include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
+#include "support/ProgramBits.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
 #include "support/TestHome.h"
@@ -135,22 +136,12 @@ std::string Differences(const TModule& module, const TRawMemory& before, bool ex
     return differences;
 }
 
-// The program bits that are not those of the image: every switch and the active program turned
-// round.
-uint8_t ProgramBitsUnlikeTheImage(TModule& module)
-{
-    uint8_t held = 0;
-    if (auto* programs = dynamic_cast<IPrograms*>(&module))
-        held = uint8_t((GetProgramStatusByte(&module) & 0x3F) << 2 |
-                       uint8_t(programs->GetProgramCollection().ActiveProgram()));
-    return uint8_t(~held);
-}
-
 // What a module sends when it is asked for its status, in each of the frames that carry program
 // bits (the module status holds them where the model says, the others at a fixed data byte).
 std::vector<TPacket> StatusAnswers(TModule& module)
 {
-    const uint8_t bits = ProgramBitsUnlikeTheImage(module);
+    // The bits of the image, as a module that runs what its memory holds reports them.
+    const uint8_t bits = ProgramBitsOf(module);
     auto* programs = dynamic_cast<IPrograms*>(&module);
     const std::pair<uint8_t, int> frames[] = {
         {Cmd::InputSwitchStatus, programs ? programs->GetProgramStatusPacketNum() : 0},
@@ -457,7 +448,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
                     module->TranslatePacket(answer);
                 // The model as the module's own frames left it, without the window's pages.
                 module->Serialize();
-                EXPECT_EQ(Differences(*module, before, true), "") << "a status answer changed a stored byte";
+                EXPECT_EQ(Differences(*module, before, true), "") << "a status answer like the image changed a stored byte";
                 RunDaliGateway(dialog, *module);
                 module->Serialize();
                 atClose = ImageOf(*module);
