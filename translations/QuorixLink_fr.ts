@@ -4222,17 +4222,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -15209,43 +15209,43 @@ by all pushbuttons on this module</source>
         <translation>L&apos;image mémoire enregistrée contient %d octets, mais l&apos;image mémoire en compte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="357"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="370"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Impossible d&apos;écrire %d octets à partir d&apos;un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="371"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Impossible de lire %d octets dans un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="393"/>
         <location filename="../lib/Quorix/Memory.cpp" line="406"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="419"/>
         <source>memory</source>
         <translation>mémoire</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="407"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
         <source>snapshot</source>
         <translation>instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="408"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="421"/>
         <source>snapshot verification</source>
         <translation>vérification de l&apos;instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="432"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="445"/>
         <source>Stream write error: %s</source>
         <translation>Erreur d&apos;écriture du flux : %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="452"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Erreur de lecture du flux : les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="453"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
     </message>
@@ -15634,37 +15634,37 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>À propos de %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Chargement...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Pris en charge jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Mise à jour possible jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -17651,92 +17651,92 @@ Voulez-vous vraiment continuer ?</translation>
         <translation>Terminé.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="49"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="50"/>
         <source>Dimmer Replacement Wizard</source>
         <translation>Assistant de remplacement du variateur</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="52"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="53"/>
         <source>VOR20 Module Replacement Wizard</source>
         <translation>Assistant de remplacement du module VOR20</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="54"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="55"/>
         <source>This wizard will guide you through the necessary steps to replace your module without losing any data.</source>
         <translation>Cet assistant vous guide pas à pas pour remplacer votre module sans perdre de données.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="64"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="65"/>
         <source>Select the VOR20 module that will be replaced:</source>
         <translation>Choisissez le module VOR20 à remplacer :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="66"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="67"/>
         <source>Position of the rotator switches on the module:</source>
         <translation>Position des commutateurs rotatifs du module :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="69"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
         <source>MODE:</source>
         <translation>MODE :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="71"/>
         <source>TIME:</source>
         <translation>TIME :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="80"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="81"/>
         <source>Select the replacement VIZ21(-R) module:</source>
         <translation>Choisissez le module VIZ21(-R) de remplacement :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="87"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="88"/>
         <source>Start conversion?</source>
         <translation>Démarrer la conversion ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="91"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
         <source>Conversion complete</source>
         <translation>Conversion terminée</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="93"/>
         <source>View the conversion log for details</source>
         <translation>Consultez le journal de conversion pour plus de détails</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="94"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="95"/>
         <source>Conversion log:</source>
         <translation>Journal de conversion :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="102"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
         <source>Synchronize changes</source>
         <translation>Synchroniser les modifications</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="104"/>
         <source>Synchronize changes and update your project</source>
         <translation>Synchroniser les modifications et mettre à jour votre projet</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="105"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
         <source>Please select additional steps:</source>
         <translation>Choisissez les étapes supplémentaires :</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="107"/>
         <source>Write changes to the module (recommended)</source>
         <translation>Écrire les modifications dans le module (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="108"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="109"/>
         <source>Remove the defective module from the project (recommended)</source>
         <translation>Supprimer le module défectueux du projet (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="146"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="148"/>
         <source>Converted; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Converti ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
     </message>
@@ -18384,7 +18384,7 @@ QuorixLink n&apos;a pas été redémarré.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="252"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="254"/>
         <source>Firmware updates</source>
         <translation>Mises à jour du firmware</translation>
     </message>
@@ -18414,59 +18414,59 @@ QuorixLink n&apos;a pas été redémarré.</translation>
         <translation>&amp;Terminer</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="220"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="222"/>
         <source>Select modules</source>
         <translation>Choisir les modules</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="221"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
         <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur « Suivant ». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="226"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="228"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="283"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="283"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
         <source>Current</source>
         <translation>Actuel</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="230"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="232"/>
         <source>Updatable</source>
         <translation>Disponible</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="239"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="241"/>
         <source>Use broadcast updating where applicable (experimental)</source>
         <translation>Mettre à jour par diffusion (broadcast) si possible (expérimental)</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="253"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="255"/>
         <source>Once a firmware update has started on a module, it cannot be cancelled. Firmware updates typically take 2-5 minutes per module for most modules and 15 minutes per module for glass control modules, but depending on bus traffic they make take (much) longer. </source>
         <translation>Une fois lancée sur un module, une mise à jour du firmware ne peut plus être annulée. Elle dure en général 2 à 5 minutes par module, et 15 minutes par module pour les panneaux en verre, mais selon le trafic sur le bus, elle peut durer (bien) plus longtemps. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="265"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="267"/>
         <source>&amp;More info</source>
         <translation>Plus d&apos;&amp;infos</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="269"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="271"/>
         <source>If a module times out, restart it by powering it down and then back up again, and try updating again.<byte value="xd"/>
 <byte value="xd"/>
 If the problem persists, contact your installer.</source>
@@ -18475,12 +18475,12 @@ If the problem persists, contact your installer.</source>
 Si le problème persiste, contactez votre installateur.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="283"/>
         <source>Progress</source>
         <translation>Progression</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="424"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="426"/>
         <source>Because of differences between firmware builds, a firmware update may result in the alteration or removal of certain settings and functions.<byte value="xd"/>
 Please review the module&apos;s configuration after the update.<byte value="xd"/>
 <byte value="xd"/>
@@ -18491,27 +18491,37 @@ Vérifiez la configuration du module après la mise à jour.<byte value="xd"/>
 Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer ?</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="469"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="471"/>
         <source>Remove</source>
         <translation>Retirer</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="553"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="559"/>
         <source>Starting update</source>
         <translation>Démarrage de la mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="594"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="600"/>
         <source>Finalizing firmware update</source>
         <translation>Finalisation de la mise à jour du firmware</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="602"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="608"/>
         <source>Firmware update complete</source>
         <translation>Mise à jour du firmware terminée</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="713"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="648"/>
+        <source>The connection was lost.</source>
+        <translation>La connexion a été perdue.</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="660"/>
+        <source>Not updated: the connection was lost</source>
+        <translation>Non mis à jour : la connexion a été perdue</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="749"/>
         <source>Are you sure you want to cancel updating the firmware(s)?<byte value="xd"/>
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
@@ -18522,7 +18532,7 @@ Caution: A running update will NOT be cancelled!</source>
 Attention : une mise à jour en cours ne sera PAS annulée !</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="725"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="761"/>
         <source>Cancelled all queued updates</source>
         <translation>Toutes les mises à jour en attente ont été annulées</translation>
     </message>
@@ -18672,52 +18682,72 @@ If an external DALI power supply is not available, you can enable the module&apo
         <translation>Mis à jour ; non réécrit</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="207"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="201"/>
+        <source>Connection lost</source>
+        <translation>Connexion perdue</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="202"/>
+        <source>Not updated</source>
+        <translation>Non mis à jour</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="209"/>
         <source>Updated; the configuration was not written back: write it with Synchronize</source>
         <translation>Mis à jour ; la configuration n&apos;a pas été réécrite : écrivez-la avec Synchroniser</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="215"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="217"/>
         <source>The firmware update failed for: %s.</source>
         <translation>La mise à jour du firmware a échoué pour : %s.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="216"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="218"/>
         <source>A module left in its bootloader does not work until it is updated: run its update again in Firmware updates.</source>
         <translation>Un module resté dans son bootloader ne fonctionne pas tant qu&apos;il n&apos;est pas mis à jour : relancez sa mise à jour dans Mises à jour du firmware.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="220"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="222"/>
+        <source>The connection was lost before these modules were updated: %s.</source>
+        <translation>La connexion a été perdue avant la mise à jour de ces modules : %s.</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="225"/>
         <source>Updated, but the configuration was not written back to: %s. Write it with Synchronize.</source>
         <translation>Mis à jour, mais la configuration n&apos;a pas été réécrite dans : %s. Écrivez-la avec Synchroniser.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235"/>
+        <source>Stopped: the connection was lost; updates not run: %d</source>
+        <translation>Arrêté : la connexion a été perdue ; mises à jour non effectuées : %d</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="240"/>
         <source>Finished all updates</source>
         <translation>Toutes les mises à jour sont terminées</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="233"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="242"/>
         <source>Finished; updates failed: %d</source>
         <translation>Terminé ; mises à jour échouées : %d</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="244"/>
         <source>Finished; configurations not written back: %d</source>
         <translation>Terminé ; configurations non réécrites : %d</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="236"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="245"/>
         <source>Finished; updates failed: %d; configurations not written back: %d</source>
         <translation>Terminé ; mises à jour échouées : %d ; configurations non réécrites : %d</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="242"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="251"/>
         <source>[%s] [%s] [#%d] %s</source>
         <translation>[%s] [%s] [#%d] %s</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="248"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="257"/>
         <source>[%s] %s</source>
         <translation>[%s] %s</translation>
     </message>
@@ -19207,28 +19237,28 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
         <translation>Effacer tous les résultats ?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="634"/>
+        <location filename="../forms/main/MainForm.cpp" line="641"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>%d bytes/sec</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="652"/>
+        <location filename="../forms/main/MainForm.cpp" line="659"/>
         <source>Checking for update</source>
         <translation>Recherche de mise à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="681"/>
+        <location filename="../forms/main/MainForm.cpp" line="688"/>
         <source>Failed to fetch update status</source>
         <translation>Impossible de récupérer l&apos;état des mises à jour</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="684"/>
+        <location filename="../forms/main/MainForm.cpp" line="691"/>
         <source>Update available (%s)</source>
         <translation>Mise à jour disponible (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="688"/>
+        <location filename="../forms/main/MainForm.cpp" line="695"/>
         <source>Latest version</source>
         <translation>Dernière version</translation>
     </message>
@@ -19949,7 +19979,7 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="181"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Corrigez d&apos;abord les avertissements du projet avant de synchroniser.</translation>
     </message>
@@ -20289,27 +20319,27 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <translation>%s_%s.mod</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="137"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>La bibliothèque de firmwares n&apos;est pas encore chargée. Réessayez dans un instant.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="159"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut différer de jusqu&apos;à 60 secondes de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="197"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="200"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Effacer tous les émetteurs ? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="202"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="205"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Effacement de tous les émetteurs, veuillez patienter.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="238"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="241"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>Les réglages d&apos;usine n&apos;ont pas été (entièrement) écrits dans : %s. Ces modules restent marqués comme modifiés : écrivez-les avec Synchroniser.</translation>
     </message>
@@ -22803,32 +22833,32 @@ Reconfigurez le module.</translation>
 <context>
     <name>QxReplacement</name>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="74"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="75"/>
         <source>Are you sure you want to continue?</source>
         <translation>Voulez-vous vraiment continuer ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="88"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="89"/>
         <source>Show only undetected modules</source>
         <translation>Afficher uniquement les modules non détectés</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="89"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="90"/>
         <source>Show only modules with address FF/255</source>
         <translation>Afficher uniquement les modules à l&apos;adresse FF/255</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="96"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="97"/>
         <source>Replace a defective module</source>
         <translation>Remplacer un module défectueux</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="96"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="97"/>
         <source>Copy a module</source>
         <translation>Copier un module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="103"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="104"/>
         <source>First select to the left the defective module you wish to replace, then select to the right the replacement module and press OK. <byte value="xd"/>
 If you do not find the module, try unchecking the checkboxes below.<byte value="xd"/>
 <byte value="xd"/>
@@ -22843,7 +22873,7 @@ Vous pourrez ensuite écrire tous les réglages et actions du module défectueux
 Le module défectueux est retiré du projet.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="110"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="111"/>
         <source>First select to the left the module you wish to copy, then select to the right the module to copy to and press OK.<byte value="xd"/>
 Make sure the module that you want to copy to has been assigned an address.<byte value="xd"/>
 <byte value="xd"/>
@@ -22854,113 +22884,118 @@ Vérifiez que le module de destination a reçu une adresse.<byte value="xd"/>
 Vous pourrez ensuite écrire tous les réglages et actions du module de base dans le module copié.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="118"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="119"/>
         <source>Defective module</source>
         <translation>Module défectueux</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="119"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="120"/>
         <source>Module to copy from</source>
         <translation>Module source</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="129"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="130"/>
         <source>Replacement module</source>
         <translation>Module de remplacement</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="130"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="131"/>
         <source>Module to copy to</source>
         <translation>Module de destination</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="133"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="134"/>
         <source>Please select on the left a defective module to replace </source>
         <translation>Sélectionnez à gauche un module défectueux à remplacer </translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="141"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="135"/>
+        <source>Please select on the left the module to copy from</source>
+        <translation>Sélectionnez à gauche le module source</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="144"/>
         <source>There are no suitable replacement modules found (Try unchecking the checkbox below)</source>
         <translation>Aucun module de remplacement adapté trouvé (décochez la case ci-dessous)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="142"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="145"/>
         <source>There are no suitable modules found to copy to (try unchecking the checkbox below)</source>
         <translation>Aucun module adapté trouvé vers lequel copier (décochez la case ci-dessous)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="156"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="159"/>
         <source>&amp;Refresh</source>
         <translation>Act&amp;ualiser</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="161"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="164"/>
         <source>Replace</source>
         <translation>Remplacer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="161"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="164"/>
         <source>Copy</source>
         <translation>Copier</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="163"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="166"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="192"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="195"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="192"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="195"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="192"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="195"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="269"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="272"/>
         <source>Unable to replace a Quorix DALI module when you are not connected to the bus</source>
         <translation>Impossible de remplacer un module DALI Quorix sans être connecté au bus</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="275"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="278"/>
         <source>Caution: the replacement module and defective module have different firmware builds. Replacement may result in the alteration or removal of certain settings and functions. Please review the module&apos;s configuration after the replacement.</source>
         <translation>Attention : le module de remplacement et le module défectueux ont des builds de firmware différents. Le remplacement peut modifier ou supprimer certains réglages et fonctions. Vérifiez la configuration du module après le remplacement.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="332"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="337"/>
         <source>Replacement is complete. Do you want to write the module&apos;s memory?</source>
         <translation>Remplacement terminé. Voulez-vous écrire la mémoire du module ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="343"/>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="367"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="348"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="373"/>
         <source>Successfully completed</source>
         <translation>Terminé avec succès</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="345"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="350"/>
         <source>Replaced; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Remplacé ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="352"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="357"/>
         <source>The original module and the copy module have different firmware builds. Please upgrade both to the same build to continue.</source>
         <translation>Le module d&apos;origine et le module copié ont des builds de firmware différents. Mettez-les à jour au même build pour continuer.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="362"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="368"/>
         <source>Copy is complete. Do you want to write the module&apos;s memory?</source>
         <translation>Copie terminée. Voulez-vous écrire la mémoire du module ?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="369"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="375"/>
         <source>Copied; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Copié ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
     </message>
@@ -23259,98 +23294,98 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
 <context>
     <name>QxTasks</name>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="51"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
         <translation>La connexion a été perdue ; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié : écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="55"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
         <translation>La connexion a été perdue ; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés : écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="80"/>
         <source>%d bytes/sec.</source>
         <translation>%d octets/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="87"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Lecture des paramètres du module..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="97"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
         <source>Please wait...</source>
         <translation>Veuillez patienter...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="108"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
         <source>This module</source>
         <translation>Ce module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="109"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>Sync total</source>
         <translation>Synchronisation totale</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Module:</source>
         <translation>Module :</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Memory size:</source>
         <translation>Taille de la mémoire :</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Type:</source>
         <translation>Type :</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Address:</source>
         <translation>Adresse :</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Build:</source>
         <translation>Build :</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Speed:</source>
         <translation>Vitesse :</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Écriture des paramètres dans le module..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Exécution de la tâche %d/%d</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="237"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> octets</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="275"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23365,47 +23400,52 @@ Type : %s<byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="279"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Échec de la synchronisation</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="305"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Arrêt...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="321"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Application de la configuration</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="357"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>La passerelle DALI n&apos;a pas terminé l&apos;application de sa configuration à temps. Relisez ses paramètres plus tard.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="28"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="29"/>
         <source>Scanning...</source>
         <translation>Scan en cours...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="30"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="31"/>
         <source>Scanning for modules...</source>
         <translation>Recherche des modules...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="38"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="39"/>
         <source>Please wait while we&apos;re trying to detect which modules are currently installed..</source>
         <translation>Veuillez patienter pendant la détection des modules installés..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="42"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="43"/>
         <source>&amp;Stop</source>
         <translation>&amp;Arrêter</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="111"/>
+        <source>The connection was lost; the scan did not finish. The modules it did not reach are shown as not detected: scan again once connected.</source>
+        <translation>La connexion a été perdue ; le scan n&apos;est pas terminé. Les modules qu&apos;il n&apos;a pas atteints sont indiqués comme non détectés : scannez à nouveau une fois la connexion rétablie.</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="123"/>
         <source>A bus error occured during scanning, please re-scan your installation.</source>
         <translation>Une erreur de bus s&apos;est produite pendant le scan ; scannez à nouveau votre installation.</translation>
     </message>
@@ -23993,7 +24033,12 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
         <translation>Aucun module attribué à réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/common/RestartingModuleDialog.cpp" line="54"/>
+        <location filename="../forms/common/RestartingModuleDialog.cpp" line="55"/>
+        <source>The restart of %s was not confirmed: the connection was lost.</source>
+        <translation>Le redémarrage de %s n&apos;a pas été confirmé : la connexion a été perdue.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/RestartingModuleDialog.cpp" line="59"/>
         <source>%s did not confirm that it restarted. Check that it is powered and connected to the bus: until it restarts it may not use its new settings.</source>
         <translation>%s n&apos;a pas confirmé son redémarrage. Vérifiez qu&apos;il est alimenté et connecté au bus : tant qu&apos;il n&apos;a pas redémarré, il risque de ne pas utiliser ses nouveaux réglages.</translation>
     </message>

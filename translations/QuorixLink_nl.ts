@@ -4222,17 +4222,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -15209,43 +15209,43 @@ voor alle drukknoppen van deze module</translation>
         <translation>Het opgeslagen geheugenbeeld bevat %d bytes, maar het geheugenbeeld heeft er %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="357"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="370"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Kan geen %d bytes schrijven uit een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="371"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Kan geen %d bytes lezen in een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="393"/>
         <location filename="../lib/Quorix/Memory.cpp" line="406"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="419"/>
         <source>memory</source>
         <translation>geheugen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="407"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
         <source>snapshot</source>
         <translation>momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="408"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="421"/>
         <source>snapshot verification</source>
         <translation>controle van de momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="432"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="445"/>
         <source>Stream write error: %s</source>
         <translation>Schrijffout in stream: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="452"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Leesfout in stream: de geheugengegevens bevatten %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="453"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
@@ -15634,37 +15634,37 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>Over %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Ondersteund tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Update mogelijk tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -17651,92 +17651,92 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <translation>Klaar.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="49"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="50"/>
         <source>Dimmer Replacement Wizard</source>
         <translation>Wizard dimmer vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="52"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="53"/>
         <source>VOR20 Module Replacement Wizard</source>
         <translation>Wizard VOR20-module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="54"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="55"/>
         <source>This wizard will guide you through the necessary steps to replace your module without losing any data.</source>
         <translation>Deze wizard leidt u door de stappen om uw module te vervangen zonder gegevens te verliezen.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="64"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="65"/>
         <source>Select the VOR20 module that will be replaced:</source>
         <translation>Kies de VOR20-module die vervangen wordt:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="66"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="67"/>
         <source>Position of the rotator switches on the module:</source>
         <translation>Stand van de draaischakelaars op de module:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="69"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
         <source>MODE:</source>
         <translation>MODE:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="71"/>
         <source>TIME:</source>
         <translation>TIME:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="80"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="81"/>
         <source>Select the replacement VIZ21(-R) module:</source>
         <translation>Kies de nieuwe VIZ21(-R)-module:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="87"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="88"/>
         <source>Start conversion?</source>
         <translation>Conversie starten?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="91"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
         <source>Conversion complete</source>
         <translation>Conversie voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="92"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="93"/>
         <source>View the conversion log for details</source>
         <translation>Bekijk het conversielog voor details</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="94"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="95"/>
         <source>Conversion log:</source>
         <translation>Conversielog:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="102"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
         <source>Synchronize changes</source>
         <translation>Wijzigingen synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="103"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="104"/>
         <source>Synchronize changes and update your project</source>
         <translation>Wijzigingen synchroniseren en uw project bijwerken</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="105"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
         <source>Please select additional steps:</source>
         <translation>Kies de extra stappen:</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="107"/>
         <source>Write changes to the module (recommended)</source>
         <translation>Wijzigingen naar de module wegschrijven (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="108"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="109"/>
         <source>Remove the defective module from the project (recommended)</source>
         <translation>De defecte module uit het project verwijderen (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="146"/>
+        <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="148"/>
         <source>Converted; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Geconverteerd; het geheugen van de module is niet (volledig) weggeschreven: schrijf het weg met Synchroniseren</translation>
     </message>
@@ -18384,7 +18384,7 @@ QuorixLink is niet opnieuw gestart.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="252"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="254"/>
         <source>Firmware updates</source>
         <translation>Firmware-updates</translation>
     </message>
@@ -18414,59 +18414,59 @@ QuorixLink is niet opnieuw gestart.</translation>
         <translation>Voltoo&amp;ien</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="220"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="222"/>
         <source>Select modules</source>
         <translation>Modules kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="221"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
         <translation>Voor de modules hieronder is er nieuwe firmware. Kies de modules die u wilt bijwerken en klik op &quot;Volgende&quot;. QuorixLink werkt de gekozen modules dan een voor een bij. Tijdens de firmware-updates kunt u QuorixLink niet voor iets anders gebruiken. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="226"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="228"/>
         <source>Build</source>
         <translation>Build</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="283"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="283"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="229"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="231"/>
         <source>Current</source>
         <translation>Huidig</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="230"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="232"/>
         <source>Updatable</source>
         <translation>Beschikbaar</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="239"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="241"/>
         <source>Use broadcast updating where applicable (experimental)</source>
         <translation>Waar mogelijk via broadcast bijwerken (experimenteel)</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="253"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="255"/>
         <source>Once a firmware update has started on a module, it cannot be cancelled. Firmware updates typically take 2-5 minutes per module for most modules and 15 minutes per module for glass control modules, but depending on bus traffic they make take (much) longer. </source>
         <translation>Een gestarte firmware-update van een module kunt u niet meer annuleren. Een firmware-update duurt meestal 2-5 minuten per module, en 15 minuten per module voor glaspanelen, maar afhankelijk van het busverkeer kan het (veel) langer duren. </translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="265"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="267"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="269"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="271"/>
         <source>If a module times out, restart it by powering it down and then back up again, and try updating again.<byte value="xd"/>
 <byte value="xd"/>
 If the problem persists, contact your installer.</source>
@@ -18475,12 +18475,12 @@ If the problem persists, contact your installer.</source>
 Blijft het probleem, neem dan contact op met uw installateur.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="281"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="283"/>
         <source>Progress</source>
         <translation>Voortgang</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="424"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="426"/>
         <source>Because of differences between firmware builds, a firmware update may result in the alteration or removal of certain settings and functions.<byte value="xd"/>
 Please review the module&apos;s configuration after the update.<byte value="xd"/>
 <byte value="xd"/>
@@ -18491,27 +18491,37 @@ Controleer de configuratie van de module na de update.<byte value="xd"/>
 Werk alleen bij als er problemen zijn. Wilt u doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="469"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="471"/>
         <source>Remove</source>
         <translation>Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="553"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="559"/>
         <source>Starting update</source>
         <translation>Update starten</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="594"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="600"/>
         <source>Finalizing firmware update</source>
         <translation>Firmware-update afronden</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="602"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="608"/>
         <source>Firmware update complete</source>
         <translation>Firmware-update voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="713"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="648"/>
+        <source>The connection was lost.</source>
+        <translation>De verbinding is verbroken.</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="660"/>
+        <source>Not updated: the connection was lost</source>
+        <translation>Niet bijgewerkt: de verbinding is verbroken</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="749"/>
         <source>Are you sure you want to cancel updating the firmware(s)?<byte value="xd"/>
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
@@ -18522,7 +18532,7 @@ Met &quot;Ja&quot; verwijdert u alle wachtende updates uit de lijst.<byte value=
 Let op: een lopende update wordt NIET geannuleerd!</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="725"/>
+        <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="761"/>
         <source>Cancelled all queued updates</source>
         <translation>Alle wachtende updates geannuleerd</translation>
     </message>
@@ -18672,52 +18682,72 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <translation>Bijgewerkt; niet teruggeschreven</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="207"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="201"/>
+        <source>Connection lost</source>
+        <translation>Verbinding verbroken</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="202"/>
+        <source>Not updated</source>
+        <translation>Niet bijgewerkt</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="209"/>
         <source>Updated; the configuration was not written back: write it with Synchronize</source>
         <translation>Bijgewerkt; de configuratie is niet teruggeschreven: schrijf ze weg met Synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="215"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="217"/>
         <source>The firmware update failed for: %s.</source>
         <translation>De firmware-update is mislukt voor: %s.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="216"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="218"/>
         <source>A module left in its bootloader does not work until it is updated: run its update again in Firmware updates.</source>
         <translation>Een module die in de bootloader blijft, werkt pas na een update: start de update opnieuw in Firmware-updates.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="220"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="222"/>
+        <source>The connection was lost before these modules were updated: %s.</source>
+        <translation>De verbinding is verbroken voordat deze modules bijgewerkt waren: %s.</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="225"/>
         <source>Updated, but the configuration was not written back to: %s. Write it with Synchronize.</source>
         <translation>Bijgewerkt, maar de configuratie is niet teruggeschreven naar: %s. Schrijf ze weg met Synchroniseren.</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="231"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235"/>
+        <source>Stopped: the connection was lost; updates not run: %d</source>
+        <translation>Gestopt: de verbinding is verbroken; niet uitgevoerde updates: %d</translation>
+    </message>
+    <message>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="240"/>
         <source>Finished all updates</source>
         <translation>Alle updates klaar</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="233"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="242"/>
         <source>Finished; updates failed: %d</source>
         <translation>Klaar; mislukte updates: %d</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="244"/>
         <source>Finished; configurations not written back: %d</source>
         <translation>Klaar; niet teruggeschreven configuraties: %d</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="236"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="245"/>
         <source>Finished; updates failed: %d; configurations not written back: %d</source>
         <translation>Klaar; mislukte updates: %d; niet teruggeschreven configuraties: %d</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="242"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="251"/>
         <source>[%s] [%s] [#%d] %s</source>
         <translation>[%s] [%s] [#%d] %s</translation>
     </message>
     <message>
-        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="248"/>
+        <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="257"/>
         <source>[%s] %s</source>
         <translation>[%s] %s</translation>
     </message>
@@ -19207,28 +19237,28 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Alle resultaten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="634"/>
+        <location filename="../forms/main/MainForm.cpp" line="641"/>
         <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="652"/>
+        <location filename="../forms/main/MainForm.cpp" line="659"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="681"/>
+        <location filename="../forms/main/MainForm.cpp" line="688"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="684"/>
+        <location filename="../forms/main/MainForm.cpp" line="691"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="688"/>
+        <location filename="../forms/main/MainForm.cpp" line="695"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
@@ -19949,7 +19979,7 @@ Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of 
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="51"/>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="180"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="181"/>
         <source>Please fix any project warnings before synchronizing.</source>
         <translation>Los eerst alle waarschuwingen in het project op voordat u synchroniseert.</translation>
     </message>
@@ -20289,27 +20319,27 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
         <translation>%s_%s.mod</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="137"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>De firmwarebibliotheek is nog niet geladen. Probeer het zo dadelijk opnieuw.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="158"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="159"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
         <translation>De tijd is naar de modules verzonden. Let op: de tijd van de modules kan tot 60 seconden afwijken van de verzonden tijd. Bij het synchroniseren van de klok worden de seconden op de modules op nul gezet.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="197"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="200"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
         <translation>Alle zenders wissen? Dit duurt ongeveer 10 seconden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="202"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="205"/>
         <source>Erasing all transmitters, please wait.</source>
         <translation>Alle zenders worden gewist, even geduld.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormToolCommands.cpp" line="238"/>
+        <location filename="../forms/main/MainFormToolCommands.cpp" line="241"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
         <translation>De fabrieksinstellingen zijn niet (volledig) weggeschreven naar: %s. Deze modules blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren.</translation>
     </message>
@@ -22803,32 +22833,32 @@ Configureer de module opnieuw.</translation>
 <context>
     <name>QxReplacement</name>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="74"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="75"/>
         <source>Are you sure you want to continue?</source>
         <translation>Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="88"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="89"/>
         <source>Show only undetected modules</source>
         <translation>Alleen niet-gedetecteerde modules tonen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="89"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="90"/>
         <source>Show only modules with address FF/255</source>
         <translation>Alleen modules met adres FF/255 tonen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="96"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="97"/>
         <source>Replace a defective module</source>
         <translation>Een defecte module vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="96"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="97"/>
         <source>Copy a module</source>
         <translation>Een module kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="103"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="104"/>
         <source>First select to the left the defective module you wish to replace, then select to the right the replacement module and press OK. <byte value="xd"/>
 If you do not find the module, try unchecking the checkboxes below.<byte value="xd"/>
 <byte value="xd"/>
@@ -22843,7 +22873,7 @@ Daarna kunt u alle instellingen en acties van de defecte module naar de vervangm
 De defecte module wordt uit het project verwijderd.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="110"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="111"/>
         <source>First select to the left the module you wish to copy, then select to the right the module to copy to and press OK.<byte value="xd"/>
 Make sure the module that you want to copy to has been assigned an address.<byte value="xd"/>
 <byte value="xd"/>
@@ -22854,113 +22884,118 @@ Zorg dat de module waarnaar u kopieert een adres heeft gekregen.<byte value="xd"
 Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde module wegschrijven.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="118"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="119"/>
         <source>Defective module</source>
         <translation>Defecte module</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="119"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="120"/>
         <source>Module to copy from</source>
         <translation>Module om van te kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="129"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="130"/>
         <source>Replacement module</source>
         <translation>Vervangmodule</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="130"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="131"/>
         <source>Module to copy to</source>
         <translation>Module om naar te kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="133"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="134"/>
         <source>Please select on the left a defective module to replace </source>
         <translation>Kies links een defecte module om te vervangen </translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="141"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="135"/>
+        <source>Please select on the left the module to copy from</source>
+        <translation>Kies links de module om van te kopiëren</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="144"/>
         <source>There are no suitable replacement modules found (Try unchecking the checkbox below)</source>
         <translation>Geen geschikte vervangmodules gevonden (vink het vakje hieronder uit)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="142"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="145"/>
         <source>There are no suitable modules found to copy to (try unchecking the checkbox below)</source>
         <translation>Geen geschikte modules gevonden om naar te kopiëren (vink het vakje hieronder uit)</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="156"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="159"/>
         <source>&amp;Refresh</source>
         <translation>Vernie&amp;uwen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="161"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="164"/>
         <source>Replace</source>
         <translation>Vervangen</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="161"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="164"/>
         <source>Copy</source>
         <translation>Kopiëren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="163"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="166"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="192"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="195"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="192"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="195"/>
         <source>Addr.</source>
         <translation>Adr.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="192"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="195"/>
         <source>Type</source>
         <translation>Type</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="269"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="272"/>
         <source>Unable to replace a Quorix DALI module when you are not connected to the bus</source>
         <translation>Een Quorix DALI-module kan niet vervangen worden zonder verbinding met de bus</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="275"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="278"/>
         <source>Caution: the replacement module and defective module have different firmware builds. Replacement may result in the alteration or removal of certain settings and functions. Please review the module&apos;s configuration after the replacement.</source>
         <translation>Let op: de vervangmodule en de defecte module hebben verschillende firmwarebuilds. Vervangen kan bepaalde instellingen en functies wijzigen of verwijderen. Controleer na de vervanging de configuratie van de module.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="332"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="337"/>
         <source>Replacement is complete. Do you want to write the module&apos;s memory?</source>
         <translation>Vervanging voltooid. Wilt u het geheugen van de module wegschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="343"/>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="367"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="348"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="373"/>
         <source>Successfully completed</source>
         <translation>Met succes voltooid</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="345"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="350"/>
         <source>Replaced; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Vervangen; het geheugen van de module is niet (volledig) weggeschreven: schrijf het weg met Synchroniseren</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="352"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="357"/>
         <source>The original module and the copy module have different firmware builds. Please upgrade both to the same build to continue.</source>
         <translation>De originele module en de kopiemodule hebben verschillende firmwarebuilds. Update beide naar dezelfde build om verder te gaan.</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="362"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="368"/>
         <source>Copy is complete. Do you want to write the module&apos;s memory?</source>
         <translation>Kopiëren voltooid. Wilt u het geheugen van de module wegschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/tools/ReplacementDialog.cpp" line="369"/>
+        <location filename="../forms/tools/ReplacementDialog.cpp" line="375"/>
         <source>Copied; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
         <translation>Gekopieerd; het geheugen van de module is niet (volledig) weggeschreven: schrijf het weg met Synchroniseren</translation>
     </message>
@@ -23259,98 +23294,98 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
 <context>
     <name>QxTasks</name>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="51"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
         <translation>De verbinding is verbroken; 1 module is niet (volledig) weggeschreven. Hij blijft gemarkeerd als gewijzigd: schrijf hem weg met Synchroniseren zodra er weer verbinding is.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="55"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
         <translation>De verbinding is verbroken; %d modules zijn niet (volledig) weggeschreven. Ze blijven gemarkeerd als gewijzigd: schrijf ze weg met Synchroniseren zodra er weer verbinding is.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="80"/>
         <source>%d bytes/sec.</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="87"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="176"/>
         <source>Reading settings from module..</source>
         <translation>Instellingen uit de module uitlezen..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="97"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="99"/>
         <source>Please wait...</source>
         <translation>Even geduld...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="108"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="110"/>
         <source>This module</source>
         <translation>Deze module</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="109"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="111"/>
         <source>Sync total</source>
         <translation>Synchronisatie totaal</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Module:</source>
         <translation>Module:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Memory size:</source>
         <translation>Geheugengrootte:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Type:</source>
         <translation>Type:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Address:</source>
         <translation>Adres:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="119"/>
         <source>Build:</source>
         <translation>Build:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="120"/>
         <source>Speed:</source>
         <translation>Snelheid:</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="124"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="175"/>
         <source>Writing settings to module..</source>
         <translation>Instellingen naar de module wegschrijven..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="243"/>
         <source>Performing task %d/%d</source>
         <translation>Taak %d/%d uitvoeren</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="237"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="245"/>
         <source> bytes</source>
         <translation> bytes</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="275"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="283"/>
         <source>Synchronization failed for module %s.<byte value="xd"/>
 <byte value="xd"/>
 Address: %s<byte value="xd"/>
@@ -23365,47 +23400,52 @@ Type: %s<byte value="xd"/>
 De module heeft niet op tijd geantwoord.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="279"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="287"/>
         <source>Synchronization failed</source>
         <translation>Synchronisatie mislukt</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="305"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="313"/>
         <source>Stopping...</source>
         <translation>Stoppen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="321"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="329"/>
         <source>Applying configuration</source>
         <translation>Configuratie toepassen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="357"/>
+        <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="365"/>
         <source>The DALI gateway did not finish applying its configuration in time. Please read its settings again later.</source>
         <translation>De DALI-gateway heeft het toepassen van zijn configuratie niet op tijd afgerond. Lees zijn instellingen later opnieuw uit.</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="28"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="29"/>
         <source>Scanning...</source>
         <translation>Scannen...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="30"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="31"/>
         <source>Scanning for modules...</source>
         <translation>Modules zoeken...</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="38"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="39"/>
         <source>Please wait while we&apos;re trying to detect which modules are currently installed..</source>
         <translation>Even geduld, de geïnstalleerde modules worden gedetecteerd..</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="42"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="43"/>
         <source>&amp;Stop</source>
         <translation>&amp;Stoppen</translation>
     </message>
     <message>
-        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113"/>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="111"/>
+        <source>The connection was lost; the scan did not finish. The modules it did not reach are shown as not detected: scan again once connected.</source>
+        <translation>De verbinding is verbroken; de scan is niet voltooid. De modules die hij niet bereikt heeft, staan als niet gedetecteerd: scan opnieuw zodra er weer verbinding is.</translation>
+    </message>
+    <message>
+        <location filename="../forms/tasks/ScanProgressDialog.cpp" line="123"/>
         <source>A bus error occured during scanning, please re-scan your installation.</source>
         <translation>Er is een busfout opgetreden tijdens het scannen; scan uw installatie opnieuw.</translation>
     </message>
@@ -23993,7 +24033,12 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
         <translation>Geen module toegewezen om te resetten</translation>
     </message>
     <message>
-        <location filename="../forms/common/RestartingModuleDialog.cpp" line="54"/>
+        <location filename="../forms/common/RestartingModuleDialog.cpp" line="55"/>
+        <source>The restart of %s was not confirmed: the connection was lost.</source>
+        <translation>De herstart van %s is niet bevestigd: de verbinding is verbroken.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/RestartingModuleDialog.cpp" line="59"/>
         <source>%s did not confirm that it restarted. Check that it is powered and connected to the bus: until it restarts it may not use its new settings.</source>
         <translation>%s heeft niet bevestigd dat hij herstart is. Controleer of hij voeding heeft en met de bus verbonden is: zolang hij niet herstart is, gebruikt hij zijn nieuwe instellingen mogelijk niet.</translation>
     </message>
