@@ -668,6 +668,8 @@ void TFirmwareUpgradeSelectionForm::ShowProblems()
 {
     const QString text = UpgradeProblemsText(FProblems);
     FFailureText->setText(text);
+    // A band already shown grows for more lines only when the page hears it from the band itself.
+    FFailureBanner->updateGeometry();
     FFailureBanner->setVisible(!text.isEmpty());
 }
 

@@ -318,6 +318,10 @@ TEST_F(FirmwareUpgradeWizardTest, ALostBusEndsTheQueueAtOnceAndNamesTheModulesNo
         Bus.DropClient();
         // Well before the first module's time-out.
         EXPECT_TRUE(WaitUntil([&] { return wizard.findChild<QPushButton*>("btnFinish")->isVisible(); }, 5000));
+        // The band grew for its third line.
+        QCoreApplication::processEvents();
+        auto* band = wizard.findChild<QLabel*>("lblFailure");
+        EXPECT_GE(band->height(), band->heightForWidth(band->width()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SaveScreenshot(wizard, "FirmwareWizardLostBus");
     });

@@ -181,10 +181,12 @@ TEST_F(ReplacementTest, TheHintBeforeAChoiceFollowsTheMode)
     };
     for (const auto& [command, hint] : modes) {
         QString shown;
-        SetDialogAnswerer([&shown](QDialog& dialog) {
+        SetDialogAnswerer([&shown, command](QDialog& dialog) {
             auto* label = dialog.findChild<QLabel*>("lblSelectLeft");
             ASSERT_TRUE(label && label->isVisible());
             shown = label->text();
+            if (command == TCommandId::actCopyModule)
+                SaveScreenshot(dialog, "CopyDialog");
             dialog.reject();
         });
         ASSERT_TRUE(Trigger(*form, command));
