@@ -18748,6 +18748,36 @@ If an external DALI power supply is not available, you can enable the module's i
             <source>[%s] %s</source>
             <translation>[%s] %s</translation>
         </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="648" />
+            <source>The connection was lost.</source>
+            <translation>La connexion a été perdue.</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="660" />
+            <source>Not updated: the connection was lost</source>
+            <translation>Non mis à jour : la connexion a été perdue</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="201" />
+            <source>Connection lost</source>
+            <translation>Connexion perdue</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="202" />
+            <source>Not updated</source>
+            <translation>Non mis à jour</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="222" />
+            <source>The connection was lost before these modules were updated: %s.</source>
+            <translation>La connexion a été perdue avant la mise à jour de ces modules : %s.</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235" />
+            <source>Stopped: the connection was lost; updates not run: %d</source>
+            <translation>Arrêté : la connexion a été perdue ; mises à jour non effectuées : %d</translation>
+        </message>
     </context>
     <context>
         <name>QxLegend</name>
@@ -22991,6 +23021,11 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
             <source>Copied; the module's memory was not (fully) written: write it with Synchronize</source>
             <translation>Copié ; la mémoire du module n'a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
         </message>
+        <message>
+            <location filename="../forms/tools/ReplacementDialog.cpp" line="135" />
+            <source>Please select on the left the module to copy from</source>
+            <translation>Sélectionnez à gauche le module source</translation>
+        </message>
     </context>
     <context>
         <name>QxReplacementWizard</name>
@@ -23437,6 +23472,11 @@ Le module n'a pas répondu à temps.</translation>
             <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113" />
             <source>A bus error occured during scanning, please re-scan your installation.</source>
             <translation>Une erreur de bus s'est produite pendant le scan ; scannez à nouveau votre installation.</translation>
+        </message>
+        <message>
+            <location filename="../forms/tasks/ScanProgressDialog.cpp" line="111" />
+            <source>The connection was lost; the scan did not finish. The modules it did not reach are shown as not detected: scan again once connected.</source>
+            <translation>La connexion a été perdue ; le scan n'est pas terminé. Les modules qu'il n'a pas atteints sont indiqués comme non détectés : scannez à nouveau une fois la connexion rétablie.</translation>
         </message>
     </context>
     <context>
@@ -24025,6 +24065,11 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
             <location filename="../forms/common/RestartingModuleDialog.cpp" line="54" />
             <source>%s did not confirm that it restarted. Check that it is powered and connected to the bus: until it restarts it may not use its new settings.</source>
             <translation>%s n'a pas confirmé son redémarrage. Vérifiez qu'il est alimenté et connecté au bus : tant qu'il n'a pas redémarré, il risque de ne pas utiliser ses nouveaux réglages.</translation>
+        </message>
+        <message>
+            <location filename="../forms/common/RestartingModuleDialog.cpp" line="55" />
+            <source>The restart of %s was not confirmed: the connection was lost.</source>
+            <translation>Le redémarrage de %s n'a pas été confirmé : la connexion a été perdue.</translation>
         </message>
     </context>
     <context>

@@ -18748,6 +18748,36 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
             <source>[%s] %s</source>
             <translation>[%s] %s</translation>
         </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="648" />
+            <source>The connection was lost.</source>
+            <translation>De verbinding is verbroken.</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="660" />
+            <source>Not updated: the connection was lost</source>
+            <translation>Niet bijgewerkt: de verbinding is verbroken</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="201" />
+            <source>Connection lost</source>
+            <translation>Verbinding verbroken</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="202" />
+            <source>Not updated</source>
+            <translation>Niet bijgewerkt</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="222" />
+            <source>The connection was lost before these modules were updated: %s.</source>
+            <translation>De verbinding is verbroken voordat deze modules bijgewerkt waren: %s.</translation>
+        </message>
+        <message>
+            <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235" />
+            <source>Stopped: the connection was lost; updates not run: %d</source>
+            <translation>Gestopt: de verbinding is verbroken; niet uitgevoerde updates: %d</translation>
+        </message>
     </context>
     <context>
         <name>QxLegend</name>
@@ -22991,6 +23021,11 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
             <source>Copied; the module's memory was not (fully) written: write it with Synchronize</source>
             <translation>Gekopieerd; het geheugen van de module is niet (volledig) weggeschreven: schrijf het weg met Synchroniseren</translation>
         </message>
+        <message>
+            <location filename="../forms/tools/ReplacementDialog.cpp" line="135" />
+            <source>Please select on the left the module to copy from</source>
+            <translation>Kies links de module om van te kopiëren</translation>
+        </message>
     </context>
     <context>
         <name>QxReplacementWizard</name>
@@ -23437,6 +23472,11 @@ De module heeft niet op tijd geantwoord.</translation>
             <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113" />
             <source>A bus error occured during scanning, please re-scan your installation.</source>
             <translation>Er is een busfout opgetreden tijdens het scannen; scan uw installatie opnieuw.</translation>
+        </message>
+        <message>
+            <location filename="../forms/tasks/ScanProgressDialog.cpp" line="111" />
+            <source>The connection was lost; the scan did not finish. The modules it did not reach are shown as not detected: scan again once connected.</source>
+            <translation>De verbinding is verbroken; de scan is niet voltooid. De modules die hij niet bereikt heeft, staan als niet gedetecteerd: scan opnieuw zodra er weer verbinding is.</translation>
         </message>
     </context>
     <context>
@@ -24025,6 +24065,11 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
             <location filename="../forms/common/RestartingModuleDialog.cpp" line="54" />
             <source>%s did not confirm that it restarted. Check that it is powered and connected to the bus: until it restarts it may not use its new settings.</source>
             <translation>%s heeft niet bevestigd dat hij herstart is. Controleer of hij voeding heeft en met de bus verbonden is: zolang hij niet herstart is, gebruikt hij zijn nieuwe instellingen mogelijk niet.</translation>
+        </message>
+        <message>
+            <location filename="../forms/common/RestartingModuleDialog.cpp" line="55" />
+            <source>The restart of %s was not confirmed: the connection was lost.</source>
+            <translation>De herstart van %s is niet bevestigd: de verbinding is verbroken.</translation>
         </message>
     </context>
     <context>

@@ -1,6 +1,7 @@
 // The main window's construction, lifecycle, observers and always-on features.
 #include "forms/main/MainForm.h"
 
+#include "forms/common/UnfinishedWork.h"
 #include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
 #include "forms/main/MainTexts.h"
@@ -555,6 +556,9 @@ void TMainForm::ShowActionsPage()
 
 void TMainForm::CheckScanResult()
 {
+    // A scan that the lost bus cut short says so in that loss's box; what it found proves nothing.
+    if (UnfinishedWorkKept())
+        return;
     TScanResultState s;
     s.CreatingProject = FCreatingProject;
     s.DontWarnAddress255 = FSettings.Debug().DontWarnAddress255();
@@ -618,7 +622,9 @@ void TMainForm::BusStatusChanged()
 void TMainForm::BusError(TBusError error)
 {
     const QString text = BusErrorText(error);
-    QTimer::singleShot(0, this, [text] { ShowError(text); });
+    // A task that the error cuts short tells it in one box with what it could not finish.
+    if (!KeepBusError(text))
+        QTimer::singleShot(0, this, [text] { ShowError(text); });
 }
 
 void TMainForm::DisconnectOnPowerEvent()
@@ -627,7 +633,8 @@ void TMainForm::DisconnectOnPowerEvent()
         return;
     Disconnect();
     ScheduleUpdate();
-    ShowError(BusErrorText(TBusError::beUnexpectedError));
+    if (!KeepBusError(BusErrorText(TBusError::beUnexpectedError)))
+        ShowError(BusErrorText(TBusError::beUnexpectedError));
 }
 
 void TMainForm::UpdateTrafficMeter()

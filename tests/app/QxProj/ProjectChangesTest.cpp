@@ -93,6 +93,18 @@ TEST_F(ProjectChangesTest, ASaveMakesTheProjectUnchangedUnlessItFails)
     EXPECT_FALSE(Project.HasChanges());
 }
 
+// A write of every byte that was cut off leaves bytes that the module did not confirm: a change to
+// save, which the save clears, although those bytes still hold what the module confirmed before.
+TEST_F(ProjectChangesTest, BytesLeftUnconfirmedAreAChangeThatASaveClears)
+{
+    OpenFilled();
+    TModuleMemory& memory = Project.Modules().Item(4)->Memory();
+    memory.UnverifySnapshot(0, memory.Size() - 1);
+    EXPECT_TRUE(Project.HasChanges());
+    ASSERT_TRUE(Project.Save(false));
+    EXPECT_FALSE(Project.HasChanges());
+}
+
 TEST_F(ProjectChangesTest, AClonesActionsPointAtItsOwnChannels)
 {
     OpenFilled();
