@@ -2,6 +2,48 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl" sourcelanguage="en">
 <context>
+    <name>AddressWarningDlg</name>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="33"/>
+        <source>Information window</source>
+        <translation>Informatievenster</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="35"/>
+        <source>Did you know that...</source>
+        <translation>Wist u dat...</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="37"/>
+        <source>Quorix addresses can be represented in two ways: decimal or hexadecimal. When you switch between decimal and hexadecimal representation the address does not change, it is only displayed differently.<byte value="xd"/>
+<byte value="xd"/>
+In the table below you will find a number of examples of decimal and hexadecimal addresses that have the same value. You can choose between decimal and hexadecimal representation with the &quot;Address notation&quot; button on the toolbar above the module tree.</source>
+        <translation>Quorix-adressen kunnen op twee manieren weergegeven worden: decimaal of hexadecimaal. Als u wisselt tussen de decimale en de hexadecimale weergave, verandert het adres niet; het wordt alleen anders weergegeven.<byte value="xd"/>
+<byte value="xd"/>
+In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale adressen met dezelfde waarde. U kiest tussen de decimale en de hexadecimale weergave met de knop &quot;Adresnotatie&quot; op de werkbalk boven de moduleboom.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="50"/>
+        <source>Decimal address</source>
+        <translation>Decimaal adres</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="51"/>
+        <source>Hexadecimal address</source>
+        <translation>Hexadecimaal adres</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="55"/>
+        <source>corresponds with</source>
+        <translation>komt overeen met</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/AddressWarningDialog.cpp" line="66"/>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
     <name>AlarmConditionDialog</name>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="63"/>
@@ -1294,75 +1336,83 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
         <translation>Geactiveerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="69"/>
         <source>This option is only available in firmware version 1809 and higher. <byte value="xd"/>
 <byte value="xd"/>
 To update the firmware, put QuorixLink in advanced mode (menu Tools &gt; Advanced mode), <byte value="xd"/>
 then right-click on the module and select Advanced &gt; Firmware upgrade.</source>
-        <translation>Deze optie is er pas vanaf firmwareversie 1809. <byte value="xd"/>
+        <translation type="vanished">Deze optie is er pas vanaf firmwareversie 1809. <byte value="xd"/>
 <byte value="xd"/>
 Om de firmware bij te werken, zet u QuorixLink in geavanceerde modus (menu Extra &gt; Geavanceerde modus), <byte value="xd"/>
 klik dan met de rechtermuisknop op de module en kies Geavanceerd &gt; Firmware-update.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="77"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="69"/>
+        <source>This option is only available in firmware version 1809 and higher. <byte value="xd"/>
+<byte value="xd"/>
+To update the firmware, connect to the bus and select Tools &gt; Firmware updates.</source>
+        <translation>Deze optie is er pas vanaf firmwareversie 1809. <byte value="xd"/>
+<byte value="xd"/>
+Om de firmware bij te werken, maakt u verbinding met de bus en kiest u Extra &gt; Firmware-updates.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="76"/>
         <source>The time the blind needs to completly roll up or down.</source>
         <translation>De tijd die het rolluik nodig heeft om volledig op of neer te gaan.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="84"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="83"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="86"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="85"/>
         <source>Blind:</source>
         <translation>Rolluik:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="89"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="88"/>
         <source>Total timeout</source>
         <translation>Totale looptijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="94"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="93"/>
         <source>Calibrate</source>
         <translation>Kalibreren</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
         <source>Unwind delay</source>
         <translation>Afrolvertraging</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="95"/>
         <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="97"/>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="107"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
         <source>sec.</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="97"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
         <source>Collapse delay</source>
         <translation>Inschuifvertraging</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="99"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="98"/>
         <source>Slats mode</source>
         <translation>Lamellenmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="100"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="99"/>
         <source>In slats mode a short press stops the motor as soon as the button is released; after a press longer than the long-pressed duration the motor runs on to the end.</source>
         <translation>In lamellenmodus stopt de motor bij kort indrukken zodra de knop wordt losgelaten; na een druk langer dan de duur voor lang indrukken loopt de motor door tot het einde.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="105"/>
         <source>Long pressed duration</source>
         <translation>Duur lang indrukken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/BlindPage.cpp" line="179"/>
+        <location filename="../forms/config/pages/BlindPage.cpp" line="178"/>
         <source>Currently there are “Go to position” actions configured for this blind. These are incompatible with slats mode.<byte value="xd"/>
 <byte value="xd"/>
 Are you sure you want to enable slats mode?<byte value="xd"/>
@@ -4222,17 +4272,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -15634,37 +15684,37 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>Over %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Ondersteund tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Update mogelijk tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -19208,27 +19258,27 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
     </message>
     <message>
         <location filename="../forms/main/MainForm.cpp" line="634"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="278"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="294"/>
         <source>%d bytes/sec</source>
         <translation>%d bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="652"/>
+        <location filename="../forms/main/MainForm.cpp" line="653"/>
         <source>Checking for update</source>
         <translation>Zoeken naar updates</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="681"/>
+        <location filename="../forms/main/MainForm.cpp" line="682"/>
         <source>Failed to fetch update status</source>
         <translation>Kan de updatestatus niet ophalen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="684"/>
+        <location filename="../forms/main/MainForm.cpp" line="685"/>
         <source>Update available (%s)</source>
         <translation>Update beschikbaar (%s)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainForm.cpp" line="688"/>
+        <location filename="../forms/main/MainForm.cpp" line="689"/>
         <source>Latest version</source>
         <translation>Nieuwste versie</translation>
     </message>
@@ -19265,22 +19315,22 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Wilt u echt alle acties verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="55"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="56"/>
         <source>QuorixLink Project File (*.qzp);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink (*.qzp);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="119"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="121"/>
         <source>Do you want to save changes to your project before closing?</source>
         <translation>Wilt u de wijzigingen in uw project opslaan voor het sluiten?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="143"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="145"/>
         <source>Failed to open project</source>
         <translation>Kan het project niet openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="204"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="206"/>
         <source>Failed to save current project.<byte value="xd"/>
 <byte value="xd"/>
 Is the project already open in another instance of QuorixLink?<byte value="xd"/>
@@ -19424,7 +19474,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="46"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="216"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="218"/>
         <source>Save project as</source>
         <translation>Project opslaan als</translation>
     </message>
@@ -19456,8 +19506,8 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="245"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="295"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="247"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="297"/>
         <source>Open an existing project</source>
         <translation>Een bestaand project openen</translation>
     </message>
@@ -19867,59 +19917,59 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <translation>Gekozen actie verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="257"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
         <source>Open a backed-up project</source>
         <translation>Een back-up van een project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="276"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
         <translation>Het gekozen projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="286"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
         <translation>Wilt u de lijst van recent geopende projecten wissen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="296"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="298"/>
         <source>QuorixLink 6/7 Project File (*.yq *.ini);;All Files (*.*)</source>
         <translation>Projectbestand QuorixLink 6/7 (*.yq *.ini);;Alle bestanden (*.*)</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="304"/>
-        <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>The selected file did not contain any valid module names.</source>
         <translation>Het gekozen bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="320"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
         <source>QuorixLink was able to import %d module name(s).</source>
         <translation>QuorixLink heeft %d modulena(a)m(en) geïmporteerd.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="375"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="377"/>
         <source>To connect to a Sarnik, please open a project first.</source>
         <translation>Open eerst een project om met een Sarnik te verbinden.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="383"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
         <translation>Om naar een Sarnik te gaan, is een verbinding met de Sarnik nodig. Wilt u de verbinding met de huidige bus verbreken en het verbindingsvenster openen?</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="440"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="457"/>
         <source>QuorixLink is now in Normal mode.</source>
         <translation>QuorixLink staat nu in normale modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="441"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="458"/>
         <location filename="../forms/main/MainTexts.cpp" line="15"/>
         <source>Advanced mode</source>
         <translation>Geavanceerde modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="445"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="462"/>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
@@ -19928,22 +19978,22 @@ This mode is intended for advanced users only. Incorrect settings or manipulatio
 Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of handelingen in de geavanceerde modus kunnen (delen van) uw installatie onbruikbaar maken.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="454"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="471"/>
         <source>QuorixLink is now in Advanced mode.</source>
         <translation>QuorixLink staat nu in geavanceerde modus.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="455"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
         <source>Normal mode</source>
         <translation>Normale modus</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="483"/>
         <source>quorix-troubleshooting-guide-%s.pdf</source>
         <translation>quorix-troubleshooting-guide-%s.pdf</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
+        <location filename="../forms/main/MainFormCommands.cpp" line="489"/>
         <source>The file %s was not found.</source>
         <translation>Het bestand %s is niet gevonden.</translation>
     </message>
@@ -19976,228 +20026,228 @@ Wilt u het echt wijzigen?</translation>
         <translation>Module niet ondersteund door CreateModule</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="125"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="127"/>
         <source>F&amp;ile</source>
         <translation>&amp;Bestand</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="129"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="131"/>
         <source>Open &amp;recent</source>
         <translation>&amp;Recent geopend</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="135"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="137"/>
         <source>&amp;Import</source>
         <translation>Im&amp;porteren</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="140"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
         <source>Save &amp;As...</source>
         <translation>Opslaan a&amp;ls...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="142"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="144"/>
         <source>Save project under a different filename</source>
         <translation>Project opslaan onder een andere bestandsnaam</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="150"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="152"/>
         <source>&amp;Macro wizard</source>
         <translation>&amp;Macrowizard</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="164"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="190"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="166"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="192"/>
         <source>&amp;Actions</source>
         <translation>&amp;Acties</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="168"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="170"/>
         <source>&amp;Scan this module</source>
         <translation>Deze module &amp;scannen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="171"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
         <source>&amp;Test Mode</source>
         <translation>&amp;Testmodus</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="35"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="173"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
         <source>&amp;Enable</source>
         <translation>&amp;Inschakelen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="36"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="174"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="176"/>
         <source>&amp;Disable</source>
         <translation>&amp;Uitschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="175"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="177"/>
         <source>&amp;Write Protection</source>
         <translation>Sc&amp;hrijfbeveiliging</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="181"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="183"/>
         <source>&amp;Advanced</source>
         <translation>&amp;Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="194"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="196"/>
         <source>Macro</source>
         <translation>Macro</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="215"/>
         <source>Home</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="217"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="216"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="226"/>
         <source>Project</source>
         <translation>Project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="219"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="218"/>
         <location filename="../forms/main/MainTexts.cpp" line="27"/>
         <source>Working offline</source>
         <translation>Offline werken</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="222"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="227"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
         <source>Modules</source>
         <translation>Modules</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="224"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="225"/>
         <source>Tools</source>
         <translation>Extra</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="229"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
         <source>Help</source>
         <translation>Help</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="231"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="232"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="234"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="235"/>
         <source>Debug</source>
         <translation>Debug</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="262"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
         <source>Refresh</source>
         <translation>Vernieuwen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="264"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="276"/>
         <source>Download</source>
         <translation>Downloaden</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="274"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="288"/>
         <source>0 bytes/sec</source>
         <translation>0 bytes/s</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="298"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="313"/>
         <source>Project navigation</source>
         <translation>Projectnavigatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="318"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="333"/>
         <source>Address notation</source>
         <translation>Adresnotatie</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="323"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="338"/>
         <source>What is this?...</source>
         <translation>Wat is dit?...</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="353"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="368"/>
         <source>Hide disa&amp;bled channels</source>
         <translation>Uitgeschakelde kanalen &amp;verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="365"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="380"/>
         <source>Help, the addresses in my project have changed!</source>
         <translation>Help, de adressen in mijn project zijn gewijzigd!</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="366"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="381"/>
         <source>&amp;More info</source>
         <translation>&amp;Meer info</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="371"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="387"/>
         <source>Navigator</source>
         <translation>Navigator</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="376"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="392"/>
         <source>Detector</source>
         <translation>Detector</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
         <source>New project</source>
         <translation>Nieuw project</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="399"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="415"/>
         <source>Start a new project with the New Project Wizard.</source>
         <translation>Start een nieuw project met de wizard Nieuw project.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="401"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>Open project</source>
         <translation>Project openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="401"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="417"/>
         <source>Open an existing QuorixLink project file.</source>
         <translation>Een bestaand projectbestand van QuorixLink openen.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="45"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="403"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="419"/>
         <source>Open back-up</source>
         <translation>Back-up openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="404"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="420"/>
         <source>Open a backed-up project file.</source>
         <translation>Een back-up van een projectbestand openen.</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="405"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
         <source>Recent projects</source>
         <translation>Recente projecten</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="26"/>
         <location filename="../forms/main/Commands.cpp" line="100"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="411"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="427"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="52"/>
-        <location filename="../forms/main/MainFormLayout.cpp" line="413"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
         <source>&amp;Open</source>
         <translation>&amp;Openen</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="421"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="437"/>
         <source>Welcome</source>
         <translation>Welkom</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormLayout.cpp" line="429"/>
+        <location filename="../forms/main/MainFormLayout.cpp" line="445"/>
         <source>Actions</source>
         <translation>Acties</translation>
     </message>
