@@ -55,7 +55,8 @@ QString Shown(QString text)
     return text.remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-// Every "Page > Command" of the messages that tell the user where to click, in the language of the run.
+// Every "Page > Command" of the messages that tell the user where to click, in the language of the
+// run; each names a ribbon page.
 std::vector<TRibbonPath> MessagePaths()
 {
     TFirmwareHistory critical(0x1234);
@@ -72,10 +73,10 @@ std::vector<TRibbonPath> MessagePaths()
     static const QRegularExpression path(QStringLiteral("(\\S+) > ([^.)\\r\\n]+)"));
     std::vector<TRibbonPath> paths;
     for (const QString& message : messages) {
-        const QRegularExpressionMatch match = path.match(message);
-        EXPECT_TRUE(match.hasMatch()) << message.toStdString();
-        if (match.hasMatch())
+        const std::size_t before = paths.size();
+        for (const QRegularExpressionMatch& match : path.globalMatch(message))
             paths.push_back({message, match.captured(1), match.captured(2).trimmed()});
+        EXPECT_GT(paths.size(), before) << message.toStdString();
     }
     return paths;
 }
