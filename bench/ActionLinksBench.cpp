@@ -8,6 +8,7 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Memory/Block.h"
 #include "support/Smoke.h"
+#include "support/Work.h"
 #include "support/TestModel.h"
 
 #include <benchmark/benchmark.h>
@@ -95,16 +96,20 @@ int LinksOf(const TModule* module)
 void BM_LinkActions(benchmark::State& state)
 {
     EnsureCatalogue();
+    int linked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto quorix = std::make_unique<TQuorix>();
         state.ResumeTiming();
         Link(*quorix, int(state.range(0)), int(state.range(1)));
         state.PauseTiming();
+        linked = 0;
+        for (const TModule* module : quorix->Modules())
+            linked += LinksOf(module);
         quorix.reset();
         state.ResumeTiming();
     }
-    state.counters["links"] = double(state.range(1));
+    QuorixBench::SetWork(state, "links", linked);
 }
 BENCHMARK(BM_LinkActions)->Args({255, 10000})->Iterations(QuorixBench::Iterations(20))->Unit(benchmark::kMillisecond);
 
@@ -130,7 +135,7 @@ void BM_DeleteModule(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["modules"] = double(modules);
-    state.counters["links_held"] = double(held);
+    QuorixBench::SetWork(state, "links_held", held);
 }
 BENCHMARK(BM_DeleteModule)
     ->Args({64, 2500, 0})
@@ -171,7 +176,7 @@ void BM_ModuleActionTableRoundTrip(benchmark::State& state)
     }
     if (CountModuleActions(*module) != limit)
         state.SkipWithError("links lost in the round trip");
-    state.counters["links"] = double(limit);
+    QuorixBench::SetWork(state, "links", CountModuleActions(*module));
 }
 BENCHMARK(BM_ModuleActionTableRoundTrip)->Arg(255)->Arg(632)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -205,7 +210,7 @@ void BM_ChannelActionTablesRoundTrip(benchmark::State& state)
         subject->LoadAtmospheres(dimmer, 4096 + 168, 24, 7, 4096 + 192, 4096 + 204, true);
         links = dimmer.Count();
     }
-    state.counters["dimmer_links"] = double(links);
+    QuorixBench::SetWork(state, "dimmer_links", links);
 }
 BENCHMARK(BM_ChannelActionTablesRoundTrip)->Unit(benchmark::kMicrosecond);
 

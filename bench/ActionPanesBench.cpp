@@ -21,11 +21,13 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
 
+#include "support/Work.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QItemSelectionModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 
 #include <memory>
@@ -102,15 +104,25 @@ public:
         const QString file = Dir.filePath("Links.qzp");
         WriteLinkedProject(file);
         Form = std::make_unique<TMainForm>(TMainFormContext{Settings, Version, nullptr, nullptr, {"QuorixLink", file}});
-        // Every module node of the tree selected, as a user's Shift+click does.
-        const QModelIndex root = Form->TreeProxy().index(0, 0);
-        const int rows = Form->TreeProxy().rowCount(root);
-        Form->Tree().selectionModel()->select(
-            QItemSelection(Form->TreeProxy().index(0, 0, root), Form->TreeProxy().index(rows - 1, 0, root)),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Form->show();
+        SelectEveryModule();
         for (TActionPane pane : {TActionPane::apInitiator, TActionPane::apSubject})
             QObject::connect(&Form->ActionPanes().Model(pane), &QAbstractItemModel::modelReset,
                              [this] { ++Resets; });
+    }
+
+    // Every module node of the tree selected as a user does: a click on the first, a Shift+click on
+    // the last.
+    void SelectEveryModule()
+    {
+        QTreeView& tree = Form->Tree();
+        const QModelIndex root = Form->TreeProxy().index(0, 0);
+        const auto click = [&tree](const QModelIndex& node, Qt::KeyboardModifiers modifiers) {
+            tree.scrollTo(node);
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, modifiers, tree.visualRect(node).center());
+        };
+        click(Form->TreeProxy().index(0, 0, root), Qt::NoModifier);
+        click(Form->TreeProxy().index(Form->TreeProxy().rowCount(root) - 1, 0, root), Qt::ShiftModifier);
     }
 
     int Rows(TActionPane pane) const
@@ -145,12 +157,16 @@ void FreePanesBench(const benchmark::State&)
 void BM_FillActionPanes(benchmark::State& state)
 {
     TMainForm& form = *PanesSetup->Form;
+    if (form.Selection().Modules.size() != std::size_t(PaneModules)) {
+        state.SkipWithError("the tree did not select every module");
+        return;
+    }
     PanesSetup->Resets = 0;
     for (auto _ : state)
         form.RefreshActionPanes();
-    state.counters["modules"] = double(form.Selection().Modules.size());
-    state.counters["initiator_rows"] = PanesSetup->Rows(TActionPane::apInitiator);
-    state.counters["subject_rows"] = PanesSetup->Rows(TActionPane::apSubject);
+    QuorixBench::SetWork(state, "modules", double(form.Selection().Modules.size()));
+    QuorixBench::SetWork(state, "initiator_rows", PanesSetup->Rows(TActionPane::apInitiator));
+    QuorixBench::SetWork(state, "subject_rows", PanesSetup->Rows(TActionPane::apSubject));
     state.counters["resets_per_fill"] = double(PanesSetup->Resets) / double(state.iterations());
 }
 BENCHMARK(BM_FillActionPanes)->Setup(MakePanesBench)->Teardown(FreePanesBench)->Unit(benchmark::kMillisecond);
@@ -165,7 +181,7 @@ void BM_ResortActionPane(benchmark::State& state)
         view.sortByColumn(int(TActionPaneColumn::apcAction), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         ascending = !ascending;
     }
-    state.counters["rows"] = PanesSetup->Rows(TActionPane::apSubject);
+    QuorixBench::SetWork(state, "rows", PanesSetup->Rows(TActionPane::apSubject));
 }
 BENCHMARK(BM_ResortActionPane)->Setup(MakePanesBench)->Teardown(FreePanesBench)->Unit(benchmark::kMillisecond);
 

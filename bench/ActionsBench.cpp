@@ -1,5 +1,6 @@
 #include "Quorix/Actions/Loader.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,22 +77,28 @@ void Report(benchmark::State& state, const THeld& held)
 // Building the action catalogue, as every start of the program does.
 void BM_BuildActionsLoader(benchmark::State& state)
 {
+    int maps = 0;
     for (auto _ : state) {
         TQuorixActionsLoader loader;
-        benchmark::DoNotOptimize(&loader);
+        benchmark::DoNotOptimize(maps = loader.ActionMaps().Count());
     }
+    QuorixBench::SetWork(state, "action_maps", maps);
     Report(state, Held<TQuorixActionsLoader>());
 }
 
 // Start-up builds both catalogues, the action catalogue first.
 void BM_BuildBothCatalogues(benchmark::State& state)
 {
+    int maps = 0;
+    int stepMaps = 0;
     for (auto _ : state) {
         TQuorixActionsLoader actions;
         TProgramStepActionsLoader programSteps;
-        benchmark::DoNotOptimize(&actions);
-        benchmark::DoNotOptimize(&programSteps);
+        benchmark::DoNotOptimize(maps = actions.ActionMaps().Count());
+        benchmark::DoNotOptimize(stepMaps = int(programSteps.ProgramStepActionMaps().size()));
     }
+    QuorixBench::SetWork(state, "action_maps", maps);
+    QuorixBench::SetWork(state, "step_action_maps", stepMaps);
     Report(state, Held<TQuorixActionsLoader, TProgramStepActionsLoader>());
 }
 

@@ -1,6 +1,7 @@
 #include "Quorix/IO/SerialBus.h"
 #include "support/PacketHelpers.h"
 #include "support/PtyPeer.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +34,9 @@ void BM_SendThroughPty(benchmark::State& state)
             bus.Send(frame, [&](TCustomBus*, const TPacket&) { ++done; }, 0, 0);
         while (done < batch)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        frames += batch;
+        frames += done;
     }
+    QuorixBench::SetWork(state, "frames", double(frames));
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 

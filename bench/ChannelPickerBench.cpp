@@ -6,10 +6,12 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "support/SharedSetup.h"
 #include "support/TestModel.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
+#include <QTreeView>
 
 #include <memory>
 #include <utility>
@@ -40,6 +42,16 @@ public:
         Dialog->SetMultiSelect(true);
     }
 
+    // The channel rows the dialog's tree shows, under their modules.
+    int ShownChannels() const
+    {
+        const QAbstractItemModel& rows = *Dialog->findChild<QTreeView*>()->model();
+        int channels = 0;
+        for (int module = 0; module < rows.rowCount(); ++module)
+            channels += rows.rowCount(rows.index(module, 0));
+        return channels;
+    }
+
     TQuorix Installation;
     std::unique_ptr<TChannelSelectionDialog> Dialog;
 };
@@ -47,10 +59,10 @@ public:
 // Goal: under 50 ms.
 void BM_ChannelPickerFill(benchmark::State& state)
 {
-    TChannelSelectionDialog& dialog = *QuorixBench::SharedSetup<TChannelPickerBenchSetup>().Dialog;
+    TChannelPickerBenchSetup& setup = QuorixBench::SharedSetup<TChannelPickerBenchSetup>();
     for (auto _ : state)
-        dialog.Fill();
-    state.counters["channels"] = double(TChannelPickerBenchSetup::ModuleCount * TChannelPickerBenchSetup::ChannelCount);
+        setup.Dialog->Fill();
+    QuorixBench::SetWork(state, "channels", setup.ShownChannels());
 }
 BENCHMARK(BM_ChannelPickerFill)->Unit(benchmark::kMillisecond);
 
@@ -58,7 +70,8 @@ BENCHMARK(BM_ChannelPickerFill)->Unit(benchmark::kMillisecond);
 // Goal: under 10 ms a keystroke.
 void BM_ChannelPickerSearchKeystroke(benchmark::State& state)
 {
-    TChannelSelectionDialog& dialog = *QuorixBench::SharedSetup<TChannelPickerBenchSetup>().Dialog;
+    TChannelPickerBenchSetup& setup = QuorixBench::SharedSetup<TChannelPickerBenchSetup>();
+    TChannelSelectionDialog& dialog = *setup.Dialog;
     dialog.Fill();
     auto* search = dialog.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
     search->setText(QStringLiteral("Light 12"));
@@ -67,6 +80,8 @@ void BM_ChannelPickerSearchKeystroke(benchmark::State& state)
         search->setText(QStringLiteral("Light 12"));
     }
     state.SetItemsProcessed(state.iterations() * 2);
+    // The channels the search finds.
+    QuorixBench::SetWork(state, "found_channels", setup.ShownChannels());
     search->clear();
 }
 BENCHMARK(BM_ChannelPickerSearchKeystroke)->Unit(benchmark::kMillisecond);

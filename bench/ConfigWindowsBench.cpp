@@ -12,8 +12,11 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Interfaces/Capabilities.h"
 #include "support/Catalogues.h"
 #include "support/ConfigWindowBuilds.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,10 +98,14 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
     });
     std::vector<double> total(setup.Modules.size(), 0.0);
     QElapsedTimer clock;
+    int opened = 0;
     for (auto _ : state) {
+        opened = 0;
         for (std::size_t i = 0; i < setup.Modules.size() && message.isEmpty(); ++i) {
             clock.start();
-            if (ShowConfigurationForm(nullptr, *setup.Modules[i], setup.Settings) != int(TModalResult::mrOk))
+            if (ShowConfigurationForm(nullptr, *setup.Modules[i], setup.Settings) == int(TModalResult::mrOk))
+                ++opened;
+            else
                 message = QString::fromStdString(setup.Names[i]) + QStringLiteral(": ") + message;
             total[i] += double(clock.nsecsElapsed()) / 1e6;
         }
@@ -116,7 +123,8 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
         slowest.emplace_back(total[i] / double(state.iterations()), setup.Names[i]);
     std::sort(slowest.rbegin(), slowest.rend());
     slowest.resize(std::min<std::size_t>(slowest.size(), 3));
-    std::string label = std::to_string(setup.Modules.size()) + " windows; slowest:";
+    QuorixBench::SetWork(state, "windows", opened);
+    std::string label = "slowest:";
     for (std::size_t i = 0; i < slowest.size(); ++i) {
         state.counters["slowest" + std::to_string(i + 1) + "_ms"] = slowest[i].first;
         label += " " + slowest[i].second;
@@ -157,6 +165,12 @@ void BM_CopySunCalendarTo250Modules(benchmark::State& state)
     for (auto _ : state)
         edit->trigger();
     SetDialogAnswerer({});
+    int copied = 0;
+    for (TModule* module : project.Modules())
+        if (GetInterface<IPrograms>(module).GetProgramCollection().SolarCalendar().GetCycle(11).Sunrise()
+            == QTime(4, minute))
+            ++copied;
+    QuorixBench::SetWork(state, "modules_changed", copied);
 }
 BENCHMARK(BM_CopySunCalendarTo250Modules)->Unit(benchmark::kMillisecond);
 

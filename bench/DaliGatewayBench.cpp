@@ -9,6 +9,7 @@
 #include "Quorix/IO/Packet.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +64,7 @@ void BM_DeserializeDaliGateway(benchmark::State& state)
     TGatewayInstallation installation;
     for (auto _ : state)
         installation.Gateway->Deserialize(GatewayBuild, true);
-    state.counters["links"] = CountModuleActions(*installation.Gateway);
+    QuorixBench::SetWork(state, "links", CountModuleActions(*installation.Gateway));
     state.counters["logged"] = double(installation.Quorix.Log().size());
 }
 BENCHMARK(BM_DeserializeDaliGateway)->Unit(benchmark::kMillisecond);
@@ -74,6 +75,7 @@ void BM_SerializeDaliGateway(benchmark::State& state)
     TGatewayInstallation installation;
     for (auto _ : state)
         installation.Gateway->Serialize();
+    QuorixBench::SetWork(state, "links", CountModuleActions(*installation.Gateway));
 }
 BENCHMARK(BM_SerializeDaliGateway)->Unit(benchmark::kMillisecond);
 
@@ -82,13 +84,14 @@ void BM_DaliGatewayApplyPackets(benchmark::State& state)
 {
     TGatewayInstallation installation;
     TModule& gateway = *installation.Gateway;
+    int count = 0;
     for (auto _ : state) {
         gateway.Transfer().StartWrite(0, gateway.Memory().Size() - 1, true);
         gateway.ModuleLinks().NotifyTransferStart(gateway.Transfer());
         const auto packets = gateway.GetApplyPackets();
-        benchmark::DoNotOptimize(packets->Count());
-        state.counters["packets"] = packets->Count();
+        benchmark::DoNotOptimize(count = packets->Count());
     }
+    QuorixBench::SetWork(state, "packets", count);
 }
 BENCHMARK(BM_DaliGatewayApplyPackets)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,16 @@ struct TOledPanelInstallation
             Panel->Page(p).SetVisible(true);
         Panel->Serialize();
     }
+
+    // The stored bytes of the pictures of the shown pages.
+    int PictureBytes() const
+    {
+        int bytes = 0;
+        for (int p = 0; p < TEdgeLitOled::PageCount; ++p)
+            if (Panel->Page(p).Visible())
+                bytes += Panel->Page(p).Picture().EncodedLength();
+        return bytes;
+    }
 };
 
 // The image into the model with all its pages and pictures (the read's deserialise, without the
@@ -57,6 +68,7 @@ void BM_DeserializeEdgeLitOledPanel(benchmark::State& state)
         state.SkipWithError(installation.Quorix->Log().join('\n').toStdString().c_str());
     for (auto _ : state)
         installation.Panel->Deserialize(PanelBuild, true);
+    QuorixBench::SetWork(state, "picture_bytes", installation.PictureBytes());
 }
 BENCHMARK(BM_DeserializeEdgeLitOledPanel)->Unit(benchmark::kMillisecond);
 
@@ -66,6 +78,7 @@ void BM_SerializeEdgeLitOledPanel(benchmark::State& state)
     TOledPanelInstallation installation;
     for (auto _ : state)
         installation.Panel->Serialize();
+    QuorixBench::SetWork(state, "picture_bytes", installation.PictureBytes());
 }
 BENCHMARK(BM_SerializeEdgeLitOledPanel)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "Quorix/Oled/EdgeLitOledDrawer.h"
 #include "Quorix/Oled/EdgeLitOledPicture.h"
 #include "Quorix/RLEncoder.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,12 +60,17 @@ const std::vector<QImage>& Pictures()
 void BM_EncodePictures(benchmark::State& state)
 {
     const auto& pictures = Pictures();
+    int encoded = 0;
     for (auto _ : state) {
+        encoded = 0;
         for (const QImage& picture : pictures) {
             TRLEncoder encoder(picture);
-            benchmark::DoNotOptimize(encoder.Encode());
+            const TEncodedData data = encoder.Encode();
+            benchmark::DoNotOptimize(data);
+            encoded += data.empty() ? 0 : 1;
         }
     }
+    QuorixBench::SetWork(state, "pictures", encoded);
     state.counters["pictures/s"] =
         benchmark::Counter(double(state.iterations()) * PictureCount, benchmark::Counter::kIsRate);
 }
@@ -77,10 +83,16 @@ void BM_DecodePictures(benchmark::State& state)
         stored.push_back(TRLEncoder(picture).Encode());
         bytes += stored.back().size();
     }
+    int decoded = 0;
     for (auto _ : state) {
-        for (const TEncodedData& data : stored)
-            benchmark::DoNotOptimize(DecodeOledPicture(data));
+        decoded = 0;
+        for (const TEncodedData& data : stored) {
+            const QImage picture = DecodeOledPicture(data);
+            benchmark::DoNotOptimize(picture);
+            decoded += picture.isNull() ? 0 : 1;
+        }
     }
+    QuorixBench::SetWork(state, "pictures", decoded);
     state.counters["pictures/s"] =
         benchmark::Counter(double(state.iterations()) * PictureCount, benchmark::Counter::kIsRate);
     state.counters["stored bytes/picture"] = double(bytes) / PictureCount;

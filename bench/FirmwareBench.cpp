@@ -8,6 +8,7 @@
 #include "support/SimulatedInstallation.h"
 #include "support/Smoke.h"
 #include "support/TestModel.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,11 +63,14 @@ void BM_ParseImageAndLookUpSteps(benchmark::State& state)
 {
     const int kilobytes = int(state.range(0));
     const QByteArray text = BenchImageText(kilobytes);
+    int writeBytes = 0;
     for (auto _ : state) {
         const TFirmwares image = BuildImage(text);
         benchmark::DoNotOptimize(LookUpStepBytes(image.Item(0)));
+        writeBytes = image.Item(0).WriteRangesSize();
     }
     state.SetBytesProcessed(state.iterations() * kilobytes * 1024);
+    QuorixBench::SetWork(state, "write_bytes", writeBytes);
     state.SetComplexityN(kilobytes);
 }
 
@@ -76,6 +80,7 @@ void BM_LookUpSteps(benchmark::State& state)
     const TFirmwares image = BuildImage(BenchImageText(int(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(LookUpStepBytes(image.Item(0)));
+    QuorixBench::SetWork(state, "write_bytes", image.Item(0).WriteRangesSize());
     state.SetComplexityN(state.range(0));
 }
 
@@ -140,6 +145,7 @@ void BM_WriteImageThroughSimulatedBootloader(benchmark::State& state)
                                            + double(pages) * (timings.PageWriteInterval - timings.WriteInterval)
                                            + timings.LeaveDelay
                                      : double(steps) * delay + timings.LeaveDelay;
+    QuorixBench::SetWork(state, "written_bytes", double(bootloaders.Item(0).Flash().size()));
     state.counters["steps"] = steps;
     state.counters["bound_ms"] = bound;
     if (state.iterations() > 0)

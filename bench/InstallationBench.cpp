@@ -3,6 +3,7 @@
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Format.h"
 #include "support/TestModel.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,25 +39,29 @@ void Fill(TQuorix& quorix, int modules)
 // Building an installation of 255 modules with 30 channels each, and tearing it down.
 void BM_BuildAndFree(benchmark::State& state)
 {
+    int built = 0;
     for (auto _ : state) {
         TQuorix quorix;
         Fill(quorix, int(state.range(0)));
-        benchmark::DoNotOptimize(quorix.Modules().Count());
+        benchmark::DoNotOptimize(built = quorix.Modules().Count());
     }
-    state.counters["modules"] = double(state.range(0));
+    QuorixBench::SetWork(state, "modules", built);
 }
 BENCHMARK(BM_BuildAndFree)->Arg(255)->Unit(benchmark::kMillisecond);
 
 // Tearing down alone: every module leaves the installation (observers told, references cleared).
 void BM_Free(benchmark::State& state)
 {
+    int freed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto quorix = std::make_unique<TQuorix>();
         Fill(*quorix, int(state.range(0)));
+        freed = quorix->Modules().Count();
         state.ResumeTiming();
         quorix.reset();
     }
+    QuorixBench::SetWork(state, "modules", freed);
 }
 BENCHMARK(BM_Free)->Arg(255)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/SharedSetup.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,7 @@ void BM_MacroCapacityCheck(benchmark::State& state)
     TMacroCapacity capacity;
     for (auto _ : state)
         capacity = CountMacroLinks(setup.Project, setup.Initiators, setup.Subjects, setup.Map);
-    state.counters["needed"] = capacity.Needed;
+    QuorixBench::SetWork(state, "needed", capacity.Needed);
     state.counters["possible"] = capacity.Possible;
 }
 BENCHMARK(BM_MacroCapacityCheck)->Unit(benchmark::kMillisecond);
@@ -88,7 +89,7 @@ void BM_MacroWizardLoadAllActions(benchmark::State& state)
     TMacroWizardBenchSetup& setup = QuorixBench::SharedSetup<TMacroWizardBenchSetup>();
     for (auto _ : state)
         setup.Helper->LoadAllActions(setup.Project.Modules());
-    state.counters["nodes"] = setup.Helper->ActionModel().rowCount();
+    QuorixBench::SetWork(state, "nodes", setup.Helper->ActionModel().rowCount());
 }
 BENCHMARK(BM_MacroWizardLoadAllActions)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 #include "support/SimulatedLoopBus.h"
 #include "support/Smoke.h"
 #include "support/UiThread.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,11 +130,11 @@ void BM_TreeFillAndFilter(benchmark::State& state)
         form.ApplyTreeFilter();
     }
     const QModelIndex root = form.TreeModel().RootIndex();
-    state.counters["modules"] = form.TreeModel().rowCount(root);
+    QuorixBench::SetWork(state, "modules", form.TreeModel().rowCount(root));
     int channels = 0;
     for (int row = 0; row < form.TreeModel().rowCount(root); ++row)
         channels += form.TreeModel().rowCount(form.TreeModel().index(row, 0, root));
-    state.counters["channels"] = channels;
+    QuorixBench::SetWork(state, "channels", channels);
 }
 BENCHMARK(BM_TreeFillAndFilter)->Setup(MakeMainWindowBench)->Teardown(FreeMainWindowBench)->Unit(benchmark::kMillisecond);
 
@@ -145,6 +146,7 @@ void BM_EnablingPass(benchmark::State& state)
     form.SelectModuleNode(form.Project().Modules().Item(0));
     for (auto _ : state)
         form.UpdateActionStates();
+    QuorixBench::SetWork(state, "selected_modules", double(form.Selection().Modules.size()));
 }
 BENCHMARK(BM_EnablingPass)
     ->Setup(MakeMainWindowBench)
@@ -159,6 +161,7 @@ void BM_ProjectChangeComparison(benchmark::State& state)
     const TProject& project = MainWindowSetup->Form->Project();
     for (auto _ : state)
         benchmark::DoNotOptimize(project.HasChanges());
+    QuorixBench::SetWork(state, "modules", project.Modules().Count());
 }
 BENCHMARK(BM_ProjectChangeComparison)
     ->Setup(MakeMainWindowBench)
@@ -175,7 +178,8 @@ void BM_EnablingPassAfterChange(benchmark::State& state)
         form.UpdateCaption();
         form.UpdateActionStates();
     }
-    state.counters["image_bytes"] = form.Project().Modules().Item(0)->Memory().Size();
+    QuorixBench::SetWork(state, "selected_modules", double(form.Selection().Modules.size()));
+    QuorixBench::SetWork(state, "image_bytes", form.Project().Modules().Item(0)->Memory().Size());
 }
 BENCHMARK(BM_EnablingPassAfterChange)
     ->Setup(MakeLargeImageBench)
@@ -289,7 +293,8 @@ void BM_ScanThroughMainWindow(benchmark::State& state)
     }
     const double runs = double(state.iterations());
     const double bound = double(frames) / runs * ScanSendDelay / 1000.0;
-    state.counters["frames"] = double(frames) / runs;
+    QuorixBench::SetWork(state, "frames", double(frames) / runs);
+    QuorixBench::SetWork(state, "detected", project.Modules().Count());
     state.counters["bound_s"] = bound;
     state.counters["ratio"] = elapsed / runs / bound;
 }
@@ -318,16 +323,19 @@ void BM_IdleLargestTimerGap(benchmark::State& state)
         WaitUntil([&] { return form.Project().Online(); }, 10000);
     }
     RunEventLoop(QuorixBench::Workload(2000, 200));
+    int ticks = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 largest = 0;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
+        ticks = 0;
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             largest = std::max(largest, now - last);
             last = now;
+            ++ticks;
         });
         clock.start();
         tick.start(1);
@@ -335,6 +343,8 @@ void BM_IdleLargestTimerGap(benchmark::State& state)
         tick.stop();
         state.SetIterationTime(double(largest) / 1e9);
     }
+    QuorixBench::SetWork(state, "ticks", ticks);
+    QuorixBench::SetWork(state, "modules", MainWindowSetup->Form->Project().Modules().Count());
     bus.reset();
     MainWindowSetup.reset();
 }

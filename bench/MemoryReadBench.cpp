@@ -4,6 +4,7 @@
 #include "support/SimulatedInstallation.h"
 #include "support/Smoke.h"
 #include "support/TestModel.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,7 @@ void BM_ReadMemoryImage(benchmark::State& state)
 
     const int frames = mode == rmDump ? 1 : mode == rmBlocks ? size / 4 : size;
     qint64 elapsedMs = 0;
+    int read = 0;
     for (auto _ : state) {
         done = false;
         QElapsedTimer clock;
@@ -63,8 +65,10 @@ void BM_ReadMemoryImage(benchmark::State& state)
             state.SkipWithError("the image was not read");
             break;
         }
+        read = size;
     }
     module->ModuleLinks().Remove(&link);
+    QuorixBench::SetWork(state, "bytes_read", read);
     const double bound = double(frames) * delay;
     state.counters["requests"] = frames;
     state.counters["bound_ms"] = bound;

@@ -6,6 +6,7 @@
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,7 @@ void BM_DeserializeOledGlassPanel(benchmark::State& state)
     const auto quorix = OledPanelInstallation(panel);
     for (auto _ : state)
         panel->Deserialize(OledBenchBuild, true);
+    QuorixBench::SetWork(state, "steps", panel->GetProgramCollection().ProgramSteps().Count());
 }
 
 // The model into its image, pictures included.
@@ -68,6 +70,7 @@ void BM_SerializeOledGlassPanel(benchmark::State& state)
     const auto quorix = OledPanelInstallation(panel);
     for (auto _ : state)
         panel->Serialize();
+    QuorixBench::SetWork(state, "steps", panel->GetProgramCollection().ProgramSteps().Count());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "Quorix/Core/PacketLog/PacketLog.h"
 #include "Quorix/Core/PacketLog/PacketLogFile.h"
 #include "support/Smoke.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -56,15 +58,18 @@ void BM_Append(benchmark::State& state)
 {
     const auto frames = MakeFrames(Frames);
     double bytesPerFrame = 0;
+    int logged = 0;
     for (auto _ : state) {
         const std::size_t before = HeapInUse();
         TPacketLog log;
         Fill(log, frames);
         bytesPerFrame = double(HeapInUse() - before) / Frames;
         state.PauseTiming();
+        logged = log.Count();
         log.Clear();
         state.ResumeTiming();
     }
+    QuorixBench::SetWork(state, "frames", logged);
     state.counters["frames/s"] = PerSecond(state);
     state.counters["bytes/frame"] = bytesPerFrame;
 }
@@ -73,14 +78,17 @@ void BM_Append(benchmark::State& state)
 void BM_AppendWithClock(benchmark::State& state)
 {
     const auto frames = MakeFrames(Frames);
+    int logged = 0;
     for (auto _ : state) {
         TPacketLog log;
         for (std::size_t i = 0; i < frames.size(); ++i)
             log.Add(TTimestamp::Now(), TPacketDirection::pIn, frames[i]);
         state.PauseTiming();
+        logged = log.Count();
         log.Clear();
         state.ResumeTiming();
     }
+    QuorixBench::SetWork(state, "frames", logged);
     state.counters["frames/s"] = PerSecond(state);
 }
 
@@ -91,6 +99,7 @@ void BM_WriteFile(benchmark::State& state)
     Fill(log, MakeFrames(Frames));
     for (auto _ : state)
         TPacketLogTextWriter(log).SaveToFile(dir.filePath("bench.log"));
+    QuorixBench::SetWork(state, "file_bytes", double(QFileInfo(dir.filePath("bench.log")).size()));
     state.counters["lines/s"] = PerSecond(state);
 }
 
@@ -105,6 +114,7 @@ void BM_ReadFile(benchmark::State& state)
         TPacketLogTextReader(log).LoadFromFile(name);
     if (log.Count() != Frames)
         state.SkipWithError("not every line was read back");
+    QuorixBench::SetWork(state, "lines", log.Count());
     state.counters["lines/s"] = PerSecond(state);
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/BusyPacketLog.h"
 #include "support/Smoke.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +28,19 @@ void RunFilter(benchmark::State& state, const char* filter)
     TFilterContext context;
     context.SetModules(&modules);
     int64_t shown = 0;
+    int64_t evaluated = 0;
     for (auto _ : state) {
         shown = 0;
+        evaluated = 0;
         for (const TPacketLogEvent& event : log) {
             context.SetEvent(&event);
             if (!tree->IsActive() || tree->Evaluate(context))
                 ++shown;
+            ++evaluated;
         }
         benchmark::DoNotOptimize(shown);
     }
+    QuorixBench::SetWork(state, "events", double(evaluated));
     state.counters["events/s"] = benchmark::Counter(double(Events) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["shown"] = double(shown);
 }

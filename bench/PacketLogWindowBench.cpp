@@ -8,6 +8,7 @@
 
 #include "support/BusyPacketLog.h"
 #include "support/Smoke.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ void BM_FillRows(benchmark::State& state)
     TPacketLogModel model(WindowBenchLog(), &modules);
     for (auto _ : state)
         model.Rebuild();
-    state.counters["rows"] = double(model.rowCount());
+    QuorixBench::SetWork(state, "rows", double(model.rowCount()));
     // The rows and their index: one 32-bit index per shown event.
     state.counters["bytes/event"] = double(model.RowMemory() + sizeof(model)) / WindowEvents;
 }
@@ -48,7 +49,7 @@ void BM_FilterRows(benchmark::State& state)
     model.SetFilter(QString::fromLatin1(QuorixBench::TenTermFilter));
     for (auto _ : state)
         model.Rebuild();
-    state.counters["shown"] = double(model.rowCount());
+    QuorixBench::SetWork(state, "shown", double(model.rowCount()));
     state.counters["bytes/event"] = double(model.RowMemory() + sizeof(model)) / WindowEvents;
 }
 
@@ -63,14 +64,20 @@ void BM_ScreenOfTexts(benchmark::State& state)
     const int rows = model.rowCount();
     constexpr int Positions = 1000;
     constexpr int Screen = 50;
+    int64_t texts = 0;
     for (auto _ : state) {
+        texts = 0;
         for (int position = 0; position < Positions; ++position) {
             const int first = int(int64_t(position) * (rows - Screen) / Positions);
             for (int row = first; row < first + Screen; ++row)
-                for (int column = 0; column < LogColumnCount; ++column)
-                    benchmark::DoNotOptimize(model.data(model.index(row, column)));
+                for (int column = 0; column < LogColumnCount; ++column) {
+                    const QVariant text = model.data(model.index(row, column));
+                    benchmark::DoNotOptimize(text);
+                    texts += text.isValid() ? 1 : 0;
+                }
         }
     }
+    QuorixBench::SetWork(state, "texts", double(texts));
     // One screen of texts.
     state.counters["screen"] = benchmark::Counter(double(state.iterations()) * Positions, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -107,6 +114,7 @@ void BM_AppendWhileShown(benchmark::State& state)
         if (window.Model().rowCount() != Appended)
             state.SkipWithError("rows missing");
     }
+    QuorixBench::SetWork(state, "rows", window.Model().rowCount());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Quorix/IO/PacketParser.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,7 @@ void BM_ParseStream(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+    QuorixBench::SetWork(state, "frames", double(frames));
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 

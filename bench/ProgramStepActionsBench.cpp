@@ -1,4 +1,5 @@
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +14,12 @@ namespace {
 // Building the program-step catalogue, as every start of the program does, and the heap it holds.
 void BM_BuildProgramStepActionsLoader(benchmark::State& state)
 {
+    int maps = 0;
     for (auto _ : state) {
         TProgramStepActionsLoader loader;
-        benchmark::DoNotOptimize(&loader);
+        benchmark::DoNotOptimize(maps = int(loader.ProgramStepActionMaps().size()));
     }
+    QuorixBench::SetWork(state, "step_action_maps", maps);
     const std::size_t before = mallinfo2().uordblks;
     const auto loader = std::make_unique<TProgramStepActionsLoader>();
     state.counters["heap_bytes"] = double(mallinfo2().uordblks - before);

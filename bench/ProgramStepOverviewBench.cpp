@@ -8,6 +8,7 @@
 #include "support/Catalogues.h"
 #include "support/FullStepLists.h"
 #include "support/TestProgramModel.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ void BM_OverviewFillAndSort(benchmark::State& state)
     TProgramStepOverviewForm form(nullptr, Full().Installation);
     for (auto _ : state)
         form.Fill();
-    state.counters["rows"] = double(form.Model().Rows().Rows().size());
+    QuorixBench::SetWork(state, "rows", double(form.Model().Rows().Rows().size()));
 }
 BENCHMARK(BM_OverviewFillAndSort)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +84,7 @@ void BM_OverviewResortByAnotherColumn(benchmark::State& state)
         byTime = !byTime;
         model.SetSortingColumns({byTime ? ocTime : ocAction});
     }
-    state.counters["rows"] = double(model.rowCount());
+    QuorixBench::SetWork(state, "rows", double(model.rowCount()));
 }
 BENCHMARK(BM_OverviewResortByAnotherColumn)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "Quorix/ProgramStepActions/Loader.h"
 #include "support/FullStepLists.h"
 #include "support/TestProgramModel.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ void BM_SerializePrograms(benchmark::State& state)
     TFullModule full;
     for (auto _ : state)
         full.Serialize();
-    state.counters["steps"] = double(full.Module->Programs.ProgramSteps().Count());
+    QuorixBench::SetWork(state, "steps", double(full.Module->Programs.ProgramSteps().Count()));
 }
 BENCHMARK(BM_SerializePrograms)->Unit(benchmark::kMicrosecond);
 
@@ -85,7 +86,7 @@ void BM_DeserializePrograms(benchmark::State& state)
     TFullModule full;
     for (auto _ : state)
         full.Deserialize();
-    state.counters["steps"] = double(full.Module->Programs.ProgramSteps().Count());
+    QuorixBench::SetWork(state, "steps", double(full.Module->Programs.ProgramSteps().Count()));
 }
 BENCHMARK(BM_DeserializePrograms)->Unit(benchmark::kMicrosecond);
 
@@ -97,7 +98,7 @@ void BM_ProgramsRoundTrip(benchmark::State& state)
         full.Deserialize();
         full.Serialize();
     }
-    state.counters["steps"] = double(full.Module->Programs.ProgramSteps().Count());
+    QuorixBench::SetWork(state, "steps", double(full.Module->Programs.ProgramSteps().Count()));
 }
 BENCHMARK(BM_ProgramsRoundTrip)->Unit(benchmark::kMicrosecond);
 

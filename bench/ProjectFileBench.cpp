@@ -7,9 +7,11 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -64,6 +66,7 @@ void BM_ProjectSave(benchmark::State& state)
     FillBenchProject(project, int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(project.Save(false));
+    QuorixBench::SetWork(state, "file_bytes", double(QFileInfo(project.FileName()).size()));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ProjectSave)->Arg(32)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
@@ -80,6 +83,7 @@ void BM_ProjectOpen(benchmark::State& state)
     project.SetFileName(BenchFolder().FileName());
     for (auto _ : state)
         benchmark::DoNotOptimize(project.Open());
+    QuorixBench::SetWork(state, "modules", project.Modules().Count());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ProjectOpen)->Arg(32)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -6,6 +6,7 @@
 #include "support/Smoke.h"
 #include "support/TestModel.h"
 #include "support/UiThread.h"
+#include "support/Work.h"
 
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
@@ -55,13 +56,16 @@ struct TFullBus
         RunEventLoop(1000);
     }
 
-    bool AllRead() const
+    // The modules whose last byte came from the bus.
+    int ReadCount() const
     {
+        int read = 0;
         for (const TModule* module : Modules)
-            if (module->Memory().Data(QuickReadImageSize - 1) != uint8_t(module->MainAddress() + QuickReadImageSize - 1))
-                return false;
-        return true;
+            if (module->Memory().Data(QuickReadImageSize - 1) == uint8_t(module->MainAddress() + QuickReadImageSize - 1))
+                ++read;
+        return read;
     }
+    bool AllRead() const { return ReadCount() == int(Modules.size()); }
     void Forget()
     {
         for (TModule* module : Modules)
@@ -130,7 +134,7 @@ void BM_QuickReadLibraryOnly(benchmark::State& state)
             break;
         }
     }
-    state.counters["modules"] = BusModules;
+    QuorixBench::SetWork(state, "modules", bus.ReadCount());
 }
 
 // The same read behind the transfer window; its paints of the bars are counted.
@@ -164,7 +168,7 @@ void BM_QuickReadThroughTheDialog(benchmark::State& state)
     }
     for (TModule* module : bus.Modules)
         module->ModuleLinks().Remove(&counter);
-    state.counters["modules"] = BusModules;
+    QuorixBench::SetWork(state, "modules", bus.ReadCount());
     if (runs > 0) {
         state.counters["progress_events"] = double(progressEvents) / runs;
         state.counters["bar_paints"] = double(paints.Paints) / runs;

@@ -7,6 +7,7 @@
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/Work.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,9 +64,15 @@ std::unique_ptr<TQuorix> Installation(int count)
 void BM_DeserializeRelayInstallation(benchmark::State& state)
 {
     const auto quorix = Installation(int(state.range(0)));
-    for (auto _ : state)
-        for (TModule* module : quorix->Modules())
+    int modules = 0;
+    for (auto _ : state) {
+        modules = 0;
+        for (TModule* module : quorix->Modules()) {
             module->Deserialize(RelayBuild, true);
+            ++modules;
+        }
+    }
+    QuorixBench::SetWork(state, "modules", modules);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DeserializeRelayInstallation)->RangeMultiplier(2)->Range(32, 255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
@@ -74,9 +81,15 @@ BENCHMARK(BM_DeserializeRelayInstallation)->RangeMultiplier(2)->Range(32, 255)->
 void BM_SerializeRelayInstallation(benchmark::State& state)
 {
     const auto quorix = Installation(int(state.range(0)));
-    for (auto _ : state)
-        for (TModule* module : quorix->Modules())
+    int modules = 0;
+    for (auto _ : state) {
+        modules = 0;
+        for (TModule* module : quorix->Modules()) {
             module->Serialize();
+            ++modules;
+        }
+    }
+    QuorixBench::SetWork(state, "modules", modules);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SerializeRelayInstallation)->RangeMultiplier(2)->Range(32, 255)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

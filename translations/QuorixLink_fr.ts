@@ -25105,4 +25105,46 @@ Après avoir réglé la sensibilité, cliquez sur Appliquer pour enregistrer vos
             <translation>Impossible d'obtenir les informations de version de « %s »</translation>
         </message>
     </context>
+    <context>
+        <name>AddressWarningDlg</name>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="33" />
+            <source>Information window</source>
+            <translation>Fenêtre d'information</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="35" />
+            <source>Did you know that...</source>
+            <translation>Saviez-vous que...</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="37" />
+            <source>Quorix addresses can be represented in two ways: decimal or hexadecimal. When you switch between decimal and hexadecimal representation the address does not change, it is only displayed differently.<byte value="xd" />
+                <byte value="xd" />
+In the table below you will find a number of examples of decimal and hexadecimal addresses that have the same value. You can choose between decimal and hexadecimal representation with the "Address notation" button on the toolbar above the module tree.</source>
+            <translation>Les adresses Quorix peuvent être représentées de deux façons : en décimal ou en hexadécimal. Quand vous passez de la représentation décimale à la représentation hexadécimale, l'adresse ne change pas ; elle est seulement affichée autrement.<byte value="xd" />
+                <byte value="xd" />
+Le tableau ci-dessous donne quelques exemples d'adresses décimales et hexadécimales qui ont la même valeur. Vous choisissez entre la représentation décimale et hexadécimale avec le bouton « Notation des adresses » de la barre d'outils au-dessus de l'arborescence des modules.</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="50" />
+            <source>Decimal address</source>
+            <translation>Adresse décimale</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="51" />
+            <source>Hexadecimal address</source>
+            <translation>Adresse hexadécimale</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="55" />
+            <source>corresponds with</source>
+            <translation>correspond à</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="66" />
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+    </context>
 </TS>

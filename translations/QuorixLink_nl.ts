@@ -25105,4 +25105,46 @@ Klik na het aanpassen van de gevoeligheid op Toepassen om uw instellingen op te 
             <translation>Kan de versie-informatie van '%s' niet ophalen</translation>
         </message>
     </context>
+    <context>
+        <name>AddressWarningDlg</name>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="33" />
+            <source>Information window</source>
+            <translation>Informatievenster</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="35" />
+            <source>Did you know that...</source>
+            <translation>Wist u dat...</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="37" />
+            <source>Quorix addresses can be represented in two ways: decimal or hexadecimal. When you switch between decimal and hexadecimal representation the address does not change, it is only displayed differently.<byte value="xd" />
+                <byte value="xd" />
+In the table below you will find a number of examples of decimal and hexadecimal addresses that have the same value. You can choose between decimal and hexadecimal representation with the "Address notation" button on the toolbar above the module tree.</source>
+            <translation>Quorix-adressen kunnen op twee manieren weergegeven worden: decimaal of hexadecimaal. Als u wisselt tussen de decimale en de hexadecimale weergave, verandert het adres niet; het wordt alleen anders weergegeven.<byte value="xd" />
+                <byte value="xd" />
+In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale adressen met dezelfde waarde. U kiest tussen de decimale en de hexadecimale weergave met de knop "Adresnotatie" op de werkbalk boven de moduleboom.</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="50" />
+            <source>Decimal address</source>
+            <translation>Decimaal adres</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="51" />
+            <source>Hexadecimal address</source>
+            <translation>Hexadecimaal adres</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="55" />
+            <source>corresponds with</source>
+            <translation>komt overeen met</translation>
+        </message>
+        <message>
+            <location filename="../forms/main/AddressWarningDialog.cpp" line="66" />
+            <source>&amp;OK</source>
+            <translation>&amp;OK</translation>
+        </message>
+    </context>
 </TS>

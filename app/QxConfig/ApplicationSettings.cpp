@@ -304,6 +304,7 @@ bool TApplicationSettings::DecimalAddresses() const { return ReadGeneralRegistry
 void TApplicationSettings::SetDecimalAddresses(bool value) { WriteGeneralRegistryBool(QStringLiteral("DecimalAddresses"), value); }
 
 bool TApplicationSettings::ShowAddressWarning() const { return ReadGeneralRegistryBool(QStringLiteral("ShowAddressWarning"), true); }
+void TApplicationSettings::SetShowAddressWarning(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowAddressWarning"), value); }
 
 bool TApplicationSettings::ShowModuleNames() const { return ReadGeneralRegistryBool(QStringLiteral("ShowModuleNames"), false); }
 void TApplicationSettings::SetShowModuleNames(bool value) { WriteGeneralRegistryBool(QStringLiteral("ShowModuleNames"), value); }

@@ -107,6 +107,7 @@ public:
     bool DecimalAddresses() const;
     void SetDecimalAddresses(bool value);
     bool ShowAddressWarning() const;
+    void SetShowAddressWarning(bool value);
     bool ShowModuleNames() const;
     void SetShowModuleNames(bool value);
     bool ShowCategories() const;

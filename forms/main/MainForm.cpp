@@ -655,6 +655,7 @@ void TMainForm::StartVersionCheck()
     // Until the user names an address nothing is asked, and there is nothing to report.
     if (std::all_of(endpoints.begin(), endpoints.end(), [](const QString& e) { return e.trimmed().isEmpty(); })) {
         FUpdateStatus->clear();
+        FUpdatePanel->setToolTip(QString());
         FUpdateShape->hide();
         return;
     }
@@ -704,6 +705,8 @@ void TMainForm::SetUpdateStatus(const QColor& color, const QString& text, const 
 {
     FUpdateShape->SetColor(color);
     FUpdateStatus->setText(text);
+    // Where the ribbon's corner has shrunk, the status shows only its colour; the text stays in reach.
+    FUpdatePanel->setToolTip(text);
     QPalette panel = FUpdatePanel->palette();
     panel.setColor(QPalette::Window, panelColor);
     FUpdatePanel->setPalette(panel);

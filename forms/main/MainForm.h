@@ -197,6 +197,10 @@ private:
     void ClearRecentList();
     void ShowActionsPage();
     void SetAddressNotation(bool decimal);
+    // The explanation of the address notation, modal; true when it was closed with OK.
+    bool ShowAddressHelp();
+    // The address warning's "&More info": once the explanation was read, the warning is not shown again.
+    void ShowAddressWarningInfo();
     void ToggleFilter();
     void ToggleAdvancedMode();
     void ImportNames();

@@ -2,6 +2,7 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/main/AddressWarningDialog.h"
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/ConnectionDialog.h"
 #include "forms/main/OldProjectNames.h"
@@ -74,6 +75,7 @@ void TMainForm::BindCommands()
     BindCommand(C::actToggleFilter, [this] { ToggleFilter(); });
     BindCommand(C::actDecimalAddresses, [this] { SetAddressNotation(true); });
     BindCommand(C::actHexadecimalAddresses, [this] { SetAddressNotation(false); });
+    BindCommand(C::actAddressHelp, [this] { ShowAddressHelp(); });
     BindCommand(C::actExpandAll, [this] { FTree->expandAll(); });
     BindCommand(C::actCollapseAll, [this] {
         FTree->collapseAll();
@@ -429,6 +431,21 @@ void TMainForm::ToggleFilter()
 void TMainForm::SetAddressNotation(bool decimal)
 {
     UseDecimalAddresses = decimal;
+    UpdateAddressRegions();
+}
+
+bool TMainForm::ShowAddressHelp()
+{
+    TAddressWarningDialog dialog(this);
+    return ExecDialog(dialog) == QDialog::Accepted;
+}
+
+void TMainForm::ShowAddressWarningInfo()
+{
+    if (!ShowAddressHelp())
+        return;
+    FSettings.SetShowAddressWarning(false);
+    FAddressWarningPanel->hide();
     UpdateAddressRegions();
 }
 

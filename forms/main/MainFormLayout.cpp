@@ -3,6 +3,7 @@
 
 #include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
+#include "forms/main/RibbonBar.h"
 #include "forms/main/RibbonPage.h"
 #include "forms/main/TrafficMeterChart.h"
 #include "forms/main/UpdateStatusWidgets.h"
@@ -27,6 +28,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCommandLinkButton>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -200,52 +202,62 @@ void TMainForm::BuildMenus()
 QWidget* TMainForm::BuildRibbon()
 {
     using C = TCommandId;
-    auto* bar = new QWidget(this);
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    FRibbon = new QTabWidget(bar);
-    FRibbon->setObjectName(QStringLiteral("pageControlRibbon"));
-    FRibbon->setDocumentMode(true);
-    barLayout->addWidget(FRibbon, 1);
-
-    const auto addPage = [this](const QString& title, const char* name) {
-        auto* page = new TRibbonPage(name, FRibbon);
-        FRibbon->addTab(page, title);
-        return page;
-    };
-    TRibbonPage* home = addPage(Tr("QxMain", "Home"), "tabHome");
-    home->AddGroup(Tr("QxMain", "Project"), {Action(C::actCloseProject), Action(C::actNewProject),
-                                             Action(C::actOpenProject), Action(C::actSaveProject)});
+    auto* bar = new TRibbonBar(this);
+    FRibbon = &bar->Pages();
+    // What gives way where a page lacks room: the corner first (TRibbonBar), then the labels wrap,
+    // then the commands by rank (TRibbonPage). The ranks are decided here: kept are the
+    // installer's main commands (connecting, scanning, synchronising the modules and their clock)
+    // and those that messages send him to ("Tools > Firmware updates").
+    const auto command = [this](C id, TRibbonRank rank) { return TRibbonCommand{Action(id), rank}; };
+    constexpr TRibbonRank Kept = TRibbonRank::rrKept;
+    constexpr TRibbonRank Usual = TRibbonRank::rrUsual;
+    constexpr TRibbonRank Seldom = TRibbonRank::rrSeldom;
+    TRibbonPage* home = bar->AddPage(Tr("QxMain", "Home"), "tabHome");
+    home->AddGroup(Tr("QxMain", "Project"), {command(C::actCloseProject, Seldom), command(C::actNewProject, Seldom),
+                                             command(C::actOpenProject, Usual), command(C::actSaveProject, Usual)});
     FConnectionGroup = home->AddGroup(Tr("QxMain", "Working offline"),
-                                      {Action(C::actConnect), Action(C::actDisconnect), Action(C::actQuickConnect)});
+                                      {command(C::actConnect, Usual), command(C::actDisconnect, Kept),
+                                       command(C::actQuickConnect, Kept)});
     FConnectionGroup->setObjectName(QStringLiteral("grpConnection"));
-    home->AddGroup(Tr("QxMain", "Modules"), {Action(C::actScan), Action(C::actSynchronize), Action(C::actSetClock)});
+    home->AddGroup(Tr("QxMain", "Modules"),
+                   {command(C::actScan, Kept), command(C::actSynchronize, Kept), command(C::actSetClock, Kept)});
 
-    TRibbonPage* tools = addPage(Tr("QxMain", "Tools"), "tabTools");
-    tools->AddGroup(Tr("QxMain", "Project"), {Action(C::actPowerUsage), Action(C::actAdvancedMode),
-                                              Action(C::actEnergyManagement), Action(C::actProgramStepOverview)});
-    tools->AddGroup(Tr("QxMain", "Modules"), {Action(C::actReplaceModule), Action(C::actCopyModule),
-                                              Action(C::actDimmerReplacementWizard), Action(C::actFirmwareUpdates)});
-    tools->AddGroup(Tr("QxMain", "Help"), {Action(C::actManuals)});
+    TRibbonPage* tools = bar->AddPage(Tr("QxMain", "Tools"), "tabTools");
+    tools->AddGroup(Tr("QxMain", "Project"),
+                    {command(C::actPowerUsage, Seldom), command(C::actAdvancedMode, Usual),
+                     command(C::actEnergyManagement, Usual), command(C::actProgramStepOverview, Usual)});
+    tools->AddGroup(Tr("QxMain", "Modules"),
+                    {command(C::actReplaceModule, Usual), command(C::actCopyModule, Usual),
+                     command(C::actDimmerReplacementWizard, Seldom), command(C::actFirmwareUpdates, Kept)});
+    tools->AddGroup(Tr("QxMain", "Help"), {command(C::actManuals, Usual)});
 
-    TRibbonPage* debug = addPage(Tr("QxMain", "Debug"), "tabDebug");
-    debug->AddGroup(Tr("QxMain", "Debug"), {Action(C::actReplaceModuleWizard), Action(C::actUnassignAddresses),
-                                            Action(C::actEnableFeedbackLeds)});
+    TRibbonPage* debug = bar->AddPage(Tr("QxMain", "Debug"), "tabDebug");
+    debug->AddGroup(Tr("QxMain", "Debug"), {command(C::actReplaceModuleWizard, Usual),
+                                            command(C::actUnassignAddresses, Usual),
+                                            command(C::actEnableFeedbackLeds, Usual)});
 
-    // On the right: help buttons, the program-update panel and the traffic meter.
-    auto* side = new QWidget(bar);
-    auto* sideLayout = new QHBoxLayout(side);
-    sideLayout->setContentsMargins(2, 2, 2, 2);
+    // The corner: the help buttons one above the other and the program-update panel below them,
+    // the traffic meter beside them.
+    auto* corner = new QWidget(bar);
+    corner->setObjectName(QStringLiteral("pnlRibbonCorner"));
+    auto* cornerLayout = new QGridLayout(corner);
+    cornerLayout->setContentsMargins(2, 2, 2, 2);
+    cornerLayout->setVerticalSpacing(0);
+    auto* help = new QVBoxLayout;
+    help->setSpacing(0);
+    std::vector<QToolButton*> helpButtons;
     for (C id : {C::actTroubleshooting, C::actGoToSarnik}) {
-        auto* button = new QToolButton(side);
+        auto* button = new QToolButton(corner);
         button->setDefaultAction(Action(id));
         button->setObjectName(QStringLiteral("btn") + Action(id)->objectName().mid(3));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
-        sideLayout->addWidget(button);
+        help->addWidget(button, 0, Qt::AlignLeft);
+        helpButtons.push_back(button);
     }
-    auto* update = new QWidget(side);
+    cornerLayout->addLayout(help, 0, 0);
+    auto* update = new QWidget(corner);
     update->setObjectName(QStringLiteral("pnlUpdate"));
     update->setAutoFillBackground(true);
     FUpdatePanel = update;
@@ -267,21 +279,24 @@ QWidget* TMainForm::BuildRibbon()
     updateLayout->addWidget(FUpdateSpinner);
     updateLayout->addWidget(FUpdateRefresh);
     updateLayout->addWidget(FUpdateDownload);
-    sideLayout->addWidget(update);
-    FTrafficPanel = new QWidget(side);
-    auto* trafficLayout = new QHBoxLayout(FTrafficPanel);
+    updateLayout->addStretch(1);
+    cornerLayout->addWidget(update, 1, 0);
+    FTrafficPanel = new QWidget(corner);
+    auto* trafficLayout = new QVBoxLayout(FTrafficPanel);
     trafficLayout->setContentsMargins(0, 0, 0, 0);
+    trafficLayout->setSpacing(0);
     FTrafficLabel = new QLabel(Tr("QxMain", "0 bytes/sec"), FTrafficPanel);
     FTrafficLabel->setObjectName(QStringLiteral("lblTraffic"));
-    // As wide as seven digits: a changing count never widens the window.
-    FTrafficLabel->setFixedWidth(
-        FTrafficLabel->fontMetrics().horizontalAdvance(Format(Tr("QxMain", "%d bytes/sec"), {9999999})));
-    FTrafficLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FTrafficChart = new TTrafficMeterChart(FTrafficPanel);
+    // As wide as seven digits or the chart: a changing count never widens the window.
+    FTrafficLabel->setFixedWidth(std::max(
+        FTrafficChart->width(),
+        FTrafficLabel->fontMetrics().horizontalAdvance(Format(Tr("QxMain", "%d bytes/sec"), {9999999}))));
+    FTrafficLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     trafficLayout->addWidget(FTrafficLabel);
-    trafficLayout->addWidget(FTrafficChart);
-    sideLayout->addWidget(FTrafficPanel);
-    barLayout->addWidget(side, 0, Qt::AlignTop);
+    trafficLayout->addWidget(FTrafficChart, 0, Qt::AlignRight);
+    cornerLayout->addWidget(FTrafficPanel, 0, 1, 2, 1, Qt::AlignTop);
+    bar->SetCorner(corner, helpButtons, {FUpdateStatus});
     return bar;
 }
 
@@ -365,6 +380,7 @@ QWidget* TMainForm::BuildNavigator()
         new QLabel(Tr("QxMain", "Help, the addresses in my project have changed!"), FAddressWarningPanel), 1);
     auto* moreInfo = new QPushButton(Tr("QxMain", "&More info"), FAddressWarningPanel);
     moreInfo->setObjectName(QStringLiteral("btnMoreInfo"));
+    connect(moreInfo, &QPushButton::clicked, this, [this] { ShowAddressWarningInfo(); });
     warning->addWidget(moreInfo);
     FAddressWarningPanel->hide();
     layout->addWidget(FAddressWarningPanel);

@@ -7,6 +7,9 @@ namespace Quorix {
 TRefreshNotifier::TRefreshNotifier(int delayMs) : FDelay(delayMs)
 {
     FTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the notification comes one whole delay after the
+    // burst's first signal, never before.
+    FTimer.setTimerType(Qt::PreciseTimer);
     FTimer.setInterval(delayMs);
     QObject::connect(&FTimer, &QTimer::timeout, this, [this] { Elapsed(); });
 }

@@ -17,8 +17,6 @@ namespace Quorix {
 namespace {
 constexpr int Margin = 2;
 constexpr int Spacing = 6;
-// The commands' pictures are drawn to scale: the ribbon shows them large, above their text.
-constexpr QSize LargeIcon(32, 32);
 } // namespace
 
 TRibbonPage::TRibbonPage(const char* name, QWidget* parent)
@@ -36,36 +34,43 @@ TRibbonPage::TRibbonPage(const char* name, QWidget* parent)
     connect(FOverflowMenu, &QMenu::aboutToShow, this, [this] { FillOverflowMenu(); });
 }
 
-QGroupBox* TRibbonPage::AddGroup(const QString& title, std::initializer_list<QAction*> actions)
+QGroupBox* TRibbonPage::AddGroup(const QString& title, std::initializer_list<TRibbonCommand> commands)
 {
     auto* box = new QGroupBox(title, this);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(4, 2, 4, 2);
-    TGroup group{box, {}};
-    for (QAction* action : actions) {
-        auto* button = new QToolButton(box);
-        button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(LargeIcon);
-        button->setAutoRaise(true);
-        button->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
-        layout->addWidget(button);
-        group.Buttons.push_back(button);
+    FGroups.push_back({box, FButtons.size(), commands.size()});
+    for (const TRibbonCommand& command : commands) {
+        auto* button = new TRibbonButton(command.Action, command.Rank, box);
+        layout->addWidget(button, 0, Qt::AlignTop);
+        FButtons.push_back(button);
     }
-    FGroups.push_back(group);
+    // The order of giving way: by rank, the seldom first; within a rank from the right.
+    FGiveWay.resize(FButtons.size());
+    for (std::size_t i = 0; i < FGiveWay.size(); ++i)
+        FGiveWay[i] = FGiveWay.size() - 1 - i;
+    std::stable_sort(FGiveWay.begin(), FGiveWay.end(),
+                     [this](std::size_t a, std::size_t b) { return FButtons[a]->Rank() > FButtons[b]->Rank(); });
     updateGeometry();
     Arrange();
     return box;
 }
 
-int TRibbonPage::GroupWidth(const TGroup& group, std::size_t buttons)
+int TRibbonPage::GroupWidth(const TGroup& group, const TShown& shown, bool wrapped) const
 {
-    // Worked out from the buttons' own hints, not by hiding them to ask the group: arranging then
+    // Worked out from the buttons' own sizes, not by hiding them to ask the group: arranging then
     // changes nothing that would make the page arrange again.
     const int spacing = group.Box->layout()->spacing();
     int width = 0;
-    for (std::size_t i = 0; i < buttons; ++i)
-        width += group.Buttons[i]->sizeHint().width() + (i > 0 ? spacing : 0);
+    bool any = false;
+    for (std::size_t i = group.First; i < group.First + group.Count; ++i) {
+        if (!shown[i])
+            continue;
+        width += FButtons[i]->SizeFor(wrapped).width() + (any ? spacing : 0);
+        any = true;
+    }
+    if (!any)
+        return 0;
     const QMargins margins = group.Box->contentsMargins() + group.Box->layout()->contentsMargins();
     width += margins.left() + margins.right();
     // The title is never cut.
@@ -78,29 +83,47 @@ int TRibbonPage::GroupWidth(const TGroup& group, std::size_t buttons)
     return std::max(width, group.Box->style()->sizeFromContents(QStyle::CT_GroupBox, &option, title, group.Box).width());
 }
 
-QSize TRibbonPage::sizeHint() const
+int TRibbonPage::Width(const TShown& shown, bool wrapped) const
 {
-    // Every button shown.
-    int width = Margin;
+    int width = 0;
+    for (const TGroup& group : FGroups)
+        if (const int w = GroupWidth(group, shown, wrapped); w > 0)
+            width += (width > 0 ? Spacing : 0) + w;
+    if (std::find(shown.begin(), shown.end(), false) != shown.end())
+        width += (width > 0 ? Spacing : 0) + FOverflow->sizeHint().width();
+    return width;
+}
+
+int TRibbonPage::Height() const
+{
+    // The buttons keep room for two lines of text whether they show them or not, so that the page
+    // keeps its height when its labels wrap.
     int height = FOverflow->sizeHint().height();
     for (const TGroup& group : FGroups) {
-        width += GroupWidth(group, group.Buttons.size()) + Spacing;
-        height = std::max(height, group.Box->sizeHint().height());
+        const QMargins margins = group.Box->contentsMargins() + group.Box->layout()->contentsMargins();
+        height = std::max(height, FButtons[group.First]->SizeFor(false).height() + margins.top() + margins.bottom());
     }
-    return {width - Spacing + Margin, height + 2 * Margin};
+    return height;
+}
+
+QSize TRibbonPage::sizeHint() const
+{
+    return {Width(TShown(FButtons.size(), true), false) + 2 * Margin, Height() + 2 * Margin};
 }
 
 QSize TRibbonPage::minimumSizeHint() const
 {
-    // Down to the overflow button alone.
-    return {FOverflow->sizeHint().width() + 2 * Margin, sizeHint().height()};
+    return {FOverflow->sizeHint().width() + 2 * Margin, Height() + 2 * Margin};
 }
 
 bool TRibbonPage::event(QEvent* event)
 {
-    // A group's size changed (the connection group's title, a language): arrange again.
-    if (event->type() == QEvent::LayoutRequest)
+    // A group's size changed (the connection group's title, a command's text): arrange again, and
+    // let the ribbon know that the page may need another width.
+    if (event->type() == QEvent::LayoutRequest) {
         Arrange();
+        updateGeometry();
+    }
     return QWidget::event(event);
 }
 
@@ -112,31 +135,30 @@ void TRibbonPage::resizeEvent(QResizeEvent* event)
 
 void TRibbonPage::Arrange()
 {
+    const int room = width() - 2 * Margin;
+    TShown shown(FButtons.size(), true);
+    const bool wrapped = Width(shown, false) > room;
+    for (std::size_t i = 0; wrapped && i < FGiveWay.size() && Width(shown, true) > room; ++i)
+        shown[FGiveWay[i]] = false;
+    for (std::size_t i = 0; i < FButtons.size(); ++i) {
+        FButtons[i]->SetWrapped(wrapped);
+        FButtons[i]->setVisible(shown[i]);
+    }
     const int height = this->height() - 2 * Margin;
-    const int right = width() - Margin;
-    const int overflowWidth = FOverflow->sizeHint().width();
-    const bool allFit = sizeHint().width() - Margin <= right;
-    // Without room for all, the groups share what is left of the overflow button.
-    const int limit = allFit ? right : right - overflowWidth - Spacing;
     int x = Margin;
-    bool room = true;
     for (const TGroup& group : FGroups) {
-        std::size_t shown = room ? group.Buttons.size() : 0;
-        while (shown > 0 && x + GroupWidth(group, shown) > limit)
-            --shown;
-        room = room && shown == group.Buttons.size();
-        for (std::size_t i = 0; i < group.Buttons.size(); ++i)
-            group.Buttons[i]->setVisible(i < shown);
-        group.Box->setVisible(shown > 0);
-        if (shown > 0) {
-            const int w = GroupWidth(group, shown);
+        const int w = GroupWidth(group, shown, wrapped);
+        group.Box->setVisible(w > 0);
+        if (w > 0) {
             group.Box->setGeometry(x, Margin, w, height);
             x += w + Spacing;
         }
     }
-    FOverflow->setVisible(!allFit);
-    if (!allFit)
-        FOverflow->setGeometry(right - overflowWidth, Margin, overflowWidth, height);
+    const bool overflow = std::find(shown.begin(), shown.end(), false) != shown.end();
+    FOverflow->setVisible(overflow);
+    if (overflow)
+        FOverflow->setGeometry(width() - Margin - FOverflow->sizeHint().width(), Margin, FOverflow->sizeHint().width(),
+                               height);
 }
 
 void TRibbonPage::FillOverflowMenu()
@@ -144,13 +166,13 @@ void TRibbonPage::FillOverflowMenu()
     FOverflowMenu->clear();
     for (const TGroup& group : FGroups) {
         bool titled = false;
-        for (const QToolButton* button : group.Buttons) {
-            if (button->isVisibleTo(this))
+        for (std::size_t i = group.First; i < group.First + group.Count; ++i) {
+            if (FButtons[i]->isVisibleTo(this))
                 continue;
             if (!titled)
                 FOverflowMenu->addSection(group.Box->title());
             titled = true;
-            FOverflowMenu->addAction(button->defaultAction());
+            FOverflowMenu->addAction(FButtons[i]->defaultAction());
         }
     }
 }

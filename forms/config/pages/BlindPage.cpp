@@ -67,9 +67,8 @@ TConfigFormBlindV2::TConfigFormBlindV2(TBlind_V2& blind, QWidget* parent)
       FSlatsEnabled(new QCheckBox(Tr(BlindPageContext, "Activated"))), FSlatsTime(new QComboBox),
       FSlatsTimeRow(nullptr), FSlatsControls(new QWidget),
       FFirmwareNote(CreateTextLabel(Tr(BlindPageContext,
-          "This option is only available in firmware version 1809 and higher. \r\n\r\nTo update the firmware, put "
-          "QuorixLink in advanced mode (menu Tools > Advanced mode), \r\nthen right-click on the module and select "
-          "Advanced > Firmware upgrade.")))
+          "This option is only available in firmware version 1809 and higher. \r\n\r\nTo update the firmware, connect "
+          "to the bus and select Tools > Firmware updates.")))
 {
     setObjectName(QStringLiteral("TConfigFormBlindV2"));
     FName->setObjectName(QStringLiteral("txtBlind"));

@@ -48,7 +48,6 @@
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -688,9 +687,9 @@ TEST_F(MainFormTest, TheToolbarDropDownsReachTheOverflowMenu)
     choose(TCommandId::actHexadecimalAddresses);
     EXPECT_FALSE(UseDecimalAddresses);
     UseDecimalAddresses = decimal;
-    EXPECT_FALSE(form->findChild<QAction*>("mniAddressHelp")->isEnabled());
     // "&Layers..." is offered once there is a layer manager to show.
     form->UpdateActionStates();
+    EXPECT_TRUE(form->findChild<QAction*>("mniAddressHelp")->isEnabled());
     EXPECT_FALSE(form->Action(TCommandId::actEditLayers)->isEnabled());
     TLayerSelectorForm manager(form.get(), form->Project());
     form->SetLayerManager(&manager);
@@ -831,57 +830,6 @@ TEST_F(MainFormTest, TreeNumbersAChannelAsItsCaptionDoes)
         EXPECT_EQ(node.siblingAtColumn(int(TTreeColumn::tcAddress)).data().toString(), c.Text);
         EXPECT_TRUE(channel->GetFullCaption().endsWith(QStringLiteral("(%1)").arg(QLatin1String(c.Text))))
             << channel->GetFullCaption().toStdString();
-    }
-}
-
-// On a laptop's 1366x768 screen while connected (the traffic meter takes its room), every command
-// of every ribbon page is in reach: on the page, or in its overflow menu where the page is too
-// narrow; none hides behind a scroll bar.
-TEST_F(MainFormTest, EveryRibbonCommandIsInReachOnALaptopScreenWhileConnected)
-{
-    Settings.Debug().SetAllowDebugDialog(true);
-    TSimulatedTcpBus bus;
-    TModResource resources;
-    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", bus.Port())}, &resources);
-    form->resize(1366, 768);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->UpdateActionStates();
-    form->Action(TCommandId::actQuickConnect)->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
-    form->UpdateActionStates();
-    ASSERT_EQ(form->width(), 1366);
-    auto* ribbon = form->findChild<QTabWidget*>("pageControlRibbon");
-    ASSERT_NE(ribbon, nullptr);
-    for (int i = 0; i < ribbon->count(); ++i) {
-        SCOPED_TRACE(ribbon->tabText(i).toStdString());
-        ASSERT_TRUE(ribbon->isTabVisible(i));
-        ribbon->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        QWidget* page = ribbon->widget(i);
-        for (const QScrollBar* bar : page->findChildren<QScrollBar*>())
-            EXPECT_FALSE(bar->isVisible());
-        auto* overflow = page->findChild<QToolButton*>("btnRibbonOverflow");
-        ASSERT_TRUE(overflow && overflow->menu());
-        Q_EMIT overflow->menu()->aboutToShow();
-        int shown = 0;
-        for (QToolButton* button : page->findChildren<QToolButton*>()) {
-            if (!button->defaultAction())
-                continue;
-            if (button->isVisible() && button->visibleRegion().boundingRect() == button->rect()) {
-                ++shown;
-                EXPECT_FALSE(overflow->menu()->actions().contains(button->defaultAction()));
-                continue;
-            }
-            EXPECT_TRUE(overflow->isVisible() && overflow->menu()->actions().contains(button->defaultAction()))
-                << button->objectName().toStdString();
-        }
-        EXPECT_GT(shown, 0);
-        EXPECT_TRUE(SaveScreenshot(*form, QStringLiteral("Ribbon") + page->objectName().mid(3)));
-        if (overflow->isVisible()) {
-            overflow->menu()->adjustSize();
-            EXPECT_TRUE(SaveScreenshot(*overflow->menu(), QStringLiteral("RibbonOverflow") + page->objectName().mid(3)));
-        }
     }
 }
 

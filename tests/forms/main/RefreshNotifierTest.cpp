@@ -14,6 +14,7 @@ TEST(RefreshNotifier, ABurstGivesOneNotificationOneDelayAfterItsFirstSignal)
     TRefreshNotifier notifier(200);
     int count = 0;
     qint64 at = 0;
+    // Started before the first signal: the notification is never early, so it reads the whole delay.
     QElapsedTimer clock;
     notifier.OnNotify = [&](TRefreshNotifier*) {
         ++count;
@@ -29,7 +30,7 @@ TEST(RefreshNotifier, ABurstGivesOneNotificationOneDelayAfterItsFirstSignal)
     // A second notification would come one delay later; none may come in more than that.
     EXPECT_FALSE(QTest::qWaitFor([&] { return count > 1; }, 300));
     EXPECT_EQ(count, 1);
-    EXPECT_GE(at, 190);
+    EXPECT_GE(at, 200);
 }
 
 TEST(RefreshNotifier, ASignalDuringTheNotificationGivesOneMore)

@@ -1,0 +1,243 @@
+// The ribbon on a laptop's screen, in the language of the run: what stays on its page and what
+// gives way, and the commands that messages send the user to.
+#include "forms/main/MainFormFixture.h"
+
+#include "forms/config/pages/BlindPage.h"
+#include "forms/main/RibbonBar.h"
+#include "forms/main/RibbonPage.h"
+#include "forms/models/ModuleTreeTexts.h"
+
+#include "app/QxConfig/DebugSettings.h"
+
+#include "support/Screenshots.h"
+#include "support/SimulatedTcpBus.h"
+
+#include "Quorix/Core/Models/Blinds.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Firmware/History.h"
+#include "Quorix/Translate.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+class RibbonTest : public TMainFormFixture
+{
+};
+
+// A place a message sends the user to: a ribbon page and a command on it, as the message words them.
+struct TRibbonPath
+{
+    QString Message;
+    QString Page;
+    QString Command;
+};
+
+// The text as a button or tab shows it, on one line.
+QString Shown(QString text)
+{
+    return text.remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// Every "Page > Command" of the messages that tell the user where to click, in the language of the
+// run; each names a ribbon page.
+std::vector<TRibbonPath> MessagePaths()
+{
+    TFirmwareHistory critical(0x1234);
+    critical.SetCritical(QStringLiteral("Fixes the clock"));
+    std::unique_ptr<TModule> blinds = TModuleFactory::CreateModule(TModuleType::KMQ29);
+    const TConfigFormBlindV2 blindPage(*static_cast<TKMQ76&>(*blinds).Blinds().GetChannelBySubIdx(0));
+    const QStringList messages = {
+        BuildCellHint({&critical}),
+        blindPage.findChild<QLabel*>(QStringLiteral("lblSlatsModeFirmwareUpgrade"))->text(),
+        Tr("QxSynchronization", "Inactive modules cannot be synced because they have not been detected during a "
+                                "scan,\r\nare virtual modules or require a firmware update (cfr. Tools > Firmware "
+                                "updates)."),
+    };
+    static const QRegularExpression path(QStringLiteral("(\\S+) > ([^.)\\r\\n]+)"));
+    std::vector<TRibbonPath> paths;
+    for (const QString& message : messages) {
+        const std::size_t before = paths.size();
+        for (const QRegularExpressionMatch& match : path.globalMatch(message))
+            paths.push_back({message, match.captured(1), match.captured(2).trimmed()});
+        EXPECT_GT(paths.size(), before) << message.toStdString();
+    }
+    return paths;
+}
+
+// The button of the page whose command shows the text.
+QToolButton* ButtonShowing(QWidget& page, const QString& text)
+{
+    for (QToolButton* button : page.findChildren<QToolButton*>())
+        if (button->defaultAction() && Shown(button->text()) == text)
+            return button;
+    return nullptr;
+}
+
+bool ShownWhole(const QToolButton& button)
+{
+    return button.isVisible() && button.visibleRegion().boundingRect() == button.rect()
+           && button.width() >= button.sizeHint().width();
+}
+
+} // namespace
+
+// On a laptop's screen, 1280x720 and 1366x768, offline and connected (when the traffic meter
+// takes its room), every command of every ribbon page is in reach: whole on the page, or in its
+// overflow menu; none hides behind a scroll bar. The installer's main commands stay on their
+// page: Quick connect and Disconnect, Scan, Synchronize and Sync clock, and every command that a
+// message sends the user to ("Tools > Firmware updates").
+TEST_F(RibbonTest, EveryCommandIsInReachAndTheMainOnesStayOnTheirPage)
+{
+    Settings.Debug().SetAllowDebugDialog(true);
+    TSimulatedTcpBus bus;
+    TModResource resources;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", bus.Port())}, &resources);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* ribbon = form->findChild<QTabWidget*>("pageControlRibbon");
+    ASSERT_NE(ribbon, nullptr);
+    std::vector<QAction*> kept;
+    for (TCommandId id : {TCommandId::actQuickConnect, TCommandId::actDisconnect, TCommandId::actScan,
+                          TCommandId::actSynchronize, TCommandId::actSetClock})
+        kept.push_back(form->Action(id));
+    const std::vector<TRibbonPath> paths = MessagePaths();
+
+    for (const bool online : {false, true}) {
+        if (online) {
+            ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form->Project().Online(); }, 10000));
+        }
+        for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+            const QString state = QStringLiteral("%1%2").arg(size.width()).arg(online ? "Online" : "Offline");
+            SCOPED_TRACE(state.toStdString());
+            form->resize(size);
+            form->UpdateActionStates();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form->width(), size.width());
+            std::size_t keptFound = 0;
+            for (int i = 0; i < ribbon->count(); ++i) {
+                SCOPED_TRACE(ribbon->tabText(i).toStdString());
+                ASSERT_TRUE(ribbon->isTabVisible(i));
+                ribbon->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                QWidget& page = *ribbon->widget(i);
+                for (const QScrollBar* bar : page.findChildren<QScrollBar*>())
+                    EXPECT_FALSE(bar->isVisible());
+                auto* overflow = page.findChild<QToolButton*>("btnRibbonOverflow");
+                ASSERT_TRUE(overflow && overflow->menu());
+                Q_EMIT overflow->menu()->aboutToShow();
+                const QList<QAction*> overflowed = overflow->menu()->actions();
+                int shown = 0;
+                for (QToolButton* button : page.findChildren<QToolButton*>()) {
+                    if (!button->defaultAction() || button == overflow)
+                        continue;
+                    const std::string name = button->objectName().toStdString();
+                    const bool isKept =
+                        std::find(kept.begin(), kept.end(), button->defaultAction()) != kept.end();
+                    keptFound += isKept ? 1 : 0;
+                    if (ShownWhole(*button)) {
+                        ++shown;
+                        EXPECT_FALSE(overflowed.contains(button->defaultAction())) << name;
+                        continue;
+                    }
+                    EXPECT_FALSE(isKept) << name << " left its page";
+                    EXPECT_TRUE(overflow->isVisible() && overflowed.contains(button->defaultAction())) << name;
+                }
+                EXPECT_GT(shown, 0);
+                for (const TRibbonPath& path : paths) {
+                    if (Shown(ribbon->tabText(i)) != path.Page)
+                        continue;
+                    QToolButton* button = ButtonShowing(page, path.Command);
+                    EXPECT_TRUE(button && ShownWhole(*button))
+                        << "\"" << path.Command.toStdString() << "\" is not on its page: " << path.Message.toStdString();
+                }
+                EXPECT_TRUE(SaveScreenshot(*form, QStringLiteral("Ribbon%1%2").arg(page.objectName().mid(3), state)));
+                if (overflow->isVisible()) {
+                    overflow->menu()->adjustSize();
+                    EXPECT_TRUE(SaveScreenshot(*overflow->menu(),
+                                               QStringLiteral("RibbonOverflow%1%2").arg(page.objectName().mid(3), state)));
+                }
+            }
+            EXPECT_EQ(keptFound, kept.size());
+            // Every page a message names is a page of the ribbon.
+            for (const TRibbonPath& path : paths) {
+                bool found = false;
+                for (int i = 0; i < ribbon->count(); ++i)
+                    found = found || Shown(ribbon->tabText(i)) == path.Page;
+                EXPECT_TRUE(found) << "no page \"" << path.Page.toStdString() << "\": " << path.Message.toStdString();
+            }
+        }
+    }
+}
+
+// Where the ribbon narrows, what gives way follows one order: the corner shrinks, then the labels
+// wrap, then the seldom commands leave for the overflow menu, then the usual ones, the kept ones last.
+TEST(RibbonBar, GivesWayInItsOneOrder)
+{
+    // A child takes any width it is given, below its minimum too.
+    QWidget window;
+    window.resize(1200, 200);
+    TRibbonBar& bar = *new TRibbonBar(&window);
+    QAction close(QStringLiteral("Close project")), open(QStringLiteral("Open project")), scan(QStringLiteral("Scan the bus")),
+        help(QStringLiteral("Troubleshooting guide"));
+    for (QAction* action : {&close, &open, &scan, &help})
+        action->setObjectName(QStringLiteral("act") + action->text().remove(u' '));
+    TRibbonPage* page = bar.AddPage(QStringLiteral("Home"), "tabHome");
+    page->AddGroup(QStringLiteral("Project"), {{&close, TRibbonRank::rrSeldom}, {&open, TRibbonRank::rrUsual}});
+    page->AddGroup(QStringLiteral("Modules"), {{&scan, TRibbonRank::rrKept}});
+    auto* corner = new QWidget;
+    auto* cornerLayout = new QHBoxLayout(corner);
+    auto* helpButton = new QToolButton(corner);
+    helpButton->setDefaultAction(&help);
+    helpButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* status = new QLabel(QStringLiteral("Latest version"), corner);
+    cornerLayout->addWidget(helpButton);
+    cornerLayout->addWidget(status);
+    bar.SetCorner(corner, {helpButton}, {status});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto button = [page](QAction& action) {
+        return page->findChild<TRibbonButton*>(QStringLiteral("btn") + action.objectName().mid(3));
+    };
+    const auto state = [&] {
+        QString gone;
+        for (QAction* action : {&close, &open, &scan})
+            if (!button(*action)->isVisibleTo(page))
+                gone += action->text() + u';';
+        return QStringLiteral("%1 %2 %3")
+            .arg(bar.CornerShrunk() ? "shrunk" : "whole", button(scan)->Wrapped() ? "wrapped" : "one line", gone);
+    };
+    QStringList states;
+    for (int width = 1200; width >= 40; width -= 4) {
+        bar.setGeometry(0, 0, width, bar.sizeHint().height());
+        QCoreApplication::processEvents();
+        if (states.isEmpty() || states.last() != state())
+            states << state();
+        EXPECT_EQ(status->isVisibleTo(&bar), !bar.CornerShrunk());
+        EXPECT_EQ(helpButton->toolButtonStyle(), bar.CornerShrunk() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    }
+    EXPECT_EQ(states.join(u'|').toStdString(),
+              "whole one line |shrunk one line |shrunk wrapped |shrunk wrapped Close project;|"
+              "shrunk wrapped Close project;Open project;|shrunk wrapped Close project;Open project;Scan the bus;");
+    Q_EMIT page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->aboutToShow();
+    EXPECT_EQ(page->findChild<QToolButton*>("btnRibbonOverflow")->menu()->actions().count(&scan), 1)
+        << "what left stays in reach";
+}
