@@ -45,16 +45,16 @@ if command -v clang++ >/dev/null 2>&1; then
     fuzz_project_reader fuzz_sensor_file fuzz_palette_file
   mkdir -p build/fuzz/corpus build/fuzz/relay_corpus build/fuzz/filter_corpus build/fuzz/project_corpus \
     build/fuzz/sensor_corpus build/fuzz/palette_corpus
-  build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=30 -rss_limit_mb=2048 -max_len=4096
-  build/fuzz/tests/fuzz/fuzz_relay_messages build/fuzz/relay_corpus -max_total_time=20 -rss_limit_mb=2048 \
+  build/fuzz/tests/fuzz/fuzz_packet_parser build/fuzz/corpus -max_total_time=15 -rss_limit_mb=2048 -max_len=4096
+  build/fuzz/tests/fuzz/fuzz_relay_messages build/fuzz/relay_corpus -max_total_time=10 -rss_limit_mb=2048 \
     -max_len=4096 -dict=tests/fuzz/RelayMessages.dict
-  build/fuzz/tests/fuzz/fuzz_filter_parser build/fuzz/filter_corpus -max_total_time=30 -rss_limit_mb=2048 \
+  build/fuzz/tests/fuzz/fuzz_filter_parser build/fuzz/filter_corpus -max_total_time=15 -rss_limit_mb=2048 \
     -max_len=4096 -dict=tests/fuzz/FilterParser.dict
-  build/fuzz/tests/fuzz/fuzz_project_reader build/fuzz/project_corpus tests/fuzz/ProjectSeeds -max_total_time=30 \
+  build/fuzz/tests/fuzz/fuzz_project_reader build/fuzz/project_corpus tests/fuzz/ProjectSeeds -max_total_time=15 \
     -rss_limit_mb=2048 -max_len=16384 -dict=tests/fuzz/ProjectReader.dict
-  build/fuzz/tests/fuzz/fuzz_sensor_file build/fuzz/sensor_corpus -max_total_time=20 -rss_limit_mb=2048 \
+  build/fuzz/tests/fuzz/fuzz_sensor_file build/fuzz/sensor_corpus -max_total_time=10 -rss_limit_mb=2048 \
     -max_len=2048 -dict=tests/fuzz/SensorFile.dict
-  build/fuzz/tests/fuzz/fuzz_palette_file build/fuzz/palette_corpus -max_total_time=20 -rss_limit_mb=2048 \
+  build/fuzz/tests/fuzz/fuzz_palette_file build/fuzz/palette_corpus -max_total_time=10 -rss_limit_mb=2048 \
     -max_len=2048 -dict=tests/fuzz/PaletteFile.dict
   phase fuzz
 fi

@@ -21503,12 +21503,12 @@ Voulez-vous écrire ces actions ?</translation>
         <message>
             <location filename="../forms/models/PacketLogTexts.cpp" line="78" />
             <source>In</source>
-            <translation>Entrant</translation>
+            <translation>Reçu (in)</translation>
         </message>
         <message>
             <location filename="../forms/models/PacketLogTexts.cpp" line="78" />
             <source>Out</source>
-            <translation>Sortant</translation>
+            <translation>Envoyé (out)</translation>
         </message>
         <message>
             <location filename="../forms/models/PacketLogTexts.cpp" line="93" />

@@ -21503,12 +21503,12 @@ Wilt u deze acties wegschrijven?</translation>
         <message>
             <location filename="../forms/models/PacketLogTexts.cpp" line="78" />
             <source>In</source>
-            <translation>In</translation>
+            <translation>Ontvangen (in)</translation>
         </message>
         <message>
             <location filename="../forms/models/PacketLogTexts.cpp" line="78" />
             <source>Out</source>
-            <translation>Uit</translation>
+            <translation>Verzonden (out)</translation>
         </message>
         <message>
             <location filename="../forms/models/PacketLogTexts.cpp" line="93" />

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,14 @@ int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts,
     return width + (pictureWidth > 0 ? pictureWidth + margin : 0);
 }
 
+void WidenListToColumns(QHeaderView& header)
+{
+    if (auto* list = qobject_cast<QAbstractScrollArea*>(header.parentWidget())) {
+        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        list->setMinimumWidth(std::max(list->minimumWidth(), header.length() + 2 * list->frameWidth() + scrollBar));
+    }
+}
+
 void WidenColumnsToCaptions(QHeaderView& header)
 {
     if (header.orientation() != Qt::Horizontal || (int(header.defaultAlignment()) & Qt::TextWordWrap))
@@ -39,10 +48,17 @@ void WidenColumnsToCaptions(QHeaderView& header)
             header.resizeSection(i, header.sectionSizeHint(i));
             grew = true;
         }
-    auto* list = qobject_cast<QAbstractScrollArea*>(header.parentWidget());
-    if (grew && list) {
-        const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-        list->setMinimumWidth(std::max(list->minimumWidth(), header.length() + 2 * list->frameWidth() + scrollBar));
+    if (grew)
+        WidenListToColumns(header);
+}
+
+void WidenColumnToContents(QTreeView& view, int column)
+{
+    // The view's own measure of its cells, open through its base.
+    const QAbstractItemView& cells = view;
+    if (const int needed = cells.sizeHintForColumn(column); view.columnWidth(column) < needed) {
+        view.setColumnWidth(column, needed);
+        WidenListToColumns(*view.header());
     }
 }
 

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QHeaderView;
+class QTreeView;
 
 namespace Quorix {
 
@@ -15,5 +16,10 @@ int ColumnWidthForTexts(const QAbstractItemView& view, const QStringList& texts,
 // Dutch and French than the designed widths); where one grew, its list becomes wide enough to show
 // them all. A header whose captions wrap onto lines keeps its widths.
 void WidenColumnsToCaptions(QHeaderView& header);
+// The header's list becomes wide enough to show all its columns as they are now.
+void WidenListToColumns(QHeaderView& header);
+// The column becomes as wide as its widest cell needs at least (a list's data can be longer than
+// the designed width); where it grew, its list becomes wide enough to show every column.
+void WidenColumnToContents(QTreeView& view, int column);
 
 } // namespace Quorix

@@ -1,5 +1,7 @@
 #include "forms/connect/HostRows.h"
 
+#include "forms/common/ColumnWidths.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -28,6 +30,7 @@ void SetUpHostList(QTableWidget& table, const QStringList& captions, const QList
     table.setHorizontalHeaderLabels(captions);
     for (int column = 0; column < widths.size(); ++column)
         table.setColumnWidth(column, widths.at(column));
+    WidenColumnsToCaptions(*table.horizontalHeader());
     table.verticalHeader()->hide();
     table.horizontalHeader()->setHighlightSections(false);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -19,6 +19,7 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Format.h"
 #include "Quorix/Interfaces/TestMode.h"
+#include "Quorix/Interfaces/Time.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
@@ -116,6 +117,7 @@ void TMainForm::FillModuleCommandState(TCommandState& state) const
     const TTestMode* testMode = MenuTestMode(FSelection.Module());
     state.ModuleHasTestMode = testMode != nullptr;
     state.ModuleTestModeEnabled = testMode && testMode->Enabled;
+    state.ModuleOffersTime = dynamic_cast<const ITime*>(FSelection.Module()) != nullptr;
     std::vector<TConfigureTarget> modules;
     std::vector<TConfigureTarget> channels;
     for (const TModule* module : FSelection.Modules)

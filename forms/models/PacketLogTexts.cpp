@@ -44,6 +44,16 @@ QString LogColumnTitle(TLogColumn column)
     return QString();
 }
 
+QString DirectionText(TPacketDirection direction)
+{
+    return direction == TPacketDirection::pIn ? Tr("QxPacketLog", "In") : Tr("QxPacketLog", "Out");
+}
+
+QString RtrText(bool rtr)
+{
+    return rtr ? Tr("QxPacketLog", "On") : Tr("QxPacketLog", "Off");
+}
+
 QString PriorityText(TPriority priority)
 {
     switch (priority) {
@@ -53,6 +63,18 @@ QString PriorityText(TPriority priority)
     case TPriority::yq3rdParty: return Tr("QxPacketLog", "3rd Party ");
     }
     return QString();
+}
+
+QStringList CommandColumnTexts()
+{
+    QStringList texts;
+    TPacket packet;
+    packet.SetDataSize(1);
+    for (int command = 0; command <= 0xFF; ++command) {
+        packet.SetCommand(uint8_t(command));
+        texts << TPacketLogEvent(TTimestamp(), TPacketDirection::pIn, packet).Description();
+    }
+    return texts;
 }
 
 QString RawPacketText(const TPacket& packet, const TLogTextOptions& options)
@@ -75,7 +97,7 @@ QString LogCellText(const TPacketLogEvent& event, TLogColumn column, const TLogT
     const TPacket& packet = event.Packet();
     switch (column) {
     case TLogColumn::lcDirection:
-        return event.Direction() == TPacketDirection::pIn ? Tr("QxPacketLog", "In") : Tr("QxPacketLog", "Out");
+        return DirectionText(event.Direction());
     case TLogColumn::lcDate: {
         const QDate date = event.Timestamp().Date();
         return TwoDigits(date.day()) + QLatin1Char('/') + TwoDigits(date.month()) + QLatin1Char('/') +
@@ -90,7 +112,7 @@ QString LogCellText(const TPacketLogEvent& event, TLogColumn column, const TLogT
     case TLogColumn::lcAddr: return FormatAddress(packet.Address());
     case TLogColumn::lcCommand: return event.Description();
     case TLogColumn::lcRawPacket: return RawPacketText(packet, options);
-    case TLogColumn::lcRtr: return packet.Rtr() ? Tr("QxPacketLog", "On") : Tr("QxPacketLog", "Off");
+    case TLogColumn::lcRtr: return RtrText(packet.Rtr());
     case TLogColumn::lcPriority: return PriorityText(packet.Priority());
     case TLogColumn::lcDelay:
         if (!previous)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -8,6 +9,7 @@ namespace Quorix {
 
 class TPacket;
 class TPacketLogEvent;
+enum class TPacketDirection : uint8_t;
 enum class TPriority : uint8_t;
 
 // The columns of the packet log list, in their order.
@@ -21,7 +23,14 @@ struct TLogTextOptions
 };
 
 QString LogColumnTitle(TLogColumn column);
+// The direction column's text: the display filter's keyword ("in", "out"), with the word of the
+// interface's language where that differs.
+QString DirectionText(TPacketDirection direction);
 QString PriorityText(TPriority priority);
+// The "Rtr" column's text of the bit.
+QString RtrText(bool rtr);
+// Every text the "Command" column shows for a frame with a command, one per command byte.
+QStringList CommandColumnTexts();
 // The bytes of the "Raw packet" column, each followed by one blank.
 QString RawPacketText(const TPacket& packet, const TLogTextOptions& options);
 // The text of one cell; previous is the event of the row shown above it (nullptr for none).

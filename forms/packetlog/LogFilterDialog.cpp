@@ -3,6 +3,7 @@
 #include "Quorix/Translate.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -98,6 +99,18 @@ TLogFilterDialog::TLogFilterDialog(QWidget* parent) : QWidget(parent, Qt::Window
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     resize(620, 640);
+}
+
+void TLogFilterDialog::ShowOver(const QWidget& window)
+{
+    if (!isVisible()) {
+        const QRect screen = window.screen()->availableGeometry();
+        // Room for the title bar and the frame, which the window system adds.
+        resize(QSize(620, 640).boundedTo(screen.size() - QSize(16, 48)));
+        move(screen.center() - QPoint(width() / 2, (height() + 32) / 2));
+    }
+    show();
+    raise();
 }
 
 } // namespace Quorix

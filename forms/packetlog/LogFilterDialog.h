@@ -21,6 +21,10 @@ class TLogFilterDialog : public QWidget
 {
 public:
     explicit TLogFilterDialog(QWidget* parent = nullptr);
+
+    // Shows the window in front; one that was hidden comes whole onto the screen of the given
+    // window, centred there.
+    void ShowOver(const QWidget& window);
 };
 
 } // namespace Quorix

@@ -1,5 +1,6 @@
 #include "forms/packetlog/LoggingForm.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/models/PacketLogModel.h"
 #include "forms/packetlog/LogFilterDialog.h"
@@ -40,6 +41,8 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Quorix {
 
@@ -185,10 +188,7 @@ QWidget* TLoggingForm::BuildFilterBar()
         FFilter->setEditText(QString());
         ApplyFilter();
     });
-    connect(help, &QPushButton::clicked, this, [this] {
-        FLoggingFilterDialog->show();
-        FLoggingFilterDialog->raise();
-    });
+    connect(help, &QPushButton::clicked, this, [this] { FLoggingFilterDialog->ShowOver(*window()); });
     return bar;
 }
 
@@ -211,16 +211,23 @@ QWidget* TLoggingForm::BuildPages()
     FList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FList->verticalHeader()->setDefaultSectionSize(FList->fontMetrics().height() + 4);
     FList->horizontalHeader()->setStretchLastSection(true);
-    // Date and time as wide as their texts in this font; the rest as the window was designed.
-    const QFontMetrics metrics = FList->fontMetrics();
-    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
-    const int timeWidth = std::max(85, metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 12);
-    const std::pair<TLogColumn, int> widths[] = {
-        {TLogColumn::lcDirection, 32}, {TLogColumn::lcDate, dateWidth}, {TLogColumn::lcTime, timeWidth},
-        {TLogColumn::lcAddr, 55},      {TLogColumn::lcCommand, 103}, {TLogColumn::lcRawPacket, 224},
-        {TLogColumn::lcRtr, 45},       {TLogColumn::lcPriority, 52}};
-    for (const auto& [column, width] : widths)
-        FList->setColumnWidth(int(column), width);
+    // Every column as wide as the window was designed, as its caption and as the texts it shows
+    // in this font and language need, whichever is the most.
+    const auto size = [this](TLogColumn column, int designed, const QStringList& texts) {
+        const int section = int(column);
+        FList->setColumnWidth(section, std::max({designed, FList->horizontalHeader()->sectionSizeHint(section),
+                                                 ColumnWidthForTexts(*FList, texts, false)}));
+    };
+    size(TLogColumn::lcDirection, 0, {DirectionText(TPacketDirection::pIn), DirectionText(TPacketDirection::pOut)});
+    size(TLogColumn::lcDate, 0, {QStringLiteral("00/00/0000")});
+    size(TLogColumn::lcTime, 85, {QStringLiteral("00:00:00.000")});
+    size(TLogColumn::lcAddr, 55, {QStringLiteral("000")});
+    size(TLogColumn::lcCommand, 103, CommandColumnTexts());
+    size(TLogColumn::lcRawPacket, 224, {});
+    size(TLogColumn::lcRtr, 45, {RtrText(false), RtrText(true)});
+    size(TLogColumn::lcPriority, 52,
+         {PriorityText(TPriority::yqLow), PriorityText(TPriority::yqHigh), PriorityText(TPriority::yqFirmware),
+          PriorityText(TPriority::yq3rdParty)});
     layout->addWidget(FList, 1);
     auto* options = new QHBoxLayout();
     FCompletePacket = new QCheckBox(Tr("QxPacketLog", "Show complete data packet"), logging);

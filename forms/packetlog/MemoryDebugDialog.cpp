@@ -1,5 +1,6 @@
 #include "forms/packetlog/MemoryDebugDialog.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/ConnectionFollower.h"
 #include "forms/common/FileDialogs.h"
 #include "forms/packetlog/GoToAddressDialog.h"
@@ -96,6 +97,7 @@ TMemoryDebugDialog::TMemoryDebugDialog(TModule& module, QWidget* parent) : QDial
     FList->setColumnWidth(TMemoryViewerModel::mcToWrite, 90);
     FList->setColumnWidth(TMemoryViewerModel::mcWriteAscii, 60);
     FList->setColumnWidth(TMemoryViewerModel::mcFromRead, 90);
+    WidenColumnsToCaptions(*FList->horizontalHeader());
     FList->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(FList, 1);
     FStatus = new QStatusBar(this);

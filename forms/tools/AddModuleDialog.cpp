@@ -1,5 +1,6 @@
 #include "forms/tools/AddModuleDialog.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/DialogButtons.h"
 #include "forms/common/NameEdit.h"
 #include "forms/tools/ModuleTypeDescriptions.h"
@@ -30,8 +31,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Quorix {
 
@@ -89,17 +93,29 @@ TAddModuleDialog::TAddModuleDialog(QWidget* owner, const TQuorix& installation, 
     FCategories->setObjectName(QStringLiteral("lstCategories"));
     FCategories->setIconSize({24, 24});
     const QIcon categoryPicture = CategoryPicture();
+    QStringList categories;
     for (const char* name : CategoryNames) {
         auto* item = new QListWidgetItem(categoryPicture, Tr("QxAddModule", name), FCategories);
         item->setSizeHint({0, CategoryRowHeight});
+        categories << item->text();
     }
-    FCategories->setFixedWidth(170);
+    // The lists are as wide as the longest category and type description of the interface's
+    // language need, so that no text is cut and the width stays from category to category.
+    FCategories->setFixedWidth(
+        std::max(170, ColumnWidthForTexts(*FCategories, categories, true) + 2 * FCategories->frameWidth()));
     FTypes->setObjectName(QStringLiteral("lstTypes"));
     FTypes->setHeaderLabels({Tr("QxAddModule", "Module"), Tr("QxAddModule", "Description")});
     FTypes->setRootIsDecorated(false);
     FTypes->setColumnWidth(0, 140);
     FTypes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FTypes->setMinimumSize(420, 300);
+    QStringList descriptions;
+    for (std::size_t type = 0; type < ModuleTypeTable().size(); ++type)
+        if (ModuleTypeTable()[type].Supported)
+            descriptions << ModuleTypeDescription(TModuleType(type));
+    const int typesWidth = FTypes->columnWidth(0) + ColumnWidthForTexts(*FTypes, descriptions, false) +
+                           2 * FTypes->frameWidth() +
+                           FTypes->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FTypes);
+    FTypes->setMinimumSize(std::max(420, typesWidth), 300);
 
     for (int i = 0; i < 3; ++i)
         FPages[std::size_t(i)] = new QLineEdit(FDetails);
@@ -151,7 +167,11 @@ TAddModuleDialog::TAddModuleDialog(QWidget* owner, const TQuorix& installation, 
     auto* body = new QHBoxLayout;
     body->addLayout(categoryColumn);
     body->addLayout(typeColumn, 1);
-    body->addWidget(FDetails, 0, Qt::AlignTop);
+    // At the top, as high as its wrapped description needs.
+    auto* detailsColumn = new QVBoxLayout;
+    detailsColumn->addWidget(FDetails);
+    detailsColumn->addStretch(1);
+    body->addLayout(detailsColumn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(CreateOkCancelRow(*this));

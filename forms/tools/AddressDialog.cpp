@@ -1,5 +1,6 @@
 #include "forms/tools/AddressDialog.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
 #include "forms/common/NameEdit.h"
@@ -256,6 +257,7 @@ void TAddressDialog::RefreshList()
             selected = item;
     }
     FModules->sortItems(FModules->sortColumn(), FModules->header()->sortIndicatorOrder());
+    WidenColumnToContents(*FModules, acAddress);
     if (selected && !FAutoSelect->isChecked()) {
         FModules->setCurrentItem(selected);
         FModules->scrollToItem(selected);

@@ -88,6 +88,7 @@ THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation, const 
                                         {hcBar, 201}, {hcLocked, 60}})
         FTree->setColumnWidth(column, width);
     header->setSectionResizeMode(hcBar, QHeaderView::Stretch);
+    WidenColumnsToCaptions(*header);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FTree, 1);
     layout->addWidget(CreateAcceptRow(*this, Tr("QxTools", "&Close"), QStringLiteral("btnClose")));
@@ -112,6 +113,11 @@ THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation, const 
         sensor->RequestStatus();
     }
     ShowRows();
+    // As wide as the longest name of a sensor needs.
+    QStringList names;
+    for (int row = 0; row < FTree->topLevelItemCount(); ++row)
+        names << FTree->topLevelItem(row)->text(hcSensor);
+    FTree->setColumnWidth(hcSensor, std::max(FTree->columnWidth(hcSensor), ColumnWidthForTexts(*FTree, names, true)));
     FRefresh->setInterval(RefreshInterval);
     connect(FRefresh, &QTimer::timeout, this, [this] { Tick(); });
     FRefresh->start();

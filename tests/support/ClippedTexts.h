@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,20 +9,42 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTreeView>
 #include <QWidget>
 
 #include <functional>
 
 namespace QuorixTest {
+
+// While it lives the window is not painted: pages brought forward for a look are laid out, and
+// only the last state is painted when it ends.
+class TUnpainted
+{
+public:
+    explicit TUnpainted(QWidget& window) : FWindow(window), FWasEnabled(window.updatesEnabled())
+    {
+        FWindow.setUpdatesEnabled(false);
+    }
+    ~TUnpainted() { FWindow.setUpdatesEnabled(FWasEnabled); }
+    TUnpainted(const TUnpainted&) = delete;
+    TUnpainted& operator=(const TUnpainted&) = delete;
+
+private:
+    QWidget& FWindow;
+    bool FWasEnabled;
+};
 
 namespace ClippedDetail {
 
@@ -75,6 +98,81 @@ inline int ButtonTextRoom(const QAbstractButton& button)
     return room;
 }
 
+// The standard item layout, open to the checks: the room a cell's text, picture and check box
+// take, whatever size the item asks for itself (a list may give its rows a height alone).
+struct TItemLayout : QStyledItemDelegate
+{
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// A cell narrower than its text, picture and check box need: its text is cut ("...") where it is
+// drawn.
+inline void CheckCell(const QAbstractItemView& view, const QModelIndex& index, QStringList& clipped)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() || !qobject_cast<const QStyledItemDelegate*>(view.itemDelegateForIndex(index)))
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    const int icon = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+    option.decorationSize = view.iconSize().isValid() ? view.iconSize() : QSize(icon, icon);
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = view.textElideMode();
+    TItemLayout().initStyleOption(&option, index);
+    const int needs = view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view).width();
+    if (const int has = view.visualRect(index).width(); needs > has)
+        clipped << QStringLiteral("%1 (%2) row %3 column %4 \"%5\": needs %6 px, shows %7")
+                       .arg(view.objectName(), QString::fromLatin1(view.metaObject()->className()))
+                       .arg(index.row())
+                       .arg(index.column())
+                       .arg(option.text)
+                       .arg(needs)
+                       .arg(has);
+}
+
+// The cells of the rows a view shows, in every column it shows. Views that wrap their texts onto
+// lines, and lists that lay their items out in icons or rows of their own, are left to themselves.
+inline void CheckCells(const QAbstractItemView& view, QStringList& clipped)
+{
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return;
+    const int bottom = view.viewport()->height();
+    const auto checkRow = [&](const QModelIndex& first, auto columnShown) {
+        for (int column = 0; column < model->columnCount(first.parent()); ++column)
+            if (columnShown(column))
+                CheckCell(view, first.siblingAtColumn(column), clipped);
+    };
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view)) {
+        if (tree->wordWrap())
+            return;
+        for (QModelIndex row = tree->indexAt(QPoint(0, 0)).siblingAtColumn(0);
+             row.isValid() && tree->visualRect(row).top() < bottom; row = tree->indexBelow(row))
+            checkRow(row, [&](int column) { return !tree->isColumnHidden(column) && tree->columnWidth(column) > 0; });
+    } else if (const auto* table = qobject_cast<const QTableView*>(&view)) {
+        if (table->wordWrap())
+            return;
+        const int first = table->rowAt(0);
+        const int last = table->rowAt(bottom - 1) < 0 ? model->rowCount(table->rootIndex()) - 1 : table->rowAt(bottom - 1);
+        for (int row = std::max(first, 0); first >= 0 && row <= last; ++row)
+            if (!table->isRowHidden(row))
+                checkRow(model->index(row, 0, table->rootIndex()), [&](int column) {
+                    return !table->isColumnHidden(column) && table->columnWidth(column) > 0;
+                });
+    } else if (const auto* list = qobject_cast<const QListView*>(&view)) {
+        if (list->wordWrap() || list->viewMode() != QListView::ListMode || list->isWrapping())
+            return;
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, list->modelColumn(), list->rootIndex());
+            if (list->isRowHidden(row) || list->visualRect(index).top() >= bottom)
+                continue;
+            CheckCell(view, index, clipped);
+        }
+    }
+}
+
 // What of the widget's own texts does not show whole.
 inline void CheckOwn(const QWidget& widget, QStringList& clipped)
 {
@@ -92,8 +190,9 @@ inline void CheckOwn(const QWidget& widget, QStringList& clipped)
         } else if (const int needs = TextWidth(widget, text); needs > room.width())
             clipped << Describe(widget, text, needs, room.width());
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        if (!qobject_cast<const QPushButton*>(button) && !qobject_cast<const QCheckBox*>(button) &&
-            !qobject_cast<const QRadioButton*>(button))
+        if (button->text().isEmpty() || (!qobject_cast<const QPushButton*>(button) &&
+                                         !qobject_cast<const QCheckBox*>(button) &&
+                                         !qobject_cast<const QRadioButton*>(button)))
             return;
         if (const int needs = TextWidth(widget, button->text()), has = ButtonTextRoom(*button); needs > has)
             clipped << Describe(widget, button->text(), needs, has);
@@ -134,6 +233,8 @@ inline void CheckOwn(const QWidget& widget, QStringList& clipped)
             if (const int needs = TextWidth(widget, text) + margins; needs > has)
                 clipped << Describe(widget, text, needs, has);
         }
+    } else if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget)) {
+        CheckCells(*view, clipped);
     } else if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) {
         QStyleOptionComboBox option;
         option.initFrom(combo);
@@ -201,11 +302,14 @@ inline void CheckShown(QWidget& root, QStringList& clipped)
 // The texts of a shown window that do not show whole, one line each ("name (class) "text": needs
 // N px, shows M"): labels, push buttons, check boxes and radio buttons whose text is wider than the
 // room they give it (a word-wrapped label: higher), group titles that run past their frame, tab
-// rows that need more room than they have, column headers narrower than their caption, combo
-// boxes narrower than their chosen item and controls that run past their parent. Every page of
-// every page stack (the pages of a tab control) is looked at.
+// rows that need more room than they have, column headers narrower than their caption, cells of
+// the rows a list, tree or table shows that are narrower than their text, combo boxes narrower
+// than their chosen item and controls that run past their parent. Every page of every page stack
+// (the pages of a tab control) is looked at.
 inline QStringList ClippedTexts(QWidget& window)
 {
+    // The pages are laid out as they come forward, not painted.
+    const TUnpainted unpainted(*window.window());
     QStringList clipped;
     ClippedDetail::CheckShown(window, clipped);
     clipped.removeDuplicates();

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 
 #include <memory>
@@ -36,6 +38,63 @@ inline QString ScreenshotFolder()
         .filePath(language.isEmpty() ? QStringLiteral("screenshots") : QStringLiteral("screenshots/") + language);
 }
 
+// The texts that the test language's translation did not know, "context<tab>text", in the order
+// they were first asked for.
+class TUnknownTexts
+{
+public:
+    static TUnknownTexts& Instance()
+    {
+        static TUnknownTexts texts;
+        return texts;
+    }
+    void Add(const QString& text)
+    {
+        const QMutexLocker lock(&FLock);
+        if (!FTexts.contains(text)) {
+            FTexts.insert(text);
+            FOrder.append(text);
+        }
+    }
+    qsizetype Count() const
+    {
+        const QMutexLocker lock(&FLock);
+        return FOrder.size();
+    }
+    // Those first asked for after the first count of them.
+    QStringList From(qsizetype first) const
+    {
+        const QMutexLocker lock(&FLock);
+        return FOrder.mid(first);
+    }
+
+private:
+    mutable QMutex FLock;
+    QSet<QString> FTexts;
+    QStringList FOrder;
+};
+
+// The texts of the program that the test language's translation did not know since this object
+// was made: Qt's own texts (contexts "Q" and a capital, "CloseButton"), which Qt's translation
+// brings, and texts without a letter are left out.
+class TUnknownTextsSince
+{
+public:
+    QStringList Texts() const
+    {
+        static const QRegularExpression qtContext(QStringLiteral("^(Q[A-Z]|CloseButton\t)"));
+        static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+        QStringList texts;
+        for (const QString& text : TUnknownTexts::Instance().From(FFirst))
+            if (!qtContext.match(text).hasMatch() && letter.match(text.section(QLatin1Char('\t'), 1)).hasMatch())
+                texts << text;
+        return texts;
+    }
+
+private:
+    qsizetype FFirst = TUnknownTexts::Instance().Count();
+};
+
 // Asked after the language's translation, so it hears of every text that the translation does not
 // know: texts that do not reach the translation files, and in Dutch or French the untranslated ones.
 // Texts of several lines are written with their line ends as \n.
@@ -49,7 +108,9 @@ public:
             const QString text = QString::fromUtf8(sourceText)
                                      .replace(QLatin1Char('\r'), QLatin1String("\\r"))
                                      .replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            FTexts.insert(QString::fromUtf8(context) + QLatin1Char('\t') + text);
+            const QString entry = QString::fromUtf8(context) + QLatin1Char('\t') + text;
+            FTexts.insert(entry);
+            TUnknownTexts::Instance().Add(entry);
         }
         return QString();
     }
@@ -127,6 +188,38 @@ inline bool IsTranslation(const QString& text)
 {
     return TTranslatedTexts::Instance().Contains(text);
 }
+
+// The interface in one language while it lives, whatever language the run is in: the program's
+// translation of "nl" or "fr", or for "en" the English texts themselves.
+class TInterfaceLanguage : public QTranslator
+{
+public:
+    explicit TInterfaceLanguage(const QString& language)
+    {
+        FEnglish = language == QLatin1String("en");
+        if (!FEnglish && !load(TranslationFile(language)))
+            FError = QStringLiteral("cannot load ") + TranslationFile(language);
+        QCoreApplication::installTranslator(this);
+    }
+    ~TInterfaceLanguage() override { QCoreApplication::removeTranslator(this); }
+    TInterfaceLanguage(const TInterfaceLanguage&) = delete;
+    TInterfaceLanguage& operator=(const TInterfaceLanguage&) = delete;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        if (FEnglish)
+            return QString::fromUtf8(sourceText);
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+    bool isEmpty() const override { return !FEnglish && QTranslator::isEmpty(); }
+
+    // Why the language could not be installed, or empty.
+    const QString& Error() const { return FError; }
+
+private:
+    bool FEnglish = false;
+    QString FError;
+};
 
 // The translation of the test language for the whole run, when one is asked for: installed at
 // construction; the texts it did not know are written to screenshots/<language>/untranslated.txt

@@ -1,5 +1,6 @@
 #include "forms/config/pages/ProgramStepsPage.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/Labels.h"
 #include "forms/config/dialogs/ProgramStepDialog.h"
 #include "forms/config/framework/FieldBinder.h"
@@ -199,6 +200,8 @@ TConfigFrmProgramSteps::TConfigFrmProgramSteps(QWidget* parent, TProgramStepType
     FList->header()->resizeSection(TProgramStepListModel::colProgram, 120);
     FList->header()->resizeSection(TProgramStepListModel::colRecurrence, 240);
     FList->header()->resizeSection(TProgramStepListModel::colAction, 120);
+    // Every column in sight, also in the narrower windows.
+    WidenListToColumns(*FList->header());
 
     auto* warningRow = new QHBoxLayout(FWarning);
     auto* warningPicture = new QLabel;

@@ -1,5 +1,6 @@
 #include "forms/config/windows/PowerSupplyWindow.h"
 
+#include "forms/common/ColumnWidths.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/PSUAlarmDialog.h"
 #include "forms/config/framework/BoundPart.h"
@@ -29,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace Quorix {
@@ -148,8 +150,15 @@ TPSUAlarmFrame::TPSUAlarmFrame(QWidget* parent)
     FList->setUniformRowHeights(false);
     ShowGridLines(*FList);
     FList->header()->resizeSection(pacName, 160);
-    FList->header()->resizeSection(pacStatus, 80);
-    FList->header()->resizeSection(pacSupply, 70);
+    // Status and supply as wide as their longest text in the interface's language.
+    FList->header()->resizeSection(
+        pacStatus, std::max(80, ColumnWidthForTexts(*FList, {PsuText("Enabled"), PsuText("Disabled")}, false)));
+    FList->header()->resizeSection(
+        pacSupply, std::max(70, ColumnWidthForTexts(*FList,
+                                                    {PsuSupplyText(TPSUChannel::psuChannel1),
+                                                     PsuSupplyText(TPSUChannel::psuChannel2),
+                                                     PsuSupplyText(TPSUChannel::psuChannelOut), NoPsuValue},
+                                                    false)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(FList, 1);

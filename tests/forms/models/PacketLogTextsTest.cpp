@@ -1,11 +1,16 @@
 #include "forms/models/PacketLogTexts.h"
+#include "forms/packetlog/LogFilterDialog.h"
 
 #include "Quorix/Core/PacketLog/PacketLog.h"
+#include "Quorix/Expressiontree.h"
 #include "Quorix/Utils/Address.h"
 #include "support/AddressNotation.h"
 #include "support/PacketHelpers.h"
+#include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 namespace QuorixTest {
 namespace {
@@ -38,6 +43,48 @@ TEST(PacketLogTexts, CellsOfAnEvent)
     EXPECT_EQ(LogCellText(event, TLogColumn::lcDelay, plain, &earlier), "+55");
     UseDecimalAddresses = true;
     EXPECT_EQ(LogCellText(event, TLogColumn::lcAddr, plain, nullptr), "42");
+}
+
+// The direction column shows what the display filter takes: the keyword ("In", "Out"), or in
+// another language its word with the keyword, paired as the filter help pairs them. It reads
+// apart from the "Rtr" column's on and off.
+TEST(PacketLogTexts, TheDirectionShowsTheFiltersKeywordInEveryLanguage)
+{
+    const TPacketLogEvent in = LogEventAt(QTime(7, 8, 9), TPacketDirection::pIn, Frame(TPriority::yqHigh, 0x2A, {}));
+    const TPacketLogEvent out = LogEventAt(QTime(7, 8, 9), TPacketDirection::pOut, Frame(TPriority::yqHigh, 0x2A, {}));
+    const TPacketLogEvent rtr = LogEventAt(QTime(7, 8, 9), TPacketDirection::pIn, Frame(TPriority::yqHigh, 0x2A, {}, true));
+    const TLogTextOptions plain;
+    for (const char* language : {"en", "nl", "fr"}) {
+        SCOPED_TRACE(language);
+        const TInterfaceLanguage installed(QString::fromLatin1(language));
+        ASSERT_EQ(installed.Error(), QString());
+        const TLogFilterDialog help;
+        const QString helpText = help.findChild<QLabel*>(QStringLiteral("lblFilterHelp"))->text();
+        const QStringList onOff{LogCellText(in, TLogColumn::lcRtr, plain, nullptr),
+                                LogCellText(rtr, TLogColumn::lcRtr, plain, nullptr)};
+        for (const TPacketLogEvent* event : {&in, &out}) {
+            const QString text = LogCellText(*event, TLogColumn::lcDirection, plain, nullptr);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_FALSE(onOff.contains(text, Qt::CaseInsensitive));
+            const bool paired = text.endsWith(u')') && text.contains(QStringLiteral(" ("));
+            const QString keyword = paired ? text.section(QStringLiteral(" ("), -1).chopped(1) : text.toLower();
+            if (paired) {
+                const QString word = text.section(QStringLiteral(" ("), 0, -2).toLower();
+                EXPECT_TRUE(helpText.contains(keyword + QStringLiteral(" (") + word + u')', Qt::CaseInsensitive))
+                    << helpText.toStdString();
+            }
+            const std::unique_ptr<TBooleanExpressionTree> filter =
+                TLexer::CreateExpressionTree(QStringLiteral("packet.direction == ") + keyword);
+            ASSERT_TRUE(filter->IsValid()) << filter->Error().toStdString();
+            TFilterContext context;
+            context.SetEvent(&in);
+            const bool passesIn = filter->Evaluate(context);
+            context.SetEvent(&out);
+            const bool passesOut = filter->Evaluate(context);
+            EXPECT_EQ(passesIn, event == &in);
+            EXPECT_EQ(passesOut, event == &out);
+        }
+    }
 }
 
 TEST(PacketLogTexts, PriorityNames)

@@ -21,11 +21,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -253,6 +256,27 @@ TEST_F(LoggingFormTest, EveryHelpExampleFiltersAsItSays)
                     rows << i;
         EXPECT_EQ(rows, shown.at(text)) << example.Term;
     }
+}
+
+// The help comes whole onto the screen, wherever it was left before.
+TEST_F(LoggingFormTest, TheFilterHelpShowsWholeOnTheScreen)
+{
+    Form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    Logging = std::make_unique<TLoggingForm>(Form->Project(), Settings);
+    Form->SetLoggingForm(Logging.get());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QWidget* help = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "LogFilterDialog")
+            help = window;
+    ASSERT_NE(help, nullptr);
+    help->move(200, 600);
+    Logging->findChild<QPushButton*>("btnFilterHelp")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    const QRect screen = help->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(help->frameGeometry())) << help->frameGeometry().bottom();
+    help->close();
 }
 
 TEST_F(LoggingFormTest, ARefusedFilterSaysWhyBesideTheRedBox)

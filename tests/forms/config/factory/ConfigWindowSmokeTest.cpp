@@ -3,7 +3,8 @@
 // every gate its window's rows tell (a gate its window's code asks that neither names fails the
 // test), opens its window (when it has one) from the factory image,
 // keeps its size on every tab, fits the laptop screen, shows every text of every page whole (labels,
-// buttons, group titles, tab rows, column captions), gives no two of its texts the same accelerator,
+// buttons, group titles, tab rows, column captions, list cells), shows no text the translation does
+// not know (in Dutch and French), gives no two of its texts the same accelerator,
 // hears what its module sends by itself while it is open (a status answer with the program bits
 // of the image; the DALI gateway also reads its devices back and runs an addressing), closes with
 // "&Close" without an edit and leaves the memory image as the model holds it then. Looking is not
@@ -37,15 +38,14 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "support/Catalogues.h"
-#include "support/ClippedTexts.h"
 #include "support/ConfigWindowBuilds.h"
 #include "support/Mnemonics.h"
 #include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
 #include "support/ProgramBits.h"
-#include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
 #include "support/TestHome.h"
+#include "support/WindowLook.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
 #include <QDir>
@@ -243,6 +243,7 @@ protected:
 // the largest page.
 void ExpectOneSizeForEveryTab(QDialog& dialog)
 {
+    const TUnpainted unpainted(dialog);
     const QSize size = dialog.size();
     for (QTabWidget* pages : dialog.findChildren<QTabWidget*>()) {
         const int current = pages->currentIndex();
@@ -415,7 +416,8 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             NameDaliDevice(*module);
             const TRawMemory before = ImageOf(*module);
             TRawMemory atClose;
-            bool rendered = false;
+            bool looked = false;
+            const TUnknownTextsSince since;
             SetDialogAnswerer([&](QDialog& dialog) {
                 if (const auto* form = dynamic_cast<const TConfigForm*>(&dialog)) {
                     const std::vector<int> told = form->RowGates();
@@ -431,13 +433,10 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
                                             << ", which no row tells and WindowBuildGates does not list";
                     }
                 }
-                rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
-                EXPECT_LE(dialog.frameGeometry().width(), LaptopScreenWidth);
-                EXPECT_LE(dialog.frameGeometry().height(), LaptopScreenHeight);
-                const QStringList clipped = ClippedTexts(dialog);
-                EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
-                // In Dutch and French the screenshot checks them.
+                ExpectWindowLooksRight(dialog, QString::fromStdString(name), since);
+                looked = true;
+                // In Dutch and French the look checks them.
                 if (!ChecksAccelerators()) {
                     QStringList clashes = MnemonicClashes(dialog);
                     for (const QString& english : EnglishAcceleratorClashes)
@@ -457,7 +456,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             int result = 0;
             EXPECT_NO_THROW(result = ShowConfigurationForm(nullptr, *module, Settings, Pictures.get()));
             EXPECT_EQ(result, int(TModalResult::mrOk));
-            EXPECT_TRUE(rendered);
+            EXPECT_TRUE(looked);
             EXPECT_EQ(Differences(*module, atClose, false), "") << "the unedited close changed the image";
             ++opened;
         }

@@ -4,15 +4,20 @@
 
 #include "forms/config/windows/KeypadWindow.h"
 
+#include "support/ClippedTexts.h"
+#include "support/TestLanguage.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -188,3 +193,30 @@ TEST_F(KeypadWindowTest, NothingOfTheGeneratorReachesTheModel)
 }
 
 } // namespace
+
+// The program steps show every column whole, without scrolling sideways, in each language.
+TEST_F(KeypadWindowTest, TheProgramStepTableShowsEveryColumnInEveryLanguage)
+{
+    TModule& keypad = Add<TModule>(TModuleType::KMKP);
+    for (const char* language : {"en", "nl", "fr"}) {
+        SCOPED_TRACE(language);
+        const TInterfaceLanguage installed(QString::fromLatin1(language));
+        ASSERT_EQ(installed.Error(), QString());
+        auto window = Open<TConfigFormKP>(keypad);
+        auto& pages = Find<QTabWidget>(*window, "PageControl");
+        QWidget& steps = Find<QWidget>(*window, "TProgramStepFrame");
+        for (int i = 0; i < pages.count(); ++i)
+            if (pages.widget(i)->isAncestorOf(&steps))
+                pages.setCurrentIndex(i);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTreeView* table = nullptr;
+        for (QTreeView* list : steps.findChildren<QTreeView*>(QStringLiteral("VTP")))
+            if (list->isVisible())
+                table = list;
+        ASSERT_NE(table, nullptr);
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        const QStringList clipped = ClippedTexts(steps);
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+        EXPECT_TRUE(Close(*window));
+    }
+}

@@ -9,8 +9,10 @@
 #include "Quorix/Core/Channel/SubChannels.h"
 #include "Quorix/Core/Models/PowerSupplyManager.h"
 #include "Quorix/Memory.h"
+#include "support/ClippedTexts.h"
 #include "support/PacketHelpers.h"
 #include "support/SimulatedPowerSupply.h"
+#include "support/TestLanguage.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 using namespace Quorix;
@@ -212,6 +215,29 @@ TEST_F(PowerSupplyWindow, TheAlarmListShowsEachAlarmAndRenamesInPlace)
     List(*window).clearSelection();
     EXPECT_FALSE(edit.isEnabled());
     EXPECT_TRUE(Close(*window));
+}
+
+// Every alarm's status and supply shows whole, in each language of the interface.
+TEST_F(PowerSupplyWindow, TheAlarmColumnsShowTheirTextsWholeInEveryLanguage)
+{
+    TKMQ04_20& module = Psu();
+    Alarm(module, 3).Settings().SetEnabled(false);
+    for (const char* language : {"en", "nl", "fr"}) {
+        SCOPED_TRACE(language);
+        const TInterfaceLanguage installed(QString::fromLatin1(language));
+        ASSERT_EQ(installed.Error(), QString());
+        auto window = Open<TConfigFormQ77_20>(module);
+        QTreeWidget& list = List(*window);
+        auto& pages = Find<QTabWidget>(*window, "pcMain");
+        for (int i = 0; i < pages.count(); ++i)
+            if (pages.widget(i)->isAncestorOf(&list))
+                pages.setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list.isVisible());
+        const QStringList clipped = ClippedTexts(*list.parentWidget());
+        EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+        EXPECT_TRUE(Close(*window));
+    }
 }
 
 TEST_F(PowerSupplyWindow, SetupLoadsAndSavesTheRatings)
