@@ -24,7 +24,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="70"/>
         <source>When &quot;%s&quot; is %s</source>
-        <translation>Quand « %s » est %s</translation>
+        <translation>Quand «&#xa0;%s&#xa0;» est %s</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="77"/>
@@ -133,7 +133,7 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="264"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="489"/>
         <source>During at least:</source>
-        <translation>Pendant au moins :</translation>
+        <translation>Pendant au moins&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="267"/>
@@ -157,7 +157,7 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="273"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="498"/>
         <source>Activation level:</source>
-        <translation>Niveau d&apos;activation :</translation>
+        <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="274"/>
@@ -169,7 +169,7 @@
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="277"/>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="502"/>
         <source>Deactivation level:</source>
-        <translation>Niveau de désactivation :</translation>
+        <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="286"/>
@@ -212,7 +212,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="505"/>
         <source>Current:</source>
-        <translation>Valeur actuelle :</translation>
+        <translation>Valeur actuelle&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="510"/>
@@ -290,12 +290,12 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="99"/>
         <source>Alarm name:</source>
-        <translation>Nom de l&apos;alarme :</translation>
+        <translation>Nom de l&apos;alarme&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="103"/>
         <source>Operator:</source>
-        <translation>Opérateur :</translation>
+        <translation>Opérateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="135"/>
@@ -335,7 +335,7 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="203"/>
         <source>Remove all alarm conditions?</source>
-        <translation>Supprimer toutes les conditions d&apos;alarme ?</translation>
+        <translation>Supprimer toutes les conditions d&apos;alarme&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="213"/>
@@ -351,7 +351,7 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="248"/>
         <source>No sensors configured!</source>
-        <translation>Aucun capteur configuré !</translation>
+        <translation>Aucun capteur configuré&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="278"/>
@@ -361,7 +361,7 @@
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="325"/>
         <source>Are you sure you want to remove this alarm condition?</source>
-        <translation>Voulez-vous vraiment supprimer cette condition d&apos;alarme ?</translation>
+        <translation>Voulez-vous vraiment supprimer cette condition d&apos;alarme&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -384,17 +384,17 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="255"/>
         <source>Raw:</source>
-        <translation>Brut :</translation>
+        <translation>Brut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="256"/>
         <source>Readout:</source>
-        <translation>Affichage :</translation>
+        <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="258"/>
         <source>Measurement:</source>
-        <translation>Mesure :</translation>
+        <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="260"/>
@@ -422,17 +422,17 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="132"/>
         <source>Measurement:</source>
-        <translation>Mesure :</translation>
+        <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="136"/>
         <source>Current reading without offset:</source>
-        <translation>Valeur actuelle sans décalage :</translation>
+        <translation>Valeur actuelle sans décalage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="138"/>
         <source>Use a range between:</source>
-        <translation>Utilisez une plage entre :</translation>
+        <translation>Utilisez une plage entre&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="140"/>
@@ -463,7 +463,7 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="205"/>
         <source>Do you wish to reset the calibration?</source>
-        <translation>Voulez-vous réinitialiser l&apos;étalonnage ?</translation>
+        <translation>Voulez-vous réinitialiser l&apos;étalonnage&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -476,17 +476,17 @@
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="79"/>
         <source>Measurement:</source>
-        <translation>Mesure :</translation>
+        <translation>Mesure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="82"/>
         <source>Use increments of:</source>
-        <translation>Par pas de :</translation>
+        <translation>Par pas de&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="86"/>
         <source>Readout:</source>
-        <translation>Affichage :</translation>
+        <translation>Affichage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="91"/>
@@ -535,7 +535,7 @@
     <message>
         <location filename="../forms/config/pages/AutoSendFrame.cpp" line="64"/>
         <source>Current setting:</source>
-        <translation>Réglage actuel :</translation>
+        <translation>Réglage actuel&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AutoSendFrame.cpp" line="65"/>
@@ -567,11 +567,6 @@
     <name>BacklightFrame</name>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
-        <source>Button</source>
-        <translation>Touche</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
         <source>Backlight</source>
         <translation>Rétroéclairage</translation>
     </message>
@@ -588,7 +583,7 @@
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="271"/>
         <source>&amp;Toggle</source>
-        <translation>&amp;Inverser</translation>
+        <translation>&amp;Basculer</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="290"/>
@@ -656,17 +651,11 @@
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="167"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
-        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera effacée. Voulez-vous continuer ?</translation>
+        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera effacée. Voulez-vous continuer&#xa0;?</translation>
     </message>
 </context>
 <context>
     <name>ButtonModeFrame</name>
-    <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
-        <source>Button</source>
-        <translation>Bouton</translation>
-    </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
@@ -686,7 +675,7 @@
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="199"/>
         <source>Reset &amp;all</source>
-        <translation>Réinitialiser &amp;tout</translation>
+        <translation>&amp;Tout réinitialiser</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="259"/>
@@ -711,12 +700,24 @@
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="327"/>
         <source>Reset this button mode to factory default?</source>
-        <translation>Remettre le mode de ce bouton aux réglages d&apos;usine ?</translation>
+        <translation>Remettre le mode de ce bouton aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="335"/>
         <source>Reset all button modes to factory defaults?</source>
-        <translation>Remettre le mode de tous les boutons aux réglages d&apos;usine ?</translation>
+        <translation>Remettre le mode de tous les boutons aux réglages d&apos;usine&#xa0;?</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="9"/>
+        <source>Button</source>
+        <comment>panel key</comment>
+        <translation>Touche</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="10"/>
+        <source>Button</source>
+        <comment>push-button input</comment>
+        <translation>Bouton</translation>
     </message>
 </context>
 <context>
@@ -724,32 +725,32 @@
     <message>
         <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="22"/>
         <source>Line %d of the palette file: %s</source>
-        <translation>Ligne %d du fichier de palette : %s</translation>
+        <translation>Ligne %d du fichier de palette&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="30"/>
         <source>&quot;%s&quot; is not a whole number from 0 to %d</source>
-        <translation>« %s » n&apos;est pas un nombre entier de 0 à %d</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier de 0 à %d</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="41"/>
         <source>&quot;%s&quot; holds %d values where the palette has %d entries</source>
-        <translation>« %s » contient %d valeurs alors que la palette a %d entrées</translation>
+        <translation>«&#xa0;%s&#xa0;» contient %d valeurs alors que la palette a %d entrées</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="53"/>
         <source>a palette entry has %d fields separated by &quot;;&quot;</source>
-        <translation>une entrée de palette a %d champs séparés par « ; »</translation>
+        <translation>une entrée de palette a %d champs séparés par «&#xa0;;&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="61"/>
         <source>the palette has no entry &quot;%s&quot; (it has %d)</source>
-        <translation>la palette n&apos;a pas d&apos;entrée « %s » (elle en a %d)</translation>
+        <translation>la palette n&apos;a pas d&apos;entrée «&#xa0;%s&#xa0;» (elle en a %d)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ColorPaletteFile.cpp" line="117"/>
         <source>The file is no palette file: it has no &quot;[Data]&quot; line.</source>
-        <translation>Ce fichier n&apos;est pas un fichier de palette : il n&apos;a pas de ligne « [Data] ».</translation>
+        <translation>Ce fichier n&apos;est pas un fichier de palette&#xa0;: il n&apos;a pas de ligne «&#xa0;[Data]&#xa0;».</translation>
     </message>
 </context>
 <context>
@@ -814,7 +815,7 @@
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="283"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
-        <translation>Impossible d&apos;ouvrir « %s » : %s</translation>
+        <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -822,7 +823,7 @@
     <message>
         <location filename="../forms/config/pages/ColorTimerPage.cpp" line="37"/>
         <source>This is the duration for the timer of &quot;set color&quot; actions on this module (eg. 1704, 1804, 1809, etc.)</source>
-        <translation>Durée de la minuterie des actions « régler la couleur » sur ce module (p. ex. 1704, 1804, 1809, etc.)</translation>
+        <translation>Durée de la minuterie des actions «&#xa0;régler la couleur&#xa0;» sur ce module (p. ex. 1704, 1804, 1809, etc.)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ColorTimerPage.cpp" line="42"/>
@@ -966,7 +967,7 @@ La ligne du haut est cette mesure (décalage compris) convertie en unités d&apo
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="164"/>
         <source>Name:</source>
-        <translation>Nom :</translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="185"/>
@@ -1036,27 +1037,27 @@ La ligne du haut est cette mesure (décalage compris) convertie en unités d&apo
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="229"/>
         <source>Type:</source>
-        <translation>Type :</translation>
+        <translation>Type&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="231"/>
         <source>Units:</source>
-        <translation>Unités :</translation>
+        <translation>Unités&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="233"/>
         <source>Precision:</source>
-        <translation>Précision :</translation>
+        <translation>Précision&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="274"/>
         <source>Current active mode:</source>
-        <translation>Mode actif actuel :</translation>
+        <translation>Mode actif actuel&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="289"/>
         <source>Mode %d:</source>
-        <translation>Mode %d :</translation>
+        <translation>Mode %d&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="300"/>
@@ -1070,10 +1071,10 @@ Result: during the day the alarm output will be activated below 21 °C, during t
         <translation>Une action ou une étape de programme peut mettre un capteur dans l&apos;un de quatre modes. Chaque mode a son propre seuil. <byte value="xd"/>
 Ces seuils peuvent servir de conditions pour des alarmes. Par défaut, le mode actif est le mode 1.<byte value="xd"/>
 <byte value="xd"/>
-Exemple : réglez le seuil du mode 1 d&apos;une sonde de température sur 21 °C et celui du mode 2 sur 15 °C. <byte value="xd"/>
+Exemple&#xa0;: réglez le seuil du mode 1 d&apos;une sonde de température sur 21 °C et celui du mode 2 sur 15 °C. <byte value="xd"/>
 Utilisez des étapes de programme pour mettre le capteur en mode 1 le matin et en mode 2 le soir.<byte value="xd"/>
 Configurez une alarme qui s&apos;active quand la température descend sous le seuil du mode actif.<byte value="xd"/>
-Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit sous 15 °C</translation>
+Résultat&#xa0;: le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit sous 15 °C</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="310"/>
@@ -1083,7 +1084,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="312"/>
         <source>Default sleep time:</source>
-        <translation>Durée de veille par défaut :</translation>
+        <translation>Durée de veille par défaut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="314"/>
@@ -1093,7 +1094,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="317"/>
         <source>Actions to set a sensor in a certain mode have a duration parameter. The value &quot;default sleep time&quot; of this parameter refers to the value entered here</source>
-        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur « durée de veille par défaut » de ce paramètre renvoie à la valeur saisie ici</translation>
+        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur «&#xa0;durée de veille par défaut&#xa0;» de ce paramètre renvoie à la valeur saisie ici</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="332"/>
@@ -1108,7 +1109,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="338"/>
         <source>Current offset:</source>
-        <translation>Décalage actuel :</translation>
+        <translation>Décalage actuel&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="342"/>
@@ -1168,7 +1169,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="399"/>
         <source>&quot;%s&quot; is not a value from 0 to 65535</source>
-        <translation>« %s » n&apos;est pas une valeur de 0 à 65535</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une valeur de 0 à 65535</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="405"/>
@@ -1203,7 +1204,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="493"/>
         <source>Raw value: </source>
-        <translation>Valeur brute : </translation>
+        <translation>Valeur brute&#xa0;: </translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="496"/>
@@ -1213,17 +1214,17 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="567"/>
         <source>Do you want to reset the type of the sensor? This will clear the data points</source>
-        <translation>Voulez-vous réinitialiser le type du capteur ? Les points de données seront effacés</translation>
+        <translation>Voulez-vous réinitialiser le type du capteur&#xa0;? Les points de données seront effacés</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="584"/>
         <source>Reduce the number of digits after the decimal point? This will reduce the precision of the readout</source>
-        <translation>Réduire le nombre de décimales ? La précision de l&apos;affichage sera réduite</translation>
+        <translation>Réduire le nombre de décimales&#xa0;? La précision de l&apos;affichage sera réduite</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="602"/>
         <source>A configuration point with this measurement (%s) already exists, do you wish to replace it?</source>
-        <translation>Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer ?</translation>
+        <translation>Un point de configuration avec cette mesure (%s) existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>
@@ -1233,12 +1234,12 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
         <source>Do you wish to remove the datapoint(s)?</source>
-        <translation>Voulez-vous retirer le(s) point(s) de données ?</translation>
+        <translation>Voulez-vous retirer le(s) point(s) de données&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="680"/>
         <source>Caution: this mode threshold is used by one or more alarms. Please verify the alarm(s) after changing this value.</source>
-        <translation>Attention : ce seuil de mode est utilisé par une ou plusieurs alarmes. Vérifiez la ou les alarmes après avoir modifié cette valeur.</translation>
+        <translation>Attention&#xa0;: ce seuil de mode est utilisé par une ou plusieurs alarmes. Vérifiez la ou les alarmes après avoir modifié cette valeur.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="702"/>
@@ -1253,7 +1254,7 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="722"/>
         <source>Cannot open &quot;%s&quot;: %s</source>
-        <translation>Impossible d&apos;ouvrir « %s » : %s</translation>
+        <translation>Impossible d&apos;ouvrir «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/AnalogTexts.cpp" line="25"/>
@@ -1281,12 +1282,12 @@ Résultat : le jour, la sortie d&apos;alarme s&apos;active sous 21 °C, la nuit
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="62"/>
         <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
-        <translation>Réglage fin de la position à 50 % par la temporisation de déroulement : temps nécessaire au volet pour sortir du caisson.</translation>
+        <translation>Réglage fin de la position à 50&#xa0;% par la temporisation de déroulement&#xa0;: temps nécessaire au volet pour sortir du caisson.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="64"/>
         <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
-        <translation>Réglage fin de la position à 50 % par la temporisation de tassement : temps entre le contact avec l&apos;appui de fenêtre et le tassement complet.</translation>
+        <translation>Réglage fin de la position à 50&#xa0;% par la temporisation de tassement&#xa0;: temps entre le contact avec l&apos;appui de fenêtre et le tassement complet.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="67"/>
@@ -1317,7 +1318,7 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="86"/>
         <source>Blind:</source>
-        <translation>Volet :</translation>
+        <translation>Volet&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="89"/>
@@ -1327,7 +1328,7 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="94"/>
         <source>Calibrate</source>
-        <translation>Étalonner</translation>
+        <translation>Étalonnage</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="96"/>
@@ -1354,7 +1355,7 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="100"/>
         <source>In slats mode a short press stops the motor as soon as the button is released; after a press longer than the long-pressed duration the motor runs on to the end.</source>
-        <translation>En mode lames, un appui court arrête le moteur dès que le bouton est relâché ; après un appui plus long que la durée de l&apos;appui long, le moteur va jusqu&apos;en fin de course.</translation>
+        <translation>En mode lames, un appui court arrête le moteur dès que le bouton est relâché&#xa0;; après un appui plus long que la durée de l&apos;appui long, le moteur va jusqu&apos;en fin de course.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="106"/>
@@ -1368,11 +1369,11 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
 Are you sure you want to enable slats mode?<byte value="xd"/>
 Press “yes” to enable slats mode and automatically remove the “Go to position” actions.<byte value="xd"/>
 Press “no” to remain in normal blind mode.</source>
-        <translation>Des actions « Aller à la position » sont configurées pour ce volet. Elles sont incompatibles avec le mode lames.<byte value="xd"/>
+        <translation>Des actions «&#xa0;Aller à la position&#xa0;» sont configurées pour ce volet. Elles sont incompatibles avec le mode lames.<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous vraiment activer le mode lames ?<byte value="xd"/>
-Cliquez sur « Oui » pour activer le mode lames et supprimer automatiquement les actions « Aller à la position ».<byte value="xd"/>
-Cliquez sur « Non » pour rester en mode volet normal.</translation>
+Voulez-vous vraiment activer le mode lames&#xa0;?<byte value="xd"/>
+Cliquez sur «&#xa0;Oui&#xa0;» pour activer le mode lames et supprimer automatiquement les actions «&#xa0;Aller à la position&#xa0;».<byte value="xd"/>
+Cliquez sur «&#xa0;Non&#xa0;» pour rester en mode volet normal.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ChannelPageRules.cpp" line="34"/>
@@ -1455,12 +1456,12 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="157"/>
         <source>Wakeup time:</source>
-        <translation>Heure de réveil :</translation>
+        <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="159"/>
         <source>Bedtime:</source>
-        <translation>Heure de coucher :</translation>
+        <translation>Heure de coucher&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -1493,7 +1494,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
-        <translation>« 213. Esclave (suit la commande) ».</translation>
+        <translation>«&#xa0;213. Esclave (suit la commande)&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
@@ -1513,7 +1514,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="169"/>
         <source>Minimum control voltage:</source>
-        <translation>Tension de commande minimale :</translation>
+        <translation>Tension de commande minimale&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="171"/>
@@ -1543,7 +1544,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="177"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
-        <translation>En appui long pour varier vers le haut ou le bas, c&apos;est le temps pour passer de 0% à 100% ou de 100% à 0%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau d&apos;ambiance, de l&apos;allumage lent, de l&apos;extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
+        <translation>En appui long pour varier vers le haut ou le bas, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
@@ -1573,17 +1574,17 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="273"/>
         <source>Start delay:</source>
-        <translation>Temporisation au démarrage :</translation>
+        <translation>Temporisation au démarrage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="274"/>
         <source>Switch off delay:</source>
-        <translation>Temporisation à l&apos;arrêt :</translation>
+        <translation>Temporisation à l&apos;arrêt&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="276"/>
         <source>Delays:</source>
-        <translation>Temporisations :</translation>
+        <translation>Temporisations&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="278"/>
@@ -1592,16 +1593,16 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
         <translation>Si un relais commute l&apos;alimentation, la temporisation au démarrage laisse l&apos;alimentation s&apos;établir complètement avant de varier. <byte value="xd"/>
 <byte value="xd"/>
-Autrement dit : une variation vers le haut depuis 0% fait d&apos;abord enclencher le relais, et les valeurs de variation ne sont envoyées qu&apos;après la « temporisation au démarrage ».</translation>
+Autrement dit&#xa0;: une variation vers le haut depuis 0&#xa0;% fait d&apos;abord enclencher le relais, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="282"/>
         <source>In case a relay is used to switch off the power supply, this delay prevents it from being switched off immediately when dimming to 0%. <byte value="xd"/>
 <byte value="xd"/>
 In other words: when dimming to 0%, the relay will only be switched off after the &quot;switch off delay&quot; has expired.</source>
-        <translation>Si un relais coupe l&apos;alimentation, cette temporisation évite qu&apos;elle soit coupée immédiatement en variant jusqu&apos;à 0%. <byte value="xd"/>
+        <translation>Si un relais coupe l&apos;alimentation, cette temporisation évite qu&apos;elle soit coupée immédiatement en variant jusqu&apos;à 0&#xa0;%. <byte value="xd"/>
 <byte value="xd"/>
-Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apos;une fois la « temporisation à l&apos;arrêt » écoulée.</translation>
+Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est coupé qu&apos;une fois la «&#xa0;temporisation à l&apos;arrêt&#xa0;» écoulée.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="327"/>
@@ -1690,65 +1691,65 @@ Autrement dit : en variant jusqu&apos;à 0%, le relais n&apos;est coupé qu&apo
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
         <source>Normal operation</source>
         <translation>Fonctionnement normal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="47"/>
         <source>Mode cycle button</source>
         <translation>Touche de changement de mode</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="49"/>
         <source>Enable sensor feedback</source>
         <translation>Activer le témoin du capteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="50"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="51"/>
         <source>Play touch click (recommended)</source>
         <translation>Clic sonore au toucher (recommandé)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>La touche 4 fonctionne comme les autres touches (elle exécute les actions qui lui sont liées) (par défaut).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="58"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="59"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
-        <translation>La touche 4 fait passer la sonde de température successivement en mode hors-gel, nuit, jour et confort. Dans l&apos;onglet « Éclairage », vous pouvez configurer les LED pour afficher le mode du thermostat.</translation>
+        <translation>La touche 4 fait passer la sonde de température successivement en mode hors-gel, nuit, jour et confort. Dans l&apos;onglet «&#xa0;Éclairage&#xa0;», vous pouvez configurer les LED pour afficher le mode du thermostat.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="62"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
         <source>Temperature sensor feedback</source>
         <translation>Témoin de la sonde de température</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="127"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="129"/>
         <source>Presets</source>
         <translation>Préréglages</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="137"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="139"/>
         <source>Advanced</source>
         <translation>Avancé</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="144"/>
         <source>Local control</source>
-        <translation>Commande locale</translation>
+        <translation>Touches locales</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="50"/>
@@ -1939,7 +1940,7 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="104"/>
         <source>List of entries:</source>
-        <translation>Liste des emplacements :</translation>
+        <translation>Liste des emplacements&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="119"/>
@@ -1980,12 +1981,12 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="277"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
-        <translation>Ce canal est désactivé et ne fonctionnera pas. Voulez-vous l&apos;activer ?</translation>
+        <translation>Ce canal est désactivé et ne fonctionnera pas. Voulez-vous l&apos;activer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="289"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
-        <translation>Annuler l&apos;attribution de « %1 » à l&apos;emplacement %2 ?</translation>
+        <translation>Annuler l&apos;attribution de «&#xa0;%1&#xa0;» à l&apos;emplacement %2&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="322"/>
@@ -1996,12 +1997,12 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="334"/>
         <source>Name:</source>
-        <translation>Nom :</translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="335"/>
         <source>Response time:</source>
-        <translation>Temps de réaction :</translation>
+        <translation>Temps de réaction&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="361"/>
@@ -2019,7 +2020,7 @@ Les 8 premiers emplacements sont fixes, les autres peuvent être attribués libr
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="86"/>
         <source>Key sequence:</source>
-        <translation>Séquence de touches :</translation>
+        <translation>Séquence de touches&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="108"/>
@@ -2059,12 +2060,12 @@ If this is the first time you are programming the key pad, the default is &apos;
         <translation>Pour programmer, entrez d&apos;abord en mode programmation. <byte value="xd"/>
 Saisissez votre code maître ci-dessous pour générer le code.<byte value="xd"/>
 <byte value="xd"/>
-Si vous programmez le clavier pour la première fois, le code par défaut est « 4827 ».</translation>
+Si vous programmez le clavier pour la première fois, le code par défaut est «&#xa0;4827&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="123"/>
         <source>Master code:</source>
-        <translation>Code maître :</translation>
+        <translation>Code maître&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="127"/>
@@ -2074,7 +2075,7 @@ Si vous programmez le clavier pour la première fois, le code par défaut est «
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="132"/>
         <source>New master code:</source>
-        <translation>Nouveau code maître :</translation>
+        <translation>Nouveau code maître&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="134"/>
@@ -2131,22 +2132,22 @@ Le code doit compter de 4 à 8 chiffres.</translation>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="146"/>
         <source>User ID:</source>
-        <translation>ID utilisateur :</translation>
+        <translation>ID utilisateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="147"/>
         <source>User code:</source>
-        <translation>Code utilisateur :</translation>
+        <translation>Code utilisateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="148"/>
         <source>Media:</source>
-        <translation>Support :</translation>
+        <translation>Support&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="149"/>
         <source>Group:</source>
-        <translation>Groupe :</translation>
+        <translation>Groupe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="266"/>
@@ -2165,13 +2166,13 @@ Le code doit compter de 4 à 8 chiffres.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="278"/>
-        <source>User group %1</source>
-        <translation>Groupe d&apos;utilisateurs %1</translation>
+        <source>User group %1:</source>
+        <translation>Groupe d&apos;utilisateurs %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
-        <source>Tamper alarm</source>
-        <translation>Alarme d&apos;autoprotection</translation>
+        <source>Tamper alarm:</source>
+        <translation>Alarme d&apos;autoprotection&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -2184,7 +2185,7 @@ Le code doit compter de 4 à 8 chiffres.</translation>
     <message>
         <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="58"/>
         <source>Calibration value:</source>
-        <translation>Valeur d&apos;étalonnage :</translation>
+        <translation>Valeur d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="84"/>
@@ -2219,12 +2220,12 @@ Le code doit compter de 4 à 8 chiffres.</translation>
     <message>
         <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="118"/>
         <source>Maximum:</source>
-        <translation>Maximum :</translation>
+        <translation>Maximum&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="120"/>
         <source>Minimum:</source>
-        <translation>Minimum :</translation>
+        <translation>Minimum&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/WeatherStationWindow.cpp" line="126"/>
@@ -2335,7 +2336,7 @@ Technical specifications of the outputs:<byte value="xd"/>
 <byte value="xd"/>
 Les 4 sorties LED apparaissent alors comme canaux de sortie dans le volet de navigation.<byte value="xd"/>
 <byte value="xd"/>
-Caractéristiques techniques des sorties :<byte value="xd"/>
+Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 - courant de sortie max. 10 mA à 15 V<byte value="xd"/>
 - tension de service max. 15 V<byte value="xd"/>
 - résistance série intégrée 1,5 kOhm</translation>
@@ -2468,7 +2469,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="115"/>
         <source>Line %1:</source>
-        <translation>Ligne %1 :</translation>
+        <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="134"/>
@@ -2478,7 +2479,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="140"/>
         <source>Select which buttons have timers enabled:</source>
-        <translation>Choisissez les boutons dont les minuteries sont activées :</translation>
+        <translation>Choisissez les boutons dont les minuteries sont activées&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="162"/>
@@ -2504,7 +2505,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="210"/>
         <source>Value:</source>
-        <translation>Valeur :</translation>
+        <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="186"/>
@@ -2554,17 +2555,17 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="289"/>
         <source>Contrast setting: %1/%2</source>
-        <translation>Réglage du contraste : %1/%2</translation>
+        <translation>Réglage du contraste&#xa0;: %1/%2</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="363"/>
         <source>Are you sure you want to reset this timer?</source>
-        <translation>Voulez-vous vraiment réinitialiser cette minuterie ?</translation>
+        <translation>Voulez-vous vraiment réinitialiser cette minuterie&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="372"/>
         <source>Reset all timers to their default value?</source>
-        <translation>Réinitialiser toutes les minuteries à leur valeur par défaut ?</translation>
+        <translation>Réinitialiser toutes les minuteries à leur valeur par défaut&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DisplayButtonWindow.cpp" line="22"/>
@@ -2577,17 +2578,17 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="56"/>
         <source>Low alarm:</source>
-        <translation>Alarme basse :</translation>
+        <translation>Alarme basse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="57"/>
         <source>High alarm:</source>
-        <translation>Alarme haute :</translation>
+        <translation>Alarme haute&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="58"/>
         <source>Calibration offset:</source>
-        <translation>Décalage d&apos;étalonnage :</translation>
+        <translation>Décalage d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="84"/>
@@ -2627,7 +2628,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151"/>
         <source>Motion 1 (LD)</source>
-        <translation>Mouvement 1 (selon la luminosité)</translation>
+        <translation>Mouvement 1 (selon lum.)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
@@ -2637,7 +2638,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153"/>
         <source>Motion 2 (LD)</source>
-        <translation>Mouvement 2 (selon la luminosité)</translation>
+        <translation>Mouvement 2 (selon lum.)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="213"/>
@@ -2712,7 +2713,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="116"/>
         <source>The order of connection is Red, Green, Blue</source>
-        <translation>Ordre de raccordement : rouge, vert, bleu</translation>
+        <translation>Ordre de raccordement&#xa0;: rouge, vert, bleu</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="117"/>
@@ -2727,7 +2728,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="119"/>
         <source>The order of connection is Red, Green, Blue, White</source>
-        <translation>Ordre de raccordement : rouge, vert, bleu, blanc</translation>
+        <translation>Ordre de raccordement&#xa0;: rouge, vert, bleu, blanc</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="127"/>
@@ -2747,12 +2748,12 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="147"/>
         <source>The &quot;0215 Multi step dimmer&quot; action lets you cycle through a list of colors one by one each time. </source>
-        <translation>L&apos;action « 0215 Variateur multi-pas » permet de parcourir une liste de couleurs, une couleur à la fois. </translation>
+        <translation>L&apos;action «&#xa0;0215 Variateur multi-pas&#xa0;» permet de parcourir une liste de couleurs, une couleur à la fois. </translation>
     </message>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="150"/>
         <source>Each press moves to the next color until color &quot;Off&quot; is found, the light will turn off, next press will reinitiate the multi step dimmer. </source>
-        <translation>Chaque appui passe à la couleur suivante ; à la couleur « Éteint », la lumière s&apos;éteint et l&apos;appui suivant relance le variateur multi-pas. </translation>
+        <translation>Chaque appui passe à la couleur suivante&#xa0;; à la couleur «&#xa0;Éteint&#xa0;», la lumière s&apos;éteint et l&apos;appui suivant relance le variateur multi-pas. </translation>
     </message>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="155"/>
@@ -2802,12 +2803,12 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="245"/>
         <source>Changing the mode resets the color palette to the factory colors; your changes to it are lost. Change the mode?</source>
-        <translation>Changer de mode rétablit les couleurs d&apos;usine de la palette ; vos modifications de la palette sont perdues. Changer de mode ?</translation>
+        <translation>Changer de mode rétablit les couleurs d&apos;usine de la palette&#xa0;; vos modifications de la palette sont perdues. Changer de mode&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/LedDimmerWindow.cpp" line="299"/>
         <source>The channels this mode does not use lose their actions. Save?</source>
-        <translation>Les canaux que ce mode n&apos;utilise pas perdent leurs actions. Enregistrer ?</translation>
+        <translation>Les canaux que ce mode n&apos;utilise pas perdent leurs actions. Enregistrer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -2815,7 +2816,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/InputModuleWindows.cpp" line="51"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
-        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme « appui long »</translation>
+        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme «&#xa0;appui long&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InputModuleWindows.cpp" line="39"/>
@@ -2830,12 +2831,12 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40"/>
         <source>Button 1:</source>
-        <translation>Bouton-poussoir 1 :</translation>
+        <translation>Bouton 1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InputModuleWindows.cpp" line="47"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/InputModuleWindows.cpp" line="48"/>
@@ -2850,7 +2851,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/InputModuleWindows.cpp" line="65"/>
         <source>Button</source>
-        <translation>Bouton-poussoir</translation>
+        <translation>Bouton</translation>
     </message>
 </context>
 <context>
@@ -2868,7 +2869,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="359"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
-        <translation>En appui long pour varier vers le haut ou le bas, c&apos;est le temps pour passer de 0% à 100% ou de 100% à 0%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau d&apos;ambiance, de l&apos;allumage lent, de l&apos;extinction lente, etc.).</translation>
+        <translation>En appui long pour varier vers le haut ou le bas, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.).</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="363"/>
@@ -2878,7 +2879,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="370"/>
         <source>Operation:</source>
-        <translation>Fonctionnement :</translation>
+        <translation>Fonctionnement&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="373"/>
@@ -2898,7 +2899,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="383"/>
         <source>Minimal dimming value:</source>
-        <translation>Niveau de variation minimal :</translation>
+        <translation>Niveau de variation minimal&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="389"/>
@@ -3077,7 +3078,7 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="236"/>
         <source>Value:</source>
-        <translation>Valeur :</translation>
+        <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="239"/>
@@ -3153,8 +3154,8 @@ Caractéristiques techniques des sorties :<byte value="xd"/>
         <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="75"/>
         <source>To add a new transmitter, press the &apos;Add&apos; button.<byte value="xd"/>
 To erase all transmitters, press the &apos;Erase all&apos; button.</source>
-        <translation>Pour ajouter un nouvel émetteur, cliquez sur « Ajouter ».<byte value="xd"/>
-Pour effacer tous les émetteurs, cliquez sur « Tout effacer ».</translation>
+        <translation>Pour ajouter un nouvel émetteur, cliquez sur «&#xa0;Ajouter&#xa0;».<byte value="xd"/>
+Pour effacer tous les émetteurs, cliquez sur «&#xa0;Tout effacer&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="77"/>
@@ -3169,7 +3170,7 @@ Pour effacer tous les émetteurs, cliquez sur « Tout effacer ».</translation
     <message>
         <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="109"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
-        <translation>Effacer tous les émetteurs ? Cela prend environ 10 secondes.</translation>
+        <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/RfReceiverQ45Window.cpp" line="114"/>
@@ -3216,7 +3217,7 @@ ET ou comme une fonction logique OU.<byte value="xd"/>
 Le canal d&apos;alarme est fermé quand la combinaison ET ou OU des conditions est VRAIE, et ouvert quand elle est FAUSSE.<byte value="xd"/>
 <byte value="xd"/>
 Pour combiner deux combinaisons ET ou plus dans une fonction OU, créez une alarme par combinaison ET et reliez ces alarmes <byte value="xd"/>
-au canal de sortie avec l&apos;action « 104. Fugitif (suivre) », qui agit comme un OU logique.<byte value="xd"/>
+au canal de sortie avec l&apos;action «&#xa0;104. Fugitif (suivre)&#xa0;», qui agit comme un OU logique.<byte value="xd"/>
 <byte value="xd"/>
 Chaque module peut contenir 38 conditions max.</translation>
     </message>
@@ -3246,12 +3247,12 @@ Chaque module peut contenir 38 conditions max.</translation>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Button 1:</source>
-        <translation>Bouton 1 :</translation>
+        <translation>Bouton 1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="38"/>
         <source>Button 2:</source>
-        <translation>Bouton 2 :</translation>
+        <translation>Bouton 2&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="39"/>
@@ -3266,7 +3267,7 @@ Chaque module peut contenir 38 conditions max.</translation>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
         <source>Immediately</source>
-        <translation>Immédiat</translation>
+        <translation>Immédiatement</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46"/>
@@ -3342,7 +3343,7 @@ Chaque module peut contenir 38 conditions max.</translation>
     <message>
         <location filename="../forms/config/windows/ClockModuleWindow.cpp" line="69"/>
         <source>Module name:</source>
-        <translation>Nom du module :</translation>
+        <translation>Nom du module&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -3456,7 +3457,7 @@ Chaque module peut contenir 38 conditions max.</translation>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="86"/>
         <source>LED feedback at position 0% and 100%</source>
-        <translation>LED témoin aux positions 0 et 100%</translation>
+        <translation>LED témoin aux positions 0 et 100&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="89"/>
@@ -3510,7 +3511,7 @@ QuorixLink ne peut plus modifier l&apos;option ici.</translation>
         <source>Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm group will be applied to every member. <byte value="xd"/>
 <byte value="xd"/>
 Automatically rolling blinds up or down using clock alarms can only be enabled and disabled through actions, or in the Operate dialog (right-click on module).</source>
-        <translation>Les alarmes horaires peuvent servir d&apos;heures relatives pour monter/descendre automatiquement les volets ; les modifications d&apos;un groupe d&apos;alarmes s&apos;appliquent à chaque membre. <byte value="xd"/>
+        <translation>Les alarmes horaires peuvent servir d&apos;heures relatives pour monter/descendre automatiquement les volets&#xa0;; les modifications d&apos;un groupe d&apos;alarmes s&apos;appliquent à chaque membre. <byte value="xd"/>
 <byte value="xd"/>
 La montée ou descente automatique des volets par les alarmes horaires ne peut être activée et désactivée que par des actions, ou dans la fenêtre Piloter (clic droit sur le module).</translation>
     </message>
@@ -3527,12 +3528,12 @@ La montée ou descente automatique des volets par les alarmes horaires ne peut �
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
         <source>Alarm 1</source>
-        <translation>Alarme 1</translation>
+        <translation>Alarme horaire 1</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190"/>
         <source>Alarm 2</source>
-        <translation>Alarme 2</translation>
+        <translation>Alarme horaire 2</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192"/>
@@ -3548,7 +3549,7 @@ La montée ou descente automatique des volets par les alarmes horaires ne peut �
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="199"/>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="259"/>
         <source>Offset:</source>
-        <translation>Décalage :</translation>
+        <translation>Décalage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="201"/>
@@ -3559,12 +3560,12 @@ La montée ou descente automatique des volets par les alarmes horaires ne peut �
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="203"/>
         <source>Wakeup time:</source>
-        <translation>Heure de réveil :</translation>
+        <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="204"/>
         <source>Bedtime:</source>
-        <translation>Heure de coucher :</translation>
+        <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="229"/>
@@ -3603,7 +3604,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="308"/>
         <source>Reset all time values to their defaults?</source>
-        <translation>Remettre toutes les heures à leurs valeurs par défaut ?</translation>
+        <translation>Remettre toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -3800,7 +3801,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="69"/>
         <source>Channel %1:</source>
-        <translation>Canal %1 :</translation>
+        <translation>Canal %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="73"/>
@@ -3826,7 +3827,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="209"/>
         <source>Remove the selected transmitter from the list?</source>
-        <translation>Retirer l&apos;émetteur sélectionné de la liste ?</translation>
+        <translation>Retirer l&apos;émetteur sélectionné de la liste&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="227"/>
@@ -3885,7 +3886,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="79"/>
         <source>PIN Code:</source>
-        <translation>Code PIN :</translation>
+        <translation>Code PIN&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="80"/>
@@ -3896,7 +3897,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="82"/>
         <source>Temperature unit:</source>
-        <translation>Unité de température :</translation>
+        <translation>Unité de température&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="83"/>
@@ -3946,7 +3947,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="131"/>
         <source>Contrast:</source>
-        <translation>Contraste :</translation>
+        <translation>Contraste&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="134"/>
@@ -3956,7 +3957,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="137"/>
         <source>Set backlight to: </source>
-        <translation>Régler le rétroéclairage sur : </translation>
+        <translation>Régler le rétroéclairage sur&#xa0;: </translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="140"/>
@@ -3996,12 +3997,12 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="241"/>
         <source>Wakeup time:</source>
-        <translation>Heure de réveil :</translation>
+        <translation>Heure de réveil&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="242"/>
         <source>Bedtime:</source>
-        <translation>Heure de coucher :</translation>
+        <translation>Heure de coucher&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="284"/>
@@ -4034,7 +4035,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="49"/>
         <source>Sensor name:</source>
-        <translation>Nom du capteur :</translation>
+        <translation>Nom du capteur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="51"/>
@@ -4044,22 +4045,22 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Comfort:</source>
-        <translation>Confort :</translation>
+        <translation>Confort&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Day:</source>
-        <translation>Jour :</translation>
+        <translation>Jour&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Night:</source>
-        <translation>Nuit :</translation>
+        <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Safe:</source>
-        <translation>Protection :</translation>
+        <translation>Protection&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53"/>
@@ -4069,22 +4070,22 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>III:</source>
-        <translation>III :</translation>
+        <translation>III&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>II:</source>
-        <translation>II :</translation>
+        <translation>II&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>I:</source>
-        <translation>I :</translation>
+        <translation>I&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="54"/>
         <source>Standby:</source>
-        <translation>Veille :</translation>
+        <translation>Veille&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="108"/>
@@ -4131,12 +4132,12 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="135"/>
         <source>Low:</source>
-        <translation>Bas :</translation>
+        <translation>Bas&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="136"/>
         <source>High:</source>
-        <translation>Haut :</translation>
+        <translation>Haut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="137"/>
@@ -4146,32 +4147,32 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="139"/>
         <source>Hysteresis:</source>
-        <translation>Hystérésis :</translation>
+        <translation>Hystérésis&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="140"/>
         <source>Boost heater diff.:</source>
-        <translation>Écart chauffage boost :</translation>
+        <translation>Écart chauffage boost&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="141"/>
         <source>Min. switching time:</source>
-        <translation>Temps de commutation min. :</translation>
+        <translation>Temps de commutation min.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="142"/>
         <source>Calibration value:</source>
-        <translation>Valeur d&apos;étalonnage :</translation>
+        <translation>Valeur d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143"/>
         <source>Safeguards</source>
-        <translation>Sécurités</translation>
+        <translation>Fonctions antiblocage</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
         <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
-        <translation>Activer les canaux de température contre le grippage (1x par jour pendant 1 minute)</translation>
+        <translation>Activer les canaux de température contre le grippage (1 fois par jour pendant 1 minute)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150"/>
@@ -4181,17 +4182,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="152"/>
         <source>Days:</source>
-        <translation>Jours :</translation>
+        <translation>Jours&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="153"/>
         <source>Hours:</source>
-        <translation>Heures :</translation>
+        <translation>Heures&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="154"/>
         <source>Minutes:</source>
-        <translation>Minutes :</translation>
+        <translation>Minutes&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="218"/>
@@ -4201,7 +4202,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="223"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="227"/>
@@ -4222,17 +4223,17 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Afficher les fonctions avancées</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Paramètres de configuration</translation>
     </message>
@@ -4292,12 +4293,12 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="37"/>
         <source>Ambient</source>
-        <translation>Lumière ambiante</translation>
+        <translation>Éclairage de fond</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="38"/>
         <source>Below are the priorities for the different types of lighting, from high to low:</source>
-        <translation>Voici les priorités des différents types d&apos;éclairage, de la plus haute à la plus basse :</translation>
+        <translation>Voici les priorités des différents types d&apos;éclairage, de la plus haute à la plus basse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="41"/>
@@ -4312,7 +4313,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="64"/>
         <source>Ambient colors</source>
-        <translation>Couleurs d&apos;ambiance</translation>
+        <translation>Couleurs de fond</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="65"/>
@@ -4403,7 +4404,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156"/>
         <source>Ambient colors (Dark)</source>
-        <translation>Couleurs d&apos;ambiance (sombre)</translation>
+        <translation>Couleurs de fond (sombre)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="166"/>
@@ -4481,12 +4482,12 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106"/>
         <source>Load a bitmap from file</source>
-        <translation>Charger un bitmap depuis un fichier</translation>
+        <translation>Charger une image depuis un fichier</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107"/>
         <source>Save bitmap to file</source>
-        <translation>Enregistrer le bitmap dans un fichier</translation>
+        <translation>Enregistrer l&apos;image dans un fichier</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="108"/>
@@ -4496,13 +4497,13 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="145"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="148"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
@@ -4528,7 +4529,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="179"/>
         <source>Intensity:</source>
-        <translation>Intensité :</translation>
+        <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="182"/>
@@ -4558,7 +4559,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="200"/>
         <source>Menu language:</source>
-        <translation>Langue du menu :</translation>
+        <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="206"/>
@@ -4606,29 +4607,34 @@ by all pushbuttons on this module</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="328"/>
+        <source>Button %1:</source>
+        <translation>Touche %1&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="329"/>
         <source>Button %1</source>
         <translation>Touche %1</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="392"/>
         <source>The module&apos;s startup page is set to display energy counters, but no energy counters are defined. Do you want to reset the startup page?</source>
-        <translation>La page de démarrage du module est réglée sur les compteurs d&apos;énergie, mais aucun compteur d&apos;énergie n&apos;est défini. Voulez-vous réinitialiser la page de démarrage ?</translation>
+        <translation>La page de démarrage du module est réglée sur les compteurs d&apos;énergie, mais aucun compteur d&apos;énergie n&apos;est défini. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="396"/>
         <source>The module&apos;s startup page is set to the temperature sensor, but the temperature sensor page is hidden. Do you want to reset the startup page?</source>
-        <translation>La page de démarrage du module est réglée sur la sonde de température, mais la page de la sonde de température est masquée. Voulez-vous réinitialiser la page de démarrage ?</translation>
+        <translation>La page de démarrage du module est réglée sur la sonde de température, mais la page de la sonde de température est masquée. Voulez-vous réinitialiser la page de démarrage&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
         <source>Save Bitmap</source>
-        <translation>Enregistrer le bitmap</translation>
+        <translation>Enregistrer l&apos;image</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141"/>
         <source>Open bitmap</source>
-        <translation>Ouvrir un bitmap</translation>
+        <translation>Ouvrir une image</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="142"/>
@@ -4694,7 +4700,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
         <source>Local control</source>
-        <translation>Commande locale</translation>
+        <translation>Touches locales</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135"/>
@@ -4732,12 +4738,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="89"/>
         <source>Screensaver page:</source>
-        <translation>Page de l&apos;économiseur d&apos;écran :</translation>
+        <translation>Page de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="91"/>
         <source>Screensaver activation delay:</source>
-        <translation>Temporisation de l&apos;économiseur d&apos;écran :</translation>
+        <translation>Temporisation de l&apos;économiseur d&apos;écran&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="93"/>
@@ -4797,12 +4803,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPagesV2.cpp" line="236"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
-        <translation>Votre page d&apos;économiseur d&apos;écran « %s » a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
+        <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="117"/>
         <source>The address of page %s is unassigned, you cannot make changes until it is assigned</source>
-        <translation>L&apos;adresse de la page %s n&apos;est pas attribuée ; vous ne pouvez rien modifier tant qu&apos;elle ne l&apos;est pas</translation>
+        <translation>L&apos;adresse de la page %s n&apos;est pas attribuée&#xa0;; vous ne pouvez rien modifier tant qu&apos;elle ne l&apos;est pas</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="123"/>
@@ -4811,7 +4817,7 @@ by all pushbuttons on this module</source>
 Do you wish to continue?</source>
         <translation>La permutation des pages échange les images, les noms et les actions de ces canaux, mais remet le reste de la configuration à ses valeurs par défaut (p. ex. mode des boutons, mode du témoin, étapes de programme, ...).<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous continuer ?</translation>
+Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="131"/>
@@ -4918,7 +4924,7 @@ Utile par exemple avec une commande Sonos, où le texte mémo est le titre du mo
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="169"/>
         <source>Active program:</source>
-        <translation>Programme actif :</translation>
+        <translation>Programme actif&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="174"/>
@@ -4931,32 +4937,32 @@ The active program is set per module, and can be changed by actions or by using 
 <byte value="xd"/>
 Quand le Programme 1 est actif, toutes les étapes du Programme 1 de ce module sont exécutées. Quand le Programme 2 est actif, toutes les étapes du Programme 2 sont exécutées, et de même pour le Programme 3. Si aucun programme n&apos;est actif, aucune étape de programme n&apos;est exécutée sur ce module.<byte value="xd"/>
 <byte value="xd"/>
-Le programme actif se règle par module ; il peut être changé par des actions ou dans les fenêtres Piloter et Configuration de QuorixLink</translation>
+Le programme actif se règle par module&#xa0;; il peut être changé par des actions ou dans les fenêtres Piloter et Configuration de QuorixLink</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="232"/>
         <source>The address of the thermostat is unassigned, you cannot create program steps until it is assigned</source>
-        <translation>Le thermostat n&apos;a pas encore d&apos;adresse ; vous ne pourrez créer des étapes de programme qu&apos;une fois l&apos;adresse attribuée</translation>
+        <translation>Le thermostat n&apos;a pas encore d&apos;adresse&#xa0;; vous ne pourrez créer des étapes de programme qu&apos;une fois l&apos;adresse attribuée</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="340"/>
         <source>Are you sure you want to remove this program step?</source>
-        <translation>Voulez-vous vraiment supprimer cette étape de programme ?</translation>
+        <translation>Voulez-vous vraiment supprimer cette étape de programme&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="354"/>
         <source>Remove all program steps?</source>
-        <translation>Supprimer toutes les étapes de programme ?</translation>
+        <translation>Supprimer toutes les étapes de programme&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="367"/>
         <source>Sunrise is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
-        <translation>Le lever du soleil est actuellement désactivé pour ce module : cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
+        <translation>Le lever du soleil est actuellement désactivé pour ce module&#xa0;: cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="371"/>
         <source>Sunset is currently disabled for this module therefore this program step will not be executed. To enable these, right-click on the module in the Project Navigation pane and select Operate.</source>
-        <translation>Le coucher du soleil est actuellement désactivé pour ce module : cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
+        <translation>Le coucher du soleil est actuellement désactivé pour ce module&#xa0;: cette étape de programme ne sera donc pas exécutée. Pour l&apos;activer, cliquez avec le bouton droit sur le module dans le volet Navigation du projet et choisissez Piloter.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsPage.cpp" line="381"/>
@@ -4971,7 +4977,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43"/>
         <source>Wake up time alarm 1</source>
-        <translation>Heure de réveil alarme horaire 1</translation>
+        <translation>Heure de réveil (alarme horaire 1)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
@@ -4981,7 +4987,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Wake up time alarm 2</source>
-        <translation>Heure de réveil alarme horaire 2</translation>
+        <translation>Heure de réveil (alarme horaire 2)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
@@ -5180,7 +5186,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="114"/>
         <source>Line %1:</source>
-        <translation>Ligne %1 :</translation>
+        <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="124"/>
@@ -5211,7 +5217,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="214"/>
         <source>&amp;Toggle</source>
-        <translation>&amp;Inverser</translation>
+        <translation>&amp;Basculer</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="215"/>
@@ -5236,17 +5242,17 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="233"/>
         <source>Day:</source>
-        <translation>Jour :</translation>
+        <translation>Jour&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="234"/>
         <source>Night:</source>
-        <translation>Nuit :</translation>
+        <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="247"/>
         <source>LED backlight intensity:</source>
-        <translation>Intensité du rétroéclairage LED :</translation>
+        <translation>Intensité du rétroéclairage LED&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
@@ -5276,17 +5282,17 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
         <source>Language:</source>
-        <translation>Langue :</translation>
+        <translation>Langue&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="345"/>
         <source>Long pressed delay:</source>
-        <translation>Temporisation de l&apos;appui long :</translation>
+        <translation>Temporisation de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="347"/>
         <source>LED feedback intensity:</source>
-        <translation>Intensité des LED témoins :</translation>
+        <translation>Intensité des LED témoins&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
@@ -5349,17 +5355,17 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="70"/>
         <source>Could not load bitmap %s!</source>
-        <translation>Impossible de charger l&apos;image %s !</translation>
+        <translation>Impossible de charger l&apos;image %s&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="72"/>
         <source>Bitmap size should be 128x128!</source>
-        <translation>L&apos;image doit faire 128x128 !</translation>
+        <translation>L&apos;image doit faire 128x128&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="75"/>
         <source>The chosen bitmap is not in 1bit per pixel format, please check if the image is still displayed correctly.</source>
-        <translation>L&apos;image choisie n&apos;est pas au format 1 bit par pixel ; vérifiez qu&apos;elle s&apos;affiche toujours correctement.</translation>
+        <translation>L&apos;image choisie n&apos;est pas au format 1 bit par pixel&#xa0;; vérifiez qu&apos;elle s&apos;affiche toujours correctement.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="92"/>
@@ -5405,13 +5411,13 @@ Le programme actif se règle par module ; il peut être changé par des actions
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="174"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="176"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
@@ -5439,12 +5445,12 @@ by all pushbuttons on this module</source>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="218"/>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="86"/>
         <source>High</source>
-        <translation>Élevée</translation>
+        <translation>Forte</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="219"/>
         <source>Intensity:</source>
-        <translation>Intensité :</translation>
+        <translation>Intensité&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="239"/>
@@ -5462,7 +5468,12 @@ by all pushbuttons on this module</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="277"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="278"/>
+        <source>Button %d:</source>
+        <translation>Touche %d&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="286"/>
         <source>Button %d</source>
         <translation>Touche %d</translation>
     </message>
@@ -5494,7 +5505,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="58"/>
         <source>Menu language:</source>
-        <translation>Langue du menu :</translation>
+        <translation>Langue du menu&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="60"/>
@@ -5593,12 +5604,12 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135"/>
         <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
-        <translation>tout l&apos;éclairage (lumière ambiante, témoins et actions d&apos;éclairage 17xx-18xx)</translation>
+        <translation>tout l&apos;éclairage (éclairage de fond, témoins et actions d&apos;éclairage 17xx-18xx)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137"/>
         <source>only the following lights:</source>
-        <translation>uniquement l&apos;éclairage suivant :</translation>
+        <translation>uniquement l&apos;éclairage suivant&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="138"/>
@@ -5684,12 +5695,12 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="294"/>
         <source>Your screensaver page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
-        <translation>Votre page d&apos;économiseur d&apos;écran « %s » a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
+        <translation>Votre page d&apos;économiseur d&apos;écran «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="297"/>
         <source>Your startup page &quot;%s&quot; has been reset to default (%s) since it is no longer available</source>
-        <translation>Votre page de démarrage « %s » a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
+        <translation>Votre page de démarrage «&#xa0;%s&#xa0;» a été remise par défaut (%s) car elle n&apos;est plus disponible</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="55"/>
@@ -5754,7 +5765,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
         <source>Local control</source>
-        <translation>Commande locale</translation>
+        <translation>Touches locales</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
@@ -5783,13 +5794,13 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="85"/>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="385"/>
         <source>Activation level:</source>
-        <translation>Niveau d&apos;activation :</translation>
+        <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="89"/>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="387"/>
         <source>Deactivation level:</source>
-        <translation>Niveau de désactivation :</translation>
+        <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="92"/>
@@ -5829,12 +5840,12 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="137"/>
         <source>Activation delay:</source>
-        <translation>Temporisation d&apos;activation :</translation>
+        <translation>Temporisation d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="139"/>
         <source>Deactivation delay:</source>
-        <translation>Temporisation de désactivation :</translation>
+        <translation>Temporisation de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="151"/>
@@ -5864,12 +5875,12 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="384"/>
         <source>Lower level:</source>
-        <translation>Niveau bas :</translation>
+        <translation>Niveau bas&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterAlarmDialogs.cpp" line="386"/>
         <source>Upper level:</source>
-        <translation>Niveau haut :</translation>
+        <translation>Niveau haut&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -5927,12 +5938,12 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="73"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
-        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil choisi passe en mode test : il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
+        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil choisi passe en mode test&#xa0;: il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="80"/>
         <source>Choose a device:</source>
-        <translation>Choisissez un appareil :</translation>
+        <translation>Choisissez un appareil&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="82"/>
@@ -5962,12 +5973,12 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="196"/>
         <source>The address conflict is not resolved: the connection was lost.</source>
-        <translation>Le conflit d&apos;adresses n&apos;est pas résolu : la connexion a été perdue.</translation>
+        <translation>Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: la connexion a été perdue.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="198"/>
         <source>The DALI gateway did not report the end of the address conflict resolution in time. The address conflict is not resolved: check the gateway&apos;s connection and try again.</source>
-        <translation>La passerelle DALI n&apos;a pas signalé à temps la fin de la résolution du conflit d&apos;adresses. Le conflit d&apos;adresses n&apos;est pas résolu : vérifiez la connexion de la passerelle et réessayez.</translation>
+        <translation>La passerelle DALI n&apos;a pas signalé à temps la fin de la résolution du conflit d&apos;adresses. Le conflit d&apos;adresses n&apos;est pas résolu&#xa0;: vérifiez la connexion de la passerelle et réessayez.</translation>
     </message>
 </context>
 <context>
@@ -6099,7 +6110,7 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="86"/>
         <source>&quot;%s&quot; is not a colour: type red, green, blue and white as four numbers separated by commas.<byte value="xd"/>
 RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)</source>
-        <translation>« %s » n&apos;est pas une couleur : tapez le rouge, le vert, le bleu et le blanc en quatre nombres séparés par des virgules.<byte value="xd"/>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une couleur&#xa0;: tapez le rouge, le vert, le bleu et le blanc en quatre nombres séparés par des virgules.<byte value="xd"/>
 RGBW (0,0,0,0) à (254,254,254,254) ou masqué (255,255,255,255)</translation>
     </message>
     <message>
@@ -6126,8 +6137,8 @@ La vitesse de variation fixe la vitesse des changements (en pas par seconde) du 
 La durée de variation fixe le temps accordé pour amener la puissance de la lampe au niveau d&apos;éclairage demandé.<byte value="xd"/>
 <byte value="xd"/>
 Les niveaux d&apos;éclairage suivent une courbe logarithmique, car nos yeux sont plus sensibles aux changements dans les niveaux bas que dans les niveaux hauts.<byte value="xd"/>
-Certains de ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change alors pas à l&apos;activation.<byte value="xd"/>
-Pour masquer une couleur, donnez la valeur « 255 » à cette couleur</translation>
+Certains de ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas à l&apos;activation.<byte value="xd"/>
+Pour masquer une couleur, donnez la valeur «&#xa0;255&#xa0;» à cette couleur</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="178"/>
@@ -6148,7 +6159,7 @@ Pour masquer une couleur, donnez la valeur « 255 » à cette couleur</transla
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="220"/>
         <source>Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] </source>
-        <translation>Niveaux d&apos;éclairage des ambiances [0..100%], couleur RGBW/MASQUE [0..254/255] </translation>
+        <translation>Niveaux d&apos;éclairage des ambiances [0..100&#xa0;%], couleur RGBW/MASQUE [0..254/255] </translation>
     </message>
 </context>
 <context>
@@ -6191,14 +6202,13 @@ Pour masquer une couleur, donnez la valeur « 255 » à cette couleur</transla
     <message>
         <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="284"/>
         <source>Value: %value</source>
-        <translation>Valeur : %value</translation>
+        <translation>Valeur&#xa0;: %value</translation>
     </message>
 </context>
 <context>
     <name>DaliConfigFrm</name>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="108"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="245"/>
         <source>Start</source>
         <translation>Démarrage</translation>
     </message>
@@ -6245,7 +6255,7 @@ Pour commander plus de 12 appareils individuels en même temps, utilisez des gro
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="162"/>
         <source>To start, click on the &apos;Devices&apos; tab, press &apos;DALI Addressing&apos; and follow the instructions on screen to find your DALI devices.</source>
-        <translation>Pour commencer, cliquez sur l&apos;onglet « Appareils », puis sur « Adressage DALI », et suivez les instructions à l&apos;écran pour trouver vos appareils DALI.</translation>
+        <translation>Pour commencer, cliquez sur l&apos;onglet «&#xa0;Appareils&#xa0;», puis sur «&#xa0;Adressage DALI&#xa0;», et suivez les instructions à l&apos;écran pour trouver vos appareils DALI.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="168"/>
@@ -6336,6 +6346,12 @@ Vous pouvez aussi l&apos;utiliser pour repartir de zéro.</translation>
 (p. ex. pose d&apos;un nouvel appareil DALI).</translation>
     </message>
     <message>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="245"/>
+        <source>Start</source>
+        <comment>button</comment>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="255"/>
         <source>Addressing or configuration in progress, please wait until it is complete</source>
         <translation>Adressage ou configuration en cours, patientez jusqu&apos;à la fin</translation>
@@ -6354,7 +6370,7 @@ Vous pouvez aussi l&apos;utiliser pour repartir de zéro.</translation>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="286"/>
         <source>This option allows you to enable the internal DALI power supply, <byte value="xd"/>
 in case you have a power supply of your own, leave this disabled.</source>
-        <translation>Cette option active l&apos;alimentation DALI interne ; <byte value="xd"/>
+        <translation>Cette option active l&apos;alimentation DALI interne&#xa0;; <byte value="xd"/>
 si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     </message>
     <message>
@@ -6378,7 +6394,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
         <source>This option provides an alternative for devices that do not support the<byte value="xd"/>
 &apos;Go to last active level&apos; command.</source>
         <translation>Cette option offre une alternative pour les appareils qui ne gèrent pas la commande<byte value="xd"/>
-« Go to last active level ».</translation>
+«&#xa0;Go to last active level&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="304"/>
@@ -6424,7 +6440,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="396"/>
         <source>Could not to assign addresses for the module, certain devices and/or groups may not be available.</source>
-        <translation>Impossible d&apos;attribuer des adresses au module ; certains appareils et/ou groupes peuvent ne pas être disponibles.</translation>
+        <translation>Impossible d&apos;attribuer des adresses au module&#xa0;; certains appareils et/ou groupes peuvent ne pas être disponibles.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="413"/>
@@ -6451,9 +6467,9 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
         <source>A new installation resets the DALI settings and the group membership of every device of this gateway, and the devices may be found at other addresses: names and actions may then belong to another device.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to continue?</source>
-        <translation>Une nouvelle installation réinitialise les paramètres DALI et l&apos;appartenance aux groupes de tous les appareils de cette passerelle, et les appareils peuvent se retrouver à d&apos;autres adresses : les noms et les actions peuvent alors correspondre à un autre appareil.<byte value="xd"/>
+        <translation>Une nouvelle installation réinitialise les paramètres DALI et l&apos;appartenance aux groupes de tous les appareils de cette passerelle, et les appareils peuvent se retrouver à d&apos;autres adresses&#xa0;: les noms et les actions peuvent alors correspondre à un autre appareil.<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous continuer ?</translation>
+Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="540"/>
@@ -6517,7 +6533,7 @@ La vitesse de variation définit la rapidité des changements du niveau lumineux
 La durée de variation définit le temps accordé à la lampe pour passer au niveau lumineux demandé.<byte value="xd"/>
 <byte value="xd"/>
 Les niveaux lumineux évoluent de façon logarithmique, car l&apos;œil est plus sensible aux changements dans les niveaux bas que dans les niveaux élevés.<byte value="xd"/>
-Certains de ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change alors pas lors de l&apos;activation</translation>
+Certains de ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas lors de l&apos;activation</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliLevelPages.cpp" line="119"/>
@@ -6574,7 +6590,7 @@ Certains de ces paramètres peuvent être masqués (case à cocher) : leur nive
     <message>
         <location filename="../forms/config/pages/DaliLevelPages.cpp" line="202"/>
         <source>Scene Light Levels [0..100%], MASK</source>
-        <translation>Niveaux lumineux des ambiances [0..100 %], MASQUE</translation>
+        <translation>Niveaux lumineux des ambiances [0..100&#xa0;%], MASQUE</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliLevelPages.cpp" line="211"/>
@@ -6582,7 +6598,7 @@ Certains de ces paramètres peuvent être masqués (case à cocher) : leur nive
         <source>A scene is a predefined light level which can be activated by an action. Each DALI device has 16 scenes.<byte value="xd"/>
 A scene can also be masked (denoted by the checkbox), which means the scene will not change its light level upon activation.</source>
         <translation>Une ambiance est un niveau lumineux prédéfini, activé par une action. Chaque appareil DALI possède 16 ambiances.<byte value="xd"/>
-Une ambiance peut aussi être masquée (case à cocher) : elle ne change alors pas le niveau lumineux lors de l&apos;activation.</translation>
+Une ambiance peut aussi être masquée (case à cocher)&#xa0;: elle ne change alors pas le niveau lumineux lors de l&apos;activation.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliLevelPages.cpp" line="232"/>
@@ -6597,7 +6613,7 @@ These parameters can be masked (denoted by the checkbox), which means they will 
 Le niveau à la mise sous tension est le niveau lumineux que prend l&apos;appareil quand le bus DALI est mis sous tension.<byte value="xd"/>
 Le niveau en cas de défaillance est le niveau lumineux que prend l&apos;appareil quand le bus DALI perd sa tension ou est court-circuité.<byte value="xd"/>
 <byte value="xd"/>
-Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change alors pas lors de l&apos;activation</translation>
+Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne change alors pas lors de l&apos;activation</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliLevelPages.cpp" line="251"/>
@@ -6612,7 +6628,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/DaliLevelRows.cpp" line="69"/>
         <source>0 to 100%</source>
-        <translation>0 à 100 %</translation>
+        <translation>0 à 100&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliLevelRows.cpp" line="81"/>
@@ -6635,7 +6651,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Toggle</source>
-        <translation>Inverser</translation>
+        <translation>Basculer</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
@@ -6655,17 +6671,17 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="70"/>
         <source>Min.:</source>
-        <translation>Min. :</translation>
+        <translation>Min.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="71"/>
         <source>Max.:</source>
-        <translation>Max. :</translation>
+        <translation>Max.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="72"/>
         <source>Number of steps:</source>
-        <translation>Nombre de pas :</translation>
+        <translation>Nombre de pas&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -6698,7 +6714,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/EdgeLitPictureEditor.cpp" line="203"/>
         <source>The module contains picture data that QuorixLink is not aware of. If you proceed, it will result in resetting your picture. Would you like to continue?</source>
-        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer ?</translation>
+        <translation>Le module contient des données d&apos;image que QuorixLink ne connaît pas. Si vous continuez, votre image sera réinitialisée. Voulez-vous continuer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -6714,7 +6730,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/common/FileDialogs.cpp" line="47"/>
         <source>File already exists, overwrite?</source>
-        <translation>Le fichier existe déjà. Le remplacer ?</translation>
+        <translation>Le fichier existe déjà. Le remplacer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -6742,12 +6758,12 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="349"/>
         <source>&amp;NO</source>
-        <translation>&amp;NO</translation>
+        <translation>N&amp;O</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="350"/>
         <source>N&amp;C</source>
-        <translation>N&amp;F</translation>
+        <translation>&amp;NF</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="351"/>
@@ -6757,7 +6773,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="357"/>
         <source>One or more channels have their reaction time set to &apos;Disabled&apos; (cfr. tab &apos;General&apos;) and therefore can not be modified</source>
-        <translation>Un ou plusieurs canaux ont leur temps de réaction sur « Désactivé » (voir l&apos;onglet « Général ») et ne peuvent donc pas être modifiés</translation>
+        <translation>Un ou plusieurs canaux ont leur temps de réaction sur «&#xa0;Désactivé&#xa0;» (voir l&apos;onglet «&#xa0;Général&#xa0;») et ne peuvent donc pas être modifiés</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="364"/>
@@ -6863,7 +6879,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/LedColorDialog.cpp" line="153"/>
         <source>Hex:</source>
-        <translation>Hex :</translation>
+        <translation>Hex&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -6896,7 +6912,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="97"/>
         <source>Warning: edge lighting may result in wrong temperature measurements</source>
-        <translation>Attention : l&apos;éclairage latéral peut fausser la mesure de température</translation>
+        <translation>Attention&#xa0;: l&apos;éclairage latéral peut fausser la mesure de température</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="208"/>
@@ -6907,7 +6923,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="212"/>
         <source>Set ambient lighting</source>
-        <translation>Régler l&apos;éclairage d&apos;ambiance</translation>
+        <translation>Régler l&apos;éclairage de fond</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="231"/>
@@ -6981,7 +6997,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="292"/>
         <source>LED behavior:</source>
-        <translation>Comportement de la LED :</translation>
+        <translation>Comportement de la LED&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="293"/>
@@ -7006,12 +7022,12 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="305"/>
         <source>LED Mode:</source>
-        <translation>Mode de la LED :</translation>
+        <translation>Mode de la LED&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="316"/>
         <source>Don&apos;t forget to link an in- or output to the LED, with the &quot;%1&quot; action</source>
-        <translation>N&apos;oubliez pas de lier une entrée ou une sortie à la LED avec l&apos;action « %1 »</translation>
+        <translation>N&apos;oubliez pas de lier une entrée ou une sortie à la LED avec l&apos;action «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 <context>
@@ -7035,11 +7051,6 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="71"/>
         <source>(for every channel)</source>
         <translation>(pour chaque canal)</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
-        <source>Button</source>
-        <translation>Touche</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
@@ -7102,11 +7113,6 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
         <translation>Allumé en continu au lieu de clignoter</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
-        <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;LED feedback&quot; tab</source>
-        <translation>Pour éteindre complètement la LED témoin, mettez le mode LED de la touche concernée sur « Surveillance » dans l&apos;onglet « LED témoin »</translation>
-    </message>
-    <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="106"/>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="181"/>
         <source>Monitoring</source>
@@ -7131,19 +7137,24 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
         <translation>Continu</translation>
     </message>
     <message>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
+        <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;Feedback mode&quot; tab</source>
+        <translation>Pour éteindre complètement la LED témoin, mettez le mode LED de la touche concernée sur «&#xa0;Surveillance&#xa0;» dans l&apos;onglet «&#xa0;Mode du témoin&#xa0;»</translation>
+    </message>
+    <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="229"/>
         <source>Apply this button&apos;s LED feedback to all buttons?</source>
-        <translation>Appliquer la LED témoin de cette touche à toutes les touches ?</translation>
+        <translation>Appliquer la LED témoin de cette touche à toutes les touches&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="243"/>
         <source>Reset this button&apos;s LED feedback to factory default?</source>
-        <translation>Remettre la LED témoin de cette touche aux réglages d&apos;usine ?</translation>
+        <translation>Remettre la LED témoin de cette touche aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="253"/>
         <source>Reset all button&apos;s LED feedback to factory defaults?</source>
-        <translation>Remettre les LED témoins de toutes les touches aux réglages d&apos;usine ?</translation>
+        <translation>Remettre les LED témoins de toutes les touches aux réglages d&apos;usine&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -7151,7 +7162,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
     <message>
         <location filename="../forms/config/pages/LightValueFrame.cpp" line="48"/>
         <source>Current light value:</source>
-        <translation>Luminosité actuelle :</translation>
+        <translation>Luminosité actuelle&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LightValueFrame.cpp" line="50"/>
@@ -7210,7 +7221,7 @@ We advise you to have 1 single masterclock.<byte value="xd"/>
 Select the master clock you wish to keep:</source>
         <translation>Cette installation compte plus d&apos;une horloge mère.<byte value="xd"/>
 Nous vous conseillons de n&apos;avoir qu&apos;une seule horloge mère.<byte value="xd"/>
-Choisissez l&apos;horloge mère à garder :</translation>
+Choisissez l&apos;horloge mère à garder&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/MasterClockAdvice.cpp" line="87"/>
@@ -7219,7 +7230,7 @@ We advise you to use this module as master clock.<byte value="xd"/>
 Set the KMQ53 as master clock (and remove other master clocks, if present)?</source>
         <translation>Vous avez une passerelle IoT Sarnik KMQ53 qui n&apos;est pas configurée comme horloge mère. <byte value="xd"/>
 Nous vous conseillons d&apos;utiliser ce module comme horloge mère.<byte value="xd"/>
-Définir le KMQ53 comme horloge mère (et supprimer les autres horloges mères éventuelles) ?</translation>
+Définir le KMQ53 comme horloge mère (et supprimer les autres horloges mères éventuelles)&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/MasterClockAdvice.cpp" line="91"/>
@@ -7228,7 +7239,7 @@ We advise you to have 1 single masterclock.<byte value="xd"/>
 Select the master clock you wish to use:</source>
         <translation>Cette installation n&apos;a pas d&apos;horloge mère.<byte value="xd"/>
 Nous vous conseillons d&apos;avoir une seule horloge mère.<byte value="xd"/>
-Choisissez l&apos;horloge mère à utiliser :</translation>
+Choisissez l&apos;horloge mère à utiliser&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/MasterClockAdvice.cpp" line="94"/>
@@ -7489,18 +7500,18 @@ Choisissez l&apos;horloge mère à utiliser :</translation>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="130"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="131"/>
         <source>Long press button:</source>
-        <translation>Bouton-poussoir sur appui long :</translation>
+        <translation>Bouton-poussoir sur appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="132"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
 à tous les boutons-poussoirs de ce module</translation>
     </message>
     <message>
@@ -7513,12 +7524,12 @@ les volets, etc. sur le même bouton-poussoir</translation>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="136"/>
         <source>Start at button:</source>
-        <translation>Commencer au bouton-poussoir :</translation>
+        <translation>Commencer au bouton-poussoir&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="137"/>
         <source>End at button:</source>
-        <translation>Finir au bouton-poussoir :</translation>
+        <translation>Finir au bouton-poussoir&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="139"/>
@@ -7558,7 +7569,7 @@ les volets, etc. sur le même bouton-poussoir</translation>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="246"/>
         <source>The long press button for &apos;%1&apos; cannot be the button itself</source>
-        <translation>Le bouton-poussoir sur appui long de « %1 » ne peut pas être ce bouton-poussoir lui-même</translation>
+        <translation>Le bouton-poussoir sur appui long de «&#xa0;%1&#xa0;» ne peut pas être ce bouton-poussoir lui-même</translation>
     </message>
 </context>
 <context>
@@ -7604,20 +7615,20 @@ les volets, etc. sur le même bouton-poussoir</translation>
 <byte value="xd"/>
 Up to 13 presets can be added.<byte value="xd"/>
 By default, a 0% is added as last item.</source>
-        <translation>Ces préréglages sont utilisés par l&apos;action « 215. Variateur multi-pas ». Chaque exécution de cette action passe au préréglage suivant.<byte value="xd"/>
+        <translation>Ces préréglages sont utilisés par l&apos;action «&#xa0;215. Variateur multi-pas&#xa0;». Chaque exécution de cette action passe au préréglage suivant.<byte value="xd"/>
 <byte value="xd"/>
 Vous pouvez ajouter jusqu&apos;à 13 préréglages.<byte value="xd"/>
-Par défaut, un niveau de 0 % termine la liste.</translation>
+Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="64"/>
         <source>Presets:</source>
-        <translation>Préréglages :</translation>
+        <translation>Préréglages&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MultiStepDimmerPage.cpp" line="71"/>
         <source>Multi step presets:</source>
-        <translation>Préréglages multi-pas :</translation>
+        <translation>Préréglages multi-pas&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -7625,12 +7636,12 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="97"/>
         <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
-        <translation>Le fichier « %s » n&apos;est pas une image bitmap de %d x %d pixels.</translation>
+        <translation>Le fichier «&#xa0;%s&#xa0;» n&apos;est pas une image bitmap de %d x %d pixels.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="98"/>
         <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
-        <translation>Le fichier « %s » n&apos;est pas une image bitmap d&apos;au plus %d x %d pixels.</translation>
+        <translation>Le fichier «&#xa0;%s&#xa0;» n&apos;est pas une image bitmap d&apos;au plus %d x %d pixels.</translation>
     </message>
 </context>
 <context>
@@ -7673,7 +7684,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="79"/>
         <source>Years</source>
-        <translation>Ans</translation>
+        <translation>Années</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="84"/>
@@ -7698,12 +7709,12 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="98"/>
         <source>Activation level:</source>
-        <translation>Niveau d&apos;activation :</translation>
+        <translation>Niveau d&apos;activation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="101"/>
         <source>Deactivation level:</source>
-        <translation>Niveau de désactivation :</translation>
+        <translation>Niveau de désactivation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="107"/>
@@ -7741,7 +7752,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="66"/>
         <source>Transmit the current values on the bus:</source>
-        <translation>Envoyer les valeurs actuelles sur le bus :</translation>
+        <translation>Envoyer les valeurs actuelles sur le bus&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="73"/>
@@ -7755,23 +7766,23 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="75"/>
-        <source>When 3,125% changes</source>
-        <translation>À chaque variation de 3,125 %</translation>
+        <source>When 3.125% changes</source>
+        <translation>À chaque variation de 3,125&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="76"/>
-        <source>When 6,25% changes</source>
-        <translation>À chaque variation de 6,25 %</translation>
+        <source>When 6.25% changes</source>
+        <translation>À chaque variation de 6,25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="77"/>
-        <source>When 12,5% changes</source>
-        <translation>À chaque variation de 12,5 %</translation>
+        <source>When 12.5% changes</source>
+        <translation>À chaque variation de 12,5&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="78"/>
         <source>When 25% changes</source>
-        <translation>À chaque variation de 25 %</translation>
+        <translation>À chaque variation de 25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="83"/>
@@ -7787,7 +7798,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="98"/>
         <source>Sleep time interval:</source>
-        <translation>Intervalle de repos :</translation>
+        <translation>Intervalle de repos&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="103"/>
@@ -7815,7 +7826,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="335"/>
         <source>Default sleep time:</source>
-        <translation>Durée de veille par défaut :</translation>
+        <translation>Durée de veille par défaut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="337"/>
@@ -7825,7 +7836,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="340"/>
         <source>Actions to set a sensor in a certain mode have a duration parameter. The value &quot;default sleep time&quot; of this parameter refers to the value entered here</source>
-        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur « durée de veille par défaut » de ce paramètre renvoie à la valeur saisie ici</translation>
+        <translation>Les actions qui mettent un capteur dans un mode donné ont un paramètre de durée. La valeur «&#xa0;durée de veille par défaut&#xa0;» de ce paramètre renvoie à la valeur saisie ici</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="344"/>
@@ -7853,7 +7864,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="169"/>
         <source>Sensor name:</source>
-        <translation>Nom du capteur :</translation>
+        <translation>Nom du capteur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="185"/>
@@ -7869,33 +7880,33 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>Range max.:</source>
-        <translation>Plage max. :</translation>
+        <translation>Plage max.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <source>Comfort:</source>
-        <translation>Confort :</translation>
+        <translation>Confort&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <source>Day:</source>
-        <translation>Jour :</translation>
+        <translation>Jour&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="210"/>
         <source>Night:</source>
-        <translation>Nuit :</translation>
+        <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
         <source>Safe:</source>
-        <translation>Protection :</translation>
+        <translation>Protection&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="215"/>
         <source>Range min.:</source>
-        <translation>Plage min. :</translation>
+        <translation>Plage min.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="213"/>
@@ -7905,22 +7916,22 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>III:</source>
-        <translation>III :</translation>
+        <translation>III&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>II:</source>
-        <translation>II :</translation>
+        <translation>II&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>I:</source>
-        <translation>I :</translation>
+        <translation>I&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="214"/>
         <source>Standby:</source>
-        <translation>Veille :</translation>
+        <translation>Veille&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="219"/>
@@ -7967,22 +7978,22 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="307"/>
         <source>Hysteresis:</source>
-        <translation>Hystérésis :</translation>
+        <translation>Hystérésis&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="308"/>
         <source>Boost heater diff.:</source>
-        <translation>Écart chauffage boost :</translation>
+        <translation>Écart chauffage boost&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="309"/>
         <source>Min. switching time:</source>
-        <translation>Temps de commutation min. :</translation>
+        <translation>Temps de commutation min.&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="310"/>
         <source>Calibration offset:</source>
-        <translation>Décalage d&apos;étalonnage :</translation>
+        <translation>Décalage d&apos;étalonnage&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="311"/>
@@ -7992,17 +8003,17 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="313"/>
         <source>Pump on delay:</source>
-        <translation>Temporisation d&apos;enclenchement pompe :</translation>
+        <translation>Temporisation d&apos;enclenchement pompe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="314"/>
         <source>Pump off delay:</source>
-        <translation>Temporisation de déclenchement pompe :</translation>
+        <translation>Temporisation de déclenchement pompe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
         <source>Safeguards</source>
-        <translation>Sécurités</translation>
+        <translation>Fonctions antiblocage</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318"/>
@@ -8017,17 +8028,17 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="323"/>
         <source>Days:</source>
-        <translation>Jours :</translation>
+        <translation>Jours&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="324"/>
         <source>Hours:</source>
-        <translation>Heures :</translation>
+        <translation>Heures&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="325"/>
         <source>Minutes:</source>
-        <translation>Minutes :</translation>
+        <translation>Minutes&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -8040,7 +8051,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/PercentageDialog.cpp" line="25"/>
         <source>Percentage:</source>
-        <translation>Pourcentage :</translation>
+        <translation>Pourcentage&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -8053,7 +8064,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
     <message>
         <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="17"/>
         <source>External override:</source>
-        <translation>Forçage externe :</translation>
+        <translation>Priorité externe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="21"/>
@@ -8086,12 +8097,12 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="59"/>
         <source>Enable this option when a linked light is also operated by a push button. This way, when the light is turned on using the push button, the sensor will not unintentionally turn it off again. The external override will only work if action 104 &quot;Momentary (follow)&quot; is used to link the subject to the sensor.</source>
-        <translation>Activez cette option quand un éclairage lié est aussi commandé par un bouton-poussoir. Ainsi, quand l&apos;éclairage est allumé avec le bouton-poussoir, le capteur ne l&apos;éteint pas involontairement. La priorité externe ne fonctionne que si la cible est liée au capteur par l&apos;action 104 « Fugitif (suivre) ».</translation>
+        <translation>Activez cette option quand un éclairage lié est aussi commandé par un bouton-poussoir. Ainsi, quand l&apos;éclairage est allumé avec le bouton-poussoir, le capteur ne l&apos;éteint pas involontairement. La priorité externe ne fonctionne que si la cible est liée au capteur par l&apos;action 104 «&#xa0;Fugitif (suivre)&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
         <source>Cycling protection</source>
-        <translation>Protection de cycle</translation>
+        <translation>Déclenchement alterné</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="69"/>
@@ -8175,12 +8186,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="215"/>
         <source>Output light</source>
-        <translation>Sortie clair</translation>
+        <translation>Sortie «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="217"/>
         <source>Output dark</source>
-        <translation>Sortie sombre</translation>
+        <translation>Sortie «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
@@ -8195,7 +8206,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
         <source>Light value should be lower than dark value.</source>
-        <translation>La valeur clair doit être inférieure à la valeur sombre.</translation>
+        <translation>La valeur «&#xa0;clair&#xa0;» doit être inférieure à la valeur «&#xa0;sombre&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
@@ -8250,12 +8261,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="432"/>
         <source>Advanced config:</source>
-        <translation>Configuration avancée :</translation>
+        <translation>Configuration avancée&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
         <source>Cycle protect</source>
-        <translation>Protection de cycle</translation>
+        <translation>Déclenchement alterné</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
@@ -8270,27 +8281,27 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
         <source>Value:</source>
-        <translation>Valeur :</translation>
+        <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
         <source>Reaction time:</source>
-        <translation>Temps de réaction :</translation>
+        <translation>Temps de réaction&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
         <source>Timeout:</source>
-        <translation>Temporisation :</translation>
+        <translation>Temporisation&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="452"/>
         <source>Mode:</source>
-        <translation>Mode :</translation>
+        <translation>Mode&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="453"/>
         <source>Flags:</source>
-        <translation>Options :</translation>
+        <translation>Options&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
@@ -8352,7 +8363,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="87"/>
         <source>Note: For wind speed (m/s), pulse values are internally multiplied by 100 to support fractional values.</source>
-        <translation>Remarque : pour la vitesse du vent (m/s), les valeurs d&apos;impulsions sont multipliées par 100 en interne pour permettre les valeurs décimales.</translation>
+        <translation>Remarque&#xa0;: pour la vitesse du vent (m/s), les valeurs d&apos;impulsions sont multipliées par 100 en interne pour permettre les valeurs décimales.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="92"/>
@@ -8467,7 +8478,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/rules/CounterRules.cpp" line="131"/>
         <source>Untick &quot;Enabled&quot; to switch the counter off.</source>
-        <translation>Décochez « Activé » pour désactiver le compteur.</translation>
+        <translation>Décochez «&#xa0;Activé&#xa0;» pour désactiver le compteur.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/CounterRules.cpp" line="133"/>
@@ -8477,7 +8488,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/rules/CounterRules.cpp" line="138"/>
         <source>&quot;%s&quot; is not a wind speed: type a number such as 2.5 or 2,5.</source>
-        <translation>« %s » n&apos;est pas une vitesse de vent : tapez un nombre comme 2,5 ou 2.5.</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une vitesse de vent&#xa0;: tapez un nombre comme 2,5 ou 2.5.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/CounterRules.cpp" line="141"/>
@@ -8492,7 +8503,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/rules/CounterRules.cpp" line="147"/>
         <source>A wind speed of %s gives 0 pulses: type at least 0.01.</source>
-        <translation>Une vitesse de vent de %s donne 0 impulsion : tapez au moins 0,01.</translation>
+        <translation>Une vitesse de vent de %s donne 0 impulsion&#xa0;: tapez au moins 0,01.</translation>
     </message>
 </context>
 <context>
@@ -8508,71 +8519,77 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <translation>Impulsions</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="56"/>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="60"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="57"/>
         <source>&amp;Edit</source>
+        <comment>counter</comment>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="57"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="58"/>
         <source>&amp;Name</source>
         <translation>&amp;Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="58"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="59"/>
         <source>&amp;Consumption</source>
         <translation>&amp;Consommation</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="59"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="60"/>
         <source>&amp;Add</source>
         <translation>A&amp;jouter</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="61"/>
+        <source>&amp;Edit</source>
+        <comment>alarm</comment>
+        <translation>Mo&amp;difier</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="62"/>
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="67"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="68"/>
         <source>Counters</source>
         <translation>Compteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="70"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="71"/>
         <source>Alarms</source>
         <translation>Alarmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="95"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96"/>
         <source>&amp;Counters &amp;&amp; alarms</source>
         <translation>Compteurs &amp;&amp; a&amp;larmes</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="97"/>
         <source>&amp;Reporting</source>
         <translation>&amp;Rapports</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="157"/>
         <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="158"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="159"/>
         <source>N/A</source>
         <translation>N/D</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="164"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="165"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="291"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="292"/>
         <source>No more alarms can be added.</source>
         <translation>Impossible d&apos;ajouter d&apos;autres alarmes.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="341"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="342"/>
         <source>The alarm cannot be removed, instead it has been disabled.</source>
-        <translation>L&apos;alarme ne peut pas être supprimée ; elle a été désactivée à la place.</translation>
+        <translation>L&apos;alarme ne peut pas être supprimée&#xa0;; elle a été désactivée à la place.</translation>
     </message>
 </context>
 <context>
@@ -8680,17 +8697,17 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
         <source>Mode to switch to:</source>
-        <translation>Mode à activer :</translation>
+        <translation>Mode à activer&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
         <source>On which day(s)?</source>
-        <translation>Quel(s) jour(s) ?</translation>
+        <translation>Quel(s) jour(s)&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
         <source>At what time?</source>
-        <translation>À quelle heure ?</translation>
+        <translation>À quelle heure&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="113"/>
@@ -8700,7 +8717,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="117"/>
         <source>At:</source>
-        <translation>À :</translation>
+        <translation>À&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="121"/>
@@ -8804,12 +8821,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="145"/>
         <source>Action:</source>
-        <translation>Action :</translation>
+        <translation>Action&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="146"/>
         <source>Channel:</source>
-        <translation>Canal :</translation>
+        <translation>Canal&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="147"/>
@@ -8819,7 +8836,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="149"/>
         <source>Active for program:</source>
-        <translation>Actif pour le programme :</translation>
+        <translation>Actif pour le programme&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ProgramStepDialog.cpp" line="159"/>
@@ -9039,7 +9056,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="264"/>
         <source>Channel reaction time is not set to &apos;Immediately&apos;</source>
-        <translation>Le temps de réaction du canal n&apos;est pas sur « Immédiat »</translation>
+        <translation>Le temps de réaction du canal n&apos;est pas sur «&#xa0;Immédiat&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="265"/>
@@ -9187,12 +9204,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="170"/>
         <source>Are you sure you want to remove this program step?</source>
-        <translation>Voulez-vous vraiment supprimer cette étape de programme ?</translation>
+        <translation>Voulez-vous vraiment supprimer cette étape de programme&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ProgramStepsOverviewFrame.cpp" line="179"/>
         <source>Remove all program steps?</source>
-        <translation>Supprimer toutes les étapes de programme ?</translation>
+        <translation>Supprimer toutes les étapes de programme&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -9213,19 +9230,19 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="146"/>
         <source>Long pressed time:</source>
-        <translation>Durée de l&apos;appui long :</translation>
+        <translation>Durée de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="156"/>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
-        <translation>ATTENTION : la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+        <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
+à tous les boutons de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="154"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
-        <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme « appui long »</translation>
+        <translation>Durée pendant laquelle un bouton doit rester enfoncé pour compter comme «&#xa0;appui long&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="147"/>
@@ -9238,39 +9255,46 @@ by all pushbuttons on this module</source>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
-        <source>Button %1:</source>
-        <translation>Bouton %1 :</translation>
-    </message>
-    <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
         <source>This is the delay before a button will be considered pressed.</source>
-        <translation>C&apos;est la temporisation avant qu&apos;un bouton-poussoir soit considéré comme enfoncé.</translation>
+        <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="169"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
-        <translation>Choisissez des noms parlants qui décrivent l&apos;emplacement du bouton-poussoir. Les noms sont limités à {numChar} caractères.</translation>
+        <translation>Choisissez des noms parlants qui décrivent l&apos;emplacement du bouton. Les noms sont limités à {numChar} caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="118"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>Input %1:</source>
-        <translation>Entrée %1 :</translation>
+        <translation>Entrée %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/PushButtonRules.cpp" line="34"/>
         <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-        <translation>Ce bouton-poussoir est utilisé dans un mode double ou multi d&apos;un autre canal ; son temps de réaction ne peut donc pas être désactivé.</translation>
+        <translation>Ce bouton est utilisé dans un mode double ou multi d&apos;un autre canal&#xa0;; son temps de réaction ne peut donc pas être désactivé.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/PushButtonRules.cpp" line="39"/>
         <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Ce bouton-poussoir est configuré en mode double ; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
+        <translation>Ce bouton est configuré en mode double&#xa0;; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/PushButtonRules.cpp" line="44"/>
         <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Ce bouton-poussoir est configuré en mode multi ; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
+        <translation>Ce bouton est configuré en mode multi&#xa0;; son temps de réaction ne peut donc pas être modifié. Passez-le d&apos;abord en mode simple.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="15"/>
+        <source>Button %1:</source>
+        <comment>panel key</comment>
+        <translation>Touche %1&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="16"/>
+        <source>Button %1:</source>
+        <comment>push-button input</comment>
+        <translation>Bouton %1&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -9322,7 +9346,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="23"/>
         <source>Dim up/down duration</source>
-        <translation>Durée de variation haut/bas</translation>
+        <translation>Durée d&apos;augmentation/diminution</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="24"/>
@@ -9333,13 +9357,13 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="25"/>
         <source>Dim down duration</source>
-        <translation>Durée de variation vers le bas</translation>
+        <translation>Durée de diminution</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="26"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="33"/>
         <source>Dim up duration</source>
-        <translation>Durée de variation vers le haut</translation>
+        <translation>Durée d&apos;augmentation</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="28"/>
@@ -9426,12 +9450,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="76"/>
         <source>Fade mode at timeout</source>
-        <translation>Mode de fondu en fin de temps</translation>
+        <translation>Mode de fondu à l&apos;échéance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="77"/>
         <source>Dim down to</source>
-        <translation>Varier vers le bas jusqu&apos;à</translation>
+        <translation>Diminuer l&apos;intensité jusqu&apos;à</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="78"/>
@@ -9466,7 +9490,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="87"/>
         <source>Lock / unlock</source>
-        <translation>Verrouiller / déverrouiller</translation>
+        <translation>Verrouillage / déverrouillage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="88"/>
@@ -9572,7 +9596,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="111"/>
         <source>Toggle</source>
-        <translation>Inverser</translation>
+        <translation>Basculer</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="112"/>
@@ -9587,7 +9611,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
         <source>Subject follows initiator. When initiator is on, subject is on; when initiator is off, subject is off.</source>
-        <translation>La cible suit la commande. Commande en marche, cible en marche ; commande à l&apos;arrêt, cible à l&apos;arrêt.</translation>
+        <translation>La cible suit la commande. Commande en marche, cible en marche&#xa0;; commande à l&apos;arrêt, cible à l&apos;arrêt.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="115"/>
@@ -9796,7 +9820,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159"/>
         <source>Toggle forced Safe mode</source>
-        <translation>Inverser la protection forcée</translation>
+        <translation>Basculer la protection forcée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160"/>
@@ -9891,7 +9915,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="178"/>
         <source>Set the thermostat to comfort (or III) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode confort (ou III) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode confort (ou III)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="179"/>
@@ -9901,7 +9925,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="180"/>
         <source>Set the thermostat to day (or II) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode jour (ou II) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode jour (ou II)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="181"/>
@@ -9911,7 +9935,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="182"/>
         <source>Set the thermostat to night (or I) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode nuit (ou I) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode nuit (ou I)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
@@ -9921,7 +9945,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
         <source>Set the thermostat to safe (or standby) mode: continuously at a long press, for a while at a short press</source>
-        <translation>Mettre le thermostat en mode protection (ou veille) : en permanence sur appui long, temporairement sur appui court</translation>
+        <translation>Mettre le thermostat en mode protection (ou veille)&#xa0;: en permanence sur appui long, temporairement sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
@@ -9976,7 +10000,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="195"/>
         <source>Cancel &quot;go to page and lock scrolling&quot;</source>
-        <translation>Annuler « Aller à la page et arrêter le défilement »</translation>
+        <translation>Annuler «&#xa0;Aller à la page et arrêter le défilement&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="196"/>
@@ -9986,7 +10010,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="197"/>
         <source>Cancel &quot;go to page and lock scrolling&quot; when initiator opens</source>
-        <translation>Annuler « Aller à la page et arrêter le défilement » à l&apos;ouverture de la commande</translation>
+        <translation>Annuler «&#xa0;Aller à la page et arrêter le défilement&#xa0;» à l&apos;ouverture de la commande</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="198"/>
@@ -10026,17 +10050,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="205"/>
         <source>Dim up/down</source>
-        <translation>Varier vers le haut/bas</translation>
+        <translation>Augmenter/diminuer l&apos;intensité</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="206"/>
         <source>Dim the subject up or down while the initiator is pressed, the other way than the last time</source>
-        <translation>Faire varier la cible vers le haut ou le bas tant que la commande est actionnée, en sens inverse de la dernière fois</translation>
+        <translation>Augmenter ou diminuer l&apos;intensité de la cible tant que la commande est actionnée, en sens inverse de la dernière fois</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="207"/>
         <source>Dim at long press, toggle at short press</source>
-        <translation>Varier sur appui long, inverser sur appui court</translation>
+        <translation>Varier sur appui long, basculer sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="208"/>
@@ -10051,57 +10075,57 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="210"/>
         <source>Dim the subject at a long press; at a short press turn it on at its last level, or off</source>
-        <translation>Faire varier la cible sur appui long ; sur appui court, l&apos;allumer à son dernier niveau, ou l&apos;éteindre</translation>
+        <translation>Faire varier la cible sur appui long&#xa0;; sur appui court, l&apos;allumer à son dernier niveau, ou l&apos;éteindre</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211"/>
         <source>Dim up</source>
-        <translation>Varier vers le haut</translation>
+        <translation>Augmenter l&apos;intensité</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="212"/>
         <source>Dim the subject up while the initiator is pressed</source>
-        <translation>Faire varier la cible vers le haut tant que la commande est actionnée</translation>
+        <translation>Augmenter l&apos;intensité de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="213"/>
         <source>Dim up at long press, on at short press</source>
-        <translation>Varier vers le haut sur appui long, marche sur appui court</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="214"/>
         <source>Dim the subject up at a long press, turn it on at a short press</source>
-        <translation>Faire varier la cible vers le haut sur appui long, l&apos;allumer sur appui court</translation>
+        <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="215"/>
         <source>Dim up at long press, memory at short press</source>
-        <translation>Varier vers le haut sur appui long, mémoire sur appui court</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, mémoire sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216"/>
         <source>Dim the subject up at a long press, turn it on at its last level at a short press</source>
-        <translation>Faire varier la cible vers le haut sur appui long, l&apos;allumer à son dernier niveau sur appui court</translation>
+        <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer à son dernier niveau sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217"/>
         <source>Dim down</source>
-        <translation>Varier vers le bas</translation>
+        <translation>Diminuer l&apos;intensité</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="218"/>
         <source>Dim the subject down while the initiator is pressed</source>
-        <translation>Faire varier la cible vers le bas tant que la commande est actionnée</translation>
+        <translation>Diminuer l&apos;intensité de la cible tant que la commande est actionnée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="219"/>
         <source>Dim down at long press, off at short press</source>
-        <translation>Varier vers le bas sur appui long, arrêt sur appui court</translation>
+        <translation>Diminuer l&apos;intensité sur appui long, arrêt sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="220"/>
         <source>Dim the subject down at a long press, turn it off at a short press</source>
-        <translation>Faire varier la cible vers le bas sur appui long, l&apos;éteindre sur appui court</translation>
+        <translation>Diminuer l&apos;intensité de la cible sur appui long, l&apos;éteindre sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="221"/>
@@ -10131,7 +10155,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="226"/>
         <source>Dim the subject up gradually in the set time</source>
-        <translation>Faire varier la cible progressivement vers le haut dans le temps réglé</translation>
+        <translation>Augmenter progressivement l&apos;intensité de la cible dans le temps réglé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="227"/>
@@ -10141,7 +10165,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="228"/>
         <source>Dim the subject down gradually in the set time</source>
-        <translation>Faire varier la cible progressivement vers le bas dans le temps réglé</translation>
+        <translation>Diminuer progressivement l&apos;intensité de la cible dans le temps réglé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229"/>
@@ -10156,12 +10180,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="231"/>
         <source>Atmospheric dimvalue</source>
-        <translation>Niveau d&apos;ambiance</translation>
+        <translation>Niveau tamisé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="232"/>
         <source>Dim the subject to its atmosphere level</source>
-        <translation>Faire varier la cible jusqu&apos;à son niveau d&apos;ambiance</translation>
+        <translation>Faire varier la cible jusqu&apos;à son niveau tamisé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="233"/>
@@ -10176,12 +10200,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="235"/>
         <source>Dim up only if subject was off</source>
-        <translation>Varier vers le haut seulement si la cible était éteinte</translation>
+        <translation>Augmenter l&apos;intensité seulement si la cible était éteinte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="236"/>
         <source>Dim the subject up, only when it was off</source>
-        <translation>Faire varier la cible vers le haut, seulement si elle était éteinte</translation>
+        <translation>Augmenter l&apos;intensité de la cible, seulement si elle était éteinte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="237"/>
@@ -10191,7 +10215,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="238"/>
         <source>Dim the subject up slowly</source>
-        <translation>Faire varier la cible lentement vers le haut</translation>
+        <translation>Augmenter lentement l&apos;intensité de la cible</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="239"/>
@@ -10201,7 +10225,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="240"/>
         <source>Dim the subject up slowly when the initiator closes and down slowly when it opens</source>
-        <translation>Faire varier la cible lentement vers le haut à la fermeture de la commande et lentement vers le bas à son ouverture</translation>
+        <translation>Augmenter lentement l&apos;intensité de la cible à la fermeture de la commande et la diminuer lentement à son ouverture</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="241"/>
@@ -10211,7 +10235,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="242"/>
         <source>Dim the subject down slowly</source>
-        <translation>Faire varier la cible lentement vers le bas</translation>
+        <translation>Diminuer lentement l&apos;intensité de la cible</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="243"/>
@@ -10221,7 +10245,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="244"/>
         <source>Dim the subject up slowly when it is off and down slowly when it is on</source>
-        <translation>Faire varier la cible lentement vers le haut si elle est éteinte et lentement vers le bas si elle est allumée</translation>
+        <translation>Augmenter lentement l&apos;intensité de la cible si elle est éteinte et la diminuer lentement si elle est allumée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="245"/>
@@ -10236,7 +10260,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
         <source>Toggle timer 1</source>
-        <translation>Inverser la minuterie 1</translation>
+        <translation>Basculer la minuterie 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
@@ -10256,7 +10280,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
         <source>Toggle timer 2</source>
-        <translation>Inverser la minuterie 2</translation>
+        <translation>Basculer la minuterie 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
@@ -10267,13 +10291,13 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="253"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="259"/>
         <source>Start/stop timer</source>
-        <translation>Minuterie start/stop</translation>
+        <translation>Minuterie marche/arrêt</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="260"/>
         <source>Turn the subject on for the set time; a press while it runs stops it</source>
-        <translation>Allumer la cible pendant le temps réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible pendant le temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="255"/>
@@ -10295,17 +10319,17 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="258"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="270"/>
         <source>Turn the subject on for the set time; presses while it runs are ignored</source>
-        <translation>Allumer la cible pendant le temps réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible pendant le temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261"/>
         <source>Start/stop timer with slow on/off</source>
-        <translation>Minuterie start/stop avec allumage/extinction lents</translation>
+        <translation>Minuterie marche/arrêt avec allumage/extinction lents</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs stops it</source>
-        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Augmenter lentement l&apos;intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263"/>
@@ -10317,7 +10341,7 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="264"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="268"/>
         <source>Turn the subject on for the set time; a press while it runs starts the time again</source>
-        <translation>Allumer la cible pendant le temps réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible pendant le temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="265"/>
@@ -10327,7 +10351,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs starts the time again</source>
-        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; un appui pendant le décompte relance le temps</translation>
+        <translation>Augmenter lentement l&apos;intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271"/>
@@ -10337,17 +10361,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272"/>
         <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; presses while it runs are ignored</source>
-        <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Augmenter lentement l&apos;intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273"/>
         <source>Start/stop interval timer</source>
-        <translation>Minuterie à intervalles start/stop</translation>
+        <translation>Minuterie à intervalles marche/arrêt</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs stops it</source>
-        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="275"/>
@@ -10357,7 +10381,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="276"/>
         <source>Turn the subject on and off in pulses for the set total time; a press while it runs starts the time again</source>
-        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="277"/>
@@ -10367,7 +10391,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="278"/>
         <source>Turn the subject on and off in pulses for the set total time; presses while it runs are ignored</source>
-        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer et éteindre la cible par impulsions pendant le temps total réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="279"/>
@@ -10377,7 +10401,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="280"/>
         <source>Turn the subject on for one pulse; presses during the pulse are ignored</source>
-        <translation>Allumer la cible le temps d&apos;une impulsion ; les appuis pendant l&apos;impulsion sont ignorés</translation>
+        <translation>Allumer la cible le temps d&apos;une impulsion&#xa0;; les appuis pendant l&apos;impulsion sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="281"/>
@@ -10407,7 +10431,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="286"/>
         <source>Turn the subject on for half a second; presses during the pulse are ignored</source>
-        <translation>Allumer la cible une demi-seconde ; les appuis pendant l&apos;impulsion sont ignorés</translation>
+        <translation>Allumer la cible une demi-seconde&#xa0;; les appuis pendant l&apos;impulsion sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="287"/>
@@ -10432,12 +10456,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="291"/>
         <source>Start/stop timer with short pulse (0.5s)</source>
-        <translation>Minuterie start/stop avec impulsion courte (0,5 s)</translation>
+        <translation>Minuterie marche/arrêt avec impulsion courte (0,5 s)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs stops it</source>
-        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="293"/>
@@ -10447,7 +10471,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="294"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; a press while it runs starts the time again</source>
-        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="295"/>
@@ -10457,17 +10481,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="296"/>
         <source>Give a pulse of half a second at the start and at the end of the set time; presses while it runs are ignored</source>
-        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Donner une impulsion d&apos;une demi-seconde au début et à la fin du temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297"/>
         <source>Start/stop delayed on</source>
-        <translation>Marche temporisée start/stop</translation>
+        <translation>Démarrer/arrêter la marche temporisée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298"/>
         <source>Turn the subject on after the set delay; a press during the delay cancels it</source>
-        <translation>Allumer la cible après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Allumer la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="299"/>
@@ -10477,7 +10501,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="300"/>
         <source>Turn the subject on after the set delay; a press during the delay starts the delay again</source>
-        <translation>Allumer la cible après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Allumer la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="301"/>
@@ -10487,7 +10511,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="302"/>
         <source>Turn the subject on after the set delay; presses during the delay are ignored</source>
-        <translation>Allumer la cible après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Allumer la cible après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="303"/>
@@ -10522,12 +10546,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="309"/>
         <source>Start/stop delayed off</source>
-        <translation>Arrêt temporisé start/stop</translation>
+        <translation>Démarrer/arrêter l&apos;arrêt temporisé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310"/>
         <source>Turn the subject off after the set delay; a press during the delay cancels it</source>
-        <translation>Éteindre la cible après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Éteindre la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="311"/>
@@ -10537,7 +10561,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="312"/>
         <source>Turn the subject off after the set delay; presses during the delay are ignored</source>
-        <translation>Éteindre la cible après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Éteindre la cible après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="313"/>
@@ -10549,7 +10573,7 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="314"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="316"/>
         <source>Turn the subject off after the set delay; a press during the delay starts the delay again</source>
-        <translation>Éteindre la cible après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Éteindre la cible après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="317"/>
@@ -10579,7 +10603,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="322"/>
         <source>Lock the subject: it ignores its initiators</source>
-        <translation>Verrouiller la cible : elle ignore ses commandes</translation>
+        <translation>Verrouiller la cible&#xa0;: elle ignore ses commandes</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="323"/>
@@ -10624,7 +10648,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="332"/>
         <source>Inhibit the subject: it keeps its state and ignores its initiators</source>
-        <translation>Inhiber la cible : elle garde son état et ignore ses commandes</translation>
+        <translation>Inhiber la cible&#xa0;: elle garde son état et ignore ses commandes</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="333"/>
@@ -10659,7 +10683,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339"/>
         <source>Toggle inhibit</source>
-        <translation>Inverser l&apos;inhibition</translation>
+        <translation>Basculer l&apos;inhibition</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340"/>
@@ -10709,7 +10733,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349"/>
         <source>Toggle inhibit but preset up</source>
-        <translation>Inverser l&apos;inhibition en position haute</translation>
+        <translation>Basculer l&apos;inhibition en position haute</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350"/>
@@ -10759,7 +10783,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359"/>
         <source>Toggle inhibit but preset down</source>
-        <translation>Inverser l&apos;inhibition en position basse</translation>
+        <translation>Basculer l&apos;inhibition en position basse</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360"/>
@@ -10809,7 +10833,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369"/>
         <source>Toggle forced on</source>
-        <translation>Inverser la marche forcée</translation>
+        <translation>Basculer la marche forcée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370"/>
@@ -10859,12 +10883,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379"/>
         <source>Toggle forced off</source>
-        <translation>Inverser l&apos;arrêt forcé</translation>
+        <translation>Basculer l&apos;arrêt forcé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380"/>
         <source>Force the subject off, or cancel the forced off when it is active</source>
-        <translation>Forcer la cible à l&apos;arrêt, ou annuler l&apos;arrêt forcé si il est actif</translation>
+        <translation>Forcer la cible à l&apos;arrêt, ou annuler l&apos;arrêt forcé s&apos;il est actif</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="381"/>
@@ -10909,7 +10933,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389"/>
         <source>Toggle forced up</source>
-        <translation>Inverser la montée forcée</translation>
+        <translation>Basculer la montée forcée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390"/>
@@ -10959,7 +10983,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399"/>
         <source>Toggle forced down</source>
-        <translation>Inverser la descente forcée</translation>
+        <translation>Basculer la descente forcée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400"/>
@@ -11009,7 +11033,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409"/>
         <source>Toggle force to current position</source>
-        <translation>Inverser le forçage à la position actuelle</translation>
+        <translation>Basculer le forçage à la position actuelle</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410"/>
@@ -11059,7 +11083,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419"/>
         <source>Toggle program steps for this channel</source>
-        <translation>Inverser les étapes de programme de ce canal</translation>
+        <translation>Basculer les étapes de programme de ce canal</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420"/>
@@ -11069,12 +11093,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="421"/>
         <source>Select no program</source>
-        <translation>Ne sélectionner aucun programme</translation>
+        <translation>Aucun programme</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422"/>
         <source>Deselect all programs on module (active program = &apos;no program&apos;)</source>
-        <translation>Désélectionner tous les programmes du module (programme actif = « aucun programme »)</translation>
+        <translation>Désélectionner tous les programmes du module (programme actif = «&#xa0;aucun programme&#xa0;»)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="423"/>
@@ -11109,7 +11133,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429"/>
         <source>Toggle program 1</source>
-        <translation>Inverser le programme 1</translation>
+        <translation>Basculer le programme 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430"/>
@@ -11119,7 +11143,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431"/>
         <source>Toggle program 2</source>
-        <translation>Inverser le programme 2</translation>
+        <translation>Basculer le programme 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432"/>
@@ -11129,7 +11153,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433"/>
         <source>Toggle program 3</source>
-        <translation>Inverser le programme 3</translation>
+        <translation>Basculer le programme 3</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434"/>
@@ -11199,7 +11223,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447"/>
         <source>Toggle alarm/sunrise/sunset</source>
-        <translation>Inverser alarme/lever/coucher du soleil</translation>
+        <translation>Basculer alarme/lever/coucher du soleil</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448"/>
@@ -11276,12 +11300,12 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489"/>
         <source>Toggle Clock Alarm 1 related program steps</source>
-        <translation>Inverser les étapes de programme liées à l&apos;alarme horaire 1</translation>
+        <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462"/>
         <source>Toggle clock alarm 1 related program steps on module</source>
-        <translation>Inverser les étapes de programme liées à l&apos;alarme horaire 1 sur le module</translation>
+        <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463"/>
@@ -11353,12 +11377,12 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503"/>
         <source>Toggle Clock Alarm 2 related program steps</source>
-        <translation>Inverser les étapes de programme liées à l&apos;alarme horaire 2</translation>
+        <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476"/>
         <source>Toggle clock alarm 2 related program steps on module</source>
-        <translation>Inverser les étapes de programme liées à l&apos;alarme horaire 2 sur le module</translation>
+        <translation>Basculer les étapes de programme liées à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478"/>
@@ -11393,7 +11417,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490"/>
         <source>Toggle rolling up and down at clock alarm 1 on module</source>
-        <translation>Inverser la montée et la descente à l&apos;alarme horaire 1 sur le module</translation>
+        <translation>Basculer la montée et la descente à l&apos;alarme horaire 1 sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492"/>
@@ -11428,7 +11452,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504"/>
         <source>Toggle rolling up and down at clock alarm 2 on module</source>
-        <translation>Inverser la montée et la descente à l&apos;alarme horaire 2 sur le module</translation>
+        <translation>Basculer la montée et la descente à l&apos;alarme horaire 2 sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505"/>
@@ -11493,12 +11517,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517"/>
         <source>Toggle Sunrise related program steps</source>
-        <translation>Inverser les étapes de programme liées au lever du soleil</translation>
+        <translation>Basculer les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518"/>
         <source>Toggle sunrise related program steps on module</source>
-        <translation>Inverser les étapes de programme liées au lever du soleil sur le module</translation>
+        <translation>Basculer les étapes de programme liées au lever du soleil sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519"/>
@@ -11563,12 +11587,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531"/>
         <source>Toggle Sunset related program steps</source>
-        <translation>Inverser les étapes de programme liées au coucher du soleil</translation>
+        <translation>Basculer les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532"/>
         <source>Toggle sunset related program steps on module</source>
-        <translation>Inverser les étapes de programme liées au coucher du soleil sur le module</translation>
+        <translation>Basculer les étapes de programme liées au coucher du soleil sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533"/>
@@ -11633,12 +11657,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545"/>
         <source>Toggle sunrise related program steps</source>
-        <translation>Inverser les étapes de programme liées au lever du soleil</translation>
+        <translation>Basculer les étapes de programme liées au lever du soleil</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546"/>
         <source>Toggle rolling up at sunrise on module</source>
-        <translation>Inverser la montée au lever du soleil sur le module</translation>
+        <translation>Basculer la montée au lever du soleil sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547"/>
@@ -11703,12 +11727,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559"/>
         <source>Toggle sunset related program steps</source>
-        <translation>Inverser les étapes de programme liées au coucher du soleil</translation>
+        <translation>Basculer les étapes de programme liées au coucher du soleil</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560"/>
         <source>Toggle rolling down at sunset on module</source>
-        <translation>Inverser la descente au coucher du soleil sur le module</translation>
+        <translation>Basculer la descente au coucher du soleil sur le module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561"/>
@@ -11843,7 +11867,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587"/>
         <source>Toggle mode 1</source>
-        <translation>Inverser le mode 1</translation>
+        <translation>Basculer le mode 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588"/>
@@ -11873,7 +11897,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593"/>
         <source>Toggle mode 2</source>
-        <translation>Inverser le mode 2</translation>
+        <translation>Basculer le mode 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594"/>
@@ -11903,7 +11927,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599"/>
         <source>Toggle mode 3</source>
-        <translation>Inverser le mode 3</translation>
+        <translation>Basculer le mode 3</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600"/>
@@ -12303,52 +12327,52 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679"/>
         <source>Set ambient lighting color</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680"/>
         <source>Set the ambient lighting color</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681"/>
         <source>Set ambient lighting color while initiator is closed</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance tant que la commande est fermée</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est fermée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682"/>
         <source>Set the ambient lighting color while the initiator is closed</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance tant que la commande est fermée</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est fermée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683"/>
         <source>Set ambient lighting color while initiator is open</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance tant que la commande est ouverte</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est ouverte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684"/>
         <source>Set the ambient lighting color while the initiator is open</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance tant que la commande est ouverte</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond tant que la commande est ouverte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685"/>
         <source>Set ambient lighting color using timer</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance par minuterie</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond par minuterie</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686"/>
         <source>Set the ambient lighting color for the set time</source>
-        <translation>Régler la couleur de l&apos;éclairage d&apos;ambiance pendant le temps réglé</translation>
+        <translation>Régler la couleur de l&apos;éclairage de fond pendant le temps réglé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687"/>
         <source>Reset ambient lighting color</source>
-        <translation>Rétablir la couleur de l&apos;éclairage d&apos;ambiance</translation>
+        <translation>Rétablir la couleur de l&apos;éclairage de fond</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688"/>
         <source>Reset the ambient lighting color to the configured color</source>
-        <translation>Remettre la couleur de l&apos;éclairage d&apos;ambiance à la couleur configurée</translation>
+        <translation>Remettre la couleur de l&apos;éclairage de fond à la couleur configurée</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689"/>
@@ -12393,7 +12417,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697"/>
         <source>Toggle inhibit side leds</source>
-        <translation>Inverser l&apos;inhibition des LED latérales</translation>
+        <translation>Basculer l&apos;inhibition des LED latérales</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698"/>
@@ -12678,7 +12702,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="754"/>
         <source>Fade the subject on after the set delay; a press during the delay starts the delay again</source>
-        <translation>Allumer la cible en fondu après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="755"/>
@@ -12688,17 +12712,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="756"/>
         <source>Fade the subject on after the set delay; presses during the delay are ignored</source>
-        <translation>Allumer la cible en fondu après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757"/>
         <source>Start/stop delayed on with fade</source>
-        <translation>Marche temporisée start/stop avec fondu</translation>
+        <translation>Démarrer/arrêter la marche temporisée avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758"/>
         <source>Fade the subject on after the set delay; a press during the delay cancels it</source>
-        <translation>Allumer la cible en fondu après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Allumer la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="759"/>
@@ -12708,7 +12732,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="760"/>
         <source>Fade the subject off after the set delay; a press during the delay starts the delay again</source>
-        <translation>Éteindre la cible en fondu après la temporisation réglée ; un appui pendant la temporisation la relance</translation>
+        <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation la relance</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="761"/>
@@ -12718,17 +12742,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="762"/>
         <source>Fade the subject off after the set delay; presses during the delay are ignored</source>
-        <translation>Éteindre la cible en fondu après la temporisation réglée ; les appuis pendant la temporisation sont ignorés</translation>
+        <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; les appuis pendant la temporisation sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763"/>
         <source>Start/stop delayed off with fade</source>
-        <translation>Arrêt temporisé start/stop avec fondu</translation>
+        <translation>Démarrer/arrêter l&apos;arrêt temporisé avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764"/>
         <source>Fade the subject off after the set delay; a press during the delay cancels it</source>
-        <translation>Éteindre la cible en fondu après la temporisation réglée ; un appui pendant la temporisation l&apos;annule</translation>
+        <translation>Éteindre la cible en fondu après la temporisation réglée&#xa0;; un appui pendant la temporisation l&apos;annule</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="765"/>
@@ -12738,7 +12762,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="766"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
-        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="767"/>
@@ -12748,7 +12772,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="768"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs starts the time again</source>
-        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="769"/>
@@ -12758,7 +12782,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="770"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs starts the time again</source>
-        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte relance le temps</translation>
+        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte relance le temps</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="771"/>
@@ -12768,7 +12792,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="772"/>
         <source>Turn the subject on for the set time and fade it out afterwards; presses while it runs are ignored</source>
-        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="773"/>
@@ -12778,7 +12802,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="774"/>
         <source>Fade the subject up and keep it on for the set time; presses while it runs are ignored</source>
-        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="775"/>
@@ -12788,132 +12812,132 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="776"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; presses while it runs are ignored</source>
-        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu ; les appuis pendant le décompte sont ignorés</translation>
+        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; les appuis pendant le décompte sont ignorés</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777"/>
         <source>Start/stop timer with fade out</source>
-        <translation>Minuterie start/stop avec fondu à l&apos;extinction</translation>
+        <translation>Minuterie marche/arrêt avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778"/>
         <source>Turn the subject on for the set time and fade it out afterwards; a press while it runs stops it</source>
-        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779"/>
         <source>Start/stop timer with fade up</source>
-        <translation>Minuterie start/stop avec fondu à l&apos;allumage</translation>
+        <translation>Minuterie marche/arrêt avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780"/>
         <source>Fade the subject up and keep it on for the set time; a press while it runs stops it</source>
-        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible en fondu et la laisser allumée pendant le temps réglé&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781"/>
         <source>Start/stop timer with fade</source>
-        <translation>Minuterie start/stop avec fondu</translation>
+        <translation>Minuterie marche/arrêt avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782"/>
         <source>Fade the subject up, keep it on for the set time and fade it out afterwards; a press while it runs stops it</source>
-        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu ; un appui pendant le décompte l&apos;arrête</translation>
+        <translation>Allumer la cible en fondu, la laisser allumée pendant le temps réglé puis l&apos;éteindre en fondu&#xa0;; un appui pendant le décompte l&apos;arrête</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783"/>
         <source>Dim up only if subject was off with fade</source>
-        <translation>Varier vers le haut seulement si la cible était éteinte, avec fondu</translation>
+        <translation>Augmenter l&apos;intensité seulement si la cible était éteinte, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="784"/>
         <source>Fade the subject up, only when it was off</source>
-        <translation>Faire varier la cible en fondu vers le haut, seulement si elle était éteinte</translation>
+        <translation>Augmenter l&apos;intensité de la cible en fondu, seulement si elle était éteinte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="785"/>
         <source>Dim up at long press, on at short press, with fade out</source>
-        <translation>Varier vers le haut sur appui long, marche sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="786"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading out</source>
-        <translation>Faire varier la cible vers le haut sur appui long, l&apos;allumer sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="787"/>
         <source>Dim up at long press, on at short press, with fade up</source>
-        <translation>Varier vers le haut sur appui long, marche sur appui court, avec fondu à l&apos;allumage</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="788"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading up</source>
-        <translation>Faire varier la cible vers le haut sur appui long, l&apos;allumer sur appui court, avec fondu à l&apos;allumage</translation>
+        <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="789"/>
         <source>Dim up at long press, on at short press, with fade</source>
-        <translation>Varier vers le haut sur appui long, marche sur appui court, avec fondu</translation>
+        <translation>Augmenter l&apos;intensité sur appui long, marche sur appui court, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="790"/>
         <source>Dim the subject up at a long press, turn it on at a short press, fading</source>
-        <translation>Faire varier la cible vers le haut sur appui long, l&apos;allumer sur appui court, avec fondu</translation>
+        <translation>Augmenter l&apos;intensité de la cible sur appui long, l&apos;allumer sur appui court, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="791"/>
         <source>Dim down with fade out</source>
-        <translation>Varier vers le bas avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="792"/>
         <source>Dim the subject down, fading out</source>
-        <translation>Faire varier la cible vers le bas, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité de la cible, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="793"/>
         <source>Dim down at long press, off at short press, with fade out</source>
-        <translation>Varier vers le bas sur appui long, arrêt sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité sur appui long, arrêt sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="794"/>
         <source>Dim the subject down at a long press, turn it off at a short press, fading out</source>
-        <translation>Faire varier la cible vers le bas sur appui long, l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité de la cible sur appui long, l&apos;éteindre sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="795"/>
         <source>Dim down to minimum at long press, minimum at short press</source>
-        <translation>Varier vers le bas jusqu&apos;au minimum sur appui long, minimum sur appui court</translation>
+        <translation>Diminuer l&apos;intensité jusqu&apos;au minimum sur appui long, minimum sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="796"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press</source>
-        <translation>Faire varier la cible vers le bas jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
+        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="797"/>
         <source>Dim down to minimum at long press, minimum at short press, with fade out</source>
-        <translation>Varier vers le bas jusqu&apos;au minimum sur appui long, minimum sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité jusqu&apos;au minimum sur appui long, minimum sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="798"/>
         <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press, fading out</source>
-        <translation>Faire varier la cible vers le bas jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Diminuer l&apos;intensité de la cible jusqu&apos;à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="799"/>
         <source>Dim up/down with fade</source>
-        <translation>Varier vers le haut/bas avec fondu</translation>
+        <translation>Augmenter/diminuer l&apos;intensité avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="800"/>
         <source>Dim the subject up or down while the initiator is pressed, fading</source>
-        <translation>Faire varier la cible vers le haut ou le bas tant que la commande est actionnée, avec fondu</translation>
+        <translation>Augmenter ou diminuer l&apos;intensité de la cible tant que la commande est actionnée, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801"/>
         <source>Dim at long press, toggle at short, with fade out</source>
-        <translation>Varier sur appui long, inverser sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Varier sur appui long, basculer sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802"/>
@@ -12923,7 +12947,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
         <source>Dim at long press, toggle at short, with fade up</source>
-        <translation>Varier sur appui long, inverser sur appui court, avec fondu à l&apos;allumage</translation>
+        <translation>Varier sur appui long, basculer sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
@@ -12933,7 +12957,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
         <source>Dim at long press, toggle at short, with fade</source>
-        <translation>Varier sur appui long, inverser sur appui court, avec fondu</translation>
+        <translation>Varier sur appui long, basculer sur appui court, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
@@ -12943,7 +12967,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807"/>
         <source>Dim to minimum/maximum at long press, toggle at short</source>
-        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, inverser sur appui court</translation>
+        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808"/>
@@ -12953,7 +12977,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade out</source>
-        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, inverser sur appui court, avec fondu à l&apos;extinction</translation>
+        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court, avec fondu à l&apos;extinction</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810"/>
@@ -12963,7 +12987,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade up</source>
-        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, inverser sur appui court, avec fondu à l&apos;allumage</translation>
+        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court, avec fondu à l&apos;allumage</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812"/>
@@ -12973,7 +12997,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade</source>
-        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, inverser sur appui court, avec fondu</translation>
+        <translation>Varier jusqu&apos;au minimum/maximum sur appui long, basculer sur appui court, avec fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814"/>
@@ -13232,7 +13256,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/ActionLinks/ChannelActions.cpp" line="236"/>
         <source>The catalogue has no action %d for channel %d: the link was not made</source>
-        <translation>Le catalogue ne contient pas d&apos;action %d pour le canal %d : le lien n&apos;a pas été créé</translation>
+        <translation>Le catalogue ne contient pas d&apos;action %d pour le canal %d&#xa0;: le lien n&apos;a pas été créé</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/ActionLinks/ModuleActionTable.cpp" line="42"/>
@@ -13242,7 +13266,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/ActionLinks/ModuleActionTable.cpp" line="205"/>
         <source>[%s] Could not get subject for action %d (numchannels: %d)</source>
-        <translation>[%s] Impossible d&apos;obtenir la cible de l&apos;action %d (nombre de canaux : %d)</translation>
+        <translation>[%s] Impossible d&apos;obtenir la cible de l&apos;action %d (nombre de canaux&#xa0;: %d)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/MeteoAlarmLimit.cpp" line="20"/>
@@ -13292,7 +13316,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="65"/>
         <source>Channel does not support ResponseTime!</source>
-        <translation>Le canal ne prend pas en charge ResponseTime !</translation>
+        <translation>Le canal ne prend pas en charge ResponseTime&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="123"/>
@@ -13312,12 +13336,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="145"/>
         <source>FormatResponseTime_Normal does not support Disabled!</source>
-        <translation>FormatResponseTime_Normal ne prend pas en charge Disabled !</translation>
+        <translation>FormatResponseTime_Normal ne prend pas en charge Disabled&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220"/>
         <source>%d min. %ds</source>
-        <translation>%d min %ds</translation>
+        <translation>%d min %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49"/>
@@ -13338,7 +13362,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Channel/ChannelExchange.cpp" line="38"/>
         <source>Exchanging channels with different type not allowed!</source>
-        <translation>Impossible d&apos;échanger des canaux de types différents !</translation>
+        <translation>Impossible d&apos;échanger des canaux de types différents&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/SubChannels.cpp" line="10"/>
@@ -13363,7 +13387,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/AlarmOutputs.cpp" line="292"/>
         <source>Alarm condition %d holds a limit out of range; it reads as %g</source>
-        <translation>La condition d&apos;alarme %d contient une limite hors plage ; elle est lue comme %g</translation>
+        <translation>La condition d&apos;alarme %d contient une limite hors plage&#xa0;; elle est lue comme %g</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="39"/>
@@ -13383,7 +13407,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogData.cpp" line="116"/>
         <source>Couldn&apos;t find value - values: %d|%d|%f|%f</source>
-        <translation>Valeur introuvable - valeurs : %d|%d|%f|%f</translation>
+        <translation>Valeur introuvable - valeurs&#xa0;: %d|%d|%f|%f</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/AnalogInputs.cpp" line="171"/>
@@ -13396,7 +13420,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/CounterChannels.cpp" line="74"/>
         <source>Counter status without pulses or period: %s</source>
-        <translation>État du compteur sans impulsions ni période : %s</translation>
+        <translation>État du compteur sans impulsions ni période&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="113"/>
@@ -13415,22 +13439,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLit.cpp" line="276"/>
         <source>Invalid module type passed!</source>
-        <translation>Type de module transmis non valide !</translation>
+        <translation>Type de module transmis non valide&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="153"/>
         <source>The %s page %d is not among the module&apos;s screen pages; the current page is written</source>
-        <translation>La page « %s » (%d) ne fait pas partie des pages d&apos;écran du module ; la page actuelle est écrite</translation>
+        <translation>La page «&#xa0;%s&#xa0;» (%d) ne fait pas partie des pages d&apos;écran du module&#xa0;; la page actuelle est écrite</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="163"/>
         <source>The %s page code %d is not among the module&apos;s screen pages; the current page is read</source>
-        <translation>La page « %s » de code %d ne fait pas partie des pages d&apos;écran du module ; la page actuelle est lue</translation>
+        <translation>La page «&#xa0;%s&#xa0;» de code %d ne fait pas partie des pages d&apos;écran du module&#xa0;; la page actuelle est lue</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="174"/>
         <source>The %s page code %d does not fit the module&apos;s five bits; %d is written</source>
-        <translation>Le code de la page « %s », %d, ne tient pas dans les cinq bits du module ; %d est écrit</translation>
+        <translation>Le code de la page «&#xa0;%s&#xa0;», %d, ne tient pas dans les cinq bits du module&#xa0;; %d est écrit</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/EdgeLitOled.cpp" line="251"/>
@@ -13472,7 +13496,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/InfraredReceiver.cpp" line="141"/>
         <source>%s: 65 ms stored for %s</source>
-        <translation>%s : 65 ms enregistrés pour %s</translation>
+        <translation>%s&#xa0;: 65 ms enregistrés pour %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/LcdPanel.cpp" line="126"/>
@@ -13500,19 +13524,14 @@ by all pushbuttons on this module</source>
         <translation>L&apos;icône %d de la page %d est endommagée et a été laissée vide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="196"/>
-        <source>Chan. %d</source>
-        <translation>Chan. %d</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
         <source>Alarm 1</source>
-        <translation>Alarm 1</translation>
+        <translation>Alarme horaire 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="138"/>
         <source>Alarm 2</source>
-        <translation>Alarm 2</translation>
+        <translation>Alarme horaire 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148"/>
@@ -13523,17 +13542,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="85"/>
         <source>Pulse counter &quot;%s&quot;</source>
-        <translation>Compteur d&apos;impulsions « %s »</translation>
+        <translation>Compteur d&apos;impulsions «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="91"/>
         <source>Temp. sensor &quot;%s&quot;</source>
-        <translation>Sonde de température « %s »</translation>
+        <translation>Sonde de température «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ScreenPages.cpp" line="97"/>
         <source>Analog sensor &quot;%s&quot;</source>
-        <translation>Capteur analogique « %s »</translation>
+        <translation>Capteur analogique «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="184"/>
@@ -13543,7 +13562,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="240"/>
         <source>All zones</source>
-        <translation>All zones</translation>
+        <translation>Toutes les zones</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75"/>
@@ -13558,12 +13577,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="199"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>« %s » n&apos;est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="61"/>
         <source>The memory of this module could not be read by this version. Its configuration window cannot open; the memory stays as the module gave it.</source>
-        <translation>Cette version n&apos;a pas pu lire la mémoire de ce module. Sa fenêtre de configuration ne peut pas s&apos;ouvrir ; la mémoire reste telle que le module l&apos;a fournie.</translation>
+        <translation>Cette version n&apos;a pas pu lire la mémoire de ce module. Sa fenêtre de configuration ne peut pas s&apos;ouvrir&#xa0;; la mémoire reste telle que le module l&apos;a fournie.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="117"/>
@@ -13579,12 +13598,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="250"/>
         <source>Failed to serialize: %s</source>
-        <translation>Échec de la sérialisation : %s</translation>
+        <translation>Échec de la sérialisation&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="279"/>
         <source>Failed to deserialize: %s</source>
-        <translation>Échec de la désérialisation : %s</translation>
+        <translation>Échec de la désérialisation&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="387"/>
@@ -13594,7 +13613,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="43"/>
         <source>Frame too short: %s</source>
-        <translation>Trame trop courte : %s</translation>
+        <translation>Trame trop courte&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/ModulePackets.cpp" line="225"/>
@@ -13604,7 +13623,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Module/ModuleTransfer.cpp" line="210"/>
         <source>Out of bounds: </source>
-        <translation>Hors limites : </translation>
+        <translation>Hors limites&#xa0;: </translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Observers.cpp" line="23"/>
@@ -13619,12 +13638,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="184"/>
         <source>Line %d: &quot;%s&quot; is not a hexadecimal byte.</source>
-        <translation>Ligne %d : « %s » n&apos;est pas un octet hexadécimal.</translation>
+        <translation>Ligne %d&#xa0;: «&#xa0;%s&#xa0;» n&apos;est pas un octet hexadécimal.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="189"/>
         <source>Line %d: the frame announces more than 8 data bytes.</source>
-        <translation>Ligne %d : la trame annonce plus de 8 octets de données.</translation>
+        <translation>Ligne %d&#xa0;: la trame annonce plus de 8 octets de données.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="237"/>
@@ -13634,7 +13653,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="252"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/PacketLog/PacketLogFile.cpp" line="267"/>
@@ -13649,22 +13668,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="48"/>
         <source>GetSolarCalendarFromInterface: object does not support SolarCalendar</source>
-        <translation>GetSolarCalendarFromInterface : l&apos;objet ne prend pas en charge SolarCalendar</translation>
+        <translation>GetSolarCalendarFromInterface&#xa0;: l&apos;objet ne prend pas en charge SolarCalendar</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="54"/>
         <source>GetAlarm1FromInterface: object does not support Alarm</source>
-        <translation>GetAlarm1FromInterface : l&apos;objet ne prend pas en charge Alarm</translation>
+        <translation>GetAlarm1FromInterface&#xa0;: l&apos;objet ne prend pas en charge Alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="60"/>
         <source>GetAlarm2FromInterface: object does not support Alarm</source>
-        <translation>GetAlarm2FromInterface : l&apos;objet ne prend pas en charge Alarm</translation>
+        <translation>GetAlarm2FromInterface&#xa0;: l&apos;objet ne prend pas en charge Alarm</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Programs/Capabilities.cpp" line="67"/>
         <source>GetTimeFromInterface: object does not support Time</source>
-        <translation>GetTimeFromInterface : l&apos;objet ne prend pas en charge Time</translation>
+        <translation>GetTimeFromInterface&#xa0;: l&apos;objet ne prend pas en charge Time</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="37"/>
@@ -14208,162 +14227,168 @@ by all pushbuttons on this module</source>
         <translation>0 s (aucune)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="171"/>
-        <source>%dd</source>
-        <translation>%dj</translation>
-    </message>
-    <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="172"/>
-        <source>%dh</source>
-        <translation>%dh</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="173"/>
+        <source>%1%2</source>
+        <comment>two parts of a duration, as 1h and 30min</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="175"/>
+        <source>%dd</source>
+        <translation>%d j</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="176"/>
+        <source>%dh</source>
+        <translation>%d h</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="177"/>
         <source>%dmin</source>
-        <translation>%dmin</translation>
+        <translation>%d min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="219"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="174"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="178"/>
         <source>%ds</source>
-        <translation>%ds</translation>
+        <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="225"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="229"/>
         <source>Direct</source>
         <translation>Direct</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="226"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="230"/>
         <source>Fade rate (%.2f steps/s)</source>
         <translation>Vitesse de variation (%.2f pas/s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="227"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="228"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="231"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="232"/>
         <source>Fade time (%.2f s)</source>
         <translation>Durée de variation (%.2f s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="237"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="373"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="241"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="377"/>
         <source>Last active level</source>
         <translation>Dernier niveau actif</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="238"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="373"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="242"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="377"/>
         <source>Max level</source>
         <translation>Niveau maximal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="239"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="243"/>
         <source>No change</source>
         <translation>Pas de changement</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="248"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="252"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="250"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="342"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="349"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="254"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="346"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="353"/>
         <source>No feedback</source>
         <translation>Sans témoin</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="261"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="265"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="274"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="278"/>
         <source>%d ms</source>
         <translation>%d ms</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="280"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="287"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="284"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="291"/>
         <source>No pulse</source>
         <translation>Pas d&apos;impulsion</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="281"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="288"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="285"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="292"/>
         <source>%f ms</source>
         <translation>%f ms</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="299"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="303"/>
         <source>compl. up</source>
         <translation>compl. monté</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="301"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="305"/>
         <source>compl. down</source>
         <translation>compl. descendu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="308"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="312"/>
         <source>Fastest dimtime</source>
         <translation>Variation la plus rapide</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="309"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="313"/>
         <source>min</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="309"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="313"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="318"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="322"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="335"/>
         <source>Disabled</source>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="325"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="329"/>
         <source>All</source>
         <translation>Toutes</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="326"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="361"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="330"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="365"/>
         <source>Page %d</source>
         <translation>Page %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="335"/>
         <source>Enabled</source>
         <translation>Activé</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="343"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="347"/>
         <source>Color %d</source>
         <translation>Couleur %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="378"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="382"/>
         <source>Dim to minimum level</source>
         <translation>Varier jusqu&apos;au niveau minimal</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="378"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="382"/>
         <source>Dim to 0%</source>
-        <translation>Varier jusqu&apos;à 0 %</translation>
+        <translation>Varier jusqu&apos;à 0&#xa0;%</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="403"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="403"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
@@ -14380,27 +14405,27 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="47"/>
         <source>The alarm will activate when the current power of the counter &quot;%s&quot; is greater than or equal to %s</source>
-        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur « %s » est supérieure ou égale à %s</translation>
+        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est supérieure ou égale à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="49"/>
         <source>When already active, it will deactivate when the current power of the counter &quot;%s&quot; is less than %s</source>
-        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur « %s » est inférieure à %s</translation>
+        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est inférieure à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="51"/>
         <source>The alarm will activate when the current power of the counter &quot;%s&quot; is less than %s</source>
-        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur « %s » est inférieure à %s</translation>
+        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est inférieure à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="53"/>
         <source>When already active, it will deactivate when the current power of the counter &quot;%s&quot; is greater than or equal to %s</source>
-        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur « %s » est supérieure ou égale à %s</translation>
+        <translation>Si elle est déjà active, l&apos;alarme se désactive quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est supérieure ou égale à %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="55"/>
         <source>The alarm will activate when the current power of the counter &quot;%s&quot; is between %s and %s</source>
-        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur « %s » est comprise entre %s et %s</translation>
+        <translation>L&apos;alarme s&apos;active quand la puissance actuelle du compteur «&#xa0;%s&#xa0;» est comprise entre %s et %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="57"/>
@@ -14410,7 +14435,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="66"/>
         <source>The alarm will activate when the current wind speed of the counter &quot;%s&quot; is equal to or higher than %.2f m/s</source>
-        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur « %s » est égale ou supérieure à %.2f m/s</translation>
+        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur «&#xa0;%s&#xa0;» est égale ou supérieure à %.2f m/s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="68"/>
@@ -14420,7 +14445,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="70"/>
         <source>The alarm will activate when the current wind speed of the counter &quot;%s&quot; is less than %.2f m/s</source>
-        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur « %s » est inférieure à %.2f m/s</translation>
+        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur «&#xa0;%s&#xa0;» est inférieure à %.2f m/s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="72"/>
@@ -14430,7 +14455,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="74"/>
         <source>The alarm will activate when the current wind speed of the counter &quot;%s&quot; is between %.2f m/s and %.2f m/s</source>
-        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur « %s » est comprise entre %.2f m/s et %.2f m/s</translation>
+        <translation>L&apos;alarme s&apos;active quand la vitesse du vent actuelle du compteur «&#xa0;%s&#xa0;» est comprise entre %.2f m/s et %.2f m/s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="76"/>
@@ -14461,12 +14486,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="167"/>
         <source>The alarm will activate when the total counter value of the counter &quot;%s&quot; is equal to %s.</source>
-        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur « %s » est égale à %s.</translation>
+        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur «&#xa0;%s&#xa0;» est égale à %s.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/AlarmTexts.cpp" line="171"/>
         <source>The alarm will activate when the total counter value of the counter &quot;%s&quot; is equal to, or multiples of %s.</source>
-        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur « %s » est égale à %s ou à un multiple de cette valeur.</translation>
+        <translation>L&apos;alarme s&apos;active quand la valeur totale du compteur «&#xa0;%s&#xa0;» est égale à %s ou à un multiple de cette valeur.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ChannelTypeTexts.cpp" line="14"/>
@@ -14546,7 +14571,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="28"/>
         <source>No fade</source>
-        <translation>Sans transition</translation>
+        <translation>Sans fondu</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="42"/>
@@ -14585,23 +14610,23 @@ by all pushbuttons on this module</source>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="136"/>
-        <source>When 3,125% changes</source>
-        <translation>À chaque variation de 3,125 %</translation>
+        <source>When 3.125% changes</source>
+        <translation>À chaque variation de 3,125&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="137"/>
-        <source>When 6,25% changes</source>
-        <translation>À chaque variation de 6,25 %</translation>
+        <source>When 6.25% changes</source>
+        <translation>À chaque variation de 6,25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="138"/>
-        <source>When 12,5% changes</source>
-        <translation>À chaque variation de 12,5 %</translation>
+        <source>When 12.5% changes</source>
+        <translation>À chaque variation de 12,5&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="139"/>
         <source>When 25% changes</source>
-        <translation>À chaque variation de 25 %</translation>
+        <translation>À chaque variation de 25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="143"/>
@@ -14626,7 +14651,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Interfaces/Capabilities.cpp" line="33"/>
         <source>Interface not supported: %s</source>
-        <translation>Interface non prise en charge : %s</translation>
+        <translation>Interface non prise en charge&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -14642,7 +14667,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Encryption.cpp" line="65"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
 </context>
 <context>
@@ -14655,22 +14680,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="173"/>
         <source>The use of the &quot;%s&quot; activation level requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation>Le niveau d&apos;activation « %s » exige au moins %d compteur(s) « %s ».</translation>
+        <translation>Le niveau d&apos;activation «&#xa0;%s&#xa0;» exige au moins %d compteur(s) «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="176"/>
         <source>The use of the &quot;%s&quot; activation level requires setting the &quot;%s&quot; level.</source>
-        <translation>Le niveau d&apos;activation « %s » exige de régler le niveau « %s ».</translation>
+        <translation>Le niveau d&apos;activation «&#xa0;%s&#xa0;» exige de régler le niveau «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
         <source>The use of the &quot;%s&quot; function requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation>La fonction « %s » exige au moins %d compteur(s) « %s ».</translation>
+        <translation>La fonction «&#xa0;%s&#xa0;» exige au moins %d compteur(s) «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
         <source>The use of the &quot;%s&quot; function requires setting the &quot;%s&quot; level.</source>
-        <translation>La fonction « %s » exige de régler le niveau « %s ».</translation>
+        <translation>La fonction «&#xa0;%s&#xa0;» exige de régler le niveau «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="181"/>
@@ -14755,12 +14780,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="245"/>
         <source>The channel &quot;%s&quot; is not an energy counter.</source>
-        <translation>Le canal « %s » n&apos;est pas un compteur d&apos;énergie.</translation>
+        <translation>Le canal «&#xa0;%s&#xa0;» n&apos;est pas un compteur d&apos;énergie.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="248"/>
         <source>The pulse setting of the energy counter &quot;%s&quot; is not valid.</source>
-        <translation>Le réglage des impulsions du compteur d&apos;énergie « %s » n&apos;est pas valide.</translation>
+        <translation>Le réglage des impulsions du compteur d&apos;énergie «&#xa0;%s&#xa0;» n&apos;est pas valide.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="256"/>
@@ -14770,7 +14795,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="260"/>
         <source>The channel &quot;%s&quot; cannot be switched by energy monitoring.</source>
-        <translation>Le canal « %s » ne peut pas être commuté par la gestion de l&apos;énergie.</translation>
+        <translation>Le canal «&#xa0;%s&#xa0;» ne peut pas être commuté par la gestion de l&apos;énergie.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="271"/>
@@ -14780,12 +14805,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="278"/>
         <source>The module &quot;%s&quot; cannot show energy counters.</source>
-        <translation>Le module « %s » ne peut pas afficher de compteurs d&apos;énergie.</translation>
+        <translation>Le module «&#xa0;%s&#xa0;» ne peut pas afficher de compteurs d&apos;énergie.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="284"/>
         <source>The module &quot;%s&quot; cannot light up in the energy colours.</source>
-        <translation>Le module « %s » ne peut pas s&apos;allumer dans les couleurs de l&apos;énergie.</translation>
+        <translation>Le module «&#xa0;%s&#xa0;» ne peut pas s&apos;allumer dans les couleurs de l&apos;énergie.</translation>
     </message>
 </context>
 <context>
@@ -14793,7 +14818,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Exceptions.cpp" line="11"/>
         <source>The maximum amount of actions in the module &quot;%s&quot; has been reached, no additional actions can be created.</source>
-        <translation>Le nombre maximal d&apos;actions du module « %s » est atteint ; impossible de créer d&apos;autres actions.</translation>
+        <translation>Le nombre maximal d&apos;actions du module «&#xa0;%s&#xa0;» est atteint&#xa0;; impossible de créer d&apos;autres actions.</translation>
     </message>
 </context>
 <context>
@@ -14872,7 +14897,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Expressiontree/Lexer.cpp" line="12"/>
         <source>Parentheses do not match!</source>
-        <translation>Les parenthèses ne correspondent pas !</translation>
+        <translation>Les parenthèses ne correspondent pas&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Expressiontree/TimestampEquation.cpp" line="30"/>
@@ -14963,22 +14988,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="277"/>
         <source>The firmware library path &quot;%s&quot; is not absolute.</source>
-        <translation>Le chemin de la bibliothèque de firmwares « %s » n&apos;est pas absolu.</translation>
+        <translation>Le chemin de la bibliothèque de firmwares «&#xa0;%s&#xa0;» n&apos;est pas absolu.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="281"/>
         <source>The firmware library &quot;%s&quot; was not found.</source>
-        <translation>La bibliothèque de firmwares « %s » est introuvable.</translation>
+        <translation>La bibliothèque de firmwares «&#xa0;%s&#xa0;» est introuvable.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="286"/>
         <source>The firmware library &quot;%s&quot; could not be opened.</source>
-        <translation>Impossible d&apos;ouvrir la bibliothèque de firmwares « %s ».</translation>
+        <translation>Impossible d&apos;ouvrir la bibliothèque de firmwares «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Loader.cpp" line="297"/>
         <source>The firmware image %s was skipped: %s</source>
-        <translation>L&apos;image de firmware %s a été ignorée : %s</translation>
+        <translation>L&apos;image de firmware %s a été ignorée&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -14986,7 +15011,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Parser.cpp" line="47"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>« %s » n&apos;est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Parser.cpp" line="60"/>
@@ -15038,7 +15063,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Upgrader.cpp" line="24"/>
         <source>The firmware could not be written: the module did not confirm it.</source>
-        <translation>Le firmware n&apos;a pas pu être écrit : le module ne l&apos;a pas confirmé.</translation>
+        <translation>Le firmware n&apos;a pas pu être écrit&#xa0;: le module ne l&apos;a pas confirmé.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Upgrader.cpp" line="27"/>
@@ -15086,12 +15111,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="60"/>
         <source>The firmware %s cannot be written: its write range %x - %x ends below its start</source>
-        <translation>Le firmware %s ne peut pas être écrit : sa plage d&apos;écriture %x - %x se termine avant son début</translation>
+        <translation>Le firmware %s ne peut pas être écrit&#xa0;: sa plage d&apos;écriture %x - %x se termine avant son début</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="101"/>
         <source>Module not suited for selected firmware!</source>
-        <translation>Module non adapté au firmware choisi !</translation>
+        <translation>Module non adapté au firmware choisi&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="179"/>
@@ -15144,12 +15169,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="66"/>
         <source>Buffer too small for data!</source>
-        <translation>Tampon trop petit pour les données !</translation>
+        <translation>Tampon trop petit pour les données&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="112"/>
         <source>The handshake text is longer than 255 characters.</source>
-        <translation>Le texte de handshake dépasse 255 caractères.</translation>
+        <translation>Le texte de négociation dépasse 255 caractères.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="176"/>
@@ -15170,12 +15195,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Interfaces/FadeTimeRate.cpp" line="23"/>
         <source>Invalid fade time &quot;%d&quot;</source>
-        <translation>Durée de variation « %d » incorrecte</translation>
+        <translation>Durée de variation «&#xa0;%d&#xa0;» incorrecte</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Interfaces/FadeTimeRate.cpp" line="29"/>
         <source>Invalid fade rate &quot;%d&quot;</source>
-        <translation>Vitesse de variation « %d » incorrecte</translation>
+        <translation>Vitesse de variation «&#xa0;%d&#xa0;» incorrecte</translation>
     </message>
 </context>
 <context>
@@ -15191,12 +15216,12 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="44"/>
         <source>The %s text holds %d bytes, but the memory image needs %d.</source>
-        <translation>Le texte « %s » contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
+        <translation>Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="60"/>
         <source>Invalid memory size %d.</source>
-        <translation>Taille de mémoire non valide : %d.</translation>
+        <translation>Taille de mémoire non valide&#xa0;: %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="77"/>
@@ -15237,17 +15262,17 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="432"/>
         <source>Stream write error: %s</source>
-        <translation>Erreur d&apos;écriture du flux : %s</translation>
+        <translation>Erreur d&apos;écriture du flux&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="439"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
-        <translation>Erreur de lecture du flux : les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
+        <translation>Erreur de lecture du flux&#xa0;: les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="453"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
 </context>
 <context>
@@ -15492,22 +15517,22 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="112"/>
         <source>Picture data is cut off: the record at byte %d runs past the end of the %d bytes</source>
-        <translation>Données d&apos;image tronquées : l&apos;enregistrement à l&apos;octet %d dépasse la fin des %d octets</translation>
+        <translation>Données d&apos;image tronquées&#xa0;: l&apos;enregistrement à l&apos;octet %d dépasse la fin des %d octets</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="153"/>
         <source>Can not reduce array, length is </source>
-        <translation>Impossible de réduire le tableau, longueur : </translation>
+        <translation>Impossible de réduire le tableau, longueur&#xa0;: </translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="160"/>
         <source>Can not reduce array, value of byte is %d</source>
-        <translation>Impossible de réduire le tableau, valeur de l&apos;octet : %d</translation>
+        <translation>Impossible de réduire le tableau, valeur de l&apos;octet&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="171"/>
         <source>The picture is %d x %d pixels; it must be 128 x 128</source>
-        <translation>L&apos;image fait %d x %d pixels ; elle doit faire 128 x 128</translation>
+        <translation>L&apos;image fait %d x %d pixels&#xa0;; elle doit faire 128 x 128</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/RLEncoder.cpp" line="253"/>
@@ -15525,13 +15550,13 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/SaveFile.cpp" line="57"/>
         <source>Cannot create file &quot;%s&quot;. %s</source>
-        <translation>Impossible de créer le fichier « %s ». %s</translation>
+        <translation>Impossible de créer le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/SaveFile.cpp" line="66"/>
         <location filename="../lib/Quorix/SaveFile.cpp" line="68"/>
         <source>Cannot write file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;écrire le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;écrire le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
 </context>
 <context>
@@ -15634,37 +15659,37 @@ by all pushbuttons on this module</source>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>À propos de %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Chargement...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Pris en charge jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Mise à jour possible jusqu&apos;à</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -15682,144 +15707,158 @@ by all pushbuttons on this module</source>
         <translation>Propriétés de l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="115"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="116"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Cliquez pour choisir&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="125"/>
-        <source>&amp;Detect..</source>
-        <translation>&amp;Détecter..</translation>
-    </message>
-    <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="128"/>
-        <source>&amp;Select..</source>
-        <translation>&amp;Sélectionner..</translation>
-    </message>
-    <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="134"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
         <source>Subject:</source>
-        <translation>Cible :</translation>
+        <translation>Cible&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
-        <source>Initiator:</source>
-        <translation>Commande :</translation>
+        <source>&amp;Detect..</source>
+        <comment>subject</comment>
+        <translation>&amp;Détecter...</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <source>&amp;Select..</source>
+        <comment>subject</comment>
+        <translation>&amp;Sélectionner...</translation>
     </message>
     <message>
         <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
-        <source>&amp;Swap</source>
-        <translation>&amp;Inverser</translation>
+        <source>Initiator:</source>
+        <translation>Commande&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <source>&amp;Detect..</source>
+        <comment>initiator</comment>
+        <translation>Dé&amp;tecter...</translation>
     </message>
     <message>
         <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
-        <source>Swap subject/initiator</source>
-        <translation>Inverser cible et commande</translation>
+        <source>&amp;Select..</source>
+        <comment>initiator</comment>
+        <translation>Sé&amp;lectionner...</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="144"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="140"/>
+        <source>&amp;Swap</source>
+        <translation>&amp;Permuter</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="141"/>
+        <source>Swap subject/initiator</source>
+        <translation>Permuter cible et commande</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="147"/>
         <source>Action</source>
         <translation>Action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="149"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
         <source>Show categories</source>
         <translation>Afficher les catégories</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="155"/>
         <source>Parameters</source>
         <translation>Paramètres</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="167"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="170"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
-        <translation>Attention : les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
+        <translation>Attention&#xa0;: les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="175"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
         <source>&amp;Next</source>
         <translation>Sui&amp;vant</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="181"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="183"/>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="202"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="205"/>
         <source>Click to select a subject</source>
         <translation>Cliquez pour choisir une cible</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="213"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="216"/>
         <source>Click to select an initiator</source>
         <translation>Cliquez pour choisir une commande</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="249"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="252"/>
         <source>Edit Action</source>
         <translation>Modifier l&apos;action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="250"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="284"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="287"/>
         <source>Please select a valid subject.</source>
         <translation>Choisissez une cible valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="291"/>
         <source>Please select a valid initiator.</source>
         <translation>Choisissez une commande valide.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="295"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>La cible et la commande ne peuvent pas être le même canal</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="297"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="300"/>
         <source>Please select an action</source>
         <translation>Choisissez une action</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="302"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
-        <translation>Le mode lames est activé pour ce volet. L&apos;action « Aller à la position » est incompatible avec le mode lames.</translation>
+        <translation>Le mode lames est activé pour ce volet. L&apos;action «&#xa0;Aller à la position&#xa0;» est incompatible avec le mode lames.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="308"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Choisissez une autre action ou désactivez le mode lames dans la fenêtre de configuration du module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="310"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="313"/>
         <source>Already at maximum number of actions</source>
         <translation>Le nombre maximal d&apos;actions est déjà atteint</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="317"/>
         <source>This action already exists, do you wish to override the existing action?</source>
-        <translation>Cette action existe déjà. Voulez-vous remplacer l&apos;action existante ?</translation>
+        <translation>Cette action existe déjà. Voulez-vous remplacer l&apos;action existante&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="338"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="341"/>
         <source>A new action has been created for subject %s</source>
         <translation>Une nouvelle action a été créée pour la cible %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="374"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="377"/>
         <source>Unable to swap subject and initiator.</source>
-        <translation>Impossible d&apos;inverser la cible et la commande.</translation>
+        <translation>Impossible de permuter la cible et la commande.</translation>
     </message>
 </context>
 <context>
@@ -15924,52 +15963,52 @@ Cliquez avec le bouton droit sur l&apos;action pour en savoir plus</translation>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="132"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="133"/>
         <source>Page 3-4 address:</source>
-        <translation>Adresse pages 3-4 :</translation>
+        <translation>Adresse pages 3-4&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="134"/>
         <source>Page 5-6 address:</source>
-        <translation>Adresse pages 5-6 :</translation>
+        <translation>Adresse pages 5-6&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="135"/>
         <source>Page 7-8 address:</source>
-        <translation>Adresse pages 7-8 :</translation>
+        <translation>Adresse pages 7-8&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="136"/>
         <source>Sensor address:</source>
-        <translation>Adresse des capteurs :</translation>
+        <translation>Adresse des capteurs&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="137"/>
         <source>Alarm address:</source>
-        <translation>Adresse des alarmes :</translation>
+        <translation>Adresse des alarmes&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="138"/>
         <source>Module name:</source>
-        <translation>Nom du module :</translation>
+        <translation>Nom du module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="140"/>
         <source>Build:</source>
-        <translation>Build :</translation>
+        <translation>Build&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="146"/>
         <source>Category:</source>
-        <translation>Catégorie :</translation>
+        <translation>Catégorie&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleDialog.cpp" line="149"/>
         <source>Module type:</source>
-        <translation>Type de module :</translation>
+        <translation>Type de module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddModuleRules.cpp" line="70"/>
@@ -16388,13 +16427,13 @@ les modules détectés</translation>
         <location filename="../forms/tools/AddressDialog.cpp" line="452"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
-        <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions : %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
-Voulez-vous vraiment continuer ?</translation>
+        <translation>Les canaux sans adresse perdent leurs liaisons d&apos;actions&#xa0;: %d liaison(s) de ce module seront supprimée(s).<byte value="xd"/>
+Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressDialog.cpp" line="490"/>
         <source>Are you sure you want to automatically assign an address to all modules?</source>
-        <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules ?</translation>
+        <translation>Voulez-vous vraiment attribuer automatiquement une adresse à tous les modules&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressDialog.cpp" line="494"/>
@@ -16414,12 +16453,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/AddressRules.cpp" line="55"/>
         <source>The serial number of this module is invalid (0000), address changes may not take effect</source>
-        <translation>Le numéro de série de ce module n&apos;est pas valide (0000) ; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
+        <translation>Le numéro de série de ce module n&apos;est pas valide (0000)&#xa0;; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressRules.cpp" line="57"/>
         <source>Module not detected, (re)scan your installation, address changes may not take effect</source>
-        <translation>Module non détecté, scannez (à nouveau) votre installation ; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
+        <translation>Module non détecté, scannez (à nouveau) votre installation&#xa0;; les changements d&apos;adresse risquent de ne pas être appliqués</translation>
     </message>
     <message>
         <location filename="../forms/tools/AddressRules.cpp" line="91"/>
@@ -16440,11 +16479,6 @@ Voulez-vous vraiment continuer ?</translation>
 <context>
     <name>QxApp</name>
     <message>
-        <location filename="../app/QxApp/ActionGuide.cpp" line="47"/>
-        <source>guide_quorix_actions_descriptions_%s.html</source>
-        <translation>guide_quorix_actions_descriptions_%s.html</translation>
-    </message>
-    <message>
         <location filename="../app/QxApp/ActionGuide.cpp" line="86"/>
         <source>Failed to open information for this action.</source>
         <translation>Impossible d&apos;ouvrir les informations sur cette action.</translation>
@@ -16452,7 +16486,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="119"/>
         <source>Are you sure you want to copy %d action(s) to the channel(s)?</source>
-        <translation>Voulez-vous vraiment copier %d action(s) vers le ou les canaux ?</translation>
+        <translation>Voulez-vous vraiment copier %d action(s) vers le ou les canaux&#xa0;?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
@@ -16492,12 +16526,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="49"/>
         <source>Inhibited and down</source>
-        <translation>Inhibé et descendu</translation>
+        <translation>Inhibé en position basse</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="50"/>
         <source>Inhibited and up</source>
-        <translation>Inhibé et monté</translation>
+        <translation>Inhibé en position haute</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="51"/>
@@ -16517,14 +16551,14 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="61"/>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="62"/>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
@@ -16553,17 +16587,17 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="81"/>
         <source>Halt</source>
-        <translation>Stop</translation>
+        <translation>Arrêté</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="82"/>
         <source>Up</source>
-        <translation>Monter</translation>
+        <translation>En montée</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="83"/>
         <source>Down</source>
-        <translation>Descendre</translation>
+        <translation>En descente</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96"/>
@@ -16701,7 +16735,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../app/QxApp/Numbers.cpp" line="25"/>
         <source>Invalid mask %d</source>
-        <translation>Masque non valide : %d</translation>
+        <translation>Masque non valide&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../app/QxApp/SilentSetters.cpp" line="77"/>
@@ -16722,6 +16756,11 @@ Voulez-vous vraiment continuer ?</translation>
         <location filename="../app/QxApp/Texts.cpp" line="20"/>
         <source>%ds</source>
         <translation>%d s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="63"/>
+        <source>MASK</source>
+        <translation>MASQUE</translation>
     </message>
 </context>
 <context>
@@ -16749,7 +16788,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/info/BusErrorForm.cpp" line="60"/>
         <source>(This message disappears automatically. If &quot;buffer full&quot; persists or keeps occurring, please check your installation.)</source>
-        <translation>(Ce message disparaît de lui-même. Si « tampon plein » persiste ou revient sans cesse, vérifiez votre installation.)</translation>
+        <translation>(Ce message disparaît de lui-même. Si «&#xa0;tampon plein&#xa0;» persiste ou revient sans cesse, vérifiez votre installation.)</translation>
     </message>
     <message>
         <location filename="../forms/info/BusErrorForm.cpp" line="65"/>
@@ -16822,7 +16861,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/common/pickers/CategorySelectionFrame.cpp" line="41"/>
         <source>Only show these types of modules (filter):</source>
-        <translation>Afficher uniquement ces types de modules (filtre) :</translation>
+        <translation>Afficher uniquement ces types de modules (filtre)&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/CategorySelectionFrame.cpp" line="48"/>
@@ -16850,7 +16889,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/common/pickers/ChannelSelectionDialog.cpp" line="57"/>
         <source>Search:</source>
-        <translation>Rechercher :</translation>
+        <translation>Rechercher&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/ChannelSelectionDialog.cpp" line="157"/>
@@ -16938,12 +16977,12 @@ Voulez-vous vraiment continuer ?</translation>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="104"/>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="130"/>
         <source>Cannot read the gateway credentials from %s: %s</source>
-        <translation>Impossible de lire les identifiants de la passerelle depuis %s : %s</translation>
+        <translation>Impossible de lire les identifiants de la passerelle depuis %s&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxConfig/CredentialStore.cpp" line="120"/>
         <source>Cannot store the gateway credentials in %s: %s</source>
-        <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s : %s</translation>
+        <translation>Impossible d&apos;enregistrer les identifiants de la passerelle dans %s&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -16961,7 +17000,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="26"/>
         <source>This connection requires authorization, please enter the authorization key</source>
-        <translation>Cette connexion nécessite une autorisation : saisissez la clé d&apos;autorisation</translation>
+        <translation>Cette connexion nécessite une autorisation&#xa0;: saisissez la clé d&apos;autorisation</translation>
     </message>
     <message>
         <location filename="../forms/connect/AuthorizationKeyForm.cpp" line="29"/>
@@ -17035,7 +17074,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="69"/>
         <source>Not a port number: </source>
-        <translation>Numéro de port incorrect : </translation>
+        <translation>Numéro de port incorrect&#xa0;: </translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="87"/>
@@ -17110,30 +17149,30 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="97"/>
         <source>Select the port you wish to use:</source>
-        <translation>Choisissez le port à utiliser :</translation>
+        <translation>Choisissez le port à utiliser&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="102"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="125"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="154"/>
         <source>Port:</source>
-        <translation>Port :</translation>
+        <translation>Port&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="112"/>
         <source>Domastra Server details:</source>
-        <translation>Données du serveur Domastra :</translation>
+        <translation>Données du serveur Domastra&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115"/>
         <source>&amp;Search..</source>
-        <translation>&amp;Rechercher..</translation>
+        <translation>&amp;Rechercher...</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="153"/>
         <source>Host address:</source>
-        <translation>Adresse de l&apos;hôte :</translation>
+        <translation>Adresse de l&apos;hôte&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="123"/>
@@ -17143,17 +17182,17 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="128"/>
         <source>Authentication credentials:</source>
-        <translation>Identifiants :</translation>
+        <translation>Identifiants&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="132"/>
         <source>Username:</source>
-        <translation>Nom d&apos;utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="134"/>
         <source>Password:</source>
-        <translation>Mot de passe :</translation>
+        <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="136"/>
@@ -17164,12 +17203,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="151"/>
         <source>Server details:</source>
-        <translation>Données du serveur :</translation>
+        <translation>Données du serveur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="155"/>
         <source>Authentication key:</source>
-        <translation>Clé d&apos;authentification :</translation>
+        <translation>Clé d&apos;authentification&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="157"/>
@@ -17352,12 +17391,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="38"/>
         <source>Module:</source>
-        <translation>Module :</translation>
+        <translation>Module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="39"/>
         <source>Build:</source>
-        <translation>Build :</translation>
+        <translation>Build&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="46"/>
@@ -17392,7 +17431,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugCoolTab.cpp" line="65"/>
         <source>Something went wrong!</source>
-        <translation>Un problème est survenu !</translation>
+        <translation>Un problème est survenu&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugDialog.cpp" line="44"/>
@@ -17402,7 +17441,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugDialog.cpp" line="63"/>
         <source>All modules:</source>
-        <translation>Tous les modules :</translation>
+        <translation>Tous les modules&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugDialog.cpp" line="86"/>
@@ -17462,7 +17501,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugModulesTab.cpp" line="70"/>
         <source>Every module of the project whose address is set over the bus is sent its planned address, FF when none is planned. Continue?</source>
-        <translation>Chaque module du projet dont l&apos;adresse est réglée par le bus reçoit son adresse prévue, ou FF s&apos;il n&apos;y en a pas. Continuer ?</translation>
+        <translation>Chaque module du projet dont l&apos;adresse est réglée par le bus reçoit son adresse prévue, ou FF s&apos;il n&apos;y en a pas. Continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugOutput.cpp" line="39"/>
@@ -17477,7 +17516,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugRleTab.cpp" line="91"/>
         <source>The file &quot;%1&quot; is not a bitmap that can be read.</source>
-        <translation>Le fichier « %1 » n&apos;est pas une image bitmap lisible.</translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n&apos;est pas une image bitmap lisible.</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="25"/>
@@ -17547,12 +17586,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="47"/>
         <source>Selectable module builds in &apos;Add Module&apos;</source>
-        <translation>Builds de module au choix dans « Ajouter un module »</translation>
+        <translation>Builds de module au choix dans «&#xa0;Ajouter un module&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="48"/>
         <source>Allows the selection (and edit) of module build in &apos;Add Module&apos; dialog</source>
-        <translation>Permet de choisir (et modifier) le build du module dans la fenêtre « Ajouter un module »</translation>
+        <translation>Permet de choisir (et modifier) le build du module dans la fenêtre «&#xa0;Ajouter un module&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugSettingsTab.cpp" line="50"/>
@@ -17590,7 +17629,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/debug/CsvFileSet.cpp" line="42"/>
         <source>Cannot read file &quot;%s&quot;. %s</source>
-        <translation>Impossible de lire le fichier « %s ». %s</translation>
+        <translation>Impossible de lire le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/ModelDumps.cpp" line="47"/>
@@ -17627,7 +17666,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="86"/>
         <source>Channel &lt;%s&gt; has %d action(s)..</source>
-        <translation>Le canal &lt;%s&gt; a %d action(s)..</translation>
+        <translation>Le canal &lt;%s&gt; a %d action(s)...</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="91"/>
@@ -17668,32 +17707,32 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="64"/>
         <source>Select the VOR20 module that will be replaced:</source>
-        <translation>Choisissez le module VOR20 à remplacer :</translation>
+        <translation>Choisissez le module VOR20 à remplacer&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="66"/>
         <source>Position of the rotator switches on the module:</source>
-        <translation>Position des commutateurs rotatifs du module :</translation>
+        <translation>Position des commutateurs rotatifs du module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="69"/>
         <source>MODE:</source>
-        <translation>MODE :</translation>
+        <translation>MODE&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="70"/>
         <source>TIME:</source>
-        <translation>TIME :</translation>
+        <translation>TIME&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="80"/>
         <source>Select the replacement VIZ21(-R) module:</source>
-        <translation>Choisissez le module VIZ21(-R) de remplacement :</translation>
+        <translation>Choisissez le module VIZ21(-R) de remplacement&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="87"/>
         <source>Start conversion?</source>
-        <translation>Démarrer la conversion ?</translation>
+        <translation>Démarrer la conversion&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="91"/>
@@ -17708,7 +17747,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="94"/>
         <source>Conversion log:</source>
-        <translation>Journal de conversion :</translation>
+        <translation>Journal de conversion&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="102"/>
@@ -17723,7 +17762,7 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="105"/>
         <source>Please select additional steps:</source>
-        <translation>Choisissez les étapes supplémentaires :</translation>
+        <translation>Choisissez les étapes supplémentaires&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="106"/>
@@ -17733,12 +17772,12 @@ Voulez-vous vraiment continuer ?</translation>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="108"/>
         <source>Remove the defective module from the project (recommended)</source>
-        <translation>Supprimer le module défectueux du projet (recommandé)</translation>
+        <translation>Retirer le module défectueux du projet (recommandé)</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="146"/>
         <source>Converted; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
-        <translation>Converti ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
+        <translation>Converti&#xa0;; la mémoire du module n&apos;a pas été (entièrement) écrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
 </context>
 <context>
@@ -17941,7 +17980,7 @@ Pour activer des consommateurs selon des limites, il vous faut au moins un modul
 Pour afficher la consommation, l&apos;injection ou la production sur un afficheur, il vous faut au moins un module d&apos;affichage Quorix (p. ex. KMQ51).<byte value="xd"/>
 Pour un éclairage latéral selon la consommation ou l&apos;injection, il vous faut au moins un module Quorix à éclairage latéral (KMELx).<byte value="xd"/>
 <byte value="xd"/>
-Consultez le manuel et câblez l&apos;installation selon le schéma :</translation>
+Consultez le manuel et câblez l&apos;installation selon le schéma&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="178"/>
@@ -17951,7 +17990,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="179"/>
         <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
-        <translation>Indiquez les compteurs d&apos;énergie de votre installation. Attention : prévoyez les entrées en double pour la consommation et l&apos;injection.</translation>
+        <translation>Indiquez les compteurs d&apos;énergie de votre installation. Attention&#xa0;: prévoyez les entrées en double pour la consommation et l&apos;injection.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
@@ -18004,7 +18043,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="207"/>
         <source>Specify the consumers that are in your installation. If you wish to not add any consumer, press the &apos;Next&apos; button.</source>
-        <translation>Indiquez les consommateurs de votre installation. Si vous ne voulez ajouter aucun consommateur, cliquez sur « Suivant ».</translation>
+        <translation>Indiquez les consommateurs de votre installation. Si vous ne voulez ajouter aucun consommateur, cliquez sur «&#xa0;Suivant&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="213"/>
@@ -18086,7 +18125,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="321"/>
         <source>The setup for your Quorix Energy Monitoring system is now complete. When &apos;Finish&apos; is pressed, existing configuration will be removed from the associated modules and new configuration will be applied.</source>
-        <translation>La configuration de votre gestion de l&apos;énergie Quorix est terminée. Quand vous cliquez sur « Terminer », la configuration existante est retirée des modules concernés et la nouvelle configuration est appliquée.</translation>
+        <translation>La configuration de votre gestion de l&apos;énergie Quorix est terminée. Quand vous cliquez sur «&#xa0;Terminer&#xa0;», la configuration existante est retirée des modules concernés et la nouvelle configuration est appliquée.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="325"/>
@@ -18096,17 +18135,17 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="325"/>
         <source>After &apos;Finish&apos;</source>
-        <translation>Après « Terminer »</translation>
+        <translation>Après «&#xa0;Terminer&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="355"/>
         <source>Energy counter %s: %s</source>
-        <translation>Compteur d&apos;énergie %s : %s</translation>
+        <translation>Compteur d&apos;énergie %s&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="361"/>
         <source>Consumer &quot;%s&quot;: %d W, %s</source>
-        <translation>Consommateur « %s » : %d W, %s</translation>
+        <translation>Consommateur «&#xa0;%s&#xa0;»&#xa0;: %d W, %s</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="370"/>
@@ -18116,7 +18155,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="380"/>
         <source>Nothing is set up: &apos;Finish&apos; changes no module.</source>
-        <translation>Rien n&apos;est configuré : « Terminer » ne modifie aucun module.</translation>
+        <translation>Rien n&apos;est configuré&#xa0;: «&#xa0;Terminer&#xa0;» ne modifie aucun module.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="384"/>
@@ -18136,7 +18175,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="431"/>
         <source>Do you wish to remove this energy counter?</source>
-        <translation>Voulez-vous retirer ce compteur d&apos;énergie ?</translation>
+        <translation>Voulez-vous retirer ce compteur d&apos;énergie&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="462"/>
@@ -18146,7 +18185,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="499"/>
         <source>Do you wish to remove this energy consumer?</source>
-        <translation>Voulez-vous retirer ce consommateur ?</translation>
+        <translation>Voulez-vous retirer ce consommateur&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="513"/>
@@ -18161,7 +18200,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="637"/>
         <source>Do you wish to close the Energy Monitoring wizard? This will keep any entered information but not apply it to your installation.</source>
-        <translation>Voulez-vous fermer l&apos;assistant Gestion de l&apos;énergie ? Les informations saisies sont conservées, mais ne sont pas appliquées à votre installation.</translation>
+        <translation>Voulez-vous fermer l&apos;assistant Gestion de l&apos;énergie&#xa0;? Les informations saisies sont conservées, mais ne sont pas appliquées à votre installation.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="19"/>
@@ -18233,6 +18272,66 @@ Consultez le manuel et câblez l&apos;installation selon le schéma :</translat
         <source>%s - %s</source>
         <translation>%s - %s</translation>
     </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="106"/>
+        <source>Energy meter</source>
+        <translation>Compteur d&apos;énergie</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="107"/>
+        <source>consumption</source>
+        <translation>consommation</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="108"/>
+        <source>injection</source>
+        <translation>injection</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="110"/>
+        <source>inputs 1 to 4</source>
+        <translation>entrées 1 à 4</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="115"/>
+        <source>pulses</source>
+        <translation>impulsions</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="119"/>
+        <source>bus</source>
+        <translation>bus</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="123"/>
+        <source>Relay module</source>
+        <translation>Module relais</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="124"/>
+        <source>consumers</source>
+        <translation>consommateurs</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="125"/>
+        <source>Display panel</source>
+        <translation>Panneau d&apos;affichage</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="126"/>
+        <source>readings</source>
+        <translation>mesures</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="127"/>
+        <source>Edge-lit panel</source>
+        <translation>Panneau à éclairage latéral</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="128"/>
+        <source>colours</source>
+        <translation>couleurs</translation>
+    </message>
 </context>
 <context>
     <name>QxExceptions</name>
@@ -18267,7 +18366,7 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="189"/>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="195"/>
         <source>The error report cannot be made: %s</source>
-        <translation>Le rapport d&apos;erreur ne peut pas être créé : %s</translation>
+        <translation>Le rapport d&apos;erreur ne peut pas être créé&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="104"/>
@@ -18277,7 +18376,7 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="209"/>
         <source>No crash-report address and key are set: the error report was not sent.</source>
-        <translation>Aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie : le rapport d&apos;erreur n&apos;a pas été envoyé.</translation>
+        <translation>Aucune adresse ni clé de rapport d&apos;erreur n&apos;est définie&#xa0;: le rapport d&apos;erreur n&apos;a pas été envoyé.</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="238"/>
@@ -18292,7 +18391,7 @@ Avec Continuer, QuorixLink risque de devenir instable.</translation>
     <message>
         <location filename="../app/QxExceptions/ErrorReport.cpp" line="244"/>
         <source>The error report could not be sent: %s</source>
-        <translation>Le rapport d&apos;erreur n&apos;a pas pu être envoyé : %s</translation>
+        <translation>Le rapport d&apos;erreur n&apos;a pas pu être envoyé&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="20"/>
@@ -18334,7 +18433,7 @@ Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Inte
     <message>
         <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="87"/>
         <source>A report holds: %s. Connection passwords are left out.</source>
-        <translation>Un rapport contient : %s. Les mots de passe de connexion sont exclus.</translation>
+        <translation>Un rapport contient&#xa0;: %s. Les mots de passe de connexion sont exclus.</translation>
     </message>
     <message>
         <location filename="../app/QxExceptions/ErrorReportForm.cpp" line="90"/>
@@ -18355,7 +18454,7 @@ Un rapport d&apos;erreur anonyme est alors créé et envoyé. Une connexion Inte
         <location filename="../app/QxExceptions/ExceptionHandler.cpp" line="187"/>
         <source>The project could not be saved: %s
 QuorixLink was not restarted.</source>
-        <translation>Le projet n&apos;a pas pu être enregistré : %s
+        <translation>Le projet n&apos;a pas pu être enregistré&#xa0;: %s
 QuorixLink n&apos;a pas été redémarré.</translation>
     </message>
 </context>
@@ -18380,7 +18479,7 @@ QuorixLink n&apos;a pas été redémarré.</translation>
     <message>
         <location filename="../forms/common/ModalWait.cpp" line="163"/>
         <source>The DALI addressing was not confirmed: the connection was lost.</source>
-        <translation>L&apos;adressage DALI n&apos;a pas été confirmé : la connexion a été perdue.</translation>
+        <translation>L&apos;adressage DALI n&apos;a pas été confirmé&#xa0;: la connexion a été perdue.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="164"/>
@@ -18421,7 +18520,7 @@ QuorixLink n&apos;a pas été redémarré.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="221"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
-        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur « Suivant ». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
+        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur «&#xa0;Suivant&#xa0;». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="226"/>
@@ -18488,7 +18587,7 @@ Please only update in case of problems. Do you wish to continue?</source>
         <translation>En raison des différences entre les builds du firmware, une mise à jour du firmware peut modifier ou supprimer certains paramètres et fonctions.<byte value="xd"/>
 Vérifiez la configuration du module après la mise à jour.<byte value="xd"/>
 <byte value="xd"/>
-Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer ?</translation>
+Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="469"/>
@@ -18516,10 +18615,10 @@ Ne mettez à jour qu&apos;en cas de problème. Voulez-vous continuer ?</transla
 <byte value="xd"/>
 Choosing &quot;Yes&quot; will remove all pending updates from the list.<byte value="xd"/>
 Caution: A running update will NOT be cancelled!</source>
-        <translation>Voulez-vous vraiment annuler la mise à jour du ou des firmwares ?<byte value="xd"/>
+        <translation>Voulez-vous vraiment annuler la mise à jour du ou des firmwares&#xa0;?<byte value="xd"/>
 <byte value="xd"/>
-« Oui » retire de la liste toutes les mises à jour en attente.<byte value="xd"/>
-Attention : une mise à jour en cours ne sera PAS annulée !</translation>
+«&#xa0;Oui&#xa0;» retire de la liste toutes les mises à jour en attente.<byte value="xd"/>
+Attention&#xa0;: une mise à jour en cours ne sera PAS annulée&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="725"/>
@@ -18592,12 +18691,12 @@ ou sont des modules virtuels.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="71"/>
         <source>Inapplicable firmware updates cannot be executed in the current circumstances, the reason is specified in the hint text on the module itself.</source>
-        <translation>Les mises à jour du firmware impossibles ne peuvent pas être effectuées dans les conditions actuelles ; la raison figure dans l&apos;info-bulle du module.</translation>
+        <translation>Les mises à jour du firmware impossibles ne peuvent pas être effectuées dans les conditions actuelles&#xa0;; la raison figure dans l&apos;info-bulle du module.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="87"/>
         <source>%s (%d) (%s: %d)</source>
-        <translation>%s (%d) (%s : %d)</translation>
+        <translation>%s (%d) (%s&#xa0;: %d)</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="88"/>
@@ -18669,27 +18768,27 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="200"/>
         <source>Updated; not written back</source>
-        <translation>Mis à jour ; non réécrit</translation>
+        <translation>Mis à jour&#xa0;; non réécrit</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="207"/>
         <source>Updated; the configuration was not written back: write it with Synchronize</source>
-        <translation>Mis à jour ; la configuration n&apos;a pas été réécrite : écrivez-la avec Synchroniser</translation>
+        <translation>Mis à jour&#xa0;; la configuration n&apos;a pas été réécrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="215"/>
         <source>The firmware update failed for: %s.</source>
-        <translation>La mise à jour du firmware a échoué pour : %s.</translation>
+        <translation>La mise à jour du firmware a échoué pour&#xa0;: %s.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="216"/>
         <source>A module left in its bootloader does not work until it is updated: run its update again in Firmware updates.</source>
-        <translation>Un module resté dans son bootloader ne fonctionne pas tant qu&apos;il n&apos;est pas mis à jour : relancez sa mise à jour dans Mises à jour du firmware.</translation>
+        <translation>Un module resté dans son bootloader ne fonctionne pas tant qu&apos;il n&apos;est pas mis à jour&#xa0;: relancez sa mise à jour dans Mises à jour du firmware.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="220"/>
         <source>Updated, but the configuration was not written back to: %s. Write it with Synchronize.</source>
-        <translation>Mis à jour, mais la configuration n&apos;a pas été réécrite dans : %s. Écrivez-la avec Synchroniser.</translation>
+        <translation>Mis à jour, mais la configuration n&apos;a pas été réécrite dans&#xa0;: %s. Écrivez-la avec Synchroniser.</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="231"/>
@@ -18699,17 +18798,17 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="233"/>
         <source>Finished; updates failed: %d</source>
-        <translation>Terminé ; mises à jour échouées : %d</translation>
+        <translation>Terminé&#xa0;; mises à jour échouées&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="235"/>
         <source>Finished; configurations not written back: %d</source>
-        <translation>Terminé ; configurations non réécrites : %d</translation>
+        <translation>Terminé&#xa0;; configurations non réécrites&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="236"/>
         <source>Finished; updates failed: %d; configurations not written back: %d</source>
-        <translation>Terminé ; mises à jour échouées : %d ; configurations non réécrites : %d</translation>
+        <translation>Terminé&#xa0;; mises à jour échouées&#xa0;: %d&#xa0;; configurations non réécrites&#xa0;: %d</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="242"/>
@@ -18787,7 +18886,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="58"/>
         <source>The firmware for this module is not completely supported in QuorixLink, a firmware update is recommended</source>
-        <translation>Le firmware de ce module n&apos;est pas entièrement pris en charge par QuorixLink ; une mise à jour du firmware est recommandée</translation>
+        <translation>Le firmware de ce module n&apos;est pas entièrement pris en charge par QuorixLink&#xa0;; une mise à jour du firmware est recommandée</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="61"/>
@@ -18797,12 +18896,12 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="62"/>
         <source>Edge-lighting on this module is inhibited (and therefore off)</source>
-        <translation>L&apos;éclairage latéral de ce module est bloqué (donc éteint)</translation>
+        <translation>L&apos;éclairage latéral de ce module est inhibé (donc éteint)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="63"/>
         <source>DALI devices are being configured, no further action on the module is possible until it is complete</source>
-        <translation>Les appareils DALI sont en cours de configuration ; aucune autre opération sur le module n&apos;est possible avant la fin</translation>
+        <translation>Les appareils DALI sont en cours de configuration&#xa0;; aucune autre opération sur le module n&apos;est possible avant la fin</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="67"/>
@@ -18817,7 +18916,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="69"/>
         <source>This module has an address error, it is either unassigned or duplicate</source>
-        <translation>Ce module a une erreur d&apos;adresse : adresse absente ou en double</translation>
+        <translation>Ce module a une erreur d&apos;adresse&#xa0;: adresse absente ou en double</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="71"/>
@@ -19177,9 +19276,9 @@ To ensure bus stability, QuorixLink will wait until the dump is complete, after 
 <byte value="xd"/>
 If you wish to stop waiting, press &apos;Cancel&apos;. Doing so will remove the safety of having a stable bus.</source>
         <translation>QuorixLink a détecté sur le bus un vidage mémoire qui n&apos;a pas été lancé par QuorixLink.<byte value="xd"/>
-Pour garantir la stabilité du bus, QuorixLink attend la fin du vidage ; cette fenêtre se fermera ensuite automatiquement.<byte value="xd"/>
+Pour garantir la stabilité du bus, QuorixLink attend la fin du vidage&#xa0;; cette fenêtre se fermera ensuite automatiquement.<byte value="xd"/>
 <byte value="xd"/>
-Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera alors plus garantie.</translation>
+Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus ne sera alors plus garantie.</translation>
     </message>
     <message>
         <location filename="../forms/main/BusDumpDialog.cpp" line="35"/>
@@ -19204,7 +19303,7 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/DetectorPage.cpp" line="150"/>
         <source>Clear all results?</source>
-        <translation>Effacer tous les résultats ?</translation>
+        <translation>Effacer tous les résultats&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainForm.cpp" line="634"/>
@@ -19240,7 +19339,7 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="130"/>
         <source>Unable to add an action because the selected channel does not have an address yet.</source>
-        <translation>Impossible d&apos;ajouter une action : le canal choisi n&apos;a pas encore d&apos;adresse.</translation>
+        <translation>Impossible d&apos;ajouter une action&#xa0;: le canal choisi n&apos;a pas encore d&apos;adresse.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="134"/>
@@ -19257,12 +19356,12 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>Supprimer la ou les actions choisies ?</translation>
+        <translation>Retirer la ou les actions choisies&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
         <source>Are you sure you want to remove all actions?</source>
-        <translation>Voulez-vous vraiment supprimer toutes les actions ?</translation>
+        <translation>Voulez-vous vraiment supprimer toutes les actions&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="55"/>
@@ -19272,7 +19371,7 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="119"/>
         <source>Do you want to save changes to your project before closing?</source>
-        <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer ?</translation>
+        <translation>Voulez-vous enregistrer les modifications de votre projet avant de fermer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="143"/>
@@ -19287,7 +19386,7 @@ Is the project already open in another instance of QuorixLink?<byte value="xd"/>
 Try using Save Project As under a new file name.</source>
         <translation>Impossible d&apos;enregistrer le projet actuel.<byte value="xd"/>
 <byte value="xd"/>
-Le projet est-il déjà ouvert dans une autre instance de QuorixLink ?<byte value="xd"/>
+Le projet est-il déjà ouvert dans une autre instance de QuorixLink&#xa0;?<byte value="xd"/>
 Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     </message>
     <message>
@@ -19354,7 +19453,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="28"/>
         <source>&amp;Hide disabled channels (reaction time = &quot;never&quot;)</source>
-        <translation>&amp;Masquer les canaux désactivés (temps de réaction = « jamais »)</translation>
+        <translation>&amp;Masquer les canaux désactivés (temps de réaction = «&#xa0;jamais&#xa0;»)</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="29"/>
@@ -19385,11 +19484,6 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Simple</source>
         <translation>&amp;Simple</translation>
-    </message>
-    <message>
-        <location filename="../forms/main/Commands.cpp" line="37"/>
-        <source>actDebugWindow</source>
-        <translation>actDebugWindow</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
@@ -19729,32 +19823,32 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="85"/>
         <source>Add &apos;All on&apos;</source>
-        <translation>Ajouter « Tout allumer »</translation>
+        <translation>Ajouter «&#xa0;Tout allumer&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="86"/>
         <source>Add &apos;All off&apos;</source>
-        <translation>Ajouter « Tout éteindre »</translation>
+        <translation>Ajouter «&#xa0;Tout éteindre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="87"/>
         <source>Add &apos;All blinds up&apos;</source>
-        <translation>Ajouter « Monter tous les volets »</translation>
+        <translation>Ajouter «&#xa0;Monter tous les volets&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="88"/>
         <source>Add &apos;All blinds down&apos;</source>
-        <translation>Ajouter « Descendre tous les volets »</translation>
+        <translation>Ajouter «&#xa0;Descendre tous les volets&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="89"/>
         <source>Add &apos;Status monitoring&apos;</source>
-        <translation>Ajouter « Surveillance d&apos;état »</translation>
+        <translation>Ajouter «&#xa0;Surveillance d&apos;état&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="90"/>
         <source>Add &apos;All off with monitoring&apos;</source>
-        <translation>Ajouter « Tout éteindre avec surveillance »</translation>
+        <translation>Ajouter «&#xa0;Tout éteindre avec surveillance&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="91"/>
@@ -19769,7 +19863,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="93"/>
         <source>What is this?</source>
-        <translation>Qu&apos;est-ce que c&apos;est ?</translation>
+        <translation>Qu&apos;est-ce que c&apos;est&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="94"/>
@@ -19874,12 +19968,12 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="276"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
-        <translation>Le fichier de projet choisi n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents ?</translation>
+        <translation>Le fichier de projet choisi n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="286"/>
         <source>Do you wish to clear the list of recently opened projects?</source>
-        <translation>Voulez-vous effacer la liste des projets ouverts récemment ?</translation>
+        <translation>Voulez-vous effacer la liste des projets ouverts récemment&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="296"/>
@@ -19905,7 +19999,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="381"/>
         <source>A connection to a Sarnik is required to navigate to it. Do you wish to disconnect from the current bus and open the connection dialog?</source>
-        <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion ?</translation>
+        <translation>Une connexion au Sarnik est nécessaire pour y accéder. Voulez-vous vous déconnecter du bus actuel et ouvrir la fenêtre de connexion&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="440"/>
@@ -19923,7 +20017,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <source>Are you sure you want to enter Advanced mode?<byte value="xd"/>
 <byte value="xd"/>
 This mode is intended for advanced users only. Incorrect settings or manipulations in advanced mode may render (parts of) your system unusable.</source>
-        <translation>Voulez-vous vraiment passer en mode avancé ?<byte value="xd"/>
+        <translation>Voulez-vous vraiment passer en mode avancé&#xa0;?<byte value="xd"/>
 <byte value="xd"/>
 Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des manipulations incorrects en mode avancé peuvent rendre votre installation (en partie) inutilisable.</translation>
     </message>
@@ -19936,11 +20030,6 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
         <location filename="../forms/main/MainFormCommands.cpp" line="455"/>
         <source>Normal mode</source>
         <translation>Mode normal</translation>
-    </message>
-    <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
-        <source>quorix-troubleshooting-guide-%s.pdf</source>
-        <translation>quorix-troubleshooting-guide-%s.pdf</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
@@ -19963,12 +20052,12 @@ Ce mode est réservé aux utilisateurs expérimentés. Des réglages ou des mani
         <source>This module already has a valid serial number.<byte value="xd"/>
 Are you sure you want to change it?</source>
         <translation>Ce module a déjà un numéro de série valable.<byte value="xd"/>
-Voulez-vous vraiment le modifier ?</translation>
+Voulez-vous vraiment le modifier&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="104"/>
         <source>Unable to change serial number, duplicate detected.</source>
-        <translation>Impossible de modifier le numéro de série : doublon détecté.</translation>
+        <translation>Impossible de modifier le numéro de série&#xa0;: doublon détecté.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormInstallationCommands.cpp" line="121"/>
@@ -20115,7 +20204,7 @@ Voulez-vous vraiment le modifier ?</translation>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="323"/>
         <source>What is this?...</source>
-        <translation>Qu&apos;est-ce que c&apos;est ?...</translation>
+        <translation>Qu&apos;est-ce que c&apos;est&#xa0;?...</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="353"/>
@@ -20125,7 +20214,7 @@ Voulez-vous vraiment le modifier ?</translation>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="365"/>
         <source>Help, the addresses in my project have changed!</source>
-        <translation>Aide, les adresses de mon projet ont changé !</translation>
+        <translation>Aide, les adresses de mon projet ont changé&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormLayout.cpp" line="366"/>
@@ -20209,12 +20298,12 @@ Voulez-vous vraiment le modifier ?</translation>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="135"/>
         <source>Remove module &apos;%s&apos; from this project?</source>
-        <translation>Supprimer le module « %s » de ce projet ?</translation>
+        <translation>Retirer le module «&#xa0;%s&#xa0;» de ce projet&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="136"/>
         <source>Remove the %d selected modules from this project?</source>
-        <translation>Supprimer les %d modules choisis de ce projet ?</translation>
+        <translation>Retirer les %d modules choisis de ce projet&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="169"/>
@@ -20223,7 +20312,7 @@ Voulez-vous vraiment le modifier ?</translation>
 Test mode simulates a light value of 1023 (darkness), reaction times of 0s and timeouts at &quot;momentary&quot;. This way, the &quot;dark&quot; channels will be pressed and motion channels will react immediately to every movement.</source>
         <translation>Ce module est maintenant en mode test, qui prendra fin après 30 minutes.<byte value="xd"/>
 <byte value="xd"/>
-Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de réaction de 0 s et des durées sur « Fugitif ». Ainsi, les canaux « sombre » sont appuyés et les canaux de mouvement réagissent immédiatement à chaque mouvement.</translation>
+Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de réaction de 0 s et des durées sur «&#xa0;Fugitif&#xa0;». Ainsi, les canaux «&#xa0;sombre&#xa0;» sont appuyés et les canaux de mouvement réagissent immédiatement à chaque mouvement.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="174"/>
@@ -20233,17 +20322,17 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="179"/>
         <source>Are you sure you want to re-assign every module back to 0xFF?</source>
-        <translation>Voulez-vous vraiment remettre tous les modules à l&apos;adresse 0xFF ?</translation>
+        <translation>Voulez-vous vraiment remettre tous les modules à l&apos;adresse 0xFF&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="105"/>
         <source>Your project does not contain any layers yet. Do you want to open the layer manager?</source>
-        <translation>Votre projet ne contient encore aucune couche. Voulez-vous ouvrir le gestionnaire de couches ?</translation>
+        <translation>Votre projet ne contient encore aucune couche. Voulez-vous ouvrir le gestionnaire de couches&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
-        <translation>Déplacer tous les modules choisis vers la couche %d ?</translation>
+        <translation>Déplacer tous les modules choisis vers la couche %d&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="36"/>
@@ -20273,7 +20362,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
 The build and module type of the module that this file was created from<byte value="xd"/>
 must match exactly with the target module&apos;s build and module type.</source>
         <translation>Avant de continuer, confirmez que le fichier choisi est<byte value="xd"/>
-100 % compatible avec ce module.<byte value="xd"/>
+100&#xa0;% compatible avec ce module.<byte value="xd"/>
 <byte value="xd"/>
 Le build et le type du module à partir duquel ce fichier a été créé<byte value="xd"/>
 doivent correspondre exactement au build et au type du module de destination.</translation>
@@ -20282,11 +20371,6 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <location filename="../forms/main/MainFormTasks.cpp" line="137"/>
         <source>Dump memory file</source>
         <translation>Enregistrer un vidage mémoire</translation>
-    </message>
-    <message>
-        <location filename="../forms/main/MainFormTasks.cpp" line="138"/>
-        <source>%s_%s.mod</source>
-        <translation>%s_%s.mod</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
@@ -20301,7 +20385,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="197"/>
         <source>Erase all transmitters? This will take approximately 10 seconds.</source>
-        <translation>Effacer tous les émetteurs ? Cela prend environ 10 secondes.</translation>
+        <translation>Effacer tous les émetteurs&#xa0;? Cela prend environ 10 secondes.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="202"/>
@@ -20311,7 +20395,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="238"/>
         <source>The factory defaults were not (fully) written to: %s. These modules stay marked as changed: write them with Synchronize.</source>
-        <translation>Les réglages d&apos;usine n&apos;ont pas été (entièrement) écrits dans : %s. Ces modules restent marqués comme modifiés : écrivez-les avec Synchroniser.</translation>
+        <translation>Les réglages d&apos;usine n&apos;ont pas été (entièrement) écrits dans&#xa0;: %s. Ces modules restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="12"/>
@@ -20336,7 +20420,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="43"/>
         <source>Bus Off</source>
-        <translation>Bus arrêté</translation>
+        <translation>Bus en erreur</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="44"/>
@@ -20356,12 +20440,12 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="52"/>
         <source>Server busy: Max. connections reached.</source>
-        <translation>Serveur occupé : nombre max. de connexions atteint.</translation>
+        <translation>Serveur occupé&#xa0;: nombre max. de connexions atteint.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="53"/>
         <source>Passthrough is not enabled for this user.</source>
-        <translation>Le passthrough n&apos;est pas activé pour cet utilisateur.</translation>
+        <translation>Le relais direct (passthrough) n&apos;est pas activé pour cet utilisateur.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="54"/>
@@ -20382,7 +20466,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <location filename="../forms/main/MainTexts.cpp" line="59"/>
         <location filename="../forms/main/MainTexts.cpp" line="65"/>
         <source>An unexpected error occured, we&apos;ve disconnected you from the bus</source>
-        <translation>Une erreur inattendue s&apos;est produite ; vous avez été déconnecté du bus</translation>
+        <translation>Une erreur inattendue s&apos;est produite&#xa0;; vous avez été déconnecté du bus</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="61"/>
@@ -20392,7 +20476,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="63"/>
         <source>SSL/TLS handshake failed. The server may not support SSL/TLS.</source>
-        <translation>Échec du handshake SSL/TLS. Le serveur ne gère peut-être pas SSL/TLS.</translation>
+        <translation>Échec de la négociation SSL/TLS. Le serveur ne gère peut-être pas SSL/TLS.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="75"/>
@@ -20416,7 +20500,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="50"/>
         <source>Keyword:</source>
-        <translation>Mot clé :</translation>
+        <translation>Mot clé&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="52"/>
@@ -20539,7 +20623,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="62"/>
         <source>%s (touch ed%d)</source>
-        <translation>%s (touch ed%d)</translation>
+        <translation>%s (version tactile %d)</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="92"/>
@@ -20560,7 +20644,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
         <source>Module has no address assigned, assign an address to use it</source>
-        <translation>Le module n&apos;a pas d&apos;adresse ; donnez-lui une adresse pour l&apos;utiliser</translation>
+        <translation>Le module n&apos;a pas d&apos;adresse&#xa0;; donnez-lui une adresse pour l&apos;utiliser</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="162"/>
@@ -20706,7 +20790,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="193"/>
         <source>Name or type:</source>
-        <translation>Nom ou type :</translation>
+        <translation>Nom ou type&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="207"/>
@@ -20736,7 +20820,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="258"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
-        <translation>Attention : les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
+        <translation>Attention&#xa0;: les actions DALI ne sont exécutées que si l&apos;appareil DALI prend en charge la fonction</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="272"/>
@@ -20751,7 +20835,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348"/>
         <source>Please select the initiator(s) who command the &apos;%s&apos; action and the subject(s) who perform the &apos;%s&apos; action</source>
-        <translation>Choisissez la ou les commandes qui déclenchent l&apos;action « %s » et la ou les cibles qui exécutent l&apos;action « %s »</translation>
+        <translation>Choisissez la ou les commandes qui déclenchent l&apos;action «&#xa0;%s&#xa0;» et la ou les cibles qui exécutent l&apos;action «&#xa0;%s&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="377"/>
@@ -20760,11 +20844,11 @@ Modifiez ces adresses avant de continuer.</translation>
 Only %d of the %d actions can be written.<byte value="xd"/>
 <byte value="xd"/>
 Do you want to write these actions?</source>
-        <translation>Toutes les actions ne peuvent pas être écrites : le nombre maximum d&apos;actions serait dépassé. Nous conseillons d&apos;utiliser un canal intermédiaire (virtuel).<byte value="xd"/>
+        <translation>Toutes les actions ne peuvent pas être écrites&#xa0;: le nombre maximum d&apos;actions serait dépassé. Nous conseillons d&apos;utiliser un canal intermédiaire (virtuel).<byte value="xd"/>
 <byte value="xd"/>
 Seules %d des %d actions peuvent être écrites.<byte value="xd"/>
 <byte value="xd"/>
-Voulez-vous écrire ces actions ?</translation>
+Voulez-vous écrire ces actions&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/actions/WizardChannelModel.cpp" line="212"/>
@@ -20787,7 +20871,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/common/NameRules.cpp" line="63"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
-        <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par « ? ».</translation>
+        <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par «&#xa0;?&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/common/NameRules.cpp" line="65"/>
@@ -20820,7 +20904,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="45"/>
         <source>Lock / unlock</source>
-        <translation>Verrouiller / déverrouiller</translation>
+        <translation>Verrouillage / déverrouillage</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="46"/>
@@ -20840,7 +20924,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="52"/>
         <source>Up / down</source>
-        <translation>Monter / descendre</translation>
+        <translation>Montée / descente</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="53"/>
@@ -21047,12 +21131,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="271"/>
         <source>&amp;OFF (0%)</source>
-        <translation>&amp;ARRÊT (0 %)</translation>
+        <translation>&amp;ARRÊT (0&#xa0;%)</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="272"/>
         <source>&amp;ON (100%)</source>
-        <translation>&amp;MARCHE (100 %)</translation>
+        <translation>&amp;MARCHE (100&#xa0;%)</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
@@ -21062,12 +21146,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
-        <translation>Régler la position du ou des canaux de volets sélectionnés. Le pourcentage représente la position visible du volet : si une temporisation de déroulement et de tassement est définie dans la configuration, elle est prise en compte.</translation>
+        <translation>Régler la position du ou des canaux de volets sélectionnés. Le pourcentage représente la position visible du volet&#xa0;: si une temporisation de déroulement et de tassement est définie dans la configuration, elle est prise en compte.</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
         <source>Position:</source>
-        <translation>Position :</translation>
+        <translation>Position&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
@@ -21087,7 +21171,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="78"/>
         <source>Hex:</source>
-        <translation>Hex :</translation>
+        <translation>Hex&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="86"/>
@@ -21306,7 +21390,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="59"/>
         <source>Enter new temperature:</source>
-        <translation>Saisissez la nouvelle température :</translation>
+        <translation>Saisissez la nouvelle température&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/operate/TemperatureFrames.cpp" line="62"/>
@@ -21466,12 +21550,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/models/PacketLogTexts.cpp" line="106"/>
         <source>Packets received: %d (%d shown) - %d bytes total</source>
-        <translation>Paquets reçus : %d (%d affichés) - %d octets au total</translation>
+        <translation>Paquets reçus&#xa0;: %d (%d affichés) - %d octets au total</translation>
     </message>
     <message>
         <location filename="../forms/models/PacketLogTexts.cpp" line="112"/>
         <source>Packets sent: %d (%d shown) - %d bytes total</source>
-        <translation>Paquets envoyés : %d (%d affichés) - %d octets au total</translation>
+        <translation>Paquets envoyés&#xa0;: %d (%d affichés) - %d octets au total</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/ChecksumCalculatorForm.cpp" line="18"/>
@@ -21499,7 +21583,7 @@ Voulez-vous écrire ces actions ?</translation>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="22"/>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="81"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="24"/>
@@ -21689,7 +21773,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="80"/>
         <source>module type, e.g. &quot;KMMETEO&quot;</source>
-        <translation>type de module, p. ex. « KMMETEO »</translation>
+        <translation>type de module, p. ex. «&#xa0;KMMETEO&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LogFilterDialog.cpp" line="81"/>
@@ -21812,17 +21896,17 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="344"/>
         <source>Hello! Enjoy using QuorixLink.</source>
-        <translation>Bonjour ! Bonne utilisation de QuorixLink.</translation>
+        <translation>Bonjour&#xa0;! Bonne utilisation de QuorixLink.</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="345"/>
         <source>There are no hamsters here!</source>
-        <translation>Il n&apos;y a pas de hamsters ici !</translation>
+        <translation>Il n&apos;y a pas de hamsters ici&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="479"/>
         <source>Are you sure you want to clear the log?</source>
-        <translation>Voulez-vous vraiment effacer le journal ?</translation>
+        <translation>Voulez-vous vraiment effacer le journal&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="491"/>
@@ -21942,7 +22026,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/MemoryViewerTexts.cpp" line="28"/>
         <source>Memory synchronized: %d/%d bytes (%f%%)</source>
-        <translation>Mémoire synchronisée : %d/%d octets (%f%%)</translation>
+        <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f%%)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="54"/>
@@ -21952,7 +22036,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="58"/>
         <source>Template:</source>
-        <translation>Modèle :</translation>
+        <translation>Modèle&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="62"/>
@@ -21977,7 +22061,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="74"/>
         <source>Priority:</source>
-        <translation>Priorité :</translation>
+        <translation>Priorité&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="75"/>
@@ -21987,12 +22071,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="85"/>
         <source>Data size:</source>
-        <translation>Taille des données :</translation>
+        <translation>Taille des données&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="86"/>
         <source>Data bytes:</source>
-        <translation>Octets de données :</translation>
+        <translation>Octets de données&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="102"/>
@@ -22017,12 +22101,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/PacketCreatorTexts.cpp" line="51"/>
         <source>Raw packet:</source>
-        <translation>Paquet brut :</translation>
+        <translation>Paquet brut&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorTexts.cpp" line="57"/>
         <source>Calculation:</source>
-        <translation>Calcul :</translation>
+        <translation>Calcul&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorTexts.cpp" line="72"/>
@@ -22032,7 +22116,7 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../forms/packetlog/TrafficChart.cpp" line="39"/>
         <source>Total bytes</source>
-        <translation>Total des octets</translation>
+        <translation>Total d&apos;octets</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/TrafficChart.cpp" line="40"/>
@@ -22144,7 +22228,7 @@ Voulez-vous écrire ces actions ?</translation>
         <location filename="../app/QxProj/EnergyElement.cpp" line="34"/>
         <location filename="../app/QxProj/ProjectNumbers.cpp" line="16"/>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>« %s » n&apos;est pas un nombre entier valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../app/QxProj/EnergyElement.cpp" line="56"/>
@@ -22169,12 +22253,12 @@ Voulez-vous écrire ces actions ?</translation>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="41"/>
         <source>This project holds %d modules of types that this version of QuorixLink cannot show (%s). They stay in the project file as they are; open the project with a newer version of QuorixLink to work on them.</source>
-        <translation>Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet ; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
+        <translation>Ce projet contient %d modules de types que cette version de QuorixLink ne peut pas afficher (%s). Ils restent tels quels dans le fichier de projet&#xa0;; ouvrez le projet avec une version plus récente de QuorixLink pour les modifier.</translation>
     </message>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="118"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
-        <translation>Impossible d&apos;ouvrir le fichier « %s ». %s</translation>
+        <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="126"/>
@@ -22191,24 +22275,24 @@ Voulez-vous écrire ces actions ?</translation>
         <source>The project file &quot;%s&quot; was changed on disk since it was opened or saved here, perhaps by another instance of QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
 Save over it and lose those changes?</source>
-        <translation>Le fichier de projet « %s » a été modifié sur le disque depuis son ouverture ou son enregistrement ici, peut-être par une autre instance de QuorixLink.<byte value="xd"/>
+        <translation>Le fichier de projet «&#xa0;%s&#xa0;» a été modifié sur le disque depuis son ouverture ou son enregistrement ici, peut-être par une autre instance de QuorixLink.<byte value="xd"/>
 <byte value="xd"/>
-L&apos;écraser et perdre ces modifications ?</translation>
+L&apos;écraser et perdre ces modifications&#xa0;?</translation>
     </message>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="225"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
-        <translation>Impossible de copier le projet vers la sauvegarde « %s ». %s</translation>
+        <translation>Impossible de copier le projet vers la sauvegarde «&#xa0;%s&#xa0;». %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectLog.cpp" line="38"/>
         <source>No packet-log file could be created in &quot;%s&quot;: %s</source>
-        <translation>Impossible de créer un fichier de journal des paquets dans « %s » : %s</translation>
+        <translation>Impossible de créer un fichier de journal des paquets dans «&#xa0;%s&#xa0;»&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectNumbers.cpp" line="30"/>
         <source>&apos;%s&apos; is not a valid boolean value</source>
-        <translation>« %s » n&apos;est pas une valeur booléenne valide</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une valeur booléenne valide</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="106"/>
@@ -22285,7 +22369,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/LayerAssignmentForm.cpp" line="25"/>
         <source>%d: %s</source>
-        <translation>%d: %s</translation>
+        <translation>%d&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerAssignmentForm.cpp" line="44"/>
@@ -22320,12 +22404,12 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
         <source>Remove the selected group(s)?</source>
-        <translation>Retirer le(s) groupe(s) sélectionné(s) ?</translation>
+        <translation>Retirer le(s) groupe(s) sélectionné(s)&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
-        <translation>%d module(s) de la ou des couches retirées déplacé(s) vers la couche 0 « %s », qui est masquée. Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
+        <translation>%d module(s) de la ou des couches retirées déplacé(s) vers la couche 0 «&#xa0;%s&#xa0;», qui est masquée. Affichez cette couche pour les revoir dans l&apos;arborescence des modules.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
@@ -22405,12 +22489,12 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="191"/>
         <source>Select a filename for your project:</source>
-        <translation>Choisissez un nom de fichier pour votre projet :</translation>
+        <translation>Choisissez un nom de fichier pour votre projet&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="210"/>
         <source>Select your connection method:</source>
-        <translation>Choisissez le mode de connexion :</translation>
+        <translation>Choisissez le mode de connexion&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="212"/>
@@ -22425,7 +22509,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="223"/>
         <source>Select how modules are added to your project:</source>
-        <translation>Choisissez comment ajouter les modules à votre projet :</translation>
+        <translation>Choisissez comment ajouter les modules à votre projet&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="225"/>
@@ -22445,7 +22529,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="245"/>
         <source>Select whether or not the module memories are retrieved:</source>
-        <translation>Choisissez si la mémoire des modules est lue ou non :</translation>
+        <translation>Choisissez si la mémoire des modules est lue ou non&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="248"/>
@@ -22525,7 +22609,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="533"/>
         <source>Are you sure you want to close this wizard?</source>
-        <translation>Voulez-vous vraiment fermer cet assistant ?</translation>
+        <translation>Voulez-vous vraiment fermer cet assistant&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="60"/>
@@ -22561,18 +22645,18 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="85"/>
         <source>Project information:</source>
-        <translation>Informations sur le projet :</translation>
+        <translation>Informations sur le projet&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="86"/>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="108"/>
         <source>Name:</source>
-        <translation>Nom :</translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="89"/>
         <source>Comments:</source>
-        <translation>Commentaires :</translation>
+        <translation>Commentaires&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="93"/>
@@ -22582,57 +22666,57 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="107"/>
         <source>Personal information:</source>
-        <translation>Informations personnelles :</translation>
+        <translation>Informations personnelles&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="109"/>
         <source>Address information:</source>
-        <translation>Coordonnées postales :</translation>
+        <translation>Coordonnées postales&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="110"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="111"/>
         <source>City:</source>
-        <translation>Localité :</translation>
+        <translation>Localité&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="112"/>
         <source>Zip:</source>
-        <translation>Code postal :</translation>
+        <translation>Code postal&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="113"/>
         <source>Country:</source>
-        <translation>Pays :</translation>
+        <translation>Pays&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="114"/>
         <source>Contact information:</source>
-        <translation>Coordonnées :</translation>
+        <translation>Coordonnées&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="115"/>
         <source>Phone:</source>
-        <translation>Téléphone :</translation>
+        <translation>Téléphone&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="116"/>
         <source>Fax:</source>
-        <translation>Fax :</translation>
+        <translation>Fax&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="117"/>
         <source>Email 1:</source>
-        <translation>E-mail 1 :</translation>
+        <translation>E-mail 1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="118"/>
         <source>Email 2:</source>
-        <translation>E-mail 2 :</translation>
+        <translation>E-mail 2&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="127"/>
@@ -22647,34 +22731,34 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="132"/>
         <source>Network-connection:</source>
-        <translation>Connexion réseau :</translation>
+        <translation>Connexion réseau&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="134"/>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="138"/>
         <source>IP-address:</source>
-        <translation>Adresse IP :</translation>
+        <translation>Adresse IP&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="135"/>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="140"/>
         <source>Port:</source>
-        <translation>Port :</translation>
+        <translation>Port&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="136"/>
         <source>Domastra:</source>
-        <translation>Domastra :</translation>
+        <translation>Domastra&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="142"/>
         <source>Username:</source>
-        <translation>Nom d&apos;utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/ProjectInfoDialog.cpp" line="145"/>
         <source>Password:</source>
-        <translation>Mot de passe :</translation>
+        <translation>Mot de passe&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/RemarkDialog.cpp" line="33"/>
@@ -22714,7 +22798,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="58"/>
         <source>revisions to keep:</source>
-        <translation>révisions à conserver&#xa0;:</translation>
+        <translation>À conserver&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="63"/>
@@ -22805,7 +22889,7 @@ Reconfigurez le module.</translation>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="74"/>
         <source>Are you sure you want to continue?</source>
-        <translation>Voulez-vous vraiment continuer ?</translation>
+        <translation>Voulez-vous vraiment continuer&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="88"/>
@@ -22931,12 +23015,12 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="275"/>
         <source>Caution: the replacement module and defective module have different firmware builds. Replacement may result in the alteration or removal of certain settings and functions. Please review the module&apos;s configuration after the replacement.</source>
-        <translation>Attention : le module de remplacement et le module défectueux ont des builds de firmware différents. Le remplacement peut modifier ou supprimer certains réglages et fonctions. Vérifiez la configuration du module après le remplacement.</translation>
+        <translation>Attention&#xa0;: le module de remplacement et le module défectueux ont des builds de firmware différents. Le remplacement peut modifier ou supprimer certains réglages et fonctions. Vérifiez la configuration du module après le remplacement.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="332"/>
         <source>Replacement is complete. Do you want to write the module&apos;s memory?</source>
-        <translation>Remplacement terminé. Voulez-vous écrire la mémoire du module ?</translation>
+        <translation>Remplacement terminé. Voulez-vous écrire la mémoire du module&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="343"/>
@@ -22947,7 +23031,7 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="345"/>
         <source>Replaced; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
-        <translation>Remplacé ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
+        <translation>Remplacé&#xa0;; la mémoire du module n&apos;a pas été (entièrement) écrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="352"/>
@@ -22957,12 +23041,12 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="362"/>
         <source>Copy is complete. Do you want to write the module&apos;s memory?</source>
-        <translation>Copie terminée. Voulez-vous écrire la mémoire du module ?</translation>
+        <translation>Copie terminée. Voulez-vous écrire la mémoire du module&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="369"/>
         <source>Copied; the module&apos;s memory was not (fully) written: write it with Synchronize</source>
-        <translation>Copié ; la mémoire du module n&apos;a pas été (entièrement) écrite : écrivez-la avec Synchroniser</translation>
+        <translation>Copié&#xa0;; la mémoire du module n&apos;a pas été (entièrement) écrite&#xa0;: écrivez-la avec Synchroniser</translation>
     </message>
 </context>
 <context>
@@ -23032,19 +23116,19 @@ Vous pourrez ensuite écrire tous les réglages et actions du module de base dan
         <source>There is an &apos;Execute action set on hardware&apos; action on the defective module.<byte value="xd"/>
 <byte value="xd"/>
 Please select the position of the rotator switches on the module.</source>
-        <translation>Le module défectueux comporte une action « Exécuter l&apos;action réglée sur le matériel ».<byte value="xd"/>
+        <translation>Le module défectueux comporte une action «&#xa0;Exécuter l&apos;action réglée sur le matériel&#xa0;».<byte value="xd"/>
 <byte value="xd"/>
 Choisissez la position des commutateurs rotatifs du module.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="129"/>
         <source>TIME:</source>
-        <translation>TIME :</translation>
+        <translation>TIME&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="130"/>
         <source>MODE:</source>
-        <translation>MODE :</translation>
+        <translation>MODE&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementWizard.cpp" line="133"/>
@@ -23068,7 +23152,7 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
     <message>
         <location filename="../forms/tools/SerialDialog.cpp" line="43"/>
         <source>New serial number:</source>
-        <translation>Nouveau numéro de série :</translation>
+        <translation>Nouveau numéro de série&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/SerialDialog.cpp" line="47"/>
@@ -23083,7 +23167,7 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
     <message>
         <location filename="../forms/tools/SerialDialog.cpp" line="83"/>
         <source>A module cannot have the serial number %s, please enter another one.</source>
-        <translation>Un module ne peut pas avoir le numéro de série %s ; saisissez-en un autre.</translation>
+        <translation>Un module ne peut pas avoir le numéro de série %s&#xa0;; saisissez-en un autre.</translation>
     </message>
 </context>
 <context>
@@ -23101,7 +23185,7 @@ Choisissez la position des commutateurs rotatifs du module.</translation>
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="106"/>
         <source>There are undetected modules in this project. Have you already scanned?</source>
-        <translation>Ce projet contient des modules non détectés. Avez-vous déjà scanné le bus ?</translation>
+        <translation>Ce projet contient des modules non détectés. Avez-vous déjà scanné le bus&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="109"/>
@@ -23164,7 +23248,7 @@ sont des modules virtuels ou nécessitent une mise à jour du firmware (voir Out
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="252"/>
         <source>Active (%d) (Selected: %d)</source>
-        <translation>Actifs (%d) (sélectionnés : %d)</translation>
+        <translation>Actifs (%d) (sélectionnés&#xa0;: %d)</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="254"/>
@@ -23195,7 +23279,7 @@ This is normal behaviour and these modules can be safely synchronized.</source>
         <translation>En raison de modifications internes de QuorixLink, certains modules peuvent être synchronisés, <byte value="xd"/>
 même si leur configuration n&apos;a pas été modifiée.<byte value="xd"/>
 <byte value="xd"/>
-C&apos;est normal : ces modules peuvent être synchronisés sans risque.</translation>
+C&apos;est normal&#xa0;: ces modules peuvent être synchronisés sans risque.</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="34"/>
@@ -23210,7 +23294,7 @@ C&apos;est normal : ces modules peuvent être synchronisés sans risque.</trans
     <message>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="48"/>
         <source>Your project contains modules that have not been detected, these are marked with</source>
-        <translation>Votre projet contient des modules non détectés ; ils sont signalés par</translation>
+        <translation>Votre projet contient des modules non détectés&#xa0;; ils sont signalés par</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationNotices.cpp" line="58"/>
@@ -23261,12 +23345,12 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="51"/>
         <source>The connection was lost; 1 module was not (fully) written. It stays marked as changed: write it with Synchronize once connected.</source>
-        <translation>La connexion a été perdue ; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié : écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation>La connexion a été perdue&#xa0;; 1 module n&apos;a pas été (entièrement) écrit. Il reste marqué comme modifié&#xa0;: écrivez-le avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="53"/>
         <source>The connection was lost; %d modules were not (fully) written. They stay marked as changed: write them with Synchronize once connected.</source>
-        <translation>La connexion a été perdue ; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés : écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
+        <translation>La connexion a été perdue&#xa0;; %d modules n&apos;ont pas été (entièrement) écrits. Ils restent marqués comme modifiés&#xa0;: écrivez-les avec Synchroniser une fois la connexion rétablie.</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="78"/>
@@ -23277,7 +23361,7 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168"/>
         <source>Reading settings from module..</source>
-        <translation>Lecture des paramètres du module..</translation>
+        <translation>Lecture des paramètres du module...</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="97"/>
@@ -23302,32 +23386,32 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="113"/>
         <source>Module:</source>
-        <translation>Module :</translation>
+        <translation>Module&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="114"/>
         <source>Memory size:</source>
-        <translation>Taille de la mémoire :</translation>
+        <translation>Taille de la mémoire&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="115"/>
         <source>Type:</source>
-        <translation>Type :</translation>
+        <translation>Type&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="116"/>
         <source>Address:</source>
-        <translation>Adresse :</translation>
+        <translation>Adresse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="117"/>
         <source>Build:</source>
-        <translation>Build :</translation>
+        <translation>Build&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="118"/>
         <source>Speed:</source>
-        <translation>Vitesse :</translation>
+        <translation>Vitesse&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="122"/>
@@ -23337,7 +23421,7 @@ S&apos;ils font toujours partie de votre installation, recherchez une erreur mat
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167"/>
         <source>Writing settings to module..</source>
-        <translation>Écriture des paramètres dans le module..</translation>
+        <translation>Écriture des paramètres dans le module...</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235"/>
@@ -23359,8 +23443,8 @@ Type: %s<byte value="xd"/>
 The module did not respond in a timely manner.</source>
         <translation>Échec de la synchronisation du module %s.<byte value="xd"/>
 <byte value="xd"/>
-Adresse : %s<byte value="xd"/>
-Type : %s<byte value="xd"/>
+Adresse&#xa0;: %s<byte value="xd"/>
+Type&#xa0;: %s<byte value="xd"/>
 <byte value="xd"/>
 Le module n&apos;a pas répondu à temps.</translation>
     </message>
@@ -23397,7 +23481,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tasks/ScanProgressDialog.cpp" line="38"/>
         <source>Please wait while we&apos;re trying to detect which modules are currently installed..</source>
-        <translation>Veuillez patienter pendant la détection des modules installés..</translation>
+        <translation>Veuillez patienter pendant la détection des modules installés...</translation>
     </message>
     <message>
         <location filename="../forms/tasks/ScanProgressDialog.cpp" line="42"/>
@@ -23407,7 +23491,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tasks/ScanProgressDialog.cpp" line="113"/>
         <source>A bus error occured during scanning, please re-scan your installation.</source>
-        <translation>Une erreur de bus s&apos;est produite pendant le scan ; scannez à nouveau votre installation.</translation>
+        <translation>Une erreur de bus s&apos;est produite pendant le scan&#xa0;; scannez à nouveau votre installation.</translation>
     </message>
 </context>
 <context>
@@ -23420,17 +23504,17 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tools/DateTimeDialog.cpp" line="31"/>
         <source>Set the date and time:</source>
-        <translation>Réglez la date et l&apos;heure :</translation>
+        <translation>Réglez la date et l&apos;heure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DateTimeDialog.cpp" line="33"/>
         <source>Date:</source>
-        <translation>Date :</translation>
+        <translation>Date&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/DateTimeDialog.cpp" line="34"/>
         <source>Time:</source>
-        <translation>Heure :</translation>
+        <translation>Heure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="16"/>
@@ -23450,7 +23534,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>Remettre le ou les modules choisis aux réglages d&apos;usine ?</translation>
+        <translation>Remettre le ou les modules choisis aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
@@ -23565,7 +23649,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="63"/>
         <source>No address of an online manuals index is set. Set it as &quot;ManualsIndexUrl&quot; in %s.</source>
-        <translation>Aucune adresse d&apos;index des manuels en ligne n&apos;est définie. Définissez-la comme « ManualsIndexUrl » dans %s.</translation>
+        <translation>Aucune adresse d&apos;index des manuels en ligne n&apos;est définie. Définissez-la comme «&#xa0;ManualsIndexUrl&#xa0;» dans %s.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="66"/>
@@ -23575,17 +23659,17 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="68"/>
         <source>The offline manuals are read from the folder %s, which holds no readable index &quot;manuals.xml&quot;.</source>
-        <translation>Les manuels hors ligne sont lus dans le dossier %s, qui ne contient aucun index « manuals.xml » lisible.</translation>
+        <translation>Les manuels hors ligne sont lus dans le dossier %s, qui ne contient aucun index «&#xa0;manuals.xml&#xa0;» lisible.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="75"/>
         <source>Selection:</source>
-        <translation>Sélection :</translation>
+        <translation>Sélection&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="86"/>
         <source>Press the &apos;View&apos; button to open the manual in your standard browser</source>
-        <translation>Cliquez sur « Afficher » pour ouvrir le manuel dans votre navigateur par défaut</translation>
+        <translation>Cliquez sur «&#xa0;Afficher&#xa0;» pour ouvrir le manuel dans votre navigateur par défaut</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="191"/>
@@ -23595,7 +23679,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ManualDialog.cpp" line="203"/>
         <source>Can&apos;t load the requested manual, there is no internet connection and the file doesn&apos;t exist on disk</source>
-        <translation>Impossible de charger le manuel demandé : pas de connexion Internet et le fichier n&apos;existe pas sur le disque</translation>
+        <translation>Impossible de charger le manuel demandé&#xa0;: pas de connexion Internet et le fichier n&apos;existe pas sur le disque</translation>
     </message>
     <message>
         <location filename="../forms/tools/ManualIndex.cpp" line="109"/>
@@ -23635,7 +23719,7 @@ Les noms des canaux sont réinitialisés, le nom actuel du module est conservé<
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="101"/>
         <source>Can not get the Module Time, module is not set as master clock.</source>
-        <translation>Impossible d&apos;obtenir l&apos;heure du module : le module n&apos;est pas configuré comme horloge mère.</translation>
+        <translation>Impossible d&apos;obtenir l&apos;heure du module&#xa0;: le module n&apos;est pas configuré comme horloge mère.</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="102"/>
@@ -23652,12 +23736,12 @@ la barre d&apos;outils de la fenêtre principale.</translation>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="112"/>
         <source>The date and time on this module are currently set to:</source>
-        <translation>La date et l&apos;heure de ce module sont actuellement :</translation>
+        <translation>La date et l&apos;heure de ce module sont actuellement&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="117"/>
         <source>Automatic re-calculation of DST time table:</source>
-        <translation>Recalcul automatique de la table de l&apos;heure d&apos;été :</translation>
+        <translation>Recalcul automatique de la table de l&apos;heure d&apos;été&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="122"/>
@@ -23677,37 +23761,37 @@ la barre d&apos;outils de la fenêtre principale.</translation>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="16"/>
         <source>Monday</source>
-        <translation>lundi</translation>
+        <translation>Lundi</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="17"/>
         <source>Tuesday</source>
-        <translation>mardi</translation>
+        <translation>Mardi</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="18"/>
         <source>Wednesday</source>
-        <translation>mercredi</translation>
+        <translation>Mercredi</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="19"/>
         <source>Thursday</source>
-        <translation>jeudi</translation>
+        <translation>Jeudi</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="20"/>
         <source>Friday</source>
-        <translation>vendredi</translation>
+        <translation>Vendredi</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="21"/>
         <source>Saturday</source>
-        <translation>samedi</translation>
+        <translation>Samedi</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeRules.cpp" line="22"/>
         <source>Sunday</source>
-        <translation>dimanche</translation>
+        <translation>Dimanche</translation>
     </message>
 </context>
 <context>
@@ -23725,7 +23809,7 @@ la barre d&apos;outils de la fenêtre principale.</translation>
     <message>
         <location filename="../forms/common/pickers/ZoneSelectionDialog.cpp" line="28"/>
         <source>Zone:</source>
-        <translation>Zone :</translation>
+        <translation>Zone&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -23788,7 +23872,7 @@ la barre d&apos;outils de la fenêtre principale.</translation>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="136"/>
         <source>Select which sequence of channels will be controlled by your remote control:</source>
-        <translation>Choisissez la série de canaux que votre télécommande commandera :</translation>
+        <translation>Choisissez la série de canaux que votre télécommande commandera&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="146"/>
@@ -23845,12 +23929,12 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="76"/>
         <source>Move &amp;up</source>
-        <translation>&amp;Monter</translation>
+        <translation>Déplacer vers le &amp;haut</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="77"/>
         <source>Move &amp;down</source>
-        <translation>&amp;Descendre</translation>
+        <translation>Déplacer vers le &amp;bas</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="78"/>
@@ -23895,7 +23979,7 @@ Remote temperature sensors of glass control modules and KMQ12 can be fully contr
 Other remote temperature sensors can only be displayed.</source>
         <translation>Pour chaque sonde de température choisie (visible), une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
 <byte value="xd"/>
-Pour commander la sonde de température locale (régler le mode, modifier la consigne, etc.), vérifiez qu&apos;une adresse de thermostat valable est attribuée, puis choisissez à gauche la sonde de type « Local » et cliquez sur Afficher.<byte value="xd"/>
+Pour commander la sonde de température locale (régler le mode, modifier la consigne, etc.), vérifiez qu&apos;une adresse de thermostat valable est attribuée, puis choisissez à gauche la sonde de type «&#xa0;Local&#xa0;» et cliquez sur Afficher.<byte value="xd"/>
 <byte value="xd"/>
 Les sondes de température distantes des panneaux en verre et du KMQ12 peuvent être entièrement commandées si elles ont une adresse valable (régler le mode, modifier la consigne, etc.).<byte value="xd"/>
 <byte value="xd"/>
@@ -23995,7 +24079,7 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
     <message>
         <location filename="../forms/common/RestartingModuleDialog.cpp" line="54"/>
         <source>%s did not confirm that it restarted. Check that it is powered and connected to the bus: until it restarts it may not use its new settings.</source>
-        <translation>%s n&apos;a pas confirmé son redémarrage. Vérifiez qu&apos;il est alimenté et connecté au bus : tant qu&apos;il n&apos;a pas redémarré, il risque de ne pas utiliser ses nouveaux réglages.</translation>
+        <translation>%s n&apos;a pas confirmé son redémarrage. Vérifiez qu&apos;il est alimenté et connecté au bus&#xa0;: tant qu&apos;il n&apos;a pas redémarré, il risque de ne pas utiliser ses nouveaux réglages.</translation>
     </message>
 </context>
 <context>
@@ -24035,9 +24119,9 @@ Donnez une adresse au capteur dans la fenêtre Gestion des adresses.</translatio
         <source>These presets are used with action &apos;215. Multi step dimmer&apos;. Executing this action will cycle through the presets.<byte value="xd"/>
 <byte value="xd"/>
 Up to 16 presets can be added. A default 0% dim value is automatically appended as the last item in the list, and it is restricted from being used as an intermediary value within the list.</source>
-        <translation>Ces préréglages sont utilisés par l&apos;action « 215. Variateur multi-pas ». Cette action parcourt les préréglages l&apos;un après l&apos;autre.<byte value="xd"/>
+        <translation>Ces préréglages sont utilisés par l&apos;action «&#xa0;215. Variateur multi-pas&#xa0;». Cette action parcourt les préréglages l&apos;un après l&apos;autre.<byte value="xd"/>
 <byte value="xd"/>
-Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 % de variation est ajoutée automatiquement en dernière position de la liste ; elle ne peut pas servir de valeur intermédiaire dans la liste.</translation>
+Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0&#xa0;% de variation est ajoutée automatiquement en dernière position de la liste&#xa0;; elle ne peut pas servir de valeur intermédiaire dans la liste.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="108"/>
@@ -24047,7 +24131,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="158"/>
         <source>Using 0% as a multi-step preset is not allowed.</source>
-        <translation>Un préréglage multi-pas ne peut pas valoir 0 %.</translation>
+        <translation>Un préréglage multi-pas ne peut pas valoir 0&#xa0;%.</translation>
     </message>
 </context>
 <context>
@@ -24055,22 +24139,22 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="29"/>
         <source>Line %d of the sensor file: %s</source>
-        <translation>Ligne %d du fichier de capteur : %s</translation>
+        <translation>Ligne %d du fichier de capteur&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="38"/>
         <source>&quot;%s&quot; is not a number</source>
-        <translation>« %s » n&apos;est pas un nombre</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="47"/>
         <source>&quot;%s&quot; is not a whole number</source>
-        <translation>« %s » n&apos;est pas un nombre entier</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="93"/>
         <source>&quot;%s&quot; has no value</source>
-        <translation>« %s » n&apos;a pas de valeur</translation>
+        <translation>«&#xa0;%s&#xa0;» n&apos;a pas de valeur</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="109"/>
@@ -24100,7 +24184,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="180"/>
         <source>The sensor file: %s</source>
-        <translation>Le fichier de capteur : %s</translation>
+        <translation>Le fichier de capteur&#xa0;: %s</translation>
     </message>
 </context>
 <context>
@@ -24124,7 +24208,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="323"/>
         <source>Set to:</source>
-        <translation>Régler sur :</translation>
+        <translation>Régler sur&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="347"/>
@@ -24149,7 +24233,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="375"/>
         <source>Make sure you synchronize the module before using the counter!</source>
-        <translation>Synchronisez le module avant d&apos;utiliser le compteur !</translation>
+        <translation>Synchronisez le module avant d&apos;utiliser le compteur&#xa0;!</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="389"/>
@@ -24159,7 +24243,7 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
     <message>
         <location filename="../forms/config/dialogs/CounterSettingsDialogs.cpp" line="397"/>
         <source>Reset energy counters to the specified value?</source>
-        <translation>Remettre les compteurs d&apos;énergie à la valeur indiquée ?</translation>
+        <translation>Remettre les compteurs d&apos;énergie à la valeur indiquée&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -24223,7 +24307,7 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="296"/>
         <source>Reset all time values to their defaults?</source>
-        <translation>Réinitialiser toutes les heures à leurs valeurs par défaut ?</translation>
+        <translation>Réinitialiser toutes les heures à leurs valeurs par défaut&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ClockPages.cpp" line="330"/>
@@ -24293,7 +24377,7 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="77"/>
         <source>When? </source>
-        <translation>Quand ? </translation>
+        <translation>Quand&#xa0;? </translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="84"/>
@@ -24304,7 +24388,7 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
-        <translation>REMARQUE : ces réglages ne servent que si « Température supérieure à » ou « Température inférieure à » est sélectionné.</translation>
+        <translation>REMARQUE&#xa0;: ces réglages ne servent que si «&#xa0;Température supérieure à&#xa0;» ou «&#xa0;Température inférieure à&#xa0;» est sélectionné.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
@@ -24354,7 +24438,7 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="167"/>
         <source>Alarm %1:</source>
-        <translation>Alarme %1 :</translation>
+        <translation>Alarme %1&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="170"/>
@@ -24369,7 +24453,7 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="176"/>
         <source>Trigger when:</source>
-        <translation>Déclencher quand :</translation>
+        <translation>Déclencher quand&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -24387,7 +24471,7 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
-        <translation>Le mode choisi reste actif pendant la durée réglée dans « Mode temporaire » (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
+        <translation>Le mode choisi reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
@@ -24520,8 +24604,8 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216"/>
-        <source>Steps°</source>
-        <translation>Étapes°</translation>
+        <source>Steps</source>
+        <translation>Nombre d&apos;étapes</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
@@ -24541,7 +24625,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>Remove selected sensor</source>
-        <translation>Supprimer le capteur sélectionné</translation>
+        <translation>Retirer le capteur sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="87"/>
@@ -24561,7 +24645,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="180"/>
         <source>Are you sure you want to hide this sensor? This will also remove all program steps. This action cannot be undone.</source>
-        <translation>Voulez-vous vraiment masquer ce capteur ? Toutes les étapes de programme seront aussi supprimées. Cette opération est irréversible.</translation>
+        <translation>Voulez-vous vraiment masquer ce capteur&#xa0;? Toutes les étapes de programme seront aussi supprimées. Cette opération est irréversible.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222"/>
@@ -24649,17 +24733,17 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="189"/>
         <source>Day:</source>
-        <translation>Jour :</translation>
+        <translation>Jour&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="190"/>
         <source>Time:</source>
-        <translation>Heure :</translation>
+        <translation>Heure&#xa0;:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="198"/>
         <source>Simulate presses for these buttons:</source>
-        <translation>Simuler un appui sur ces boutons-poussoirs :</translation>
+        <translation>Simuler un appui sur ces boutons-poussoirs&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -24920,22 +25004,22 @@ Après avoir réglé la sensibilité, cliquez sur Appliquer pour enregistrer vos
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="43"/>
         <source>25%</source>
-        <translation>25 %</translation>
+        <translation>25&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="43"/>
         <source>37.5%</source>
-        <translation>37,5 %</translation>
+        <translation>37,5&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="44"/>
         <source>50%</source>
-        <translation>50 %</translation>
+        <translation>50&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="44"/>
         <source>62.5%</source>
-        <translation>62,5 %</translation>
+        <translation>62,5&#xa0;%</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/TouchRegisters.cpp" line="45"/>
@@ -25023,7 +25107,7 @@ Après avoir réglé la sensibilité, cliquez sur Appliquer pour enregistrer vos
     <message>
         <location filename="../app/VerInfo.cpp" line="39"/>
         <source>Failed to obtain version information for &apos;%s&apos;</source>
-        <translation>Impossible d&apos;obtenir les informations de version de « %s »</translation>
+        <translation>Impossible d&apos;obtenir les informations de version de «&#xa0;%s&#xa0;»</translation>
     </message>
 </context>
 </TS>

@@ -65,7 +65,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="148"/>
         <source> offset </source>
-        <translation> verschuiving </translation>
+        <translation> offset </translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="155"/>
@@ -112,7 +112,7 @@
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="234"/>
         <source>The value of the threshold (in case of an absolute value), or the offset to be added to the mode threshold (in case of a mode threshold)</source>
-        <translation>De waarde van de drempel (bij een absolute waarde), of de verschuiving die bij de drempel van de modus wordt opgeteld (bij een modusdrempel)</translation>
+        <translation>De waarde van de drempel (bij een absolute waarde), of de offset die bij de drempel van de modus wordt opgeteld (bij een modusdrempel)</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="237"/>
@@ -567,11 +567,6 @@
     <name>BacklightFrame</name>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
-        <source>Button</source>
-        <translation>Toets</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="267"/>
         <source>Backlight</source>
         <translation>Achtergrondverlichting</translation>
     </message>
@@ -664,12 +659,6 @@
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
-        <source>Button</source>
-        <translation>Knop</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="196"/>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="220"/>
         <source>Mode</source>
         <translation>Modus</translation>
     </message>
@@ -717,6 +706,18 @@
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="335"/>
         <source>Reset all button modes to factory defaults?</source>
         <translation>Alle knopmodi terugzetten naar de fabrieksinstellingen?</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="9"/>
+        <source>Button</source>
+        <comment>panel key</comment>
+        <translation>Toets</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="10"/>
+        <source>Button</source>
+        <comment>push-button input</comment>
+        <translation>Drukknop</translation>
     </message>
 </context>
 <context>
@@ -779,7 +780,7 @@
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="94"/>
         <source>Edit &amp;name</source>
-        <translation>&amp;Naam bewerken</translation>
+        <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ColorPalettePage.cpp" line="95"/>
@@ -1088,7 +1089,7 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="314"/>
         <source>minute(s)</source>
-        <translation>minuut/minuten</translation>
+        <translation>minuten</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="317"/>
@@ -1228,7 +1229,7 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610"/>
         <source>The maximum amount of configuration points has been reached, cannot create any new ones</source>
-        <translation>Het maximale aantal configuratiepunten is bereikt, er kunnen geen nieuwe meer bij</translation>
+        <translation>Het maximumaantal configuratiepunten is bereikt, er kunnen geen nieuwe meer bij</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
@@ -1281,12 +1282,12 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="62"/>
         <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
-        <translation>Fijnafstelling van de 50% positie: de afrolvertraging is de tijd die het rolluik nodig heeft om uit de kast te komen.</translation>
+        <translation>Fijnafstelling van de 50%-positie: de afrolvertraging is de tijd die het rolluik nodig heeft om uit de kast te komen.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="64"/>
         <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
-        <translation>Fijnafstelling van de 50% positie: de inschuifvertraging is de tijd vanaf het raken van de vensterbank tot het rolluik volledig ingeschoven is.</translation>
+        <translation>Fijnafstelling van de 50%-positie: de inschuifvertraging is de tijd vanaf het raken van de vensterbank tot het rolluik volledig ingeschoven is.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="67"/>
@@ -1488,17 +1489,17 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="138"/>
         <source>Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the action</source>
-        <translation>Vink dit alleen aan als andere dimmerkanalen (slaven) dit dimmerkanaal (master) volgen met de actie</translation>
+        <translation>Vink dit alleen aan als andere dimmerkanalen (volgers) dit dimmerkanaal (master) volgen met de actie</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="141"/>
         <source>&quot;213. Slave (follow initiator)&quot;.</source>
-        <translation>&quot;213. Slaaf (volgt de bediening)&quot;.</translation>
+        <translation>&quot;213. Volger (volgt de bediening)&quot;.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="142"/>
         <source>For slaves leave it unchecked. Only the master needs to have this option checked.</source>
-        <translation>Laat het bij slaven uitgevinkt. Alleen de master moet deze optie aangevinkt hebben.</translation>
+        <translation>Laat het bij volgers uitgevinkt. Alleen de master moet deze optie aangevinkt hebben.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="166"/>
@@ -1621,7 +1622,7 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="331"/>
         <source>Is master if configured as master/slave</source>
-        <translation>Is master bij master/slaaf-configuratie</translation>
+        <translation>Is master bij master/volger-configuratie</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="332"/>
@@ -1690,65 +1691,65 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormGP</name>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="45"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
         <source>Normal operation</source>
         <translation>Normale werking</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="46"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="47"/>
         <source>Mode cycle button</source>
         <translation>Toets voor moduswissel</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="48"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="49"/>
         <source>Enable sensor feedback</source>
         <translation>Terugmelding sensor inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="50"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="51"/>
         <source>Play touch click (recommended)</source>
         <translation>Klikgeluid bij aanraken (aanbevolen)</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="56"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="57"/>
         <source>Button 4 works like any other button (activates actions assigned to it) (default).</source>
         <translation>Toets 4 werkt zoals elke andere toets (voert de eraan gekoppelde acties uit) (standaard).</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="58"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="59"/>
         <source>Button 4 cycles the temperature sensor between anti-frost, night, day and comfort mode. In the tab &quot;Illumination&quot; the LEDs can be configured to show the thermostat mode.</source>
         <translation>Toets 4 schakelt de temperatuursensor beurtelings tussen vorst, nacht, dag en comfort. Op het tabblad &quot;Verlichting&quot; kunt u de leds de thermostaatmodus laten tonen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="62"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="63"/>
         <source>Temperature sensor feedback</source>
         <translation>Terugmelding temperatuursensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="127"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="128"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="129"/>
         <source>Presets</source>
         <translation>Voorinstellingen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="137"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="138"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="139"/>
         <source>Advanced</source>
         <translation>Geavanceerd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143"/>
+        <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="144"/>
         <source>Local control</source>
-        <translation>Lokale bediening</translation>
+        <translation>Lokale toetsen</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="50"/>
@@ -2080,7 +2081,7 @@ Als u het codeklavier voor het eerst programmeert, is de standaardcode &apos;482
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="134"/>
         <source>It is advised that you change the master code as soon as possible. This code is necessary to enter programming mode.<byte value="xd"/>
 The code should be between 4 and 8 digits long.</source>
-        <translation>Wijzig de mastercode best zo snel mogelijk. Deze code is nodig om de programmeermodus te openen.<byte value="xd"/>
+        <translation>Wijzig de mastercode zo snel mogelijk. Deze code is nodig om de programmeermodus te openen.<byte value="xd"/>
 De code moet 4 tot 8 cijfers lang zijn.</translation>
     </message>
     <message>
@@ -2165,13 +2166,13 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="278"/>
-        <source>User group %1</source>
-        <translation>Gebruikersgroep %1</translation>
+        <source>User group %1:</source>
+        <translation>Gebruikersgroep %1:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/KeypadWindow.cpp" line="279"/>
-        <source>Tamper alarm</source>
-        <translation>Sabotagealarm</translation>
+        <source>Tamper alarm:</source>
+        <translation>Sabotagealarm:</translation>
     </message>
 </context>
 <context>
@@ -2918,7 +2919,7 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="454"/>
         <source>Is master in a master/slave configuration (follow)</source>
-        <translation>Is master in een master/slaaf-configuratie (volgen)</translation>
+        <translation>Is master in een master/volger-configuratie (volgen)</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="455"/>
@@ -3216,7 +3217,7 @@ EN- of als een logische OF-functie.<byte value="xd"/>
 Het alarmkanaal is gesloten als de EN- of OF-combinatie van voorwaarden WAAR is, en open als deze combinatie ONWAAR is.<byte value="xd"/>
 <byte value="xd"/>
 Om twee of meer EN-combinaties in een OF-functie te combineren, maakt u één alarm per EN-combinatie en verbindt u deze alarmen <byte value="xd"/>
-met het uitgangskanaal via de actie &quot;104. Kortstondig (volgen)&quot;, die als logische OF werkt.<byte value="xd"/>
+met het uitgangskanaal via de actie &quot;104. Volgen&quot;, die als logische OF werkt.<byte value="xd"/>
 <byte value="xd"/>
 Elke module kan max. 38 voorwaarden bevatten.</translation>
     </message>
@@ -3574,7 +3575,7 @@ Rolluiken automatisch op- of neerlaten met klokalarmen kan alleen aan- en uitgez
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="231"/>
         <source>&amp;Reset all</source>
-        <translation>Alles &amp;resetten</translation>
+        <translation>Alles te&amp;rugzetten</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="254"/>
@@ -3751,7 +3752,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="282"/>
         <source>Reporting</source>
-        <translation>Rapportering</translation>
+        <translation>Rapportage</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="283"/>
@@ -3865,7 +3866,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60"/>
         <source>Show low battery warning</source>
-        <translation>Waarschuwing bij lege batterij tonen</translation>
+        <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68"/>
@@ -4059,7 +4060,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52"/>
         <source>Safe:</source>
-        <translation>Beveiliging:</translation>
+        <translation>Bescherming:</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53"/>
@@ -4166,7 +4167,7 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143"/>
         <source>Safeguards</source>
-        <translation>Beveiligingen</translation>
+        <translation>Antiblokkeerfuncties</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145"/>
@@ -4222,17 +4223,17 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
 <context>
     <name>ConfigFrm</name>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="69"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="71"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="70"/>
         <source>Show advanced features</source>
         <translation>Geavanceerde functies tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/framework/ConfigForm.cpp" line="74"/>
+        <location filename="../forms/config/framework/ConfigForm.cpp" line="73"/>
         <source>%s - Configuration Settings</source>
         <translation>%s - Configuratie-instellingen</translation>
     </message>
@@ -4606,7 +4607,12 @@ alle drukknoppen van deze module</translation>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="313"/>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="328"/>
+        <source>Button %1:</source>
+        <translation>Toets %1:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="329"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
     </message>
@@ -4694,7 +4700,7 @@ alle drukknoppen van deze module</translation>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
         <source>Local control</source>
-        <translation>Lokale bediening</translation>
+        <translation>Lokale toetsen</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135"/>
@@ -5170,7 +5176,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="105"/>
         <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
-        <translation>Lcd</translation>
+        <translation>LCD</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="112"/>
@@ -5226,7 +5232,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="228"/>
         <source>LCD backlight</source>
-        <translation>Achtergrondverlichting lcd</translation>
+        <translation>Achtergrondverlichting LCD</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
@@ -5261,7 +5267,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
         <source>Show low battery warning</source>
-        <translation>Waarschuwing bij lege batterij tonen</translation>
+        <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
@@ -5462,7 +5468,12 @@ voor alle drukknoppen van deze module</translation>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="277"/>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="278"/>
+        <source>Button %d:</source>
+        <translation>Toets %d:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="286"/>
         <source>Button %d</source>
         <translation>Toets %d</translation>
     </message>
@@ -5754,7 +5765,7 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95"/>
         <source>Local control</source>
-        <translation>Lokale bediening</translation>
+        <translation>Lokale toetsen</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96"/>
@@ -6133,7 +6144,7 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="178"/>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="226"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
-        <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
+        <translation>RGBW-kleurwaarde voor DALI-apparaten. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliColorPages.cpp" line="183"/>
@@ -6186,7 +6197,7 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
     <message>
         <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="174"/>
         <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
-        <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
+        <translation>RGBW-kleurwaarde voor DALI-apparaten. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="284"/>
@@ -6198,7 +6209,6 @@ Kleuren maskeert u door de waarde &apos;255&apos; voor de betreffende kleur in t
     <name>DaliConfigFrm</name>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="108"/>
-        <location filename="../forms/config/windows/DaliWindow.cpp" line="245"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
@@ -6334,6 +6344,12 @@ U kunt deze optie ook gebruiken om van nul te beginnen.</translation>
 (e.g. installed a new DALI device).</source>
         <translation>Kies deze optie als u uw huidige installatie uitbreidt <byte value="xd"/>
 (bv. een nieuw DALI-apparaat geplaatst).</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/windows/DaliWindow.cpp" line="245"/>
+        <source>Start</source>
+        <comment>button</comment>
+        <translation>Starten</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="255"/>
@@ -6706,7 +6722,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/dialogs/EdgeLitPictureDrawing.cpp" line="75"/>
         <source>The picture needs %d bytes, more than the %d bytes the module keeps for it. Use fewer or simpler texts and images.</source>
-        <translation>De afbeelding heeft %d bytes nodig, meer dan de %d bytes die de module ervoor voorziet. Gebruik minder of eenvoudigere teksten en afbeeldingen.</translation>
+        <translation>De afbeelding heeft %d bytes nodig, meer dan de %d bytes die de module ervoor reserveert. Gebruik minder of eenvoudigere teksten en afbeeldingen.</translation>
     </message>
 </context>
 <context>
@@ -7038,11 +7054,6 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
-        <source>Button</source>
-        <translation>Toets</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="84"/>
         <source>LED Mode</source>
         <translation>Ledmodus</translation>
     </message>
@@ -7074,7 +7085,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="89"/>
         <source>Reset all</source>
-        <translation>Alles resetten</translation>
+        <translation>Alles terugzetten</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="90"/>
@@ -7102,11 +7113,6 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <translation>Continu aan in plaats van knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
-        <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;LED feedback&quot; tab</source>
-        <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Bewaking&quot; in het tabblad &quot;Terugmeldled&quot;</translation>
-    </message>
-    <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="106"/>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="181"/>
         <source>Monitoring</source>
@@ -7129,6 +7135,11 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="191"/>
         <source>Continuous</source>
         <translation>Continu</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
+        <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;Feedback mode&quot; tab</source>
+        <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Monitoring&quot; in het tabblad &quot;Terugmeldmodus&quot;</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="229"/>
@@ -7755,17 +7766,17 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="75"/>
-        <source>When 3,125% changes</source>
+        <source>When 3.125% changes</source>
         <translation>Bij een wijziging van 3,125%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="76"/>
-        <source>When 6,25% changes</source>
+        <source>When 6.25% changes</source>
         <translation>Bij een wijziging van 6,25%</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="77"/>
-        <source>When 12,5% changes</source>
+        <source>When 12.5% changes</source>
         <translation>Bij een wijziging van 12,5%</translation>
     </message>
     <message>
@@ -7820,7 +7831,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="337"/>
         <source>minute(s)</source>
-        <translation>minuut/minuten</translation>
+        <translation>minuten</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="340"/>
@@ -7889,7 +7900,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
         <source>Safe:</source>
-        <translation>Beveiliging:</translation>
+        <translation>Bescherming:</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211"/>
@@ -8002,7 +8013,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315"/>
         <source>Safeguards</source>
-        <translation>Beveiligingen</translation>
+        <translation>Antiblokkeerfuncties</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318"/>
@@ -8053,7 +8064,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
     <message>
         <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="17"/>
         <source>External override:</source>
-        <translation>Externe overname:</translation>
+        <translation>Externe voorrang:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="21"/>
@@ -8086,7 +8097,7 @@ Zo kunt u het licht op de oprit met de hand AAN zetten zo lang u wilt. De bewegi
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="59"/>
         <source>Enable this option when a linked light is also operated by a push button. This way, when the light is turned on using the push button, the sensor will not unintentionally turn it off again. The external override will only work if action 104 &quot;Momentary (follow)&quot; is used to link the subject to the sensor.</source>
-        <translation>Schakel deze optie in als een gekoppelde verlichting ook met een drukknop bediend wordt. Zo schakelt de sensor het licht niet onbedoeld weer uit wanneer het met de drukknop aangezet werd. De externe voorrang werkt alleen als het doel met actie 104 &quot;Kortstondig (volgen)&quot; aan de sensor gekoppeld is.</translation>
+        <translation>Schakel deze optie in als een gekoppelde verlichting ook met een drukknop bediend wordt. Zo schakelt de sensor het licht niet onbedoeld weer uit wanneer het met de drukknop aangezet werd. De externe voorrang werkt alleen als het doel met actie 104 &quot;Volgen&quot; aan de sensor gekoppeld is.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
@@ -8310,7 +8321,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="556"/>
         <source>Momentary (default)</source>
-        <translation>Kortstondig (standaard)</translation>
+        <translation>Volgend (standaard)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="557"/>
@@ -8323,7 +8334,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25"/>
         <source>Momentary</source>
-        <translation>Kortstondig</translation>
+        <translation>Volgend</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25"/>
@@ -8508,69 +8519,75 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <translation>Pulsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="56"/>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="60"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="57"/>
         <source>&amp;Edit</source>
+        <comment>counter</comment>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="57"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="58"/>
         <source>&amp;Name</source>
         <translation>&amp;Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="58"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="59"/>
         <source>&amp;Consumption</source>
         <translation>Verbr&amp;uik</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="59"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="60"/>
         <source>&amp;Add</source>
         <translation>&amp;Toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="61"/>
+        <source>&amp;Edit</source>
+        <comment>alarm</comment>
+        <translation>B&amp;ewerken</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="62"/>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="67"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="68"/>
         <source>Counters</source>
         <translation>Tellers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="70"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="71"/>
         <source>Alarms</source>
         <translation>Alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="95"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96"/>
         <source>&amp;Counters &amp;&amp; alarms</source>
         <translation>Te&amp;llers &amp;&amp; alarmen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="97"/>
         <source>&amp;Reporting</source>
-        <translation>&amp;Rapportering</translation>
+        <translation>&amp;Rapportage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="157"/>
         <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="158"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="159"/>
         <source>N/A</source>
         <translation>n.v.t.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="164"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="165"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="291"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="292"/>
         <source>No more alarms can be added.</source>
         <translation>Er kunnen geen alarmen meer toegevoegd worden.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="341"/>
+        <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="342"/>
         <source>The alarm cannot be removed, instead it has been disabled.</source>
         <translation>Het alarm kan niet verwijderd worden; het is in plaats daarvan uitgeschakeld.</translation>
     </message>
@@ -8675,12 +8692,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97"/>
         <source>Safe</source>
-        <translation>Beveiliging</translation>
+        <translation>Bescherming</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108"/>
         <source>Mode to switch to:</source>
-        <translation>Modus om naar over te schakelen:</translation>
+        <translation>Nieuwe modus:</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
@@ -8999,7 +9016,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewModel.cpp" line="30"/>
         <source>Set to safe (or standby) mode</source>
-        <translation>In beveiligingsmodus (of stand-by) zetten</translation>
+        <translation>In beschermingsmodus (of stand-by) zetten</translation>
     </message>
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewModel.cpp" line="143"/>
@@ -9220,12 +9237,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>LET OP: de tijd voor lang indrukken geldt<byte value="xd"/>
-voor alle drukknoppen van deze module</translation>
+voor alle knoppen van deze module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="154"/>
         <source>Time during which a button needs to be pressed before it will be considered &apos;long pressed&apos;</source>
-        <translation>Tijd dat een drukknop ingedrukt moet blijven om als &apos;lang ingedrukt&apos; te gelden</translation>
+        <translation>Tijd dat een knop ingedrukt moet blijven om als &apos;lang ingedrukt&apos; te gelden</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="147"/>
@@ -9238,39 +9255,46 @@ voor alle drukknoppen van deze module</translation>
         <translation>2 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
-        <source>Button %1:</source>
-        <translation>Drukknop %1:</translation>
-    </message>
-    <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="144"/>
         <source>This is the delay before a button will be considered pressed.</source>
-        <translation>Dit is de vertraging voordat een drukknop als ingedrukt geldt.</translation>
+        <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="169"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
-        <translation>Kies duidelijke namen die de plaats van de drukknop beschrijven. Namen zijn beperkt tot {numChar} tekens.</translation>
+        <translation>Kies duidelijke namen die de plaats van de knop beschrijven. Namen zijn beperkt tot {numChar} tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/PushButtonPages.cpp" line="118"/>
+        <location filename="../forms/config/pages/PushButtonPages.cpp" line="119"/>
         <source>Input %1:</source>
         <translation>Ingang %1:</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/PushButtonRules.cpp" line="34"/>
         <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-        <translation>Deze drukknop wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
+        <translation>Deze knop wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/PushButtonRules.cpp" line="39"/>
         <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Deze drukknop staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+        <translation>Deze knop staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/PushButtonRules.cpp" line="44"/>
         <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-        <translation>Deze drukknop staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+        <translation>Deze knop staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="15"/>
+        <source>Button %1:</source>
+        <comment>panel key</comment>
+        <translation>Toets %1:</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/pages/ButtonKind.cpp" line="16"/>
+        <source>Button %1:</source>
+        <comment>push-button input</comment>
+        <translation>Drukknop %1:</translation>
     </message>
 </context>
 <context>
@@ -9582,7 +9606,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="113"/>
         <source>Momentary (follow)</source>
-        <translation>Kortstondig (volgen)</translation>
+        <translation>Volgen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114"/>
@@ -9726,12 +9750,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="145"/>
         <source>Safe/standby mode</source>
-        <translation>Modus beveiliging/stand-by</translation>
+        <translation>Modus bescherming/stand-by</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="146"/>
         <source>Set the thermostat to safe (or standby) mode</source>
-        <translation>De thermostaat in beveiligingsmodus (of stand-by) zetten</translation>
+        <translation>De thermostaat in beschermingsmodus (of stand-by) zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="147"/>
@@ -9756,52 +9780,52 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="151"/>
         <source>Forced Safe mode</source>
-        <translation>Geforceerde beveiliging</translation>
+        <translation>Geforceerde beschermingsmodus</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="152"/>
         <source>Force the thermostat into safe mode</source>
-        <translation>De thermostaat geforceerd in beveiligingsmodus zetten</translation>
+        <translation>De thermostaat geforceerd in beschermingsmodus zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="153"/>
         <source>Forced Safe mode while initiator is closed</source>
-        <translation>Geforceerde beveiliging zolang de bediening gesloten is</translation>
+        <translation>Geforceerde beschermingsmodus zolang de bediening gesloten is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="154"/>
         <source>Force the thermostat into safe mode while the initiator is closed</source>
-        <translation>De thermostaat geforceerd in beveiligingsmodus zetten zolang de bediening gesloten is</translation>
+        <translation>De thermostaat geforceerd in beschermingsmodus zetten zolang de bediening gesloten is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="155"/>
         <source>Forced Safe mode while initiator is open</source>
-        <translation>Geforceerde beveiliging zolang de bediening open is</translation>
+        <translation>Geforceerde beschermingsmodus zolang de bediening open is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="156"/>
         <source>Force the thermostat into safe mode while the initiator is open</source>
-        <translation>De thermostaat geforceerd in beveiligingsmodus zetten zolang de bediening open is</translation>
+        <translation>De thermostaat geforceerd in beschermingsmodus zetten zolang de bediening open is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="157"/>
         <source>Cancel forced Safe mode</source>
-        <translation>Geforceerde beveiliging opheffen</translation>
+        <translation>Geforceerde beschermingsmodus opheffen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="158"/>
         <source>Cancel the forced safe mode of the thermostat</source>
-        <translation>De geforceerde beveiligingsmodus van de thermostaat opheffen</translation>
+        <translation>De geforceerde beschermingsmodus van de thermostaat opheffen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159"/>
         <source>Toggle forced Safe mode</source>
-        <translation>Geforceerde beveiliging omschakelen</translation>
+        <translation>Geforceerde beschermingsmodus in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160"/>
         <source>Force the thermostat into safe mode, or cancel the forced safe mode when it is active</source>
-        <translation>De thermostaat geforceerd in beveiligingsmodus zetten, of de geforceerde beveiliging opheffen als die actief is</translation>
+        <translation>De thermostaat geforceerd in beschermingsmodus zetten, of de geforceerde beschermingsmodus opheffen als die actief is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="161"/>
@@ -9916,12 +9940,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183"/>
         <source>Safe/standby mode (continuous at long press, temporarily at short press)</source>
-        <translation>Modus beveiliging/stand-by (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
+        <translation>Modus bescherming/stand-by (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184"/>
         <source>Set the thermostat to safe (or standby) mode: continuously at a long press, for a while at a short press</source>
-        <translation>De thermostaat in beveiligingsmodus (of stand-by) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
+        <translation>De thermostaat in beschermingsmodus (of stand-by) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
@@ -10146,7 +10170,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229"/>
         <source>Slave (following initiator)</source>
-        <translation>Slaaf (volgt de bediening)</translation>
+        <translation>Volger (volgt de bediening)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="230"/>
@@ -10236,7 +10260,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
         <source>Toggle timer 1</source>
-        <translation>Timer 1 omschakelen</translation>
+        <translation>Timer 1 starten/stoppen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
@@ -10256,7 +10280,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
         <source>Toggle timer 2</source>
-        <translation>Timer 2 omschakelen</translation>
+        <translation>Timer 2 starten/stoppen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
@@ -10512,7 +10536,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="307"/>
         <source>Momentary (follow) with on delay</source>
-        <translation>Kortstondig (volgen) met inschakelvertraging</translation>
+        <translation>Volgen met inschakelvertraging</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="308"/>
@@ -10659,7 +10683,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339"/>
         <source>Toggle inhibit</source>
-        <translation>Blokkering omschakelen</translation>
+        <translation>Blokkering in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340"/>
@@ -10709,7 +10733,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349"/>
         <source>Toggle inhibit but preset up</source>
-        <translation>Blokkering in stand op omschakelen</translation>
+        <translation>Blokkering in stand op in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350"/>
@@ -10759,7 +10783,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359"/>
         <source>Toggle inhibit but preset down</source>
-        <translation>Blokkering in stand neer omschakelen</translation>
+        <translation>Blokkering in stand neer in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360"/>
@@ -10809,7 +10833,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369"/>
         <source>Toggle forced on</source>
-        <translation>Geforceerd aan omschakelen</translation>
+        <translation>Geforceerd aan in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370"/>
@@ -10859,7 +10883,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379"/>
         <source>Toggle forced off</source>
-        <translation>Geforceerd uit omschakelen</translation>
+        <translation>Geforceerd uit in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380"/>
@@ -10909,7 +10933,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389"/>
         <source>Toggle forced up</source>
-        <translation>Geforceerd op omschakelen</translation>
+        <translation>Geforceerd op in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390"/>
@@ -10959,7 +10983,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399"/>
         <source>Toggle forced down</source>
-        <translation>Geforceerd neer omschakelen</translation>
+        <translation>Geforceerd neer in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400"/>
@@ -11009,7 +11033,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409"/>
         <source>Toggle force to current position</source>
-        <translation>Geforceerd in huidige positie omschakelen</translation>
+        <translation>Geforceerd in huidige positie in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410"/>
@@ -11059,7 +11083,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419"/>
         <source>Toggle program steps for this channel</source>
-        <translation>Programmastappen van dit kanaal omschakelen</translation>
+        <translation>Programmastappen van dit kanaal in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420"/>
@@ -11109,7 +11133,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429"/>
         <source>Toggle program 1</source>
-        <translation>Programma 1 omschakelen</translation>
+        <translation>Programma 1 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430"/>
@@ -11119,7 +11143,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431"/>
         <source>Toggle program 2</source>
-        <translation>Programma 2 omschakelen</translation>
+        <translation>Programma 2 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432"/>
@@ -11129,7 +11153,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433"/>
         <source>Toggle program 3</source>
-        <translation>Programma 3 omschakelen</translation>
+        <translation>Programma 3 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434"/>
@@ -11199,7 +11223,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447"/>
         <source>Toggle alarm/sunrise/sunset</source>
-        <translation>Alarm/zonsopgang/zonsondergang omschakelen</translation>
+        <translation>Alarm/zonsopgang/zonsondergang in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448"/>
@@ -11276,12 +11300,12 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489"/>
         <source>Toggle Clock Alarm 1 related program steps</source>
-        <translation>Programmastappen van klokalarm 1 omschakelen</translation>
+        <translation>Programmastappen van klokalarm 1 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462"/>
         <source>Toggle clock alarm 1 related program steps on module</source>
-        <translation>Programmastappen van klokalarm 1 op de module omschakelen</translation>
+        <translation>Programmastappen van klokalarm 1 op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463"/>
@@ -11353,12 +11377,12 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475"/>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503"/>
         <source>Toggle Clock Alarm 2 related program steps</source>
-        <translation>Programmastappen van klokalarm 2 omschakelen</translation>
+        <translation>Programmastappen van klokalarm 2 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476"/>
         <source>Toggle clock alarm 2 related program steps on module</source>
-        <translation>Programmastappen van klokalarm 2 op de module omschakelen</translation>
+        <translation>Programmastappen van klokalarm 2 op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478"/>
@@ -11393,7 +11417,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490"/>
         <source>Toggle rolling up and down at clock alarm 1 on module</source>
-        <translation>Op- en neergaan bij klokalarm 1 op de module omschakelen</translation>
+        <translation>Op- en neergaan bij klokalarm 1 op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492"/>
@@ -11428,7 +11452,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504"/>
         <source>Toggle rolling up and down at clock alarm 2 on module</source>
-        <translation>Op- en neergaan bij klokalarm 2 op de module omschakelen</translation>
+        <translation>Op- en neergaan bij klokalarm 2 op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505"/>
@@ -11493,12 +11517,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517"/>
         <source>Toggle Sunrise related program steps</source>
-        <translation>Programmastappen van zonsopgang omschakelen</translation>
+        <translation>Programmastappen van zonsopgang in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518"/>
         <source>Toggle sunrise related program steps on module</source>
-        <translation>Programmastappen van zonsopgang op de module omschakelen</translation>
+        <translation>Programmastappen van zonsopgang op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519"/>
@@ -11563,12 +11587,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531"/>
         <source>Toggle Sunset related program steps</source>
-        <translation>Programmastappen van zonsondergang omschakelen</translation>
+        <translation>Programmastappen van zonsondergang in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532"/>
         <source>Toggle sunset related program steps on module</source>
-        <translation>Programmastappen van zonsondergang op de module omschakelen</translation>
+        <translation>Programmastappen van zonsondergang op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533"/>
@@ -11633,12 +11657,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545"/>
         <source>Toggle sunrise related program steps</source>
-        <translation>Programmastappen van zonsopgang omschakelen</translation>
+        <translation>Programmastappen van zonsopgang in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546"/>
         <source>Toggle rolling up at sunrise on module</source>
-        <translation>Opgaan bij zonsopgang op de module omschakelen</translation>
+        <translation>Opgaan bij zonsopgang op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547"/>
@@ -11703,12 +11727,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559"/>
         <source>Toggle sunset related program steps</source>
-        <translation>Programmastappen van zonsondergang omschakelen</translation>
+        <translation>Programmastappen van zonsondergang in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560"/>
         <source>Toggle rolling down at sunset on module</source>
-        <translation>Neergaan bij zonsondergang op de module omschakelen</translation>
+        <translation>Neergaan bij zonsondergang op de module in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561"/>
@@ -11718,7 +11742,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="562"/>
         <source>Turn the subject on and disable its timers</source>
-        <translation>Het doel inschakelen en zijn timers uitschakelen</translation>
+        <translation>Het doel inschakelen en zijn timers deactiveren</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="563"/>
@@ -11728,7 +11752,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="564"/>
         <source>Turn the subject on and disable its timers at a short press</source>
-        <translation>Het doel inschakelen en zijn timers uitschakelen bij kort indrukken</translation>
+        <translation>Het doel inschakelen en zijn timers deactiveren bij kort indrukken</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="565"/>
@@ -11738,7 +11762,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="566"/>
         <source>Turn the subject on and disable its timers at a long press</source>
-        <translation>Het doel inschakelen en zijn timers uitschakelen bij lang indrukken</translation>
+        <translation>Het doel inschakelen en zijn timers deactiveren bij lang indrukken</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="567"/>
@@ -11748,7 +11772,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="568"/>
         <source>Turn the subject off and disable its timers</source>
-        <translation>Het doel uitschakelen en zijn timers uitschakelen</translation>
+        <translation>Het doel uitschakelen en zijn timers deactiveren</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="569"/>
@@ -11758,7 +11782,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="570"/>
         <source>Turn the subject off and disable its timers at a short press</source>
-        <translation>Het doel uitschakelen en zijn timers uitschakelen bij kort indrukken</translation>
+        <translation>Het doel uitschakelen en zijn timers deactiveren bij kort indrukken</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="571"/>
@@ -11768,7 +11792,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="572"/>
         <source>Turn the subject off and disable its timers at a long press</source>
-        <translation>Het doel uitschakelen en zijn timers uitschakelen bij lang indrukken</translation>
+        <translation>Het doel uitschakelen en zijn timers deactiveren bij lang indrukken</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="573"/>
@@ -11843,7 +11867,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587"/>
         <source>Toggle mode 1</source>
-        <translation>Modus 1 omschakelen</translation>
+        <translation>Modus 1 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588"/>
@@ -11873,7 +11897,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593"/>
         <source>Toggle mode 2</source>
-        <translation>Modus 2 omschakelen</translation>
+        <translation>Modus 2 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594"/>
@@ -11903,7 +11927,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599"/>
         <source>Toggle mode 3</source>
-        <translation>Modus 3 omschakelen</translation>
+        <translation>Modus 3 in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600"/>
@@ -12303,52 +12327,52 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679"/>
         <source>Set ambient lighting color</source>
-        <translation>Kleur van de sfeerverlichting instellen</translation>
+        <translation>Kleur van de omgevingsverlichting instellen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680"/>
         <source>Set the ambient lighting color</source>
-        <translation>De kleur van de sfeerverlichting instellen</translation>
+        <translation>De kleur van de omgevingsverlichting instellen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681"/>
         <source>Set ambient lighting color while initiator is closed</source>
-        <translation>Kleur van de sfeerverlichting instellen zolang de bediening gesloten is</translation>
+        <translation>Kleur van de omgevingsverlichting instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682"/>
         <source>Set the ambient lighting color while the initiator is closed</source>
-        <translation>De kleur van de sfeerverlichting instellen zolang de bediening gesloten is</translation>
+        <translation>De kleur van de omgevingsverlichting instellen zolang de bediening gesloten is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683"/>
         <source>Set ambient lighting color while initiator is open</source>
-        <translation>Kleur van de sfeerverlichting instellen zolang de bediening open is</translation>
+        <translation>Kleur van de omgevingsverlichting instellen zolang de bediening open is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684"/>
         <source>Set the ambient lighting color while the initiator is open</source>
-        <translation>De kleur van de sfeerverlichting instellen zolang de bediening open is</translation>
+        <translation>De kleur van de omgevingsverlichting instellen zolang de bediening open is</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685"/>
         <source>Set ambient lighting color using timer</source>
-        <translation>Kleur van de sfeerverlichting instellen met timer</translation>
+        <translation>Kleur van de omgevingsverlichting instellen met timer</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686"/>
         <source>Set the ambient lighting color for the set time</source>
-        <translation>De kleur van de sfeerverlichting instellen voor de ingestelde tijd</translation>
+        <translation>De kleur van de omgevingsverlichting instellen voor de ingestelde tijd</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687"/>
         <source>Reset ambient lighting color</source>
-        <translation>Kleur van de sfeerverlichting herstellen</translation>
+        <translation>Kleur van de omgevingsverlichting herstellen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688"/>
         <source>Reset the ambient lighting color to the configured color</source>
-        <translation>De kleur van de sfeerverlichting terugzetten naar de geconfigureerde kleur</translation>
+        <translation>De kleur van de omgevingsverlichting terugzetten naar de geconfigureerde kleur</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689"/>
@@ -12393,7 +12417,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697"/>
         <source>Toggle inhibit side leds</source>
-        <translation>Blokkering zijleds omschakelen</translation>
+        <translation>Blokkering zijleds in-/uitschakelen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698"/>
@@ -12663,7 +12687,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="751"/>
         <source>Momentary with on delay with fade</source>
-        <translation>Kortstondig met inschakelvertraging en fade</translation>
+        <translation>Volgen met inschakelvertraging en fade</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="752"/>
@@ -12913,7 +12937,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801"/>
         <source>Dim at long press, toggle at short, with fade out</source>
-        <translation>Dimmen bij lang indrukken, omschakelen bij kort, met fade-out</translation>
+        <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802"/>
@@ -12923,7 +12947,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803"/>
         <source>Dim at long press, toggle at short, with fade up</source>
-        <translation>Dimmen bij lang indrukken, omschakelen bij kort, met fade-in</translation>
+        <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804"/>
@@ -12933,7 +12957,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805"/>
         <source>Dim at long press, toggle at short, with fade</source>
-        <translation>Dimmen bij lang indrukken, omschakelen bij kort, met fade</translation>
+        <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806"/>
@@ -12943,7 +12967,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807"/>
         <source>Dim to minimum/maximum at long press, toggle at short</source>
-        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort</translation>
+        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808"/>
@@ -12953,7 +12977,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade out</source>
-        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort, met fade-out</translation>
+        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade-out</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810"/>
@@ -12963,7 +12987,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade up</source>
-        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort, met fade-in</translation>
+        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade-in</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812"/>
@@ -12973,7 +12997,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813"/>
         <source>Dim to minimum/maximum at long press, toggle at short, with fade</source>
-        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort, met fade</translation>
+        <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814"/>
@@ -13317,7 +13341,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220"/>
         <source>%d min. %ds</source>
-        <translation>%d min %ds</translation>
+        <translation>%d min %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49"/>
@@ -13500,19 +13524,14 @@ voor alle drukknoppen van deze module</translation>
         <translation>Pictogram %d van pagina %d is beschadigd en werd leeg gelaten</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Models/OledGlassPanels.cpp" line="196"/>
-        <source>Chan. %d</source>
-        <translation>Chan. %d</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137"/>
         <source>Alarm 1</source>
-        <translation>Alarm 1</translation>
+        <translation>Klokalarm 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="138"/>
         <source>Alarm 2</source>
-        <translation>Alarm 2</translation>
+        <translation>Klokalarm 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148"/>
@@ -13543,7 +13562,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="240"/>
         <source>All zones</source>
-        <translation>All zones</translation>
+        <translation>Alle zones</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75"/>
@@ -14208,162 +14227,168 @@ voor alle drukknoppen van deze module</translation>
         <translation>0 s (geen)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="171"/>
-        <source>%dd</source>
-        <translation>%dd</translation>
-    </message>
-    <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="172"/>
-        <source>%dh</source>
-        <translation>%dh</translation>
-    </message>
-    <message>
         <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="173"/>
+        <source>%1%2</source>
+        <comment>two parts of a duration, as 1h and 30min</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="175"/>
+        <source>%dd</source>
+        <translation>%d d</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="176"/>
+        <source>%dh</source>
+        <translation>%d h</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="177"/>
         <source>%dmin</source>
-        <translation>%dmin</translation>
+        <translation>%d min</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="219"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="174"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="178"/>
         <source>%ds</source>
-        <translation>%ds</translation>
+        <translation>%d s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="225"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="229"/>
         <source>Direct</source>
         <translation>Direct</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="226"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="230"/>
         <source>Fade rate (%.2f steps/s)</source>
         <translation>Dimsnelheid (%.2f stappen/s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="227"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="228"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="231"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="232"/>
         <source>Fade time (%.2f s)</source>
         <translation>Dimtijd (%.2f s)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="237"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="373"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="241"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="377"/>
         <source>Last active level</source>
         <translation>Laatst actieve niveau</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="238"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="373"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="242"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="377"/>
         <source>Max level</source>
         <translation>Maximumniveau</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="239"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="243"/>
         <source>No change</source>
         <translation>Geen wijziging</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="248"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="252"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="250"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="342"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="349"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="254"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="346"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="353"/>
         <source>No feedback</source>
         <translation>Geen terugmelding</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="261"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="265"/>
         <source>Continuous</source>
         <translation>Continu</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="274"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="278"/>
         <source>%d ms</source>
         <translation>%d ms</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="280"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="287"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="284"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="291"/>
         <source>No pulse</source>
         <translation>Geen puls</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="281"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="288"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="285"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="292"/>
         <source>%f ms</source>
         <translation>%f ms</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="299"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="303"/>
         <source>compl. up</source>
         <translation>voll. op</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="301"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="305"/>
         <source>compl. down</source>
         <translation>voll. neer</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="308"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="312"/>
         <source>Fastest dimtime</source>
         <translation>Kortste dimtijd</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="309"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="313"/>
         <source>min</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="309"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="313"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="318"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="322"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="335"/>
         <source>Disabled</source>
         <translation>Uitgeschakeld</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="325"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="329"/>
         <source>All</source>
         <translation>Alle</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="326"/>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="361"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="330"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="365"/>
         <source>Page %d</source>
         <translation>Pagina %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="335"/>
         <source>Enabled</source>
         <translation>Ingeschakeld</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="343"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="347"/>
         <source>Color %d</source>
         <translation>Kleur %d</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="378"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="382"/>
         <source>Dim to minimum level</source>
         <translation>Dimmen tot minimumniveau</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="378"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="382"/>
         <source>Dim to 0%</source>
         <translation>Dimmen tot 0%</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="403"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="403"/>
+        <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="407"/>
         <source>No</source>
         <translation>Nee</translation>
     </message>
@@ -14546,7 +14571,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="28"/>
         <source>No fade</source>
-        <translation>Geen overgang</translation>
+        <translation>Geen fade</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="42"/>
@@ -14585,17 +14610,17 @@ voor alle drukknoppen van deze module</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="136"/>
-        <source>When 3,125% changes</source>
+        <source>When 3.125% changes</source>
         <translation>Bij een wijziging van 3,125%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="137"/>
-        <source>When 6,25% changes</source>
+        <source>When 6.25% changes</source>
         <translation>Bij een wijziging van 6,25%</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="138"/>
-        <source>When 12,5% changes</source>
+        <source>When 12.5% changes</source>
         <translation>Bij een wijziging van 12,5%</translation>
     </message>
     <message>
@@ -14680,7 +14705,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="182"/>
         <source>Injection</source>
-        <translation>Injectie</translation>
+        <translation>Teruglevering</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="183"/>
@@ -14690,7 +14715,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="184"/>
         <source>Min. injection</source>
-        <translation>Min. injectie</translation>
+        <translation>Min. teruglevering</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="198"/>
@@ -14700,12 +14725,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="202"/>
         <source>Injecting</source>
-        <translation>Bij injectie</translation>
+        <translation>Bij teruglevering</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="204"/>
         <source>Under minimum injection</source>
-        <translation>Onder minimale injectie</translation>
+        <translation>Onder minimale teruglevering</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="210"/>
@@ -14715,7 +14740,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="212"/>
         <source>Add a display for energy injection</source>
-        <translation>Een display voor de energie-injectie toevoegen</translation>
+        <translation>Een display voor de energieteruglevering toevoegen</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="214"/>
@@ -14740,12 +14765,12 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="223"/>
         <source>Light up green when injecting into the energy net</source>
-        <translation>Groen oplichten bij injectie in het net</translation>
+        <translation>Groen oplichten bij teruglevering aan het net</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="225"/>
         <source>Light up light green while under the minimum injection</source>
-        <translation>Lichtgroen oplichten zolang de injectie onder het minimum blijft</translation>
+        <translation>Lichtgroen oplichten zolang de teruglevering onder het minimum blijft</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="240"/>
@@ -15327,7 +15352,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="32"/>
         <source>Set to safe (or standby) mode</source>
-        <translation>In beveiligingsmodus (of stand-by) zetten</translation>
+        <translation>In beschermingsmodus (of stand-by) zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="33"/>
@@ -15634,37 +15659,37 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>QxAbout</name>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="57"/>
+        <location filename="../forms/info/AboutBox.cpp" line="58"/>
         <source>About %s</source>
         <translation>Over %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="69"/>
+        <location filename="../forms/info/AboutBox.cpp" line="70"/>
         <source>Loading...</source>
         <translation>Laden...</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="72"/>
+        <location filename="../forms/info/AboutBox.cpp" line="73"/>
         <source>%s %s</source>
         <translation>%s %s</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Module</source>
         <translation>Module</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Supported up to</source>
         <translation>Ondersteund tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="77"/>
+        <location filename="../forms/info/AboutBox.cpp" line="78"/>
         <source>Upgradable to</source>
         <translation>Update mogelijk tot</translation>
     </message>
     <message>
-        <location filename="../forms/info/AboutBox.cpp" line="116"/>
+        <location filename="../forms/info/AboutBox.cpp" line="114"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -15682,142 +15707,156 @@ voor alle drukknoppen van deze module</translation>
         <translation>Eigenschappen van de actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="115"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="116"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Klik om te kiezen&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="125"/>
-        <source>&amp;Detect..</source>
-        <translation>&amp;Detecteren..</translation>
-    </message>
-    <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="128"/>
-        <source>&amp;Select..</source>
-        <translation>&amp;Kiezen..</translation>
-    </message>
-    <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="134"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
         <source>Subject:</source>
         <translation>Doel:</translation>
     </message>
     <message>
         <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <source>&amp;Detect..</source>
+        <comment>subject</comment>
+        <translation>&amp;Detecteren...</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="135"/>
+        <source>&amp;Select..</source>
+        <comment>subject</comment>
+        <translation>&amp;Kiezen...</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
         <source>Initiator:</source>
         <translation>Bediening:</translation>
     </message>
     <message>
         <location filename="../forms/actions/ActionDialog.cpp" line="137"/>
+        <source>&amp;Detect..</source>
+        <comment>initiator</comment>
+        <translation>Detec&amp;teren...</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
+        <source>&amp;Select..</source>
+        <comment>initiator</comment>
+        <translation>Kie&amp;zen...</translation>
+    </message>
+    <message>
+        <location filename="../forms/actions/ActionDialog.cpp" line="140"/>
         <source>&amp;Swap</source>
         <translation>Om&amp;wisselen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="138"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="141"/>
         <source>Swap subject/initiator</source>
         <translation>Doel en bediening omwisselen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="144"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="147"/>
         <source>Action</source>
         <translation>Actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="149"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
         <source>Show categories</source>
         <translation>Categorieën tonen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="152"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="155"/>
         <source>Parameters</source>
         <translation>Parameters</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="167"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="170"/>
         <source>Please note that DALI actions will only be executed if the DALI device supports the functionality</source>
         <translation>Let op: DALI-acties worden alleen uitgevoerd als het DALI-apparaat de functie ondersteunt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="175"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
         <source>&amp;Next</source>
         <translation>Vol&amp;gende</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="178"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="181"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="180"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="183"/>
         <source>&amp;Close</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="202"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="205"/>
         <source>Click to select a subject</source>
         <translation>Klik om een doel te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="213"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="216"/>
         <source>Click to select an initiator</source>
         <translation>Klik om een bediening te kiezen</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="249"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="252"/>
         <source>Edit Action</source>
         <translation>Actie bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="250"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="253"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="284"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="287"/>
         <source>Please select a valid subject.</source>
         <translation>Kies een geldig doel.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="288"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="291"/>
         <source>Please select a valid initiator.</source>
         <translation>Kies een geldige bediening.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="292"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="295"/>
         <source>The subject can not be the same as the initiator</source>
         <translation>Doel en bediening kunnen niet hetzelfde kanaal zijn</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="297"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="300"/>
         <source>Please select an action</source>
         <translation>Kies een actie</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="302"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
         <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
-        <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie gaan” werkt niet samen met de lamellenmodus.</translation>
+        <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie” werkt niet samen met de lamellenmodus.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="305"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="308"/>
         <source>Please choose another action, or disable slats mode in the module configuration dialog.</source>
         <translation>Kies een andere actie of schakel de lamellenmodus uit in het configuratievenster van de module.</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="310"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="313"/>
         <source>Already at maximum number of actions</source>
         <translation>Het maximumaantal acties is al bereikt</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="314"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="317"/>
         <source>This action already exists, do you wish to override the existing action?</source>
         <translation>Deze actie bestaat al. Wilt u de bestaande actie overschrijven?</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="338"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="341"/>
         <source>A new action has been created for subject %s</source>
         <translation>Er is een nieuwe actie aangemaakt voor doel %s</translation>
     </message>
     <message>
-        <location filename="../forms/actions/ActionDialog.cpp" line="374"/>
+        <location filename="../forms/actions/ActionDialog.cpp" line="377"/>
         <source>Unable to swap subject and initiator.</source>
         <translation>Doel en bediening kunnen niet omgewisseld worden.</translation>
     </message>
@@ -16275,7 +16314,7 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
         <location filename="../forms/tools/ModuleTypeDescriptions.cpp" line="77"/>
         <location filename="../forms/tools/ModuleTypeDescriptions.cpp" line="95"/>
         <source>DALI gateway, 64 devices and 16 groups</source>
-        <translation>DALI-gateway, 64 toestellen en 16 groepen</translation>
+        <translation>DALI-gateway, 64 apparaten en 16 groepen</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTypeDescriptions.cpp" line="81"/>
@@ -16440,11 +16479,6 @@ Weet u zeker dat u wilt doorgaan?</translation>
 <context>
     <name>QxApp</name>
     <message>
-        <location filename="../app/QxApp/ActionGuide.cpp" line="47"/>
-        <source>guide_quorix_actions_descriptions_%s.html</source>
-        <translation>guide_quorix_actions_descriptions_%s.html</translation>
-    </message>
-    <message>
         <location filename="../app/QxApp/ActionGuide.cpp" line="86"/>
         <source>Failed to open information for this action.</source>
         <translation>Kan de informatie over deze actie niet openen.</translation>
@@ -16462,7 +16496,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../app/QxApp/ActionTexts.cpp" line="89"/>
         <source>This action will be executed when the initiator releases/opens.</source>
-        <translation>Deze actie wordt uitgevoerd wanneer de bediening loslaat/opent.</translation>
+        <translation>Deze actie wordt uitgevoerd wanneer de bediening losgelaten of geopend wordt.</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="36"/>
@@ -16517,14 +16551,14 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="61"/>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="62"/>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="203"/>
-        <location filename="../app/QxApp/DaliLevels.cpp" line="93"/>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="98"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
@@ -16584,7 +16618,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="143"/>
         <source>Open</source>
-        <translation>Onderbroken</translation>
+        <translation>Open kring</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="268"/>
@@ -16722,6 +16756,11 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <location filename="../app/QxApp/Texts.cpp" line="20"/>
         <source>%ds</source>
         <translation>%d s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxApp/DaliLevels.cpp" line="63"/>
+        <source>MASK</source>
+        <translation>MASKER</translation>
     </message>
 </context>
 <context>
@@ -16865,7 +16904,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="27"/>
         <source>no channels selected</source>
-        <translation>geen kanalen gekozen</translation>
+        <translation>geen kanalen geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="29"/>
@@ -16875,7 +16914,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="30"/>
         <source>%d channels selected</source>
-        <translation>%d kanalen gekozen</translation>
+        <translation>%d kanalen geselecteerd</translation>
     </message>
 </context>
 <context>
@@ -17127,7 +17166,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115"/>
         <source>&amp;Search..</source>
-        <translation>&amp;Zoeken..</translation>
+        <translation>&amp;Zoeken...</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119"/>
@@ -17622,12 +17661,12 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="81"/>
         <source>Found %d channel(s)</source>
-        <translation>%d kana(a)l(en) gevonden</translation>
+        <translation>Gevonden kanalen: %d</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="86"/>
         <source>Channel &lt;%s&gt; has %d action(s)..</source>
-        <translation>Kanaal &lt;%s&gt; heeft %d actie(s)..</translation>
+        <translation>Kanaal &lt;%s&gt; heeft %d actie(s)...</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="91"/>
@@ -17905,7 +17944,7 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
         <location filename="../forms/tools/EnergyGraph.cpp" line="86"/>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="262"/>
         <source>Min. injection</source>
-        <translation>Min. injectie</translation>
+        <translation>Min. teruglevering</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="131"/>
@@ -17935,11 +17974,11 @@ Refer to the manual and wire the installation following the diagram:</source>
 <byte value="xd"/>
 Het Quorix-energiebeheer vereist een werkende Quorix-installatie. <byte value="xd"/>
 Dat betekent dat alle modules van uw installatie gescand zijn en een adres hebben.<byte value="xd"/>
-Om uw energieverbruik en -injectie te beheren, hebt u minstens één KMQ34 nodig.<byte value="xd"/>
+Om uw energieverbruik en -teruglevering te beheren, hebt u minstens één KMQ34 nodig.<byte value="xd"/>
 <byte value="xd"/>
 Om verbruikers te activeren op basis van grenzen, hebt u minstens één Quorix-relaismodule nodig (bv. KMQ17).<byte value="xd"/>
-Om het verbruik, de injectie of de productie op een display te tonen, hebt u minstens één Quorix-displaymodule nodig (bv. KMQ51).<byte value="xd"/>
-Om randverlichting te tonen op basis van verbruik of injectie, hebt u minstens één Quorix-module met randverlichting nodig (KMELx).<byte value="xd"/>
+Om het verbruik, de teruglevering of de productie op een display te tonen, hebt u minstens één Quorix-displaymodule nodig (bv. KMQ51).<byte value="xd"/>
+Om randverlichting te tonen op basis van verbruik of teruglevering, hebt u minstens één Quorix-module met randverlichting nodig (KMELx).<byte value="xd"/>
 <byte value="xd"/>
 Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translation>
     </message>
@@ -17951,7 +17990,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="179"/>
         <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
-        <translation>Geef de energietellers van uw installatie op. Let op: voorzie de ingangen dubbel voor verbruik en injectie.</translation>
+        <translation>Geef de energietellers van uw installatie op. Let op: sluit de ingangen dubbel aan voor verbruik en teruglevering.</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183"/>
@@ -18126,7 +18165,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="385"/>
         <source>Max. consumption %d W, min. injection %d W</source>
-        <translation>Max. verbruik %d W, min. injectie %d W</translation>
+        <translation>Max. verbruik %d W, min. teruglevering %d W</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="396"/>
@@ -18166,7 +18205,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="19"/>
         <source>Injection</source>
-        <translation>Injectie</translation>
+        <translation>Teruglevering</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="20"/>
@@ -18186,12 +18225,12 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="31"/>
         <source>Injecting</source>
-        <translation>Bij injectie</translation>
+        <translation>Bij teruglevering</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="32"/>
         <source>Under minimum injection</source>
-        <translation>Onder minimale injectie</translation>
+        <translation>Onder minimale teruglevering</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="41"/>
@@ -18201,7 +18240,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="42"/>
         <source>Add a display for energy injection</source>
-        <translation>Een display voor de energie-injectie toevoegen</translation>
+        <translation>Een display voor de energieteruglevering toevoegen</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="43"/>
@@ -18221,17 +18260,77 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="46"/>
         <source>Light up green when injecting into the energy net</source>
-        <translation>Groen oplichten bij injectie in het net</translation>
+        <translation>Groen oplichten bij teruglevering aan het net</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="48"/>
         <source>Light up light green while under the minimum injection</source>
-        <translation>Lichtgroen oplichten zolang de injectie onder het minimum blijft</translation>
+        <translation>Lichtgroen oplichten zolang de teruglevering onder het minimum blijft</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyTexts.cpp" line="55"/>
         <source>%s - %s</source>
         <translation>%s - %s</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="106"/>
+        <source>Energy meter</source>
+        <translation>Energiemeter</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="107"/>
+        <source>consumption</source>
+        <translation>verbruik</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="108"/>
+        <source>injection</source>
+        <translation>teruglevering</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="110"/>
+        <source>inputs 1 to 4</source>
+        <translation>ingangen 1 tot 4</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="115"/>
+        <source>pulses</source>
+        <translation>pulsen</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="119"/>
+        <source>bus</source>
+        <translation>bus</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="123"/>
+        <source>Relay module</source>
+        <translation>Relaismodule</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="124"/>
+        <source>consumers</source>
+        <translation>verbruikers</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="125"/>
+        <source>Display panel</source>
+        <translation>Displaypaneel</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="126"/>
+        <source>readings</source>
+        <translation>meetwaarden</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="127"/>
+        <source>Edge-lit panel</source>
+        <translation>Paneel met randverlichting</translation>
+    </message>
+    <message>
+        <location filename="../forms/tools/EnergyWiring.cpp" line="128"/>
+        <source>colours</source>
+        <translation>kleuren</translation>
     </message>
 </context>
 <context>
@@ -18939,7 +19038,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="104"/>
         <source>This channel is inverted (normally closed)</source>
-        <translation>Dit kanaal is omgekeerd (normaal gesloten)</translation>
+        <translation>Dit kanaal is geïnverteerd (normaal gesloten)</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="105"/>
@@ -19034,7 +19133,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="124"/>
         <source>Thermostat is in safe heating mode</source>
-        <translation>Thermostaat staat in beveiligingsmodus verwarmen</translation>
+        <translation>Thermostaat staat in beschermingsmodus verwarmen</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="125"/>
@@ -19252,7 +19351,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <location filename="../forms/main/MainFormActions.cpp" line="177"/>
         <location filename="../forms/main/MainFormDragDrop.cpp" line="140"/>
         <source>Already at maximum number of actions</source>
-        <translation>Het maximale aantal acties is al bereikt</translation>
+        <translation>Het maximumaantal acties is al bereikt</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
@@ -19385,11 +19484,6 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <location filename="../forms/main/Commands.cpp" line="34"/>
         <source>&amp;Simple</source>
         <translation>&amp;Eenvoudig</translation>
-    </message>
-    <message>
-        <location filename="../forms/main/Commands.cpp" line="37"/>
-        <source>actDebugWindow</source>
-        <translation>actDebugWindow</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
@@ -19895,7 +19989,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="320"/>
         <source>QuorixLink was able to import %d module name(s).</source>
-        <translation>QuorixLink heeft %d modulena(a)m(en) geïmporteerd.</translation>
+        <translation>Geïmporteerde modulenamen: %d.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="375"/>
@@ -19936,11 +20030,6 @@ Deze modus is alleen bedoeld voor ervaren gebruikers. Verkeerde instellingen of 
         <location filename="../forms/main/MainFormCommands.cpp" line="455"/>
         <source>Normal mode</source>
         <translation>Normale modus</translation>
-    </message>
-    <message>
-        <location filename="../forms/main/MainFormCommands.cpp" line="466"/>
-        <source>quorix-troubleshooting-guide-%s.pdf</source>
-        <translation>quorix-troubleshooting-guide-%s.pdf</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="472"/>
@@ -20223,7 +20312,7 @@ Wilt u het echt wijzigen?</translation>
 Test mode simulates a light value of 1023 (darkness), reaction times of 0s and timeouts at &quot;momentary&quot;. This way, the &quot;dark&quot; channels will be pressed and motion channels will react immediately to every movement.</source>
         <translation>Deze module staat nu in testmodus; die stopt na 30 minuten.<byte value="xd"/>
 <byte value="xd"/>
-De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Kortstondig&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
+De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Volgend&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="174"/>
@@ -20284,11 +20373,6 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
         <translation>Geheugendump opslaan</translation>
     </message>
     <message>
-        <location filename="../forms/main/MainFormTasks.cpp" line="138"/>
-        <source>%s_%s.mod</source>
-        <translation>%s_%s.mod</translation>
-    </message>
-    <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="136"/>
         <source>The firmware library is not loaded yet. Please try again in a moment.</source>
         <translation>De firmwarebibliotheek is nog niet geladen. Probeer het zo dadelijk opnieuw.</translation>
@@ -20336,7 +20420,7 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="43"/>
         <source>Bus Off</source>
-        <translation>Bus uit</translation>
+        <translation>Busfout</translation>
     </message>
     <message>
         <location filename="../forms/main/MainTexts.cpp" line="44"/>
@@ -20539,7 +20623,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="62"/>
         <source>%s (touch ed%d)</source>
-        <translation>%s (touch ed%d)</translation>
+        <translation>%s (touchversie %d)</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="92"/>
@@ -20575,7 +20659,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="165"/>
         <source>Duplicate address(es) (%s)</source>
-        <translation>Dubbel(e) adres(sen) (%s)</translation>
+        <translation>Dubbele adressen (%s)</translation>
     </message>
     <message>
         <location filename="../forms/main/ActionPaneModel.cpp" line="303"/>
@@ -20751,7 +20835,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348"/>
         <source>Please select the initiator(s) who command the &apos;%s&apos; action and the subject(s) who perform the &apos;%s&apos; action</source>
-        <translation>Kies de bediening(en) die de actie &apos;%s&apos; geven en de doel(en) die de actie &apos;%s&apos; uitvoeren</translation>
+        <translation>Kies de bedieningen die de actie &apos;%s&apos; starten en de doelen die de actie &apos;%s&apos; uitvoeren</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="377"/>
@@ -21062,7 +21146,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
-        <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en samendrukvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
+        <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
@@ -21493,7 +21577,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="18"/>
         <source>Go To Address</source>
-        <translation>Ga naar adres</translation>
+        <translation>Naar adres gaan</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="22"/>
@@ -21802,7 +21886,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="234"/>
         <source>Logging</source>
-        <translation>Loggen</translation>
+        <translation>Logboek</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/LoggingForm.cpp" line="236"/>
@@ -21857,7 +21941,7 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="49"/>
         <source>&amp;Go to Address...</source>
-        <translation>&amp;Ga naar adres...</translation>
+        <translation>&amp;Naar adres gaan...</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="52"/>
@@ -22714,7 +22798,7 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="58"/>
         <source>revisions to keep:</source>
-        <translation>te bewaren versies:</translation>
+        <translation>Te bewaren:</translation>
     </message>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="63"/>
@@ -22861,7 +22945,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="119"/>
         <source>Module to copy from</source>
-        <translation>Module om van te kopiëren</translation>
+        <translation>Bronmodule</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="129"/>
@@ -22871,7 +22955,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="130"/>
         <source>Module to copy to</source>
-        <translation>Module om naar te kopiëren</translation>
+        <translation>Doelmodule</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="133"/>
@@ -22942,7 +23026,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
         <location filename="../forms/tools/ReplacementDialog.cpp" line="343"/>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="367"/>
         <source>Successfully completed</source>
-        <translation>Met succes voltooid</translation>
+        <translation>Geslaagd</translation>
     </message>
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="345"/>
@@ -23277,7 +23361,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85"/>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168"/>
         <source>Reading settings from module..</source>
-        <translation>Instellingen uit de module uitlezen..</translation>
+        <translation>Instellingen uit de module uitlezen...</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="97"/>
@@ -23337,7 +23421,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167"/>
         <source>Writing settings to module..</source>
-        <translation>Instellingen naar de module wegschrijven..</translation>
+        <translation>Instellingen naar de module wegschrijven...</translation>
     </message>
     <message>
         <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235"/>
@@ -23397,7 +23481,7 @@ De module heeft niet op tijd geantwoord.</translation>
     <message>
         <location filename="../forms/tasks/ScanProgressDialog.cpp" line="38"/>
         <source>Please wait while we&apos;re trying to detect which modules are currently installed..</source>
-        <translation>Even geduld, de geïnstalleerde modules worden gedetecteerd..</translation>
+        <translation>Even geduld, de geïnstalleerde modules worden gedetecteerd...</translation>
     </message>
     <message>
         <location filename="../forms/tasks/ScanProgressDialog.cpp" line="42"/>
@@ -23625,7 +23709,7 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="96"/>
         <source>Retry</source>
-        <translation>Opnieuw</translation>
+        <translation>Opnieuw proberen</translation>
     </message>
     <message>
         <location filename="../forms/tools/ModuleTimeForm.cpp" line="98"/>
@@ -23822,12 +23906,12 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="196"/>
         <source>Push buttons channels %d and %d</source>
-        <translation>Drukknoppen kanalen %d en %d</translation>
+        <translation>Drukknopkanalen %d en %d</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199"/>
         <source>Push buttons channels %d, %d, %d and %d</source>
-        <translation>Drukknoppen kanalen %d, %d, %d en %d</translation>
+        <translation>Drukknopkanalen %d, %d, %d en %d</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="257"/>
@@ -23850,7 +23934,7 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="77"/>
         <source>Move &amp;down</source>
-        <translation>Naar o&amp;nder</translation>
+        <translation>Naar bene&amp;den</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="78"/>
@@ -23877,7 +23961,7 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="234"/>
         <source>You have reached the maximum number of visible sensors (%1) on this module</source>
-        <translation>U hebt het maximale aantal zichtbare sensoren (%1) op deze module bereikt</translation>
+        <translation>U hebt het maximumaantal zichtbare sensoren (%1) op deze module bereikt</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="338"/>
@@ -23909,7 +23993,7 @@ Andere externe temperatuursensoren kunnen alleen weergegeven worden.</translatio
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
         <source>Main</source>
-        <translation>Hoofd</translation>
+        <translation>Hoofdsensor</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346"/>
@@ -24042,7 +24126,7 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="108"/>
         <source>Preset values</source>
-        <translation>Waarden voorinstellingen</translation>
+        <translation>Waarden van de voorinstellingen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DimmerPage.cpp" line="158"/>
@@ -24466,7 +24550,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158"/>
         <source>Cycle between temporary, manual or automatic mode.</source>
-        <translation>Wisselt tussen tijdelijke, manuele of automatische modus.</translation>
+        <translation>Wisselt tussen tijdelijke, handmatige of automatische modus.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159"/>
@@ -24520,8 +24604,8 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216"/>
-        <source>Steps°</source>
-        <translation>Stappen°</translation>
+        <source>Steps</source>
+        <translation>Aantal stappen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="85"/>
