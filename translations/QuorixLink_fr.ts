@@ -1544,7 +1544,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="177"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
-        <translation>En appui long pour varier vers le haut ou le bas, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
+        <translation>Lors d&apos;un appui long pour augmenter ou diminuer l&apos;intensité, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="182"/>
@@ -2869,7 +2869,7 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="359"/>
         <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
-        <translation>En appui long pour varier vers le haut ou le bas, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.).</translation>
+        <translation>Lors d&apos;un appui long pour augmenter ou diminuer l&apos;intensité, c&apos;est le temps pour passer de 0&#xa0;% à 100&#xa0;% ou de 100&#xa0;% à 0&#xa0;%. (Ce réglage n&apos;a pas d&apos;effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l&apos;allumage lent, de l&apos;extinction lente, etc.).</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="363"/>
@@ -9056,7 +9056,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="264"/>
         <source>Channel reaction time is not set to &apos;Immediately&apos;</source>
-        <translation>Le temps de réaction du canal n&apos;est pas sur «&#xa0;Immédiat&#xa0;»</translation>
+        <translation>Le temps de réaction du canal n&apos;est pas sur «&#xa0;Immédiatement&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="265"/>
