@@ -8102,7 +8102,7 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="68"/>
         <source>Cycling protection</source>
-        <translation>Déclenchement alterné</translation>
+        <translation>Protection anti-cycle</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="69"/>
