@@ -14,7 +14,9 @@ string literals. These forms of the code pass them otherwise:
   - a helper of the file that calls Tr with a fixed context: `QString DaliText(const char* text)
     { return Tr(DaliContext, text); }` with `DaliText("Level")`, or the same as a lambda.
 and a text constant of the file in place of the text: `Tr(DaliContext, IdentifyText)` or
-`DaliText(IdentifyText)` with `const char* const IdentifyText = "To identify ...";`.
+`DaliText(IdentifyText)` with `const char* const IdentifyText = "To identify ...";`. A third literal
+argument, the disambiguation of a text with two meanings (`DaliText("Start", "button")`), passes to
+lupdate as it stands.
 The script copies the sources into a temporary folder, writes those calls there with the literal
 context, runs lupdate over the copy and brings the updated .ts files back. Lines keep their
 numbers, so the locations in the .ts files point at the real sources. Texts whose context or text

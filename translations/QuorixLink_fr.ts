@@ -588,7 +588,7 @@
         <message>
             <location filename="../forms/config/pages/LedBacklightPages.cpp" line="271" />
             <source>&amp;Toggle</source>
-            <translation>&amp;Inverser</translation>
+            <translation>&amp;Basculer</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LedBacklightPages.cpp" line="290" />
@@ -686,7 +686,7 @@
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="199" />
             <source>Reset &amp;all</source>
-            <translation>Réinitialiser &amp;tout</translation>
+            <translation>&amp;Tout réinitialiser</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="259" />
@@ -717,6 +717,18 @@
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="335" />
             <source>Reset all button modes to factory defaults?</source>
             <translation>Remettre le mode de tous les boutons aux réglages d'usine ?</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="9" />
+            <source>Button</source>
+            <comment>panel key</comment>
+            <translation>Touche</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="10" />
+            <source>Button</source>
+            <comment>push-button input</comment>
+            <translation>Bouton</translation>
         </message>
     </context>
     <context>
@@ -1288,12 +1300,12 @@ Résultat : le jour, la sortie d'alarme s'active sous 21 °C, la nuit sous 15 �
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="62" />
             <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
-            <translation>Réglage fin de la position à 50 % par la temporisation de déroulement : temps nécessaire au volet pour sortir du caisson.</translation>
+            <translation>Réglage fin de la position à 50 % par la temporisation de déroulement : temps nécessaire au volet pour sortir du caisson.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="64" />
             <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
-            <translation>Réglage fin de la position à 50 % par la temporisation de tassement : temps entre le contact avec l'appui de fenêtre et le tassement complet.</translation>
+            <translation>Réglage fin de la position à 50 % par la temporisation de tassement : temps entre le contact avec l'appui de fenêtre et le tassement complet.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="67" />
@@ -1334,7 +1346,7 @@ puis cliquez avec le bouton droit sur le module et choisissez Avancé &gt; Mise 
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="94" />
             <source>Calibrate</source>
-            <translation>Étalonner</translation>
+            <translation>Étalonnage</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="96" />
@@ -1550,7 +1562,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="177" />
             <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.). This value is shared across all channels.</source>
-            <translation>En appui long pour varier vers le haut ou le bas, c'est le temps pour passer de 0% à 100% ou de 100% à 0%. (Ce réglage n'a pas d'effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau d'ambiance, de l'allumage lent, de l'extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
+            <translation>Lors d'un appui long pour augmenter ou diminuer l'intensité, c'est le temps pour passer de 0 % à 100 % ou de 100 % à 0 %. (Ce réglage n'a pas d'effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l'allumage lent, de l'extinction lente, etc.). Cette valeur est commune à tous les canaux.</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="182" />
@@ -1606,9 +1618,9 @@ Autrement dit : une variation vers le haut depuis 0% fait d'abord enclencher le
             <source>In case a relay is used to switch off the power supply, this delay prevents it from being switched off immediately when dimming to 0%. <byte value="xd" />
                 <byte value="xd" />
 In other words: when dimming to 0%, the relay will only be switched off after the "switch off delay" has expired.</source>
-            <translation>Si un relais coupe l'alimentation, cette temporisation évite qu'elle soit coupée immédiatement en variant jusqu'à 0%. <byte value="xd" />
+            <translation>Si un relais coupe l'alimentation, cette temporisation évite qu'elle soit coupée immédiatement en variant jusqu'à 0 %. <byte value="xd" />
                 <byte value="xd" />
-Autrement dit : en variant jusqu'à 0%, le relais n'est coupé qu'une fois la « temporisation à l'arrêt » écoulée.</translation>
+Autrement dit : en variant jusqu'à 0 %, le relais n'est coupé qu'une fois la « temporisation à l'arrêt » écoulée.</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="327" />
@@ -1755,7 +1767,7 @@ Autrement dit : en variant jusqu'à 0%, le relais n'est coupé qu'une fois la �
         <message>
             <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143" />
             <source>Local control</source>
-            <translation>Commande locale</translation>
+            <translation>Touches locales</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="50" />
@@ -2179,6 +2191,16 @@ Le code doit compter de 4 à 8 chiffres.</translation>
             <location filename="../forms/config/windows/KeypadWindow.cpp" line="279" />
             <source>Tamper alarm</source>
             <translation>Alarme d'autoprotection</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/windows/KeypadWindow.cpp" line="278" />
+            <source>User group %1:</source>
+            <translation>Groupe d'utilisateurs %1 :</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/windows/KeypadWindow.cpp" line="279" />
+            <source>Tamper alarm:</source>
+            <translation>Alarme d'autoprotection :</translation>
         </message>
     </context>
     <context>
@@ -2634,7 +2656,7 @@ Caractéristiques techniques des sorties :<byte value="xd" />
         <message>
             <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="151" />
             <source>Motion 1 (LD)</source>
-            <translation>Mouvement 1 (selon la luminosité)</translation>
+            <translation>Mouvement 1 (selon lum.)</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153" />
@@ -2644,7 +2666,7 @@ Caractéristiques techniques des sorties :<byte value="xd" />
         <message>
             <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="153" />
             <source>Motion 2 (LD)</source>
-            <translation>Mouvement 2 (selon la luminosité)</translation>
+            <translation>Mouvement 2 (selon lum.)</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/MotionSensorWindows.cpp" line="213" />
@@ -2837,7 +2859,7 @@ Caractéristiques techniques des sorties :<byte value="xd" />
         <message>
             <location filename="../forms/config/windows/InputModuleWindows.cpp" line="40" />
             <source>Button 1:</source>
-            <translation>Bouton-poussoir 1 :</translation>
+            <translation>Bouton 1 :</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/InputModuleWindows.cpp" line="47" />
@@ -2857,7 +2879,7 @@ Caractéristiques techniques des sorties :<byte value="xd" />
         <message>
             <location filename="../forms/config/windows/InputModuleWindows.cpp" line="65" />
             <source>Button</source>
-            <translation>Bouton-poussoir</translation>
+            <translation>Bouton</translation>
         </message>
     </context>
     <context>
@@ -2875,7 +2897,7 @@ Caractéristiques techniques des sorties :<byte value="xd" />
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="359" />
             <source>When long pressing to dim up or down, this is the time it takes to go from 0% to 100%, or 100% to 0%. (This setting has no impact on the dimspeed of on and off actions, or the dim up/down duration of atmospheric dimvalue, slow on, slow off etc.).</source>
-            <translation>En appui long pour varier vers le haut ou le bas, c'est le temps pour passer de 0% à 100% ou de 100% à 0%. (Ce réglage n'a pas d'effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau d'ambiance, de l'allumage lent, de l'extinction lente, etc.).</translation>
+            <translation>Lors d'un appui long pour augmenter ou diminuer l'intensité, c'est le temps pour passer de 0 % à 100 % ou de 100 % à 0 %. (Ce réglage n'a pas d'effet sur la vitesse de variation des actions marche et arrêt, ni sur la durée de variation du niveau tamisé, de l'allumage lent, de l'extinction lente, etc.).</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="363" />
@@ -3273,7 +3295,7 @@ Chaque module peut contenir 38 conditions max.</translation>
         <message>
             <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46" />
             <source>Immediately</source>
-            <translation>Immédiat</translation>
+            <translation>Immédiatement</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/VirtualButtonWindow.cpp" line="46" />
@@ -3463,7 +3485,7 @@ Chaque module peut contenir 38 conditions max.</translation>
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="86" />
             <source>LED feedback at position 0% and 100%</source>
-            <translation>LED témoin aux positions 0 et 100%</translation>
+            <translation>LED témoin aux positions 0 et 100 %</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="89" />
@@ -3534,12 +3556,12 @@ La montée ou descente automatique des volets par les alarmes horaires ne peut �
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190" />
             <source>Alarm 1</source>
-            <translation>Alarme 1</translation>
+            <translation>Alarme horaire 1</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="190" />
             <source>Alarm 2</source>
-            <translation>Alarme 2</translation>
+            <translation>Alarme horaire 2</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="192" />
@@ -4173,12 +4195,12 @@ Après chaque changement d'état (fermeture ou ouverture d'un canal de températ
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143" />
             <source>Safeguards</source>
-            <translation>Sécurités</translation>
+            <translation>Fonctions antiblocage</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145" />
             <source>Activate temperature channels to avoid jamming (1x a day for 1 minute)</source>
-            <translation>Activer les canaux de température contre le grippage (1x par jour pendant 1 minute)</translation>
+            <translation>Activer les canaux de température contre le grippage (1 fois par jour pendant 1 minute)</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="150" />
@@ -4299,7 +4321,7 @@ Après chaque changement d'état (fermeture ou ouverture d'un canal de températ
         <message>
             <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="37" />
             <source>Ambient</source>
-            <translation>Lumière ambiante</translation>
+            <translation>Éclairage de fond</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="38" />
@@ -4319,7 +4341,7 @@ Après chaque changement d'état (fermeture ou ouverture d'un canal de températ
         <message>
             <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="64" />
             <source>Ambient colors</source>
-            <translation>Couleurs d'ambiance</translation>
+            <translation>Couleurs de fond</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/EdgeLightingTabs.cpp" line="65" />
@@ -4410,7 +4432,7 @@ Après chaque changement d'état (fermeture ou ouverture d'un canal de températ
         <message>
             <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="156" />
             <source>Ambient colors (Dark)</source>
-            <translation>Couleurs d'ambiance (sombre)</translation>
+            <translation>Couleurs de fond (sombre)</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="166" />
@@ -4488,12 +4510,12 @@ Après chaque changement d'état (fermeture ou ouverture d'un canal de températ
         <message>
             <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="106" />
             <source>Load a bitmap from file</source>
-            <translation>Charger un bitmap depuis un fichier</translation>
+            <translation>Charger une image depuis un fichier</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="107" />
             <source>Save bitmap to file</source>
-            <translation>Enregistrer le bitmap dans un fichier</translation>
+            <translation>Enregistrer l'image dans un fichier</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="108" />
@@ -4630,12 +4652,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141" />
             <source>Save Bitmap</source>
-            <translation>Enregistrer le bitmap</translation>
+            <translation>Enregistrer l'image</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="141" />
             <source>Open bitmap</source>
-            <translation>Ouvrir un bitmap</translation>
+            <translation>Ouvrir une image</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PagedTouchPanelRules.cpp" line="142" />
@@ -4701,12 +4723,17 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133" />
             <source>Local control</source>
-            <translation>Commande locale</translation>
+            <translation>Touches locales</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135" />
             <source>Analog sensors</source>
             <translation>Capteurs analogiques</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="328" />
+            <source>Button %1:</source>
+            <translation>Touche %1 :</translation>
         </message>
     </context>
     <context>
@@ -4978,7 +5005,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
         <message>
             <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="43" />
             <source>Wake up time alarm 1</source>
-            <translation>Heure de réveil alarme horaire 1</translation>
+            <translation>Heure de réveil (alarme horaire 1)</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44" />
@@ -4988,7 +5015,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
         <message>
             <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44" />
             <source>Wake up time alarm 2</source>
-            <translation>Heure de réveil alarme horaire 2</translation>
+            <translation>Heure de réveil (alarme horaire 2)</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45" />
@@ -5218,7 +5245,7 @@ Le programme actif se règle par module ; il peut être changé par des actions
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="214" />
             <source>&amp;Toggle</source>
-            <translation>&amp;Inverser</translation>
+            <translation>&amp;Basculer</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="215" />
@@ -5446,7 +5473,7 @@ by all pushbuttons on this module</source>
             <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="218" />
             <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="86" />
             <source>High</source>
-            <translation>Élevée</translation>
+            <translation>Forte</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="219" />
@@ -5600,7 +5627,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
         <message>
             <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="135" />
             <source>all lights (ambient, feedback and lighting actions 17xx-18xx)</source>
-            <translation>tout l'éclairage (lumière ambiante, témoins et actions d'éclairage 17xx-18xx)</translation>
+            <translation>tout l'éclairage (éclairage de fond, témoins et actions d'éclairage 17xx-18xx)</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/EdgeLitOledSettings.cpp" line="137" />
@@ -5761,7 +5788,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
         <message>
             <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95" />
             <source>Local control</source>
-            <translation>Commande locale</translation>
+            <translation>Touches locales</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96" />
@@ -5777,6 +5804,11 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
             <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="100" />
             <source>Analog sensors</source>
             <translation>Capteurs analogiques</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="278" />
+            <source>Button %d:</source>
+            <translation>Touche %d :</translation>
         </message>
     </context>
     <context>
@@ -6155,7 +6187,7 @@ Pour masquer une couleur, donnez la valeur « 255 » à cette couleur</transla
         <message>
             <location filename="../forms/config/pages/DaliColorPages.cpp" line="220" />
             <source>Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] </source>
-            <translation>Niveaux d'éclairage des ambiances [0..100%], couleur RGBW/MASQUE [0..254/255] </translation>
+            <translation>Niveaux d'éclairage des ambiances [0..100 %], couleur RGBW/MASQUE [0..254/255] </translation>
         </message>
     </context>
     <context>
@@ -6492,6 +6524,12 @@ Voulez-vous continuer ?</translation>
             <source>Groups</source>
             <translation>Groupes</translation>
         </message>
+        <message>
+            <location filename="../forms/config/windows/DaliWindow.cpp" line="245" />
+            <source>Start</source>
+            <comment>button</comment>
+            <translation>Démarrer</translation>
+        </message>
     </context>
     <context>
         <name>DaliLevelFrames</name>
@@ -6642,7 +6680,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
         <message>
             <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54" />
             <source>Toggle</source>
-            <translation>Inverser</translation>
+            <translation>Basculer</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57" />
@@ -6749,12 +6787,12 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="349" />
             <source>&amp;NO</source>
-            <translation>&amp;NO</translation>
+            <translation>N&amp;O</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="350" />
             <source>N&amp;C</source>
-            <translation>N&amp;F</translation>
+            <translation>&amp;NF</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="351" />
@@ -6914,7 +6952,7 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
         <message>
             <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="212" />
             <source>Set ambient lighting</source>
-            <translation>Régler l'éclairage d'ambiance</translation>
+            <translation>Régler l'éclairage de fond</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LedEdgeColorPages.cpp" line="231" />
@@ -7151,6 +7189,11 @@ Ces paramètres peuvent être masqués (case à cocher) : leur niveau ne change
             <location filename="../forms/config/pages/LedBacklightPages.cpp" line="253" />
             <source>Reset all button's LED feedback to factory defaults?</source>
             <translation>Remettre les LED témoins de toutes les touches aux réglages d'usine ?</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115" />
+            <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to "Monitoring" in the "Feedback mode" tab</source>
+            <translation>Pour éteindre complètement la LED témoin, mettez le mode LED de la touche concernée sur « Surveillance » dans l'onglet « Mode du témoin »</translation>
         </message>
     </context>
     <context>
@@ -7680,7 +7723,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
         <message>
             <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="79" />
             <source>Years</source>
-            <translation>Ans</translation>
+            <translation>Années</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/PSUAlarmDialog.cpp" line="84" />
@@ -7810,6 +7853,21 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
             <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="113" />
             <source>Cancel</source>
             <translation>Annuler</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="75" />
+            <source>When 3.125% changes</source>
+            <translation>À chaque variation de 3,125 %</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="76" />
+            <source>When 6.25% changes</source>
+            <translation>À chaque variation de 6,25 %</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="77" />
+            <source>When 12.5% changes</source>
+            <translation>À chaque variation de 12,5 %</translation>
         </message>
     </context>
     <context>
@@ -8009,7 +8067,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
         <message>
             <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315" />
             <source>Safeguards</source>
-            <translation>Sécurités</translation>
+            <translation>Fonctions antiblocage</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318" />
@@ -8060,7 +8118,7 @@ Par défaut, un niveau de 0 % termine la liste.</translation>
         <message>
             <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="17" />
             <source>External override:</source>
-            <translation>Forçage externe :</translation>
+            <translation>Priorité externe :</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="21" />
@@ -8098,7 +8156,7 @@ Vous pouvez ainsi ALLUMER à la main l'éclairage de l'allée aussi longtemps qu
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="68" />
             <source>Cycling protection</source>
-            <translation>Protection de cycle</translation>
+            <translation>Protection anti-cycle</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="69" />
@@ -8182,12 +8240,12 @@ Autrement dit, elles ne peuvent être déclenchées qu'en alternance.</translati
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="215" />
             <source>Output light</source>
-            <translation>Sortie clair</translation>
+            <translation>Sortie « clair »</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="217" />
             <source>Output dark</source>
-            <translation>Sortie sombre</translation>
+            <translation>Sortie « sombre »</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="219" />
@@ -8202,7 +8260,7 @@ Autrement dit, elles ne peuvent être déclenchées qu'en alternance.</translati
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="276" />
             <source>Light value should be lower than dark value.</source>
-            <translation>La valeur clair doit être inférieure à la valeur sombre.</translation>
+            <translation>La valeur « clair » doit être inférieure à la valeur « sombre ».</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="306" />
@@ -8262,7 +8320,7 @@ Autrement dit, elles ne peuvent être déclenchées qu'en alternance.</translati
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="443" />
             <source>Cycle protect</source>
-            <translation>Protection de cycle</translation>
+            <translation>Déclenchement alterné</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="449" />
@@ -8580,6 +8638,18 @@ Autrement dit, elles ne peuvent être déclenchées qu'en alternance.</translati
             <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="341" />
             <source>The alarm cannot be removed, instead it has been disabled.</source>
             <translation>L'alarme ne peut pas être supprimée ; elle a été désactivée à la place.</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="57" />
+            <source>&amp;Edit</source>
+            <comment>counter</comment>
+            <translation>&amp;Modifier</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="61" />
+            <source>&amp;Edit</source>
+            <comment>alarm</comment>
+            <translation>Mo&amp;difier</translation>
         </message>
     </context>
     <context>
@@ -9046,7 +9116,7 @@ Autrement dit, elles ne peuvent être déclenchées qu'en alternance.</translati
         <message>
             <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="264" />
             <source>Channel reaction time is not set to 'Immediately'</source>
-            <translation>Le temps de réaction du canal n'est pas sur « Immédiat »</translation>
+            <translation>Le temps de réaction du canal n'est pas sur « Immédiatement »</translation>
         </message>
         <message>
             <location filename="../forms/config/overview/ProgramStepOverviewRows.cpp" line="265" />
@@ -9232,7 +9302,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="154" />
             <source>Time during which a button needs to be pressed before it will be considered 'long pressed'</source>
-            <translation>Durée pendant laquelle un bouton-poussoir doit rester enfoncé pour compter comme « appui long »</translation>
+            <translation>Durée pendant laquelle un bouton doit rester enfoncé pour compter comme « appui long »</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="147" />
@@ -9252,12 +9322,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="144" />
             <source>This is the delay before a button will be considered pressed.</source>
-            <translation>C'est la temporisation avant qu'un bouton-poussoir soit considéré comme enfoncé.</translation>
+            <translation>C'est la temporisation avant qu'un bouton soit considéré comme enfoncé.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="169" />
             <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
-            <translation>Choisissez des noms parlants qui décrivent l'emplacement du bouton-poussoir. Les noms sont limités à {numChar} caractères.</translation>
+            <translation>Choisissez des noms parlants qui décrivent l'emplacement du bouton. Les noms sont limités à {numChar} caractères.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="118" />
@@ -9267,17 +9337,29 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/config/rules/PushButtonRules.cpp" line="34" />
             <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-            <translation>Ce bouton-poussoir est utilisé dans un mode double ou multi d'un autre canal ; son temps de réaction ne peut donc pas être désactivé.</translation>
+            <translation>Ce bouton est utilisé dans un mode double ou multi d'un autre canal ; son temps de réaction ne peut donc pas être désactivé.</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/PushButtonRules.cpp" line="39" />
             <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-            <translation>Ce bouton-poussoir est configuré en mode double ; son temps de réaction ne peut donc pas être modifié. Passez-le d'abord en mode simple.</translation>
+            <translation>Ce bouton est configuré en mode double ; son temps de réaction ne peut donc pas être modifié. Passez-le d'abord en mode simple.</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/PushButtonRules.cpp" line="44" />
             <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-            <translation>Ce bouton-poussoir est configuré en mode multi ; son temps de réaction ne peut donc pas être modifié. Passez-le d'abord en mode simple.</translation>
+            <translation>Ce bouton est configuré en mode multi ; son temps de réaction ne peut donc pas être modifié. Passez-le d'abord en mode simple.</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="15" />
+            <source>Button %1:</source>
+            <comment>panel key</comment>
+            <translation>Touche %1 :</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="16" />
+            <source>Button %1:</source>
+            <comment>push-button input</comment>
+            <translation>Bouton %1 :</translation>
         </message>
     </context>
     <context>
@@ -9329,7 +9411,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="23" />
             <source>Dim up/down duration</source>
-            <translation>Durée de variation haut/bas</translation>
+            <translation>Durée d'augmentation/diminution</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="24" />
@@ -9340,13 +9422,13 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="25" />
             <source>Dim down duration</source>
-            <translation>Durée de variation vers le bas</translation>
+            <translation>Durée de diminution</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="26" />
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="33" />
             <source>Dim up duration</source>
-            <translation>Durée de variation vers le haut</translation>
+            <translation>Durée d'augmentation</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="28" />
@@ -9433,12 +9515,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="76" />
             <source>Fade mode at timeout</source>
-            <translation>Mode de fondu en fin de temps</translation>
+            <translation>Mode de fondu à l'échéance</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="77" />
             <source>Dim down to</source>
-            <translation>Varier vers le bas jusqu'à</translation>
+            <translation>Diminuer l'intensité jusqu'à</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="78" />
@@ -9473,7 +9555,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="87" />
             <source>Lock / unlock</source>
-            <translation>Verrouiller / déverrouiller</translation>
+            <translation>Verrouillage / déverrouillage</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="88" />
@@ -9579,7 +9661,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="111" />
             <source>Toggle</source>
-            <translation>Inverser</translation>
+            <translation>Basculer</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="112" />
@@ -9803,7 +9885,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159" />
             <source>Toggle forced Safe mode</source>
-            <translation>Inverser la protection forcée</translation>
+            <translation>Basculer la protection forcée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160" />
@@ -10033,17 +10115,17 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="205" />
             <source>Dim up/down</source>
-            <translation>Varier vers le haut/bas</translation>
+            <translation>Augmenter/diminuer l'intensité</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="206" />
             <source>Dim the subject up or down while the initiator is pressed, the other way than the last time</source>
-            <translation>Faire varier la cible vers le haut ou le bas tant que la commande est actionnée, en sens inverse de la dernière fois</translation>
+            <translation>Augmenter ou diminuer l'intensité de la cible tant que la commande est actionnée, en sens inverse de la dernière fois</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="207" />
             <source>Dim at long press, toggle at short press</source>
-            <translation>Varier sur appui long, inverser sur appui court</translation>
+            <translation>Varier sur appui long, basculer sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="208" />
@@ -10063,52 +10145,52 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="211" />
             <source>Dim up</source>
-            <translation>Varier vers le haut</translation>
+            <translation>Augmenter l'intensité</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="212" />
             <source>Dim the subject up while the initiator is pressed</source>
-            <translation>Faire varier la cible vers le haut tant que la commande est actionnée</translation>
+            <translation>Augmenter l'intensité de la cible tant que la commande est actionnée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="213" />
             <source>Dim up at long press, on at short press</source>
-            <translation>Varier vers le haut sur appui long, marche sur appui court</translation>
+            <translation>Augmenter l'intensité sur appui long, marche sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="214" />
             <source>Dim the subject up at a long press, turn it on at a short press</source>
-            <translation>Faire varier la cible vers le haut sur appui long, l'allumer sur appui court</translation>
+            <translation>Augmenter l'intensité de la cible sur appui long, l'allumer sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="215" />
             <source>Dim up at long press, memory at short press</source>
-            <translation>Varier vers le haut sur appui long, mémoire sur appui court</translation>
+            <translation>Augmenter l'intensité sur appui long, mémoire sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="216" />
             <source>Dim the subject up at a long press, turn it on at its last level at a short press</source>
-            <translation>Faire varier la cible vers le haut sur appui long, l'allumer à son dernier niveau sur appui court</translation>
+            <translation>Augmenter l'intensité de la cible sur appui long, l'allumer à son dernier niveau sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="217" />
             <source>Dim down</source>
-            <translation>Varier vers le bas</translation>
+            <translation>Diminuer l'intensité</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="218" />
             <source>Dim the subject down while the initiator is pressed</source>
-            <translation>Faire varier la cible vers le bas tant que la commande est actionnée</translation>
+            <translation>Diminuer l'intensité de la cible tant que la commande est actionnée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="219" />
             <source>Dim down at long press, off at short press</source>
-            <translation>Varier vers le bas sur appui long, arrêt sur appui court</translation>
+            <translation>Diminuer l'intensité sur appui long, arrêt sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="220" />
             <source>Dim the subject down at a long press, turn it off at a short press</source>
-            <translation>Faire varier la cible vers le bas sur appui long, l'éteindre sur appui court</translation>
+            <translation>Diminuer l'intensité de la cible sur appui long, l'éteindre sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="221" />
@@ -10138,7 +10220,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="226" />
             <source>Dim the subject up gradually in the set time</source>
-            <translation>Faire varier la cible progressivement vers le haut dans le temps réglé</translation>
+            <translation>Augmenter progressivement l'intensité de la cible dans le temps réglé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="227" />
@@ -10148,7 +10230,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="228" />
             <source>Dim the subject down gradually in the set time</source>
-            <translation>Faire varier la cible progressivement vers le bas dans le temps réglé</translation>
+            <translation>Diminuer progressivement l'intensité de la cible dans le temps réglé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229" />
@@ -10163,12 +10245,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="231" />
             <source>Atmospheric dimvalue</source>
-            <translation>Niveau d'ambiance</translation>
+            <translation>Niveau tamisé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="232" />
             <source>Dim the subject to its atmosphere level</source>
-            <translation>Faire varier la cible jusqu'à son niveau d'ambiance</translation>
+            <translation>Faire varier la cible jusqu'à son niveau tamisé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="233" />
@@ -10183,12 +10265,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="235" />
             <source>Dim up only if subject was off</source>
-            <translation>Varier vers le haut seulement si la cible était éteinte</translation>
+            <translation>Augmenter l'intensité seulement si la cible était éteinte</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="236" />
             <source>Dim the subject up, only when it was off</source>
-            <translation>Faire varier la cible vers le haut, seulement si elle était éteinte</translation>
+            <translation>Augmenter l'intensité de la cible, seulement si elle était éteinte</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="237" />
@@ -10198,7 +10280,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="238" />
             <source>Dim the subject up slowly</source>
-            <translation>Faire varier la cible lentement vers le haut</translation>
+            <translation>Augmenter lentement l'intensité de la cible</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="239" />
@@ -10208,7 +10290,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="240" />
             <source>Dim the subject up slowly when the initiator closes and down slowly when it opens</source>
-            <translation>Faire varier la cible lentement vers le haut à la fermeture de la commande et lentement vers le bas à son ouverture</translation>
+            <translation>Augmenter lentement l'intensité de la cible à la fermeture de la commande et la diminuer lentement à son ouverture</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="241" />
@@ -10218,7 +10300,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="242" />
             <source>Dim the subject down slowly</source>
-            <translation>Faire varier la cible lentement vers le bas</translation>
+            <translation>Diminuer lentement l'intensité de la cible</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="243" />
@@ -10228,7 +10310,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="244" />
             <source>Dim the subject up slowly when it is off and down slowly when it is on</source>
-            <translation>Faire varier la cible lentement vers le haut si elle est éteinte et lentement vers le bas si elle est allumée</translation>
+            <translation>Augmenter lentement l'intensité de la cible si elle est éteinte et la diminuer lentement si elle est allumée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="245" />
@@ -10243,7 +10325,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247" />
             <source>Toggle timer 1</source>
-            <translation>Inverser la minuterie 1</translation>
+            <translation>Basculer la minuterie 1</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248" />
@@ -10263,7 +10345,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251" />
             <source>Toggle timer 2</source>
-            <translation>Inverser la minuterie 2</translation>
+            <translation>Basculer la minuterie 2</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252" />
@@ -10274,7 +10356,7 @@ by all pushbuttons on this module</source>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="253" />
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="259" />
             <source>Start/stop timer</source>
-            <translation>Minuterie start/stop</translation>
+            <translation>Minuterie marche/arrêt</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="254" />
@@ -10307,12 +10389,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="261" />
             <source>Start/stop timer with slow on/off</source>
-            <translation>Minuterie start/stop avec allumage/extinction lents</translation>
+            <translation>Minuterie marche/arrêt avec allumage/extinction lents</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="262" />
             <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs stops it</source>
-            <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; un appui pendant le décompte l'arrête</translation>
+            <translation>Augmenter lentement l'intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement ; un appui pendant le décompte l'arrête</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="263" />
@@ -10334,7 +10416,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="266" />
             <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; a press while it runs starts the time again</source>
-            <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; un appui pendant le décompte relance le temps</translation>
+            <translation>Augmenter lentement l'intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement ; un appui pendant le décompte relance le temps</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="271" />
@@ -10344,12 +10426,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="272" />
             <source>Dim the subject up slowly, keep it on for the set time and dim it down slowly; presses while it runs are ignored</source>
-            <translation>Faire varier la cible lentement vers le haut, la laisser allumée pendant le temps réglé puis la faire varier lentement vers le bas ; les appuis pendant le décompte sont ignorés</translation>
+            <translation>Augmenter lentement l'intensité de la cible, la laisser allumée pendant le temps réglé puis la diminuer lentement ; les appuis pendant le décompte sont ignorés</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="273" />
             <source>Start/stop interval timer</source>
-            <translation>Minuterie à intervalles start/stop</translation>
+            <translation>Minuterie à intervalles marche/arrêt</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="274" />
@@ -10439,7 +10521,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="291" />
             <source>Start/stop timer with short pulse (0.5s)</source>
-            <translation>Minuterie start/stop avec impulsion courte (0,5 s)</translation>
+            <translation>Minuterie marche/arrêt avec impulsion courte (0,5 s)</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="292" />
@@ -10469,7 +10551,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="297" />
             <source>Start/stop delayed on</source>
-            <translation>Marche temporisée start/stop</translation>
+            <translation>Démarrer/arrêter la marche temporisée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="298" />
@@ -10529,7 +10611,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="309" />
             <source>Start/stop delayed off</source>
-            <translation>Arrêt temporisé start/stop</translation>
+            <translation>Démarrer/arrêter l'arrêt temporisé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="310" />
@@ -10666,7 +10748,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339" />
             <source>Toggle inhibit</source>
-            <translation>Inverser l'inhibition</translation>
+            <translation>Basculer l'inhibition</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340" />
@@ -10716,7 +10798,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349" />
             <source>Toggle inhibit but preset up</source>
-            <translation>Inverser l'inhibition en position haute</translation>
+            <translation>Basculer l'inhibition en position haute</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350" />
@@ -10766,7 +10848,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359" />
             <source>Toggle inhibit but preset down</source>
-            <translation>Inverser l'inhibition en position basse</translation>
+            <translation>Basculer l'inhibition en position basse</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360" />
@@ -10816,7 +10898,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369" />
             <source>Toggle forced on</source>
-            <translation>Inverser la marche forcée</translation>
+            <translation>Basculer la marche forcée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370" />
@@ -10866,12 +10948,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379" />
             <source>Toggle forced off</source>
-            <translation>Inverser l'arrêt forcé</translation>
+            <translation>Basculer l'arrêt forcé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380" />
             <source>Force the subject off, or cancel the forced off when it is active</source>
-            <translation>Forcer la cible à l'arrêt, ou annuler l'arrêt forcé si il est actif</translation>
+            <translation>Forcer la cible à l'arrêt, ou annuler l'arrêt forcé s'il est actif</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="381" />
@@ -10916,7 +10998,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389" />
             <source>Toggle forced up</source>
-            <translation>Inverser la montée forcée</translation>
+            <translation>Basculer la montée forcée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390" />
@@ -10966,7 +11048,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399" />
             <source>Toggle forced down</source>
-            <translation>Inverser la descente forcée</translation>
+            <translation>Basculer la descente forcée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400" />
@@ -11016,7 +11098,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409" />
             <source>Toggle force to current position</source>
-            <translation>Inverser le forçage à la position actuelle</translation>
+            <translation>Basculer le forçage à la position actuelle</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410" />
@@ -11066,7 +11148,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419" />
             <source>Toggle program steps for this channel</source>
-            <translation>Inverser les étapes de programme de ce canal</translation>
+            <translation>Basculer les étapes de programme de ce canal</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420" />
@@ -11076,7 +11158,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="421" />
             <source>Select no program</source>
-            <translation>Ne sélectionner aucun programme</translation>
+            <translation>Aucun programme</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="422" />
@@ -11116,7 +11198,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429" />
             <source>Toggle program 1</source>
-            <translation>Inverser le programme 1</translation>
+            <translation>Basculer le programme 1</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430" />
@@ -11126,7 +11208,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431" />
             <source>Toggle program 2</source>
-            <translation>Inverser le programme 2</translation>
+            <translation>Basculer le programme 2</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432" />
@@ -11136,7 +11218,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433" />
             <source>Toggle program 3</source>
-            <translation>Inverser le programme 3</translation>
+            <translation>Basculer le programme 3</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434" />
@@ -11206,7 +11288,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447" />
             <source>Toggle alarm/sunrise/sunset</source>
-            <translation>Inverser alarme/lever/coucher du soleil</translation>
+            <translation>Basculer alarme/lever/coucher du soleil</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448" />
@@ -11283,12 +11365,12 @@ by all pushbuttons on this module</source>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461" />
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489" />
             <source>Toggle Clock Alarm 1 related program steps</source>
-            <translation>Inverser les étapes de programme liées à l'alarme horaire 1</translation>
+            <translation>Basculer les étapes de programme liées à l'alarme horaire 1</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462" />
             <source>Toggle clock alarm 1 related program steps on module</source>
-            <translation>Inverser les étapes de programme liées à l'alarme horaire 1 sur le module</translation>
+            <translation>Basculer les étapes de programme liées à l'alarme horaire 1 sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463" />
@@ -11360,12 +11442,12 @@ by all pushbuttons on this module</source>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475" />
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503" />
             <source>Toggle Clock Alarm 2 related program steps</source>
-            <translation>Inverser les étapes de programme liées à l'alarme horaire 2</translation>
+            <translation>Basculer les étapes de programme liées à l'alarme horaire 2</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476" />
             <source>Toggle clock alarm 2 related program steps on module</source>
-            <translation>Inverser les étapes de programme liées à l'alarme horaire 2 sur le module</translation>
+            <translation>Basculer les étapes de programme liées à l'alarme horaire 2 sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478" />
@@ -11400,7 +11482,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490" />
             <source>Toggle rolling up and down at clock alarm 1 on module</source>
-            <translation>Inverser la montée et la descente à l'alarme horaire 1 sur le module</translation>
+            <translation>Basculer la montée et la descente à l'alarme horaire 1 sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492" />
@@ -11435,7 +11517,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504" />
             <source>Toggle rolling up and down at clock alarm 2 on module</source>
-            <translation>Inverser la montée et la descente à l'alarme horaire 2 sur le module</translation>
+            <translation>Basculer la montée et la descente à l'alarme horaire 2 sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505" />
@@ -11500,12 +11582,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517" />
             <source>Toggle Sunrise related program steps</source>
-            <translation>Inverser les étapes de programme liées au lever du soleil</translation>
+            <translation>Basculer les étapes de programme liées au lever du soleil</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518" />
             <source>Toggle sunrise related program steps on module</source>
-            <translation>Inverser les étapes de programme liées au lever du soleil sur le module</translation>
+            <translation>Basculer les étapes de programme liées au lever du soleil sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519" />
@@ -11570,12 +11652,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531" />
             <source>Toggle Sunset related program steps</source>
-            <translation>Inverser les étapes de programme liées au coucher du soleil</translation>
+            <translation>Basculer les étapes de programme liées au coucher du soleil</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532" />
             <source>Toggle sunset related program steps on module</source>
-            <translation>Inverser les étapes de programme liées au coucher du soleil sur le module</translation>
+            <translation>Basculer les étapes de programme liées au coucher du soleil sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533" />
@@ -11640,12 +11722,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545" />
             <source>Toggle sunrise related program steps</source>
-            <translation>Inverser les étapes de programme liées au lever du soleil</translation>
+            <translation>Basculer les étapes de programme liées au lever du soleil</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546" />
             <source>Toggle rolling up at sunrise on module</source>
-            <translation>Inverser la montée au lever du soleil sur le module</translation>
+            <translation>Basculer la montée au lever du soleil sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547" />
@@ -11710,12 +11792,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559" />
             <source>Toggle sunset related program steps</source>
-            <translation>Inverser les étapes de programme liées au coucher du soleil</translation>
+            <translation>Basculer les étapes de programme liées au coucher du soleil</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560" />
             <source>Toggle rolling down at sunset on module</source>
-            <translation>Inverser la descente au coucher du soleil sur le module</translation>
+            <translation>Basculer la descente au coucher du soleil sur le module</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561" />
@@ -11850,7 +11932,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587" />
             <source>Toggle mode 1</source>
-            <translation>Inverser le mode 1</translation>
+            <translation>Basculer le mode 1</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588" />
@@ -11880,7 +11962,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593" />
             <source>Toggle mode 2</source>
-            <translation>Inverser le mode 2</translation>
+            <translation>Basculer le mode 2</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594" />
@@ -11910,7 +11992,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599" />
             <source>Toggle mode 3</source>
-            <translation>Inverser le mode 3</translation>
+            <translation>Basculer le mode 3</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600" />
@@ -12310,52 +12392,52 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679" />
             <source>Set ambient lighting color</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance</translation>
+            <translation>Régler la couleur de l'éclairage de fond</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680" />
             <source>Set the ambient lighting color</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance</translation>
+            <translation>Régler la couleur de l'éclairage de fond</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681" />
             <source>Set ambient lighting color while initiator is closed</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance tant que la commande est fermée</translation>
+            <translation>Régler la couleur de l'éclairage de fond tant que la commande est fermée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682" />
             <source>Set the ambient lighting color while the initiator is closed</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance tant que la commande est fermée</translation>
+            <translation>Régler la couleur de l'éclairage de fond tant que la commande est fermée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683" />
             <source>Set ambient lighting color while initiator is open</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance tant que la commande est ouverte</translation>
+            <translation>Régler la couleur de l'éclairage de fond tant que la commande est ouverte</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684" />
             <source>Set the ambient lighting color while the initiator is open</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance tant que la commande est ouverte</translation>
+            <translation>Régler la couleur de l'éclairage de fond tant que la commande est ouverte</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685" />
             <source>Set ambient lighting color using timer</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance par minuterie</translation>
+            <translation>Régler la couleur de l'éclairage de fond par minuterie</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686" />
             <source>Set the ambient lighting color for the set time</source>
-            <translation>Régler la couleur de l'éclairage d'ambiance pendant le temps réglé</translation>
+            <translation>Régler la couleur de l'éclairage de fond pendant le temps réglé</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687" />
             <source>Reset ambient lighting color</source>
-            <translation>Rétablir la couleur de l'éclairage d'ambiance</translation>
+            <translation>Rétablir la couleur de l'éclairage de fond</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688" />
             <source>Reset the ambient lighting color to the configured color</source>
-            <translation>Remettre la couleur de l'éclairage d'ambiance à la couleur configurée</translation>
+            <translation>Remettre la couleur de l'éclairage de fond à la couleur configurée</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689" />
@@ -12400,7 +12482,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697" />
             <source>Toggle inhibit side leds</source>
-            <translation>Inverser l'inhibition des LED latérales</translation>
+            <translation>Basculer l'inhibition des LED latérales</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698" />
@@ -12700,7 +12782,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="757" />
             <source>Start/stop delayed on with fade</source>
-            <translation>Marche temporisée start/stop avec fondu</translation>
+            <translation>Démarrer/arrêter la marche temporisée avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="758" />
@@ -12730,7 +12812,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="763" />
             <source>Start/stop delayed off with fade</source>
-            <translation>Arrêt temporisé start/stop avec fondu</translation>
+            <translation>Démarrer/arrêter l'arrêt temporisé avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="764" />
@@ -12800,7 +12882,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="777" />
             <source>Start/stop timer with fade out</source>
-            <translation>Minuterie start/stop avec fondu à l'extinction</translation>
+            <translation>Minuterie marche/arrêt avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="778" />
@@ -12810,7 +12892,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="779" />
             <source>Start/stop timer with fade up</source>
-            <translation>Minuterie start/stop avec fondu à l'allumage</translation>
+            <translation>Minuterie marche/arrêt avec fondu à l'allumage</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="780" />
@@ -12820,7 +12902,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="781" />
             <source>Start/stop timer with fade</source>
-            <translation>Minuterie start/stop avec fondu</translation>
+            <translation>Minuterie marche/arrêt avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="782" />
@@ -12830,97 +12912,97 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="783" />
             <source>Dim up only if subject was off with fade</source>
-            <translation>Varier vers le haut seulement si la cible était éteinte, avec fondu</translation>
+            <translation>Augmenter l'intensité seulement si la cible était éteinte, avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="784" />
             <source>Fade the subject up, only when it was off</source>
-            <translation>Faire varier la cible en fondu vers le haut, seulement si elle était éteinte</translation>
+            <translation>Augmenter l'intensité de la cible en fondu, seulement si elle était éteinte</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="785" />
             <source>Dim up at long press, on at short press, with fade out</source>
-            <translation>Varier vers le haut sur appui long, marche sur appui court, avec fondu à l'extinction</translation>
+            <translation>Augmenter l'intensité sur appui long, marche sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="786" />
             <source>Dim the subject up at a long press, turn it on at a short press, fading out</source>
-            <translation>Faire varier la cible vers le haut sur appui long, l'allumer sur appui court, avec fondu à l'extinction</translation>
+            <translation>Augmenter l'intensité de la cible sur appui long, l'allumer sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="787" />
             <source>Dim up at long press, on at short press, with fade up</source>
-            <translation>Varier vers le haut sur appui long, marche sur appui court, avec fondu à l'allumage</translation>
+            <translation>Augmenter l'intensité sur appui long, marche sur appui court, avec fondu à l'allumage</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="788" />
             <source>Dim the subject up at a long press, turn it on at a short press, fading up</source>
-            <translation>Faire varier la cible vers le haut sur appui long, l'allumer sur appui court, avec fondu à l'allumage</translation>
+            <translation>Augmenter l'intensité de la cible sur appui long, l'allumer sur appui court, avec fondu à l'allumage</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="789" />
             <source>Dim up at long press, on at short press, with fade</source>
-            <translation>Varier vers le haut sur appui long, marche sur appui court, avec fondu</translation>
+            <translation>Augmenter l'intensité sur appui long, marche sur appui court, avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="790" />
             <source>Dim the subject up at a long press, turn it on at a short press, fading</source>
-            <translation>Faire varier la cible vers le haut sur appui long, l'allumer sur appui court, avec fondu</translation>
+            <translation>Augmenter l'intensité de la cible sur appui long, l'allumer sur appui court, avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="791" />
             <source>Dim down with fade out</source>
-            <translation>Varier vers le bas avec fondu à l'extinction</translation>
+            <translation>Diminuer l'intensité avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="792" />
             <source>Dim the subject down, fading out</source>
-            <translation>Faire varier la cible vers le bas, avec fondu à l'extinction</translation>
+            <translation>Diminuer l'intensité de la cible, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="793" />
             <source>Dim down at long press, off at short press, with fade out</source>
-            <translation>Varier vers le bas sur appui long, arrêt sur appui court, avec fondu à l'extinction</translation>
+            <translation>Diminuer l'intensité sur appui long, arrêt sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="794" />
             <source>Dim the subject down at a long press, turn it off at a short press, fading out</source>
-            <translation>Faire varier la cible vers le bas sur appui long, l'éteindre sur appui court, avec fondu à l'extinction</translation>
+            <translation>Diminuer l'intensité de la cible sur appui long, l'éteindre sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="795" />
             <source>Dim down to minimum at long press, minimum at short press</source>
-            <translation>Varier vers le bas jusqu'au minimum sur appui long, minimum sur appui court</translation>
+            <translation>Diminuer l'intensité jusqu'au minimum sur appui long, minimum sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="796" />
             <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press</source>
-            <translation>Faire varier la cible vers le bas jusqu'à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
+            <translation>Diminuer l'intensité de la cible jusqu'à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="797" />
             <source>Dim down to minimum at long press, minimum at short press, with fade out</source>
-            <translation>Varier vers le bas jusqu'au minimum sur appui long, minimum sur appui court, avec fondu à l'extinction</translation>
+            <translation>Diminuer l'intensité jusqu'au minimum sur appui long, minimum sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="798" />
             <source>Dim the subject down to its minimum level at a long press, set it to its minimum level at a short press, fading out</source>
-            <translation>Faire varier la cible vers le bas jusqu'à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l'extinction</translation>
+            <translation>Diminuer l'intensité de la cible jusqu'à son niveau minimum sur appui long, la mettre à son niveau minimum sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="799" />
             <source>Dim up/down with fade</source>
-            <translation>Varier vers le haut/bas avec fondu</translation>
+            <translation>Augmenter/diminuer l'intensité avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="800" />
             <source>Dim the subject up or down while the initiator is pressed, fading</source>
-            <translation>Faire varier la cible vers le haut ou le bas tant que la commande est actionnée, avec fondu</translation>
+            <translation>Augmenter ou diminuer l'intensité de la cible tant que la commande est actionnée, avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801" />
             <source>Dim at long press, toggle at short, with fade out</source>
-            <translation>Varier sur appui long, inverser sur appui court, avec fondu à l'extinction</translation>
+            <translation>Varier sur appui long, basculer sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802" />
@@ -12930,7 +13012,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803" />
             <source>Dim at long press, toggle at short, with fade up</source>
-            <translation>Varier sur appui long, inverser sur appui court, avec fondu à l'allumage</translation>
+            <translation>Varier sur appui long, basculer sur appui court, avec fondu à l'allumage</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804" />
@@ -12940,7 +13022,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805" />
             <source>Dim at long press, toggle at short, with fade</source>
-            <translation>Varier sur appui long, inverser sur appui court, avec fondu</translation>
+            <translation>Varier sur appui long, basculer sur appui court, avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806" />
@@ -12950,7 +13032,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807" />
             <source>Dim to minimum/maximum at long press, toggle at short</source>
-            <translation>Varier jusqu'au minimum/maximum sur appui long, inverser sur appui court</translation>
+            <translation>Varier jusqu'au minimum/maximum sur appui long, basculer sur appui court</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808" />
@@ -12960,7 +13042,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809" />
             <source>Dim to minimum/maximum at long press, toggle at short, with fade out</source>
-            <translation>Varier jusqu'au minimum/maximum sur appui long, inverser sur appui court, avec fondu à l'extinction</translation>
+            <translation>Varier jusqu'au minimum/maximum sur appui long, basculer sur appui court, avec fondu à l'extinction</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810" />
@@ -12970,7 +13052,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811" />
             <source>Dim to minimum/maximum at long press, toggle at short, with fade up</source>
-            <translation>Varier jusqu'au minimum/maximum sur appui long, inverser sur appui court, avec fondu à l'allumage</translation>
+            <translation>Varier jusqu'au minimum/maximum sur appui long, basculer sur appui court, avec fondu à l'allumage</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812" />
@@ -12980,7 +13062,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813" />
             <source>Dim to minimum/maximum at long press, toggle at short, with fade</source>
-            <translation>Varier jusqu'au minimum/maximum sur appui long, inverser sur appui court, avec fondu</translation>
+            <translation>Varier jusqu'au minimum/maximum sur appui long, basculer sur appui court, avec fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814" />
@@ -13324,7 +13406,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220" />
             <source>%d min. %ds</source>
-            <translation>%d min %ds</translation>
+            <translation>%d min %d s</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49" />
@@ -13514,12 +13596,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137" />
             <source>Alarm 1</source>
-            <translation>Alarm 1</translation>
+            <translation>Alarme horaire 1</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="138" />
             <source>Alarm 2</source>
-            <translation>Alarm 2</translation>
+            <translation>Alarme horaire 2</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148" />
@@ -13550,7 +13632,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="240" />
             <source>All zones</source>
-            <translation>All zones</translation>
+            <translation>Toutes les zones</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75" />
@@ -14217,23 +14299,23 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="171" />
             <source>%dd</source>
-            <translation>%dj</translation>
+            <translation>%d j</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="172" />
             <source>%dh</source>
-            <translation>%dh</translation>
+            <translation>%d h</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="173" />
             <source>%dmin</source>
-            <translation>%dmin</translation>
+            <translation>%d min</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="219" />
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="174" />
             <source>%ds</source>
-            <translation>%ds</translation>
+            <translation>%d s</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="225" />
@@ -14553,7 +14635,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="28" />
             <source>No fade</source>
-            <translation>Sans transition</translation>
+            <translation>Sans fondu</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="42" />
@@ -14634,6 +14716,27 @@ by all pushbuttons on this module</source>
             <location filename="../lib/Quorix/Interfaces/Capabilities.cpp" line="33" />
             <source>Interface not supported: %s</source>
             <translation>Interface non prise en charge : %s</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="173" />
+            <source>%1%2</source>
+            <comment>two parts of a duration, as 1h and 30min</comment>
+            <translation>%1 %2</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="136" />
+            <source>When 3.125% changes</source>
+            <translation>À chaque variation de 3,125 %</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="137" />
+            <source>When 6.25% changes</source>
+            <translation>À chaque variation de 6,25 %</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="138" />
+            <source>When 12.5% changes</source>
+            <translation>À chaque variation de 12,5 %</translation>
         </message>
     </context>
     <context>
@@ -15156,7 +15259,7 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="78" />
             <source>The handshake text is longer than 255 characters.</source>
-            <translation>Le texte de handshake dépasse 255 caractères.</translation>
+            <translation>Le texte de négociation dépasse 255 caractères.</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/IO/DomastraBus.cpp" line="155" />
@@ -15716,12 +15819,12 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/actions/ActionDialog.cpp" line="137" />
             <source>&amp;Swap</source>
-            <translation>&amp;Inverser</translation>
+            <translation>&amp;Permuter</translation>
         </message>
         <message>
             <location filename="../forms/actions/ActionDialog.cpp" line="138" />
             <source>Swap subject/initiator</source>
-            <translation>Inverser cible et commande</translation>
+            <translation>Permuter cible et commande</translation>
         </message>
         <message>
             <location filename="../forms/actions/ActionDialog.cpp" line="144" />
@@ -15826,7 +15929,31 @@ by all pushbuttons on this module</source>
         <message>
             <location filename="../forms/actions/ActionDialog.cpp" line="374" />
             <source>Unable to swap subject and initiator.</source>
-            <translation>Impossible d'inverser la cible et la commande.</translation>
+            <translation>Impossible de permuter la cible et la commande.</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="135" />
+            <source>&amp;Detect..</source>
+            <comment>subject</comment>
+            <translation>&amp;Détecter...</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="135" />
+            <source>&amp;Select..</source>
+            <comment>subject</comment>
+            <translation>&amp;Sélectionner...</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="137" />
+            <source>&amp;Detect..</source>
+            <comment>initiator</comment>
+            <translation>Dé&amp;tecter...</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="138" />
+            <source>&amp;Select..</source>
+            <comment>initiator</comment>
+            <translation>Sé&amp;lectionner...</translation>
         </message>
     </context>
     <context>
@@ -16499,12 +16626,12 @@ Voulez-vous vraiment continuer ?</translation>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="49" />
             <source>Inhibited and down</source>
-            <translation>Inhibé et descendu</translation>
+            <translation>Inhibé en position basse</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="50" />
             <source>Inhibited and up</source>
-            <translation>Inhibé et monté</translation>
+            <translation>Inhibé en position haute</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="51" />
@@ -16560,17 +16687,17 @@ Voulez-vous vraiment continuer ?</translation>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="81" />
             <source>Halt</source>
-            <translation>Stop</translation>
+            <translation>Arrêté</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="82" />
             <source>Up</source>
-            <translation>Monter</translation>
+            <translation>En montée</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="83" />
             <source>Down</source>
-            <translation>Descendre</translation>
+            <translation>En descente</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="96" />
@@ -16734,6 +16861,11 @@ Voulez-vous vraiment continuer ?</translation>
             <location filename="../app/QxApp/Locale.cpp" line="104" />
             <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
             <translation>Le fichier de traduction %s est absent ou endommagé. QuorixLink démarre en anglais.</translation>
+        </message>
+        <message>
+            <location filename="../app/QxApp/DaliLevels.cpp" line="63" />
+            <source>MASK</source>
+            <translation>MASQUE</translation>
         </message>
     </context>
     <context>
@@ -17154,7 +17286,7 @@ Voulez-vous vraiment continuer ?</translation>
         <message>
             <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115" />
             <source>&amp;Search..</source>
-            <translation>&amp;Rechercher..</translation>
+            <translation>&amp;Rechercher...</translation>
         </message>
         <message>
             <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119" />
@@ -17654,7 +17786,7 @@ Voulez-vous vraiment continuer ?</translation>
         <message>
             <location filename="../forms/tools/DimmerConversion.cpp" line="86" />
             <source>Channel &lt;%s&gt; has %d action(s)..</source>
-            <translation>Le canal &lt;%s&gt; a %d action(s)..</translation>
+            <translation>Le canal &lt;%s&gt; a %d action(s)...</translation>
         </message>
         <message>
             <location filename="../forms/tools/DimmerConversion.cpp" line="91" />
@@ -17760,7 +17892,7 @@ Voulez-vous vraiment continuer ?</translation>
         <message>
             <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="108" />
             <source>Remove the defective module from the project (recommended)</source>
-            <translation>Supprimer le module défectueux du projet (recommandé)</translation>
+            <translation>Retirer le module défectueux du projet (recommandé)</translation>
         </message>
         <message>
             <location filename="../forms/tools/DimmerReplacementWizard.cpp" line="146" />
@@ -18259,6 +18391,66 @@ Consultez le manuel et câblez l'installation selon le schéma :</translation>
             <location filename="../forms/tools/EnergyTexts.cpp" line="55" />
             <source>%s - %s</source>
             <translation>%s - %s</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="106" />
+            <source>Energy meter</source>
+            <translation>Compteur d'énergie</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="107" />
+            <source>consumption</source>
+            <translation>consommation</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="108" />
+            <source>injection</source>
+            <translation>injection</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="110" />
+            <source>inputs 1 to 4</source>
+            <translation>entrées 1 à 4</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="115" />
+            <source>pulses</source>
+            <translation>impulsions</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="119" />
+            <source>bus</source>
+            <translation>bus</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="123" />
+            <source>Relay module</source>
+            <translation>Module relais</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="124" />
+            <source>consumers</source>
+            <translation>consommateurs</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="125" />
+            <source>Display panel</source>
+            <translation>Panneau d'affichage</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="126" />
+            <source>readings</source>
+            <translation>mesures</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="127" />
+            <source>Edge-lit panel</source>
+            <translation>Panneau à éclairage latéral</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="128" />
+            <source>colours</source>
+            <translation>couleurs</translation>
         </message>
     </context>
     <context>
@@ -18854,7 +19046,7 @@ If an external DALI power supply is not available, you can enable the module's i
         <message>
             <location filename="../forms/info/TreeLegendForm.cpp" line="62" />
             <source>Edge-lighting on this module is inhibited (and therefore off)</source>
-            <translation>L'éclairage latéral de ce module est bloqué (donc éteint)</translation>
+            <translation>L'éclairage latéral de ce module est inhibé (donc éteint)</translation>
         </message>
         <message>
             <location filename="../forms/info/TreeLegendForm.cpp" line="63" />
@@ -19314,7 +19506,7 @@ Pour ne plus attendre, cliquez sur « Annuler ». La stabilité du bus ne sera
         <message>
             <location filename="../forms/main/MainFormActions.cpp" line="211" />
             <source>Remove the selected action(s)?</source>
-            <translation>Supprimer la ou les actions choisies ?</translation>
+            <translation>Retirer la ou les actions choisies ?</translation>
         </message>
         <message>
             <location filename="../forms/main/MainFormActions.cpp" line="227" />
@@ -20266,12 +20458,12 @@ Voulez-vous vraiment le modifier ?</translation>
         <message>
             <location filename="../forms/main/MainFormModuleCommands.cpp" line="135" />
             <source>Remove module '%s' from this project?</source>
-            <translation>Supprimer le module « %s » de ce projet ?</translation>
+            <translation>Retirer le module « %s » de ce projet ?</translation>
         </message>
         <message>
             <location filename="../forms/main/MainFormModuleCommands.cpp" line="136" />
             <source>Remove the %d selected modules from this project?</source>
-            <translation>Supprimer les %d modules choisis de ce projet ?</translation>
+            <translation>Retirer les %d modules choisis de ce projet ?</translation>
         </message>
         <message>
             <location filename="../forms/main/MainFormModuleCommands.cpp" line="169" />
@@ -20393,7 +20585,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="43" />
             <source>Bus Off</source>
-            <translation>Bus arrêté</translation>
+            <translation>Bus en erreur</translation>
         </message>
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="44" />
@@ -20418,7 +20610,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="53" />
             <source>Passthrough is not enabled for this user.</source>
-            <translation>Le passthrough n'est pas activé pour cet utilisateur.</translation>
+            <translation>Le relais direct (passthrough) n'est pas activé pour cet utilisateur.</translation>
         </message>
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="54" />
@@ -20449,7 +20641,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="63" />
             <source>SSL/TLS handshake failed. The server may not support SSL/TLS.</source>
-            <translation>Échec du handshake SSL/TLS. Le serveur ne gère peut-être pas SSL/TLS.</translation>
+            <translation>Échec de la négociation SSL/TLS. Le serveur ne gère peut-être pas SSL/TLS.</translation>
         </message>
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="75" />
@@ -20596,7 +20788,7 @@ Modifiez ces adresses avant de continuer.</translation>
         <message>
             <location filename="../forms/models/ModuleTreeTexts.cpp" line="62" />
             <source>%s (touch ed%d)</source>
-            <translation>%s (touch ed%d)</translation>
+            <translation>%s (version tactile %d)</translation>
         </message>
         <message>
             <location filename="../forms/models/ModuleTreeTexts.cpp" line="92" />
@@ -20877,7 +21069,7 @@ Voulez-vous écrire ces actions ?</translation>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="45" />
             <source>Lock / unlock</source>
-            <translation>Verrouiller / déverrouiller</translation>
+            <translation>Verrouillage / déverrouillage</translation>
         </message>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="46" />
@@ -20897,7 +21089,7 @@ Voulez-vous écrire ces actions ?</translation>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="52" />
             <source>Up / down</source>
-            <translation>Monter / descendre</translation>
+            <translation>Montée / descente</translation>
         </message>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="53" />
@@ -21104,12 +21296,12 @@ Voulez-vous écrire ces actions ?</translation>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="271" />
             <source>&amp;OFF (0%)</source>
-            <translation>&amp;ARRÊT (0 %)</translation>
+            <translation>&amp;ARRÊT (0 %)</translation>
         </message>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="272" />
             <source>&amp;ON (100%)</source>
-            <translation>&amp;MARCHE (100 %)</translation>
+            <translation>&amp;MARCHE (100 %)</translation>
         </message>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="307" />
@@ -22089,7 +22281,7 @@ Voulez-vous écrire ces actions ?</translation>
         <message>
             <location filename="../forms/packetlog/TrafficChart.cpp" line="39" />
             <source>Total bytes</source>
-            <translation>Total des octets</translation>
+            <translation>Total d'octets</translation>
         </message>
         <message>
             <location filename="../forms/packetlog/TrafficChart.cpp" line="40" />
@@ -22342,7 +22534,7 @@ Reconfigurez le module.</translation>
         <message>
             <location filename="../forms/project/LayerAssignmentForm.cpp" line="25" />
             <source>%d: %s</source>
-            <translation>%d: %s</translation>
+            <translation>%d : %s</translation>
         </message>
         <message>
             <location filename="../forms/project/LayerAssignmentForm.cpp" line="44" />
@@ -22771,7 +22963,7 @@ Reconfigurez le module.</translation>
         <message>
             <location filename="../forms/project/SettingsForm.cpp" line="58" />
             <source>revisions to keep:</source>
-            <translation>révisions à conserver :</translation>
+            <translation>À conserver :</translation>
         </message>
         <message>
             <location filename="../forms/project/SettingsForm.cpp" line="63" />
@@ -23341,7 +23533,7 @@ S'ils font toujours partie de votre installation, recherchez une erreur matérie
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85" />
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168" />
             <source>Reading settings from module..</source>
-            <translation>Lecture des paramètres du module..</translation>
+            <translation>Lecture des paramètres du module...</translation>
         </message>
         <message>
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="97" />
@@ -23401,7 +23593,7 @@ S'ils font toujours partie de votre installation, recherchez une erreur matérie
         <message>
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167" />
             <source>Writing settings to module..</source>
-            <translation>Écriture des paramètres dans le module..</translation>
+            <translation>Écriture des paramètres dans le module...</translation>
         </message>
         <message>
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235" />
@@ -23461,7 +23653,7 @@ Le module n'a pas répondu à temps.</translation>
         <message>
             <location filename="../forms/tasks/ScanProgressDialog.cpp" line="38" />
             <source>Please wait while we're trying to detect which modules are currently installed..</source>
-            <translation>Veuillez patienter pendant la détection des modules installés..</translation>
+            <translation>Veuillez patienter pendant la détection des modules installés...</translation>
         </message>
         <message>
             <location filename="../forms/tasks/ScanProgressDialog.cpp" line="42" />
@@ -23746,37 +23938,37 @@ la barre d'outils de la fenêtre principale.</translation>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="16" />
             <source>Monday</source>
-            <translation>lundi</translation>
+            <translation>Lundi</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="17" />
             <source>Tuesday</source>
-            <translation>mardi</translation>
+            <translation>Mardi</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="18" />
             <source>Wednesday</source>
-            <translation>mercredi</translation>
+            <translation>Mercredi</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="19" />
             <source>Thursday</source>
-            <translation>jeudi</translation>
+            <translation>Jeudi</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="20" />
             <source>Friday</source>
-            <translation>vendredi</translation>
+            <translation>Vendredi</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="21" />
             <source>Saturday</source>
-            <translation>samedi</translation>
+            <translation>Samedi</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeRules.cpp" line="22" />
             <source>Sunday</source>
-            <translation>dimanche</translation>
+            <translation>Dimanche</translation>
         </message>
     </context>
     <context>
@@ -23914,12 +24106,12 @@ Appuyez au moins 2 secondes sur une touche de votre émetteur, puis relâchez.</
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="76" />
             <source>Move &amp;up</source>
-            <translation>&amp;Monter</translation>
+            <translation>Déplacer vers le &amp;haut</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="77" />
             <source>Move &amp;down</source>
-            <translation>&amp;Descendre</translation>
+            <translation>Déplacer vers le &amp;bas</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="78" />
@@ -24121,7 +24313,7 @@ Vous pouvez ajouter jusqu'à 16 préréglages. Une valeur par défaut de 0 % de 
         <message>
             <location filename="../forms/config/pages/DimmerPage.cpp" line="158" />
             <source>Using 0% as a multi-step preset is not allowed.</source>
-            <translation>Un préréglage multi-pas ne peut pas valoir 0 %.</translation>
+            <translation>Un préréglage multi-pas ne peut pas valoir 0 %.</translation>
         </message>
     </context>
     <context>
@@ -24620,7 +24812,7 @@ AUTOMATIQUE</translation>
         <message>
             <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86" />
             <source>Remove selected sensor</source>
-            <translation>Supprimer le capteur sélectionné</translation>
+            <translation>Retirer le capteur sélectionné</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="87" />
@@ -24651,6 +24843,12 @@ AUTOMATIQUE</translation>
             <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222" />
             <source>Rename this zone program</source>
             <translation>Renommer ce programme de zone</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79" />
+            <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216" />
+            <source>Steps</source>
+            <translation>Nombre d'étapes</translation>
         </message>
     </context>
     <context>

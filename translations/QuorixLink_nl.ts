@@ -65,7 +65,7 @@
         <message>
             <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="148" />
             <source> offset </source>
-            <translation> verschuiving </translation>
+            <translation> offset </translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="155" />
@@ -112,7 +112,7 @@
         <message>
             <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="234" />
             <source>The value of the threshold (in case of an absolute value), or the offset to be added to the mode threshold (in case of a mode threshold)</source>
-            <translation>De waarde van de drempel (bij een absolute waarde), of de verschuiving die bij de drempel van de modus wordt opgeteld (bij een modusdrempel)</translation>
+            <translation>De waarde van de drempel (bij een absolute waarde), of de offset die bij de drempel van de modus wordt opgeteld (bij een modusdrempel)</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/AlarmConditionDialogs.cpp" line="237" />
@@ -718,6 +718,18 @@
             <source>Reset all button modes to factory defaults?</source>
             <translation>Alle knopmodi terugzetten naar de fabrieksinstellingen?</translation>
         </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="9" />
+            <source>Button</source>
+            <comment>panel key</comment>
+            <translation>Toets</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="10" />
+            <source>Button</source>
+            <comment>push-button input</comment>
+            <translation>Drukknop</translation>
+        </message>
     </context>
     <context>
         <name>ColorPaletteFile</name>
@@ -779,7 +791,7 @@
         <message>
             <location filename="../forms/config/pages/ColorPalettePage.cpp" line="94" />
             <source>Edit &amp;name</source>
-            <translation>&amp;Naam bewerken</translation>
+            <translation>&amp;Naam wijzigen</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/ColorPalettePage.cpp" line="95" />
@@ -1088,7 +1100,7 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, 's nachts ond
         <message>
             <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="314" />
             <source>minute(s)</source>
-            <translation>minuut/minuten</translation>
+            <translation>minuten</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="317" />
@@ -1228,7 +1240,7 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, 's nachts ond
         <message>
             <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="610" />
             <source>The maximum amount of configuration points has been reached, cannot create any new ones</source>
-            <translation>Het maximale aantal configuratiepunten is bereikt, er kunnen geen nieuwe meer bij</translation>
+            <translation>Het maximumaantal configuratiepunten is bereikt, er kunnen geen nieuwe meer bij</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661" />
@@ -1288,12 +1300,12 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, 's nachts ond
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="62" />
             <source>Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing.</source>
-            <translation>Fijnafstelling van de 50% positie: de afrolvertraging is de tijd die het rolluik nodig heeft om uit de kast te komen.</translation>
+            <translation>Fijnafstelling van de 50%-positie: de afrolvertraging is de tijd die het rolluik nodig heeft om uit de kast te komen.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="64" />
             <source>Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being completely collapsed.</source>
-            <translation>Fijnafstelling van de 50% positie: de inschuifvertraging is de tijd vanaf het raken van de vensterbank tot het rolluik volledig ingeschoven is.</translation>
+            <translation>Fijnafstelling van de 50%-positie: de inschuifvertraging is de tijd vanaf het raken van de vensterbank tot het rolluik volledig ingeschoven is.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/BlindPage.cpp" line="67" />
@@ -1495,17 +1507,17 @@ Programmastappen die aan klokalarmen gekoppeld zijn, kunt u alleen in- en uitsch
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="138" />
             <source>Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the action</source>
-            <translation>Vink dit alleen aan als andere dimmerkanalen (slaven) dit dimmerkanaal (master) volgen met de actie</translation>
+            <translation>Vink dit alleen aan als andere dimmerkanalen (volgers) dit dimmerkanaal (master) volgen met de actie</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="141" />
             <source>"213. Slave (follow initiator)".</source>
-            <translation>"213. Slaaf (volgt de bediening)".</translation>
+            <translation>"213. Volger (volgt de bediening)".</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="142" />
             <source>For slaves leave it unchecked. Only the master needs to have this option checked.</source>
-            <translation>Laat het bij slaven uitgevinkt. Alleen de master moet deze optie aangevinkt hebben.</translation>
+            <translation>Laat het bij volgers uitgevinkt. Alleen de master moet deze optie aangevinkt hebben.</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="166" />
@@ -1628,7 +1640,7 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="331" />
             <source>Is master if configured as master/slave</source>
-            <translation>Is master bij master/slaaf-configuratie</translation>
+            <translation>Is master bij master/volger-configuratie</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="332" />
@@ -1755,7 +1767,7 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
         <message>
             <location filename="../forms/config/windows/GlassPanelTabs.cpp" line="143" />
             <source>Local control</source>
-            <translation>Lokale bediening</translation>
+            <translation>Lokale toetsen</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="50" />
@@ -2087,7 +2099,7 @@ Als u het codeklavier voor het eerst programmeert, is de standaardcode '4827'.</
             <location filename="../forms/config/windows/KeypadWindow.cpp" line="134" />
             <source>It is advised that you change the master code as soon as possible. This code is necessary to enter programming mode.<byte value="xd" />
 The code should be between 4 and 8 digits long.</source>
-            <translation>Wijzig de mastercode best zo snel mogelijk. Deze code is nodig om de programmeermodus te openen.<byte value="xd" />
+            <translation>Wijzig de mastercode zo snel mogelijk. Deze code is nodig om de programmeermodus te openen.<byte value="xd" />
 De code moet 4 tot 8 cijfers lang zijn.</translation>
         </message>
         <message>
@@ -2179,6 +2191,16 @@ De code moet 4 tot 8 cijfers lang zijn.</translation>
             <location filename="../forms/config/windows/KeypadWindow.cpp" line="279" />
             <source>Tamper alarm</source>
             <translation>Sabotagealarm</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/windows/KeypadWindow.cpp" line="278" />
+            <source>User group %1:</source>
+            <translation>Gebruikersgroep %1:</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/windows/KeypadWindow.cpp" line="279" />
+            <source>Tamper alarm:</source>
+            <translation>Sabotagealarm:</translation>
         </message>
     </context>
     <context>
@@ -2925,7 +2947,7 @@ Technische gegevens van de uitgangen:<byte value="xd" />
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="454" />
             <source>Is master in a master/slave configuration (follow)</source>
-            <translation>Is master in een master/slaaf-configuratie (volgen)</translation>
+            <translation>Is master in een master/volger-configuratie (volgen)</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/DimmerWindows.cpp" line="455" />
@@ -3581,7 +3603,7 @@ Rolluiken automatisch op- of neerlaten met klokalarmen kan alleen aan- en uitgez
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="231" />
             <source>&amp;Reset all</source>
-            <translation>Alles &amp;resetten</translation>
+            <translation>Alles te&amp;rugzetten</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/BlindModuleWindow.cpp" line="254" />
@@ -3758,7 +3780,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
         <message>
             <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="282" />
             <source>Reporting</source>
-            <translation>Rapportering</translation>
+            <translation>Rapportage</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="283" />
@@ -3872,7 +3894,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
         <message>
             <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="60" />
             <source>Show low battery warning</source>
-            <translation>Waarschuwing bij lege batterij tonen</translation>
+            <translation>Waarschuwing tonen bij bijna lege batterij</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/ThermostatControllerWindow.cpp" line="68" />
@@ -4066,7 +4088,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="52" />
             <source>Safe:</source>
-            <translation>Beveiliging:</translation>
+            <translation>Bescherming:</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="53" />
@@ -4173,7 +4195,7 @@ Na elke toestandswijziging (sluiten of openen van een temperatuurkanaal) doet de
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="143" />
             <source>Safeguards</source>
-            <translation>Beveiligingen</translation>
+            <translation>Antiblokkeerfuncties</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/TemperatureSensorWindow.cpp" line="145" />
@@ -4701,12 +4723,17 @@ alle drukknoppen van deze module</translation>
         <message>
             <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133" />
             <source>Local control</source>
-            <translation>Lokale bediening</translation>
+            <translation>Lokale toetsen</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/OledPanelWindows.cpp" line="135" />
             <source>Analog sensors</source>
             <translation>Analoge sensoren</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="328" />
+            <source>Button %1:</source>
+            <translation>Toets %1:</translation>
         </message>
     </context>
     <context>
@@ -5177,7 +5204,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="105" />
             <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43" />
             <source>LCD</source>
-            <translation>Lcd</translation>
+            <translation>LCD</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="112" />
@@ -5233,7 +5260,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="228" />
             <source>LCD backlight</source>
-            <translation>Achtergrondverlichting lcd</translation>
+            <translation>Achtergrondverlichting LCD</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230" />
@@ -5268,7 +5295,7 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340" />
             <source>Show low battery warning</source>
-            <translation>Waarschuwing bij lege batterij tonen</translation>
+            <translation>Waarschuwing tonen bij bijna lege batterij</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341" />
@@ -5761,7 +5788,7 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
         <message>
             <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="95" />
             <source>Local control</source>
-            <translation>Lokale bediening</translation>
+            <translation>Lokale toetsen</translation>
         </message>
         <message>
             <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="96" />
@@ -5777,6 +5804,11 @@ Hier kiest u wat de toetsen linksonder en rechtsonder doen.</translation>
             <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="100" />
             <source>Analog sensors</source>
             <translation>Analoge sensoren</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="278" />
+            <source>Button %d:</source>
+            <translation>Toets %d:</translation>
         </message>
     </context>
     <context>
@@ -6140,7 +6172,7 @@ Kleuren maskeert u door de waarde '255' voor de betreffende kleur in te vullen</
             <location filename="../forms/config/pages/DaliColorPages.cpp" line="178" />
             <location filename="../forms/config/pages/DaliColorPages.cpp" line="226" />
             <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
-            <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
+            <translation>RGBW-kleurwaarde voor DALI-apparaten. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/DaliColorPages.cpp" line="183" />
@@ -6193,7 +6225,7 @@ Kleuren maskeert u door de waarde '255' voor de betreffende kleur in te vullen</
         <message>
             <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="174" />
             <source>RGBW colour value for DALI devices. Ranges between 0 and 255, where 255 is used to indicate a color is masked. While a colour is masked, it will not change upon activation.</source>
-            <translation>RGBW-kleurwaarde voor DALI-toestellen. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
+            <translation>RGBW-kleurwaarde voor DALI-apparaten. Van 0 tot 255, waarbij 255 aangeeft dat een kleur gemaskeerd is. Een gemaskeerde kleur verandert niet bij activering.</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/DaliColorPicker.cpp" line="284" />
@@ -6492,6 +6524,12 @@ Wilt u doorgaan?</translation>
             <source>Groups</source>
             <translation>Groepen</translation>
         </message>
+        <message>
+            <location filename="../forms/config/windows/DaliWindow.cpp" line="245" />
+            <source>Start</source>
+            <comment>button</comment>
+            <translation>Starten</translation>
+        </message>
     </context>
     <context>
         <name>DaliLevelFrames</name>
@@ -6713,7 +6751,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <message>
             <location filename="../forms/config/dialogs/EdgeLitPictureDrawing.cpp" line="75" />
             <source>The picture needs %d bytes, more than the %d bytes the module keeps for it. Use fewer or simpler texts and images.</source>
-            <translation>De afbeelding heeft %d bytes nodig, meer dan de %d bytes die de module ervoor voorziet. Gebruik minder of eenvoudigere teksten en afbeeldingen.</translation>
+            <translation>De afbeelding heeft %d bytes nodig, meer dan de %d bytes die de module ervoor reserveert. Gebruik minder of eenvoudigere teksten en afbeeldingen.</translation>
         </message>
     </context>
     <context>
@@ -7081,7 +7119,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
         <message>
             <location filename="../forms/config/pages/LedBacklightPages.cpp" line="89" />
             <source>Reset all</source>
-            <translation>Alles resetten</translation>
+            <translation>Alles terugzetten</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/LedBacklightPages.cpp" line="90" />
@@ -7151,6 +7189,11 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
             <location filename="../forms/config/pages/LedBacklightPages.cpp" line="253" />
             <source>Reset all button's LED feedback to factory defaults?</source>
             <translation>De terugmeldleds van alle toetsen terugzetten naar de fabrieksinstellingen?</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115" />
+            <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to "Monitoring" in the "Feedback mode" tab</source>
+            <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op "Monitoring" in het tabblad "Terugmeldmodus"</translation>
         </message>
     </context>
     <context>
@@ -7811,6 +7854,21 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
             <source>Cancel</source>
             <translation>Annuleren</translation>
         </message>
+        <message>
+            <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="75" />
+            <source>When 3.125% changes</source>
+            <translation>Bij een wijziging van 3,125%</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="76" />
+            <source>When 6.25% changes</source>
+            <translation>Bij een wijziging van 6,25%</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/dialogs/AutoSendIntervalDialog.cpp" line="77" />
+            <source>When 12.5% changes</source>
+            <translation>Bij een wijziging van 12,5%</translation>
+        </message>
     </context>
     <context>
         <name>PacketDefaultSleepTimeDialog</name>
@@ -7827,7 +7885,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
         <message>
             <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="337" />
             <source>minute(s)</source>
-            <translation>minuut/minuten</translation>
+            <translation>minuten</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/AnalogDialogs.cpp" line="340" />
@@ -7896,7 +7954,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
         <message>
             <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211" />
             <source>Safe:</source>
-            <translation>Beveiliging:</translation>
+            <translation>Bescherming:</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="211" />
@@ -8009,7 +8067,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
         <message>
             <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="315" />
             <source>Safeguards</source>
-            <translation>Beveiligingen</translation>
+            <translation>Antiblokkeerfuncties</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PanelThermostatPages.cpp" line="318" />
@@ -8060,7 +8118,7 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
         <message>
             <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="17" />
             <source>External override:</source>
-            <translation>Externe overname:</translation>
+            <translation>Externe voorrang:</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/PirLegendDialog.cpp" line="21" />
@@ -8093,7 +8151,7 @@ Zo kunt u het licht op de oprit met de hand AAN zetten zo lang u wilt. De bewegi
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="59" />
             <source>Enable this option when a linked light is also operated by a push button. This way, when the light is turned on using the push button, the sensor will not unintentionally turn it off again. The external override will only work if action 104 "Momentary (follow)" is used to link the subject to the sensor.</source>
-            <translation>Schakel deze optie in als een gekoppelde verlichting ook met een drukknop bediend wordt. Zo schakelt de sensor het licht niet onbedoeld weer uit wanneer het met de drukknop aangezet werd. De externe voorrang werkt alleen als het doel met actie 104 "Kortstondig (volgen)" aan de sensor gekoppeld is.</translation>
+            <translation>Schakel deze optie in als een gekoppelde verlichting ook met een drukknop bediend wordt. Zo schakelt de sensor het licht niet onbedoeld weer uit wanneer het met de drukknop aangezet werd. De externe voorrang werkt alleen als het doel met actie 104 "Volgen" aan de sensor gekoppeld is.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="68" />
@@ -8317,7 +8375,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="556" />
             <source>Momentary (default)</source>
-            <translation>Kortstondig (standaard)</translation>
+            <translation>Volgend (standaard)</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/MotionPages.cpp" line="557" />
@@ -8330,7 +8388,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <message>
             <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25" />
             <source>Momentary</source>
-            <translation>Kortstondig</translation>
+            <translation>Volgend</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/MotionTimeCodes.cpp" line="25" />
@@ -8558,7 +8616,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <message>
             <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="96" />
             <source>&amp;Reporting</source>
-            <translation>&amp;Rapportering</translation>
+            <translation>&amp;Rapportage</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="157" />
@@ -8580,6 +8638,18 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
             <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="341" />
             <source>The alarm cannot be removed, instead it has been disabled.</source>
             <translation>Het alarm kan niet verwijderd worden; het is in plaats daarvan uitgeschakeld.</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="57" />
+            <source>&amp;Edit</source>
+            <comment>counter</comment>
+            <translation>&amp;Bewerken</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/PowerSettingsFrame.cpp" line="61" />
+            <source>&amp;Edit</source>
+            <comment>alarm</comment>
+            <translation>B&amp;ewerken</translation>
         </message>
     </context>
     <context>
@@ -8682,12 +8752,12 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <message>
             <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="97" />
             <source>Safe</source>
-            <translation>Beveiliging</translation>
+            <translation>Bescherming</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="108" />
             <source>Mode to switch to:</source>
-            <translation>Modus om naar over te schakelen:</translation>
+            <translation>Nieuwe modus:</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109" />
@@ -9006,7 +9076,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
         <message>
             <location filename="../forms/config/overview/ProgramStepOverviewModel.cpp" line="30" />
             <source>Set to safe (or standby) mode</source>
-            <translation>In beveiligingsmodus (of stand-by) zetten</translation>
+            <translation>In beschermingsmodus (of stand-by) zetten</translation>
         </message>
         <message>
             <location filename="../forms/config/overview/ProgramStepOverviewModel.cpp" line="143" />
@@ -9232,7 +9302,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="154" />
             <source>Time during which a button needs to be pressed before it will be considered 'long pressed'</source>
-            <translation>Tijd dat een drukknop ingedrukt moet blijven om als 'lang ingedrukt' te gelden</translation>
+            <translation>Tijd dat een knop ingedrukt moet blijven om als 'lang ingedrukt' te gelden</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="147" />
@@ -9252,12 +9322,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="144" />
             <source>This is the delay before a button will be considered pressed.</source>
-            <translation>Dit is de vertraging voordat een drukknop als ingedrukt geldt.</translation>
+            <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="169" />
             <source>Try to choose descriptive names that describe the location of the button. Names are limited to {numChar} characters.</source>
-            <translation>Kies duidelijke namen die de plaats van de drukknop beschrijven. Namen zijn beperkt tot {numChar} tekens.</translation>
+            <translation>Kies duidelijke namen die de plaats van de knop beschrijven. Namen zijn beperkt tot {numChar} tekens.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/PushButtonPages.cpp" line="118" />
@@ -9267,17 +9337,29 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../forms/config/rules/PushButtonRules.cpp" line="34" />
             <source>This button is used in a dual or multi button mode of another channel, therefore its reaction time cannot be set to disabled.</source>
-            <translation>Deze drukknop wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
+            <translation>Deze knop wordt gebruikt in een dubbele of multimodus van een ander kanaal; daarom kan de reactietijd niet op uitgeschakeld gezet worden.</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/PushButtonRules.cpp" line="39" />
             <source>This button is configured with dual mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-            <translation>Deze drukknop staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+            <translation>Deze knop staat in dubbele modus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
         </message>
         <message>
             <location filename="../forms/config/rules/PushButtonRules.cpp" line="44" />
             <source>This button is configured with multi mode, therefore its reaction time cannot be changed. Please set it to single mode first.</source>
-            <translation>Deze drukknop staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+            <translation>Deze knop staat in multimodus; daarom kan de reactietijd niet gewijzigd worden. Zet hem eerst in enkele modus.</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="15" />
+            <source>Button %1:</source>
+            <comment>panel key</comment>
+            <translation>Toets %1:</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ButtonKind.cpp" line="16" />
+            <source>Button %1:</source>
+            <comment>push-button input</comment>
+            <translation>Drukknop %1:</translation>
         </message>
     </context>
     <context>
@@ -9589,7 +9671,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="113" />
             <source>Momentary (follow)</source>
-            <translation>Kortstondig (volgen)</translation>
+            <translation>Volgen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="114" />
@@ -9733,12 +9815,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="145" />
             <source>Safe/standby mode</source>
-            <translation>Modus beveiliging/stand-by</translation>
+            <translation>Modus bescherming/stand-by</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="146" />
             <source>Set the thermostat to safe (or standby) mode</source>
-            <translation>De thermostaat in beveiligingsmodus (of stand-by) zetten</translation>
+            <translation>De thermostaat in beschermingsmodus (of stand-by) zetten</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="147" />
@@ -9763,52 +9845,52 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="151" />
             <source>Forced Safe mode</source>
-            <translation>Geforceerde beveiliging</translation>
+            <translation>Geforceerde beschermingsmodus</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="152" />
             <source>Force the thermostat into safe mode</source>
-            <translation>De thermostaat geforceerd in beveiligingsmodus zetten</translation>
+            <translation>De thermostaat geforceerd in beschermingsmodus zetten</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="153" />
             <source>Forced Safe mode while initiator is closed</source>
-            <translation>Geforceerde beveiliging zolang de bediening gesloten is</translation>
+            <translation>Geforceerde beschermingsmodus zolang de bediening gesloten is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="154" />
             <source>Force the thermostat into safe mode while the initiator is closed</source>
-            <translation>De thermostaat geforceerd in beveiligingsmodus zetten zolang de bediening gesloten is</translation>
+            <translation>De thermostaat geforceerd in beschermingsmodus zetten zolang de bediening gesloten is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="155" />
             <source>Forced Safe mode while initiator is open</source>
-            <translation>Geforceerde beveiliging zolang de bediening open is</translation>
+            <translation>Geforceerde beschermingsmodus zolang de bediening open is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="156" />
             <source>Force the thermostat into safe mode while the initiator is open</source>
-            <translation>De thermostaat geforceerd in beveiligingsmodus zetten zolang de bediening open is</translation>
+            <translation>De thermostaat geforceerd in beschermingsmodus zetten zolang de bediening open is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="157" />
             <source>Cancel forced Safe mode</source>
-            <translation>Geforceerde beveiliging opheffen</translation>
+            <translation>Geforceerde beschermingsmodus opheffen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="158" />
             <source>Cancel the forced safe mode of the thermostat</source>
-            <translation>De geforceerde beveiligingsmodus van de thermostaat opheffen</translation>
+            <translation>De geforceerde beschermingsmodus van de thermostaat opheffen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="159" />
             <source>Toggle forced Safe mode</source>
-            <translation>Geforceerde beveiliging omschakelen</translation>
+            <translation>Geforceerde beschermingsmodus in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="160" />
             <source>Force the thermostat into safe mode, or cancel the forced safe mode when it is active</source>
-            <translation>De thermostaat geforceerd in beveiligingsmodus zetten, of de geforceerde beveiliging opheffen als die actief is</translation>
+            <translation>De thermostaat geforceerd in beschermingsmodus zetten, of de geforceerde beschermingsmodus opheffen als die actief is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="161" />
@@ -9923,12 +10005,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="183" />
             <source>Safe/standby mode (continuous at long press, temporarily at short press)</source>
-            <translation>Modus beveiliging/stand-by (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
+            <translation>Modus bescherming/stand-by (blijvend bij lang indrukken, tijdelijk bij kort indrukken)</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="184" />
             <source>Set the thermostat to safe (or standby) mode: continuously at a long press, for a while at a short press</source>
-            <translation>De thermostaat in beveiligingsmodus (of stand-by) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
+            <translation>De thermostaat in beschermingsmodus (of stand-by) zetten: blijvend bij lang indrukken, tijdelijk bij kort indrukken</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185" />
@@ -10153,7 +10235,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="229" />
             <source>Slave (following initiator)</source>
-            <translation>Slaaf (volgt de bediening)</translation>
+            <translation>Volger (volgt de bediening)</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="230" />
@@ -10243,7 +10325,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247" />
             <source>Toggle timer 1</source>
-            <translation>Timer 1 omschakelen</translation>
+            <translation>Timer 1 starten/stoppen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248" />
@@ -10263,7 +10345,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251" />
             <source>Toggle timer 2</source>
-            <translation>Timer 2 omschakelen</translation>
+            <translation>Timer 2 starten/stoppen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252" />
@@ -10519,7 +10601,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="307" />
             <source>Momentary (follow) with on delay</source>
-            <translation>Kortstondig (volgen) met inschakelvertraging</translation>
+            <translation>Volgen met inschakelvertraging</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="308" />
@@ -10666,7 +10748,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="339" />
             <source>Toggle inhibit</source>
-            <translation>Blokkering omschakelen</translation>
+            <translation>Blokkering in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="340" />
@@ -10716,7 +10798,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="349" />
             <source>Toggle inhibit but preset up</source>
-            <translation>Blokkering in stand op omschakelen</translation>
+            <translation>Blokkering in stand op in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="350" />
@@ -10766,7 +10848,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="359" />
             <source>Toggle inhibit but preset down</source>
-            <translation>Blokkering in stand neer omschakelen</translation>
+            <translation>Blokkering in stand neer in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="360" />
@@ -10816,7 +10898,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="369" />
             <source>Toggle forced on</source>
-            <translation>Geforceerd aan omschakelen</translation>
+            <translation>Geforceerd aan in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="370" />
@@ -10866,7 +10948,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="379" />
             <source>Toggle forced off</source>
-            <translation>Geforceerd uit omschakelen</translation>
+            <translation>Geforceerd uit in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="380" />
@@ -10916,7 +10998,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="389" />
             <source>Toggle forced up</source>
-            <translation>Geforceerd op omschakelen</translation>
+            <translation>Geforceerd op in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="390" />
@@ -10966,7 +11048,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="399" />
             <source>Toggle forced down</source>
-            <translation>Geforceerd neer omschakelen</translation>
+            <translation>Geforceerd neer in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="400" />
@@ -11016,7 +11098,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="409" />
             <source>Toggle force to current position</source>
-            <translation>Geforceerd in huidige positie omschakelen</translation>
+            <translation>Geforceerd in huidige positie in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="410" />
@@ -11066,7 +11148,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="419" />
             <source>Toggle program steps for this channel</source>
-            <translation>Programmastappen van dit kanaal omschakelen</translation>
+            <translation>Programmastappen van dit kanaal in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="420" />
@@ -11116,7 +11198,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="429" />
             <source>Toggle program 1</source>
-            <translation>Programma 1 omschakelen</translation>
+            <translation>Programma 1 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="430" />
@@ -11126,7 +11208,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="431" />
             <source>Toggle program 2</source>
-            <translation>Programma 2 omschakelen</translation>
+            <translation>Programma 2 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="432" />
@@ -11136,7 +11218,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="433" />
             <source>Toggle program 3</source>
-            <translation>Programma 3 omschakelen</translation>
+            <translation>Programma 3 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="434" />
@@ -11206,7 +11288,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="447" />
             <source>Toggle alarm/sunrise/sunset</source>
-            <translation>Alarm/zonsopgang/zonsondergang omschakelen</translation>
+            <translation>Alarm/zonsopgang/zonsondergang in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="448" />
@@ -11283,12 +11365,12 @@ voor alle drukknoppen van deze module</translation>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="461" />
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="489" />
             <source>Toggle Clock Alarm 1 related program steps</source>
-            <translation>Programmastappen van klokalarm 1 omschakelen</translation>
+            <translation>Programmastappen van klokalarm 1 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="462" />
             <source>Toggle clock alarm 1 related program steps on module</source>
-            <translation>Programmastappen van klokalarm 1 op de module omschakelen</translation>
+            <translation>Programmastappen van klokalarm 1 op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="463" />
@@ -11360,12 +11442,12 @@ voor alle drukknoppen van deze module</translation>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="475" />
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="503" />
             <source>Toggle Clock Alarm 2 related program steps</source>
-            <translation>Programmastappen van klokalarm 2 omschakelen</translation>
+            <translation>Programmastappen van klokalarm 2 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="476" />
             <source>Toggle clock alarm 2 related program steps on module</source>
-            <translation>Programmastappen van klokalarm 2 op de module omschakelen</translation>
+            <translation>Programmastappen van klokalarm 2 op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="478" />
@@ -11400,7 +11482,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="490" />
             <source>Toggle rolling up and down at clock alarm 1 on module</source>
-            <translation>Op- en neergaan bij klokalarm 1 op de module omschakelen</translation>
+            <translation>Op- en neergaan bij klokalarm 1 op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="492" />
@@ -11435,7 +11517,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="504" />
             <source>Toggle rolling up and down at clock alarm 2 on module</source>
-            <translation>Op- en neergaan bij klokalarm 2 op de module omschakelen</translation>
+            <translation>Op- en neergaan bij klokalarm 2 op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="505" />
@@ -11500,12 +11582,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="517" />
             <source>Toggle Sunrise related program steps</source>
-            <translation>Programmastappen van zonsopgang omschakelen</translation>
+            <translation>Programmastappen van zonsopgang in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="518" />
             <source>Toggle sunrise related program steps on module</source>
-            <translation>Programmastappen van zonsopgang op de module omschakelen</translation>
+            <translation>Programmastappen van zonsopgang op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="519" />
@@ -11570,12 +11652,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="531" />
             <source>Toggle Sunset related program steps</source>
-            <translation>Programmastappen van zonsondergang omschakelen</translation>
+            <translation>Programmastappen van zonsondergang in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="532" />
             <source>Toggle sunset related program steps on module</source>
-            <translation>Programmastappen van zonsondergang op de module omschakelen</translation>
+            <translation>Programmastappen van zonsondergang op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="533" />
@@ -11640,12 +11722,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="545" />
             <source>Toggle sunrise related program steps</source>
-            <translation>Programmastappen van zonsopgang omschakelen</translation>
+            <translation>Programmastappen van zonsopgang in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="546" />
             <source>Toggle rolling up at sunrise on module</source>
-            <translation>Opgaan bij zonsopgang op de module omschakelen</translation>
+            <translation>Opgaan bij zonsopgang op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="547" />
@@ -11710,12 +11792,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="559" />
             <source>Toggle sunset related program steps</source>
-            <translation>Programmastappen van zonsondergang omschakelen</translation>
+            <translation>Programmastappen van zonsondergang in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="560" />
             <source>Toggle rolling down at sunset on module</source>
-            <translation>Neergaan bij zonsondergang op de module omschakelen</translation>
+            <translation>Neergaan bij zonsondergang op de module in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="561" />
@@ -11725,7 +11807,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="562" />
             <source>Turn the subject on and disable its timers</source>
-            <translation>Het doel inschakelen en zijn timers uitschakelen</translation>
+            <translation>Het doel inschakelen en zijn timers deactiveren</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="563" />
@@ -11735,7 +11817,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="564" />
             <source>Turn the subject on and disable its timers at a short press</source>
-            <translation>Het doel inschakelen en zijn timers uitschakelen bij kort indrukken</translation>
+            <translation>Het doel inschakelen en zijn timers deactiveren bij kort indrukken</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="565" />
@@ -11745,7 +11827,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="566" />
             <source>Turn the subject on and disable its timers at a long press</source>
-            <translation>Het doel inschakelen en zijn timers uitschakelen bij lang indrukken</translation>
+            <translation>Het doel inschakelen en zijn timers deactiveren bij lang indrukken</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="567" />
@@ -11755,7 +11837,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="568" />
             <source>Turn the subject off and disable its timers</source>
-            <translation>Het doel uitschakelen en zijn timers uitschakelen</translation>
+            <translation>Het doel uitschakelen en zijn timers deactiveren</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="569" />
@@ -11765,7 +11847,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="570" />
             <source>Turn the subject off and disable its timers at a short press</source>
-            <translation>Het doel uitschakelen en zijn timers uitschakelen bij kort indrukken</translation>
+            <translation>Het doel uitschakelen en zijn timers deactiveren bij kort indrukken</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="571" />
@@ -11775,7 +11857,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="572" />
             <source>Turn the subject off and disable its timers at a long press</source>
-            <translation>Het doel uitschakelen en zijn timers uitschakelen bij lang indrukken</translation>
+            <translation>Het doel uitschakelen en zijn timers deactiveren bij lang indrukken</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="573" />
@@ -11850,7 +11932,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="587" />
             <source>Toggle mode 1</source>
-            <translation>Modus 1 omschakelen</translation>
+            <translation>Modus 1 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="588" />
@@ -11880,7 +11962,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="593" />
             <source>Toggle mode 2</source>
-            <translation>Modus 2 omschakelen</translation>
+            <translation>Modus 2 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="594" />
@@ -11910,7 +11992,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="599" />
             <source>Toggle mode 3</source>
-            <translation>Modus 3 omschakelen</translation>
+            <translation>Modus 3 in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="600" />
@@ -12310,52 +12392,52 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="679" />
             <source>Set ambient lighting color</source>
-            <translation>Kleur van de sfeerverlichting instellen</translation>
+            <translation>Kleur van de omgevingsverlichting instellen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="680" />
             <source>Set the ambient lighting color</source>
-            <translation>De kleur van de sfeerverlichting instellen</translation>
+            <translation>De kleur van de omgevingsverlichting instellen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="681" />
             <source>Set ambient lighting color while initiator is closed</source>
-            <translation>Kleur van de sfeerverlichting instellen zolang de bediening gesloten is</translation>
+            <translation>Kleur van de omgevingsverlichting instellen zolang de bediening gesloten is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="682" />
             <source>Set the ambient lighting color while the initiator is closed</source>
-            <translation>De kleur van de sfeerverlichting instellen zolang de bediening gesloten is</translation>
+            <translation>De kleur van de omgevingsverlichting instellen zolang de bediening gesloten is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="683" />
             <source>Set ambient lighting color while initiator is open</source>
-            <translation>Kleur van de sfeerverlichting instellen zolang de bediening open is</translation>
+            <translation>Kleur van de omgevingsverlichting instellen zolang de bediening open is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="684" />
             <source>Set the ambient lighting color while the initiator is open</source>
-            <translation>De kleur van de sfeerverlichting instellen zolang de bediening open is</translation>
+            <translation>De kleur van de omgevingsverlichting instellen zolang de bediening open is</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="685" />
             <source>Set ambient lighting color using timer</source>
-            <translation>Kleur van de sfeerverlichting instellen met timer</translation>
+            <translation>Kleur van de omgevingsverlichting instellen met timer</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="686" />
             <source>Set the ambient lighting color for the set time</source>
-            <translation>De kleur van de sfeerverlichting instellen voor de ingestelde tijd</translation>
+            <translation>De kleur van de omgevingsverlichting instellen voor de ingestelde tijd</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="687" />
             <source>Reset ambient lighting color</source>
-            <translation>Kleur van de sfeerverlichting herstellen</translation>
+            <translation>Kleur van de omgevingsverlichting herstellen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="688" />
             <source>Reset the ambient lighting color to the configured color</source>
-            <translation>De kleur van de sfeerverlichting terugzetten naar de geconfigureerde kleur</translation>
+            <translation>De kleur van de omgevingsverlichting terugzetten naar de geconfigureerde kleur</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="689" />
@@ -12400,7 +12482,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="697" />
             <source>Toggle inhibit side leds</source>
-            <translation>Blokkering zijleds omschakelen</translation>
+            <translation>Blokkering zijleds in-/uitschakelen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="698" />
@@ -12670,7 +12752,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="751" />
             <source>Momentary with on delay with fade</source>
-            <translation>Kortstondig met inschakelvertraging en fade</translation>
+            <translation>Volgen met inschakelvertraging en fade</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="752" />
@@ -12920,7 +13002,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="801" />
             <source>Dim at long press, toggle at short, with fade out</source>
-            <translation>Dimmen bij lang indrukken, omschakelen bij kort, met fade-out</translation>
+            <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade-out</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="802" />
@@ -12930,7 +13012,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="803" />
             <source>Dim at long press, toggle at short, with fade up</source>
-            <translation>Dimmen bij lang indrukken, omschakelen bij kort, met fade-in</translation>
+            <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade-in</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="804" />
@@ -12940,7 +13022,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="805" />
             <source>Dim at long press, toggle at short, with fade</source>
-            <translation>Dimmen bij lang indrukken, omschakelen bij kort, met fade</translation>
+            <translation>Dimmen bij lang indrukken, omschakelen bij kort indrukken, met fade</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="806" />
@@ -12950,7 +13032,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="807" />
             <source>Dim to minimum/maximum at long press, toggle at short</source>
-            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort</translation>
+            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="808" />
@@ -12960,7 +13042,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="809" />
             <source>Dim to minimum/maximum at long press, toggle at short, with fade out</source>
-            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort, met fade-out</translation>
+            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade-out</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="810" />
@@ -12970,7 +13052,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="811" />
             <source>Dim to minimum/maximum at long press, toggle at short, with fade up</source>
-            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort, met fade-in</translation>
+            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade-in</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="812" />
@@ -12980,7 +13062,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="813" />
             <source>Dim to minimum/maximum at long press, toggle at short, with fade</source>
-            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort, met fade</translation>
+            <translation>Dimmen naar minimum/maximum bij lang indrukken, omschakelen bij kort indrukken, met fade</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="814" />
@@ -13324,7 +13406,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="220" />
             <source>%d min. %ds</source>
-            <translation>%d min %ds</translation>
+            <translation>%d min %d s</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Channel/Channel.cpp" line="49" />
@@ -13514,12 +13596,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="137" />
             <source>Alarm 1</source>
-            <translation>Alarm 1</translation>
+            <translation>Klokalarm 1</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="138" />
             <source>Alarm 2</source>
-            <translation>Alarm 2</translation>
+            <translation>Klokalarm 2</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Models/PowerSupplyManager.cpp" line="148" />
@@ -13550,7 +13632,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Core/Models/ThermostatController.cpp" line="240" />
             <source>All zones</source>
-            <translation>All zones</translation>
+            <translation>Alle zones</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="75" />
@@ -14217,23 +14299,23 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="171" />
             <source>%dd</source>
-            <translation>%dd</translation>
+            <translation>%d d</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="172" />
             <source>%dh</source>
-            <translation>%dh</translation>
+            <translation>%d h</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="173" />
             <source>%dmin</source>
-            <translation>%dmin</translation>
+            <translation>%d min</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Blocks/ValueCodecs.cpp" line="219" />
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="174" />
             <source>%ds</source>
-            <translation>%ds</translation>
+            <translation>%d s</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="225" />
@@ -14553,7 +14635,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="28" />
             <source>No fade</source>
-            <translation>Geen overgang</translation>
+            <translation>Geen fade</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="42" />
@@ -14635,6 +14717,27 @@ voor alle drukknoppen van deze module</translation>
             <source>Interface not supported: %s</source>
             <translation>Interface niet ondersteund: %s</translation>
         </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ActionParameterTexts.cpp" line="173" />
+            <source>%1%2</source>
+            <comment>two parts of a duration, as 1h and 30min</comment>
+            <translation>%1 %2</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="136" />
+            <source>When 3.125% changes</source>
+            <translation>Bij een wijziging van 3,125%</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="137" />
+            <source>When 6.25% changes</source>
+            <translation>Bij een wijziging van 6,25%</translation>
+        </message>
+        <message>
+            <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="138" />
+            <source>When 12.5% changes</source>
+            <translation>Bij een wijziging van 12,5%</translation>
+        </message>
     </context>
     <context>
         <name>Quorix.EncodedStringStream</name>
@@ -14687,7 +14790,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="182" />
             <source>Injection</source>
-            <translation>Injectie</translation>
+            <translation>Teruglevering</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="183" />
@@ -14697,7 +14800,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="184" />
             <source>Min. injection</source>
-            <translation>Min. injectie</translation>
+            <translation>Min. teruglevering</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="198" />
@@ -14707,12 +14810,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="202" />
             <source>Injecting</source>
-            <translation>Bij injectie</translation>
+            <translation>Bij teruglevering</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="204" />
             <source>Under minimum injection</source>
-            <translation>Onder minimale injectie</translation>
+            <translation>Onder minimale teruglevering</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="210" />
@@ -14722,7 +14825,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="212" />
             <source>Add a display for energy injection</source>
-            <translation>Een display voor de energie-injectie toevoegen</translation>
+            <translation>Een display voor de energieteruglevering toevoegen</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="214" />
@@ -14747,12 +14850,12 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="223" />
             <source>Light up green when injecting into the energy net</source>
-            <translation>Groen oplichten bij injectie in het net</translation>
+            <translation>Groen oplichten bij teruglevering aan het net</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="225" />
             <source>Light up light green while under the minimum injection</source>
-            <translation>Lichtgroen oplichten zolang de injectie onder het minimum blijft</translation>
+            <translation>Lichtgroen oplichten zolang de teruglevering onder het minimum blijft</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="240" />
@@ -15334,7 +15437,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="32" />
             <source>Set to safe (or standby) mode</source>
-            <translation>In beveiligingsmodus (of stand-by) zetten</translation>
+            <translation>In beschermingsmodus (of stand-by) zetten</translation>
         </message>
         <message>
             <location filename="../lib/Quorix/ProgramStepActions/Loader.cpp" line="33" />
@@ -15801,7 +15904,7 @@ voor alle drukknoppen van deze module</translation>
         <message>
             <location filename="../forms/actions/ActionDialog.cpp" line="302" />
             <source>Slats mode is currently enabled for this blind. The action “Go to position” is incompatible with slats mode.</source>
-            <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie gaan” werkt niet samen met de lamellenmodus.</translation>
+            <translation>Voor dit rolluik is de lamellenmodus ingeschakeld. De actie “Naar positie” werkt niet samen met de lamellenmodus.</translation>
         </message>
         <message>
             <location filename="../forms/actions/ActionDialog.cpp" line="305" />
@@ -15827,6 +15930,30 @@ voor alle drukknoppen van deze module</translation>
             <location filename="../forms/actions/ActionDialog.cpp" line="374" />
             <source>Unable to swap subject and initiator.</source>
             <translation>Doel en bediening kunnen niet omgewisseld worden.</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="135" />
+            <source>&amp;Detect..</source>
+            <comment>subject</comment>
+            <translation>&amp;Detecteren...</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="135" />
+            <source>&amp;Select..</source>
+            <comment>subject</comment>
+            <translation>&amp;Kiezen...</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="137" />
+            <source>&amp;Detect..</source>
+            <comment>initiator</comment>
+            <translation>Detec&amp;teren...</translation>
+        </message>
+        <message>
+            <location filename="../forms/actions/ActionDialog.cpp" line="138" />
+            <source>&amp;Select..</source>
+            <comment>initiator</comment>
+            <translation>Kie&amp;zen...</translation>
         </message>
     </context>
     <context>
@@ -16282,7 +16409,7 @@ Klik met de rechtermuisknop op de actie voor meer informatie</translation>
             <location filename="../forms/tools/ModuleTypeDescriptions.cpp" line="77" />
             <location filename="../forms/tools/ModuleTypeDescriptions.cpp" line="95" />
             <source>DALI gateway, 64 devices and 16 groups</source>
-            <translation>DALI-gateway, 64 toestellen en 16 groepen</translation>
+            <translation>DALI-gateway, 64 apparaten en 16 groepen</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTypeDescriptions.cpp" line="81" />
@@ -16469,7 +16596,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <message>
             <location filename="../app/QxApp/ActionTexts.cpp" line="89" />
             <source>This action will be executed when the initiator releases/opens.</source>
-            <translation>Deze actie wordt uitgevoerd wanneer de bediening loslaat/opent.</translation>
+            <translation>Deze actie wordt uitgevoerd wanneer de bediening losgelaten of geopend wordt.</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="36" />
@@ -16591,7 +16718,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="143" />
             <source>Open</source>
-            <translation>Onderbroken</translation>
+            <translation>Open kring</translation>
         </message>
         <message>
             <location filename="../app/QxApp/ChannelStatusTexts.cpp" line="268" />
@@ -16735,6 +16862,11 @@ Weet u zeker dat u wilt doorgaan?</translation>
             <source>The translation file %s is missing or damaged. QuorixLink starts in English.</source>
             <translation>Het vertaalbestand %s ontbreekt of is beschadigd. QuorixLink start in het Engels.</translation>
         </message>
+        <message>
+            <location filename="../app/QxApp/DaliLevels.cpp" line="63" />
+            <source>MASK</source>
+            <translation>MASKER</translation>
+        </message>
     </context>
     <context>
         <name>QxBusError</name>
@@ -16877,7 +17009,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <message>
             <location filename="../forms/common/pickers/PickerFilter.cpp" line="27" />
             <source>no channels selected</source>
-            <translation>geen kanalen gekozen</translation>
+            <translation>geen kanalen geselecteerd</translation>
         </message>
         <message>
             <location filename="../forms/common/pickers/PickerFilter.cpp" line="29" />
@@ -16887,7 +17019,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <message>
             <location filename="../forms/common/pickers/PickerFilter.cpp" line="30" />
             <source>%d channels selected</source>
-            <translation>%d kanalen gekozen</translation>
+            <translation>%d kanalen geselecteerd</translation>
         </message>
     </context>
     <context>
@@ -17154,7 +17286,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <message>
             <location filename="../forms/connect/ConnectionDialogPages.cpp" line="115" />
             <source>&amp;Search..</source>
-            <translation>&amp;Zoeken..</translation>
+            <translation>&amp;Zoeken...</translation>
         </message>
         <message>
             <location filename="../forms/connect/ConnectionDialogPages.cpp" line="119" />
@@ -17649,12 +17781,12 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <message>
             <location filename="../forms/tools/DimmerConversion.cpp" line="81" />
             <source>Found %d channel(s)</source>
-            <translation>%d kana(a)l(en) gevonden</translation>
+            <translation>Gevonden kanalen: %d</translation>
         </message>
         <message>
             <location filename="../forms/tools/DimmerConversion.cpp" line="86" />
             <source>Channel &lt;%s&gt; has %d action(s)..</source>
-            <translation>Kanaal &lt;%s&gt; heeft %d actie(s)..</translation>
+            <translation>Kanaal &lt;%s&gt; heeft %d actie(s)...</translation>
         </message>
         <message>
             <location filename="../forms/tools/DimmerConversion.cpp" line="91" />
@@ -17932,7 +18064,7 @@ Geef de sensor een adres in het venster Adresbeheer.</translation>
             <location filename="../forms/tools/EnergyGraph.cpp" line="86" />
             <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="262" />
             <source>Min. injection</source>
-            <translation>Min. injectie</translation>
+            <translation>Min. teruglevering</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="131" />
@@ -17978,7 +18110,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <message>
             <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="179" />
             <source>Specify the energy counters available in your installation. Please note to double the inputs for Consumption and Injection.</source>
-            <translation>Geef de energietellers van uw installatie op. Let op: voorzie de ingangen dubbel voor verbruik en injectie.</translation>
+            <translation>Geef de energietellers van uw installatie op. Let op: sluit de ingangen dubbel aan voor verbruik en teruglevering.</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="183" />
@@ -18153,7 +18285,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <message>
             <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="385" />
             <source>Max. consumption %d W, min. injection %d W</source>
-            <translation>Max. verbruik %d W, min. injectie %d W</translation>
+            <translation>Max. verbruik %d W, min. teruglevering %d W</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyMonitoringForm.cpp" line="396" />
@@ -18193,7 +18325,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="19" />
             <source>Injection</source>
-            <translation>Injectie</translation>
+            <translation>Teruglevering</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="20" />
@@ -18213,12 +18345,12 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="31" />
             <source>Injecting</source>
-            <translation>Bij injectie</translation>
+            <translation>Bij teruglevering</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="32" />
             <source>Under minimum injection</source>
-            <translation>Onder minimale injectie</translation>
+            <translation>Onder minimale teruglevering</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="41" />
@@ -18228,7 +18360,7 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="42" />
             <source>Add a display for energy injection</source>
-            <translation>Een display voor de energie-injectie toevoegen</translation>
+            <translation>Een display voor de energieteruglevering toevoegen</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="43" />
@@ -18248,17 +18380,77 @@ Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translat
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="46" />
             <source>Light up green when injecting into the energy net</source>
-            <translation>Groen oplichten bij injectie in het net</translation>
+            <translation>Groen oplichten bij teruglevering aan het net</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="48" />
             <source>Light up light green while under the minimum injection</source>
-            <translation>Lichtgroen oplichten zolang de injectie onder het minimum blijft</translation>
+            <translation>Lichtgroen oplichten zolang de teruglevering onder het minimum blijft</translation>
         </message>
         <message>
             <location filename="../forms/tools/EnergyTexts.cpp" line="55" />
             <source>%s - %s</source>
             <translation>%s - %s</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="106" />
+            <source>Energy meter</source>
+            <translation>Energiemeter</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="107" />
+            <source>consumption</source>
+            <translation>verbruik</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="108" />
+            <source>injection</source>
+            <translation>teruglevering</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="110" />
+            <source>inputs 1 to 4</source>
+            <translation>ingangen 1 tot 4</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="115" />
+            <source>pulses</source>
+            <translation>pulsen</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="119" />
+            <source>bus</source>
+            <translation>bus</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="123" />
+            <source>Relay module</source>
+            <translation>Relaismodule</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="124" />
+            <source>consumers</source>
+            <translation>verbruikers</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="125" />
+            <source>Display panel</source>
+            <translation>Displaypaneel</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="126" />
+            <source>readings</source>
+            <translation>meetwaarden</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="127" />
+            <source>Edge-lit panel</source>
+            <translation>Paneel met randverlichting</translation>
+        </message>
+        <message>
+            <location filename="../forms/tools/EnergyWiring.cpp" line="128" />
+            <source>colours</source>
+            <translation>kleuren</translation>
         </message>
     </context>
     <context>
@@ -18996,7 +19188,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <message>
             <location filename="../forms/info/TreeLegendForm.cpp" line="104" />
             <source>This channel is inverted (normally closed)</source>
-            <translation>Dit kanaal is omgekeerd (normaal gesloten)</translation>
+            <translation>Dit kanaal is geïnverteerd (normaal gesloten)</translation>
         </message>
         <message>
             <location filename="../forms/info/TreeLegendForm.cpp" line="105" />
@@ -19091,7 +19283,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
         <message>
             <location filename="../forms/info/TreeLegendForm.cpp" line="124" />
             <source>Thermostat is in safe heating mode</source>
-            <translation>Thermostaat staat in beveiligingsmodus verwarmen</translation>
+            <translation>Thermostaat staat in beschermingsmodus verwarmen</translation>
         </message>
         <message>
             <location filename="../forms/info/TreeLegendForm.cpp" line="125" />
@@ -19309,7 +19501,7 @@ Wilt u niet langer wachten, klik dan op 'Annuleren'. De bus is dan niet meer geg
             <location filename="../forms/main/MainFormActions.cpp" line="177" />
             <location filename="../forms/main/MainFormDragDrop.cpp" line="140" />
             <source>Already at maximum number of actions</source>
-            <translation>Het maximale aantal acties is al bereikt</translation>
+            <translation>Het maximumaantal acties is al bereikt</translation>
         </message>
         <message>
             <location filename="../forms/main/MainFormActions.cpp" line="211" />
@@ -19952,7 +20144,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <message>
             <location filename="../forms/main/MainFormCommands.cpp" line="320" />
             <source>QuorixLink was able to import %d module name(s).</source>
-            <translation>QuorixLink heeft %d modulena(a)m(en) geïmporteerd.</translation>
+            <translation>Geïmporteerde modulenamen: %d.</translation>
         </message>
         <message>
             <location filename="../forms/main/MainFormCommands.cpp" line="375" />
@@ -20393,7 +20585,7 @@ moeten precies overeenkomen met de build en het moduletype van de doelmodule.</t
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="43" />
             <source>Bus Off</source>
-            <translation>Bus uit</translation>
+            <translation>Busfout</translation>
         </message>
         <message>
             <location filename="../forms/main/MainTexts.cpp" line="44" />
@@ -20596,7 +20788,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <message>
             <location filename="../forms/models/ModuleTreeTexts.cpp" line="62" />
             <source>%s (touch ed%d)</source>
-            <translation>%s (touch ed%d)</translation>
+            <translation>%s (touchversie %d)</translation>
         </message>
         <message>
             <location filename="../forms/models/ModuleTreeTexts.cpp" line="92" />
@@ -20632,7 +20824,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <message>
             <location filename="../forms/models/ModuleTreeTexts.cpp" line="165" />
             <source>Duplicate address(es) (%s)</source>
-            <translation>Dubbel(e) adres(sen) (%s)</translation>
+            <translation>Dubbele adressen (%s)</translation>
         </message>
         <message>
             <location filename="../forms/main/ActionPaneModel.cpp" line="303" />
@@ -20808,7 +21000,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
         <message>
             <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348" />
             <source>Please select the initiator(s) who command the '%s' action and the subject(s) who perform the '%s' action</source>
-            <translation>Kies de bediening(en) die de actie '%s' geven en de doel(en) die de actie '%s' uitvoeren</translation>
+            <translation>Kies de bedieningen die de actie '%s' starten en de doelen die de actie '%s' uitvoeren</translation>
         </message>
         <message>
             <location filename="../forms/actions/MultipleActionsDialog.cpp" line="377" />
@@ -21119,7 +21311,7 @@ Wilt u deze acties wegschrijven?</translation>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="308" />
             <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
-            <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en samendrukvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
+            <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
         </message>
         <message>
             <location filename="../forms/operate/ChannelFrames.cpp" line="321" />
@@ -21550,7 +21742,7 @@ Wilt u deze acties wegschrijven?</translation>
         <message>
             <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="18" />
             <source>Go To Address</source>
-            <translation>Ga naar adres</translation>
+            <translation>Naar adres gaan</translation>
         </message>
         <message>
             <location filename="../forms/packetlog/GoToAddressDialog.cpp" line="22" />
@@ -21859,7 +22051,7 @@ Wilt u deze acties wegschrijven?</translation>
         <message>
             <location filename="../forms/packetlog/LoggingForm.cpp" line="234" />
             <source>Logging</source>
-            <translation>Loggen</translation>
+            <translation>Logboek</translation>
         </message>
         <message>
             <location filename="../forms/packetlog/LoggingForm.cpp" line="236" />
@@ -21914,7 +22106,7 @@ Wilt u deze acties wegschrijven?</translation>
         <message>
             <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="49" />
             <source>&amp;Go to Address...</source>
-            <translation>&amp;Ga naar adres...</translation>
+            <translation>&amp;Naar adres gaan...</translation>
         </message>
         <message>
             <location filename="../forms/packetlog/MemoryDebugDialog.cpp" line="52" />
@@ -22771,7 +22963,7 @@ Configureer de module opnieuw.</translation>
         <message>
             <location filename="../forms/project/SettingsForm.cpp" line="58" />
             <source>revisions to keep:</source>
-            <translation>te bewaren versies:</translation>
+            <translation>Te bewaren:</translation>
         </message>
         <message>
             <location filename="../forms/project/SettingsForm.cpp" line="63" />
@@ -22918,7 +23110,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
         <message>
             <location filename="../forms/tools/ReplacementDialog.cpp" line="119" />
             <source>Module to copy from</source>
-            <translation>Module om van te kopiëren</translation>
+            <translation>Bronmodule</translation>
         </message>
         <message>
             <location filename="../forms/tools/ReplacementDialog.cpp" line="129" />
@@ -22928,7 +23120,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
         <message>
             <location filename="../forms/tools/ReplacementDialog.cpp" line="130" />
             <source>Module to copy to</source>
-            <translation>Module om naar te kopiëren</translation>
+            <translation>Doelmodule</translation>
         </message>
         <message>
             <location filename="../forms/tools/ReplacementDialog.cpp" line="133" />
@@ -22999,7 +23191,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
             <location filename="../forms/tools/ReplacementDialog.cpp" line="343" />
             <location filename="../forms/tools/ReplacementDialog.cpp" line="367" />
             <source>Successfully completed</source>
-            <translation>Met succes voltooid</translation>
+            <translation>Geslaagd</translation>
         </message>
         <message>
             <location filename="../forms/tools/ReplacementDialog.cpp" line="345" />
@@ -23341,7 +23533,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="85" />
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="168" />
             <source>Reading settings from module..</source>
-            <translation>Instellingen uit de module uitlezen..</translation>
+            <translation>Instellingen uit de module uitlezen...</translation>
         </message>
         <message>
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="97" />
@@ -23401,7 +23593,7 @@ Als ze nog wel tot uw installatie behoren, controleer dan de hardware (bedrading
         <message>
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="167" />
             <source>Writing settings to module..</source>
-            <translation>Instellingen naar de module wegschrijven..</translation>
+            <translation>Instellingen naar de module wegschrijven...</translation>
         </message>
         <message>
             <location filename="../forms/tasks/MemoryTransferDialog.cpp" line="235" />
@@ -23461,7 +23653,7 @@ De module heeft niet op tijd geantwoord.</translation>
         <message>
             <location filename="../forms/tasks/ScanProgressDialog.cpp" line="38" />
             <source>Please wait while we're trying to detect which modules are currently installed..</source>
-            <translation>Even geduld, de geïnstalleerde modules worden gedetecteerd..</translation>
+            <translation>Even geduld, de geïnstalleerde modules worden gedetecteerd...</translation>
         </message>
         <message>
             <location filename="../forms/tasks/ScanProgressDialog.cpp" line="42" />
@@ -23694,7 +23886,7 @@ De kanaalnamen worden teruggezet, de huidige modulenaam blijft behouden<byte val
         <message>
             <location filename="../forms/tools/ModuleTimeForm.cpp" line="96" />
             <source>Retry</source>
-            <translation>Opnieuw</translation>
+            <translation>Opnieuw proberen</translation>
         </message>
         <message>
             <location filename="../forms/tools/ModuleTimeForm.cpp" line="98" />
@@ -23891,12 +24083,12 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
         <message>
             <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="196" />
             <source>Push buttons channels %d and %d</source>
-            <translation>Drukknoppen kanalen %d en %d</translation>
+            <translation>Drukknopkanalen %d en %d</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="199" />
             <source>Push buttons channels %d, %d, %d and %d</source>
-            <translation>Drukknoppen kanalen %d, %d, %d en %d</translation>
+            <translation>Drukknopkanalen %d, %d, %d en %d</translation>
         </message>
         <message>
             <location filename="../forms/config/dialogs/RFLearnModeDialog.cpp" line="257" />
@@ -23919,7 +24111,7 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="77" />
             <source>Move &amp;down</source>
-            <translation>Naar o&amp;nder</translation>
+            <translation>Naar bene&amp;den</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="78" />
@@ -23946,7 +24138,7 @@ Druk minstens 2 seconden op een knop van uw zender en laat dan los.</translation
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="234" />
             <source>You have reached the maximum number of visible sensors (%1) on this module</source>
-            <translation>U hebt het maximale aantal zichtbare sensoren (%1) op deze module bereikt</translation>
+            <translation>U hebt het maximumaantal zichtbare sensoren (%1) op deze module bereikt</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="338" />
@@ -23978,7 +24170,7 @@ Andere externe temperatuursensoren kunnen alleen weergegeven worden.</translatio
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346" />
             <source>Main</source>
-            <translation>Hoofd</translation>
+            <translation>Hoofdsensor</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/RemoteSensorPages.cpp" line="346" />
@@ -24116,7 +24308,7 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
         <message>
             <location filename="../forms/config/pages/DimmerPage.cpp" line="108" />
             <source>Preset values</source>
-            <translation>Waarden voorinstellingen</translation>
+            <translation>Waarden van de voorinstellingen</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/DimmerPage.cpp" line="158" />
@@ -24545,7 +24737,7 @@ AUTOMATISCH</translation>
         <message>
             <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="158" />
             <source>Cycle between temporary, manual or automatic mode.</source>
-            <translation>Wisselt tussen tijdelijke, manuele of automatische modus.</translation>
+            <translation>Wisselt tussen tijdelijke, handmatige of automatische modus.</translation>
         </message>
         <message>
             <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="159" />
@@ -24651,6 +24843,12 @@ AUTOMATISCH</translation>
             <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="222" />
             <source>Rename this zone program</source>
             <translation>Naam van dit zoneprogramma wijzigen</translation>
+        </message>
+        <message>
+            <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79" />
+            <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="216" />
+            <source>Steps</source>
+            <translation>Aantal stappen</translation>
         </message>
     </context>
     <context>

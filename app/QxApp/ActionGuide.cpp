@@ -44,7 +44,7 @@ bool OpenWithDesktop(const QUrl& url)
 
 QString ActionGuideFileName(TProgramLanguage language)
 {
-    return Format(Tr("QxApp", "guide_quorix_actions_descriptions_%s.html"), {LanguageToCode(language)});
+    return Format(QStringLiteral("guide_quorix_actions_descriptions_%s.html"), {LanguageToCode(language)});
 }
 
 QString ActionGuideAnchor(int actionNumber)

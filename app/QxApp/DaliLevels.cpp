@@ -50,13 +50,18 @@ bool ApplyDaliMask(QAbstractButton& checkBox, QAbstractSlider& trackBar, QComboB
         const QSignalBlocker blocker(&combo);
         combo.setEditable(true);
         combo.setCurrentIndex(-1);
-        combo.setEditText(QStringLiteral("MASK"));
+        combo.setEditText(DaliMaskText());
         SetTrackBarPositionSilently(trackBar, 0);
     }
     return masked;
 }
 
 } // namespace
+
+QString DaliMaskText()
+{
+    return Tr("QxApp", "MASK");
+}
 
 void FillDaliLevelRange(QComboBox& list, int first, int last, bool withPercent)
 {

@@ -14,6 +14,10 @@ namespace Quorix {
 
 constexpr uint8_t MaskedLevel = 255;
 
+// "MASK" in the interface's language: what a masked level or switch control shows. It is only
+// shown; a masked control is disabled and its text never read back.
+QString DaliMaskText();
+
 // The lists are filled without a change signal; a list that had items loses them. Each item
 // carries its level or code as item data (FillChoices).
 // The level texts first to last (0 to 255), with "%" or without.

@@ -109,8 +109,9 @@ void TActionDialog::Build()
 
     auto* channels = new QGridLayout;
     const QPixmap tick = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
-    const auto addRow = [&](int row, const QString& label, const char* name, QPushButton*& text, QLabel*& mark,
-                            TActionType type) {
+    // The two rows' buttons read the same in English; a translation may give each row its own letters.
+    const auto addRow = [&](int row, const QString& label, const char* name, const QString& detectText,
+                            const QString& selectText, QPushButton*& text, QLabel*& mark, TActionType type) {
         channels->addWidget(new QLabel(label, this), row, 0);
         text = AddButton(this, DialogText("<Click to select>"), QLatin1String("lbl") + QLatin1String(name));
         text->setFlat(true);
@@ -122,17 +123,19 @@ void TActionDialog::Build()
         mark->setPixmap(tick);
         mark->setFixedWidth(20);
         channels->addWidget(mark, row, 2);
-        QPushButton* detect = AddButton(this, DialogText("&Detect.."), QLatin1String("btnDetect") + QLatin1String(name));
+        QPushButton* detect = AddButton(this, detectText, QLatin1String("btnDetect") + QLatin1String(name));
         detect->setEnabled(bool(FContext.Detect));
         channels->addWidget(detect, row, 3);
-        QPushButton* select = AddButton(this, DialogText("&Select.."), QLatin1String("btnSelect") + QLatin1String(name));
+        QPushButton* select = AddButton(this, selectText, QLatin1String("btnSelect") + QLatin1String(name));
         channels->addWidget(select, row, 4);
         connect(text, &QPushButton::clicked, this, [this, type] { SelectChannel(type); });
         connect(select, &QPushButton::clicked, this, [this, type] { SelectChannel(type); });
         connect(detect, &QPushButton::clicked, this, [this, type] { DetectChannel(type); });
     };
-    addRow(0, DialogText("Subject:"), "Subject", FSubjectText, FSubjectTick, TActionType::atSubject);
-    addRow(1, DialogText("Initiator:"), "Initiator", FInitiatorText, FInitiatorTick, TActionType::atInitiator);
+    addRow(0, DialogText("Subject:"), "Subject", DialogText("&Detect..", "subject"), DialogText("&Select..", "subject"),
+           FSubjectText, FSubjectTick, TActionType::atSubject);
+    addRow(1, DialogText("Initiator:"), "Initiator", DialogText("&Detect..", "initiator"),
+           DialogText("&Select..", "initiator"), FInitiatorText, FInitiatorTick, TActionType::atInitiator);
     channels->setColumnStretch(1, 1);
     QPushButton* swap = AddButton(this, DialogText("&Swap"), QStringLiteral("btnSwap"));
     swap->setToolTip(DialogText("Swap subject/initiator"));

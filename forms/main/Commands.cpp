@@ -34,7 +34,7 @@ const TCommandInfo CommandRows[] = {
     {C::actSimpleView, L::aclCommon, "actSimpleView", QT_TRANSLATE_NOOP("QxMain", "&Simple"), "", "", "simple-view"},
     {C::actEnableWriteProtection, L::aclCommon, "actEnableWriteProtection", QT_TRANSLATE_NOOP("QxMain", "&Enable"), "", "", ""},
     {C::actDisableWriteProtection, L::aclCommon, "actDisableWriteProtection", QT_TRANSLATE_NOOP("QxMain", "&Disable"), "", "", ""},
-    {C::actDebugWindow, L::aclCommon, "actDebugWindow", QT_TRANSLATE_NOOP("QxMain", "actDebugWindow"), "", "Ctrl+Alt+D", ""},
+    {C::actDebugWindow, L::aclCommon, "actDebugWindow", nullptr, "", "Ctrl+Alt+D", ""},
     {C::actOperateModule, L::aclCommon, "actOperateModule", QT_TRANSLATE_NOOP("QxMain", "&Operate"), QT_TRANSLATE_NOOP("QxMain", "Operate the selected module"), "", "operate"},
     {C::actRequestTime, L::aclCommon, "actRequestTime", QT_TRANSLATE_NOOP("QxMain", "Request Time"), "", "", ""},
     {C::actCopyChannelActions, L::aclCommon, "actCopyChannelActions", QT_TRANSLATE_NOOP("QxMain", "Copy"), "", "", ""},

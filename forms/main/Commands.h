@@ -46,7 +46,7 @@ struct TCommandInfo
     TCommandId Id;
     TCommandList List;
     const char* Name;     // the action's object name
-    const char* Caption;  // English source text
+    const char* Caption;  // English source text; nullptr where the caption is the name (a service command)
     const char* Hint;     // empty where none is set
     const char* Shortcut; // QKeySequence text, empty where none is set
     const char* Picture;  // its file in resources/icons/commands, empty where it has none

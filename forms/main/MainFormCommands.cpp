@@ -480,7 +480,7 @@ void TMainForm::ShowTroubleshooting()
 {
     const QString code = QStringList{QStringLiteral("en"), QStringLiteral("nl"), QStringLiteral("fr")}.value(
         int(FSettings.Language()), QStringLiteral("en"));
-    const QString name = Format(Tr("QxMain", "quorix-troubleshooting-guide-%s.pdf"), {code});
+    const QString name = Format(QStringLiteral("quorix-troubleshooting-guide-%s.pdf"), {code});
     // Beside the program, never the current folder; the maker's online copy is not built in.
     const QString local = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/Manuals/") + name);
     if (QFileInfo::exists(local))

@@ -92,7 +92,7 @@ void TMainForm::ApplyTypeSuffixes()
 void TMainForm::BuildActions()
 {
     for (const TCommandInfo& info : CommandTable()) {
-        auto* action = new QAction(Tr("QxMain", info.Caption), this);
+        auto* action = new QAction(info.Caption ? Tr("QxMain", info.Caption) : QLatin1String(info.Name), this);
         action->setObjectName(QLatin1String(info.Name));
         if (*info.Hint)
             action->setToolTip(Tr("QxMain", info.Hint));

@@ -135,8 +135,8 @@ void TMainForm::ExportMemory()
     if (!module)
         return;
     TFileDialogRequest request = MemoryFileRequest(true, QT_TRANSLATE_NOOP("QxMain", "Dump memory file"));
-    const QString proposed = Format(Tr("QxMain", "%s_%s.mod"), {FormatAddress(module->MainAddress()),
-                                                             QString(ModuleTypeInfo(module->TypeId()).Name)});
+    const QString proposed = Format(QStringLiteral("%s_%s.mod"), {FormatAddress(module->MainAddress()),
+                                                                  QString(ModuleTypeInfo(module->TypeId()).Name)});
     request.Folder = QDir(FSettings.ProjectPath()).filePath(proposed);
     const QString fileName = AskFileName(this, request);
     if (fileName.isEmpty())

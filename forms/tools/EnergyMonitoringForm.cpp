@@ -4,6 +4,7 @@
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
 #include "forms/tools/EnergyDialogs.h"
+#include "forms/tools/EnergyWiring.h"
 #include "forms/tools/EnergyGraph.h"
 #include "forms/tools/EnergyTexts.h"
 #include "forms/tools/WizardPages.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -167,7 +167,7 @@ QWizardPage* TEnergyMonitoringForm::CreateWelcomePage()
     layout->addWidget(intro);
     auto* wiring = new QLabel(page);
     wiring->setObjectName(QStringLiteral("imgWiring"));
-    wiring->setPixmap(QIcon(QStringLiteral(":/icons/pictures/energy-wiring.svg")).pixmap(560, 200));
+    wiring->setPixmap(EnergyWiringPicture(devicePixelRatioF()));
     layout->addWidget(wiring, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     return page;

@@ -4,9 +4,9 @@
 
 namespace Quorix {
 
-QString Tr(const char* unit, const char* text)
+QString Tr(const char* unit, const char* text, const char* disambiguation)
 {
-    return QCoreApplication::translate(unit, text);
+    return QCoreApplication::translate(unit, text, disambiguation);
 }
 
 }

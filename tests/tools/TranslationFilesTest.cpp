@@ -102,9 +102,12 @@ TLanguageCheck CheckLanguage(const QString& language)
     for (const TTranslationEntry& text : source.Entries) {
         if (!text.Current)
             continue;
-        const QString where = text.Context + QStringLiteral(" \"") + text.Source + u'"';
+        const QString where = text.Context + QStringLiteral(" \"") + text.Source + u'"' +
+                              (text.Comment.isEmpty() ? QString() : QStringLiteral(" (") + text.Comment + u')');
+        const QByteArray comment = text.Comment.toUtf8();
         const QString translation =
-            translator.translate(text.Context.toUtf8().constData(), text.Source.toUtf8().constData());
+            translator.translate(text.Context.toUtf8().constData(), text.Source.toUtf8().constData(),
+                                 comment.isEmpty() ? nullptr : comment.constData());
         if (translation.isEmpty()) {
             check.Untranslated << where;
             continue;

@@ -66,6 +66,8 @@ void WritePseudoTranslation(const std::vector<TTranslationEntry>& entries, QXmlS
         }
         xml.writeStartElement(QStringLiteral("message"));
         WriteTextElement(xml, QStringLiteral("source"), entry.Source);
+        if (!entry.Comment.isEmpty())
+            WriteTextElement(xml, QStringLiteral("comment"), entry.Comment);
         WriteTextElement(xml, QStringLiteral("translation"), Marked(entry.Source));
         xml.writeEndElement();
     }

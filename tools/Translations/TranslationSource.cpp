@@ -52,9 +52,11 @@ TTranslationSource ReadTranslationSource(const QString& fileName)
         } else if (xml.name() == QLatin1String("name")) {
             context = ElementText(xml);
         } else if (xml.name() == QLatin1String("message")) {
-            result.Entries.push_back({context, QString(), QString(), true});
+            result.Entries.push_back({context, QString(), QString(), QString(), true});
         } else if (xml.name() == QLatin1String("source") && !result.Entries.empty()) {
             result.Entries.back().Source = ElementText(xml);
+        } else if (xml.name() == QLatin1String("comment") && !result.Entries.empty()) {
+            result.Entries.back().Comment = ElementText(xml);
         } else if (xml.name() == QLatin1String("translation") && !result.Entries.empty()) {
             const QStringView type = xml.attributes().value(QStringLiteral("type"));
             result.Entries.back().Current = type != QLatin1String("vanished") && type != QLatin1String("obsolete");

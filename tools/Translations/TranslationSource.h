@@ -11,6 +11,8 @@ struct TTranslationEntry
 {
     QString Context;
     QString Source;
+    // The disambiguation that tells two meanings of one source apart; empty for most texts.
+    QString Comment;
     QString Translation;
     // False for an entry whose text has left the code (kept for a translator, not compiled).
     bool Current = true;

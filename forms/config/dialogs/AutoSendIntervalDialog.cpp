@@ -72,9 +72,9 @@ TPacketAutoSendIntervalDialog::TPacketAutoSendIntervalDialog(QWidget* owner, IAu
     };
     add(TAutoSendChoice::ascNever, Tr(IntervalContext, "Never (default)"), "rbNever");
     add(TAutoSendChoice::ascEveryChange, Tr(IntervalContext, "Every time it changes") + suffix, "rbEveryChange");
-    add(TAutoSendChoice::ascChange3, Tr(IntervalContext, "When 3,125% changes") + suffix, "rbChange3");
-    add(TAutoSendChoice::ascChange6, Tr(IntervalContext, "When 6,25% changes") + suffix, "rbChange6");
-    add(TAutoSendChoice::ascChange12, Tr(IntervalContext, "When 12,5% changes") + suffix, "rbChange12");
+    add(TAutoSendChoice::ascChange3, Tr(IntervalContext, "When 3.125% changes") + suffix, "rbChange3");
+    add(TAutoSendChoice::ascChange6, Tr(IntervalContext, "When 6.25% changes") + suffix, "rbChange6");
+    add(TAutoSendChoice::ascChange12, Tr(IntervalContext, "When 12.5% changes") + suffix, "rbChange12");
     add(TAutoSendChoice::ascChange25, Tr(IntervalContext, "When 25% changes") + suffix, "rbChange25");
     // Without the percentage steps "Every" takes the place of the first of them.
     for (int c = int(TAutoSendChoice::ascChange3); c <= int(TAutoSendChoice::ascChange25); ++c)

@@ -133,7 +133,7 @@ void TDaliLevelRow::ShowSwitch(int level)
     FCombo->setEditable(masked);
     if (masked) {
         FCombo->setCurrentIndex(-1);
-        FCombo->setEditText(QStringLiteral("MASK"));
+        FCombo->setEditText(DaliMaskText());
     } else {
         FCombo->setCurrentIndex(level != 0 ? 1 : 0);
     }

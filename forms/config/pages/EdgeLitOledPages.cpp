@@ -274,8 +274,8 @@ void TEdgeLitOledPagesFrame::ShowPage()
         FBacklightCounter->setText(counter);
     for (int i = 0; i < ButtonsPerPage; ++i) {
         TChannel& button = Button(i);
-        const QString bound = Format(EdgeLitOledPagesText("Button %d"), {FPage * ButtonsPerPage + i + 1});
-        FNameLabels[std::size_t(i)]->setText(bound + QLatin1Char(':'));
+        const int number = FPage * ButtonsPerPage + i + 1;
+        FNameLabels[std::size_t(i)]->setText(Format(EdgeLitOledPagesText("Button %d:"), {number}));
         QLineEdit& name = *FNames[std::size_t(i)];
         AttachNameRules(name, button.CaptionSize());
         name.setText(button.GetCaption());
@@ -283,7 +283,7 @@ void TEdgeLitOledPagesFrame::ShowPage()
         if (HasBacklight()) {
             QCheckBox& backlight = *FBacklights[std::size_t(i)];
             const QSignalBlocker quiet(&backlight);
-            backlight.setText(bound);
+            backlight.setText(Format(EdgeLitOledPagesText("Button %d"), {number}));
             backlight.setChecked(dynamic_cast<IButtonBacklight&>(button).GetBacklight() != 0);
         }
         ShowModeLockedResponseTime(Panel(), button, *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)],

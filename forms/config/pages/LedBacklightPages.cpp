@@ -78,10 +78,10 @@ QIcon LedPicture(bool on)
 
 // ---- LED feedback ----
 
-TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
+TLedFeedbackFrame::TLedFeedbackFrame(TButtonKind kind, QWidget* parent)
     : TBoundPart(parent),
       FList(CreateChannelList("VT",
-                              {Tr(FeedbackContext, "Button"), Tr(FeedbackContext, "LED Mode"), Tr(FeedbackContext, "Slow"),
+                              {ButtonCaption(kind), Tr(FeedbackContext, "LED Mode"), Tr(FeedbackContext, "Slow"),
                                Tr(FeedbackContext, "Fast"), Tr(FeedbackContext, "Very fast")},
                               QAbstractItemView::SingleSelection)),
       FEdit(CreateNamedAction(this, Tr(FeedbackContext, "&Edit"), "actEdit")),
@@ -113,7 +113,7 @@ TLedFeedbackFrame::TLedFeedbackFrame(QWidget* parent)
     intensityHint->setObjectName(QStringLiteral("imgIntensityHint"));
     ShowSharedMark(*intensityHint, TSharedMark::smInformation);
     intensityHint->setToolTip(Tr(FeedbackContext, "To turn the LED feedback completely off, set the LED mode for the "
-                                                  "corresponding button to \"Monitoring\" in the \"LED feedback\" tab"));
+                                                  "corresponding button to \"Monitoring\" in the \"Feedback mode\" tab"));
     static_cast<QHBoxLayout*>(FIntensity->layout())->addWidget(intensityHint);
 
     auto* layout = new QVBoxLayout(this);
@@ -262,9 +262,9 @@ void TLedFeedbackFrame::ResetAll()
 
 // ---- Backlight ----
 
-TBacklightFrame::TBacklightFrame(QWidget* parent)
+TBacklightFrame::TBacklightFrame(TButtonKind kind, QWidget* parent)
     : TBoundPart(parent),
-      FList(CreateChannelList("VT", {Tr(BacklightContext, "Button"), Tr(BacklightContext, "Backlight")},
+      FList(CreateChannelList("VT", {ButtonCaption(kind), Tr(BacklightContext, "Backlight")},
                               QAbstractItemView::ExtendedSelection)),
       FAllOn(CreateNamedAction(this, Tr(BacklightContext, "All &On"), "actAllOn")),
       FAllOff(CreateNamedAction(this, Tr(BacklightContext, "All O&ff"), "actAllOff")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/pages/ButtonKind.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 
@@ -41,7 +42,7 @@ public:
     // The firmware that has an LED intensity.
     static constexpr int FirstIntensityBuild = 0x1204;
 
-    explicit TLedFeedbackFrame(QWidget* parent = nullptr);
+    explicit TLedFeedbackFrame(TButtonKind kind = TButtonKind::bkPushButton, QWidget* parent = nullptr);
 
     void Load() override;
     void UpdateActions() override;
@@ -77,7 +78,7 @@ private:
 class TBacklightFrame : public TBoundPart
 {
 public:
-    explicit TBacklightFrame(QWidget* parent = nullptr);
+    explicit TBacklightFrame(TButtonKind kind = TButtonKind::bkPushButton, QWidget* parent = nullptr);
 
     void Load() override;
     void UpdateActions() override;

@@ -308,9 +308,9 @@ std::vector<TChoice> TOledTouchPanelFrame::LanguageChoices() const
     return languages;
 }
 
-QString TOledTouchPanelFrame::ButtonText(int i) const
+int TOledTouchPanelFrame::ButtonNumber(int i) const
 {
-    return OledText("Button %1").arg(FPage * ButtonsPerPage + i + 1);
+    return FPage * ButtonsPerPage + i + 1;
 }
 
 void TOledTouchPanelFrame::ShowResponseTime(int i, bool withDisabled)
@@ -325,8 +325,8 @@ void TOledTouchPanelFrame::ShowPage()
     FIlluminationCounter->setText(counter);
     for (int i = 0; i < ButtonsPerPage; ++i) {
         TChannel& button = Button(i);
-        FNameLabels[std::size_t(i)]->setText(ButtonText(i) + QLatin1Char(':'));
-        FBacklights[std::size_t(i)]->setText(ButtonText(i));
+        FNameLabels[std::size_t(i)]->setText(OledText("Button %1:").arg(ButtonNumber(i)));
+        FBacklights[std::size_t(i)]->setText(OledText("Button %1").arg(ButtonNumber(i)));
         QLineEdit& name = *FNames[std::size_t(i)];
         AttachNameRules(name, button.CaptionSize());
         name.setText(button.GetCaption());

@@ -78,7 +78,7 @@ protected:
     // and keeps the page picture on a file it cannot load; the first tells why.
     virtual void PictureLoaded(bool loaded, const QString& error);
     void ShowPreview();
-    QString ButtonText(int i) const;
+    int ButtonNumber(int i) const;
 
     QTabWidget* FTabs;
     QLabel* FPageCounter;

@@ -53,11 +53,12 @@ TPowerSettingsFrame::TPowerSettingsFrame(QWidget* parent)
     : TConfigPart(parent), FAutoSend(new TAutoSendFrame),
       FTree(CreateChannelList("VT", {Tr(PowerSettingsContext, "Name"), Tr(PowerSettingsContext, "Pulses")},
                               QAbstractItemView::SingleSelection)),
-      FCounterEdit(CreateNamedAction(this, Tr(PowerSettingsContext, "&Edit"), "actCounterEdit")),
+      // The bar's two "&Edit" are apart in the translations, which give each its own letter.
+      FCounterEdit(CreateNamedAction(this, Tr(PowerSettingsContext, "&Edit", "counter"), "actCounterEdit")),
       FEditName(CreateNamedAction(this, Tr(PowerSettingsContext, "&Name"), "actEditName")),
       FSetConsumption(CreateNamedAction(this, Tr(PowerSettingsContext, "&Consumption"), "actSetConsumption")),
       FAlarmAdd(CreateNamedAction(this, Tr(PowerSettingsContext, "&Add"), "actAlarmAdd")),
-      FAlarmEdit(CreateNamedAction(this, Tr(PowerSettingsContext, "&Edit"), "actAlarmEdit")),
+      FAlarmEdit(CreateNamedAction(this, Tr(PowerSettingsContext, "&Edit", "alarm"), "actAlarmEdit")),
       FAlarmDelete(CreateNamedAction(this, Tr(PowerSettingsContext, "&Delete"), "actAlarmDelete"))
 {
     setObjectName(QStringLiteral("TPowerSettingsFrame"));

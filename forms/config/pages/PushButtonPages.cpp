@@ -89,8 +89,8 @@ void PaintCell(QTreeWidgetItem& item, int column, const QColor& background)
 
 // ---- Push buttons ----
 
-TPushButtonConfigForm::TPushButtonConfigForm(QWidget* parent)
-    : TBoundPart(parent), FRowsHost(new QWidget), FPicture(new QLabel)
+TPushButtonConfigForm::TPushButtonConfigForm(TButtonKind kind, QWidget* parent)
+    : TBoundPart(parent), FKind(kind), FRowsHost(new QWidget), FPicture(new QLabel)
 {
     setObjectName(QStringLiteral("TPushButtonConfigForm"));
     (new QGridLayout(FRowsHost))->setContentsMargins(0, 0, 0, 0);
@@ -115,8 +115,8 @@ void TPushButtonConfigForm::BindFields()
     FNameHint = rows.Note(QString(), "lblNameHint");
     for (int i = 0; i < MaxButtons; ++i) {
         TChannel* channel = i < int(FChannels.size()) ? FChannels[std::size_t(i)] : nullptr;
-        const QString label = FRowsAsInputs ? Tr("PushButtonConfigForm", "Input %1:").arg(i + 1)
-                                            : Tr("PushButtonConfigForm", "Button %1:").arg(i + 1);
+        const QString label =
+            FRowsAsInputs ? Tr("PushButtonConfigForm", "Input %1:").arg(i + 1) : ButtonLabel(FKind, i + 1);
         TButtonRow row = rows.Button(
             i + 1, label, channel ? channel->CaptionSize() : 0,
             {[channel] { return channel->GetCaption(); },
@@ -191,9 +191,9 @@ void TPushButtonConfigForm::Changed()
 
 // ---- Button modes ----
 
-TButtonModeFrame::TButtonModeFrame(QWidget* parent)
-    : TConfigPart(parent),
-      FList(CreateChannelList("VT", {Tr(ModesContext, "Button"), Tr(ModesContext, "Mode")}, QAbstractItemView::SingleSelection)),
+TButtonModeFrame::TButtonModeFrame(TButtonKind kind, QWidget* parent)
+    : TConfigPart(parent), FKind(kind),
+      FList(CreateChannelList("VT", {ButtonCaption(kind), Tr(ModesContext, "Mode")}, QAbstractItemView::SingleSelection)),
       FEdit(CreateNamedAction(this, Tr(ModesContext, "&Edit"), "actEdit")),
       FReset(CreateNamedAction(this, Tr(ModesContext, "&Reset"), "actReset")),
       FResetAll(CreateNamedAction(this, Tr(ModesContext, "Reset &all"), "actResetAll"))
@@ -217,7 +217,7 @@ void TButtonModeFrame::ModuleAssigned()
         if (mode && !mode->GetSupportedModes().IsEmpty() && !channel->Options().Contains(TChannelOption::coVirtual))
             FChannels.push_back(channel);
     }
-    QStringList columns{Tr(ModesContext, "Button"), Tr(ModesContext, "Mode")};
+    QStringList columns{ButtonCaption(FKind), Tr(ModesContext, "Mode")};
     for (int k = 1; k <= ChannelColumns(); ++k)
         columns << QStringLiteral("CH%1").arg(k);
     FList->setHeaderLabels(columns);

@@ -2,6 +2,7 @@
 
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/framework/PageRows.h"
+#include "forms/config/pages/ButtonKind.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 
@@ -22,7 +23,7 @@ class TPushButtonConfigForm : public TBoundPart
 public:
     static constexpr int MaxButtons = 8;
 
-    explicit TPushButtonConfigForm(QWidget* parent = nullptr);
+    explicit TPushButtonConfigForm(TButtonKind kind = TButtonKind::bkPushButton, QWidget* parent = nullptr);
 
     // After a name or response-time edit.
     std::function<void()> OnChange;
@@ -45,6 +46,7 @@ private:
 
     TChannelArray FChannels;
     std::vector<TButtonRow> FRows;
+    TButtonKind FKind;
     bool FRowsAsInputs = false;
     QWidget* FRowsHost;
     QLabel* FNameHint = nullptr;
@@ -57,7 +59,7 @@ private:
 class TButtonModeFrame : public TConfigPart
 {
 public:
-    explicit TButtonModeFrame(QWidget* parent = nullptr);
+    explicit TButtonModeFrame(TButtonKind kind = TButtonKind::bkPushButton, QWidget* parent = nullptr);
 
     // After an edit or a reset.
     std::function<void()> OnNotify;
@@ -77,6 +79,7 @@ private:
     void Notify();
 
     TChannelArray FChannels;
+    TButtonKind FKind;
     QTreeWidget* FList;
     QAction* FEdit;
     QAction* FReset;

@@ -76,7 +76,7 @@ QString SensorZoneText(TKMQ14& controller, const TSensorProgram* program, int zo
 
 TSensorProgramsPage::TSensorProgramsPage(QWidget* parent)
     : TConfigPart(parent),
-      FList(ProgramList("VTS", {PagesText("Sensor"), PagesText("Zone"), PagesText("Steps°")})),
+      FList(ProgramList("VTS", {PagesText("Sensor"), PagesText("Zone"), PagesText("Steps")})),
       FOverview(new TProgramStepsOverviewFrame)
 {
     setObjectName(QStringLiteral("TSensorProgramsPage"));
@@ -213,7 +213,7 @@ void TSensorProgramsPage::ChangeZone()
 }
 
 TZoneProgramsPage::TZoneProgramsPage(QWidget* parent)
-    : TConfigPart(parent), FList(ProgramList("VTZ", {PagesText("Zone"), PagesText("Steps°")})),
+    : TConfigPart(parent), FList(ProgramList("VTZ", {PagesText("Zone"), PagesText("Steps")})),
       FOverview(new TProgramStepsOverviewFrame)
 {
     setObjectName(QStringLiteral("TZoneProgramsPage"));

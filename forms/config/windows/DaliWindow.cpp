@@ -242,7 +242,7 @@ QWidget* TConfigFormDALI::CreateDevicesTab()
     addressing->addWidget(existing);
     addressing->addWidget(CreateTextLabel(DaliText("Select this option if you are extending your current installation "
                                                    "\r\n(e.g. installed a new DALI device).")));
-    auto* start = new QPushButton(DaliText("Start"));
+    auto* start = new QPushButton(DaliText("Start", "button"));
     start->setObjectName(QStringLiteral("btnStartAddressing"));
     connect(start, &QPushButton::clicked, this, [this] { StartAddressingClicked(); });
     addressing->addWidget(start, 0, Qt::AlignLeft);

@@ -49,9 +49,9 @@ TConfigFormQ51::TConfigFormQ51(QWidget* owner, TModule& module, const TApplicati
     layout->addWidget(head);
 
     auto* touch = Named(new QTabWidget, "pctrlTouchPanel");
-    auto* modes = new TButtonModeFrame;
+    auto* modes = new TButtonModeFrame(TButtonKind::bkPanelKey);
     auto* preferences = new TEdgeLitOledSettingsFrame(glass);
-    auto* feedback = new TLedFeedbackFrame;
+    auto* feedback = new TLedFeedbackFrame(TButtonKind::bkPanelKey);
     touch->addTab(FPages, EdgeLitOledWindowText("General"));
     touch->addTab(modes, EdgeLitOledWindowText("Button mode"));
     touch->addTab(preferences, EdgeLitOledWindowText("Settings"));

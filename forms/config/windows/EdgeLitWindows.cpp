@@ -75,8 +75,8 @@ protected:
 QTabWidget* EdgeLitTouchTabs(std::vector<TConfigPart*>& parts)
 {
     QTabWidget* touch = Named(new QTabWidget, "pctrlTouchPanel");
-    auto* buttons = new TPushButtonConfigForm;
-    auto* modes = new TButtonModeFrame;
+    auto* buttons = new TPushButtonConfigForm(TButtonKind::bkPanelKey);
+    auto* modes = new TButtonModeFrame(TButtonKind::bkPanelKey);
     modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
     auto* settingsTab = new TEdgeLitSettingsPage;
     auto* sensitivity = new TCap1188AdvSensFrame;
@@ -121,12 +121,12 @@ TConfigFormEL::TConfigFormEL(QWidget* owner, TModule& module, const TApplication
     QTabWidget* pages = EdgeLitHeadPages(*this, *ClientArea());
     std::vector<TConfigPart*> parts;
     QTabWidget* touch = EdgeLitTouchTabs(parts);
-    auto* feedback = new TLedFeedbackFrame;
+    auto* feedback = new TLedFeedbackFrame(TButtonKind::bkPanelKey);
     touch->addTab(feedback, EdgeLitText("Feedback mode"));
     parts.push_back(feedback);
     pages->addTab(touch, EdgeLitText("Touch Panel"));
     if (HasBacklight(module.TypeId())) {
-        auto* backlight = new TBacklightFrame;
+        auto* backlight = new TBacklightFrame(TButtonKind::bkPanelKey);
         touch->addTab(backlight, EdgeLitText("Backlight"));
         parts.push_back(backlight);
     } else {
@@ -157,7 +157,7 @@ TConfigFormQ52::TConfigFormQ52(QWidget* owner, TModule& module, const TApplicati
                                   "TLedDarkAmbientColorFrame");
     for (TConfigPart* part : FEdgeLighting->Parts())
         parts.push_back(part);
-    auto* feedback = new TLedFeedbackFrame;
+    auto* feedback = new TLedFeedbackFrame(TButtonKind::bkPanelKey);
     QTabWidget* edgeLighting = FEdgeLighting->Tabs;
     edgeLighting->insertTab(edgeLighting->indexOf(FEdgeLighting->FeedbackColors) + 1, feedback,
                             EdgeLitText("Feedback mode"));

@@ -40,8 +40,9 @@ QCheckBox* GlassNamedCheck(const QString& caption, const char* name)
 } // namespace
 
 TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
-    : Buttons(new TPushButtonConfigForm), Modes(new TButtonModeFrame), Feedback(new TLedFeedbackFrame),
-      Backlight(new TBacklightFrame), ControlTab(Named(new QWidget, "tsControl")),
+    : Buttons(new TPushButtonConfigForm(TButtonKind::bkPanelKey)), Modes(new TButtonModeFrame(TButtonKind::bkPanelKey)),
+      Feedback(new TLedFeedbackFrame(TButtonKind::bkPanelKey)), Backlight(new TBacklightFrame(TButtonKind::bkPanelKey)),
+      ControlTab(Named(new QWidget, "tsControl")),
       NormalOperation(ThermostatRadio(GlassTabText("Normal operation"), "radioNormalOperation")),
       SensorControl(ThermostatRadio(GlassTabText("Mode cycle button"), "radioSensorControl")),
       IlluminationTab(Named(new QWidget, "tsIllumination")),

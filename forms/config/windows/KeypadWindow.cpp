@@ -275,12 +275,12 @@ TConfigFormKP::TConfigFormKP(QWidget* owner, TModule& module, const TApplication
 void TConfigFormKP::Load()
 {
     // The page's rows are made with the module: the user groups and the tamper alarm get their names.
-    const QString captions[KeypadInputs] = {KeypadText("User group %1").arg(1), KeypadText("User group %1").arg(2),
-                                            KeypadText("Tamper alarm")};
+    const QString captions[KeypadInputs] = {KeypadText("User group %1:").arg(1), KeypadText("User group %1:").arg(2),
+                                            KeypadText("Tamper alarm:")};
     for (int i = 0; i < KeypadInputs; ++i)
         if (auto* name = FButtons->findChild<QLineEdit*>(QStringLiteral("txtButton%1").arg(i + 1)))
             if (QLabel* label = KeypadLabelBeside(*FButtons, *name))
-                label->setText(captions[i] + QLatin1Char(':'));
+                label->setText(captions[i]);
     // The page shows the response times of the inputs it loads; the keypad's are fixed.
     for (int i = 1; i <= KeypadInputs; ++i)
         for (const char* name : {"cbResponseTime%1", "imgResponseTime%1"})

@@ -28,7 +28,7 @@ TConfigFormQ19::TConfigFormQ19(QWidget* owner, TModule& module, const TApplicati
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FPages);
 
-    auto* feedback = new TLedFeedbackFrame;
+    auto* feedback = new TLedFeedbackFrame(TButtonKind::bkPanelKey);
     auto* backlight = new TLcdBacklightPage;
     auto* preferences = new QWidget;
     preferences->setObjectName(QStringLiteral("tsPreferences"));

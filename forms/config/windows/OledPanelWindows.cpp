@@ -51,7 +51,7 @@ TOledWindowPages LayOutOledPages(TConfigForm& window, QWidget& client, TOledTouc
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages.Head);
 
-    auto* feedback = new TLedFeedbackFrame;
+    auto* feedback = new TLedFeedbackFrame(TButtonKind::bkPanelKey);
     touch.Tabs().addTab(feedback, OledWindowText("Feedback mode"));
     parts.insert(parts.end(), {&touch, feedback});
     if (SupportsCapParameters(&module)) {
@@ -125,7 +125,7 @@ TConfigFormOLED_V2::TConfigFormOLED_V2(QWidget* owner, TModule& module, const TA
     std::vector<TConfigPart*> parts;
     TOledWindowPages pages = LayOutOledPages(*this, *ClientArea(), *FTouchPanel, *new TTemperatureAlarmV2Frame, parts);
 
-    auto* modes = new TButtonModeFrame;
+    auto* modes = new TButtonModeFrame(TButtonKind::bkPanelKey);
     FTouchPanel->Tabs().setTabVisible(FTouchPanel->Tabs().addTab(modes, OledWindowText("Button mode")), screenPages);
     modes->OnNotify = [this] { FTouchPanel->ShowPage(); };
     auto* local = new TTemperatureLocalControlFrame;

@@ -3,6 +3,7 @@
 #include "app/QxApp/MessageBoxes.h"
 
 #include "app/QxConfig/SettingsFixture.h"
+#include "support/MarkedTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,12 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ActionGuide, TheGuidesFileNameIsTheSameInEveryLanguage)
+{
+    const QuorixTest::TMarkedTranslation translation;
+    EXPECT_EQ(ActionGuideFileName(TProgramLanguage::langFrench), "guide_quorix_actions_descriptions_fr.html");
+}
 
 TEST_F(ActionGuide, LocalGuideOpensAtTheActionsAnchor)
 {

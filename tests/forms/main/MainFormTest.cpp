@@ -10,6 +10,7 @@
 
 #include "support/LogCapture.h"
 #include "support/LoopBus.h"
+#include "support/MarkedTranslation.h"
 #include "support/PacketHelpers.h"
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
@@ -607,6 +608,28 @@ TEST_F(MainFormTest, TroubleshootingIsLookedUpBesideTheProgramOnly)
     QDir::setCurrent(previous);
     EXPECT_TRUE(Urls.Urls.isEmpty());
     EXPECT_EQ(Messages.size(), 1);
+}
+
+// File names and the debug command's name are the same in every language.
+TEST_F(MainFormTest, FileNamesAndTheDebugCommandAreNotTranslated)
+{
+    const TMarkedTranslation translation;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp")});
+    EXPECT_EQ(form->Action(TCommandId::actDebugWindow)->text(), "actDebugWindow");
+    Messages.clear();
+    form->Action(TCommandId::actTroubleshooting)->trigger();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(" quorix-troubleshooting-guide-nl.pdf")) << Messages[0].toStdString();
+    Settings.Debug().SetFastAdvancedMode(true);
+    form->Action(TCommandId::actAdvancedMode)->trigger();
+    form->SelectModuleNode(form->Project().Modules().Item(0));
+    QString proposed;
+    SetFileDialogAnswerer([&proposed](const TFileDialogRequest& request) {
+        proposed = request.Folder;
+        return QString();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actExportMemory));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), "10_KMQ16.mod");
 }
 
 TEST_F(MainFormTest, RendersOffscreenForReview)

@@ -6,6 +6,7 @@
 #include "support/Screenshots.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QAction>
@@ -215,7 +216,8 @@ TEST_F(LayerWindowsTest, TheAssignmentDialogPicksOneLayerAndRefusesNone)
     auto* layers = dialog.findChild<QComboBox*>("cmbLayers");
     EXPECT_EQ(dialog.windowTitle(), Tr("QxProject", "Layer Selection"));
     ASSERT_EQ(layers->count(), 4);
-    EXPECT_EQ(layers->itemText(3), "3: Garden");
+    // French writes a space before the colon.
+    EXPECT_EQ(layers->itemText(3), Format(Tr("QxProject", "%d: %s"), {3, QStringLiteral("Garden")}));
     EXPECT_EQ(dialog.Layer(), 0);
     dialog.SetLayer(2);
     EXPECT_EQ(dialog.Layer(), 2);

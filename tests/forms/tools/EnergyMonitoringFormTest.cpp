@@ -4,6 +4,7 @@
 #include "forms/tools/DimmerReplacementWizard.h"
 #include "forms/tools/EnergyDialogs.h"
 #include "forms/tools/EnergyMonitoringForm.h"
+#include "forms/tools/EnergyWiring.h"
 #include "forms/tools/InstallationToolsFixture.h"
 
 #include "support/MarkedTranslation.h"
@@ -21,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +123,16 @@ TEST_F(EnergyWizardTest, WizardButtonsAreTheProgramsOwnTexts)
         EXPECT_EQ(wizard->buttonText(QWizard::FinishButton), "~&Finish");
         EXPECT_EQ(wizard->buttonText(QWizard::CancelButton), "~Cancel");
     }
+}
+
+// The wiring diagram's labels are texts of the program: drawn in the interface's language.
+TEST_F(EnergyWizardTest, TheWiringDiagramIsLabelledInTheInterfacesLanguage)
+{
+    const QImage english = EnergyWiringPicture(1).toImage();
+    const QuorixTest::TMarkedTranslation translated("QxEnergyWizard");
+    const QImage marked = EnergyWiringPicture(1).toImage();
+    EXPECT_EQ(marked.size(), english.size());
+    EXPECT_NE(marked, english);
 }
 
 TEST_F(EnergyWizardTest, AutoMaximumIsIdlePlusConsumersAndAConsumerNeedsANameAndAConsumption)

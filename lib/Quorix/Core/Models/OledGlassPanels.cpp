@@ -198,7 +198,7 @@ void TOledGlassPanel::DoFactoryDefaults()
         page.Picture().Load(DefaultOledPageBytes(p));
         page.FactoryDefaults();
         for (int b = 0; b < 4; ++b)
-            page.Picture().SetText(labelPlaces[b], Format(Tr("Quorix.Core", "Chan. %d"), {4 * p + b + 1}));
+            page.Picture().SetText(labelPlaces[b], Format(QStringLiteral("Chan. %d"), {4 * p + b + 1}));
         page.Picture().SetBold(true);
     }
     FWakeUpTouch = true;

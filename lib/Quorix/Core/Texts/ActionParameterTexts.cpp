@@ -160,13 +160,17 @@ QString NoneText()
     return Tr("Quorix.Core", "0s (none)");
 }
 
-// The non-zero parts of a duration, without separators: "1d2h", "1h30min", "45s".
+// The non-zero parts of a duration: "1d2h", "1h30min", "45s". English writes them without a
+// separator; a translation joins them as its language writes units ("1 h 30 min").
 QString DurationText(int seconds)
 {
     QString text;
     const auto part = [&](const char* pattern, int amount) {
-        if (amount != 0)
-            text += Format(Tr("Quorix.Core", pattern), {amount});
+        if (amount == 0)
+            return;
+        const QString piece = Format(Tr("Quorix.Core", pattern), {amount});
+        text = text.isEmpty() ? piece
+                              : Tr("Quorix.Core", "%1%2", "two parts of a duration, as 1h and 30min").arg(text, piece);
     };
     part(QT_TRANSLATE_NOOP("Quorix.Core", "%dd"), seconds / 86400);
     part(QT_TRANSLATE_NOOP("Quorix.Core", "%dh"), seconds / 3600 % 24);

@@ -133,9 +133,9 @@ QString FormatAutoSendInterval(IAutoSendInterval& intf)
     const TAutoIntervalOptions options = intf.GetAutoIntervalOptions();
     const int value = intf.GetAutoSendInterval();
     static constexpr std::array<const char*, 4> changeSteps{
-        QT_TRANSLATE_NOOP("Quorix.Core", "When 3,125% changes"),
-        QT_TRANSLATE_NOOP("Quorix.Core", "When 6,25% changes"),
-        QT_TRANSLATE_NOOP("Quorix.Core", "When 12,5% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 3.125% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 6.25% changes"),
+        QT_TRANSLATE_NOOP("Quorix.Core", "When 12.5% changes"),
         QT_TRANSLATE_NOOP("Quorix.Core", "When 25% changes"),
     };
     QString text;

@@ -16,6 +16,7 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "support/Catalogues.h"
+#include "support/MarkedTranslation.h"
 #include "support/OnlineInstallation.h"
 
 #include <QCheckBox>
@@ -129,6 +130,34 @@ TEST_F(DaliPages, LevelRowsShowTypedAndStoredLevels)
     EXPECT_EQ(dimmer.MinimumLevel(), 1);
     EXPECT_EQ(dimmer.MaximumLevel(), 0) << "an unedited level the list does not hold is kept";
     EXPECT_EQ(dimmer.PowerOnLevel().Level, 0);
+}
+
+// "MASK" is only shown, in the interface's language; a masked row still stores 255.
+TEST_F(DaliPages, MaskIsShownInTheInterfacesLanguage)
+{
+    const TMarkedTranslation translation;
+    TDaliChannel& dimmer = Device(0, TDaliDeviceType::dtDimmer);
+    TDaliChannel& relay = Device(1, TDaliDeviceType::dtRelay);
+    dimmer.PowerOnLevel().Level = 255;
+    relay.PowerOnLevel().Level = 255;
+    relay.Scenes().Item(0).Level = 255;
+    TDaliParametersLevelFrame levels;
+    TDaliRelayParametersFrame switches;
+    TDaliRelaySceneFrame scenes;
+    for (auto* page : std::initializer_list<TDaliDevicePart*>{&levels, &switches, &scenes})
+        page->Load();
+    levels.SetDevice(&dimmer);
+    switches.SetDevice(&relay);
+    scenes.SetDevice(&relay);
+    EXPECT_EQ(Find<QComboBox>(levels, "comboPowerOnLevel")->currentText(), "~MASK");
+    EXPECT_EQ(Find<QComboBox>(switches, "comboPowerOnLevel")->currentText(), "~MASK");
+    EXPECT_EQ(Find<QComboBox>(scenes, "comboLevel0")->currentText(), "~MASK");
+    levels.Save();
+    switches.Save();
+    scenes.Save();
+    EXPECT_EQ(dimmer.PowerOnLevel().Level, 255);
+    EXPECT_EQ(relay.PowerOnLevel().Level, 255);
+    EXPECT_EQ(relay.Scenes().Item(0).Level, 255);
 }
 
 TEST_F(DaliPages, ASceneLevelAndItsTestButton)

@@ -1,6 +1,7 @@
 // The push-button, button-mode, NO/NC, LED feedback and backlight pages, the mode dialog and the
 // windows built from them, through their widgets on modules of the project.
 #include "forms/config/dialogs/ButtonModeDialogs.h"
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/pages/PushButtonPages.h"
 #include "forms/config/windows/PushButtonWindows.h"
@@ -20,6 +21,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Interfaces/LedConnectionType.h"
 #include "support/Catalogues.h"
+#include "support/MarkedTranslation.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -32,11 +34,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -70,6 +74,13 @@ protected:
         module->Deserialize();
         return Project.Modules().Add(std::move(module));
     }
+    // The window the factory makes for the module, created; nullptr when it could not be created.
+    std::unique_ptr<TConfigForm> OpenWindowOf(TModule& module)
+    {
+        std::unique_ptr<TConfigForm> window =
+            ConfigWindowClassOf(module.TypeId(), module.Build())->Make(nullptr, module, Settings);
+        return window->FormCreate() ? std::move(window) : nullptr;
+    }
     template <typename T>
     static T* Child(QWidget& parent, const QString& name)
     {
@@ -101,6 +112,20 @@ protected:
     TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
                                    Folder.filePath("credentials")}};
     TProject Project;
+};
+
+// Gives every text that ends in ":" as French writes it, with a no-break space before the colon.
+class TFrenchColons : public QTranslator
+{
+public:
+    TFrenchColons() { QCoreApplication::installTranslator(this); }
+    ~TFrenchColons() override { QCoreApplication::removeTranslator(this); }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        const QString text = QString::fromUtf8(source);
+        return text.endsWith(u':') ? text.chopped(1) + QStringLiteral("\u00a0:") : QString();
+    }
+    bool isEmpty() const override { return false; }
 };
 
 TChannel& Input(TModule* module, int number)
@@ -464,3 +489,59 @@ TEST_F(PushButtonPagesTest, ADualModeOnTheButtonModeTabLocksTheResponseTimeOnGen
 }
 
 } // namespace
+
+// "Button" names a push button wired to an interface module and a key of a panel; each window asks
+// for the meaning its buttons have, so that a translation can tell them apart.
+TEST_F(PushButtonPagesTest, WindowsNameTheirButtonsAsPushButtonsOrAsPanelKeys)
+{
+    const TMarkedTranslation translation;
+    const struct
+    {
+        TModuleType Type;
+        const char* Meaning;
+    } cases[] = {
+        {TModuleType::KMQ22, "push-button input"}, {TModuleType::KMIN, "push-button input"},
+        {TModuleType::KMQ32, "panel key"},         {TModuleType::KMQ33, "panel key"},
+        {TModuleType::KMQ50, "panel key"},         {TModuleType::KMQ51, "panel key"},
+        {TModuleType::KMQ19, "panel key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Type));
+        const std::unique_ptr<TConfigForm> window = OpenWindowOf(*Add(c.Type));
+        ASSERT_TRUE(window);
+        QStringList buttons;
+        for (QTreeWidget* list : window->findChildren<QTreeWidget*>())
+            buttons << list->headerItem()->text(0);
+        for (QLabel* label : window->findChildren<QLabel*>())
+            buttons << label->text();
+        buttons = buttons.filter(QRegularExpression(QStringLiteral("^~Button( \\d+:)?\\|")));
+        EXPECT_FALSE(buttons.isEmpty());
+        for (const QString& text : buttons)
+            EXPECT_TRUE(text.endsWith(QLatin1Char('|') + QLatin1String(c.Meaning))) << text.toStdString();
+    }
+}
+
+// A label with a number and a colon is translated whole, so that French keeps its space before the
+// colon.
+TEST_F(PushButtonPagesTest, ButtonLabelsAreTranslatedWholeWithTheirColon)
+{
+    const TFrenchColons french;
+    const struct
+    {
+        TModuleType Type;
+        const char* Label;
+    } cases[] = {
+        {TModuleType::KMQ22, "Button 1\u00a0:"}, {TModuleType::KMQ33, "Button 1\u00a0:"},
+        {TModuleType::KMQ51, "Button 1\u00a0:"}, {TModuleType::KMKP, "User group 2\u00a0:"},
+        {TModuleType::KMKP, "Tamper alarm\u00a0:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::unique_ptr<TConfigForm> window = OpenWindowOf(*Add(c.Type));
+        ASSERT_TRUE(window);
+        QStringList labels;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.Label))) << labels.join(u'|').toStdString();
+    }
+}

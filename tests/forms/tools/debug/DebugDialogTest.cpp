@@ -26,8 +26,10 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleTypes.h"
+#include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "Quorix/RLEncoder.h"
+#include "Quorix/Translate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,6 +155,8 @@ TEST_F(DebugDialogTest, TheTypeSwitchesAddTheirSuffixesToTheModuleTree)
     };
     const QString q30(ModuleTypeInfo(TModuleType::KMQ30_2).Name);
     const QString q31(ModuleTypeInfo(TModuleType::KMQ31).Name);
+    // The touch edition reads in the interface's language.
+    const auto touch = [&q31](int edition) { return Format(Tr("QxMain", "%s (touch ed%d)"), {q31, edition}); };
     struct Case
     {
         const char* Box; // clicked in the debug window, or none
@@ -161,8 +165,8 @@ TEST_F(DebugDialogTest, TheTypeSwitchesAddTheirSuffixesToTheModuleTree)
     const Case cases[] = {
         {nullptr, {q30, q31, q31}},
         {"ShowGPxRIndicator", {q30 + " (rev 0)", q31, q31}},
-        {"ShowQ31TouchVersion", {q30 + " (rev 0)", q31 + " (touch ed4)", q31 + " (touch ed3)"}},
-        {"ShowGPxRIndicator", {q30, q31 + " (touch ed4)", q31 + " (touch ed3)"}},
+        {"ShowQ31TouchVersion", {q30 + " (rev 0)", touch(4), touch(3)}},
+        {"ShowGPxRIndicator", {q30, touch(4), touch(3)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Box ? c.Box : "none");

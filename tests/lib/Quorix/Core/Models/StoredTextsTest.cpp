@@ -1,3 +1,4 @@
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/Receivers.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
@@ -67,4 +68,14 @@ TEST(StoredTexts, ANewTransmitterIsNamedInEnglish)
 {
     const TMarkedTranslation translation;
     EXPECT_EQ(TRFTransmitter().Name(), "Noname");
+}
+
+// The labels of an OLED panel's factory pictures are kept with the project and drawn again from it.
+TEST(StoredTexts, TheLabelsOfAnOledPanelsFactoryPicturesAreEnglish)
+{
+    const TMarkedTranslation translation;
+    TKMQ33 panel;
+    panel.FactoryDefaults();
+    EXPECT_EQ(panel.Pages(0).Picture().GetText(TTextPosition::tpTopLeft), "Chan. 1");
+    EXPECT_EQ(panel.Pages(TOledGlassPanel::PageCount - 1).Picture().GetText(TTextPosition::tpBottomLeft), "Chan. 32");
 }

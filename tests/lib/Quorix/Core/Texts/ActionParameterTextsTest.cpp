@@ -5,11 +5,14 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Interfaces/FadeTimeRate.h"
 #include "Quorix/ScreenPageHelper.h"
+#include "support/TestLanguage.h"
 #include "support/TestModel.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -45,6 +48,17 @@ TEST_F(ActionParameterTexts, Durations)
     EXPECT_EQ(FormatPulseTimeBlind(0), "No pulse");
     EXPECT_EQ(FormatPulseTimeBlind(10), "131.07 ms");
     EXPECT_EQ(FormatPulseTimeBlindV2(3), "30.00 ms");
+}
+
+// A translation writes a duration as its language writes units, each part apart: "1 h 30 min".
+TEST_F(ActionParameterTexts, DurationsInDutch)
+{
+    QTranslator dutch;
+    ASSERT_TRUE(dutch.load(TranslationFile(QStringLiteral("nl"))));
+    QCoreApplication::installTranslator(&dutch);
+    const QStringList texts{FormatDelayTime(214), FormatDelayTime(119), FormatDelayTime(45), FormatDelayTime(252)};
+    QCoreApplication::removeTranslator(&dutch);
+    EXPECT_EQ(texts, QStringList({"1 h 30 min", "1 min 59 s", "45 s", "1 d"}));
 }
 
 TEST_F(ActionParameterTexts, BitFieldsAndTables)

@@ -133,7 +133,7 @@ TEST_F(ValueTexts, AutoSendIntervals)
     EXPECT_EQ(text(-1), "");
     intf.Options = {TAutoIntervalOption::aitMultipleChangeSteps};
     EXPECT_EQ(text(5), "Every time it changes");
-    EXPECT_EQ(text(7), "When 6,25% changes");
+    EXPECT_EQ(text(7), "When 6.25% changes");
     EXPECT_EQ(text(9), "When 25% changes");
     intf.Options = {TAutoIntervalOption::aitSleepTime, TAutoIntervalOption::aitAdjustableSleepTime};
     EXPECT_EQ(text(6), "Every time it changes with minimum sleep time interval of 60 seconds with minimum sleep "
