@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -48,11 +47,6 @@ inline bool SaveScreenshot(QWidget& widget, const QString& name)
 {
     if (ChecksAccelerators())
         ExpectDistinctAccelerators(widget);
-    if (qEnvironmentVariableIsSet("SCRATCH_RENDERED")) { // SCRATCH
-        QFile f(qEnvironmentVariable("SCRATCH_RENDERED")); f.open(QIODevice::Append);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        f.write(QByteArray(info->test_suite_name()) + "." + info->name() + "\n");
-    }
     return SaveScreenshot(widget.grab().toImage(), name);
 }
 
