@@ -15,8 +15,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 
+#include <cstdlib>
 #include <numeric>
+#include <vector>
 
 using namespace Quorix;
 using QuorixTest::PictureVisible;
@@ -117,6 +120,30 @@ TSheetSection ModResourceSheetSection(const QString& title, const TImageList& li
             section.Pictures.emplace_back(list.Name(i).isEmpty() ? QString::number(i) : list.Name(i), list.Icon(i));
     }
     return section;
+}
+
+// The outline of a picture at 16 pixels as a person tells it apart: drawn on white, every pixel
+// dark or light, whatever its colour.
+std::vector<bool> ModResourceOutline(const QIcon& icon)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawPixmap(0, 0, icon.pixmap(16, 16));
+    std::vector<bool> dark;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            dark.push_back(qGray(image.pixel(x, y)) < 160);
+    return dark;
+}
+
+int ModResourceOutlineDifference(const QIcon& a, const QIcon& b)
+{
+    const std::vector<bool> first = ModResourceOutline(a);
+    const std::vector<bool> second = ModResourceOutline(b);
+    int differ = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        differ += first[i] != second[i];
+    return differ;
 }
 
 } // namespace
@@ -248,6 +275,82 @@ TEST(ModResource, PanelPicturesShowEachPanelTypeWithItsButtons)
                     EXPECT_NE(list->Pixmap(i).toImage(), list->Pixmap(j).toImage()) << i << " " << j;
                 }
             }
+        }
+    }
+}
+
+// Pictures that stand side by side (a legend group, the ribbon's replace commands) are told apart
+// at 16 pixels by their outline, not by colour or a detail of two or three pixels.
+TEST(ModResource, SiblingPicturesDifferInOutlineAt16Pixels)
+{
+    namespace O = OptionIcon;
+    const TModResource resource;
+    const std::vector<std::vector<int>> siblings = {
+        {O::Alarm1On, O::Alarm1Off, O::Alarm2On, O::Alarm2Off, O::BothAlarmsOn, O::BothAlarmsOff},
+        {O::SunriseOn, O::SunriseOff, O::SunsetOn, O::SunsetOff, O::SunriseAndSunsetOn, O::SunriseAndSunsetOff},
+        {O::NotDetected, O::VirtualModule, O::InBootloader, O::WriteProtected},
+        {O::NoActiveProgram, O::SummerProgram, O::WinterProgram, O::HolidayProgram},
+        {O::ActionsAsInitiator, O::ActionsAsSubject, O::ActionsBothWays},
+        {O::Locked, O::Inverted, O::DualButton, O::MultiButton, O::CoveredButton, O::Counter, O::FeedbackMonitoring,
+         O::OneButtonMode},
+        {O::Mode1, O::Mode2, O::Mode3, O::AnalogComfortMode},
+        {O::ChannelProgramStepsOff, O::ProgramSteps, O::TemperatureProgramSteps},
+        {O::HeaterComfort, O::HeaterDay, O::HeaterNight, O::HeaterSafe, O::CoolerNight, O::CoolerDay, O::CoolerComfort,
+         O::CoolerSafe},
+        {O::ResponseTime500ms, O::ResponseTime1s, O::ResponseTime2s, O::ResponseTime3s, O::ResponseTimeDisabled,
+         O::DaliAddressConflict},
+        {O::Terminator, O::FixedTerminator, O::NewerProgramRequired, O::ImportantUpdate, O::BuildNotSupported,
+         O::TestMode, O::ColorsInhibited, O::DaliConfiguration, O::ModuleLevelActions, O::Remark, O::AddressProblem},
+    };
+    for (const std::vector<int>& group : siblings) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            for (std::size_t j = i + 1; j < group.size(); ++j) {
+                EXPECT_GE(ModResourceOutlineDifference(resource.ilOptions.Icon(group[i]), resource.ilOptions.Icon(group[j])), 5)
+                    << "options " << group[i] << " and " << group[j];
+            }
+        }
+    }
+    EXPECT_GE(ModResourceOutlineDifference(IconResource(QStringLiteral("commands"), QStringLiteral("replace-module")),
+                                           IconResource(QStringLiteral("commands"), QStringLiteral("replace-dimmer"))),
+              5);
+}
+
+// The edge-lit panel with a display has its buttons on its edges, numbered as its panel picture and
+// the module's own labels number them: left, top, right, bottom. A button channel's picture lights
+// the edge of its button, so that a row of the list and the panel name one place.
+TEST(ModResource, EdgeLitDisplayPanelChannelsLightTheirButtonsEdge)
+{
+    const TModResource resource;
+    const QColor lit(0x31, 0xc4, 0xea);
+    const QPointF edges[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}; // buttons 1 to 4
+    for (const TModuleType type : {TModuleType::KMQ51, TModuleType::KMQ51_20}) {
+        for (int button = 1; button <= 8; ++button) {
+            SCOPED_TRACE(testing::Message() << int(type) << " button " << button);
+            TChannelImageState channel;
+            channel.Module.TypeId = type;
+            channel.ChannelIdx = button;
+            const QImage image = resource.Icon(GetChannelImageIndex(TImageKind::ikNormal, channel))
+                                     .pixmap(32, 32)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            // The lit pixels inside the panel's lit rim.
+            QPointF sum;
+            int count = 0;
+            for (int y = 5; y < 27; ++y) {
+                for (int x = 5; x < 27; ++x) {
+                    const QColor p = image.pixelColor(x, y);
+                    if (std::abs(p.red() - lit.red()) + std::abs(p.green() - lit.green()) + std::abs(p.blue() - lit.blue()) < 40) {
+                        sum += QPointF(x + 0.5 - 16, y + 0.5 - 16);
+                        ++count;
+                    }
+                }
+            }
+            ASSERT_GT(count, 0);
+            const QPointF centre = sum / count;
+            const QPointF edge = edges[(button - 1) % 4];
+            // Well off the centre towards that edge, and not towards a corner.
+            EXPECT_GT(QPointF::dotProduct(centre, edge), 6) << centre.x() << ", " << centre.y();
+            EXPECT_LT(std::abs(QPointF::dotProduct(centre, QPointF(edge.y(), edge.x()))), 2) << centre.x() << ", " << centre.y();
         }
     }
 }
