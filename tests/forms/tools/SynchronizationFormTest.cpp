@@ -139,6 +139,7 @@ TEST_F(SynchronizationFormTest, ReadAndWriteShowTheSamePicturesInBothWindows)
             ASSERT_NE(picture, nullptr);
             EXPECT_TRUE(picture->isVisibleTo(&dialog));
             EXPECT_EQ(picture->pixmap().toImage(), drawn(WindowIcon(ours)));
+            EXPECT_TRUE(SaveScreenshot(dialog, write ? "MemoryTransferDialogWrite" : "MemoryTransferDialogRead"));
         });
         ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
         EXPECT_EQ(shown, QStringList({"SynchronizationForm", "MemoryTransferDialog"}));
