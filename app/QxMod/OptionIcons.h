@@ -54,6 +54,8 @@ constexpr int FeedbackMonitoring = 46;
 constexpr int CoveredButton = 47;
 constexpr int DaliConfiguration = 48;
 constexpr int HiddenCounter = 50;
+// The same mark on a sensor that a display panel does not show.
+constexpr int HiddenSensor = HiddenCounter;
 constexpr int Information = 51;
 constexpr int AddressProblem = 52;
 constexpr int ImportantUpdate = 53;

@@ -54,8 +54,11 @@ constexpr int ResetAll = 5;
 constexpr int ExpandAll = 6;
 constexpr int CollapseAll = 7;
 constexpr int ShowSelected = 8;
+constexpr int Rename = 9;
+constexpr int Consumption = 10;
 // The file names, by position.
-inline constexpr const char* Files[] = {"add",       "edit",       "delete",       "clear",        "reset",
-                                        "reset-all", "expand-all", "collapse-all", "show-selected"};
+inline constexpr const char* Files[] = {"add",           "edit",       "delete",       "clear",
+                                        "reset",         "reset-all",  "expand-all",   "collapse-all",
+                                        "show-selected", "rename",     "power-consumption"};
 
 } // namespace Quorix::QuickbarPicture

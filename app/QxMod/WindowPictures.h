@@ -5,7 +5,7 @@
 
 namespace Quorix {
 
-// A picture that one window shows and no image list shares: a file of the window's folder in
+// A picture that windows place by name and no image list holds: a file of its folder in
 // resources/icons, drawn at the size the window places it.
 struct TWindowPicture
 {
@@ -56,13 +56,47 @@ inline constexpr TWindowPicture TogglePresets{"dimmer-presets", "toggle", 64, 40
 // A feedback LED or backlight, on and off, in the lists and headers of the LED and backlight pages.
 inline constexpr TWindowPicture LedOn{"leds", "led-on", 16, 16};
 inline constexpr TWindowPicture LedOff{"leds", "led-off", 16, 16};
+// Reading a module's memory and writing it, wherever a read or a write is shown: the arrow leaves
+// the module's memory for a read and enters it for a write.
+inline constexpr TWindowPicture ReadFromModule{"read-write", "read", 32, 32};
+inline constexpr TWindowPicture WriteToModule{"read-write", "write", 32, 32};
+// The shared warning and information marks, for windows that are handed no image lists.
+inline constexpr TWindowPicture Warning{"warning", "00-warning", 24, 24};
+inline constexpr TWindowPicture Information{"options", "51-information", 16, 16};
+// Small marks: a tick (done, shown), the ascending sort key, a frame received and sent, and
+// showing a hidden text.
+inline constexpr TWindowPicture Tick{"marks", "tick", 16, 16};
+inline constexpr TWindowPicture SortAscending{"marks", "sort-ascending", 16, 16};
+inline constexpr TWindowPicture Received{"marks", "received", 16, 16};
+inline constexpr TWindowPicture Sent{"marks", "sent", 16, 16};
+inline constexpr TWindowPicture Reveal{"marks", "reveal", 16, 16};
+// Tool bar commands that look like the main window's commands of the same kind.
+inline constexpr TWindowPicture CommandAdd{"commands", "add", 16, 16};
+inline constexpr TWindowPicture CommandEdit{"commands", "edit", 16, 16};
+inline constexpr TWindowPicture CommandDelete{"commands", "delete", 16, 16};
+inline constexpr TWindowPicture CommandClear{"commands", "clear", 16, 16};
+inline constexpr TWindowPicture CommandSave{"commands", "save-project", 16, 16};
+inline constexpr TWindowPicture CommandOpen{"commands", "open-project", 16, 16};
+// The packet log's own commands.
+inline constexpr TWindowPicture LogPause{"packet-log", "pause", 16, 16};
+inline constexpr TWindowPicture LogResume{"packet-log", "resume", 16, 16};
+inline constexpr TWindowPicture LogNew{"packet-log", "new", 16, 16};
+inline constexpr TWindowPicture LogUse{"packet-log", "use", 16, 16};
+inline constexpr TWindowPicture LogResend{"packet-log", "resend", 16, 16};
+inline constexpr TWindowPicture LogsFolder{"packet-log", "logs", 16, 16};
+// The measured temperature beside a sensor's reading (the heating window's "Current").
+inline constexpr TWindowPicture MeasuredTemperature{"heating", "measured-temperature", 16, 16};
 
 inline constexpr TWindowPicture All[] = {
     IrFixedEntry,    TimersEnabled,  TimersDisabled,  InactiveTimerStep,  TwoButtonRemote, FourButtonRemote,
     RemoteArrow,     Transmitter,    ModeCycleButton, LedFourDimmers,     LedRgbAndDimmer, LedRgbw,
     WeatherTemperature, WeatherSun,  WeatherWind,     WeatherRain,        Keypad,          PresetLevels[0],
     PresetLevels[1], PresetLevels[2], PresetLevels[3], PresetLevels[4], RisingPresets, DroppingPresets,
-    TogglePresets,   LedOn,           LedOff};
+    TogglePresets,   LedOn,           LedOff,          MeasuredTemperature,
+    ReadFromModule,  WriteToModule,   Warning,         Information,     Tick,            SortAscending,
+    Received,        Sent,            Reveal,          CommandAdd,      CommandEdit,     CommandDelete,
+    CommandClear,    CommandSave,     CommandOpen,     LogPause,        LogResume,       LogNew,
+    LogUse,          LogResend,       LogsFolder};
 
 } // namespace WindowPicture
 

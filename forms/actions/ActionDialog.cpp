@@ -6,6 +6,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Actions/Action.h"
 #include "Quorix/Actions/Loader.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -108,7 +108,7 @@ void TActionDialog::Build()
     auto* layout = new QVBoxLayout(this);
 
     auto* channels = new QGridLayout;
-    const QPixmap tick = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
+    const QPixmap tick = WindowPixmap(WindowPicture::Tick);
     // The two rows' buttons read the same in English; a translation may give each row its own letters.
     const auto addRow = [&](int row, const QString& label, const char* name, const QString& detectText,
                             const QString& selectText, QPushButton*& text, QLabel*& mark, TActionType type) {

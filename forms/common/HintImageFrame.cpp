@@ -1,6 +1,6 @@
 #include "forms/common/HintImageFrame.h"
 
-#include <QStyle>
+#include "app/QxMod/WindowPictures.h"
 
 namespace Quorix {
 
@@ -8,7 +8,7 @@ namespace Quorix {
 THintImageFrame::THintImageFrame(QWidget* parent, bool visible, const QString& message) : QLabel(parent)
 {
     setObjectName(QStringLiteral("THintImageFrame"));
-    setPixmap(style()->standardIcon(QStyle::SP_TitleBarContextHelpButton).pixmap(16, 16));
+    setPixmap(WindowPixmap(WindowPicture::Information));
     setCursor(Qt::WhatsThisCursor);
     setToolTip(message);
     setVisible(visible);

@@ -3,6 +3,7 @@
 #include "forms/common/LinkHolder.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/Dali.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,7 +31,7 @@ public:
         auto* row = new QHBoxLayout;
         Picture = new QLabel(this);
         Picture->setObjectName(QStringLiteral("imgWait"));
-        Picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+        Picture->setPixmap(WindowIcon(WindowPicture::Information).pixmap(32, 32));
         row->addWidget(Picture, 0, Qt::AlignTop);
         auto* label = new QLabel(text, this);
         label->setWordWrap(true);

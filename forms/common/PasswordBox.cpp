@@ -1,10 +1,11 @@
 #include "forms/common/PasswordBox.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Translate.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolButton>
 
 namespace Quorix {
@@ -22,7 +23,7 @@ TPasswordBox::TPasswordBox(QWidget* parent, const QString& editName)
     FReveal->setCheckable(true);
     FReveal->setAutoRaise(true);
     FReveal->setToolTip(Tr("QxCommon", "Toggle reveal password"));
-    FReveal->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    FReveal->setIcon(WindowIcon(WindowPicture::Reveal));
     FReveal->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(FEdit, 1);
     layout->addWidget(FReveal);

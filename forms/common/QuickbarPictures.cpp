@@ -20,15 +20,23 @@ int QuickbarPictureOf(const QString& commandName)
     QStringList words;
     for (auto it = word.globalMatch(commandName, 3); it.hasNext();)
         words << it.next().captured();
-    const std::pair<const char*, int> verbs[] = {{"Add", QuickbarPicture::Add},       {"Edit", QuickbarPicture::Edit},
-                                                {"Delete", QuickbarPicture::Delete}, {"Clear", QuickbarPicture::Clear},
-                                                {"Reset", QuickbarPicture::Reset}};
+    const std::pair<const char*, int> verbs[] = {
+        {"Add", QuickbarPicture::Add},       {"Edit", QuickbarPicture::Edit},     {"Delete", QuickbarPicture::Delete},
+        {"Clear", QuickbarPicture::Clear},   {"Reset", QuickbarPicture::Reset},   {"Rename", QuickbarPicture::Rename},
+        {"Consumption", QuickbarPicture::Consumption}};
+    // A verb with this word after it takes another picture: "actResetAll", "actEditName".
+    const std::pair<int, std::pair<const char*, int>> followed[] = {
+        {QuickbarPicture::Reset, {"All", QuickbarPicture::ResetAll}},
+        {QuickbarPicture::Edit, {"Name", QuickbarPicture::Rename}}};
     for (int i = 0; i < words.size(); ++i)
-        for (const auto& [verb, picture] : verbs)
-            if (words[i] == QLatin1String(verb))
-                return picture == QuickbarPicture::Reset && words.value(i + 1) == QLatin1String("All")
-                           ? QuickbarPicture::ResetAll
-                           : picture;
+        for (const auto& [verb, picture] : verbs) {
+            if (words[i] != QLatin1String(verb))
+                continue;
+            for (const auto& [first, next] : followed)
+                if (picture == first && words.value(i + 1) == QLatin1String(next.first))
+                    return next.second;
+            return picture;
+        }
     return -1;
 }
 

@@ -8,8 +8,9 @@ namespace Quorix {
 class TModResource;
 
 // The quick bar picture (QuickbarPicture in app/QxMod/SharedPictures.h) of a page command by the
-// words of its object name: "actAdd", "actAlarmAdd", "actEditCalendar", "actResetAll" and so on for
-// add, edit, delete, clear, reset and reset all; -1 for any other command.
+// words of its object name: "actAdd", "actAlarmAdd", "actEditCalendar", "actResetAll", "actEditName",
+// "actSetConsumption" and so on for add, edit, delete, clear, reset, reset all, rename and
+// consumption; -1 for any other command.
 int QuickbarPictureOf(const QString& commandName);
 
 // Every quick bar (tool bar) below the widget whose commands have quick bar pictures shows them,

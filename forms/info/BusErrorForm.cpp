@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -47,7 +47,7 @@ TBusErrorForm::TBusErrorForm(QWidget* owner, TQuorix& installation, TApplication
     auto* header = new QWidget(this);
     auto* headerLayout = new QHBoxLayout(header);
     auto* icon = new QLabel(header);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    icon->setPixmap(WindowIcon(WindowPicture::Warning).pixmap(32, 32));
     headerLayout->addWidget(icon);
     auto* headline = CreateTitleLabel(Tr("QxBusError", "The bus is experiencing difficulties"), header);
     headerLayout->addWidget(headline, 1);

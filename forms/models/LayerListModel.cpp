@@ -1,10 +1,10 @@
 #include "forms/models/LayerListModel.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Core/Installation/Layers.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
-#include <QStyle>
 
 namespace Quorix {
 
@@ -89,7 +89,7 @@ QVariant TLayerListModel::headerData(int section, Qt::Orientation orientation, i
     switch (TLayerColumn(section)) {
     case TLayerColumn::lcVisible:
         if (role == Qt::DecorationRole)
-            return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+            return WindowIcon(WindowPicture::Tick);
         if (role == Qt::ToolTipRole)
             return Tr("QxProject", "Show/hide layer");
         if (role == Qt::AccessibleTextRole)

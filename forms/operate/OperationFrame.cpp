@@ -1,10 +1,11 @@
 #include "forms/operate/OperationFrame.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,7 +34,7 @@ TBaseOperationDialog::TBaseOperationDialog(QWidget* parent, const QString& title
     FTitle->setFont(bold);
     FHint = new QLabel(FTitlePanel);
     FHint->setObjectName(QStringLiteral("imgHintMemo"));
-    FHint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    FHint->setPixmap(WindowPixmap(WindowPicture::Information));
     FHint->setToolTip(description);
     FArrowDown = new QToolButton(FTitlePanel);
     FArrowDown->setObjectName(QStringLiteral("imgArrowDown"));

@@ -11,6 +11,7 @@
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxProj/Project.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
@@ -128,23 +129,23 @@ QWidget* TLoggingForm::BuildToolbar()
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbLogging"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto add = [this, bar](const char* name, const char* caption, QStyle::StandardPixmap icon, auto handler) {
-        auto* action = new QAction(style()->standardIcon(icon), Tr("QxPacketLog", caption), this);
+    const auto add = [this, bar](const char* name, const char* caption, const TWindowPicture& icon, auto handler) {
+        auto* action = new QAction(WindowIcon(icon), Tr("QxPacketLog", caption), this);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, handler);
         bar->addAction(action);
         return action;
     };
-    FPause = add("actPause", QT_TRANSLATE_NOOP("QxPacketLog", "Pause"), QStyle::SP_MediaPause, [this] { Pause(); });
-    FResume = add("actResume", QT_TRANSLATE_NOOP("QxPacketLog", "Resume"), QStyle::SP_MediaPlay, [this] { Resume(); });
-    FNew = add("actNew", QT_TRANSLATE_NOOP("QxPacketLog", "New"), QStyle::SP_FileIcon, [this] { ShowNew(); });
-    FUse = add("actUse", QT_TRANSLATE_NOOP("QxPacketLog", "Use"), QStyle::SP_ArrowRight, [this] { UseSelected(); });
-    FResend = add("actResend", QT_TRANSLATE_NOOP("QxPacketLog", "Resend"), QStyle::SP_BrowserReload,
+    FPause = add("actPause", QT_TRANSLATE_NOOP("QxPacketLog", "Pause"), WindowPicture::LogPause, [this] { Pause(); });
+    FResume = add("actResume", QT_TRANSLATE_NOOP("QxPacketLog", "Resume"), WindowPicture::LogResume, [this] { Resume(); });
+    FNew = add("actNew", QT_TRANSLATE_NOOP("QxPacketLog", "New"), WindowPicture::LogNew, [this] { ShowNew(); });
+    FUse = add("actUse", QT_TRANSLATE_NOOP("QxPacketLog", "Use"), WindowPicture::LogUse, [this] { UseSelected(); });
+    FResend = add("actResend", QT_TRANSLATE_NOOP("QxPacketLog", "Resend"), WindowPicture::LogResend,
                   [this] { ResendSelected(); });
-    FClear = add("actClear", QT_TRANSLATE_NOOP("QxPacketLog", "Clear"), QStyle::SP_TrashIcon, [this] { ClearLog(); });
-    add("actSaveLog", QT_TRANSLATE_NOOP("QxPacketLog", "Save log"), QStyle::SP_DialogSaveButton, [this] { SaveLog(); });
-    add("actLoadLog", QT_TRANSLATE_NOOP("QxPacketLog", "Load log"), QStyle::SP_DialogOpenButton, [this] { LoadLog(); });
-    add("actLogs", QT_TRANSLATE_NOOP("QxPacketLog", "Logs"), QStyle::SP_DirIcon, [this] { OpenLogsFolder(); });
+    FClear = add("actClear", QT_TRANSLATE_NOOP("QxPacketLog", "Clear"), WindowPicture::CommandClear, [this] { ClearLog(); });
+    add("actSaveLog", QT_TRANSLATE_NOOP("QxPacketLog", "Save log"), WindowPicture::CommandSave, [this] { SaveLog(); });
+    add("actLoadLog", QT_TRANSLATE_NOOP("QxPacketLog", "Load log"), WindowPicture::CommandOpen, [this] { LoadLog(); });
+    add("actLogs", QT_TRANSLATE_NOOP("QxPacketLog", "Logs"), WindowPicture::LogsFolder, [this] { OpenLogsFolder(); });
     FResume->setVisible(false);
     FNew->setEnabled(false);
     FUse->setEnabled(false);
@@ -273,9 +274,9 @@ QWidget* TLoggingForm::BuildCounters()
     layout->setContentsMargins(4, 2, 4, 2);
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
     auto* in = new QLabel(panel);
-    in->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(size, size));
+    in->setPixmap(WindowIcon(WindowPicture::Received).pixmap(size, size));
     auto* out = new QLabel(panel);
-    out->setPixmap(style()->standardIcon(QStyle::SP_ArrowUp).pixmap(size, size));
+    out->setPixmap(WindowIcon(WindowPicture::Sent).pixmap(size, size));
     FReceived = new QLabel(panel);
     FReceived->setObjectName(QStringLiteral("lblReceived"));
     FSent = new QLabel(panel);

@@ -3,6 +3,7 @@
 #include "forms/models/LayerListModel.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/LayerRemoval.h"
 #include "Quorix/Format.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -51,18 +51,18 @@ TLayerSelectorForm::TLayerSelectorForm(QWidget* owner, TQuorix& installation)
     layout->setSpacing(0);
     auto* toolbar = new QToolBar(this);
     toolbar->setIconSize(QSize(16, 16));
-    const auto addAction = [this, toolbar](QStyle::StandardPixmap icon, const char* hint, const char* name) {
-        QAction* action = toolbar->addAction(style()->standardIcon(icon), Tr("QxProject", hint));
+    const auto addAction = [toolbar](const TWindowPicture& icon, const char* hint, const char* name) {
+        QAction* action = toolbar->addAction(WindowIcon(icon), Tr("QxProject", hint));
         action->setToolTip(Tr("QxProject", hint));
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    FEditAction = addAction(QStyle::SP_FileDialogDetailedView,
+    FEditAction = addAction(WindowPicture::CommandEdit,
                             QT_TRANSLATE_NOOP("QxProject", "Edit the selected layer"), "actEditLayer");
-    FRemoveAction = addAction(QStyle::SP_TrashIcon, QT_TRANSLATE_NOOP("QxProject", "Remove the selected layer(s)"),
+    FRemoveAction = addAction(WindowPicture::CommandDelete, QT_TRANSLATE_NOOP("QxProject", "Remove the selected layer(s)"),
                               "actRemoveLayers");
     FAddAction =
-        addAction(QStyle::SP_FileDialogNewFolder, QT_TRANSLATE_NOOP("QxProject", "Add a new layer"), "actAddLayer");
+        addAction(WindowPicture::CommandAdd, QT_TRANSLATE_NOOP("QxProject", "Add a new layer"), "actAddLayer");
     layout->addWidget(toolbar);
 
     FList->setObjectName(QStringLiteral("lstLayers"));

@@ -10,6 +10,7 @@
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxProj/Project.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -272,7 +272,7 @@ QWidget* TNewProjectDialog::BuildBusErrorPanel()
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* icon = new QLabel(panel);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    icon->setPixmap(WindowIcon(WindowPicture::Warning).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     layout->addWidget(icon);
     auto* column = new QVBoxLayout;

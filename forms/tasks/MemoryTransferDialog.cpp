@@ -5,6 +5,7 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,9 +91,11 @@ TMemoryTransferDialog::TMemoryTransferDialog(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     FReadPicture = new QLabel(this);
-    FReadPicture->setPixmap(style()->standardIcon(QStyle::SP_ArrowDown).pixmap(32, 32));
+    FReadPicture->setObjectName(QStringLiteral("imgRead"));
+    FReadPicture->setPixmap(WindowPixmap(WindowPicture::ReadFromModule));
     FWritePicture = new QLabel(this);
-    FWritePicture->setPixmap(style()->standardIcon(QStyle::SP_ArrowUp).pixmap(32, 32));
+    FWritePicture->setObjectName(QStringLiteral("imgWrite"));
+    FWritePicture->setPixmap(WindowPixmap(WindowPicture::WriteToModule));
     FWritePicture->hide();
     top->addWidget(FReadPicture);
     top->addWidget(FWritePicture);

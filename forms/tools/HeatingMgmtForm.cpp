@@ -8,6 +8,7 @@
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/StatusIcons.h"
 #include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
@@ -79,13 +80,17 @@ THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation, const 
     FTree->setItemDelegateForColumn(hcBar, new THeatingBarDelegate(FTree));
     QHeaderView* header = FTree->header();
     header->setStretchLastSection(false);
-    // The modes with their pictures need more than the 75 pixels of old.
+    // Each column is as wide as its picture and its widest text need, at least as wide as designed.
     QStringList modes;
     for (const TSensorMode mode : {TSensorMode::smSafe, TSensorMode::smNight, TSensorMode::smDay, TSensorMode::smComfort})
         modes << HeatingModeText(mode);
-    const int modeWidth = std::max(75, ColumnWidthForTexts(*FTree, modes, true));
-    for (const auto& [column, width] : {std::pair{hcSensor, 250}, {hcMode, modeWidth}, {hcCurrent, 70}, {hcTarget, 70},
-                                        {hcBar, 201}, {hcLocked, 60}})
+    // A sensor reads -64.0 to 63.5 degrees; 8 stands for the widest digit.
+    const QStringList temperatures{HeatingTemperatureText(-64.0), HeatingTemperatureText(-58.8)};
+    const int pictureWidth = WindowPicture::MeasuredTemperature.Width;
+    for (const auto& [column, width] :
+         {std::pair{hcSensor, 250}, {hcMode, std::max(75, ColumnWidthForTexts(*FTree, modes, true))},
+          {hcCurrent, std::max(70, ColumnWidthForTexts(*FTree, temperatures, pictureWidth))},
+          {hcTarget, std::max(70, ColumnWidthForTexts(*FTree, temperatures, false))}, {hcBar, 201}, {hcLocked, 60}})
         FTree->setColumnWidth(column, width);
     header->setSectionResizeMode(hcBar, QHeaderView::Stretch);
     WidenColumnsToCaptions(*header);
@@ -108,7 +113,7 @@ THeatingMgmtForm::THeatingMgmtForm(QWidget* owner, TQuorix& installation, const 
         item->setSizeHint(hcSensor, QSize(0, HeatingRowHeight));
         if (FResources) {
             item->setIcon(hcSensor, FResources->Icon(GetModuleImageIndex(TImageKind::ikNormal, *module)));
-            item->setIcon(hcCurrent, FResources->Icon(GetChannelImageIndex(TImageKind::ikNormal, *sensor)));
+            item->setIcon(hcCurrent, WindowIcon(WindowPicture::MeasuredTemperature));
         }
         sensor->RequestStatus();
     }

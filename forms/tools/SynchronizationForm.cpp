@@ -12,6 +12,7 @@
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
+#include "app/QxMod/WindowPictures.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Modules.h"
@@ -28,7 +29,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -73,11 +73,11 @@ private:
     TModule* FModule;
 };
 
-QPushButton* PictureButton(QWidget* parent, QStyle::StandardPixmap picture, const char* name)
+QPushButton* PictureButton(QWidget* parent, const TWindowPicture& picture, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(WindowIcon(picture));
     button->setIconSize({48, 48});
     button->setFlat(true);
     return button;
@@ -100,7 +100,7 @@ TSynchronizationForm::TSynchronizationForm(QWidget* owner, TProject& project, TC
     auto* warningRow = new QHBoxLayout(FUndetectedPanel);
     warningRow->setContentsMargins(0, 0, 0, 0);
     auto* warningIcon = new QLabel(FUndetectedPanel);
-    warningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    warningIcon->setPixmap(WindowPixmap(WindowPicture::Warning));
     warningRow->addWidget(warningIcon);
     warningRow->addWidget(new QLabel(
         Tr("QxSynchronization", "There are undetected modules in this project. Have you already scanned?"),
@@ -145,7 +145,7 @@ TSynchronizationForm::TSynchronizationForm(QWidget* owner, TProject& project, TC
 
     auto* side = new QVBoxLayout;
     const auto group = [this, side](const QString& title, const QString& caption, const char* name,
-                                    QStyle::StandardPixmap picture, bool write) {
+                                    const TWindowPicture& picture, bool write) {
         auto* box = new QGroupBox(title, this);
         auto* boxLayout = new QVBoxLayout(box);
         QPushButton* image = PictureButton(box, picture, write ? "imgWrite" : "imgRead");
@@ -158,9 +158,10 @@ TSynchronizationForm::TSynchronizationForm(QWidget* owner, TProject& project, TC
         side->addWidget(box);
         return boxLayout;
     };
-    group(Tr("QxSynchronization", "Read"), Tr("QxSynchronization", "&Read"), "btnRead", QStyle::SP_ArrowUp, false);
+    group(Tr("QxSynchronization", "Read"), Tr("QxSynchronization", "&Read"), "btnRead", WindowPicture::ReadFromModule,
+          false);
     QVBoxLayout* writeBox = group(Tr("QxSynchronization", "Write"), Tr("QxSynchronization", "&Write"), "btnWrite",
-                                  QStyle::SP_ArrowDown, true);
+                                  WindowPicture::WriteToModule, true);
     FOnlyWriteChanges->setObjectName(QStringLiteral("chkOnlyWriteChanges"));
     writeBox->addWidget(FOnlyWriteChanges);
     side->addStretch();

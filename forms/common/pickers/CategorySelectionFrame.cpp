@@ -2,6 +2,8 @@
 
 #include "forms/common/pickers/CategoryFilter.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Translate.h"
 
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Quorix {
@@ -43,7 +44,7 @@ TCategorySelectionFrame::TCategorySelectionFrame(QWidget* parent) : QWidget(pare
     title->addWidget(label);
     auto* hint = new QLabel(this);
     hint->setObjectName(QStringLiteral("imgCategoriesHint"));
-    hint->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
+    hint->setPixmap(WindowPixmap(WindowPicture::Information));
     hint->setToolTip(
         Tr("QxCategorySelection", "For detecting PIR sensors, put these in test mode (Right click > Test Mode)"));
     title->addWidget(hint);

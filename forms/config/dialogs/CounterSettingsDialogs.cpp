@@ -5,6 +5,7 @@
 #include "forms/config/rules/CounterRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Installation/Installation.h"
@@ -31,7 +32,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -328,7 +328,7 @@ TSetConsumptionDialog::TSetConsumptionDialog()
 
     FWarningPanel->setAutoFillBackground(true);
     FWarningPanel->setStyleSheet(QStringLiteral("#pnlWarning { background: #dcebfa; }"));
-    FWarningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    FWarningIcon->setPixmap(WindowPixmap(WindowPicture::Warning));
     FWarning->setWordWrap(true);
     auto* warning = new QHBoxLayout(FWarningPanel);
     warning->addWidget(FWarningIcon);

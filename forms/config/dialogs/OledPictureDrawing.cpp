@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/OledPictureDrawing.h"
 
 #include "Quorix/Format.h"
+#include "Quorix/Oled/OledFactoryPicture.h"
 #include "Quorix/Translate.h"
 
 #include <QFile>
@@ -112,6 +113,13 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
         return refuse();
     return {image, QString()};
 }
+
+} // namespace
+
+namespace {
+
+// The panels' factory pages show their labels as the editor draws them.
+[[maybe_unused]] const bool OledFactoryPagesDrawn = (OledFactoryPictureDrawer() = &DrawOledPicture, true);
 
 } // namespace
 

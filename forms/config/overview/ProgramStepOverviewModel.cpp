@@ -4,14 +4,13 @@
 
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/ProgramStepActions/ActionMap.h"
 #include "Quorix/Translate.h"
 
-#include <QApplication>
-#include <QStyle>
 
 #include <numeric>
 
@@ -150,7 +149,7 @@ QVariant TProgramStepOverviewModel::headerData(int section, Qt::Orientation orie
     // Every key of the sorting list carries a mark; all keys sort ascending.
     if (role == Qt::DecorationRole &&
         std::find(FSortingColumns.begin(), FSortingColumns.end(), section) != FSortingColumns.end())
-        return QApplication::style()->standardIcon(QStyle::SP_ArrowUp);
+        return WindowIcon(WindowPicture::SortAscending);
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include "forms/config/framework/ChannelLists.h"
 
 #include "app/QxApp/MessageBoxes.h"
+#include "app/QxMod/ModResource.h"
+#include "app/QxMod/OptionIcons.h"
 
 #include "Quorix/Core/Blocks/RemoteSensors.h"
 #include "Quorix/Core/Channel/Channel.h"
@@ -192,7 +194,7 @@ void TRemoteSensorPage::Paint()
         const int index = List().IndexOfSensor(row.Sensor);
         PaintRow(*item, row, row.Visible && !row.Own && index >= 0 ? index + 1 : 0);
         item->setText(FSensorColumn, row.Sensor->GetCaption());
-        item->setIcon(FSensorColumn, ChannelPicture(Resources(), *row.Sensor));
+        item->setIcon(FSensorColumn, SensorPicture(row));
         item->setData(FSensorColumn, NameSizeRole, row.Sensor->CaptionSize());
         if (!row.Visible)
             for (int column = 0; column < FTree->columnCount(); ++column)
@@ -204,6 +206,11 @@ void TRemoteSensorPage::Paint()
     }
     FPainting = false;
     RequestUpdate();
+}
+
+QIcon TRemoteSensorPage::SensorPicture(const TRow& row) const
+{
+    return ChannelPicture(Resources(), *row.Sensor);
 }
 
 std::vector<TRemoteSensorPage::TRow*> TRemoteSensorPage::SelectedRows()
@@ -401,6 +408,8 @@ void TRemoteSensorFrame::PaintRow(QTreeWidgetItem& item, const TRow& row, int nu
     item.setText(1, row.Own ? RemoteText("Local") : RemoteText("Remote"));
     item.setText(3, FormatAddress(row.Sensor->Parent().MainAddress()));
     item.setText(4, FormatAddress(row.Sensor->Address()));
+    if (!row.Visible)
+        item.setIcon(0, Resources() ? Resources()->Icon({TImageListId::Options, OptionIcon::HiddenSensor}) : QIcon());
     if (!row.Visible || row.Kind == TControlKind::ckDisplayOnly)
         return;
     bool checked = false;
@@ -413,6 +422,11 @@ void TRemoteSensorFrame::PaintRow(QTreeWidgetItem& item, const TRow& row, int nu
     item.setCheckState(ControlColumn, checked ? Qt::Checked : Qt::Unchecked);
     if (row.Kind == TControlKind::ckNoAddress)
         item.setForeground(ControlColumn, Tree()->palette().brush(QPalette::Disabled, QPalette::Text));
+}
+
+QIcon TRemoteSensorFrame::SensorPicture(const TRow& row) const
+{
+    return ModulePicture(Resources(), row.Sensor->Parent());
 }
 
 void TRemoteSensorFrame::ShowSelected()

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QAction;
+class QIcon;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -52,6 +53,8 @@ protected:
     virtual std::vector<TRow> Candidates() const = 0;
     // Fills the columns of one row; the "Sensor" column is filled by the page.
     virtual void PaintRow(QTreeWidgetItem& item, const TRow& row, int number) const = 0;
+    // The picture beside a sensor's name: its channel's unless the page says otherwise.
+    virtual QIcon SensorPicture(const TRow& row) const;
     // Adds the hidden selected rows, in selection order.
     virtual void ShowSelected() = 0;
     // Marks one row hidden in the model.
@@ -106,6 +109,8 @@ protected:
     TRemoteSensors& List() const override;
     std::vector<TRow> Candidates() const override;
     void PaintRow(QTreeWidgetItem& item, const TRow& row, int number) const override;
+    // The module's picture: its sensor channel looks alike on every module.
+    QIcon SensorPicture(const TRow& row) const override;
     void ShowSelected() override;
     void HideRow(TRow& row) override;
     bool SeveralEnableShowAndHide() const override { return false; }

@@ -12,10 +12,12 @@
 #include "app/QxMod/NodePictures.h"
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/OverlaidIcon.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Commands/Commands.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -105,6 +107,44 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
     EXPECT_EQ(shown, QStringList{"SynchronizationForm"});
+}
+
+// The synchronisation window and the transfer it opens show a read, and a write, with one picture
+// each, our own: the one the user chose is the one that then runs.
+TEST_F(SynchronizationFormTest, ReadAndWriteShowTheSamePicturesInBothWindows)
+{
+    AddSimulated(SyncRelay);
+    auto form = Connected({SyncRelay});
+    TModule* relay = Detect(*form, SyncRelay.Address);
+    ASSERT_NE(relay, nullptr);
+    MarkWritten(*relay);
+    Settings.SetHasShownMemoryMapDifferencesPopup(true);
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        const TWindowPicture& ours = write ? WindowPicture::WriteToModule : WindowPicture::ReadFromModule;
+        const char* name = write ? "imgWrite" : "imgRead";
+        QStringList shown;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            shown << dialog.objectName();
+            if (dialog.objectName() == "SynchronizationForm") {
+                EXPECT_EQ(drawn(dialog.findChild<QPushButton*>(name)->icon()), drawn(WindowIcon(ours)));
+                ActiveRoot(dialog).setCheckState(0, Qt::Checked);
+                dialog.findChild<QPushButton*>(write ? "btnWrite" : "btnRead")->click();
+                return;
+            }
+            ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
+            EXPECT_TRUE(RunUntilClosed(dialog));
+            auto* picture = dialog.findChild<QLabel*>(name);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->isVisibleTo(&dialog));
+            EXPECT_EQ(picture->pixmap().toImage(), drawn(WindowIcon(ours)));
+            EXPECT_TRUE(SaveScreenshot(dialog, write ? "MemoryTransferDialogWrite" : "MemoryTransferDialogRead"));
+        });
+        ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
+        EXPECT_EQ(shown, QStringList({"SynchronizationForm", "MemoryTransferDialog"}));
+    }
+    EXPECT_NE(drawn(WindowIcon(WindowPicture::ReadFromModule)), drawn(WindowIcon(WindowPicture::WriteToModule)));
 }
 
 // Three relays ticked, one of them with changes, and the bus goes while that one is written: one

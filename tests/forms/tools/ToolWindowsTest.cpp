@@ -12,6 +12,7 @@
 #include "app/QxMod/OptionIcons.h"
 #include "app/QxMod/StatusIcons.h"
 #include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
@@ -33,11 +34,14 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -69,6 +73,27 @@ protected:
         const int before = Bus.Simulated.RequestCount(Cmd::InterfaceStatus);
         Bus.Installation.RequestStatus();
         return WaitUntil([&] { return Bus.Simulated.RequestCount(Cmd::InterfaceStatus) > before; }, 10000);
+    }
+
+    // Whether the cell's text stands whole, laid out as the view's style draws it.
+    static bool ShownWhole(const QTreeWidget& tree, int row, int column)
+    {
+        const QTreeWidgetItem& item = *tree.topLevelItem(row);
+        QStyleOptionViewItem option;
+        option.initFrom(&tree);
+        option.widget = &tree;
+        option.rect = tree.visualRect(tree.model()->index(row, column));
+        option.text = item.text(column);
+        option.icon = item.icon(column);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        if (!option.icon.isNull())
+            option.features |= QStyleOptionViewItem::HasDecoration;
+        const int icon = tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+        option.decorationSize = tree.iconSize().isValid() ? tree.iconSize() : QSize(icon, icon);
+        option.displayAlignment = Qt::Alignment(item.textAlignment(column));
+        const QRect text = tree.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &tree);
+        const int margin = tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1;
+        return QFontMetrics(tree.font()).horizontalAdvance(option.text) <= text.width() - 2 * margin;
     }
 
     static QWidget* CurrentPanel(QWidget& window)
@@ -179,8 +204,33 @@ TEST_F(ToolWindowsTest, HeatingManagementPollsEachSensorInTurn)
     ASSERT_TRUE(WaitUntil([&] { return !Sent(0x33, Cmd::LockLocalControl).empty(); }, 10000));
 }
 
-// Each row shows the sensor module's picture, its mode's, the sensor's beside the current
-// temperature and the lock while locked; rows are 18 pixels high and the modes whole.
+// The reading the window exists for: a sensor at 22.0 degrees and its target of 20.0, and one at
+// -58.5 (the widest reading), show whole beside their pictures at the window's own size, as the bus
+// reports them.
+TEST_F(ToolWindowsTest, HeatingManagementShowsTheReadingsWhole)
+{
+    Bus.Simulated.Add(std::make_unique<TSimulatedTemperatureSensor>(0x31, uint16_t(0x0231), 0x1409, std::vector<uint8_t>{}));
+    auto cold = std::make_unique<TSimulatedTemperatureSensor>(0x33, uint16_t(0x0233), 0x1409, std::vector<uint8_t>{});
+    cold->Temperature = uint8_t(-117);
+    Bus.Simulated.Add(std::move(cold));
+    ASSERT_TRUE(Bus.Connect(0));
+    ASSERT_TRUE(Bus.Detect(0x31, 0x33, 2, 10000));
+    const TModResource pictures;
+    THeatingMgmtForm form(nullptr, Bus.Installation, &pictures);
+    form.show();
+    auto& tree = *form.findChild<QTreeWidget*>("TT");
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return tree.topLevelItem(1)->text(2) == HeatingTemperatureText(-58.5); }, 10000));
+    EXPECT_EQ(tree.topLevelItem(0)->text(2), HeatingTemperatureText(22.0));
+    EXPECT_EQ(tree.topLevelItem(0)->text(3), HeatingTemperatureText(20.0));
+    for (int row = 0; row < 2; ++row)
+        for (const int column : {2, 3})
+            EXPECT_TRUE(ShownWhole(tree, row, column)) << row << "," << column;
+    SaveScreenshot(form, "HeatingMgmtFormReadings");
+}
+
+// Each row shows the sensor module's picture, its mode's, the measured temperature's beside the
+// current temperature and the lock while locked; rows are 18 pixels high and the modes whole.
 TEST_F(ToolWindowsTest, HeatingManagementShowsThePicturesOfItsColumns)
 {
     const TModResource pictures;
@@ -201,7 +251,8 @@ TEST_F(ToolWindowsTest, HeatingManagementShowsThePicturesOfItsColumns)
         TSensor& sensor = dynamic_cast<TKMQ12&>(*Bus.Installation.Modules().Item(row)).Sensor();
         EXPECT_EQ(drawn(item.icon(0)), drawn(pictures.Icon(GetModuleImageIndex(TImageKind::ikNormal, sensor.Parent()))));
         EXPECT_EQ(drawn(item.icon(1)), drawn(pictures.ilOptions.Icon(ThermostatModeIcon(sensor.Mode(), false))));
-        EXPECT_EQ(drawn(item.icon(2)), drawn(pictures.Icon(GetChannelImageIndex(TImageKind::ikNormal, sensor))));
+        EXPECT_EQ(drawn(item.icon(2)), drawn(WindowIcon(WindowPicture::MeasuredTemperature)));
+        EXPECT_NE(drawn(item.icon(2)), drawn(pictures.Icon(GetChannelImageIndex(TImageKind::ikNormal, sensor))));
         EXPECT_FALSE(item.icon(2).isNull());
         EXPECT_EQ(item.icon(5).isNull(), !sensor.ModeLocked());
         if (sensor.ModeLocked())

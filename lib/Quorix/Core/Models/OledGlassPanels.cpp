@@ -8,6 +8,7 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Memory.h"
+#include "Quorix/Oled/OledFactoryPicture.h"
 #include "Quorix/Translate.h"
 
 namespace Quorix {
@@ -200,6 +201,8 @@ void TOledGlassPanel::DoFactoryDefaults()
         for (int b = 0; b < 4; ++b)
             page.Picture().SetText(labelPlaces[b], Format(QStringLiteral("Chan. %d"), {4 * p + b + 1}));
         page.Picture().SetBold(true);
+        if (const TOledPictureDrawer draw = OledFactoryPictureDrawer())
+            page.Picture().Bitmap() = draw(page.Picture());
     }
     FWakeUpTouch = true;
     FUseInfrared = false;

@@ -16,6 +16,7 @@
 #include "app/QxMod/TreeIcons.h"
 #include "app/QxMod/WindowPictures.h"
 
+#include "Quorix/Core/Blocks/RemoteSensors.h"
 #include "Quorix/Core/Models/Dali.h"
 #include "Quorix/Core/Models/InfraredReceiver.h"
 #include "Quorix/Core/Models/PushButtons.h"
@@ -27,10 +28,12 @@
 #include "Quorix/Interfaces/Capabilities.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -236,20 +239,57 @@ TEST_F(ConfigPicturesTest, ChannelListsShowEachChannelsPicture)
     }
 }
 
-// The remote sensors of a display panel show each sensor channel's picture beside its name.
-TEST_F(ConfigPicturesTest, RemoteSensorsShowTheirChannelsPicture)
+// The counters page's quick bar shows a picture on every command button, each its own; its two
+// captions ("Counters", "Alarms") are labels without one.
+TEST_F(ConfigPicturesTest, TheCountersQuickBarShowsAPictureOnEveryCommand)
+{
+    auto window = OpenWithPictures(AddModule(TModuleType::KMQ34, 0x1324));
+    QWidget& page = Find(*window, "TPowerSettingsFrame");
+    auto& bar = Find<QToolBar>(page, "QuickBar");
+    const QStringList commands{"actCounterEdit", "actEditName", "actSetConsumption",
+                               "actAlarmAdd",    "actAlarmEdit", "actAlarmDelete"};
+    QStringList withPicture;
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator())
+            continue;
+        if (!action->icon().isNull())
+            withPicture << action->objectName();
+    }
+    EXPECT_EQ(withPicture, commands);
+    EXPECT_EQ(bar.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_NE(Drawn(Find<QAction>(page, "actEditName").icon(), {16, 16}),
+              Drawn(Find<QAction>(page, "actCounterEdit").icon(), {16, 16}));
+    ShowAndSave(*window, bar, "CountersQuickBar");
+}
+
+// The remote sensors of a display panel show each sensor's module picture beside its name (every
+// sensor channel looks alike), and the rows the panel does not show carry the hidden picture.
+TEST_F(ConfigPicturesTest, RemoteSensorsShowTheirModulesPictureAndMarkHiddenRows)
 {
     TModule& panel = AddModule(TModuleType::KMQ38, 0);
+    auto& shown = dynamic_cast<TKMQ12&>(AddModule(TModuleType::KMQ12, 0));
     AddModule(TModuleType::KMQ12, 0);
+    auto& sensors = dynamic_cast<IRemoteSensors&>(panel);
+    sensors.GetRemoteSensors().Add(std::make_unique<TRemoteSensor>(TRemoteSensor{&shown.Sensor(), false}));
     auto window = OpenWithPictures(panel);
     auto& list = Find<QTreeWidget>(Find(*window, "TRemoteSensorFrame"), "VST");
-    ASSERT_GE(list.topLevelItemCount(), 2);
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    int hidden = 0;
     for (int row = 0; row < list.topLevelItemCount(); ++row) {
         QTreeWidgetItem& item = *list.topLevelItem(row);
         const auto* sensor = reinterpret_cast<const TChannel*>(item.data(0, Qt::UserRole).value<quintptr>());
         ASSERT_NE(sensor, nullptr);
-        EXPECT_EQ(Drawn(item.icon(2), {16, 16}), Drawn(ChannelPicture(Pictures.get(), *sensor), {16, 16})) << row;
+        EXPECT_EQ(Drawn(item.icon(2), {16, 16}), Drawn(ModulePicture(Pictures.get(), sensor->Parent()), {16, 16})) << row;
+        EXPECT_NE(Drawn(item.icon(2), {16, 16}), Drawn(ChannelPicture(Pictures.get(), *sensor), {16, 16})) << row;
+        const bool isShown = sensor == sensors.GetLocalSensor() ? sensors.GetLocalSensorIsVisible()
+                                                                : sensors.GetRemoteSensors().ContainsSensor(sensor);
+        hidden += isShown ? 0 : 1;
+        if (isShown)
+            EXPECT_TRUE(item.icon(0).isNull()) << row;
+        else
+            EXPECT_EQ(Drawn(item.icon(0), {16, 16}), Drawn(Pictures->ilOptions.Icon(OptionIcon::HiddenSensor), {16, 16})) << row;
     }
+    EXPECT_GE(hidden, 1);
     ShowAndSave(*window, list, "RemoteSensors");
 }
 

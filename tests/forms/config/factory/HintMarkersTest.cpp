@@ -5,6 +5,7 @@
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
+#include "app/QxMod/WindowPictures.h"
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Modules.h"
@@ -79,6 +80,8 @@ TEST(HintMarkers, EveryShownMarkerOfAWindowSaysItsOwnHelp)
                 if (!marker->isVisible())
                     continue;
                 helps << marker->toolTip();
+                // Our information mark, as beside the other hints, not the platform's help mark.
+                EXPECT_EQ(marker->pixmap().toImage(), WindowPixmap(WindowPicture::Information).toImage());
             }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         });

@@ -34,7 +34,8 @@ TEST(QuickbarPictures, ACommandTakesThePictureOfItsVerb)
         {"actEdit", P::Edit},        {"actCounterEdit", P::Edit},     {"actEditCalendar", P::Edit},
         {"actDelete", P::Delete},    {"actAlarmDelete", P::Delete},   {"actClearProgramSteps", P::Clear},
         {"actReset", P::Reset},      {"actResetCalendar", P::Reset},  {"actResetAll", P::ResetAll},
-        {"actSetConsumption", -1},   {"actAddress", -1},              {"actRename", -1},
+        {"actEditName", P::Rename},  {"actRename", P::Rename},        {"actRenameCounter", P::Rename},
+        {"actSetConsumption", P::Consumption}, {"actAddress", -1},
         {"Add", -1},                 {"", -1},
     };
     for (const auto& [name, picture] : cases)

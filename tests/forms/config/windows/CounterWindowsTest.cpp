@@ -7,6 +7,7 @@
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/rules/CounterRules.h"
 #include "forms/config/windows/CounterInputWindows.h"
+#include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Channel/SubChannels.h"
@@ -285,6 +286,7 @@ TEST_F(CounterWindows, InitialValueDialogOfflineWarnsAndKeepsItsValueDisabled)
     dialog.SetChannel(&input);
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnlWarning")->isHidden());
     EXPECT_EQ(dialog.findChild<QLabel*>("lblWarning")->text(), "Connect to the bus to display the status");
+    EXPECT_EQ(dialog.findChild<QLabel*>("imgWarning")->pixmap().toImage(), WindowPixmap(WindowPicture::Warning).toImage());
     EXPECT_FALSE(dialog.findChild<QPushButton*>("btnApply")->isEnabled());
     dialog.show();
     SaveScreenshot(dialog, "TSetConsumptionDialog");

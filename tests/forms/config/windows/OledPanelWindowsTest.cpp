@@ -403,6 +403,49 @@ TEST_F(OledPanelWindowsTest, AfterAScanTheScreensaverShowsWhatThePanelKeepsAndAC
     EXPECT_EQ(panel.ScreensaverTime(), 40);
 }
 
+// After a scan and a read, the page preview shows each page as the panel holds it: the factory
+// page with its four button labels, and a page the user drew with labels of its own.
+TEST_F(OledPanelWindowsTest, AfterAScanThePreviewShowsThePagesWithTheirLabels)
+{
+    constexpr uint8_t address = 0x19;
+    const TModuleType type = TModuleType::KMQ38;
+    std::unique_ptr<TModule> image = TModuleFactory::CreateModule(type);
+    image->SetBuild(0x1640);
+    image->FactoryDefaults();
+    auto& made = dynamic_cast<TOledGlassPanel&>(*image);
+    TOledPicture& hall = made.PagePicture(1);
+    hall.SetText(TTextPosition::tpTopLeft, QStringLiteral("Hall"));
+    hall.SetText(TTextPosition::tpBottomRight, QStringLiteral("Door"));
+    hall.Bitmap() = DrawOledPicture(hall);
+    made.Pages(1).SetVisible(true);
+    image->Serialize();
+    TOledPicture labels;
+    for (const auto& [place, number] : {std::pair{TTextPosition::tpTopLeft, 1}, {TTextPosition::tpTopRight, 2},
+                                        {TTextPosition::tpBottomRight, 3}, {TTextPosition::tpBottomLeft, 4}})
+        labels.SetText(place, QStringLiteral("Chan. %1").arg(number));
+    labels.SetBold(true);
+    const QImage expected[] = {DrawOledPicture(labels), DrawOledPicture(hall)};
+    TSimulatedInstallation bus{TSimulatedTransport::stLoop};
+    TModule* scanned = ScanPanel(bus, type, address, 0x1640, image->Memory().ReadArray(0, image->Memory().Size()));
+    ASSERT_NE(scanned, nullptr);
+
+    std::vector<QImage> shown;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        const auto& preview = Find<QLabel>(dialog, "imgPreview");
+        shown.push_back(preview.pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("TConfigFormOLED_V2_PreviewAfterScan")));
+        Click(dialog, "btnNextPage");
+        shown.push_back(preview.pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+        dialog.reject();
+    });
+    ShowConfigurationForm(nullptr, *scanned, Settings);
+    ASSERT_EQ(shown.size(), 2u);
+    for (std::size_t page = 0; page < 2; ++page) {
+        const QImage& picture = expected[page];
+        EXPECT_EQ(shown[page], picture.scaled(picture.size() * 2).convertToFormat(QImage::Format_RGB32)) << page;
+    }
+}
+
 TEST_F(OledPanelWindowsTest, AScreensaverPageThatGoesAwayFallsBackToTheCurrentPageWithAWord)
 {
     auto& panel = Add<TOledGlassPanel_V2>(TModuleType::KMQ38, 0x1650);
@@ -549,9 +592,9 @@ TEST_F(OledPanelWindowsTest, APictureComposedInTheEditorReachesThePanelAndOpensA
     });
     EXPECT_EQ(ShowConfigurationForm(nullptr, module, Settings), int(TModalResult::mrOk));
     EXPECT_EQ(editorButtons, QStringList{"Ceiling"});
-    // The factory artwork that the panel held is no picture the editor draws: it asked once.
-    EXPECT_EQ(questions.size(), 1);
-    questions.clear();
+    // The factory page that the panel held is drawn from its button labels, as the editor draws
+    // it: nothing to ask.
+    EXPECT_TRUE(questions.isEmpty()) << questions.join(" | ").toStdString();
     ASSERT_TRUE(RunTransfer(module, true));
 
     // The page holds what the editor drew from its texts, and the panel holds that picture.
