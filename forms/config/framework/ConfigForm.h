@@ -17,6 +17,7 @@ namespace Quorix {
 
 class TApplicationSettings;
 class TConfigForm;
+class TFieldBinder;
 class TModResource;
 class TModule;
 
@@ -138,6 +139,11 @@ public:
     QCheckBox* ShowAdvanced() const { return FShowAdvanced; }
     QPushButton* CloseButton() const { return FOK; }
 
+    // The window's own rows (on tabs that are no page): loaded after the pages and before the
+    // window's Load, checked and saved after the pages and before the window's Save, enabled with
+    // them, and asked for their gates with them.
+    TFieldBinder& Binder() const { return *FBinder; }
+
     // A run-time page (from a tab factory or made by the derived window), registered at once.
     void AddPart(QWidget* tab, TConfigPart* part);
     // A page of the window's own design; registered by FormCreate after the run-time pages, its
@@ -155,7 +161,8 @@ public:
     const TModResource* Resources() const { return FResources; }
     void SetResources(const TModResource* resources);
 
-    // The first builds of every row of the registered pages, each once and in order.
+    // The first builds of every row of the registered pages and of the window's own rows, each once
+    // and in order.
     std::vector<int> RowGates() const;
 
     // Validates, and when every page passes, saves and serialises; false when a page failed.
@@ -187,6 +194,7 @@ protected:
 
     // Where the derived window puts its page control(s).
     QWidget* ClientArea() const { return FClientArea; }
+
     // A page control of the name filling the client area.
     QTabWidget* CreateClientPages(const char* name);
 
@@ -216,6 +224,7 @@ private:
     bool FUpdatePending = false;
     TModuleLinkHolder FModuleLink;
     std::unique_ptr<TProgramsTab> FProgramsTab;
+    std::unique_ptr<TFieldBinder> FBinder;
     QWidget* FClientArea;
     QPushButton* FOK;
     QCheckBox* FShowAdvanced;
