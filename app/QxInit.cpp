@@ -1,5 +1,6 @@
 #include "app/QxInit.h"
 
+#include "app/QxApp/Locale.h"
 #include "app/VerInfo.h"
 
 #include "Quorix/Actions/Loader.h"
@@ -12,19 +13,19 @@
 
 namespace Quorix {
 
-TApplicationCore::TApplicationCore(const QString& firmwareLibrary, const TSettingsLocation& settings)
+TApplicationCore::TApplicationCore(const QString& programFolder, const TSettingsLocation& settings)
 {
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
     FVersionInfo = std::make_unique<TVersionInfo>(QCoreApplication::applicationFilePath());
     FSettings = std::make_unique<TApplicationSettings>(settings);
-    FFirmwareLoader = std::make_unique<TFirmwareLoader>(firmwareLibrary);
+    FLocaleProblem = StartLocale(*FSettings, folder);
+    FFirmwareLoader = std::make_unique<TFirmwareLoader>(QDir(folder).filePath(QStringLiteral("data/QuorixUpdate.rcc")));
     TFirmwareLoader* loader = FFirmwareLoader.get();
     FSettings->AttachFlashQ32ToQ42([loader] { return loader->FlashQ32_To_Q42(); },
                                    [loader](bool value) { loader->SetFlashQ32_To_Q42(value); });
     RegisterModelClasses();
-    if (!ActionsLoader)
-        CreateActionsLoader();
-    if (!ProgramStepActionsLoader)
-        CreateProgramStepActionsLoader();
+    CreateActionsLoader();
+    CreateProgramStepActionsLoader();
 }
 
 TApplicationCore::~TApplicationCore()
@@ -33,13 +34,9 @@ TApplicationCore::~TApplicationCore()
     FreeActionsLoader();
     FSettings->AttachFlashQ32ToQ42({}, {});
     FFirmwareLoader.reset();
+    ReleaseLocale();
     FSettings.reset();
     FVersionInfo.reset();
-}
-
-QString TApplicationCore::DefaultFirmwareLibrary()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/QuorixUpdate.rcc"));
 }
 
 } // namespace Quorix

@@ -3,10 +3,13 @@
 #include "app/QxConfig/ApplicationSettings.h"
 
 #include "Quorix/Core/Texts/ValueTexts.h"
+#include "Quorix/Format.h"
+#include "Quorix/Translate.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 #include <memory>
@@ -14,6 +17,13 @@
 namespace Quorix {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLocale, "quorix.locale")
+
+QString ProgramFolder(const QString& folder)
+{
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
 
 std::unique_ptr<QTranslator>& InstalledTranslator()
 {
@@ -58,17 +68,47 @@ QString QtTranslationFile(TProgramLanguage language)
         .filePath(QStringLiteral("qtbase_%1.qm").arg(LanguageToCode(language)));
 }
 
+namespace {
+
+// The translation file of the language that could not be installed, or empty.
+QString Apply(TProgramLanguage language, const QString& folder)
+{
+    ReleaseLocale();
+    if (language == TProgramLanguage::langEnglish)
+        return QString();
+    const QString fileName = LanguageResourceFile(ProgramFolder(folder), language);
+    Install(InstalledTranslator(), fileName);
+    if (!InstalledTranslator()) {
+        qCWarning(lcLocale).noquote()
+            << QStringLiteral("The translation file %1 is missing or damaged: the interface is English")
+                   .arg(QDir::toNativeSeparators(fileName));
+        return fileName;
+    }
+    Install(InstalledQtTranslator(), QtTranslationFile(language));
+    return QString();
+}
+
+} // namespace
+
 bool InitLocale(const TApplicationSettings& settings, const QString& folder)
+{
+    const TProgramLanguage language = settings.Language();
+    return Apply(language, folder).isEmpty() && language != TProgramLanguage::langEnglish;
+}
+
+QString StartLocale(const TApplicationSettings& settings, const QString& folder)
+{
+    const QString missing = Apply(settings.Language(), folder);
+    if (missing.isEmpty())
+        return QString();
+    return Format(Tr("QxApp", "The translation file %s is missing or damaged. QuorixLink starts in English."),
+                  {QDir::toNativeSeparators(missing)});
+}
+
+void ReleaseLocale()
 {
     Uninstall(InstalledTranslator());
     Uninstall(InstalledQtTranslator());
-    const TProgramLanguage language = settings.Language();
-    if (language == TProgramLanguage::langEnglish)
-        return false;
-    Install(InstalledQtTranslator(), QtTranslationFile(language));
-    const QString programFolder = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    Install(InstalledTranslator(), LanguageResourceFile(programFolder, language));
-    return InstalledTranslator() != nullptr;
 }
 
 } // namespace Quorix

@@ -3,6 +3,7 @@
 #include "app/QxConfig/ConfigFolder.h"
 #include "app/QxConfig/CredentialStore.h"
 #include "app/QxConfig/DebugSettings.h"
+#include "app/QxConfig/SettingsFiles.h"
 
 #include "Quorix/Core/Texts/ChannelTypeTexts.h"
 #include "Quorix/Core/Texts/ValueTexts.h"
@@ -34,17 +35,10 @@ const QString LanguageKey = QStringLiteral("Defaults/Language");
 const QString DefaultDomastraUsername = QStringLiteral("admin");
 constexpr int DefaultNavigationTreeWidth = 500;
 
-void CheckSettingsWritten(const QSettings& settings)
-{
-    if (settings.status() != QSettings::NoError)
-        throw Exception(Format(Tr("QxConfig", "Cannot write the settings to %s"), {settings.fileName()}));
-}
-
 } // namespace
 
 TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
     : FSettingsFile(location.SettingsFile),
-      FSettings(OpenSettings(location.SettingsFile)),
       FLanguageFile(location.LanguageFile.isEmpty() ? UserConfigFolder() + QStringLiteral("/settings.ini")
                                                     : location.LanguageFile),
       FCredentials(std::make_unique<TCredentialStore>(location.CredentialsFile)),
@@ -53,10 +47,89 @@ TApplicationSettings::TApplicationSettings(const TSettingsLocation& location)
           QStringLiteral("CrashReportKey"), QStringLiteral("crash-report-key"))),
       FDebug(std::make_unique<TDebugSettings>(*this))
 {
+    FSettings = OpenSettings(FSettingsFile);
+    if (SetAsideWhenDamaged(FSettings->fileName())) {
+        FSettings.reset();
+        FSettings = OpenSettings(FSettingsFile);
+    }
+    SetAsideWhenDamaged(FLanguageFile);
     MigrateCredentials();
 }
 
 TApplicationSettings::~TApplicationSettings() = default;
+
+bool TApplicationSettings::SetAsideWhenDamaged(const QString& fileName)
+{
+    if (!IsDamagedIniFile(fileName))
+        return false;
+    const QString shown = QDir::toNativeSeparators(fileName);
+    try {
+        const QString aside = QDir::toNativeSeparators(SetFileAside(fileName));
+        qCWarning(lcApplicationSettings).noquote()
+            << QStringLiteral("The settings file %1 is damaged: set aside as %2, the defaults are used").arg(shown, aside);
+        Report([shown, aside] {
+            return Format(Tr("QxConfig", "The settings file %s is damaged. It was set aside as %s and the default "
+                                         "settings are used."),
+                          {shown, aside});
+        });
+        return true;
+    } catch (const Exception& e) {
+        // Where it cannot be moved it cannot be replaced either: what Qt could read of it serves.
+        const QString reason = e.Message();
+        qCWarning(lcApplicationSettings).noquote()
+            << QStringLiteral("The settings file %1 is damaged and cannot be set aside: %2").arg(shown, reason);
+        Report([shown, reason] {
+            return Format(Tr("QxConfig", "The settings file %s is damaged and cannot be set aside: %s. QuorixLink "
+                                         "goes on with what it could read of it, unsaved."),
+                          {shown, reason});
+        });
+        return false;
+    }
+}
+
+void TApplicationSettings::Report(std::function<QString()> text)
+{
+    if (FReporter)
+        FReporter(text());
+    else
+        FProblems.push_back(std::move(text));
+}
+
+QStringList TApplicationSettings::TakeProblems()
+{
+    QStringList texts;
+    for (const auto& text : FProblems)
+        texts << text();
+    FProblems.clear();
+    return texts;
+}
+
+void TApplicationSettings::SetProblemReporter(std::function<void(const QString&)> reporter)
+{
+    FReporter = std::move(reporter);
+}
+
+void TApplicationSettings::Save(QSettings& store)
+{
+    store.sync();
+    // Qt keeps the first error of the store: after it only the first failure is told.
+    if (store.status() == QSettings::NoError || FWriteFailureReported)
+        return;
+    ReportWriteFailure(WriteFailureReason(store.fileName()));
+}
+
+void TApplicationSettings::ReportWriteFailure(const QString& reason)
+{
+    if (FWriteFailureReported)
+        return;
+    FWriteFailureReported = true;
+    qCWarning(lcApplicationSettings).noquote()
+        << QStringLiteral("The settings could not be saved: %1. Going on with them unsaved").arg(reason);
+    Report([reason] {
+        return Format(Tr("QxConfig", "The settings could not be saved: %s. QuorixLink goes on with them unsaved."),
+                      {reason});
+    });
+}
 
 QString TApplicationSettings::ReadString(const QString& name, const QString& defaultValue) const
 {
@@ -88,15 +161,13 @@ int TApplicationSettings::ReadInteger(const QString& name, int defaultValue) con
 void TApplicationSettings::WriteString(const QString& name, const QString& value)
 {
     FSettings->setValue(name, value);
-    FSettings->sync();
-    CheckSettingsWritten(*FSettings);
+    Save(*FSettings);
 }
 
 void TApplicationSettings::WriteInteger(const QString& name, int value)
 {
     FSettings->setValue(name, value);
-    FSettings->sync();
-    CheckSettingsWritten(*FSettings);
+    Save(*FSettings);
 }
 
 bool TApplicationSettings::ReadGeneralRegistryBool(const QString& key, bool defaultValue) const
@@ -137,12 +208,17 @@ void TApplicationSettings::MoveClearCredentials()
         if (name->isEmpty())
             continue;
         const QString key = CredentialsGroup + QLatin1Char('/') + *name;
-        // Stored safely first, so that a failing store loses nothing.
-        AddDomastraCredential(*name, ReadString(key, QString()));
+        // Stored safely first, so that a failing store loses nothing: the account stays where it
+        // is until the next start.
+        try {
+            AddDomastraCredential(*name, ReadString(key, QString()));
+        } catch (const Exception& e) {
+            ReportWriteFailure(e.Message());
+            break;
+        }
         FSettings->remove(key);
     }
-    FSettings->sync();
-    CheckSettingsWritten(*FSettings);
+    Save(*FSettings);
 }
 
 void TApplicationSettings::AttachFlashQ32ToQ42(std::function<bool()> get, std::function<void(bool)> set)
@@ -407,8 +483,7 @@ void TApplicationSettings::SetLanguage(TProgramLanguage value)
 {
     QSettings ini(FLanguageFile, QSettings::IniFormat);
     ini.setValue(LanguageKey, LanguageToCode(value));
-    ini.sync();
-    CheckSettingsWritten(ini);
+    Save(ini);
 }
 
 QStringList TApplicationSettings::GetDomastraUserNames() const

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSettings;
 
@@ -49,11 +50,15 @@ private:
 // store when it is used, so a value one window writes is what the next reader gets. Stored Booleans
 // are the numbers 0 and 1 (any other number reads as true); a stored value that is not a number
 // where one belongs reads as the default, with one log line "Invalid data type for '%s'" per key.
-// UI thread only.
+// A write never raises: when the store cannot be written (a read-only folder, a full disk) the value
+// holds for this run and the program goes on with it unsaved; the first such failure of the run is
+// logged and reported (see TakeProblems), later ones are not. UI thread only.
 class TApplicationSettings
 {
 public:
-    // Moves gateway credentials kept in the clear in the settings file into the credential store.
+    // A settings file that Qt finds damaged is set aside as "<name>.damaged" and the defaults are
+    // used. Moves gateway credentials kept in the clear in the settings file into the credential
+    // store.
     explicit TApplicationSettings(const TSettingsLocation& location = {});
     ~TApplicationSettings();
     TApplicationSettings(const TApplicationSettings&) = delete;
@@ -189,6 +194,12 @@ public:
     bool ReadGeneralRegistryBool(const QString& key, bool defaultValue) const;
     void WriteGeneralRegistryBool(const QString& key, bool value);
 
+    // What the user has to hear of, in the interface language of the moment: a damaged file set
+    // aside, the first write of the run that failed. They wait here until taken, one text each;
+    // once a reporter is set, each later one goes to it as it happens.
+    QStringList TakeProblems();
+    void SetProblemReporter(std::function<void(const QString& text)> reporter);
+
 private:
     QString ReadString(const QString& name, const QString& defaultValue) const;
     int ReadInteger(const QString& name, int defaultValue) const;
@@ -196,6 +207,12 @@ private:
     void WriteInteger(const QString& name, int value);
     void MigrateCredentials();
     void MoveClearCredentials();
+    // True when the file was damaged and has been set aside.
+    bool SetAsideWhenDamaged(const QString& fileName);
+    // Writes the store's changes; the first failure of the run is reported.
+    void Save(QSettings& store);
+    void ReportWriteFailure(const QString& reason);
+    void Report(std::function<QString()> text);
 
     QString FSettingsFile;
     std::unique_ptr<QSettings> FSettings;
@@ -204,6 +221,10 @@ private:
     std::unique_ptr<TCredentialStore> FCrashReportKey;
     std::unique_ptr<TDebugSettings> FDebug;
     mutable QSet<QString> FDamagedValuesReported;
+    // The texts are made when they are shown, in the language of that moment.
+    std::vector<std::function<QString()>> FProblems;
+    std::function<void(const QString&)> FReporter;
+    bool FWriteFailureReported = false;
     bool FAdvancedMode = false;
     bool FSuppressBusError = false;
     bool FSuppressErrors = false;

@@ -1,6 +1,6 @@
 #include "forms/common/RestartingModuleDialog.h"
 
-#include "app/QxApp/MessageBoxes.h"
+#include "forms/common/UnfinishedWork.h"
 
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Module/Module.h"
@@ -46,15 +46,20 @@ void TRestartingModuleDialog::Execute()
 {
     if (!FSoftReset)
         throw Exception(Tr(RestartingContext, "No module assigned to reset"));
+    // The bus's error, when it goes during the wait, comes in one box with what is said here.
+    const TUnfinishedWorkHold hold;
     FSoftReset->Reset();
-    FWait.Run(0);
+    const TModalWait::TOutcome outcome = FWait.Run(0);
     FResetDone.stop();
+    if (outcome == TModalWait::TOutcome::BusLost)
+        ReportUnfinished(Format(Tr(RestartingContext, "The restart of %s was not confirmed: the connection was lost."),
+                                {FModule->FullCaption()}));
     // Only the power-up fallback ended the wait: the module never showed that it restarted.
-    if (!FSoftReset->Succeeded())
-        ShowWarning(Format(Tr(RestartingContext, "%s did not confirm that it restarted. Check that it is powered and "
-                                                 "connected to the bus: until it restarts it may not use its new "
-                                                 "settings."),
-                           {FModule->FullCaption()}));
+    else if (!FSoftReset->Succeeded())
+        ReportUnfinished(Format(Tr(RestartingContext, "%s did not confirm that it restarted. Check that it is powered "
+                                                      "and connected to the bus: until it restarts it may not use its "
+                                                      "new settings."),
+                                {FModule->FullCaption()}));
 }
 
 void RestartModule(QWidget* parent, TModule& module)

@@ -17,7 +17,7 @@ class TModuleSoftReset;
 // "Restarting module": restarts one module through its bootloader and waits, modally, until the
 // restart is over or the bus is gone. The module's own power-up fallback ends the restart of a
 // module that never answers, so the wait always ends; then a warning says that the module did not
-// confirm it.
+// confirm it. A lost bus is told as such, in the one box of that loss.
 class TRestartingModuleDialog
 {
 public:
@@ -36,7 +36,7 @@ public:
     QDialog& Dialog() { return FWait.Dialog(); }
 
     // Starts the restart and waits for its end; raises "No module assigned to reset" without a
-    // module. Warns when the module did not confirm its restart.
+    // module. Warns when the module did not confirm its restart, or the bus went.
     void Execute();
 
 private:

@@ -201,6 +201,8 @@ TFirmwareUpgradeSelectionForm::TFirmwareUpgradeSelectionForm(QWidget* owner, TQu
     FillModuleTree();
     UpdateButtons();
     resize(900, 600);
+    FBusLink = TBusLinkHolder(installation.BusWrapper());
+    FBusLink.Link().OnDisconnect = [this](TCustomBus*) { BusLost(); };
 }
 
 TFirmwareUpgradeSelectionForm::~TFirmwareUpgradeSelectionForm()
@@ -521,11 +523,14 @@ void TFirmwareUpgradeSelectionForm::StartNextGroup()
 {
     FFirmwareUpgrader.reset();
     FWatchdog->stop();
+    FGroupEnding = false;
     for (TQueueRow* row : FActiveNodes) {
         row->State = TUpgradeRowState::rsDone;
         ShowRow(*row);
     }
     FActiveNodes.clear();
+    if (FBusLost)
+        EndQueueForLostBus();
     if (FUpgradeNodes.empty()) {
         AllFinished();
         return;
@@ -537,6 +542,7 @@ void TFirmwareUpgradeSelectionForm::StartNextGroup()
     // The rest of a group's end opens modal windows: it runs after the upgrader's call.
     FFirmwareUpgrader->OnFinish = [this](TFirmwareUpgrader* sender) {
         FWatchdog->stop();
+        FGroupEnding = true;
         QTimer::singleShot(0, this, [this, sender] {
             if (sender == FFirmwareUpgrader.get())
                 GroupFinished();
@@ -629,10 +635,41 @@ void TFirmwareUpgradeSelectionForm::GroupFailed(TUpgradeResult result, QString m
     StartNextGroup();
 }
 
+void TFirmwareUpgradeSelectionForm::BusLost()
+{
+    FBusLost = true;
+    // A group that finishes meets the loss in its last steps; the next group does not start.
+    if (!FFirmwareUpgrader || FGroupEnding)
+        return;
+    // Its modules would only time out one after the other. Out of the bus's notification: the
+    // upgrader goes with the group.
+    QTimer::singleShot(0, this, [this] {
+        if (FFirmwareUpgrader && !FGroupEnding)
+            GroupFailed(TUpgradeResult::urConnectionLost, Tr("QxFirmware", "The connection was lost."));
+    });
+}
+
+void TFirmwareUpgradeSelectionForm::EndQueueForLostBus()
+{
+    for (const auto& row : FRows) {
+        if (row->State != TUpgradeRowState::rsQueued)
+            continue;
+        row->State = TUpgradeRowState::rsDone;
+        row->Result = TUpgradeResult::urNotUpdated;
+        ShowRow(*row);
+        Log(*row, Tr("QxFirmware", "Not updated: the connection was lost"));
+        FProblems.NotUpdated << row->Module->FullCaption();
+    }
+    FUpgradeNodes.clear();
+    ShowProblems();
+}
+
 void TFirmwareUpgradeSelectionForm::ShowProblems()
 {
     const QString text = UpgradeProblemsText(FProblems);
     FFailureText->setText(text);
+    // A band already shown grows for more lines only when the page hears it from the band itself.
+    FFailureBanner->updateGeometry();
     FFailureBanner->setVisible(!text.isEmpty());
 }
 
@@ -658,8 +695,9 @@ bool TFirmwareUpgradeSelectionForm::PostUpdate(TModule& module)
             glass->SetCapParameters(
                 TAdvancedCapParameterProvider::Provide(module.TypeId(), TTouchSensitivity::tsNormal));
         module.Serialize();
+        // Without the bus, the write would only say so once more.
         if (module.Memory().Size() > 0 && FOptions.WriteModuleMemory)
-            written = FOptions.WriteModuleMemory(module);
+            written = !FBusLost && FOptions.WriteModuleMemory(module);
     } catch (const Exception& e) {
         Log(module.FullCaption() + QStringLiteral(": ") + e.Message());
         written = false;

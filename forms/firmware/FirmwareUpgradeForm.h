@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/common/LinkHolder.h"
 #include "forms/firmware/FirmwareUpgradeRules.h"
 
 #include "Quorix/Firmware/Writer.h"
@@ -54,10 +55,11 @@ struct TFirmwareWizardOptions
 // group after group (several modules of one type at once by broadcast when asked), shows the
 // progress and an estimate, keeps a log, and puts each updated module back into service. A group
 // ends with the upgrader's success or failure, or when it stays silent past the watchdog; a failed
-// group marks its rows and the others go on. A band names the modules whose update failed or whose
-// configuration was not written back, and stays until the window closes. A running update is
-// never abandoned: closing the window while one runs only cancels what is queued, and the window
-// closes after it.
+// group marks its rows and the others go on. A lost connection fails the group under way at once
+// and ends the queue: no further group starts. A band names the modules whose update failed, those
+// the lost connection left not updated and those whose configuration was not written back, and
+// stays until the window closes. A running update is never abandoned: closing the window while one
+// runs only cancels what is queued, and the window closes after it.
 class TFirmwareUpgradeSelectionForm : public QDialog
 {
 public:
@@ -89,6 +91,9 @@ private:
     void Progress(int position, int max);
     void GroupFinished();
     void GroupFailed(TUpgradeResult result, QString message);
+    void BusLost();
+    // Every row still queued ends not updated.
+    void EndQueueForLostBus();
     // False when the module's configuration did not reach it again.
     bool PostUpdate(TModule& module);
     void ShowProblems();
@@ -110,6 +115,9 @@ private:
     bool FFirmwareUpdatesCancelled = false;
     bool FCloseWhenDone = false;
     bool FAllFinished = false;
+    bool FBusLost = false;
+    // From the upgrader's end of a group until the next group starts: the group is finishing.
+    bool FGroupEnding = false;
     int64_t FTotalFirmwareBytes = 0;
     int64_t FRemainingFirmwareBytes = 0;
     int FRowCounter = 0;
@@ -133,6 +141,7 @@ private:
     QPushButton* FFinish = nullptr;
     QPushButton* FCancel = nullptr;
     QTimer* FWatchdog = nullptr;
+    TBusLinkHolder FBusLink;
 };
 
 } // namespace Quorix

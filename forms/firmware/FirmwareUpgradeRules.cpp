@@ -198,6 +198,8 @@ QString UpgradeRowStateText(TUpgradeRowState state, TUpgradeResult result)
     case TUpgradeResult::urFirmwareMismatch: return Tr("QxFirmware", "Firmware mismatch");
     case TUpgradeResult::urVerificationFailed: return Tr("QxFirmware", "Verification failed");
     case TUpgradeResult::urNotWrittenBack: return Tr("QxFirmware", "Updated; not written back");
+    case TUpgradeResult::urConnectionLost: return Tr("QxFirmware", "Connection lost");
+    case TUpgradeResult::urNotUpdated: return Tr("QxFirmware", "Not updated");
     }
     return {};
 }
@@ -216,6 +218,9 @@ QString UpgradeProblemsText(const TUpgradeProblems& problems)
         lines << Tr("QxFirmware", "A module left in its bootloader does not work until it is updated: run its update "
                                   "again in Firmware updates.");
     }
+    if (!problems.NotUpdated.isEmpty())
+        lines << Format(Tr("QxFirmware", "The connection was lost before these modules were updated: %s."),
+                        {problems.NotUpdated.join(separator)});
     if (!problems.NotWrittenBack.isEmpty())
         lines << Format(Tr("QxFirmware", "Updated, but the configuration was not written back to: %s. Write it with "
                                          "Synchronize."),
@@ -225,6 +230,10 @@ QString UpgradeProblemsText(const TUpgradeProblems& problems)
 
 QString UpgradeFinishedText(const TUpgradeProblems& problems)
 {
+    // The rows' own lines say how the others ended.
+    if (!problems.NotUpdated.isEmpty())
+        return Format(Tr("QxFirmware", "Stopped: the connection was lost; updates not run: %d"),
+                      {int(problems.NotUpdated.size())});
     const int failed = int(problems.Failed.size());
     const int notWrittenBack = int(problems.NotWrittenBack.size());
     if (failed == 0 && notWrittenBack == 0)

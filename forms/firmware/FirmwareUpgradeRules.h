@@ -100,7 +100,8 @@ QString UpgradeEstimateText(const TUpgradeProgress& progress);
 QString UpgradeRowProgressText(int position, int max, int rate);
 
 // The states and results of a queue row. A module whose firmware was updated but whose
-// configuration could not be written back afterwards ends urNotWrittenBack.
+// configuration could not be written back afterwards ends urNotWrittenBack; the update under way
+// when the connection went ends urConnectionLost, and the rows still queued then urNotUpdated.
 enum class TUpgradeRowState : uint8_t { rsQueued = 0, rsPreparing = 1, rsUpdating = 2, rsFinalizing = 3, rsDone = 4 };
 enum class TUpgradeResult : uint8_t {
     urSuccess = 0,
@@ -108,6 +109,8 @@ enum class TUpgradeResult : uint8_t {
     urFirmwareMismatch = 2,
     urVerificationFailed = 3,
     urNotWrittenBack = 4,
+    urConnectionLost = 5,
+    urNotUpdated = 6,
 };
 QString UpgradeRowStateText(TUpgradeRowState state, TUpgradeResult result);
 // What a row that ended urNotWrittenBack logs and shows as its hint: the short row text in full.
@@ -118,6 +121,7 @@ struct TUpgradeProblems
 {
     QStringList Failed;         // the update itself failed
     QStringList NotWrittenBack; // updated, but the configuration was not written back
+    QStringList NotUpdated;     // still queued when the connection went
 };
 // The failure band: what went wrong for which modules and what to do; empty without problems.
 QString UpgradeProblemsText(const TUpgradeProblems& problems);

@@ -1,6 +1,7 @@
 // The main window's construction, lifecycle, observers and always-on features.
 #include "forms/main/MainForm.h"
 
+#include "forms/common/UnfinishedWork.h"
 #include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
 #include "forms/main/MainTexts.h"
@@ -456,6 +457,9 @@ void TMainForm::RefreshTree()
         ApplyTreeFilter();
         FTreeModel->RefreshChanged();
         ScheduleUpdate();
+    } else {
+        // A status answer may have changed a module's image (the program switches it runs).
+        UpdateCaption();
     }
     FTree->viewport()->update();
 }
@@ -552,6 +556,9 @@ void TMainForm::ShowActionsPage()
 
 void TMainForm::CheckScanResult()
 {
+    // A scan that the lost bus cut short says so in that loss's box; what it found proves nothing.
+    if (UnfinishedWorkKept())
+        return;
     TScanResultState s;
     s.CreatingProject = FCreatingProject;
     s.DontWarnAddress255 = FSettings.Debug().DontWarnAddress255();
@@ -615,7 +622,9 @@ void TMainForm::BusStatusChanged()
 void TMainForm::BusError(TBusError error)
 {
     const QString text = BusErrorText(error);
-    QTimer::singleShot(0, this, [text] { ShowError(text); });
+    // A task that the error cuts short tells it in one box with what it could not finish.
+    if (!KeepBusError(text))
+        QTimer::singleShot(0, this, [text] { ShowError(text); });
 }
 
 void TMainForm::DisconnectOnPowerEvent()
@@ -624,7 +633,8 @@ void TMainForm::DisconnectOnPowerEvent()
         return;
     Disconnect();
     ScheduleUpdate();
-    ShowError(BusErrorText(TBusError::beUnexpectedError));
+    if (!KeepBusError(BusErrorText(TBusError::beUnexpectedError)))
+        ShowError(BusErrorText(TBusError::beUnexpectedError));
 }
 
 void TMainForm::UpdateTrafficMeter()
@@ -722,6 +732,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         FRefreshNotifier->Stop();
     }
     event->accept();
+    if (OnClosed)
+        OnClosed();
 }
 
 } // namespace Quorix

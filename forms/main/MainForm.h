@@ -137,6 +137,10 @@ public:
     void UpdateActionStates();
     TCommandState CommandState() const;
 
+    // The window closed with the user's consent: the program ends, whatever other window is open
+    // (the start-up sets it to leave the event loop).
+    std::function<void()> OnClosed;
+
     // Tests shorten the firmware wizard's time limits here.
     std::function<void(TFirmwareWizardOptions& options)> AdjustFirmwareWizard;
     // Tests shorten the replacement's waits.

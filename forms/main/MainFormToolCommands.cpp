@@ -4,6 +4,7 @@
 
 #include "forms/firmware/FirmwareUpgradeForm.h"
 #include "forms/common/RestartingModuleDialog.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/overview/ProgramStepOverviewForm.h"
 #include "forms/tasks/MemoryTransferDialog.h"
@@ -190,6 +191,8 @@ void TMainForm::ResetToFactoryDefaults()
         synchronize = dialog.GetSynchronize();
         restart = dialog.GetRestart();
     }
+    // A lost bus is told once, with every module that it left unwritten or unrestarted.
+    const TUnfinishedWorkHold hold;
     for (TModule* module : modules) {
         // The panels that showed it are written anew.
         ChangeLinks({module}, [this, module] { FProject->ClearModuleConnections(module); });
@@ -205,10 +208,10 @@ void TMainForm::ResetToFactoryDefaults()
         }
         ResetKeepingName(*module);
     }
+    std::unordered_set<const TModule*> written;
     if (synchronize) {
         for (TModule* module : modules)
             module->SetSynchronizationState(TSynchronizationState::ssNone);
-        std::unordered_set<const TModule*> written;
         {
             TMemoryTransferDialog dialog(this);
             dialog.setWindowModality(Qt::WindowModal);
@@ -235,14 +238,16 @@ void TMainForm::ResetToFactoryDefaults()
             SetProgramStepsEnabled(*module, true);
         }
         if (!notWritten.isEmpty())
-            ShowWarning(Format(Tr("QxMain", "The factory defaults were not (fully) written to: %s. These modules stay "
-                                            "marked as changed: write them with Synchronize."),
-                               {notWritten.join(QStringLiteral(", "))}));
+            ReportUnfinished(Format(Tr("QxMain", "The factory defaults were not (fully) written to: %s. These modules "
+                                                 "stay marked as changed: write them with Synchronize."),
+                                    {notWritten.join(QStringLiteral(", "))}));
     }
-    // Only modules that the firmware loader can upgrade have the bootloader that restarts them.
+    // Only modules that the firmware loader can upgrade have the bootloader that restarts them; of
+    // the modules written, only those that took the defaults in full.
     if (restart && FFirmware && FFirmware->IsFirmwareAvailable()) {
         for (TModule* module : modules)
-            if (FFirmware->CanUpgrade(module->TypeId(), uint16_t(module->Build())))
+            if ((!synchronize || written.contains(module)) &&
+                FFirmware->CanUpgrade(module->TypeId(), uint16_t(module->Build())))
                 RestartModule(this, *module);
     }
     // The defaults took links and may have disabled or hidden channels.

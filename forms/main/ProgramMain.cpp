@@ -8,7 +8,6 @@
 #include "forms/project/AssigningAddressesForm.h"
 #include "forms/project/LayerSelectorForm.h"
 
-#include "app/QxApp/Locale.h"
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/CrashReportingApplication.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -23,8 +22,6 @@
 #include <QStyleFactory>
 #include <QTimer>
 
-#include <memory>
-
 namespace Quorix {
 
 void SetApplicationIdentity()
@@ -34,51 +31,77 @@ void SetApplicationIdentity()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
+TRunningProgram::TRunningProgram(const TProgramStart& start)
+{
+    FCore = std::make_unique<TApplicationCore>(start.ProgramFolder, start.Settings);
+    FExceptionHandler = std::make_unique<TExceptionHandler>(
+        FCore->Settings(), [this] { return FMainForm ? &FMainForm->Project() : nullptr; });
+    // The long-lived windows, in their order; later windows join this list.
+    FResources = std::make_unique<TModResource>();
+    LoadCommandPictures(FResources->ilProjectToolbar, TCommandList::aclProjectToolbar);
+    FMainForm = std::make_unique<TMainForm>(TMainFormContext{FCore->Settings(), FCore->VersionInfo(),
+                                                             &FCore->FirmwareLoader(), FResources.get(),
+                                                             start.Arguments});
+    FMainForm->OnClosed = [] { QCoreApplication::exit(0); };
+    FBusDump = std::make_unique<TBusDumpDialog>(FMainForm.get(), FMainForm->Project());
+    FLogging = std::make_unique<TLoggingForm>(FMainForm->Project(), FCore->Settings());
+    FMainForm->SetLoggingForm(FLogging.get());
+    FAssigningAddresses = std::make_unique<TAssigningAddressesForm>(FMainForm.get());
+    FBusError = std::make_unique<TBusErrorForm>(FMainForm.get(), FMainForm->Project(), FCore->Settings());
+    FLayerManager = std::make_unique<TLayerSelectorForm>(FMainForm.get(), FMainForm->Project());
+    FMainForm->SetLayerManager(FLayerManager.get());
+    FMainForm->show();
+
+    // One notice over the shown window for whatever went wrong so far; later settings failures
+    // are told as they happen.
+    QStringList problems = FCore->Settings().TakeProblems();
+    if (!FCore->LocaleProblem().isEmpty())
+        problems.prepend(FCore->LocaleProblem());
+    if (!problems.isEmpty())
+        QTimer::singleShot(0, FMainForm.get(), [problems] { ShowWarning(problems.join(QStringLiteral("\n\n"))); });
+    FCore->Settings().SetProblemReporter([](const QString& text) { ShowWarning(text); });
+    if (!start.FatalSignalReport.isEmpty())
+        QTimer::singleShot(0, FExceptionHandler.get(), [this, report = start.FatalSignalReport] {
+            FExceptionHandler->OfferFatalSignalReport(report);
+        });
+}
+
+TRunningProgram::~TRunningProgram()
+{
+    // No window is left to tell a failure in: the log has it.
+    FCore->Settings().SetProblemReporter({});
+    FLayerManager.reset();
+    FBusError.reset();
+    FAssigningAddresses.reset();
+    FLogging.reset();
+    FBusDump.reset();
+    FMainForm.reset();
+    FResources.reset();
+    FExceptionHandler.reset();
+    FCore.reset();
+}
+
+int TRunningProgram::Run()
+{
+    return QApplication::exec();
+}
+
 int ProgramMain(int argc, char** argv)
 {
     TCrashReportingApplication application(argc, argv);
     SetApplicationIdentity();
-    const QString fatalSignalReport = TakeFatalSignalReport(FatalSignalReportFile());
+    TProgramStart start;
+    start.Arguments = QApplication::arguments();
+    start.FatalSignalReport = TakeFatalSignalReport(FatalSignalReportFile());
     InstallFatalSignalHandlers(FatalSignalReportFile());
-    std::unique_ptr<TApplicationCore> core;
+    std::unique_ptr<TRunningProgram> program;
     try {
-        core = std::make_unique<TApplicationCore>(TApplicationCore::DefaultFirmwareLibrary());
+        program = std::make_unique<TRunningProgram>(start);
     } catch (const Exception& e) {
         ShowError(e.Message());
         return 1;
     }
-    InitLocale(core->Settings());
-    std::unique_ptr<TMainForm> mainForm;
-    auto exceptionHandler = std::make_unique<TExceptionHandler>(
-        core->Settings(), [&mainForm] { return mainForm ? &mainForm->Project() : nullptr; });
-    // The long-lived windows, in their order; later windows join this list.
-    auto resources = std::make_unique<TModResource>();
-    LoadCommandPictures(resources->ilProjectToolbar, TCommandList::aclProjectToolbar);
-    mainForm = std::make_unique<TMainForm>(TMainFormContext{core->Settings(), core->VersionInfo(),
-                                                            &core->FirmwareLoader(), resources.get(),
-                                                            QApplication::arguments()});
-    auto busDump = std::make_unique<TBusDumpDialog>(mainForm.get(), mainForm->Project());
-    auto logging = std::make_unique<TLoggingForm>(mainForm->Project(), core->Settings());
-    mainForm->SetLoggingForm(logging.get());
-    auto assigningAddresses = std::make_unique<TAssigningAddressesForm>(mainForm.get());
-    auto busError = std::make_unique<TBusErrorForm>(mainForm.get(), mainForm->Project(), core->Settings());
-    auto layerManager = std::make_unique<TLayerSelectorForm>(mainForm.get(), mainForm->Project());
-    mainForm->SetLayerManager(layerManager.get());
-    mainForm->show();
-    if (!fatalSignalReport.isEmpty())
-        QTimer::singleShot(0, exceptionHandler.get(),
-                           [&] { exceptionHandler->OfferFatalSignalReport(fatalSignalReport); });
-    const int result = QApplication::exec();
-    layerManager.reset();
-    busError.reset();
-    assigningAddresses.reset();
-    logging.reset();
-    busDump.reset();
-    mainForm.reset();
-    resources.reset();
-    exceptionHandler.reset();
-    core.reset();
-    return result;
+    return program->Run();
 }
 
 } // namespace Quorix

@@ -98,7 +98,7 @@ TClockAlarmOperationDialog::TClockAlarmOperationDialog(QWidget* parent, TModule&
         const QString caption = blinds ? Format(Tr("QxOperate", "Rolling up/down blinds at clock alarm %d"), {number})
                                        : Format(Tr("QxOperate", "Clock alarm %d"), {number});
         TSwitchPair& pair = FPairs[number - 1] = MakeSwitchPair(
-            OperationPanel(), PanelLayout(), caption, alarm.Active(), QStringLiteral("gbAlarm%1").arg(number));
+            OperationPanel(), PanelLayout(), caption, alarm.Enabled(), QStringLiteral("gbAlarm%1").arg(number));
         auto* group = new QLabel(alarm.Global() ? Format(Tr("QxOperate", "Member of group %d"), {number})
                                                 : Format(Tr("QxOperate", "Not a member of group %d"), {number}),
                                  pair.Box);
@@ -110,11 +110,9 @@ TClockAlarmOperationDialog::TClockAlarmOperationDialog(QWidget* parent, TModule&
 void TClockAlarmOperationDialog::AlarmClicked(int number, bool enabled)
 {
     TAlarm& alarm = number == 1 ? *FAlarm1 : *FAlarm2;
-    if (alarm.Active() == enabled)
+    if (alarm.Enabled() == enabled)
         return;
-    // The module runs what it is told, and the model keeps it as its setting.
     alarm.SetEnabled(enabled);
-    alarm.SetReportedActive(enabled);
     const TSwitchPair& pair = FPairs[number - 1];
     (enabled ? pair.Enabled : pair.Disabled)->setChecked(true);
     FModule.Send(*Tx_AlarmClock(FModule, alarm, number));
@@ -135,25 +133,22 @@ TSunriseSunsetOperationDialog::TSunriseSunsetOperationDialog(QWidget* parent, TM
     const bool blinds = IsBlindClockModule(module);
     FSunrise = MakeSwitchPair(OperationPanel(), PanelLayout(),
                               blinds ? Tr("QxOperate", "Rolling up blinds at sunrise") : Tr("QxOperate", "Sunrise"),
-                              FSolarCalendar->SunriseActive(), QStringLiteral("gbSunrise"));
+                              FSolarCalendar->Sunrise(), QStringLiteral("gbSunrise"));
     FSunset = MakeSwitchPair(OperationPanel(), PanelLayout(),
                              blinds ? Tr("QxOperate", "Rolling down blinds at sunset") : Tr("QxOperate", "Sunset"),
-                             FSolarCalendar->SunsetActive(), QStringLiteral("gbSunset"));
+                             FSolarCalendar->Sunset(), QStringLiteral("gbSunset"));
     ConnectSwitchPair(FSunrise, this, [this](bool enabled) { SwitchClicked(false, enabled); });
     ConnectSwitchPair(FSunset, this, [this](bool enabled) { SwitchClicked(true, enabled); });
 }
 
 void TSunriseSunsetOperationDialog::SwitchClicked(bool sunset, bool enabled)
 {
-    if ((sunset ? FSolarCalendar->SunsetActive() : FSolarCalendar->SunriseActive()) == enabled)
+    if ((sunset ? FSolarCalendar->Sunset() : FSolarCalendar->Sunrise()) == enabled)
         return;
-    // The command carries both switches as the dialog shows them; the module runs them and the
-    // model keeps them as its settings.
-    const bool sunrise = sunset ? FSolarCalendar->SunriseActive() : enabled;
-    const bool sunsetOn = sunset ? enabled : FSolarCalendar->SunsetActive();
-    FSolarCalendar->SetSunrise(sunrise);
-    FSolarCalendar->SetSunset(sunsetOn);
-    FSolarCalendar->SetReportedActive(sunrise, sunsetOn);
+    if (sunset)
+        FSolarCalendar->SetSunset(enabled);
+    else
+        FSolarCalendar->SetSunrise(enabled);
     FModule.Send(*Tx_SunriseSunsetEnable(FModule));
 }
 

@@ -7,7 +7,6 @@
 #include "app/QxApp/SilentSetters.h"
 #include "app/QxConfig/ApplicationSettings.h"
 
-#include "Quorix/Exception.h"
 #include "Quorix/Translate.h"
 
 #include <QCheckBox>
@@ -43,7 +42,7 @@ TSettingsForm::TSettingsForm(QWidget* owner, TApplicationSettings& settings, std
     Load();
     connect(FAutoBackup, &QCheckBox::clicked, this, [this] { AutoBackupClicked(); });
     connect(FRevisions, &QSpinBox::valueChanged, this,
-            [this](int value) { Guarded([this, value] { FSettings.SetMaxBackupRevisions(value); }); });
+            [this](int value) { FSettings.SetMaxBackupRevisions(value); });
     connect(FLanguage, &QComboBox::activated, this, [this](int index) { LanguageChanged(index); });
     connect(FFlashQ32ToQ42, &QCheckBox::clicked, this, [this](bool checked) { FSettings.SetFlashQ32ToQ42(checked); });
 }
@@ -92,15 +91,6 @@ QWidget* TSettingsForm::BuildAdvancedTab()
     return page;
 }
 
-void TSettingsForm::Guarded(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const Exception& e) {
-        ShowError(e.Message());
-    }
-}
-
 void TSettingsForm::Load()
 {
     const bool autoBackup = FSettings.AutoBackup();
@@ -125,7 +115,7 @@ void TSettingsForm::EnableRevisions(bool enabled)
 void TSettingsForm::AutoBackupClicked()
 {
     const bool on = FAutoBackup->isChecked();
-    Guarded([this, on] { FSettings.SetAutoBackup(on); });
+    FSettings.SetAutoBackup(on);
     EnableRevisions(on);
 }
 
@@ -135,16 +125,13 @@ void TSettingsForm::LanguageChanged(int index)
         return;
     const auto chosen = TProgramLanguage(index);
     // The notice comes in the chosen language; the running program keeps its own.
-    Guarded(
-        [this, chosen] {
-            const TProgramLanguage remembered = FSettings.Language();
-            FSettings.SetLanguage(chosen);
-            FApplyLanguage();
-            ShowInformation(Tr("QxProject", "This change will take effect upon next QuorixLink start."));
-            FSettings.SetLanguage(remembered);
-            FApplyLanguage();
-            FSettings.SetLanguage(chosen);
-        });
+    const TProgramLanguage remembered = FSettings.Language();
+    FSettings.SetLanguage(chosen);
+    FApplyLanguage();
+    ShowInformation(Tr("QxProject", "This change will take effect upon next QuorixLink start."));
+    FSettings.SetLanguage(remembered);
+    FApplyLanguage();
+    FSettings.SetLanguage(chosen);
 }
 
 } // namespace Quorix

@@ -29,8 +29,6 @@ private:
     QWidget* BuildGeneralTab();
     QWidget* BuildAdvancedTab();
     void Load();
-    // Runs a write of a setting; a failure is shown, never raised.
-    void Guarded(const std::function<void()>& write);
     void AutoBackupClicked();
     void LanguageChanged(int index);
     void EnableRevisions(bool enabled);

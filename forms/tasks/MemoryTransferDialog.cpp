@@ -1,5 +1,7 @@
 #include "forms/tasks/MemoryTransferDialog.h"
 
+#include "forms/common/UnfinishedWork.h"
+
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -13,6 +15,7 @@
 #include "Quorix/Format.h"
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/Packet.h"
+#include "Quorix/Memory.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Address.h"
 
@@ -138,6 +141,7 @@ void TMemoryTransferDialog::TaskStart()
 {
     if (FModules.empty() || FInstallation)
         return;
+    FHold.emplace();
     FInstallation = FModules.front()->Quorix();
     if (FInstallation) {
         // A peer that ends the session reports no error; the modules would only time out one by one.
@@ -149,6 +153,11 @@ void TMemoryTransferDialog::TaskStart()
         FProjectLink.Link().OnModuleDeleting = [this](TProjectLinks*, TModule* module) { ModuleDeleting(module); };
     }
     SetRunning(true);
+    // Started without a bus, every module would time out in turn.
+    if (FInstallation && !FInstallation->Online()) {
+        BusLost();
+        return;
+    }
     BeginSynchronization();
 }
 
@@ -415,17 +424,21 @@ void TMemoryTransferDialog::StopModule()
 
 void TMemoryTransferDialog::BusLost()
 {
-    // Counted before the stop: the module being written is one of them.
-    int unwritten = 0;
-    if (FMode == TTransferMode::tmWrite && !FApplying)
-        unwritten = int(std::count_if(FModules.begin(), FModules.end(),
-                                      [this](const TModule* module) { return !FWritten.contains(module); }));
+    const bool writing = FMode == TTransferMode::tmWrite && !FApplying;
     if (!End())
         return;
+    // Counted after the stop, which keeps what the module confirmed: a module that has nothing left
+    // to write is not said to stay changed.
+    const int unwritten = writing ? int(std::count_if(FModules.begin(), FModules.end(),
+                                                      [this](const TModule* module) {
+                                                          return !FWritten.contains(module) &&
+                                                                 module->Memory().HasChanges();
+                                                      }))
+                                  : 0;
     // Never a message box inside the bus's notification.
     QTimer::singleShot(0, this, [this, unwritten] {
         if (unwritten > 0)
-            ShowWarning(LostConnectionText(unwritten));
+            ReportUnfinished(LostConnectionText(unwritten));
         done(Rejected);
     });
 }
@@ -441,6 +454,13 @@ bool TMemoryTransferDialog::End()
     StopModule();
     SetRunning(false);
     return true;
+}
+
+void TMemoryTransferDialog::done(int result)
+{
+    TTaskDialog::done(result);
+    // What the end left unfinished is told once the window has gone.
+    FHold.reset();
 }
 
 void TMemoryTransferDialog::Finish(DialogCode result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/common/LinkHolder.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/tasks/TaskDialog.h"
 
 #include "Quorix/Core/Module/Transfer.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -33,8 +35,9 @@ QString TransferSpeedText(int64_t elapsedMs, int progressEvents);
 // listed modules one after the other, lets the user retry or skip a module that stops answering,
 // and after a write sends the apply packets of the modules written, waits for them to take effect
 // and reads DALI gateways back. Accepted when every module was handled, rejected when the user
-// cancelled at a time-out or the bus failed. Whatever ends the window stops the transfer it
-// started; a write ended by a lost connection says how many modules were not (fully) written.
+// cancelled at a time-out or the bus failed (or was not there). Whatever ends the window stops the
+// transfer it started; a write ended by a lost connection says how many modules that had changes
+// were not (fully) written, in the one box of that loss.
 class TMemoryTransferDialog : public TTaskDialog
 {
 public:
@@ -61,6 +64,7 @@ public:
     bool Written(const TModule& module) const { return FWritten.contains(&module); }
 
     void reject() override;
+    void done(int result) override;
 
 protected:
     void TaskStart() override;
@@ -116,6 +120,8 @@ private:
     TQuorix* FInstallation = nullptr;
     TProjectLinkHolder FProjectLink;
     TBusLinkHolder FBusLink;
+    // From the start of the work until the window closes.
+    std::optional<TUnfinishedWorkHold> FHold;
 
     QTimer* FApplyTimer;
     QLabel* FMessage;

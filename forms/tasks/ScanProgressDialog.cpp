@@ -1,6 +1,7 @@
 #include "forms/tasks/ScanProgressDialog.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/UnfinishedWork.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -81,8 +82,8 @@ void TScanProgressDialog::TaskStart()
         // The main window reports the error itself. A peer that ends the session reports no error,
         // and the scan would wait for ever for requests that can no longer be sent.
         FBusLink = TBusLinkHolder(FProject.BusWrapper());
-        FBusLink.Link().OnError = [this](TCustomBus*, TBusError) { Stop(); };
-        FBusLink.Link().OnDisconnect = [this](TCustomBus*) { Stop(); };
+        FBusLink.Link().OnError = [this](TCustomBus*, TBusError) { BusLost(); };
+        FBusLink.Link().OnDisconnect = [this](TCustomBus*) { BusLost(); };
     }
     FProject.Scan(FAddrFrom, FAddrTo);
 }
@@ -101,6 +102,15 @@ void TScanProgressDialog::Stop()
     // would send its next request into a closed port.
     FProject.AbortScan();
     reject();
+}
+
+void TScanProgressDialog::BusLost()
+{
+    // Told before the stop, whose end of the scan the main window hears of.
+    if (Running())
+        ReportUnfinished(Tr("QxTasks", "The connection was lost; the scan did not finish. The modules it did not "
+                                       "reach are shown as not detected: scan again once connected."));
+    Stop();
 }
 
 void TScanProgressDialog::BusStatusChanged(bool busActive, bool bufferFull)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/common/LinkHolder.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/tasks/TaskDialog.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@ namespace Quorix {
 class TQuorix;
 
 // "Scanning...": asks the installation to scan a range of addresses, follows the scan's progress
-// and closes when the scan ends, is stopped, or the bus fails. Freeing it aborts a scan that still
-// runs.
+// and closes when the scan ends, is stopped, or the bus fails. A scan that the lost bus cut short
+// says so in the one box of that loss, shown when the window is freed. Freeing it aborts a scan
+// that still runs.
 class TScanProgressDialog : public TTaskDialog
 {
 public:
@@ -30,8 +32,11 @@ protected:
 
 private:
     void Stop();
+    void BusLost();
     void BusStatusChanged(bool busActive, bool bufferFull);
 
+    // Ends last, after the scan was aborted: its box never opens inside a bus notification.
+    TUnfinishedWorkHold FHold;
     TQuorix& FProject;
     uint8_t FAddrFrom = 0;
     uint8_t FAddrTo = 255;

@@ -1,6 +1,7 @@
 #include "forms/tools/DimmerReplacementWizard.h"
 
 #include "forms/common/DialogButtons.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/DimmerConversion.h"
 #include "forms/tools/WizardPages.h"
@@ -142,9 +143,10 @@ void TDimmerReplacementWizard::Convert()
 
 void TDimmerReplacementWizard::accept()
 {
+    const TUnfinishedWorkHold hold;
     if (FReplacement && FWrite->isChecked() && !WriteAllMemory(this, *FReplacement))
-        ShowWarning(Tr("QxDimmerWizard", "Converted; the module's memory was not (fully) written: write it with "
-                                         "Synchronize"));
+        ReportUnfinished(Tr("QxDimmerWizard", "Converted; the module's memory was not (fully) written: write it "
+                                              "with Synchronize"));
     FRemoveModule = FRemove->isChecked();
     QWizard::accept();
 }

@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
 #include "forms/common/ModalWait.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 #include "forms/tools/ReplacementSteps.h"
 
@@ -130,7 +131,9 @@ TReplacementDialog::TReplacementDialog(QWidget* owner, TQuorix& installation, TR
                                            : Tr("QxReplacement", "Module to copy to"),
                                    this);
     auto* rightLayout = new QVBoxLayout(rightBox);
-    auto* hint = new QLabel(Tr("QxReplacement", "Please select on the left a defective module to replace "), this);
+    auto* hint = new QLabel(replace ? Tr("QxReplacement", "Please select on the left a defective module to replace ")
+                                    : Tr("QxReplacement", "Please select on the left the module to copy from"),
+                            this);
     hint->setObjectName(QStringLiteral("lblSelectLeft"));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
@@ -311,6 +314,8 @@ void TReplacementDialog::ReplacementAddressChanged()
 
 void TReplacementDialog::RunReplacementSteps()
 {
+    // A lost bus is told once, with what it left undone.
+    const TUnfinishedWorkHold hold;
     FStepsStarted = true;
     FModuleLink = {};
     TModule& defective = *FDefective;
@@ -325,7 +330,7 @@ void TReplacementDialog::RunReplacementSteps()
     bool written = true;
     if (auto* dali = dynamic_cast<TDali*>(&replacement);
         dali && !converting && WaitForDaliAddresses(this, *dali, FOptions.DaliWaitLimit) == TModalWait::TOutcome::BusLost) {
-        ShowError(DaliAddressingLostText());
+        ReportUnfinished(DaliAddressingLostText());
         written = false;
     }
     if (FInstallation.Online() && replacement.MainAddress() != EmptyAddress &&
@@ -342,8 +347,8 @@ void TReplacementDialog::RunReplacementSteps()
     if (written)
         ShowInformation(Tr("QxReplacement", "Successfully completed"));
     else
-        ShowWarning(Tr("QxReplacement", "Replaced; the module's memory was not (fully) written: write it with "
-                                        "Synchronize"));
+        ReportUnfinished(Tr("QxReplacement", "Replaced; the module's memory was not (fully) written: write it with "
+                                             "Synchronize"));
 }
 
 void TReplacementDialog::Copy()
@@ -355,6 +360,7 @@ void TReplacementDialog::Copy()
     }
     if (AskConfirmation(ConfirmText(), false) != TModalResult::mrYes)
         return;
+    const TUnfinishedWorkHold hold;
     TModule& target = *FReplacement;
     CopyModule(*FDefective, target);
     bool written = true;
@@ -366,8 +372,8 @@ void TReplacementDialog::Copy()
     if (written)
         ShowInformation(Tr("QxReplacement", "Successfully completed"));
     else
-        ShowWarning(Tr("QxReplacement", "Copied; the module's memory was not (fully) written: write it with "
-                                        "Synchronize"));
+        ReportUnfinished(Tr("QxReplacement", "Copied; the module's memory was not (fully) written: write it with "
+                                             "Synchronize"));
 }
 
 void TReplacementDialog::ModuleDetected(TModule* module)

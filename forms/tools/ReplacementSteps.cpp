@@ -273,7 +273,15 @@ void ConvertModule(TQuorix& installation, TModule& defective, TModule& replaceme
                    const TQuorixActionsLoader* catalogue)
 {
     ConvertNames(defective, replacement);
-    // Stored records are in the old type's form: they stay behind.
+    // Stored records are in the old type's numbering: they stay behind, and the user is told.
+    std::size_t records = 0;
+    for (const TChannel* channel : defective.Channels())
+        records += channel->Actions().Unresolved().size();
+    if (records > 0)
+        replacement.LogWrite(ReplaceTag,
+                             QStringLiteral("%d stored actions of initiators outside the project were not carried "
+                                            "over: set them again on the new module."),
+                             {int(records)});
     ChangeLinks({&defective, &replacement}, [&] {
         MoveLinks(defective, replacement, false);
         ConvertActionNumbers(defective, replacement, catalogue);

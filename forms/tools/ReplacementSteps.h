@@ -17,7 +17,8 @@ void TakeOverModule(TQuorix& installation, TModule& defective, TModule& replacem
 
 // A replacement by the next generation: names and channel settings move, the links move and
 // take the action numbers of the new type (a link whose action the new type lacks is dropped);
-// the replacement is serialised.
+// the stored actions of initiators outside the project stay behind, with a line in the log that
+// counts them; the replacement is serialised.
 void ConvertModule(TQuorix& installation, TModule& defective, TModule& replacement,
                    const TQuorixActionsLoader* catalogue);
 

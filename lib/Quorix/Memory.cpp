@@ -217,6 +217,19 @@ void TModuleMemory::AssignImage(const TModuleMemory& source)
     }
 }
 
+bool TModuleMemory::HasSameImage(const TModuleMemory& other) const
+{
+    if (FSize != other.FSize || FWorkData != other.FWorkData ||
+        FSnapshotVerificationArray != other.FSnapshotVerificationArray)
+        return false;
+    if (FSnapshotData == other.FSnapshotData)
+        return true;
+    for (int32_t a = 0; a < FSize; ++a)
+        if (IsVerified(a) && FSnapshotData[a] != other.FSnapshotData[a])
+            return false;
+    return true;
+}
+
 void TModuleMemory::Clear()
 {
     const bool notify = ListenerCount() > 0;

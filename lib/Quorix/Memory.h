@@ -114,11 +114,10 @@ public:
     // Takes the size, the work bytes and the verified snapshot bytes of source, as SetData and
     // SetSnapshotData would (listeners hear of each); flags and the count of changed bytes stay.
     void AssignImage(const TModuleMemory& source);
-    // Equal sizes and, at every address, equal work and snapshot bytes.
-    bool HasSameImage(const TModuleMemory& other) const
-    {
-        return FSize == other.FSize && FWorkData == other.FWorkData && FSnapshotData == other.FSnapshotData;
-    }
+    // Equal sizes and, at every address, equal work bytes, equal verification and, where verified,
+    // equal snapshot bytes: what a stored image keeps. A snapshot byte no longer verified (a write
+    // of every byte that was cut off) is not kept, whatever value it still holds.
+    bool HasSameImage(const TModuleMemory& other) const;
 
     // Every byte that is not clear-protected becomes 0xFF and writable.
     void Clear();

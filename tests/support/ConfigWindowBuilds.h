@@ -15,29 +15,34 @@ using Quorix::TModuleType;
 
 // Builds at which a window shows other controls, beyond the build rules of the factory table and
 // the first builds of the windows' rows (each window tells those itself: TConfigForm::RowGates).
+// Every other gate a window's code asks (TConfigForm::CheckedGates) belongs here: the smoke test
+// fails on one that is in neither, unless the type's known firmware lies wholly above it.
 inline constexpr std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ53, 0x1948},
     {TModuleType::KMQ54, 0x1948},
+    {TModuleType::KMQ55, 0x1948},
     {TModuleType::KMQ29, 0x1809},
-    {TModuleType::KMQ29, 0x1934},
+    {TModuleType::KMQ28, 0x1809},
+    {TModuleType::KMQ43, 0x1809},
     {TModuleType::KMQ18, 0x1219},
     {TModuleType::KMQ18, 0x1509},
     {TModuleType::KMQ18, 0x1915},
     {TModuleType::VIZ21, 0x1410},
     {TModuleType::VIZ21, 0x1514},
     {TModuleType::VIZ21, 0x1915},
+    {TModuleType::KMQ44, 0x1915},
     {TModuleType::KMDALI, 0x2227},
     {TModuleType::KMDALI_20, 0x2227},
     {TModuleType::KMQ29_20, 0x1933},
-    {TModuleType::KMQ29_20, 0x1934},
     {TModuleType::KMQ34, 0x1324},
     {TModuleType::KMQ60_20, 0x2603},
     {TModuleType::KMQ32, 0x1409},
     {TModuleType::KMQ31_2, 0x1409},
+    {TModuleType::KMQ30, 0x1409},
+    {TModuleType::KMQ31, 0x1409},
     {TModuleType::KMQ33, 0x1640},
-    {TModuleType::KMQ33, 0x1650},
     {TModuleType::KMQ38, 0x1640},
-    {TModuleType::KMQ38, 0x1650},
+    {TModuleType::KMQ37, 0x1640},
     // The edge-lit panels keep their actions and program steps in counted blocks from this build on.
     {TModuleType::KMQ48, 0x2310},
     {TModuleType::KMQ49, 0x2310},
@@ -55,13 +60,24 @@ inline constexpr std::pair<TModuleType, int> WindowBuildGates[] = {
     // of their factory image in the older one as an analog-sensor page).
     {TModuleType::KMQ51_20, 0x2311},
     {TModuleType::KMQ33_20, 0x2311},
-    // The edge-lit OLED panels: lighting actions during the screensaver, memo pages.
+    // The LED dimmer's colour modes.
+    {TModuleType::KMQ06_20, 0x2527},
+    // The edge-lit OLED panels: the local sensor's control, lighting actions during the screensaver,
+    // memo pages.
+    {TModuleType::KMQ51, 0x1928},
     {TModuleType::KMQ51, 0x1950},
     {TModuleType::KMQ51, 0x2113},
     // Models of build 0 write no image: the single-input and six-input windows also save a real one.
     {TModuleType::KMQ13, 0x1409},
     {TModuleType::KMQ05, 0x1409},
 };
+
+// The hand list has the gate for the type.
+inline bool IsListedGate(TModuleType type, int gate)
+{
+    return std::find(std::begin(WindowBuildGates), std::end(WindowBuildGates), std::pair{type, gate}) !=
+           std::end(WindowBuildGates);
+}
 
 // Models that know where their memory areas lie only from a firmware build on: at build 0 they
 // refuse their own image, so their windows open from the builds of the gates above.

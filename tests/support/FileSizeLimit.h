@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -67,5 +68,34 @@ inline QString RunWithFileSizeLimit(rlim_t limit, const std::function<QString()>
         return QStringLiteral("the child ended with status %1").arg(status);
     return QString::fromUtf8(answer);
 }
+
+// While it lives, no file of this process grows beyond limit bytes, as if the disk were full: a
+// write past it fails with EFBIG (SIGXFSZ is ignored meanwhile). For code that must run in the test's
+// own process (windows, the event loop); keep it short, for a log file cannot grow either.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t limit)
+    {
+        FHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &FPrevious);
+        const rlimit small{std::min(limit, FPrevious.rlim_max), FPrevious.rlim_max};
+        FHolds = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FPrevious);
+        std::signal(SIGXFSZ, FHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+    bool Holds() const { return FHolds; }
+
+private:
+    rlimit FPrevious{};
+    void (*FHandler)(int) = SIG_DFL;
+    bool FHolds = false;
+};
 
 } // namespace QuorixTest

@@ -10,8 +10,9 @@ namespace QuorixTest {
 // "Blind up" and "Blind down" run its blinds to their end at once (position 0 or 100, the status
 // up or down), "Switch blind off" halts them. It answers with blind status frames, which it also
 // sends when asked for its status:
-//   second generation: blinds by bit mask (ids 1, 2); one frame per blind
-//     [0xEC, id, 0, status, 0, position, 0, mode];
+//   second generation: blinds by bit mask (ids 1, 2); one frame per blind, its mode in the low
+//     bits of data 7 and the program bits above it
+//     [0xEC, id, 0, status, 0, position, 0, program bits | mode];
 //   generation 20: blinds by number; one frame for both, blind 1 in the low nibbles
 //     [0xEC, statuses, position 1, position 2, 0, modes, 0, program bits].
 class TSimulatedBlindModule : public TSimulatedModule
@@ -48,7 +49,8 @@ public:
         std::vector<Quorix::TPacket> frames;
         for (std::size_t i = 0; i < Blinds.size(); ++i)
             frames.push_back(FrameFromModule(
-                {Cmd::BlindStatus, uint8_t(1u << i), 0, Blinds[i].Status, 0, Blinds[i].Position, 0, Blinds[i].Mode}));
+                {Cmd::BlindStatus, uint8_t(1u << i), 0, Blinds[i].Status, 0, Blinds[i].Position, 0,
+                 uint8_t((ReportedProgramBits() & 0xFC) | Blinds[i].Mode)}));
         return frames;
     }
 

@@ -12,7 +12,7 @@ namespace QuorixTest {
 //   4-channel RF receiver (type 26): "RF learning mode" is answered with "RF code" [0xB6, info,
 //     four code bytes] of Transmitter;
 //   8-channel RF receiver (type 48): keeps a learn state and reports it in its module status
-//     frame [0xED, 0, 0, 0, 0, 0, 0, learn state], also to a status request. "RF learning mode" n
+//     frame [0xED, 0, 0, 0, 0, 0, program bits, learn state], also to a status request. "RF learning mode" n
 //     sets it to n + 1 while it learns for button position n (0 to 7), 10 while it erases; 9
 //     (exit) is reported and then 0 (normal), unless SlowExit: then it stays 9, and ignores the
 //     commands to learn, until the test ends it. The test ends a learn, an exit or an erase with
@@ -52,12 +52,12 @@ public:
         return FrameFromModule(data);
     }
 
-    // The 8-channel receiver's learn state (data 7 of its module status).
+    // The 8-channel receiver's learn state (data 7 of its module status, behind its program bits).
     uint8_t LearnState = 0;
     bool SlowExit = false;
     Quorix::TPacket LearnStateFrame() const
     {
-        return FrameFromModule({Quorix::Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, 0, LearnState});
+        return FrameFromModule({Quorix::Cmd::InputSwitchStatus, 0, 0, 0, 0, 0, ReportedProgramBits(), LearnState});
     }
     // Back to normal, and the frame that tells so.
     Quorix::TPacket LearnModeEnded()

@@ -6,9 +6,6 @@
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
-#include "Quorix/Core/Programs/Alarm.h"
-#include "Quorix/Core/Programs/Capabilities.h"
-#include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "support/SimulatedAnalogModule.h"
 #include "support/SimulatedBlinds.h"
@@ -28,7 +25,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -138,23 +134,6 @@ std::vector<uint8_t> MemoryOf(const Quorix::TModule& module)
     return bytes;
 }
 
-// Where the model keeps its program-status byte: the first byte that follows alarm 1's group
-// switch; -1 for a model that keeps none (no clock alarms, or switches only in its status).
-int ProgramStatusAddressOf(Quorix::TModule& model)
-{
-    if (!dynamic_cast<Quorix::IPrograms*>(&model) && !dynamic_cast<Quorix::IAlarms*>(&model))
-        return -1;
-    Quorix::TAlarm& alarm = Quorix::GetAlarm1FromInterface(&model);
-    const std::vector<uint8_t> image = MemoryOf(model);
-    alarm.SetGlobal(!alarm.Global());
-    model.Serialize();
-    const std::vector<uint8_t> switched = MemoryOf(model);
-    alarm.SetGlobal(!alarm.Global());
-    model.Serialize();
-    const auto differs = std::mismatch(image.begin(), image.end(), switched.begin());
-    return differs.first == image.end() ? -1 : int(differs.first - image.begin());
-}
-
 } // namespace
 
 std::optional<TOptions> ParseArguments(const QStringList& arguments, QString& error)
@@ -191,7 +170,8 @@ TServer::TServer(quint16 port) : FBus(port)
         if (const std::unique_ptr<Quorix::TModule> model = ModelOf(m)) {
             std::unique_ptr<TSimulatedModule> module = SimulatedModuleOf(m, MemoryOf(*model));
             // It answers its status with the program bits its memory holds.
-            module->ProgramStatusAddress = ProgramStatusAddressOf(*model);
+            const std::vector<int32_t> status = model->ProgramStatusAddresses();
+            module->ProgramStatusAddress = status.empty() ? -1 : status.front();
             FBus.Add(std::move(module));
         }
 }

@@ -2,15 +2,13 @@
 
 #include "app/QxApp/MessageBoxes.h"
 
-#include "Quorix/Core/Module/Module.h"
-
 #include <QWidget>
 
 namespace Quorix {
 
 void TBoundPart::ModuleAssigned()
 {
-    FBinder = std::make_unique<TFieldBinder>(Module()->Build());
+    FBinder = std::make_unique<TFieldBinder>([this](int firstBuild) { return ReachesBuild(firstBuild); });
     FBinder->Changed = [this] { RequestUpdate(); };
     BindFields();
 }

@@ -59,6 +59,12 @@ const TModResource* ResourcesOf(const QWidget& widget)
     return form ? form->Resources() : nullptr;
 }
 
+bool TConfigPart::ReachesBuild(int firstBuild) const
+{
+    FCheckedGates.insert(firstBuild);
+    return FModule->Build() >= firstBuild;
+}
+
 void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
 {
     FNested.push_back({tab, part});
@@ -67,7 +73,8 @@ void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
 TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      FModule(&module), FModuleLink(module.ModuleLinks()), FBinder(std::make_unique<TFieldBinder>(module.Build())),
+      FModule(&module), FModuleLink(module.ModuleLinks()),
+      FBinder(std::make_unique<TFieldBinder>([this](int firstBuild) { return ReachesBuild(firstBuild); })),
       FClientArea(new QWidget(this)),
       FOK(new QPushButton(Tr("ConfigFrm", "&Close"), this)),
       FShowAdvanced(new QCheckBox(Tr("ConfigFrm", "Show advanced features"), this)), FBottomRow(new QHBoxLayout)
@@ -214,6 +221,21 @@ std::vector<int> TConfigForm::RowGates() const
             gates.insert(gate);
     for (const int gate : FBinder->Gates())
         gates.insert(gate);
+    return {gates.begin(), gates.end()};
+}
+
+bool TConfigForm::ReachesBuild(int firstBuild) const
+{
+    FCheckedGates.insert(firstBuild);
+    return FModule->Build() >= firstBuild;
+}
+
+std::vector<int> TConfigForm::CheckedGates() const
+{
+    std::set<int> gates = FCheckedGates;
+    for (const TConfigTab& record : FConfigFormParts)
+        for (const int gate : record.ConfigPart->CheckedGates())
+            gates.insert(gate);
     return {gates.begin(), gates.end()};
 }
 

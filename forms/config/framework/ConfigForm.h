@@ -6,6 +6,7 @@
 #include <QFrame>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class QCheckBox;
@@ -63,6 +64,11 @@ public:
     virtual void ShowError() {}
     // The first builds of the page's rows (a row is hidden below its build).
     virtual std::vector<int> RowGates() const { return {}; }
+    // Whether the module's firmware has reached the build. Every build gate of the page's code is
+    // asked here (a row's gate is its FromBuild), so that the window can tell the gates it checks.
+    bool ReachesBuild(int firstBuild) const;
+    // The builds ReachesBuild was asked for, each once and in order.
+    std::vector<int> CheckedGates() const { return {FCheckedGates.begin(), FCheckedGates.end()}; }
 
     // Asks the page's window for its one coalesced refresh of the enabling rules (after an edit or
     // an event); nothing when the page sits in no configuration window.
@@ -82,6 +88,7 @@ private:
     TModule* FModule = nullptr;
     bool FShouldDestroyChecked = false;
     std::vector<TNested> FNested;
+    mutable std::set<int> FCheckedGates;
 };
 
 // The window's side of its standard "Programs" tab (tabs/ makes the tab): the tab shows its advanced
@@ -164,6 +171,12 @@ public:
     // The first builds of every row of the registered pages and of the window's own rows, each once
     // and in order.
     std::vector<int> RowGates() const;
+    // Whether the module's firmware has reached the build. Every build gate of the window's own
+    // code and of the field binders it owns is asked here.
+    bool ReachesBuild(int firstBuild) const;
+    // The builds that the code of the window and of its registered pages asked ReachesBuild for,
+    // each once and in order: the tests open the window on each side of every one.
+    std::vector<int> CheckedGates() const;
 
     // Validates, and when every page passes, saves and serialises; false when a page failed.
     bool ValidateParts();
@@ -229,6 +242,7 @@ private:
     QPushButton* FOK;
     QCheckBox* FShowAdvanced;
     QHBoxLayout* FBottomRow;
+    mutable std::set<int> FCheckedGates;
 };
 
 } // namespace Quorix

@@ -71,7 +71,7 @@ TFieldRow& TFieldRow::In(const TFieldRow& section)
 
 bool TFieldRow::Exists() const
 {
-    return FPresent && FBuild >= FFirstBuild && (!FSection || FSection->Exists());
+    return FPresent && (FFirstBuild == 0 || (*FReaches)(FFirstBuild)) && (!FSection || FSection->Exists());
 }
 
 void TFieldRow::Show()
@@ -123,7 +123,7 @@ TFieldRow& TFieldBinder::Bind(QWidget* control, TRowCodec codec, std::function<Q
 {
     FRows.push_back(std::unique_ptr<TFieldRow>(new TFieldRow(control, std::move(codec), std::move(get), std::move(set))));
     TFieldRow& row = *FRows.back();
-    row.FBuild = FBuild;
+    row.FReaches = &FReaches;
     if (row.FCodec.Watch)
         row.FCodec.Watch([this, &row] { Edited(row); });
     return row;

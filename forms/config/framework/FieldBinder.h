@@ -93,7 +93,7 @@ private:
     const TFieldRow* FSection = nullptr;
     std::function<QString(const QVariant&)> FCheck;
     int FFirstBuild = 0;
-    int FBuild = 0;
+    const std::function<bool(int)>* FReaches = nullptr;
     bool FPresent = true;
     bool FAtOnce = false;
     bool FEdited = false;
@@ -105,8 +105,9 @@ private:
 class TFieldBinder
 {
 public:
-    // build: the module's firmware build, for the rows' first builds.
-    explicit TFieldBinder(int build) : FBuild(build) {}
+    // reaches: whether the module's firmware has reached a build, asked for the rows' first builds
+    // (the page's or window's ReachesBuild, so that the window knows the gates).
+    explicit TFieldBinder(std::function<bool(int firstBuild)> reaches) : FReaches(std::move(reaches)) {}
 
     // Called after every user edit of a bound control (the page asks its window for a refresh).
     std::function<void()> Changed;
@@ -153,7 +154,7 @@ private:
     TFieldRow& BindText(QLineEdit* edit, std::function<QString()> get, std::function<void(const QString&)> set);
     void Edited(TFieldRow& row);
 
-    int FBuild;
+    std::function<bool(int)> FReaches;
     std::vector<std::unique_ptr<TFieldRow>> FRows;
 };
 

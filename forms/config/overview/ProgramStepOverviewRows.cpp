@@ -309,13 +309,13 @@ std::vector<TOverviewFinding> CheckOverviewRows(const std::vector<TOverviewRow>&
         const TTimeBase base = row.Step.TimeBase();
         report(collection.ActiveProgram() == TProgram::prgNone, TOverviewCheck::ocNoActiveProgram, moduleFlags);
         report(collection.ActiveProgram() != row.Step.Progrm(), TOverviewCheck::ocInactiveProgram, moduleFlags);
-        report(base == TTimeBase::tbSunrise && !collection.SolarCalendar().SunriseActive(),
+        report(base == TTimeBase::tbSunrise && !collection.SolarCalendar().Sunrise(),
                TOverviewCheck::ocSunriseDisabled, moduleFlags);
-        report(base == TTimeBase::tbSunset && !collection.SolarCalendar().SunsetActive(),
-               TOverviewCheck::ocSunsetDisabled, moduleFlags);
-        report((base == TTimeBase::tbWakeUpTime1 || base == TTimeBase::tbBedTime1) && !collection.GetAlarm(0).Active(),
+        report(base == TTimeBase::tbSunset && !collection.SolarCalendar().Sunset(), TOverviewCheck::ocSunsetDisabled,
+               moduleFlags);
+        report((base == TTimeBase::tbWakeUpTime1 || base == TTimeBase::tbBedTime1) && !collection.GetAlarm(0).Enabled(),
                TOverviewCheck::ocAlarm1Disabled, moduleFlags);
-        report((base == TTimeBase::tbWakeUpTime2 || base == TTimeBase::tbBedTime2) && !collection.GetAlarm(1).Active(),
+        report((base == TTimeBase::tbWakeUpTime2 || base == TTimeBase::tbBedTime2) && !collection.GetAlarm(1).Enabled(),
                TOverviewCheck::ocAlarm2Disabled, moduleFlags);
     }
     return findings;

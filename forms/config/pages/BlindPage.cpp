@@ -145,7 +145,7 @@ void TConfigFormBlindV2::BindFields()
 void TConfigFormBlindV2::Load()
 {
     TBoundPart::Load();
-    const bool slatsMode = Module()->Build() >= FirstSlatsModeBuild;
+    const bool slatsMode = ReachesBuild(FirstSlatsModeBuild);
     FSlatsControls->setVisible(slatsMode);
     FFirmwareNote->setVisible(!slatsMode);
     const int duration = FBlind.SlatsRotateTime();
@@ -199,7 +199,7 @@ void TConfigFormBlindV2::Save()
 {
     TBoundPart::Save();
     // Below the slats build the controls are hidden and the stored value stays as it was.
-    if (Module()->Build() < FirstSlatsModeBuild)
+    if (!ReachesBuild(FirstSlatsModeBuild))
         return;
     const bool slatsMode = FSlatsEnabled->isChecked();
     if (FSlatsEdited)

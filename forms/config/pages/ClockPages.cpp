@@ -182,7 +182,7 @@ QWidget* TConfigFormClockAlarms::CreateAlarmBox(int number, TAlarm& alarm)
 void TConfigFormClockAlarms::ShowStatus()
 {
     for (const TAlarmControls& c : FAlarms)
-        c.Status->setText(ActiveText(c.Alarm->Active()));
+        c.Status->setText(ActiveText(c.Alarm->Enabled()));
 }
 
 TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
@@ -310,8 +310,8 @@ void TSunriseSunsetForm::SetResources(const TModResource* resources)
 
 void TSunriseSunsetForm::ShowStatus()
 {
-    FSunriseStatus->setText(ActiveText(FSolarCalendar.SunriseActive()));
-    FSunsetStatus->setText(ActiveText(FSolarCalendar.SunsetActive()));
+    FSunriseStatus->setText(ActiveText(FSolarCalendar.Sunrise()));
+    FSunsetStatus->setText(ActiveText(FSolarCalendar.Sunset()));
 }
 
 void TSunriseSunsetForm::ShowToday()

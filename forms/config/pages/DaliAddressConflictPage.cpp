@@ -2,6 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/LinkHolder.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/config/rules/DaliRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -153,6 +154,8 @@ void TDaliAddressConflictFrame::Resolve()
 {
     if (!FDevice)
         return;
+    // A lost bus is told once, with the bus's error.
+    const TUnfinishedWorkHold hold;
     SetResolving(true);
     FState = TAddressConflictState::acsResettingAddress;
     FResetDone = false;
@@ -193,7 +196,7 @@ void TDaliAddressConflictFrame::Abort(TModalWait::TOutcome outcome)
     ShowPage(pageStart);
     SetResolving(false);
     if (outcome == TModalWait::TOutcome::BusLost)
-        Quorix::ShowError(ConflictText("The address conflict is not resolved: the connection was lost."));
+        ReportUnfinished(ConflictText("The address conflict is not resolved: the connection was lost."));
     else if (outcome == TModalWait::TOutcome::TimedOut)
         Quorix::ShowError(ConflictText("The DALI gateway did not report the end of the address conflict resolution "
                                        "in time. The address conflict is not resolved: check the gateway's connection "

@@ -236,7 +236,7 @@ void TEdgeLitOledPagesFrame::ModuleAssigned()
     if (const TModResource* resources = Resources())
         FModulePicture->SetPicture(resources->imgOledModules.Pixmap(
             FGlass ? SharedPicture::GlassPanelOledModule : SharedPicture::EdgeLitOledModule));
-    const bool memoPages = Module()->Build() >= TEdgeLitOledScreensaverFrame::FirstMemoPagesBuild;
+    const bool memoPages = ReachesBuild(TEdgeLitOledScreensaverFrame::FirstMemoPagesBuild);
     FShowMemo->setText(memoPages ? EdgeLitOledPagesText("Show memo text when page is active")
                                  : EdgeLitOledPagesText("Show memo text"));
     FMemoHint->setVisible(!memoPages);

@@ -216,7 +216,7 @@ void TEdgeLitOledScreensaverFrame::BindFields()
                   [&panel](bool on) { panel.SetShowMemoTextOnSpecificScreens(on); });
     // Below the build the memo shows everywhere: the rows are neither loaded nor saved.
     for (QRadioButton* memo : {FMemoSpecificPages, FMemoAllPages})
-        memo->setEnabled(Module()->Build() >= FirstMemoPagesBuild);
+        memo->setEnabled(ReachesBuild(FirstMemoPagesBuild));
 }
 
 void TEdgeLitOledScreensaverFrame::SomeLightsChanged()
@@ -231,11 +231,10 @@ void TEdgeLitOledScreensaverFrame::Load()
 {
     TBoundPart::Load();
     TEdgeLitOled& panel = Panel();
-    const int build = panel.Build();
     if (FEdgeLighting) {
         const std::array<bool, 3> flags{panel.EdgeLitDuringActionLowPrio(), panel.EdgeLitDuringActionMidPrio(),
                                         panel.EdgeLitDuringActionHighPrio()};
-        const bool some = build >= FirstActionLightsBuild && (flags[0] || flags[1] || flags[2]);
+        const bool some = ReachesBuild(FirstActionLightsBuild) && (flags[0] || flags[1] || flags[2]);
         const QSignalBlocker quiet(FSomeLights);
         if (some)
             FSomeLights->setChecked(true);
@@ -266,7 +265,7 @@ void TEdgeLitOledScreensaverFrame::Save()
     if (FEdgeLighting) {
         panel.SetEdgeLitDuringScreensaver(FAllLights->isChecked());
         // Below the build the module knows no lights by priority: they are cleared.
-        const bool byPriority = panel.Build() >= FirstActionLightsBuild;
+        const bool byPriority = ReachesBuild(FirstActionLightsBuild);
         panel.SetEdgeLitDuringActionLowPrio(byPriority && FActionLights[0]->isChecked());
         panel.SetEdgeLitDuringActionMidPrio(byPriority && FActionLights[1]->isChecked());
         panel.SetEdgeLitDuringActionHighPrio(byPriority && FActionLights[2]->isChecked());
@@ -281,7 +280,7 @@ void TEdgeLitOledScreensaverFrame::UpdateActions()
 {
     TBoundPart::UpdateActions();
     FScrollEffect->setEnabled(FDimScreen->isChecked());
-    FSomeLights->setEnabled(Module()->Build() >= FirstActionLightsBuild);
+    FSomeLights->setEnabled(ReachesBuild(FirstActionLightsBuild));
     for (QCheckBox* light : FActionLights)
         light->setEnabled(FSomeLights->isChecked());
 }

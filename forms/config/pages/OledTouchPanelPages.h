@@ -116,10 +116,9 @@ private:
 class TOledTouchPanelFrameV2 : public TOledTouchPanelFrame
 {
 public:
-    // From this build on the panel has a screensaver page and a delay.
+    // From this build on the panel keeps a screensaver page and a delay (the model reads and writes
+    // them from the build after its LastPlainScreensaverBuild).
     static constexpr int FirstScreensaverPageBuild = 0x1640;
-    // From this build on the two are kept in the module.
-    static constexpr int FirstScreensaverDelayBuild = 0x1650;
 
     explicit TOledTouchPanelFrameV2(const QString& projectFolder);
 

@@ -127,7 +127,7 @@ std::vector<TChoice> TOledTouchPanelFrameV2::LanguageChoices() const
 void TOledTouchPanelFrameV2::ModuleAssigned()
 {
     TOledTouchPanelFrame::ModuleAssigned();
-    const bool screensaverPage = Module()->Build() >= FirstScreensaverPageBuild;
+    const bool screensaverPage = ReachesBuild(FirstScreensaverPageBuild);
     FActionOnWake->setText(screensaverPage
                                ? OledV2Text("Operate buttons immediately, even when the screen is dimmed or turned off")
                                : OledV2Text("Operate buttons immediately, even when the screen is turned off"));
@@ -144,7 +144,7 @@ void TOledTouchPanelFrameV2::BindFields()
 
 bool TOledTouchPanelFrameV2::WakeUpEnabled() const
 {
-    return Module()->Build() >= FirstScreensaverPageBuild || FScreenOff->isChecked();
+    return ReachesBuild(FirstScreensaverPageBuild) || FScreenOff->isChecked();
 }
 
 void TOledTouchPanelFrameV2::UpdateWakeUp()
@@ -240,7 +240,7 @@ int TOledTouchPanelFrameV2::FillScreenPages(int page)
 
 void TOledTouchPanelFrameV2::RefreshScreenPages()
 {
-    if (Module()->Build() < FirstScreensaverPageBuild)
+    if (!ReachesBuild(FirstScreensaverPageBuild))
         return;
     FillScreenPages(FScreensaverPage->currentIndex() >= 0 ? FScreensaverPage->currentData().toInt() : -1);
 }
@@ -248,17 +248,14 @@ void TOledTouchPanelFrameV2::RefreshScreenPages()
 void TOledTouchPanelFrameV2::Load()
 {
     TOledTouchPanelFrame::Load();
-    const int build = Module()->Build();
     TOledGlassPanel_V2& panel = PanelV2();
-    if (build >= FirstScreensaverDelayBuild) {
+    if (ReachesBuild(FirstScreensaverPageBuild)) {
         const QSignalBlocker quiet(FScreensaverDelay);
         FScreensaverDelay->setValue(panel.ScreensaverTime());
         FDelayEdited = false;
         const int stored = int(panel.ScreensaverPage());
         if (FillScreenPages(stored) != stored)
             panel.SetScreensaverPage(TScreenPage::spCurrentPage);
-    } else if (build >= FirstScreensaverPageBuild) {
-        FillScreenPages(-1);
     }
     BuildSwapMenu();
 }
@@ -268,7 +265,7 @@ void TOledTouchPanelFrameV2::Save()
     TOledTouchPanelFrame::Save();
     TOledGlassPanel_V2& panel = PanelV2();
     panel.SetShowAnalogSensorPages(panel.GetRemoteAnalogSensors().Count() > 0);
-    if (Module()->Build() < FirstScreensaverDelayBuild)
+    if (!ReachesBuild(FirstScreensaverPageBuild))
         return;
     // A stored time below the delay's range stays unless the user set one.
     if (FDelayEdited)

@@ -153,7 +153,7 @@ QTreeWidgetItem* TPowerSettingsFrame::AddRow(QTreeWidgetItem* parent, TRowKind k
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, NameSizeRole, channel->CaptionSize());
     item->setIcon(0, ChannelPicture(Resources(), *channel));
-    if (Module()->Build() < FirstCounterTextsBuild) {
+    if (!ReachesBuild(FirstCounterTextsBuild)) {
         item->setText(0, Tr(PowerSettingsContext, "N/A"));
         item->setText(1, Tr(PowerSettingsContext, "N/A"));
         return item;

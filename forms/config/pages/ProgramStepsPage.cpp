@@ -363,11 +363,11 @@ void TConfigFrmProgramSteps::ClearSteps()
 void TConfigFrmProgramSteps::WarnDisabledSunTimes(const TProgramStep_V2& step)
 {
     const TSolarCalendar& calendar = FPrograms.GetProgramCollection().SolarCalendar();
-    if (step.TimeBase() == TTimeBase::tbSunrise && !calendar.SunriseActive())
+    if (step.TimeBase() == TTimeBase::tbSunrise && !calendar.Sunrise())
         ShowWarning(Tr(StepsContext, "Sunrise is currently disabled for this module therefore this program step will "
                                      "not be executed. To enable these, right-click on the module in the Project "
                                      "Navigation pane and select Operate."));
-    else if (step.TimeBase() == TTimeBase::tbSunset && !calendar.SunsetActive())
+    else if (step.TimeBase() == TTimeBase::tbSunset && !calendar.Sunset())
         ShowWarning(Tr(StepsContext, "Sunset is currently disabled for this module therefore this program step will "
                                      "not be executed. To enable these, right-click on the module in the Project "
                                      "Navigation pane and select Operate."));

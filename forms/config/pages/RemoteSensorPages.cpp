@@ -375,7 +375,7 @@ std::vector<TRemoteSensorPage::TRow> TRemoteSensorFrame::Candidates() const
 {
     std::vector<TRow> rows;
     if (TChannel* own = FIntf->GetLocalSensor()) {
-        const bool controllable = dynamic_cast<TEdgeLitOled*>(Module()) && Module()->Build() >= LocalControlBuild;
+        const bool controllable = dynamic_cast<TEdgeLitOled*>(Module()) && ReachesBuild(LocalControlBuild);
         const TControlKind kind = !controllable               ? TControlKind::ckDisplayOnly
                                   : own->Address() == NoAddress ? TControlKind::ckNoAddress
                                                               : TControlKind::ckLocal;

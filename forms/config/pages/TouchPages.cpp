@@ -2,6 +2,7 @@
 
 #include "forms/common/Labels.h"
 #include "forms/common/RestartingModuleDialog.h"
+#include "forms/common/UnfinishedWork.h"
 #include "forms/config/rules/TouchRegisters.h"
 #include "forms/tasks/MemoryTransferDialog.h"
 
@@ -80,6 +81,8 @@ protected:
 
 void WriteTouchSettings(QWidget* owner, TModule& module)
 {
+    // A bus lost during the write is told once, with the restart it left undone.
+    const TUnfinishedWorkHold hold;
     WriteChangedMemory(owner, module);
     RestartModule(owner, module);
 }

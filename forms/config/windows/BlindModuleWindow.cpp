@@ -342,10 +342,10 @@ void TConfigFormQ76::ShowProgramsEnabled()
 
 void TConfigFormQ76::StatusChanged(const TStatusSource&)
 {
-    FAlarms[0].Status->setText(ActiveText(FBlinds.GetAlarm1().Active()));
-    FAlarms[1].Status->setText(ActiveText(FBlinds.GetAlarm2().Active()));
-    FSunriseStatus->setText(ActiveText(FBlinds.GetSolarCalendar().SunriseActive()));
-    FSunsetStatus->setText(ActiveText(FBlinds.GetSolarCalendar().SunsetActive()));
+    FAlarms[0].Status->setText(ActiveText(FBlinds.GetAlarm1().Enabled()));
+    FAlarms[1].Status->setText(ActiveText(FBlinds.GetAlarm2().Enabled()));
+    FSunriseStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunrise()));
+    FSunsetStatus->setText(ActiveText(FBlinds.GetSolarCalendar().Sunset()));
 }
 
 TConfigFormQ76_V2::TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)

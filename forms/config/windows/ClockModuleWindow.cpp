@@ -76,10 +76,10 @@ protected:
     void BindFields() override
     {
         auto& clock = GetInterface<TKMQ54Base>(Module());
-        const int build = Module()->Build();
-        const bool sarnikWebApp = clock.TypeId() == TModuleType::KMQ53 && build >= TKMQ54Base::FirstTimeZoneBuild;
+        const bool timezone = ReachesBuild(TKMQ54Base::FirstTimeZoneBuild);
+        const bool sarnikWebApp = clock.TypeId() == TModuleType::KMQ53 && timezone;
         // Below the time-zone build the box is gone; hidden values are stored back as they stand.
-        FTimezone->setVisible(build >= TKMQ54Base::FirstTimeZoneBuild);
+        FTimezone->setVisible(timezone);
         for (QWidget* control : FTimezone->findChildren<QWidget*>())
             control->setVisible(!sarnikWebApp);
         FSarnikText->setVisible(sarnikWebApp);

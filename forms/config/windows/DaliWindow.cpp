@@ -357,7 +357,7 @@ void TConfigFormDALI::ApplyAdvancedMode()
 void TConfigFormDALI::Load()
 {
     SetCheckedSilently(*FDontShowStart, !FSettings.ShowDaliStartScreen());
-    if (FDali.Build() < FirstSubstituteBuild) {
+    if (!ReachesBuild(FirstSubstituteBuild)) {
         FSubstitute->setEnabled(false);
     } else {
         SetCheckedSilently(*FSubstituteEnabled, FDali.SubstituteGoToLastActiveLevelEnabled());

@@ -3,6 +3,7 @@
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/DimmerPage.h"
 #include "forms/config/pages/LevelSettingRows.h"
 #include "forms/config/pages/MultiStepDimmerPage.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -114,9 +114,9 @@ struct TDimSpeedBox
         layout->addWidget(Note);
     }
 
-    void Bind(TFieldBinder& binder, TKMVAR& module)
+    // present: the module's build has the dim speed.
+    void Bind(TFieldBinder& binder, TKMVAR& module, bool present)
     {
-        const bool present = module.Build() >= FirstDimSpeedBuild;
         for (QWidget* control : {static_cast<QWidget*>(Text), static_cast<QWidget*>(Slow), static_cast<QWidget*>(Fast)})
             control->setVisible(present);
         Note->setVisible(!present);
@@ -220,14 +220,15 @@ protected:
     void BindFields() override
     {
         auto& module = GetInterface<TKMVAR>(Module());
-        const int build = module.Build();
+        const bool voltage = ReachesBuild(FirstControlVoltageBuild);
         for (QWidget* control : {static_cast<QWidget*>(FVoltageLabel), static_cast<QWidget*>(FVoltage),
                                  static_cast<QWidget*>(FVolts), static_cast<QWidget*>(FVoltageText)})
-            control->setVisible(build >= FirstControlVoltageBuild);
-        FVoltageNote->setVisible(build < FirstControlVoltageBuild);
-        FLinear->setVisible(build >= FirstDimCurveBuild);
-        FLog->setVisible(build >= FirstDimCurveBuild);
-        FCurveNote->setVisible(build < FirstDimCurveBuild);
+            control->setVisible(voltage);
+        FVoltageNote->setVisible(!voltage);
+        const bool curve = ReachesBuild(FirstDimCurveBuild);
+        FLinear->setVisible(curve);
+        FLog->setVisible(curve);
+        FCurveNote->setVisible(!curve);
 
         std::vector<TChoice> voltages;
         for (int i = 0; i < ControlVoltageSteps; ++i)
@@ -238,7 +239,7 @@ protected:
                             [this] { return FDimmer.DimCurve(); }, [this](TDimCurve curve) { FDimmer.SetDimCurve(curve); });
         BindPair<bool>(Binder(), FZeroTen, false, FOneTen, true, [this] { return FDimmer.Mode(); },
                        [this](bool mode) { FDimmer.SetMode(mode); });
-        FDimSpeed.Bind(Binder(), module);
+        FDimSpeed.Bind(Binder(), module, ReachesBuild(FirstDimSpeedBuild));
     }
 
 private:
@@ -257,50 +258,47 @@ private:
 };
 
 // Start and switch-off delay of one 0-10 V dimmer, in four classes of the delay byte. A byte between
-// the classes' own values is written back as its class's value.
-class TDelaysQ18Frame : public TConfigPart
+// the classes' own values shows its class and is kept until the user chooses one.
+class TDelaysQ18Frame : public TBoundPart
 {
 public:
-    explicit TDelaysQ18Frame(TVariableDimmer& dimmer) : FDimmer(dimmer), FStart(new QComboBox), FSwitchOff(new QComboBox)
+    explicit TDelaysQ18Frame(TVariableDimmer& dimmer) : FDimmer(dimmer)
     {
         setObjectName(QStringLiteral("TDelaysQ18Frame"));
-        FStart->setObjectName(QStringLiteral("cbStartDelay"));
-        FSwitchOff->setObjectName(QStringLiteral("cbSwitchOffDelay"));
-        for (QComboBox* combo : {FStart, FSwitchOff})
-            for (int seconds = 0; seconds < DelayClasses; ++seconds)
-                combo->addItem(Format(Tr(DimmerWindowContext, "%ds"), {seconds}));
-        auto* delays = new QFormLayout;
-        delays->addRow(Tr(DimmerWindowContext, "Start delay:"), FStart);
-        delays->addRow(Tr(DimmerWindowContext, "Switch off delay:"), FSwitchOff);
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(CreateTitleLabel(Tr(DimmerWindowContext, "Delays:"), this));
-        layout->addLayout(delays);
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
-            "In case a relay is used to switch on the power supply, the start delay allows the power supply to be "
-            "fully activated before dimming. \r\n\r\nIn other words: when dimming up from 0% first the relay will be "
-            "switched on, and only after the \"start delay\" the dimvalues will be sent.")));
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
-            "In case a relay is used to switch off the power supply, this delay prevents it from being switched off "
-            "immediately when dimming to 0%. \r\n\r\nIn other words: when dimming to 0%, the relay will only be "
-            "switched off after the \"switch off delay\" has expired.")));
-        layout->addStretch();
     }
 
-    void Load() override
+protected:
+    void BindFields() override
     {
-        FStart->setCurrentIndex(LevelToClass(FDimmer.StartDelay()));
-        FSwitchOff->setCurrentIndex(LevelToClass(FDimmer.SwitchOffDelay()));
-    }
-    void Save() override
-    {
-        FDimmer.SetStartDelay(ClassToLevel(FStart->currentIndex()));
-        FDimmer.SetSwitchOffDelay(ClassToLevel(FSwitchOff->currentIndex()));
+        std::vector<TChoice> classes;
+        for (int seconds = 0; seconds < DelayClasses; ++seconds)
+            classes.push_back({Format(Tr(DimmerWindowContext, "%ds"), {seconds}), ClassToLevel(seconds)});
+        // The list shows the byte's class; what is saved is the code of the class the user chose.
+        const auto delay = [](std::function<uint8_t()> get, std::function<void(uint8_t)> set) {
+            return TProperty<int>{[get] { return int(ClassToLevel(LevelToClass(get()))); },
+                                  [set](const int& code) { set(uint8_t(code)); }};
+        };
+        TPageRows rows(*this, Binder());
+        rows.Choice("cbStartDelay", Tr(DimmerWindowContext, "Start delay:"), classes,
+                    delay([this] { return FDimmer.StartDelay(); }, [this](uint8_t v) { FDimmer.SetStartDelay(v); }));
+        rows.Choice("cbSwitchOffDelay", Tr(DimmerWindowContext, "Switch off delay:"), classes,
+                    delay([this] { return FDimmer.SwitchOffDelay(); },
+                          [this](uint8_t v) { FDimmer.SetSwitchOffDelay(v); }));
+        rows.Note(Tr(DimmerWindowContext,
+            "In case a relay is used to switch on the power supply, the start delay allows the power supply to be "
+            "fully activated before dimming. \r\n\r\nIn other words: when dimming up from 0% first the relay will be "
+            "switched on, and only after the \"start delay\" the dimvalues will be sent."));
+        rows.Note(Tr(DimmerWindowContext,
+            "In case a relay is used to switch off the power supply, this delay prevents it from being switched off "
+            "immediately when dimming to 0%. \r\n\r\nIn other words: when dimming to 0%, the relay will only be "
+            "switched off after the \"switch off delay\" has expired."));
+        rows.StretchBelow();
     }
 
 private:
     TVariableDimmer& FDimmer;
-    QComboBox* FStart;
-    QComboBox* FSwitchOff;
 };
 
 } // namespace
@@ -406,7 +404,7 @@ protected:
     {
         auto& module = GetInterface<TKMQ21>(Module());
         const bool minimalValue =
-            module.TypeId() == TModuleType::KMQ44 || module.Build() >= FirstVIZ21MinimalValueBuild;
+            module.TypeId() == TModuleType::KMQ44 || ReachesBuild(FirstVIZ21MinimalValueBuild);
         FMinimalRow->setVisible(minimalValue);
         FMinimalText->setVisible(minimalValue);
         FMinimalNote->setVisible(!minimalValue);
@@ -414,7 +412,7 @@ protected:
                        [this](bool mode) { FDimmer.SetMode(mode); });
         Binder().Bind(FMinimal, 0, 63, [this] { return FDimmer.MinControlFactor(); },
                       [this](int value) { FDimmer.SetMinControlFactor(value); });
-        FDimSpeed.Bind(Binder(), module);
+        FDimSpeed.Bind(Binder(), module, ReachesBuild(FirstDimSpeedBuild));
     }
 
 private:

@@ -113,7 +113,7 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
     }
     touch->setTabVisible(touch->addTab(FTouch.Backlight, Q42Text("Backlight")), modeCycle);
 
-    QTabWidget* temperature = MakeGlassTemperatureTabs(FPanel, modeCycle, parts);
+    QTabWidget* temperature = MakeGlassTemperatureTabs(*this, FPanel, modeCycle, parts);
 
     FPages->addTab(touch, Q42Text("Touch Panel"));
     FPages->addTab(temperature, Q42Text("Temperature Sensor"));

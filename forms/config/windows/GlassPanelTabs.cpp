@@ -111,7 +111,8 @@ void TGlassTouchTabs::Load()
     ApplyModeFeedback();
 }
 
-QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std::vector<TConfigPart*>& parts)
+QTabWidget* MakeGlassTemperatureTabs(const TConfigForm& window, TGlassPanel& panel, bool localControl,
+                                     std::vector<TConfigPart*>& parts)
 {
     auto* temperature = new QTabWidget;
     temperature->setObjectName(QStringLiteral("pctrlTemperature"));
@@ -121,7 +122,7 @@ QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std:
     temperature->addTab(general, GlassTabText("General"));
     temperature->addTab(presets, GlassTabText("Presets"));
     TThermostatPart* alarms = nullptr;
-    if (panel.Build() >= GlassFirstAlarmModesBuild) {
+    if (window.ReachesBuild(GlassFirstAlarmModesBuild)) {
         alarms = new TTemperatureAlarmV2Frame;
     } else {
         auto* old = new TTemperatureAlarmV1Frame;

@@ -61,9 +61,10 @@ private:
     QButtonGroup* FControlChoice;
 };
 
-// "Temperature Sensor" of a glass panel: "General", "Presets", "Alarms" (the page of the panel's
-// firmware), "Advanced" and, with localControl, "Local control" (which reads the cycle-button
-// flag). Its pages are appended to parts.
-QTabWidget* MakeGlassTemperatureTabs(TGlassPanel& panel, bool localControl, std::vector<TConfigPart*>& parts);
+// "Temperature Sensor" of a glass panel in its window: "General", "Presets", "Alarms" (the page of
+// the panel's firmware), "Advanced" and, with localControl, "Local control" (which reads the
+// cycle-button flag). Its pages are appended to parts.
+QTabWidget* MakeGlassTemperatureTabs(const TConfigForm& window, TGlassPanel& panel, bool localControl,
+                                     std::vector<TConfigPart*>& parts);
 
 } // namespace Quorix

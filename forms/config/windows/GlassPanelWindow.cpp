@@ -61,7 +61,7 @@ TConfigFormGP::TConfigFormGP(QWidget* owner, TModule& module, const TApplication
     FTouchPages->addTab(FTouch.Backlight, GpText("Backlight"));
 
     // Temperature sensor: the mode-cycle page only on the four-pane panel.
-    QTabWidget* temperature = MakeGlassTemperatureTabs(FPanel, type == TModuleType::KMQ32, parts);
+    QTabWidget* temperature = MakeGlassTemperatureTabs(*this, FPanel, type == TModuleType::KMQ32, parts);
 
     pages->addTab(FTouchPages, GpText("Touch Panel"));
     pages->addTab(temperature, GpText("Temperature Sensor"));

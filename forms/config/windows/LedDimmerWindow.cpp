@@ -88,7 +88,7 @@ QWidget* TConfigFormQ06_20::CreateGeneralPage()
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->addWidget(CreateTitleLabel(Tr(LedDimmerContext, "Mode"), page), 0, 0, 1, 2);
-    const bool colorModes = Module().Build() >= FirstColorModesBuild;
+    const bool colorModes = ReachesBuild(FirstColorModesBuild);
     const auto addMode = [&](TLedMode mode, const char* name, const QString& caption, const QStringList& texts) {
         auto* radio = new QRadioButton(caption);
         radio->setObjectName(QLatin1String(name));

@@ -121,7 +121,7 @@ TConfigFormOLED_V2::TConfigFormOLED_V2(QWidget* owner, TModule& module, const TA
 {
     setObjectName(QStringLiteral("TConfigFormOLED_V2"));
     auto& panel = dynamic_cast<TOledGlassPanel_V2&>(module);
-    const bool screenPages = module.Build() >= TOledTouchPanelFrameV2::FirstScreensaverPageBuild;
+    const bool screenPages = ReachesBuild(TOledTouchPanelFrameV2::FirstScreensaverPageBuild);
     std::vector<TConfigPart*> parts;
     TOledWindowPages pages = LayOutOledPages(*this, *ClientArea(), *FTouchPanel, *new TTemperatureAlarmV2Frame, parts);
 

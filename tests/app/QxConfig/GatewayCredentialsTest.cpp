@@ -94,6 +94,7 @@ TEST_F(GatewayCredentials, ClearAccountsAreMovedThoughTheFlagIsSet)
     EXPECT_EQ(settings->DomastraUsername(), QStringLiteral("admin"));
 }
 
+// The start raised and ended the program; it goes on and tells why the account stays.
 TEST_F(GatewayCredentials, AStoreThatCannotTakeTheAccountLeavesItWhereItWas)
 {
     for (const bool flagSet : {false, true}) {
@@ -108,8 +109,12 @@ TEST_F(GatewayCredentials, AStoreThatCannotTakeTheAccountLeavesItWhereItWas)
         QFile blocker(Folder.filePath(QStringLiteral("config")));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        EXPECT_FALSE(MessageOf([&] { MakeSettings(); }).isEmpty())
-            << flagSet;
+        std::unique_ptr<TApplicationSettings> settings;
+        EXPECT_EQ(MessageOf([&] { settings = MakeSettings(); }), QString()) << flagSet;
+        ASSERT_TRUE(settings);
+        const QStringList problems = settings->TakeProblems();
+        ASSERT_EQ(problems.size(), 1) << flagSet;
+        EXPECT_TRUE(problems.first().startsWith(QStringLiteral("The settings could not be saved: "))) << flagSet;
         EXPECT_EQ(Raw()->value(QStringLiteral("Credentials/jan")).toString(), QStringLiteral("zonnebloem")) << flagSet;
         ASSERT_TRUE(blocker.remove());
     }

@@ -2,6 +2,9 @@
 
 #include "Quorix/EnergyMonitoring/Builder.h"
 #include "Quorix/Exception.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "support/LoopBus.h"
+#include "support/PacketHelpers.h"
 
 using namespace Quorix;
 using QuorixTest::ProjectFixture;
@@ -90,6 +93,18 @@ TEST_F(ProjectChangesTest, ASaveMakesTheProjectUnchangedUnlessItFails)
     EXPECT_FALSE(Project.HasChanges());
 }
 
+// A write of every byte that was cut off leaves bytes that the module did not confirm: a change to
+// save, which the save clears, although those bytes still hold what the module confirmed before.
+TEST_F(ProjectChangesTest, BytesLeftUnconfirmedAreAChangeThatASaveClears)
+{
+    OpenFilled();
+    TModuleMemory& memory = Project.Modules().Item(4)->Memory();
+    memory.UnverifySnapshot(0, memory.Size() - 1);
+    EXPECT_TRUE(Project.HasChanges());
+    ASSERT_TRUE(Project.Save(false));
+    EXPECT_FALSE(Project.HasChanges());
+}
+
 TEST_F(ProjectChangesTest, AClonesActionsPointAtItsOwnChannels)
 {
     OpenFilled();
@@ -114,6 +129,51 @@ TEST_F(ProjectChangesTest, AClonesActionsPointAtItsOwnChannels)
     for (int i = 0; i < Project.Modules().Count(); ++i)
         EXPECT_TRUE(IsSameModule(*clone->Modules().Item(i), *Project.Modules().Item(i)));
     EXPECT_TRUE(IsSameModuleData(*clone->Modules().Item(0), *Project.Modules().Item(0)));
+}
+
+// The module's own actions switched its programs: its status answer is taken as a read of those
+// switches. The project has changes to save, as after a read, the module nothing to write, and a
+// save keeps what the module runs.
+TEST_F(ProjectChangesTest, ProgramSwitchesAStatusReportsAreSavedLikeARead)
+{
+    constexpr uint8_t RelaysAddress = 0x11;
+    FillProject(Project);
+    TModule* relays = Project.Modules().GetByAddress(RelaysAddress);
+    ASSERT_EQ(relays->TypeId(), TModuleType::KMQ16_20);
+    // As read from the module: every byte confirmed.
+    for (int a = 0; a < relays->Memory().Size(); ++a)
+        relays->Memory().SetSnapshotData(a, relays->Memory().Data(a));
+    relays->Memory().CalculateNumChanged();
+    ASSERT_TRUE(Project.Save(false));
+    ASSERT_TRUE(Project.Open());
+    relays = Project.Modules().GetByAddress(RelaysAddress);
+    auto loop = std::make_unique<QuorixTest::TLoopBus>();
+    QuorixTest::TLoopBus& bus = *loop;
+    Project.BusWrapper().Open(std::move(loop));
+    const auto receive = [&](std::vector<uint8_t> data) {
+        const QByteArray wire = QuorixTest::WireBytes(QuorixTest::Frame(TPriority::yqLow, RelaysAddress, std::move(data)));
+        bus.Receive(std::vector<uint8_t>(wire.begin(), wire.end()));
+    };
+    receive({0xFF, uint8_t(relays->TypeId()), uint8_t(relays->Serial() >> 8), uint8_t(relays->Serial()), 0, 0x25, 0x01, 0});
+    ASSERT_TRUE(relays->Detected());
+    const int32_t place = relays->ProgramStatusAddresses().front();
+    const uint8_t held = relays->Memory().Data(place);
+    // The relay status carries the program bits in data 7: bit 2 alarm 1, 4 alarm 2, 6 sunrise and
+    // 7 sunset; the image keeps them in bits 0, 2, 4 and 5.
+    const auto bits = uint8_t((held & 0x35) << 2);
+    receive({0xFB, 0, 0, 0, 0, 0, 0, bits});
+    EXPECT_FALSE(Project.HasChanges());
+
+    const auto switched = uint8_t(~bits & 0xD4);
+    receive({0xFB, 0, 0, 0, 0, 0, 0, switched});
+    const auto running = uint8_t((held & ~0x35) | (switched >> 2));
+    EXPECT_EQ(relays->Memory().Data(place), running);
+    EXPECT_TRUE(Project.HasChanges());
+    EXPECT_FALSE(relays->Memory().HasChanges());
+    ASSERT_TRUE(Project.Save(false));
+    EXPECT_FALSE(Project.HasChanges());
+    ASSERT_TRUE(Project.Open());
+    EXPECT_EQ(Project.Modules().GetByAddress(RelaysAddress)->Memory().Data(place), running);
 }
 
 TEST_F(ProjectChangesTest, ResettingEmptiesTheLayersToo)

@@ -1,5 +1,5 @@
 // The restart wait: it needs a module, and a module that never answers or a lost bus still ends it,
-// with a word that the restart was not confirmed.
+// with a word that the restart was not confirmed, and why.
 #include "forms/common/RestartingModuleDialog.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -82,9 +82,12 @@ TEST_F(RestartingModuleDialog, ClosesAfterTheRestartAndSaysWhenTheModuleDidNotCo
         EXPECT_FALSE(dialog.Dialog().isVisible());
         EXPECT_EQ(dialog.SoftReset()->Succeeded(), !silent);
         EXPECT_EQ(bootloader.Entries(), silent ? 0 : 1);
-        EXPECT_EQ(Messages, silent ? QStringList{module.FullCaption() + " did not confirm that it restarted. Check that "
-                                                 "it is powered and connected to the bus: until it restarts it may not "
-                                                 "use its new settings."}
-                                   : QStringList{});
+        const QStringList told[] = {
+            {},
+            {module.FullCaption() + " did not confirm that it restarted. Check that it is powered and connected to "
+                                    "the bus: until it restarts it may not use its new settings."},
+            {"The restart of " + module.FullCaption() + " was not confirmed: the connection was lost."},
+        };
+        EXPECT_EQ(Messages, told[int(end)]);
     }
 }

@@ -167,6 +167,20 @@ protected:
                 return tree->topLevelItem(i);
         return nullptr;
     }
+    // The queue row of the module once its image is written past the position; none when that
+    // does not come in time.
+    static QTreeWidgetItem* UpdatingRow(QDialog& wizard, const QString& caption, int past)
+    {
+        QTreeWidgetItem* row = nullptr;
+        const bool updating = WaitUntil(
+            [&] {
+                row = QueueRow(wizard, caption);
+                auto* bar = row ? qobject_cast<QProgressBar*>(row->treeWidget()->itemWidget(row, 2)) : nullptr;
+                return bar && bar->value() > past;
+            },
+            120000);
+        return updating ? row : nullptr;
+    }
     QString Result(const QString& caption) const
     {
         for (const auto& [row, result] : Results)
@@ -270,14 +284,8 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
     auto form = Connected({{TModuleType::KMQ04_20, 0x21}, {TModuleType::KMQ04_20, 0x23}, {TModuleType::KMQ10, 0x25}});
     RunWizard(*form, false, [&](QDialog& wizard) {
         // The second module goes silent in the middle of its image.
-        QTreeWidgetItem* row = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (row = QueueRow(wizard, "Upgrade 23")) != nullptr; }, 10000));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                auto* bar = qobject_cast<QProgressBar*>(row->treeWidget()->itemWidget(row, 2));
-                return bar && bar->value() > 400;
-            },
-            120000));
+        QTreeWidgetItem* row = UpdatingRow(wizard, "Upgrade 23", 400);
+        ASSERT_NE(row, nullptr);
         Bootloaders.Item(1).Silent = true;
         // Its row fails with the banner shown, and the next module starts.
         ASSERT_TRUE(WaitUntil([&] { return row->text(2) == "Timed out"; }, 60000));
@@ -297,6 +305,38 @@ TEST_F(FirmwareUpgradeWizardTest, AModuleThatStopsAnsweringFailsAloneAndTheOther
     EXPECT_TRUE(Log.endsWith("] Finished; updates failed: 1")) << Log.toStdString();
     EXPECT_EQ(form->Project().Modules().GetByAddress(0x25)->Build(), WizardNewBuild);
     EXPECT_EQ(std::count(MemoryWrites.begin(), MemoryWrites.end(), 0x23), 0);
+}
+
+// The bus goes while the first of three modules is updated: that update fails at once, the two still
+// queued are not started, and the band says which modules need their update run again and which
+// were not updated. The bus's error is the one box.
+TEST_F(FirmwareUpgradeWizardTest, ALostBusEndsTheQueueAtOnceAndNamesTheModulesNotUpdated)
+{
+    auto form = Connected({{TModuleType::KMQ04_20, 0x21}, {TModuleType::KMQ04_20, 0x23}, {TModuleType::KMQ10, 0x25}});
+    RunWizard(*form, false, [&](QDialog& wizard) {
+        ASSERT_NE(UpdatingRow(wizard, "Upgrade 21", 100), nullptr);
+        Bus.DropClient();
+        // Well before the first module's time-out.
+        EXPECT_TRUE(WaitUntil([&] { return wizard.findChild<QPushButton*>("btnFinish")->isVisible(); }, 5000));
+        // The band grew for its third line.
+        QCoreApplication::processEvents();
+        auto* band = wizard.findChild<QLabel*>("lblFailure");
+        EXPECT_GE(band->height(), band->heightForWidth(band->width()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SaveScreenshot(wizard, "FirmwareWizardLostBus");
+    });
+    EXPECT_EQ(Result("Upgrade 21"), "Connection lost");
+    EXPECT_EQ(Result("Upgrade 23"), "Not updated");
+    EXPECT_EQ(Result("Upgrade 25"), "Not updated");
+    EXPECT_EQ(Bootloaders.Item(1).Entries(), 0);
+    EXPECT_EQ(Bootloaders.Item(2).Entries(), 0);
+    EXPECT_TRUE(BannerShown);
+    EXPECT_EQ(BannerText, "The firmware update failed for: 21. Upgrade 21.\nA module left in its bootloader does not "
+                          "work until it is updated: run its update again in Firmware updates.\nThe connection was "
+                          "lost before these modules were updated: 23. Upgrade 23, 25. Upgrade 25.");
+    EXPECT_TRUE(Log.endsWith("] Stopped: the connection was lost; updates not run: 2")) << Log.toStdString();
+    EXPECT_TRUE(MemoryWrites.empty());
+    EXPECT_EQ(Messages.filter("The server closed the connection.").size(), 1) << Messages.join("|").toStdString();
 }
 
 // After its update the gateway addresses its devices; the bus lost meanwhile ends the wait at once,

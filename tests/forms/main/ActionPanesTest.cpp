@@ -229,8 +229,9 @@ TEST_F(ActionPanesTest, PanesFollowTheAddressNotationAtOnce)
         const QModelIndex row = model.IndexOf(Link);
         EXPECT_EQ(row.siblingAtColumn(int(TActionPaneColumn::apcInitiator)).data().toString(), c.Button + button);
         EXPECT_EQ(row.siblingAtColumn(int(TActionPaneColumn::apcSubject)).data().toString(), c.Relay + relay);
-        if (c.Style == TActionViewStyle::vsGrouped)
+        if (c.Style == TActionViewStyle::vsGrouped) {
             EXPECT_EQ(model.index(0, 0).data().toString(), c.Relay + relay) << "the header";
+        }
         EXPECT_EQ(Form->ActionPanes().SelectedLinks(TActionPane::apSubject), std::vector<TChannelAction*>{Link});
     }
 }

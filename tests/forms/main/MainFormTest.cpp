@@ -9,6 +9,8 @@
 #include "forms/project/LayerSelectorForm.h"
 
 #include "support/LogCapture.h"
+#include "support/LoopBus.h"
+#include "support/PacketHelpers.h"
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
 #include "support/UiThread.h"
@@ -22,12 +24,14 @@
 #include "app/VerInfo.h"
 
 #include "Quorix/Core/Models/ModelClasses.h"
+#include "Quorix/IO/BusWrapper.h"
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Core/Channel/Channels.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Installation/ProjectLinks.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Memory.h"
 #include "Quorix/UpdateCheck.h"
 #include "Quorix/Utils/Address.h"
 
@@ -105,6 +109,33 @@ TEST_F(MainFormTest, DetectedModulesReachTheCaptionWithTheNextRefresh)
         project.Links().CallModuleDetected(AddModule(project, TModuleType::KMQ16, 0x1409, address), true);
     EXPECT_EQ(ModuleRows(*form), 5);
     EXPECT_TRUE(WaitUntil([&] { return form->windowTitle().endsWith(u'*'); }, 5000));
+}
+
+// The module's own actions switched its programs: its status answer changes its image as a read
+// would, and the caption tells that the project has changes to save.
+TEST_F(MainFormTest, AStatusThatSwitchedTheModulesProgramsReachesTheCaption)
+{
+    constexpr uint8_t RelaysAddress = 0x11;
+    auto form = MakeForm({"QuorixLink", WriteProject("Home.qzp", {{TModuleType::KMQ16_20, 0x2501, RelaysAddress}})});
+    TProject& project = form->Project();
+    TModule* relays = project.Modules().GetByAddress(RelaysAddress);
+    ASSERT_NE(relays, nullptr);
+    const auto frame = [&](std::vector<uint8_t> data) { return Frame(TPriority::yqLow, RelaysAddress, std::move(data)); };
+    // Found by a scan earlier.
+    relays->TranslatePacket(frame({0xFF, uint8_t(relays->TypeId()), uint8_t(relays->Serial() >> 8),
+                                   uint8_t(relays->Serial()), 0, 0x25, 0x01, 0}));
+    auto loop = std::make_unique<TLoopBus>();
+    TLoopBus& bus = *loop;
+    project.BusWrapper().Open(std::move(loop));
+    // The window has followed the connection.
+    ASSERT_TRUE(WaitUntil([&] { return form->Action(TCommandId::actDisconnect)->isEnabled(); }, 5000));
+    ASSERT_FALSE(form->windowTitle().endsWith(u'*'));
+    // The relay status carries the program bits in data 7 (alarm 1 bit 2, sunrise bit 6), the
+    // image in its program-status byte (alarm 1 bit 0, sunrise bit 4).
+    const uint8_t held = relays->Memory().Data(relays->ProgramStatusAddresses().front());
+    const QByteArray status = WireBytes(frame({0xFB, 0, 0, 0, 0, 0, 0, uint8_t(~(held & 0x35) << 2 & 0xD4)}));
+    bus.Receive(std::vector<uint8_t>(status.begin(), status.end()));
+    EXPECT_TRUE(WaitUntil([&] { return form->windowTitle().endsWith(u'*'); }, 5000)) << form->windowTitle().toStdString();
 }
 
 // A damaged settings value must not stop the program at every start: each key the window reads

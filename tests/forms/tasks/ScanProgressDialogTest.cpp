@@ -113,23 +113,31 @@ TEST_F(ScanProgressDialogTest, ABadBusStatusOrALostPeerEndsTheScan)
     ASSERT_TRUE(Bus.Connect(5));
     for (const auto& c : cases) {
         Messages.clear();
-        TScanProgressDialog dialog(nullptr, Bus.Installation);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Running(); }, 5000));
-        if (c.DropPeer)
-            static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
-        else
-            Bus.Installation.Links().CallBusStatusChanged(c.BusActive, c.BufferFull);
-        if (c.Ends) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000)) << c.Name;
-        } else {
-            EXPECT_TRUE(dialog.isVisible() && dialog.Running()) << c.Name;
+        {
+            TScanProgressDialog dialog(nullptr, Bus.Installation);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Running(); }, 5000));
+            if (c.DropPeer)
+                static_cast<TSimulatedTcpBus&>(Bus.Simulated).DropClient();
+            else
+                Bus.Installation.Links().CallBusStatusChanged(c.BusActive, c.BufferFull);
+            if (c.Ends) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000)) << c.Name;
+            } else {
+                EXPECT_TRUE(dialog.isVisible() && dialog.Running()) << c.Name;
+            }
+            if (c.Warns) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000)) << c.Name;
+            }
+            QCoreApplication::processEvents();
         }
-        if (c.Warns) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Messages.isEmpty(); }, 5000)) << c.Name;
-        }
-        QCoreApplication::processEvents();
-        // A lost peer is the bus's own report; the scan window adds no warning of its own.
-        EXPECT_EQ(Messages.size(), c.Warns ? 1 : 0) << c.Name;
+        // A lost peer: the bus's error is the main window's to tell; the scan says, once its window
+        // has gone, that it did not finish.
+        EXPECT_EQ(Messages, c.Warns      ? QStringList{"A bus error occured during scanning, please re-scan your installation."}
+                            : c.DropPeer ? QStringList{"The connection was lost; the scan did not finish. The modules it "
+                                                       "did not reach are shown as not detected: scan again once "
+                                                       "connected."}
+                                         : QStringList{})
+            << c.Name;
     }
 }

@@ -2,6 +2,7 @@
 #include "forms/main/MainFormFixture.h"
 #include "forms/packetlog/MemoryDebugDialog.h"
 
+#include "support/ModalWindows.h"
 #include "support/SampleImages.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedTcpBus.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTest>
 
@@ -112,6 +114,29 @@ TEST_F(TasksEndToEndTest, ScanFindsTheSimulatedModulesAndFillsTheTree)
     }
 }
 
+// The scan that the lost bus cuts off says so in the one box of that loss; the project's address
+// warnings, which end a scan that ran to its end, do not follow it.
+TEST_F(TasksEndToEndTest, AScanCutByALostBusSaysItDidNotFinishInTheBoxOfTheLoss)
+{
+    AddSimulated(TasksRelay);
+    auto form = Connected();
+    AddModule(form->Project(), TasksNewRelay.Type, TasksNewRelay.Build, 0xFF);
+    form->Project().BusWrapper().Bus()->SetSendDelay(10);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "ScanProgressDialog");
+        auto* bar = dialog.findChild<QProgressBar*>("pbScan");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 8; }, 10000));
+        Bus.DropClient();
+        EXPECT_TRUE(RunUntilClosed(dialog));
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
+    ASSERT_FALSE(form->Project().Online());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages, QStringList{"The server closed the connection.\n\nThe connection was lost; the scan did not "
+                                    "finish. The modules it did not reach are shown as not detected: scan again once "
+                                    "connected."});
+}
+
 TEST_F(TasksEndToEndTest, QuickReadAndQuickWriteMoveMemoryThroughTheTransferDialog)
 {
     AddSimulated(TasksRelay);
@@ -144,6 +169,60 @@ TEST_F(TasksEndToEndTest, QuickReadAndQuickWriteMoveMemoryThroughTheTransferDial
     EXPECT_EQ(Messages, QStringList{"A module can not be synchronized if it has address FF(hex) or 255(dec), or if the "
                                     "address is not unique."});
     EXPECT_EQ(Bus.RequestCount(Cmd::MemoryDump) + Bus.RequestCount(Cmd::ReadMemoryBlock), 0);
+}
+
+// A Quick Write of every byte that the lost bus cuts off is told in one box with the bus's error.
+// What the cut changed in the project (bytes the module did not confirm) is an unsaved change
+// like any other: a save clears the title's mark, and closing asks nothing more.
+TEST_F(TasksEndToEndTest, AWriteCutByALostBusIsToldOnceAndASaveClearsTheUnsavedMark)
+{
+    AddSimulated(TasksRelay);
+    auto form = Connected();
+    TModule* module = SelectDetected(*form, TasksRelay.Address);
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSaveProject));
+    form->UpdateActionStates();
+    ASSERT_FALSE(form->windowTitle().endsWith('*')) << form->windowTitle().toStdString();
+
+    // The module confirms two writes, then no more until the connection is gone.
+    int writes = 0;
+    Bus.Faults().DropIf = [&writes](const TPacket& request) {
+        const bool write = request.HasCommand() &&
+                           (request.Command() == Cmd::WriteMemoryBlock || request.Command() == Cmd::WriteMemory);
+        return write && ++writes > 2;
+    };
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        box.adjustSize();
+        SaveScreenshot(box, "LostBusBox");
+        return QMessageBox::Ok;
+    });
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes > 2; }, 10000));
+        Bus.DropClient();
+        EXPECT_TRUE(RunUntilClosed(dialog));
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickWrite));
+    SetDialogAnswerer({});
+    ASSERT_FALSE(form->Project().Online());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages, QStringList{"The server closed the connection.\n\nThe connection was lost; 1 module was not "
+                                    "(fully) written. It stays marked as changed: write it with Synchronize once "
+                                    "connected."});
+    EXPECT_TRUE(module->Memory().HasChanges());
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->windowTitle().endsWith('*')) << form->windowTitle().toStdString();
+
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSaveProject));
+    form->UpdateActionStates();
+    EXPECT_FALSE(form->windowTitle().endsWith('*')) << form->windowTitle().toStdString();
+    EXPECT_TRUE(module->Memory().HasChanges()) << "still to be written";
+    Messages.clear();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actCloseProject));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+    EXPECT_FALSE(form->Project().Active());
 }
 
 // On a laptop screen the window opens within the screen's free area and never resizes itself: not

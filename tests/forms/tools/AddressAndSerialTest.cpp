@@ -339,8 +339,9 @@ TEST_F(AddressAndSerialTest, AddModuleWantsAHexadecimalBuildAndANameTheModuleCan
             categories->setCurrentRow(row);
             for (int t = 0; t < types->topLevelItemCount(); ++t)
                 EXPECT_FALSE(types->topLevelItem(t)->text(1).isEmpty()) << types->topLevelItem(t)->text(0).toStdString();
-            if (row == 3)
+            if (row == 3) {
                 EXPECT_TRUE(SaveScreenshot(dialog, "AddModuleDialogInputs")) << "the longest list";
+            }
         }
         categories->setCurrentRow(0);
         const QList<QTreeWidgetItem*> found = types->findItems("KMQ17", Qt::MatchExactly, 0);

@@ -65,7 +65,7 @@ protected:
         "Replaced; the module's memory was not (fully) written: write it with Synchronize";
     // Picks the pair in the replacement dialog and replaces, until it reports its end.
     void Replace(QDialog& dialog, const TModule* defective, const TModule* replacement,
-                 const char* endText = "Successfully completed")
+                 const QString& endText = QStringLiteral("Successfully completed"))
     {
         Select(*dialog.findChild<QTreeWidget*>("lstDefective"), defective);
         dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
@@ -141,6 +141,57 @@ TEST_F(ReplacementTest, ADefectiveModuleIsReplacedWithItsAddressMemoryAndLinks)
         EXPECT_EQ(twin.Byte(addr), uint8_t(0x60 + addr)) << addr;
     }
     EXPECT_EQ(Bus.RequestCount(0xA8), 1);
+}
+
+// A relay replaced by one of the next generation: the defective module's stored actions of
+// initiators outside the project are in the old type's numbering and stay behind; the replacement
+// log counts them.
+TEST_F(ReplacementTest, AConversionLogsTheStoredActionsItLeavesBehind)
+{
+    const TToolModule newRelay{TModuleType::KMQ16_20, 0x2501, 0x41};
+    AddSimulated(newRelay, 0x2222);
+    auto form = Connected({DefectiveRelay});
+    form->AdjustReplacement = [](TReplacementOptions& options) { options.HandoverDelay = 10; };
+    TModule* defective = form->Project().Modules().GetByAddress(DefectiveRelay.Address);
+    // A record whose initiator (0x66) is no module of the project.
+    defective->Memory().WriteArray(0, TRawMemory{0x66, 0x01, 0x01, 0x00, 0x00, 0x00});
+    defective->Deserialize();
+    ASSERT_EQ(defective->Channels().Item(0)->Actions().Unresolved().size(), 1u);
+    TModule* replacement = ScanNew(*form, newRelay.Address);
+    ASSERT_NE(replacement, nullptr);
+    AnswerLettingTransfersRun([&](QDialog& dialog) {
+        Replace(dialog, defective, replacement);
+        dialog.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
+    EXPECT_TRUE(form->Project().Log().join("\n").contains(
+        "1 stored actions of initiators outside the project were not carried over: set them again on the new module."))
+        << form->Project().Log().join("\n").toStdString();
+    EXPECT_EQ(replacement->MainAddress(), DefectiveRelay.Address);
+}
+
+// Before a module is chosen on the left, the right side says what to choose, in the words of the
+// dialog's mode.
+TEST_F(ReplacementTest, TheHintBeforeAChoiceFollowsTheMode)
+{
+    auto form = Connected({DefectiveRelay});
+    const std::pair<TCommandId, QString> modes[] = {
+        {TCommandId::actReplaceModule, "Please select on the left a defective module to replace "},
+        {TCommandId::actCopyModule, "Please select on the left the module to copy from"},
+    };
+    for (const auto& [command, hint] : modes) {
+        QString shown;
+        SetDialogAnswerer([&shown, command](QDialog& dialog) {
+            auto* label = dialog.findChild<QLabel*>("lblSelectLeft");
+            ASSERT_TRUE(label && label->isVisible());
+            shown = label->text();
+            if (command == TCommandId::actCopyModule)
+                SaveScreenshot(dialog, "CopyDialog");
+            dialog.reject();
+        });
+        ASSERT_TRUE(Trigger(*form, command));
+        EXPECT_EQ(shown, hint);
+    }
 }
 
 TEST_F(ReplacementTest, ClosingBeforeTheHandoverGivesTheDefectiveModuleItsAddressBack)
@@ -402,8 +453,8 @@ TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing
     EXPECT_EQ(replacement->MainAddress(), defectiveGateway.Address);
 }
 
-// The gateway's addressing wait ends at once when the bus goes, and the user is told that the
-// addressing was not confirmed; the replacement itself is done.
+// The gateway's addressing wait ends at once when the bus goes, and the user is told, in the one box
+// of that loss, that the addressing was not confirmed; the replacement itself is done.
 TEST_F(ReplacementTest, ABusLostWhileTheNewGatewayAddressesEndsTheWait)
 {
     const TToolModule defectiveGateway{TModuleType::KMDALI_20, 0x2603, 0x31};
@@ -415,6 +466,9 @@ TEST_F(ReplacementTest, ABusLostWhileTheNewGatewayAddressesEndsTheWait)
     TModule* replacement = ScanNew(*form, newGateway.Address);
     ASSERT_NE(replacement, nullptr);
 
+    const QString told = "The server closed the connection.\n\nThe DALI addressing was not confirmed: the "
+                         "connection was lost.\n\n" +
+                         QString(NotWrittenText);
     bool ended = false;
     AnswerLettingTransfersRun([&](QDialog& dialog) {
         if (dialog.objectName() == "DaliAddressingWait") {
@@ -424,15 +478,11 @@ TEST_F(ReplacementTest, ABusLostWhileTheNewGatewayAddressesEndsTheWait)
             ended = WaitUntil([&] { return !dialog.isVisible(); }, 2000);
             return;
         }
-        Replace(dialog, defective, replacement, NotWrittenText);
+        Replace(dialog, defective, replacement, told);
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actReplaceModule));
     EXPECT_TRUE(ended);
-    const qsizetype told = Messages.indexOf("The DALI addressing was not confirmed: the connection was lost.");
-    ASSERT_GE(told, 0) << Messages.join("|").toStdString();
     // Offline the memory is not offered for writing, and the end says it still has to be written.
-    EXPECT_TRUE(Messages.mid(told + 1).contains(NotWrittenText)) << Messages.join("|").toStdString();
-    EXPECT_FALSE(Messages.contains("Successfully completed"));
-    EXPECT_FALSE(Messages.contains("Replacement is complete. Do you want to write the module's memory?"));
+    EXPECT_EQ(Messages, QStringList({"Are you sure you want to continue?", told}));
     EXPECT_FALSE(form->Project().Modules().Contains(defective));
 }

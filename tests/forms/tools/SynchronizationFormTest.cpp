@@ -107,6 +107,48 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
     EXPECT_EQ(shown, QStringList{"SynchronizationForm"});
 }
 
+// Three relays ticked, one of them with changes, and the bus goes while that one is written: one
+// box tells the bus's error and counts the one module that stays changed, not the two that had
+// nothing to write.
+TEST_F(SynchronizationFormTest, ALostBusIsToldInOneBoxThatCountsOnlyModulesWithChanges)
+{
+    const TToolModule thirdRelay{TModuleType::KMQ16, 0x1409, 0x15};
+    const std::vector<TToolModule> relays{SyncRelay, SyncSecondRelay, thirdRelay};
+    for (const TToolModule& m : relays)
+        AddSimulated(m);
+    auto form = Connected(relays);
+    for (const TToolModule& m : relays) {
+        TModule* module = Detect(*form, m.Address);
+        ASSERT_NE(module, nullptr);
+        MarkWritten(*module);
+    }
+    TModule* changed = form->Project().Modules().GetByAddress(SyncRelay.Address);
+    changed->Memory().SetData(SampleBytes(*changed, true).front(), 0x5A);
+    changed->Memory().CalculateNumChanged();
+    Settings.SetHasShownMemoryMapDifferencesPopup(true);
+    // The changed relay confirms no write: the connection goes while it is written.
+    Bus.Faults().DropIf = [](const TPacket& request) { return request.Address() == SyncRelay.Address; };
+    SetDialogAnswerer([&](QDialog& dialog) {
+        if (dialog.objectName() == "SynchronizationForm") {
+            ActiveRoot(dialog).setCheckState(0, Qt::Checked);
+            dialog.findChild<QCheckBox*>("chkOnlyWriteChanges")->setChecked(true);
+            dialog.findChild<QPushButton*>("btnWrite")->click();
+            return;
+        }
+        ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
+        ASSERT_TRUE(WaitUntil([&] { return WritesTo(SyncRelay.Address) > 0; }, 10000));
+        Bus.DropClient();
+        EXPECT_TRUE(RunUntilClosed(dialog));
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
+    ASSERT_FALSE(form->Project().Online());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages, QStringList{"The server closed the connection.\n\nThe connection was lost; 1 module was not "
+                                    "(fully) written. It stays marked as changed: write it with Synchronize once "
+                                    "connected."});
+    EXPECT_TRUE(changed->Memory().HasChanges());
+}
+
 TEST_F(SynchronizationFormTest, UndetectedModulesAreInactiveAndWritingAsksForASelection)
 {
     const THexadecimalAddresses hexadecimal;

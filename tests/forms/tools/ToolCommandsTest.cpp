@@ -147,16 +147,45 @@ enum class TWriteCut { wcSkipped, wcCancelled, wcBusLost };
 
 class FactoryDefaultsCutShort : public ToolCommandsTest, public ::testing::WithParamInterface<TWriteCut>
 {
+protected:
+    // Relays have the bootloader that restarts them.
+    static void SetUpTestSuite()
+    {
+        ToolCommandsTest::SetUpTestSuite();
+        Folder = new QTemporaryDir;
+        QString errors;
+        const QString library = MakeFirmwareLibrary(
+            Folder->path(),
+            {{"KMQ16",
+              HexText(SyntheticFirmware(ModuleTypeInfo(TModuleType::KMQ16).Processors[0], TModuleType::KMQ16, 0x2000))}},
+            &errors);
+        ASSERT_FALSE(library.isEmpty()) << errors.toStdString();
+        Firmware = new TFirmwareLoader(library);
+        ASSERT_TRUE(WaitUntil([] { return Firmware->IsFirmwareAvailable(); }, 20000));
+    }
+    static void TearDownTestSuite()
+    {
+        delete Firmware;
+        delete Folder;
+        ToolCommandsTest::TearDownTestSuite();
+    }
+
+    static QTemporaryDir* Folder;
+    static TFirmwareLoader* Firmware;
 };
 
-// Factory defaults with "synchronise" over two relays: only a relay whose write ran to its end is
-// told to apply, unlocked and given its program steps; the others are named.
+QTemporaryDir* FactoryDefaultsCutShort::Folder = nullptr;
+TFirmwareLoader* FactoryDefaultsCutShort::Firmware = nullptr;
+
+// Factory defaults with "synchronise" and "restart" over two relays: only a relay whose write ran to
+// its end is told to apply, unlocked, given its program steps and restarted; the others are named.
+// A lost bus is told in one box.
 TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
 {
     constexpr uint8_t Second = ToolsRelay + 1;
-    auto form = Connected(true);
-    Bus.Add({TModuleType::KMQ16, Second, uint16_t(0x1000 + Second), ToolsRelayBuild, 0,
-             SampleImage(TModuleType::KMQ16, ToolsRelayBuild, Second, true)});
+    auto form = Connected(true, Firmware);
+    Bootloaders.Add(Bus.Add({TModuleType::KMQ16, Second, uint16_t(0x1000 + Second), ToolsRelayBuild, 0,
+                             SampleImage(TModuleType::KMQ16, ToolsRelayBuild, Second, true)}));
     TModule* first = form->Project().Modules().GetByAddress(ToolsRelay);
     TModule* second = AddModule(form->Project(), TModuleType::KMQ16, ToolsRelayBuild, Second);
     form->RebuildTree();
@@ -183,10 +212,16 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
         // "Skip" at the time-out
         return box.standardButtons() & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
     });
+    int restarts = 0;
     SetDialogAnswerer([&](QDialog& dialog) {
         if (dialog.objectName() == "FactoryDefaultDialog") {
-            dialog.findChild<QCheckBox*>("chkRestart")->setChecked(false);
+            ASSERT_TRUE(dialog.findChild<QCheckBox*>("chkRestart")->isChecked());
             dialog.findChild<QPushButton*>("btnOk")->click();
+            return;
+        }
+        if (dialog.objectName() == "RestartingModuleDialog") {
+            ++restarts;
+            EXPECT_TRUE(RunUntilClosed(dialog));
             return;
         }
         ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
@@ -202,6 +237,7 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
     Bus.ClearRequests();
     Messages.clear();
     ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    QCoreApplication::processEvents();
     const auto sentTo = [&](uint8_t address, uint8_t command) {
         return int(std::count_if(Bus.Requests().begin(), Bus.Requests().end(), [&](const TPacket& p) {
             return p.Address() == address && p.HasCommand() && p.Command() == command;
@@ -212,13 +248,24 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
         form->Project().BusWrapper().Send(Frame(TPriority::yqLow, 0x7E, {Cmd::StatusRequest, 0x00}));
         ASSERT_TRUE(WaitUntil([&] { return sentTo(0x7E, Cmd::StatusRequest) > 0; }, 10000));
     }
+    const QString named = Messages.filter("The factory defaults were not (fully) written to:").join('|');
     for (const auto& [module, written] : {std::pair{first, firstWritten}, std::pair{second, false}}) {
         const uint8_t address = module->MainAddress();
-        EXPECT_EQ(sentTo(address, Cmd::CancelForcedOff), written ? 1 : 0) << int(address);
+        // Unlocked, and once more at the end of its restart.
+        EXPECT_EQ(sentTo(address, Cmd::CancelForcedOff), written ? 2 : 0) << int(address);
         EXPECT_EQ(sentTo(address, Cmd::EnableProgram), written ? 1 : 0) << int(address);
-        const QString named = Messages.filter("The factory defaults were not (fully) written to:").join('|');
         EXPECT_EQ(named.contains(module->FullCaption()), !written) << named.toStdString();
         EXPECT_TRUE(module->Memory().HasChanges() || written) << int(address);
+    }
+    EXPECT_EQ(restarts, firstWritten ? 1 : 0);
+    EXPECT_EQ(Bootloaders.Item(0).Entries(), firstWritten ? 1 : 0);
+    EXPECT_EQ(Bootloaders.Item(1).Entries(), 0);
+    // The lost bus, the modules it left unwritten and what was not restarted: one box.
+    if (cut == TWriteCut::wcBusLost) {
+        ASSERT_EQ(Messages.size(), 1) << Messages.join("|").toStdString();
+        EXPECT_TRUE(Messages[0].startsWith("The server closed the connection.\n\nThe connection was lost; 2 modules "
+                                           "were not (fully) written."))
+            << Messages[0].toStdString();
     }
 }
 
@@ -260,6 +307,25 @@ TEST_F(ToolCommandsTest, RestartModuleRestartsTheSelectedModuleBehindTheWait)
     EXPECT_EQ(shown, QStringList{"RestartingModuleDialog"});
     EXPECT_EQ(Bootloaders.Item(0).Entries(), 1);
     EXPECT_FALSE(Bootloaders.Item(0).InBootloader());
+}
+
+// The bus goes while the restart waits for a module that does not answer: one box tells the bus's
+// error and that the restart was not confirmed because the connection was lost.
+TEST_F(ToolCommandsTest, ALostBusDuringTheRestartIsToldAsSuchInOneBox)
+{
+    auto form = Connected(true);
+    Bootloaders.Item(0).Silent = true;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "RestartingModuleDialog");
+        Bus.DropClient();
+        EXPECT_TRUE(RunUntilClosed(dialog));
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actRestartModule));
+    ASSERT_FALSE(form->Project().Online());
+    QCoreApplication::processEvents();
+    const TModule* relay = form->Project().Modules().GetByAddress(ToolsRelay);
+    EXPECT_EQ(Messages, QStringList{"The server closed the connection.\n\nThe restart of " + relay->FullCaption() +
+                                    " was not confirmed: the connection was lost."});
 }
 
 // true: the firmware catalogue has an image of the relay's type; false: it has none.

@@ -102,6 +102,12 @@ protected:
         });
     }
 
+    // What the last box said last: a box that tells a lost bus tells the operation's end after it.
+    QString LastSaid() const
+    {
+        return Messages.isEmpty() ? QString() : Messages.last().section(QStringLiteral("\n\n"), -1);
+    }
+
     static void Select(QTreeWidget& list, const TModule* module)
     {
         for (int row = 0; row < list.topLevelItemCount(); ++row)
@@ -128,11 +134,11 @@ protected:
             dialog.findChild<QCheckBox*>("chkOnlyWithoutAddress")->setChecked(false);
             Select(*dialog.findChild<QTreeWidget*>("lstReplacement"), replacement);
             dialog.findChild<QPushButton*>("btnAction")->click();
-            const QRegularExpression outcome(QStringLiteral("^(Replaced|Successfully)"));
+            const QRegularExpression outcome(QStringLiteral("(^|\n)(Replaced|Successfully)"));
             EXPECT_TRUE(WaitUntil([&] { return !Messages.filter(outcome).isEmpty(); }, 30000));
         });
         EXPECT_TRUE(Trigger(*Form, TCommandId::actReplaceModule));
-        Outcome = Messages.isEmpty() ? QString() : Messages.last();
+        Outcome = LastSaid();
         return replacement;
     }
 
@@ -151,7 +157,7 @@ protected:
             dialog.findChild<QPushButton*>("btnAction")->click();
         });
         EXPECT_TRUE(Trigger(*Form, TCommandId::actCopyModule));
-        Outcome = Messages.isEmpty() ? QString() : Messages.last();
+        Outcome = LastSaid();
         return copy;
     }
 
@@ -172,7 +178,7 @@ protected:
             wizard.accept();
         });
         EXPECT_TRUE(Trigger(*Form, TCommandId::actDimmerReplacementWizard));
-        Outcome = Messages.isEmpty() ? QString() : Messages.last();
+        Outcome = LastSaid();
         return converted;
     }
 
@@ -266,14 +272,18 @@ TEST_F(WriteBackTest, AWriteBackCutOffIsNeverReportedAsSuccessAndStaysChanged)
         base = uint8_t(base + 0x10);
         EXPECT_EQ(Outcome, c.Outcome);
         EXPECT_FALSE(Messages.contains("Successfully completed")) << Messages.join("|").toStdString();
-        // Each cut is reported where it happened.
-        if (c.Cut == TCut::ctStall)
+        // Each cut is reported where it happened; the lost bus in one box with the bus's error.
+        if (c.Cut == TCut::ctStall) {
             EXPECT_EQ(Messages.filter("Synchronization failed for module").size(), 1)
                 << Messages.join("|").toStdString();
-        else
-            EXPECT_TRUE(Messages.contains("The connection was lost; 1 module was not (fully) written. It stays marked "
-                                          "as changed: write it with Synchronize once connected."))
-                << Messages.join("|").toStdString();
+        } else {
+            const QStringList told = Messages.filter("The server closed the connection.");
+            ASSERT_EQ(told.size(), 1) << Messages.join("|").toStdString();
+            EXPECT_TRUE(told[0].startsWith("The server closed the connection.\n\nThe connection was lost; 1 module "
+                                           "was not (fully) written. It stays marked as changed: write it with "
+                                           "Synchronize once connected."))
+                << told[0].toStdString();
+        }
         ASSERT_NE(written, nullptr);
         EXPECT_TRUE(written->Memory().HasChanges());
         if (c.Operation == TWriteBack::wbFirmwareUpdate) {

@@ -210,6 +210,11 @@ void TKMQ46::HandleModuleType(const TPacket& packet)
     ApplyModuleTypeFrame(*this, ReadModuleTypeFrame(packet, TModuleTypeLayout::mtlSerialBuild));
 }
 
+std::vector<int32_t> TKMQ46::ProgramStatusAddresses() const
+{
+    return {Q46ProgramStatus};
+}
+
 void TKMQ46::HandleModuleStatus(const TPacket& packet)
 {
     CheckDataSize(packet, 6);

@@ -9,6 +9,7 @@
 #include "Quorix/Interfaces/Time.h"
 
 #include <memory>
+#include <vector>
 
 // The four-input analog module (TKMQ46): four analog inputs, eight alarm outputs that switch on
 // conditions over the inputs and four analog outputs that exist only as named channels, with
@@ -42,6 +43,7 @@ public:
     TTimeCollection& GetTimeCollection() override { return FTime; }
 
     int GetMemorySize() const override { return 2880; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void HandleModuleType(const TPacket& packet) override;
     // The alarms' global flags and test mode 0 from the module status (0xED).
     void HandleModuleStatus(const TPacket& packet) override;

@@ -251,7 +251,7 @@ void TKMQ76::DoTranslatePacket(const TPacket& packet)
     CheckDataSize(packet, 8);
     if (packet.Data(1) != 1)
         return;
-    SetReportedProgramBits(FAlarm1, FAlarm2, FSolarCalendar, packet.Data(7));
+    SetProgramStatusBits(*this, packet.Data(7));
 }
 
 void TKMQ76::WriteProtect()
@@ -265,6 +265,14 @@ void TKMQ76::WriteProtect()
         memory.WriteProtect(Q76LedFeedback, false);
     if (Build() >= Q76FirstLayerBuild)
         memory.WriteProtect(Q76Terminator, false);
+}
+
+std::vector<int32_t> TKMQ76::ProgramStatusAddresses() const
+{
+    std::vector<int32_t> addresses;
+    for (int i = 0; i < FBlinds->Count(); ++i)
+        addresses.push_back(Q76ProgramStatus + 2 * i);
+    return addresses;
 }
 
 void TKMQ76::DoFactoryDefaults()
@@ -482,7 +490,7 @@ void TKMQ76_V2::DoTranslatePacket(const TPacket& packet)
     // A frame without data 7 carries the blinds' states only.
     if (packet.Command() != Cmd::BlindStatus || packet.DataSize() <= Q2920ProgramBitsByte)
         return;
-    SetProgramStatusBits(GetProgramCollection(), packet.Data(Q2920ProgramBitsByte));
+    SetProgramStatusBits(*this, packet.Data(Q2920ProgramBitsByte));
 }
 
 void TKMQ76_V2::DoFactoryDefaults()

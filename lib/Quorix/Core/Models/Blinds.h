@@ -108,6 +108,8 @@ public:
     TSolarCalendar& GetSolarCalendar() override { return FSolarCalendar; }
     TTimeCollection& GetTimeCollection() override { return FTime; }
 
+    // A copy per blind.
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void HandleModuleType(const TPacket& packet) override;
     // The alarm and sun bits of the first blind's status frame (data 7).
     void DoTranslatePacket(const TPacket& packet) override;

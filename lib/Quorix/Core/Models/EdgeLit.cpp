@@ -245,6 +245,11 @@ uint8_t TEdgeLit::ReadPanel(const TEdgeLitPlaces& at, int targetBuild)
     return flags;
 }
 
+std::vector<int32_t> TEdgeLit::ProgramStatusAt(const TEdgeLitPlaces& at)
+{
+    return {at.ProgramsRun + ELRunStatus};
+}
+
 void TEdgeLit::DoFactoryDefaults()
 {
     TModule::DoFactoryDefaults();
@@ -275,6 +280,11 @@ int TKMQ75::PhysicalButtons(TModuleType typeId)
     case M::KMQ50: case M::KMQ50_20: case M::KMQ32_20: return 4;
     default: throw Exception(Tr("Quorix.Core", "Invalid module type passed!"));
     }
+}
+
+std::vector<int32_t> TKMQ75::ProgramStatusAddresses() const
+{
+    return ProgramStatusAt(Q75Places);
 }
 
 TKMQ75::TKMQ75(TModuleType typeId) : TEdgeLit(typeId, Q75ProgramSteps, Q75Layout)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The edge-lit touch panels: touch buttons (the rest of their eight, or 32, virtual), an edge light
 // in colours of a 32-entry palette, a thermostat on a second bus address, an open-collector
@@ -126,6 +127,8 @@ protected:
     void WritePanel(const TEdgeLitPlaces& at, int targetBuild, uint8_t flags);
     // Returns the key-beep byte.
     uint8_t ReadPanel(const TEdgeLitPlaces& at, int targetBuild);
+    // The program-status byte of the panel's places.
+    static std::vector<int32_t> ProgramStatusAt(const TEdgeLitPlaces& at);
 
     void DoFactoryDefaults() override;
 
@@ -161,6 +164,7 @@ public:
     TColorEdgeOption& FastFeedbackParams() { return FFastFeedbackParams; }
 
     int GetMemorySize() const override { return MemorySize; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
 
 protected:
     explicit TKMQ75(TModuleType typeId);

@@ -144,6 +144,11 @@ bool TEdgeLitOled::CanSkipRead(int addr) const
     return false;
 }
 
+std::vector<int32_t> TEdgeLitOled::ProgramStatusAddresses() const
+{
+    return ProgramStatusAt(Build() >= EdgeLitBlocksBuild ? ELBPanel : ELAPanel);
+}
+
 uint8_t TEdgeLitOled::PageCode(TScreenPage page, int targetBuild, const QString& what)
 {
     const TScreenPageTable& table = TScreenPageHelper::GetPages(TypeId(), uint16_t(targetBuild));

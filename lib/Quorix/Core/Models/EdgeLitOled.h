@@ -11,6 +11,7 @@
 #include "Quorix/ScreenPageHelper.h"
 
 #include <cstdint>
+#include <vector>
 
 // The edge-lit panels with an OLED display: 32 touch buttons on 8 display pages of 4 buttons, each
 // page a 128 x 128 picture stored encoded in the module, edge colours per page, energy-counter,
@@ -97,6 +98,7 @@ public:
     void SetBuild(int value) override;
     // Also beyond the bytes a picture uses.
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override;
 
 protected:
     TEdgeLitOled(TModuleType typeId, TEdgeLitFactoryPictureSet pictures);

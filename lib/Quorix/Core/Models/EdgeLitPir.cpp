@@ -158,6 +158,11 @@ void TEdgeLitPIR::HandleModuleStatus(const TPacket& packet)
     ModuleLinks().NotifyLinksStatusChanged();
 }
 
+std::vector<int32_t> TEdgeLitPIR::ProgramStatusAddresses() const
+{
+    return ProgramStatusAt(ELPPlaces);
+}
+
 void TEdgeLitPIR::DoTranslatePacket(const TPacket& packet)
 {
     TEdgeLit::DoTranslatePacket(packet);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The edge-lit panels with one touch button, a motion and light sensor with six motion outputs,
 // a thermostat and an open-collector output: TKMQ52 and TKMQ61_20.
@@ -39,6 +40,7 @@ public:
     uint32_t LightValue() const { return FLightValue; }
 
     int GetMemorySize() const override { return MemorySize; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     // The family's handling, then the motion test mode (data 2) and the send interval (data 7).
     void HandleModuleStatus(const TPacket& packet) override;
 

@@ -7,6 +7,7 @@
 #include "Quorix/Interfaces/Time.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quorix {
 
@@ -23,6 +24,7 @@ public:
     TTimeCollection& GetTimeCollection() override { return FTime; }
 
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CommonRun().Layout().StatusByte}; }
     bool CanSetTerminator() const override { return false; }
     void HandleModuleType(const TPacket& packet) override;
 

@@ -10,6 +10,7 @@
 #include "Quorix/Interfaces/LedConnectionType.h"
 
 #include <memory>
+#include <vector>
 
 // The generation-20 input modules: the push-button module TKMQ59_20 with six buttons, two virtual
 // ones and a choice of LED wiring, and the 8-input counter module TKMQ60_20 with an alarm per
@@ -41,6 +42,7 @@ public:
 
     int GetMemorySize() const override { return 1024; }
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CommonRun().Layout().StatusByte}; }
     bool CanSetTerminator() const override { return false; }
     void HandleModuleType(const TPacket& packet) override;
 
@@ -86,6 +88,7 @@ public:
 
     int GetMemorySize() const override { return 2048; }
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CommonRun().Layout().StatusByte}; }
     bool CanSetTerminator() const override { return false; }
     void HandleModuleType(const TPacket& packet) override;
     // The auto-send interval in data 7.

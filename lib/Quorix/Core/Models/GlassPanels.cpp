@@ -106,6 +106,11 @@ void TGlassPanel::SetBuild(int value)
         FPrograms.ProgramSteps().SetLimit(value < FirstShortStepsBuild ? GlassProgramSteps : GlassShortProgramSteps);
 }
 
+std::vector<int32_t> TGlassPanel::ProgramStatusAddresses() const
+{
+    return {GlassSettings + ProgramRunBehindSettings};
+}
+
 void TGlassPanel::RequestSensorStatus()
 {
     TKMPB_V2::RequestSensorStatus();

@@ -8,6 +8,7 @@
 #include "Quorix/Interfaces/Capabilities.h"
 
 #include <cstdint>
+#include <vector>
 
 // The first-generation glass touch panels (TGlassPanel: TKMQ30, TKMQ31, TKMQ32 with one, two or
 // four touch panes) and their second touch-print revisions (TKMQ30_2, TKMQ31_2, TKMQ32_2): the
@@ -41,6 +42,7 @@ public:
 
     int GetMemorySize() const override { return 1024; }
     void SetBuild(int value) override;
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     // The module's status, then the thermostat's.
     void RequestSensorStatus() override;
     // Selects the program collection's active program on the module.
@@ -59,8 +61,9 @@ protected:
     // solar calendar (by default right behind the settings).
     void WriteButtonsAndSettings(int32_t settings, int32_t programRun);
     void ReadButtonsAndSettings(int32_t settings, int32_t programRun);
-    void WriteButtonsAndSettings(int32_t settings) { WriteButtonsAndSettings(settings, settings + 4); }
-    void ReadButtonsAndSettings(int32_t settings) { ReadButtonsAndSettings(settings, settings + 4); }
+    static constexpr int32_t ProgramRunBehindSettings = 4;
+    void WriteButtonsAndSettings(int32_t settings) { WriteButtonsAndSettings(settings, settings + ProgramRunBehindSettings); }
+    void ReadButtonsAndSettings(int32_t settings) { ReadButtonsAndSettings(settings, settings + ProgramRunBehindSettings); }
     // Every channel gets the module-wide action limit.
     void SetModuleActionLimit(int limit);
 

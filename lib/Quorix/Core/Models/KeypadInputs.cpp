@@ -78,6 +78,11 @@ void TKeypadInputModule::HandleModuleType(const TPacket& packet)
         SetTerminator((*frame.Flags & TerminatorFlag) != 0);
 }
 
+std::vector<int32_t> TKeypadInputModule::ProgramStatusAddresses() const
+{
+    return {KPProgramStatus};
+}
+
 void TKeypadInputModule::WriteLedSettings()
 {
     Memory().WriteArray(KPLedBytes, FLayout.LedBytes);

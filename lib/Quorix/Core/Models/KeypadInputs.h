@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 // The newer input modules with eight inputs in one memory layout: the keypad TKMKP, the input
 // module TKMIN and the four-button interface TKMQ56 with four open-collector outputs. The keypad's
@@ -48,6 +49,7 @@ public:
 
     int GetMemorySize() const override { return 1024; }
     bool CanSetTerminator() const override { return false; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void HandleModuleType(const TPacket& packet) override;
 
 protected:

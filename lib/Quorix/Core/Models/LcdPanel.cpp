@@ -132,6 +132,11 @@ void TKMQ19::HandleModuleType(const TPacket& packet)
     ApplyModuleTypeFrame(*this, ReadModuleTypeFrame(packet, TModuleTypeLayout::mtlSerialBuild));
 }
 
+std::vector<int32_t> TKMQ19::ProgramStatusAddresses() const
+{
+    return {Q19ProgramStatus};
+}
+
 void TKMQ19::DoFactoryDefaults()
 {
     TModule::DoFactoryDefaults();

@@ -11,6 +11,7 @@
 #include "Quorix/Interfaces/MasterClock.h"
 
 #include <memory>
+#include <vector>
 
 // The push-button panel with LCD (TKMQ19): 32 buttons on four bus addresses, shown four at a time
 // on eight display pages of two 16-character lines, up to four energy counters of 7-input modules,
@@ -60,6 +61,7 @@ public:
     TEnergyCounters& GetEnergyCounters() override { return FEnergyCounters; }
 
     int GetMemorySize() const override { return 2560; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void HandleModuleType(const TPacket& packet) override;
 
 protected:

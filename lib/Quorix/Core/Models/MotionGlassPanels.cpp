@@ -181,6 +181,11 @@ void TKMQ42::SetBuild(int value)
         FPrograms.ProgramSteps().SetLimit(MotionProgramSteps);
 }
 
+std::vector<int32_t> TKMQ42::ProgramStatusAddresses() const
+{
+    return {MotionProgramRun};
+}
+
 void TKMQ42::SetLightValue(int value)
 {
     FLightValue = value;

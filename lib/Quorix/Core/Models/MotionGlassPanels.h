@@ -10,6 +10,7 @@
 #include "Quorix/Core/Models/PirChannels.h"
 
 #include <memory>
+#include <vector>
 
 // The glass panel with motion and light sensor (TKMQ42), its second touch-print revision
 // (TKMQ42_2) and its generation-20 successor (TKMQ42_20): four touch panes, four motion outputs,
@@ -40,6 +41,7 @@ public:
     void SetOneButtonMode(bool value) { FOneButtonMode = value; }
 
     void SetBuild(int value) override;
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     // Test mode (bit 7 of data 2), the light level (bits 4 and 5 of data 2, data 3) and the light
     // send interval (data 7).
     void HandleModuleStatus(const TPacket& packet) override;
@@ -91,6 +93,7 @@ public:
 
     int GetMemorySize() const override { return 1772; }
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CommonRun().Layout().StatusByte}; }
     void SetBuild(int value) override;
     // The light level (0xA9).
     void DoTranslatePacket(const TPacket& packet) override;

@@ -314,6 +314,11 @@ void TKMPIR::WriteProtect()
     memory.WriteProtect(KMPIRFirmwareArea, KMPIRFirmwareAreaLast, true);
 }
 
+std::vector<int32_t> TKMPIR::ProgramStatusAddresses() const
+{
+    return {KMPIRProgramStatus};
+}
+
 void TKMPIR::DoFactoryDefaults()
 {
     TMotionSensor::DoFactoryDefaults();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The motion and light sensors: ceiling modules whose outputs ("Dark", "Light", two motion
 // outputs, two light-dependent motion outputs and an absence output or an outdoor temperature
@@ -115,6 +116,7 @@ public:
     TPirParams& GetPirSensor(TPirOutput output) const;
 
     int GetMemorySize() const override { return MemorySize; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     // Serial and build at any frame length.
     void HandleModuleType(const TPacket& packet) override;
     // The temperature sensor's auto-send interval (0xE8).
@@ -192,6 +194,7 @@ public:
 
     int GetMemorySize() const override { return MemorySize; }
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CommonRun().Layout().StatusByte}; }
     bool CanSetTerminator() const override { return false; }
     // Serial, build and terminator.
     void HandleModuleType(const TPacket& packet) override;

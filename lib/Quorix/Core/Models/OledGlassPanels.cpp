@@ -151,6 +151,11 @@ void TOledGlassPanel::SetBuild(int value)
     DoAddressesChanged();
 }
 
+std::vector<int32_t> TOledGlassPanel::ProgramStatusAddresses() const
+{
+    return {OledSettings + ProgramRunBehindSettings};
+}
+
 void TOledGlassPanel::SetLayoutLimits(int build)
 {
     SetModuleActionLimit(build > OledLastLongActionsBuild ? OledShortActionLimit : OledLongActionLimit);

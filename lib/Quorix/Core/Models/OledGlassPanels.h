@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The glass panels with an OLED display (TOledGlassPanel, TOledGlassPanel_V2: TKMQ33, TKMQ37,
 // TKMQ38 and the touch-print revision TKMQ38_2): 32 touch buttons on 8 display pages of 4, each
@@ -69,6 +70,7 @@ public:
 
     int GetMemorySize() const override { return 6660; }
     int GetTruncatedMemorySize() const override { return GetMemorySize() - 4; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void SetBuild(int value) override;
 
 protected:

@@ -28,7 +28,6 @@ constexpr int32_t PB2BacklightIntensity = 138;
 constexpr int32_t PB2FeedbackIntensity = 143;
 constexpr int32_t PB2FirmwareFrom = 144;
 constexpr int32_t PB2FirmwareTo = 146;
-constexpr int32_t PB2ProgramStatus = 147;
 constexpr int32_t PB2Alarm1 = 148;
 constexpr int32_t PB2Alarm2 = 152;
 constexpr int32_t PB2DualModeTime = 174;
@@ -87,7 +86,7 @@ void WriteCompactModuleRun(TModule& module)
 {
     TModuleMemory& memory = module.Memory();
     TProgramCollection& programs = GetProgramsFromInterface(&module).GetProgramCollection();
-    memory.SetData(PB2ProgramStatus, GetProgramStatusByte(&module));
+    memory.SetData(CompactRunProgramStatus, GetProgramStatusByte(&module));
     WriteAlarmTimes(memory, programs.GetAlarm(0), PB2Alarm1);
     WriteAlarmTimes(memory, programs.GetAlarm(1), PB2Alarm2);
     memory.SetData(PB2DualModeTime, FormatDualModeLongPressedTime(
@@ -103,7 +102,7 @@ void ReadCompactModuleRun(TModule& module)
 {
     const TModuleMemory& memory = module.Memory();
     TProgramCollection& programs = GetProgramsFromInterface(&module).GetProgramCollection();
-    SetProgramStatusByte(&module, memory.Data(PB2ProgramStatus));
+    SetProgramStatusByte(&module, memory.Data(CompactRunProgramStatus));
     ReadAlarmTimes(memory, programs.GetAlarm(0), PB2Alarm1);
     ReadAlarmTimes(memory, programs.GetAlarm(1), PB2Alarm2);
     GetInterface<IDualModeLongPressedTime>(&module).SetDualModeLongPressedTime(

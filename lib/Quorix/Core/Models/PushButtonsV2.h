@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The second-generation push-button modules (TKMPB_V2: TKMQ22, TKMQ23, TKMQ24) and the 7-input
 // module with pulse counters (TKMQ34): module-level actions, program steps, alarms, a solar
@@ -28,6 +29,7 @@ using TPushButtons_V2 = TSubChannels<TPushButton_V2>;
 // and the long-press delay (175), the solar calendar (176), the module-level actions (256) and the
 // program steps (512). The module offers IPrograms, IDualModeLongPressedTime and
 // IModuleLongPressedDelay.
+constexpr int32_t CompactRunProgramStatus = 147;
 void WriteCompactModuleRun(TModule& module);
 void ReadCompactModuleRun(TModule& module);
 // The layer and the 64-character caption 4 bytes behind the tail's address: behind a zero word, or
@@ -57,6 +59,7 @@ public:
     uint8_t GetBacklightMaxRange() override { return 255; }
 
     int GetMemorySize() const override { return 1024; }
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CompactRunProgramStatus}; }
     void SetBuild(int value) override;
     void HandleModuleType(const TPacket& packet) override;
     // Switches every LED of the module off.

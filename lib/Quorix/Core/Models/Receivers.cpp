@@ -189,7 +189,7 @@ void TKMQ26::DoTranslatePacket(const TPacket& packet)
         return;
     if (packet.Command() == Cmd::RFRcvStatus && MainAddress() != EmptyAddress) {
         CheckDataSize(packet, RFProgramBitsByte + 1);
-        SetProgramStatusBits(FPrograms, packet.Data(RFProgramBitsByte));
+        SetProgramStatusBits(*this, packet.Data(RFProgramBitsByte));
     } else if (packet.Command() == Cmd::RFCode) {
         HandleTransmitterLearned(packet);
     }
@@ -219,6 +219,11 @@ void TKMQ26::WriteProtect()
 {
     TModule::WriteProtect();
     Memory().WriteProtect(RFReserved, true);
+}
+
+std::vector<int32_t> TKMQ26::ProgramStatusAddresses() const
+{
+    return {RFProgramStatus};
 }
 
 void TKMQ26::DoFactoryDefaults()
@@ -407,6 +412,11 @@ void TKMQ45::WriteProtect()
     TModule::WriteProtect();
     Memory().WriteProtect(Q45FirmwareFrom, Q45FirmwareTo, true);
     Memory().WriteProtect(Q45ProtectedFrom, Q45ProtectedTo, true);
+}
+
+std::vector<int32_t> TKMQ45::ProgramStatusAddresses() const
+{
+    return {CompactRunProgramStatus};
 }
 
 void TKMQ45::DoSerialize(int)

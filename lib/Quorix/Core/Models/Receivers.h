@@ -141,6 +141,7 @@ public:
     std::function<void(TKMQ26* sender)> OnTransmitterDetected;
 
     int GetMemorySize() const override { return 768; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void SetBuild(int value) override;
     void HandleModuleType(const TPacket& packet) override;
     // Receiver status (0xB4): the program bits; a learned transmitter (0xB6).
@@ -185,6 +186,7 @@ public:
     TEvents& OnLearnModeChanged() { return FOnLearnModeChanged; }
 
     int GetMemorySize() const override { return 1024; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void HandleModuleType(const TPacket& packet) override;
     // The learn mode in data 7.
     void HandleModuleStatus(const TPacket& packet) override;

@@ -479,7 +479,7 @@ void TKMRY_V3::DoTranslatePacket(const TPacket& packet)
 {
     TModule::DoTranslatePacket(packet);
     if (packet.Command() == Cmd::RelayStatus && MainAddress() != EmptyAddress && packet.DataSize() > V3ProgramBitsByte)
-        SetProgramStatusBits(FPrograms, packet.Data(V3ProgramBitsByte));
+        SetProgramStatusBits(*this, packet.Data(V3ProgramBitsByte));
 }
 
 void TKMRY_V3::DoFactoryDefaults()

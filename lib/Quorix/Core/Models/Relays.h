@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The relay channel and the relay modules of three generations: the first generation (TKMRY:
 // TKMQ02, TKMQ08) with local buttons, the second (TKMRY_V2: TKMQ16, TKMQ17, TKMQ27, TKMQ39 and
@@ -241,6 +242,7 @@ public:
 
     int GetMemorySize() const override { return 2048; }
     bool CanSkipRead(int addr) const override;
+    std::vector<int32_t> ProgramStatusAddresses() const override { return {CommonRun().Layout().StatusByte}; }
     bool CanSetTerminator() const override { return false; }
     void HandleModuleType(const TPacket& packet) override;
     // The program bits of relay status frames from the main address (data 7).

@@ -273,6 +273,11 @@ void TKMMETEO::WriteProtect()
     Memory().WriteProtect(MeteoAutoSendInterval, MeteoModuleOwnedLast, true);
 }
 
+std::vector<int32_t> TKMMETEO::ProgramStatusAddresses() const
+{
+    return {MeteoProgramStatus};
+}
+
 void TKMMETEO::DoFactoryDefaults()
 {
     TModule::DoFactoryDefaults();

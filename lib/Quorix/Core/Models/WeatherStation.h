@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The weather station (TKMMETEO): outdoor temperature with its minimum and maximum, rainfall,
 // illuminance and wind speed, and eight alarm outputs driven by up to 24 conditions on them.
@@ -136,6 +137,7 @@ public:
     int GetProgramStatusPacketNum() override { return 4; }
 
     int GetMemorySize() const override { return 1024; }
+    std::vector<int32_t> ProgramStatusAddresses() const override;
     void HandleModuleType(const TPacket& packet) override;
     // The auto-send interval and test mode 0 from the module status (0xED).
     void HandleModuleStatus(const TPacket& packet) override;

@@ -221,6 +221,11 @@ bool TModule::CanSkipRead(int addr) const
     return addr >= GetTruncatedMemorySize();
 }
 
+std::vector<int32_t> TModule::ProgramStatusAddresses() const
+{
+    return {};
+}
+
 bool TModule::CanSetTerminator() const
 {
     return true;

@@ -156,6 +156,9 @@ public:
     virtual bool CanSetTerminator() const;
     // The last byte of the image marks changes of the configuration.
     bool HasChangeMarker() const;
+    // Where the image keeps the program-status byte (the alarm, sun and daylight-saving switches)
+    // at the module's build: every copy, the one read first; none for a model without one.
+    virtual std::vector<int32_t> ProgramStatusAddresses() const;
 
     // Model fields into the memory image for the target build (by default the module's own).
     void Serialize();

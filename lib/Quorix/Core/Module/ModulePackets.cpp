@@ -208,7 +208,7 @@ void TModule::HandleProgramStatus(const TPacket& packet)
     const int index = programs->GetProgramStatusPacketNum();
     if (index < 1 || index >= packet.DataSize())
         return;
-    SetProgramStatusBits(programs->GetProgramCollection(), packet.Data(index));
+    SetProgramStatusBits(*this, packet.Data(index));
 }
 
 void TModule::HandleClockStatus(const TPacket& packet)

@@ -3,7 +3,6 @@
 #include <QTime>
 
 #include <memory>
-#include <optional>
 
 namespace Quorix {
 
@@ -28,9 +27,7 @@ private:
     unsigned FOffset = 0;
 };
 
-// One of the two alarm clocks of a module: a wake-up time and a bed time, and whether the steps
-// related to it run. The settings are those of the memory image and the user's edits; what the
-// module reports in its status is kept apart, so that looking at a module never rewrites its image.
+// One of the two alarm clocks of a module: a wake-up time and a bed time.
 class TAlarm
 {
 public:
@@ -46,12 +43,9 @@ public:
     TAlarmTime& BedTime() { return FBedTime; }
     const TAlarmTime& BedTime() const { return FBedTime; }
     void SetBedTime(const TAlarmTime& value) { FBedTime.CopyFrom(value); }
-    // The stored switch of the steps related to the alarm.
+    // The steps related to the alarm run: the module's switch, which its status reports.
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
-    // Whether the module runs those steps: as its last status said, else as stored.
-    bool Active() const { return FReportedActive.value_or(FEnabled); }
-    void SetReportedActive(bool value) { FReportedActive = value; }
     // The alarm acts for the whole bus.
     bool Global() const { return FGlobal; }
     void SetGlobal(bool value) { FGlobal = value; }
@@ -68,7 +62,6 @@ private:
     TAlarmTime FBedTime;
     bool FEnabled = true;
     bool FGlobal = false;
-    std::optional<bool> FReportedActive;
 };
 
 } // namespace Quorix

@@ -3,13 +3,18 @@
 #include "Quorix/Core/Channel/Channel.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/Observers.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Interfaces/Time.h"
+#include "Quorix/Memory.h"
 #include "Quorix/Utils/Numbers.h"
 #include "Quorix/Translate.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
 
 namespace Quorix {
 
@@ -67,29 +72,98 @@ ITime& GetTimeFromInterface(TModule* module)
     throw Exception(Tr("Quorix.Core", "GetTimeFromInterface: object does not support Time"));
 }
 
+namespace {
+
+// The switches as the program-status byte of the image keeps them: alarm 1 bit 0, alarm 2 bit 2,
+// sunrise bit 4, sunset bit 5.
+constexpr uint8_t ProgramSwitches = 0x35;
+
+uint8_t SwitchesOf(TModule* module)
+{
+    const TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
+    return BitsToByte(GetAlarm1FromInterface(module).Enabled(), false, GetAlarm2FromInterface(module).Enabled(), false,
+                      calendar.Sunrise(), calendar.Sunset(), false, false);
+}
+
+// The switches of mask as value has them.
+void SetSwitches(TModule* module, uint8_t value, uint8_t mask)
+{
+    TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
+    if (mask & 0x01)
+        GetAlarm1FromInterface(module).SetEnabled(IsBitSet(value, 0x01));
+    if (mask & 0x04)
+        GetAlarm2FromInterface(module).SetEnabled(IsBitSet(value, 0x04));
+    if (mask & 0x10)
+        calendar.SetSunrise(IsBitSet(value, 0x10));
+    if (mask & 0x20)
+        calendar.SetSunset(IsBitSet(value, 0x20));
+}
+
+// The copies of the program-status byte in an image that is the model's own: none while the
+// model has no build or refused the image it read.
+std::vector<int32_t> ImageAddresses(const TModule& module)
+{
+    std::vector<int32_t> addresses = module.ProgramStatusAddresses();
+    const bool own = module.Build() != 0 && !module.ImageRefused()
+                     && std::all_of(addresses.begin(), addresses.end(), [&](int32_t address) {
+                            return address >= 0 && address < module.Memory().Size();
+                        });
+    return own ? addresses : std::vector<int32_t>{};
+}
+
+// The switches the user changed and has not written: the stored ones that the image does not
+// hold yet, and those of the image that the module has not confirmed.
+uint8_t UnwrittenSwitches(const TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t stored)
+{
+    if (addresses.empty())
+        return 0;
+    const int32_t first = addresses.front();
+    const uint8_t work = memory.Data(first);
+    const uint8_t confirmed = memory.SnapshotVerified(first) ? memory.SnapshotData(first) : work;
+    return uint8_t((stored ^ work) | (work ^ confirmed)) & ProgramSwitches;
+}
+
+// The taken switches into every copy, and every reported one as confirmed by the module where
+// the image has its confirmed byte: as a read of them would. True when a byte changed.
+bool TakeIntoImage(TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t reported, uint8_t taken)
+{
+    bool changed = false;
+    for (const int32_t address : addresses) {
+        const uint8_t work = memory.Data(address);
+        const auto newWork = uint8_t((work & ~taken) | (reported & taken));
+        if (newWork != work) {
+            memory.SetData(address, newWork);
+            changed = true;
+        }
+        if (!memory.SnapshotVerified(address))
+            continue;
+        const uint8_t confirmed = memory.SnapshotData(address);
+        const auto newConfirmed = uint8_t((confirmed & ~ProgramSwitches) | reported);
+        if (newConfirmed != confirmed) {
+            memory.SetSnapshotData(address, newConfirmed);
+            changed = true;
+        }
+    }
+    if (changed)
+        memory.CalculateNumChanged();
+    return changed;
+}
+
+} // namespace
+
 uint8_t GetProgramStatusByte(TModule* module)
 {
-    const TAlarm& alarm1 = GetAlarm1FromInterface(module);
-    const TAlarm& alarm2 = GetAlarm2FromInterface(module);
-    const TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
     const bool daylightSavings = GetTimeFromInterface(module).GetTimeCollection().DaylightSavigns();
-    return BitsToByte(alarm1.Enabled(), alarm1.Global(), alarm2.Enabled(), alarm2.Global(), calendar.Sunrise(),
-                      calendar.Sunset(), daylightSavings, false);
+    return uint8_t(SwitchesOf(module) | (GetAlarm1FromInterface(module).Global() ? 0x02 : 0)
+                   | (GetAlarm2FromInterface(module).Global() ? 0x08 : 0) | (daylightSavings ? 0x40 : 0));
 }
 
 void SetProgramStatusByte(TModule* module, uint8_t value)
 {
-    TAlarm& alarm1 = GetAlarm1FromInterface(module);
-    TAlarm& alarm2 = GetAlarm2FromInterface(module);
-    TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
-    TTimeCollection& time = GetTimeFromInterface(module).GetTimeCollection();
-    alarm1.SetEnabled(IsBitSet(value, 0x01));
-    alarm1.SetGlobal(IsBitSet(value, 0x02));
-    alarm2.SetEnabled(IsBitSet(value, 0x04));
-    alarm2.SetGlobal(IsBitSet(value, 0x08));
-    calendar.SetSunrise(IsBitSet(value, 0x10));
-    calendar.SetSunset(IsBitSet(value, 0x20));
-    time.SetDaylightSavigns(IsBitSet(value, 0x40));
+    SetSwitches(module, value, ProgramSwitches);
+    GetAlarm1FromInterface(module).SetGlobal(IsBitSet(value, 0x02));
+    GetAlarm2FromInterface(module).SetGlobal(IsBitSet(value, 0x08));
+    GetTimeFromInterface(module).GetTimeCollection().SetDaylightSavigns(IsBitSet(value, 0x40));
 }
 
 QDateTime GetProgramStepClockTime(const TProgramStep_V2& step, const QDateTime& now)
@@ -118,17 +192,26 @@ QDateTime GetProgramStepClockTime(const TProgramStep_V2& step)
     return GetProgramStepClockTime(step, QDateTime::currentDateTime());
 }
 
-void SetReportedProgramBits(TAlarm& alarm1, TAlarm& alarm2, TSolarCalendar& calendar, uint8_t bits)
+void SetProgramStatusBits(TModule& module, uint8_t bits)
 {
-    alarm1.SetReportedActive(bits & 0x04);
-    alarm2.SetReportedActive(bits & 0x10);
-    calendar.SetReportedActive(bits & 0x40, bits & 0x80);
-}
+    auto* programs = dynamic_cast<IPrograms*>(&module);
+    const auto program = TProgram(bits & 0x03);
+    const bool programChanged = programs && programs->GetProgramCollection().ActiveProgram() != program;
+    if (programChanged)
+        programs->GetProgramCollection().SetActiveProgram(program);
 
-void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits)
-{
-    programs.SetActiveProgram(TProgram(bits & 0x03));
-    SetReportedProgramBits(programs.GetAlarm(0), programs.GetAlarm(1), programs.SolarCalendar(), bits);
+    const uint8_t reported = uint8_t(bits >> 2) & ProgramSwitches;
+    const uint8_t stored = SwitchesOf(&module);
+    const std::vector<int32_t> addresses = ImageAddresses(module);
+    // The user's switches that the module runs otherwise stay; the module's own go in.
+    const uint8_t kept = UnwrittenSwitches(module.Memory(), addresses, stored) & (stored ^ reported);
+    const uint8_t taken = ProgramSwitches & ~kept;
+    const bool switched = (stored & taken) != (reported & taken);
+    if (switched)
+        SetSwitches(&module, reported, taken);
+    const bool imageChanged = !module.TransferRunning() && TakeIntoImage(module.Memory(), addresses, reported, taken);
+    if (programChanged || switched || imageChanged)
+        module.ModuleLinks().NotifyLinksStatusChanged();
 }
 
 } // namespace Quorix

@@ -12,7 +12,6 @@ class IPrograms;
 class ITime;
 class TAlarm;
 class TModule;
-class TProgramCollection;
 class TProgramStep_V2;
 class TSolarCalendar;
 
@@ -31,12 +30,15 @@ uint8_t GetProgramStatusByte(TModule* module);
 void SetProgramStatusByte(TModule* module, uint8_t value);
 
 // The program bits that status frames carry: bits 0 and 1 the active program, bit 2 alarm 1
-// enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled. The module
-// runs them as it says; they go apart from the stored switches (the program-status byte of the
-// image), which only the image and the user's edits set.
-void SetReportedProgramBits(TAlarm& alarm1, TAlarm& alarm2, TSolarCalendar& calendar, uint8_t bits);
-// The active program and the reported switches.
-void SetProgramStatusBits(TProgramCollection& programs, uint8_t bits);
+// enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled. Bits 3 and
+// 5, the alarms' group membership, are settings that only the windows change: a status never sets
+// them. The module runs the switches it reports, so they are taken as a read of them: they become
+// the stored switches and the bits of the image's program-status byte, work and confirmed bytes
+// alike (nothing to write, but the project has them to save). A switch the user changed and has
+// not written yet (the model differs from the image, or the image from what the module confirmed)
+// stays as the user set it, and stays to be written. While a memory transfer runs the image is
+// left to it. The module's observers hear of what changed.
+void SetProgramStatusBits(TModule& module, uint8_t bits);
 
 // The clock time at which the step runs on the day of now (now: the present moment): its time
 // base moved by its offset; a result past midnight keeps only its time of day.

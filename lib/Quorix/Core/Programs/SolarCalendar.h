@@ -6,7 +6,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 namespace Quorix {
 
@@ -37,8 +36,7 @@ private:
 
 // Sunrise and sunset through the year: 24 cycles, the 5th and the 21st of every month (cycle k
 // for day 5 when k is even, day 21 when k is odd, of month k div 2 + 1), with the switches that
-// enable sunrise and sunset program steps. The switches are those of the memory image and the
-// user's edits; what the module reports in its status is kept apart.
+// enable sunrise and sunset program steps.
 class TSolarCalendar
 {
 public:
@@ -52,15 +50,6 @@ public:
     void SetSunrise(bool value) { FSunrise = value; }
     bool Sunset() const { return FSunset; }
     void SetSunset(bool value) { FSunset = value; }
-    // Whether the module runs the sunrise and the sunset steps: as its last status said, else as
-    // stored.
-    bool SunriseActive() const { return FReportedSunrise.value_or(FSunrise); }
-    bool SunsetActive() const { return FReportedSunset.value_or(FSunset); }
-    void SetReportedActive(bool sunrise, bool sunset)
-    {
-        FReportedSunrise = sunrise;
-        FReportedSunset = sunset;
-    }
 
     int Count() const { return CycleCount; }
     // The calendar's own cycle; raises ERangeError outside 0 .. 23.
@@ -86,8 +75,6 @@ public:
 private:
     bool FSunrise = true;
     bool FSunset = true;
-    std::optional<bool> FReportedSunrise;
-    std::optional<bool> FReportedSunset;
     std::array<TSolarCalendarCycle, CycleCount> FCycles;
 };
 

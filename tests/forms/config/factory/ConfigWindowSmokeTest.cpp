@@ -1,12 +1,13 @@
 // The window factory table and a smoke test over it: every module type, at its model's build, at
 // the build gates its table row and the hand list of gates outside rows name, and on each side of
-// every gate its window's rows tell, opens its window (when it has one) from the factory image,
+// every gate its window's rows tell (a gate its window's code asks that neither names fails the
+// test), opens its window (when it has one) from the factory image,
 // keeps its size on every tab, fits the laptop screen, shows every text of every page whole (labels,
 // buttons, group titles, tab rows, column captions), gives no two of its texts the same accelerator,
-// hears what its module sends by itself while it is open (a status answer whose program bits are
-// not those of the image; the DALI gateway also reads its devices back and runs an addressing),
-// closes with "&Close" without an edit and leaves the memory image as the model holds it then.
-// Looking is not changing: a status answer alone changes no stored byte. A window that is
+// hears what its module sends by itself while it is open (a status answer with the program bits
+// of the image; the DALI gateway also reads its devices back and runs an addressing), closes with
+// "&Close" without an edit and leaves the memory image as the model holds it then. Looking is not
+// changing: a status answer that agrees with the image changes no stored byte. A window that is
 // registered is tested here without a test of its own; the test also runs in Dutch and in French.
 // Last, every window of the simulated installation, online.
 #include "forms/config/framework/ConfigForm.h"
@@ -41,15 +42,20 @@
 #include "support/Mnemonics.h"
 #include "support/NamedChild.h"
 #include "support/PacketHelpers.h"
+#include "support/ProgramBits.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedInstallation.h"
 #include "support/TestHome.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,22 +136,12 @@ std::string Differences(const TModule& module, const TRawMemory& before, bool ex
     return differences;
 }
 
-// The program bits that are not those of the image: every switch and the active program turned
-// round.
-uint8_t ProgramBitsUnlikeTheImage(TModule& module)
-{
-    uint8_t held = 0;
-    if (auto* programs = dynamic_cast<IPrograms*>(&module))
-        held = uint8_t((GetProgramStatusByte(&module) & 0x3F) << 2 |
-                       uint8_t(programs->GetProgramCollection().ActiveProgram()));
-    return uint8_t(~held);
-}
-
 // What a module sends when it is asked for its status, in each of the frames that carry program
 // bits (the module status holds them where the model says, the others at a fixed data byte).
 std::vector<TPacket> StatusAnswers(TModule& module)
 {
-    const uint8_t bits = ProgramBitsUnlikeTheImage(module);
+    // The bits of the image, as a module that runs what its memory holds reports them.
+    const uint8_t bits = ProgramBitsOf(module);
     auto* programs = dynamic_cast<IPrograms*>(&module);
     const std::pair<uint8_t, int> frames[] = {
         {Cmd::InputSwitchStatus, programs ? programs->GetProgramStatusPacketNum() : 0},
@@ -328,15 +324,52 @@ TEST_F(ConfigWindowSmoke, AModuleWhoseImageWasRefusedOpensNoWindowAndSaysWhy)
     EXPECT_EQ(module->Memory().ReadArray(0, module->Memory().Size()), before);
 }
 
-TEST_F(ConfigWindowSmoke, AWindowTellsTheBuildGatesOfItsRows)
+TEST_F(ConfigWindowSmoke, AWindowTellsTheBuildGatesOfItsRowsAndThoseItsCodeAsks)
 {
-    TModule* module = AddModule(TModuleType::KMPIR_20, 0x2012);
-    ASSERT_NE(module, nullptr);
-    std::unique_ptr<TConfigForm> window =
-        ConfigWindowClassOf(module->TypeId(), module->Build())->Make(nullptr, *module, Settings);
-    ASSERT_TRUE(window->FormCreate());
-    const std::vector<int> gates = window->RowGates();
-    EXPECT_NE(std::find(gates.begin(), gates.end(), 0x2012), gates.end()) << "the cycle protection";
+    struct TCase
+    {
+        TModuleType Type;
+        int Build;
+        int Gate;
+        bool Row;
+        const char* What;
+    };
+    for (const TCase& c : {TCase{TModuleType::KMPIR_20, 0x2012, 0x2012, true, "the cycle protection"},
+                           TCase{TModuleType::KMQ06_20, 0x2615, 0x2527, false, "the colour modes"}}) {
+        SCOPED_TRACE(c.What);
+        TModule* module = AddModule(c.Type, c.Build);
+        ASSERT_NE(module, nullptr);
+        std::unique_ptr<TConfigForm> window =
+            ConfigWindowClassOf(module->TypeId(), module->Build())->Make(nullptr, *module, Settings);
+        ASSERT_TRUE(window->FormCreate());
+        const std::vector<int> gates = c.Row ? window->RowGates() : window->CheckedGates();
+        EXPECT_NE(std::find(gates.begin(), gates.end(), c.Gate), gates.end());
+    }
+}
+
+// Windows and pages ask every build gate through ReachesBuild, so that the window knows it; only the
+// framework compares the build. (Dialogs and rules take the build they need from their caller.)
+TEST_F(ConfigWindowSmoke, WindowsAndPagesCompareNoBuildThemselves)
+{
+    const QRegularExpression comparison(
+        QStringLiteral(R"(\bBuild\(\)\s*[<>]|\bbuild\s*[<>]|\s[<>]=?\s*[\w.()>-]*\bBuild\(\)|\s[<>]=?\s*build\b)"));
+    const QString root = QStringLiteral(QUORIX_SOURCE_DIR "/forms/config/");
+    QStringList found;
+    for (const char* folder : {"framework", "pages", "tabs", "windows"}) {
+        QDirIterator files(root + QLatin1String(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.endsWith(QLatin1String("framework/ConfigForm.cpp")))
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (int i = 0; i < lines.size(); ++i)
+                if (!lines[i].trimmed().startsWith(QLatin1String("//")) && comparison.match(lines[i]).hasMatch())
+                    found << QStringLiteral("%1:%2: %3").arg(path.mid(root.size())).arg(i + 1).arg(lines[i].trimmed());
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheImage)
@@ -384,10 +417,20 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             TRawMemory atClose;
             bool rendered = false;
             SetDialogAnswerer([&](QDialog& dialog) {
-                if (const auto* form = dynamic_cast<const TConfigForm*>(&dialog))
-                    for (const int gate : form->RowGates())
+                if (const auto* form = dynamic_cast<const TConfigForm*>(&dialog)) {
+                    const std::vector<int> told = form->RowGates();
+                    for (const int gate : told)
                         if (history.Count() == 0 || oldest <= gate)
                             builds.insert({gate - 1, gate});
+                    // A gate of the window's code that no row tells is opened only from the hand list.
+                    for (const int gate : form->CheckedGates()) {
+                        const bool opened = std::find(told.begin(), told.end(), gate) != told.end() ||
+                                            gate == row.FromBuild || IsListedGate(row.Type, gate) ||
+                                            (history.Count() > 0 && gate < oldest);
+                        EXPECT_TRUE(opened) << "the window checks build " << QString::number(gate, 16).toStdString()
+                                            << ", which no row tells and WindowBuildGates does not list";
+                    }
+                }
                 rendered = SaveScreenshot(dialog, QString::fromStdString(name));
                 ExpectOneSizeForEveryTab(dialog);
                 EXPECT_LE(dialog.frameGeometry().width(), LaptopScreenWidth);
@@ -405,7 +448,7 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
                     module->TranslatePacket(answer);
                 // The model as the module's own frames left it, without the window's pages.
                 module->Serialize();
-                EXPECT_EQ(Differences(*module, before, true), "") << "a status answer changed a stored byte";
+                EXPECT_EQ(Differences(*module, before, true), "") << "a status answer like the image changed a stored byte";
                 RunDaliGateway(dialog, *module);
                 module->Serialize();
                 atClose = ImageOf(*module);

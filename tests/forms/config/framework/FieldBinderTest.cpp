@@ -19,7 +19,7 @@ namespace {
 // A model of three values and the bound controls, with a count of model writes.
 struct TBinderBench
 {
-    explicit TBinderBench(int build) : Binder(build)
+    explicit TBinderBench(int build) : Binder([build](int firstBuild) { return build >= firstBuild; })
     {
         Binder.Changed = [this] { ++Changes; };
         Binder.Bind(&Spin, 0, 100, [this] { return Number; }, [this](int v) { Number = v, ++Writes; })

@@ -59,7 +59,7 @@ struct TLamp
 // while the lamp dims; the gain refuses 3.
 struct TLampPage
 {
-    explicit TLampPage(int build) : Binder(build)
+    explicit TLampPage(int build) : Binder([build](int firstBuild) { return build >= firstBuild; })
     {
         Binder.Changed = [this] { ++Changes; };
         TPageRows rows(Host, Binder);
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(PageRows, PageRowsTest, ::testing::ValuesIn(RowsCases),
 TEST(PageRows, AnAtOnceRowWritesAtEachEditAndShowsWhatTheModelTook)
 {
     TLamp lamp;
-    TFieldBinder binder(0x1500);
+    TFieldBinder binder([](int firstBuild) { return 0x1500 >= firstBuild; });
     QWidget host;
     TPageRows rows(host, binder);
     // The model takes no speed but "Fast".

@@ -18,6 +18,7 @@
 #include "Quorix/Memory.h"
 #include "Quorix/Interfaces/MasterClock.h"
 #include "support/Catalogues.h"
+#include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
 #include "support/TestProgramModel.h"
 
@@ -116,8 +117,9 @@ TEST_F(ClockPagesTest, AlarmEditsGoIntoTheModelAndTheStatusFollowsTheModule)
     page.findChild<QCheckBox*>(QStringLiteral("chkGlobal1"))->click();
     EXPECT_EQ(Programs(module).GetAlarm(0).Global(), !global);
 
-    Programs(module).GetAlarm(0).SetEnabled(false);
-    module->ModuleLinks().NotifyLinksStatusChanged();
+    // The module's status: it no longer runs alarm 1's steps (data 6: alarm 2, sunrise and sunset).
+    module->TranslatePacket(Frame(TPriority::yqLow, module->MainAddress(), {0xED, 0, 0, 0, 0, 0, 0xD0}));
+    EXPECT_FALSE(Programs(module).GetAlarm(0).Enabled());
     EXPECT_EQ(status->text(), QStringLiteral("Inactive"));
     page.resize(600, 360);
     EXPECT_TRUE(SaveScreenshot(page, QStringLiteral("ClockAlarmsPage")));

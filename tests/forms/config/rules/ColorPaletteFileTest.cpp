@@ -131,8 +131,8 @@ TEST(ColorPaletteFile, ReadsFieldsAsTheyAreWritten)
                                                                     "4;0;0;0;200;Sun;set;extra\r\n[Info]\r\n5;x\r\n")),
                                          16);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (TPaletteFileEntry{3, 1, 2, 3, 127, QStringLiteral("Sea"), QStringLiteral("Blue")}));
-    EXPECT_EQ(entries[1], (TPaletteFileEntry{4, 0, 0, 0, 200, QStringLiteral("Sun"), QStringLiteral("set")}));
+    EXPECT_EQ(entries[0], (TPaletteFileEntry{3, 1, 2, 3, 127, QStringLiteral("Sea"), QStringLiteral("Blue"), std::nullopt}));
+    EXPECT_EQ(entries[1], (TPaletteFileEntry{4, 0, 0, 0, 200, QStringLiteral("Sun"), QStringLiteral("set"), std::nullopt}));
 
     // A saturation of 128 or more keeps the entry's own.
     TColorPalettes palettes(16);

@@ -114,18 +114,35 @@ TEST_F(DimmerWindowsTest, BuildGatesOfTheFourChannelDimmer)
     }
 }
 
-TEST_F(DimmerWindowsTest, ADelayByteBetweenClassesShowsItsClassAndIsStoredAsTheClassValue)
+// A delay byte between the classes shows its class and stays as it is until the user chooses a class;
+// a chosen class, even the one shown, is stored as its own value.
+TEST_F(DimmerWindowsTest, ADelayByteBetweenClassesShowsItsClassAndIsKeptUntilAClassIsChosen)
 {
     auto& module = Add<TKMQ18>(TModuleType::KMQ18, 0x1915);
     TVariableDimmer& dimmer = *module.Dimmers().GetChannelBySubIdx(1);
-    dimmer.SetStartDelay(100);
+    dimmer.SetStartDelay(50);
     dimmer.SetSwitchOffDelay(213);
     auto window = Open<TConfigFormDC>(module);
-    EXPECT_EQ(DimmerPage<QComboBox>(*window, 1, "cbStartDelay").currentText(), "1s");
-    EXPECT_EQ(DimmerPage<QComboBox>(*window, 1, "cbSwitchOffDelay").currentText(), "3s");
+    auto* start = &DimmerPage<QComboBox>(*window, 1, "cbStartDelay");
+    auto* switchOff = &DimmerPage<QComboBox>(*window, 1, "cbSwitchOffDelay");
+    EXPECT_EQ(start->currentText(), "1s");
+    EXPECT_EQ(switchOff->currentText(), "3s");
+    window->findChild<QTabWidget*>(QStringLiteral("pcDimmers"))->setCurrentIndex(1);
+    window->findChild<QTabWidget*>(QStringLiteral("pcDimmer2"))->setCurrentIndex(2);
+    SaveScreenshot(*window, QStringLiteral("TConfigFormDC_Delays"));
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(dimmer.StartDelay(), 50);
+    EXPECT_EQ(dimmer.SwitchOffDelay(), 213);
+
+    window = Open<TConfigFormDC>(module);
+    start = &DimmerPage<QComboBox>(*window, 1, "cbStartDelay");
+    switchOff = &DimmerPage<QComboBox>(*window, 1, "cbSwitchOffDelay");
+    Q_EMIT start->activated(start->currentIndex());
+    switchOff->setCurrentIndex(switchOff->findText(QStringLiteral("2s")));
+    Q_EMIT switchOff->activated(switchOff->currentIndex());
     ASSERT_TRUE(Close(*window));
     EXPECT_EQ(dimmer.StartDelay(), 85);
-    EXPECT_EQ(dimmer.SwitchOffDelay(), 255);
+    EXPECT_EQ(dimmer.SwitchOffDelay(), 170);
 }
 
 TEST_F(DimmerWindowsTest, TheSingleChannelDimmerShowsTheMinimalValueFromItsBuild)

@@ -59,6 +59,18 @@ protected:
     {
         return *panel.PushButtons().GetChannelBySubIdx(index);
     }
+    // The panel of the type and build that holds the image, on the simulated bus: detected and read
+    // as a scan and a read do. Null when the bus did not find or read it.
+    static TModule* ScanPanel(TSimulatedInstallation& bus, TModuleType type, uint8_t address, int build,
+                              std::vector<uint8_t> image)
+    {
+        bus.Simulated.Add(std::make_unique<TSimulatedGlassPanel>(type, address, uint16_t(0x0100 + address),
+                                                                 uint16_t(build), std::move(image)));
+        if (!bus.Connect(0) || !bus.Detect(address, address, 1, 10000))
+            return nullptr;
+        TModule* module = bus.Installation.Modules().GetByAddress(address);
+        return module && RunTransfer(*module, false) ? module : nullptr;
+    }
     // A picture of every sub-tab of the touch panel, to look at.
     static void SaveTouchTabs(QWidget& window, const QString& name)
     {
@@ -311,8 +323,7 @@ TEST_F(OledPanelWindowsTest, TheScreensaverPageAndDelayFollowTheFirmware)
         bool Shown;
         bool Kept; // loaded and stored
     };
-    for (const TCase& c : {TCase{0x163F, false, false}, TCase{0x1640, true, false}, TCase{0x1649, true, false},
-                           TCase{0x1650, true, true}}) {
+    for (const TCase& c : {TCase{0x163F, false, false}, TCase{0x1640, true, true}, TCase{0x1650, true, true}}) {
         SCOPED_TRACE(c.Build);
         auto& panel = Add<TOledGlassPanel_V2>(TModuleType::KMQ33, c.Build);
         panel.SetScreensaverTime(60);
@@ -345,6 +356,51 @@ TEST_F(OledPanelWindowsTest, TheScreensaverPageAndDelayFollowTheFirmware)
         EXPECT_EQ(panel.ScreensaverPage(), c.Kept ? TScreenPage::spCurrentPage : TScreenPage::spClock);
         EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
     }
+}
+
+// The panel of the simulated installation runs firmware 1640. Scanned and read, its window shows
+// the screensaver page and delay the panel keeps, and the page the user chooses reaches the panel.
+TEST_F(OledPanelWindowsTest, AfterAScanTheScreensaverShowsWhatThePanelKeepsAndAChoiceReachesIt)
+{
+    constexpr uint8_t address = 0x19;
+    const TModuleType type = TModuleType::KMQ38;
+    constexpr int build = 0x1640;
+    std::unique_ptr<TModule> image = TModuleFactory::CreateModule(type);
+    image->SetBuild(build);
+    image->FactoryDefaults();
+    dynamic_cast<TOledGlassPanel_V2&>(*image).SetScreensaverPage(TScreenPage::spClock);
+    dynamic_cast<TOledGlassPanel_V2&>(*image).SetScreensaverTime(40);
+    image->Serialize();
+    TSimulatedInstallation bus{TSimulatedTransport::stLoop};
+    TModule* scanned = ScanPanel(bus, type, address, build, image->Memory().ReadArray(0, image->Memory().Size()));
+    ASSERT_NE(scanned, nullptr);
+    TModule& module = *scanned;
+    auto& panel = dynamic_cast<TOledGlassPanel_V2&>(module);
+
+    QStringList listed;
+    QString shown;
+    int delay = 0;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto& page = Find<QComboBox>(dialog, "cbScreensaverPage");
+        for (int i = 0; i < page.count(); ++i)
+            listed << page.itemText(i);
+        shown = page.currentText();
+        delay = Find<QSpinBox>(dialog, "edScreensaverDelay").value();
+        Find<QTabWidget>(dialog, "pctrlTouchPanel").setCurrentWidget(&Find<QWidget>(dialog, "tsStartup"));
+        EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("TConfigFormOLED_V2_Screensaver_1640")));
+        Choose(page, int(TScreenPage::spCurrentPage));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(ShowConfigurationForm(nullptr, module, Settings), int(TModalResult::mrOk));
+    EXPECT_EQ(listed, (QStringList{"Local temperature sensor", "Clock", "Current page"}));
+    EXPECT_EQ(shown, "Clock");
+    EXPECT_EQ(delay, 40);
+
+    ASSERT_TRUE(RunTransfer(module, true));
+    panel.SetScreensaverPage(TScreenPage::spClock);
+    ASSERT_TRUE(RunTransfer(module, false));
+    EXPECT_EQ(panel.ScreensaverPage(), TScreenPage::spCurrentPage);
+    EXPECT_EQ(panel.ScreensaverTime(), 40);
 }
 
 TEST_F(OledPanelWindowsTest, AScreensaverPageThatGoesAwayFallsBackToTheCurrentPageWithAWord)
@@ -463,12 +519,10 @@ TEST_F(OledPanelWindowsTest, APictureComposedInTheEditorReachesThePanelAndOpensA
     const TModuleType type = TModuleType::KMQ38;
     constexpr int build = 0x1650;
     TSimulatedInstallation bus{TSimulatedTransport::stLoop};
-    auto& twin = bus.Simulated.Add(
-        std::make_unique<TSimulatedGlassPanel>(type, address, 0x0116, uint16_t(build), FactoryImage(type, build)));
-    ASSERT_TRUE(bus.Connect(0));
-    ASSERT_TRUE(bus.Detect(address, address, 1, 10000));
-    TModule& module = *bus.Installation.Modules().GetByAddress(address);
-    ASSERT_TRUE(RunTransfer(module, false));
+    TModule* scanned = ScanPanel(bus, type, address, build, FactoryImage(type, build));
+    ASSERT_NE(scanned, nullptr);
+    TModule& module = *scanned;
+    const TSimulatedModule& twin = *bus.Simulated.Modules().Module(address);
     auto& panel = dynamic_cast<TOledGlassPanel&>(module);
 
     QStringList questions;

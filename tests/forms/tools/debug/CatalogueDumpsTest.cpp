@@ -46,8 +46,9 @@ TEST_F(DebugCatalogueDumps, TitlesKnownLinesAndRulers)
         SCOPED_TRACE(c.name);
         ASSERT_GE(c.lines.size(), c.head.size());
         EXPECT_EQ(c.lines.mid(0, c.head.size()), c.head);
-        if (!c.last.isNull())
+        if (!c.last.isNull()) {
             EXPECT_EQ(c.lines.last(), c.last);
+        }
     }
 }
 

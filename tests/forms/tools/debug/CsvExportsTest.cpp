@@ -95,8 +95,9 @@ TEST_F(DebugCsvExports, ForJsonHeadersAndSortedRows)
         const QStringList lines = Lines(c.file);
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines[0], c.header);
-        if (c.knownRow)
+        if (c.knownRow) {
             EXPECT_TRUE(lines.contains(c.knownRow));
+        }
         // Rows in order of their first id, actions then by their number.
         for (int i = 2; i < lines.size(); ++i) {
             const QStringList previous = lines[i - 1].split(QLatin1Char(';'));

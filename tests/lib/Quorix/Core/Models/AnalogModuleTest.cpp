@@ -265,12 +265,11 @@ TEST_F(AnalogModule, ModuleStatusFrame)
     EXPECT_FALSE(Output(7).ProgramsEnabled());
     TProgramCollection& programs = Analog.GetProgramCollection();
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);
-    EXPECT_TRUE(programs.GetAlarm(0).Active());
-    EXPECT_FALSE(programs.GetAlarm(1).Active());
-    EXPECT_FALSE(programs.SolarCalendar().SunriseActive());
-    EXPECT_TRUE(programs.SolarCalendar().SunsetActive());
-    // The settings (the image's program-status byte) stay: alarm 2 on, no alarm in its group.
-    EXPECT_TRUE(programs.GetAlarm(1).Enabled());
+    EXPECT_TRUE(programs.GetAlarm(0).Enabled());
+    EXPECT_FALSE(programs.GetAlarm(1).Enabled());
+    EXPECT_FALSE(programs.SolarCalendar().Sunrise());
+    EXPECT_TRUE(programs.SolarCalendar().Sunset());
+    // The alarms' group membership is a setting of the windows, not of the status.
     EXPECT_FALSE(programs.GetAlarm(0).Global());
     EXPECT_FALSE(programs.GetAlarm(1).Global());
     EXPECT_TRUE(Analog.TestModes().front().Enabled);

@@ -140,25 +140,25 @@ TEST_F(Blinds, ModuleWideBitsOfTheStatusFrames)
 {
     TKMQ29* second = Add<TKMQ29>(0x20, 0x2205);
     // Only the first blind's frame carries them.
-    Receive(*second, {0xEC, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFC});
-    EXPECT_TRUE(second->GetAlarm1().Active());
-    Receive(*second, {0xEC, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB8});
-    EXPECT_FALSE(second->GetAlarm1().Active());
-    EXPECT_TRUE(second->GetAlarm2().Active());
-    EXPECT_FALSE(second->GetSolarCalendar().SunriseActive());
-    EXPECT_TRUE(second->GetSolarCalendar().SunsetActive());
-    // What the module runs; its settings stay as the image gave them.
+    Receive(*second, {0xEC, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28});
     EXPECT_TRUE(second->GetAlarm1().Enabled());
-    EXPECT_FALSE(second->GetAlarm1().Global());
     EXPECT_TRUE(second->GetSolarCalendar().Sunrise());
+    Receive(*second, {0xEC, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xB8});
+    EXPECT_FALSE(second->GetAlarm1().Enabled());
+    EXPECT_TRUE(second->GetAlarm2().Enabled());
+    EXPECT_FALSE(second->GetSolarCalendar().Sunrise());
+    EXPECT_TRUE(second->GetSolarCalendar().Sunset());
+    // The group flags (bits 3 and 5) are settings of the windows.
+    EXPECT_FALSE(second->GetAlarm1().Global());
+    EXPECT_FALSE(second->GetAlarm2().Global());
 
     TKMQ29_20* twenty = Add<TKMQ29_20>(0x21, 0x2516);
     TProgramCollection& programs = twenty->GetProgramCollection();
     Receive(*twenty, {0xEC, 0x00, 0, 0, 0, 0, 0, 0x46});
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);
-    EXPECT_TRUE(programs.GetAlarm(0).Active());
-    EXPECT_TRUE(programs.SolarCalendar().SunriseActive());
-    EXPECT_FALSE(programs.SolarCalendar().SunsetActive());
+    EXPECT_TRUE(programs.GetAlarm(0).Enabled());
+    EXPECT_TRUE(programs.SolarCalendar().Sunrise());
+    EXPECT_FALSE(programs.SolarCalendar().Sunset());
     // The module status frame has no byte 8: its program bits are not read.
     Receive(*twenty, {0xED, 0x00, 0, 0, 0, 0, 0x01, 0x00});
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);

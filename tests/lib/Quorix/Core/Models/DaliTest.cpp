@@ -179,11 +179,10 @@ TEST_F(Dali, TheStatusOfTheGatewayAndTheAddressing)
     TProgramCollection& programs = Module->GetProgramCollection();
     Receive({0xEE, 1, 0, 0, 0, 0, 0x8D, 0x1F});
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
-    EXPECT_TRUE(programs.GetAlarm(0).Active());
-    EXPECT_FALSE(programs.GetAlarm(1).Active());
-    EXPECT_TRUE(programs.SolarCalendar().SunsetActive());
-    // Alarm 1's group membership is a setting of the image, which the report leaves.
-    EXPECT_FALSE(programs.GetAlarm(0).Global());
+    EXPECT_TRUE(programs.GetAlarm(0).Enabled());
+    EXPECT_FALSE(programs.GetAlarm(0).Global()) << "a setting of the windows";
+    EXPECT_FALSE(programs.GetAlarm(1).Enabled());
+    EXPECT_TRUE(programs.SolarCalendar().Sunset());
     EXPECT_TRUE(Module->PowerSupplyEnabled());
     EXPECT_TRUE(Module->PowerOk());
     EXPECT_TRUE(Module->InConfiguration());

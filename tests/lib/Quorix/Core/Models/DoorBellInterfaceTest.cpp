@@ -67,25 +67,28 @@ TEST_F(DoorBellInterface, ChannelsAndTheirStatus)
     EXPECT_THROW(Receive(Bytes("00 04 00")), EBusError);
 }
 
-TEST_F(DoorBellInterface, ModuleStatusShowsWhatTheModuleRunsAndKeepsItsSettings)
+TEST_F(DoorBellInterface, ModuleStatusSwitchesTheProgramsButNotTheAlarmGroups)
 {
+    Module->GetProgramCollection().GetAlarm(1).SetGlobal(true);
     Receive(Bytes("ED 00 00 00 2C 80"));
     TProgramCollection& programs = Module->GetProgramCollection();
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgNone);
-    EXPECT_TRUE(programs.GetAlarm(0).Active());
-    EXPECT_FALSE(programs.GetAlarm(1).Active());
-    EXPECT_TRUE(FindTestMode(Module->TestModes(), TTestModeType::tmPIR)->Enabled);
-    // The settings stay as the image gave them (both alarms on, neither in its group, both sun
-    // switches on): the module puts those into effect.
-    EXPECT_TRUE(programs.GetAlarm(1).Enabled());
+    EXPECT_TRUE(programs.GetAlarm(0).Enabled());
+    EXPECT_FALSE(programs.GetAlarm(1).Enabled());
+    EXPECT_FALSE(programs.SolarCalendar().Sunrise());
+    EXPECT_FALSE(programs.SolarCalendar().Sunset());
+    // The group membership stays as the window set it, whatever bits 3 and 5 say.
     EXPECT_FALSE(programs.GetAlarm(0).Global());
+    EXPECT_TRUE(programs.GetAlarm(1).Global());
+    EXPECT_TRUE(FindTestMode(Module->TestModes(), TTestModeType::tmPIR)->Enabled);
+    // The module puts its alarm clocks, a global one to every module, and its sun switching into
+    // effect.
     EXPECT_EQ(DescribedPackets(*Module->GetApplyPackets()),
-              (QStringList{"FB 20: C3 01 07 00 16 00 01", "FB 20: C3 02 07 00 16 00 01", "FB 20: AE FF 03"}));
-    Receive(Bytes("ED 00 00 00 01 00"));
+              (QStringList{"FB 20: C3 01 07 00 16 00 01", "FB 00: C3 02 07 00 16 00 00", "FB 20: AE FF 00"}));
+    Receive(Bytes("ED 00 00 00 C1 00"));
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
-    EXPECT_FALSE(programs.SolarCalendar().SunriseActive());
-    EXPECT_FALSE(programs.SolarCalendar().SunsetActive());
     EXPECT_TRUE(programs.SolarCalendar().Sunrise());
+    EXPECT_TRUE(programs.SolarCalendar().Sunset());
     EXPECT_FALSE(FindTestMode(Module->TestModes(), TTestModeType::tmPIR)->Enabled);
     EXPECT_THROW(Receive(Bytes("ED 00 00 00 2C")), EBusError);
 }

@@ -17,10 +17,16 @@
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Core/Models/WeatherStation.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Core/Programs/Capabilities.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Firmware/History.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Memory.h"
 #include "support/TestModel.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <typeinfo>
 
 using namespace Quorix;
@@ -83,4 +89,48 @@ TEST(ModelClasses, ATestClassGivesWayToTheTypesOwnClass)
         EXPECT_NE(dynamic_cast<TTestModel*>(TModuleFactory::CreateModule(TModuleType::KMQ08).get()), nullptr);
     }
     EXPECT_NE(dynamic_cast<TKMQ08*>(TModuleFactory::CreateModule(TModuleType::KMQ08).get()), nullptr);
+}
+
+// A status answer puts the program switches into the image where the model keeps them: at every
+// known build of every type with clock alarms, the switches of the model land in exactly the bytes
+// the model names, and nowhere else.
+TEST(ModelClasses, EveryModelNamesWhereItsImageKeepsTheProgramSwitches)
+{
+    TFirmwareHistoryTable known;
+    LoadHistories(known);
+    int checked = 0;
+    for (int type = 0; type < ModuleTypeCount; ++type) {
+        const TFirmwareHistories& builds = known[std::size_t(type)];
+        for (int b = 0; b < builds.Count(); ++b) {
+            std::unique_ptr<TModule> module = TModuleFactory::CreateModule(TModuleType(type));
+            if (!module)
+                break;
+            if (!dynamic_cast<IPrograms*>(module.get()) && !dynamic_cast<IAlarms*>(module.get())) {
+                EXPECT_TRUE(module->ProgramStatusAddresses().empty()) << type;
+                break;
+            }
+            const int build = builds.Item(b).Build();
+            SCOPED_TRACE(QStringLiteral("type %1 build %2").arg(type).arg(build, 4, 16).toStdString());
+            module->SetBuild(build);
+            module->FactoryDefaults();
+            const TRawMemory before = module->Memory().ReadArray(0, module->Memory().Size());
+            TAlarm& alarm1 = GetAlarm1FromInterface(module.get());
+            TAlarm& alarm2 = GetAlarm2FromInterface(module.get());
+            TSolarCalendar& calendar = GetSolarCalendarFromInterface(module.get());
+            alarm1.SetEnabled(!alarm1.Enabled());
+            alarm2.SetEnabled(!alarm2.Enabled());
+            calendar.SetSunrise(!calendar.Sunrise());
+            calendar.SetSunset(!calendar.Sunset());
+            module->Serialize();
+            const TRawMemory after = module->Memory().ReadArray(0, module->Memory().Size());
+            std::set<int32_t> changed;
+            for (std::size_t a = 0; a < after.size(); ++a)
+                if (after[a] != before[a])
+                    changed.insert(int32_t(a));
+            const std::vector<int32_t> named = module->ProgramStatusAddresses();
+            EXPECT_EQ(changed, std::set<int32_t>(named.begin(), named.end()));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }

@@ -84,10 +84,10 @@ TEST_F(MotionSensors, ModuleStatusOfBothGenerations)
         Receive(*module, Bytes("ED 04 01 F4 80 00 45 09"));
         TProgramCollection& programs = module->GetProgramCollection();
         EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
-        EXPECT_TRUE(programs.GetAlarm(0).Active());
-        EXPECT_FALSE(programs.GetAlarm(1).Active());
-        EXPECT_TRUE(programs.SolarCalendar().SunriseActive());
-        EXPECT_FALSE(programs.SolarCalendar().SunsetActive());
+        EXPECT_TRUE(programs.GetAlarm(0).Enabled());
+        EXPECT_FALSE(programs.GetAlarm(1).Enabled());
+        EXPECT_TRUE(programs.SolarCalendar().Sunrise());
+        EXPECT_FALSE(programs.SolarCalendar().Sunset());
         EXPECT_TRUE(FindTestMode(module->TestModes(), TTestModeType::tmPIR)->Enabled);
         EXPECT_EQ(module->LightValue(), 500u);
         EXPECT_EQ(module->AutoSendInterval(), 9);

@@ -121,8 +121,8 @@ TEST_F(Receivers, ReceiverFrames)
     EXPECT_TRUE(Receiver(*module, 0).Locked());
     EXPECT_FALSE(Receiver(*module, 3).ProgramStepsEnabled());
     EXPECT_EQ(module->GetProgramCollection().ActiveProgram(), TProgram::prgWinter);
-    EXPECT_TRUE(module->GetProgramCollection().SolarCalendar().SunriseActive());
-    EXPECT_FALSE(module->GetProgramCollection().SolarCalendar().SunsetActive());
+    EXPECT_TRUE(module->GetProgramCollection().SolarCalendar().Sunrise());
+    EXPECT_FALSE(module->GetProgramCollection().SolarCalendar().Sunset());
 
     module->Tx_LearnMode();
     TKMQ45* eight = Add<TKMQ45>(0x22, 0x1500);

@@ -277,15 +277,15 @@ TEST_F(Relays, GenerationTwentyTakesProgramBitsFromRelayAndModuleStatus)
     TProgramCollection& programs = module->GetProgramCollection();
     Receive(*module, {0xFB, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46});
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgWinter);
-    EXPECT_TRUE(programs.GetAlarm(0).Active());
-    EXPECT_FALSE(programs.GetAlarm(1).Active());
-    EXPECT_TRUE(programs.SolarCalendar().SunriseActive());
-    EXPECT_FALSE(programs.SolarCalendar().SunsetActive());
+    EXPECT_TRUE(programs.GetAlarm(0).Enabled());
+    EXPECT_FALSE(programs.GetAlarm(1).Enabled());
+    EXPECT_TRUE(programs.SolarCalendar().Sunrise());
+    EXPECT_FALSE(programs.SolarCalendar().Sunset());
     // The module status frame carries them in data 6.
     Receive(*module, {0xED, 0x00, 0x00, 0x00, 0x00, 0x00, 0x91});
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
-    EXPECT_TRUE(programs.GetAlarm(1).Active());
-    EXPECT_TRUE(programs.SolarCalendar().SunsetActive());
+    EXPECT_TRUE(programs.GetAlarm(1).Enabled());
+    EXPECT_TRUE(programs.SolarCalendar().Sunset());
 }
 
 TEST_F(Relays, BuildsWithoutATableLayoutKeepTheirTableArea)

@@ -340,8 +340,8 @@ TEST_P(SensorModulesEndToEnd, DoorBellInterface)
     std::copy_n(Bytes("53 69 64 65 20 67 61 74 65 FF").begin(), 10, expected.begin());
     EXPECT_EQ(WriteChanges(module), expected);
 
-    // A bell held long, and the module status with what it runs: alarm 1's steps, not alarm 2's;
-    // the group flags it reports are no settings of the image.
+    // A bell held long, and the module status with its program switches: alarm 1's steps, not
+    // alarm 2's; the group flags it carries are no settings.
     Bus.Simulated.Send({Interface->Press(0x04, TSimulatedDoorBellInterface::TPress::prLongPressed)});
     TQ47GenericChannel& bell = *module.BellChannels().GetChannelBySubIdx(0);
     EXPECT_TRUE(WaitUntil([&] { return bell.ButtonStatus() == TPushButtonStatus::bsLongPressed; }, 5000));
@@ -349,8 +349,8 @@ TEST_P(SensorModulesEndToEnd, DoorBellInterface)
     Interface->ProgramBits = 0x2C;
     module.RequestStatus();
     EXPECT_TRUE(WaitUntil([&] { return module.DoorChannels().GetChannelBySubIdx(0)->GetLockStatus(); }, 5000));
-    EXPECT_TRUE(module.GetProgramCollection().GetAlarm(0).Active());
-    EXPECT_FALSE(module.GetProgramCollection().GetAlarm(1).Active());
+    EXPECT_TRUE(module.GetProgramCollection().GetAlarm(0).Enabled());
+    EXPECT_FALSE(module.GetProgramCollection().GetAlarm(1).Enabled());
     EXPECT_FALSE(module.GetProgramCollection().GetAlarm(1).Global());
     EXPECT_EQ(bell.ButtonStatus(), TPushButtonStatus::bsPressed);
 }

@@ -1,0 +1,89 @@
+#include "app/QxConfig/SettingsFiles.h"
+
+#include "Quorix/Exception.h"
+#include "Quorix/Format.h"
+#include "Quorix/SaveFile.h"
+#include "Quorix/Translate.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace Quorix {
+
+namespace {
+
+// Ends a trial write that went through before anything is committed.
+struct TTrialWritten
+{
+};
+
+// Every line one that Qt reads without a word: blank, a comment, a section with its "]" or a key with
+// its "=". Quotes, continued lines and control bytes are left to Qt: a trial write costs a flush
+// to the disk, which a sound file is spared.
+bool PlainlySound(const QByteArray& content)
+{
+    for (const QByteArray& raw : content.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.contains('"') || line.endsWith('\\')
+            || std::any_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x20 && c != '\t'; }))
+            return false;
+        if (line.startsWith('[') ? !line.contains(']') : !line.contains('='))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsDamagedIniFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || PlainlySound(file.readAll()))
+        return false;
+    file.close();
+    const QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("trial.ini"));
+    if (!folder.isValid() || !QFile::copy(fileName, copy))
+        return false;
+    QSettings trial(copy, QSettings::IniFormat);
+    trial.setValue(QStringLiteral("QuorixLinkTrial"), 1);
+    trial.sync();
+    return trial.status() == QSettings::FormatError;
+}
+
+QString SetFileAside(const QString& fileName)
+{
+    QString aside = fileName + QStringLiteral(".damaged");
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = fileName + QStringLiteral(".damaged.%1").arg(n);
+    QFile file(fileName);
+    if (!file.rename(aside))
+        throw Exception(file.errorString());
+    return aside;
+}
+
+QString WriteFailureReason(const QString& fileName)
+{
+    QFile file(fileName);
+    QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // At least one byte more than the file holds, as the write that failed had.
+    content.append('\n');
+    try {
+        SaveWholeFile(fileName, [&content](QIODevice& device) {
+            device.write(content);
+            throw TTrialWritten();
+        });
+    } catch (const Exception& e) {
+        return e.Message();
+    } catch (const TTrialWritten&) {
+    }
+    return Format(Tr("QxConfig", "Cannot write the settings to %s"), {fileName});
+}
+
+} // namespace Quorix

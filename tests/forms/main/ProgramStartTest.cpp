@@ -1,0 +1,291 @@
+// The program as main starts it: its start-up order, its notice, its settings and its end.
+#include "forms/main/MainForm.h"
+#include "forms/main/ProgramMain.h"
+#include "forms/packetlog/LoggingForm.h"
+
+#include "app/QxProj/ProjectFixture.h"
+
+#include "app/QxApp/MessageBoxes.h"
+
+#include "Quorix/Actions/Loader.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Format.h"
+#include "Quorix/ProgramStepActions/Loader.h"
+#include "Quorix/Translate.h"
+#include "support/LogCapture.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/Screenshots.h"
+#include "support/TestLanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+class ProgramStartTest : public ProjectFixture
+{
+protected:
+    ProgramStartTest()
+    {
+        SetMessageBoxAnswerer([this](QMessageBox& box) {
+            Messages << box.text();
+            return box.standardButtons() & QMessageBox::No ? QuestionAnswer : QMessageBox::Ok;
+        });
+    }
+
+    // The program started as main starts it, with the settings in the named folder and the
+    // translations of the build.
+    TProgramStart Start(const QString& settingsFolder, const QStringList& arguments = {}) const
+    {
+        QDir().mkpath(Path(settingsFolder));
+        TProgramStart start;
+        start.Arguments = QStringList{QStringLiteral("QuorixLink")} + arguments;
+        start.Settings = {SettingsFile(settingsFolder), LanguageFile(settingsFolder),
+                          Path(settingsFolder + QStringLiteral("/credentials"))};
+        start.ProgramFolder = QStringLiteral(QUORIX_TRANSLATIONS_DIR);
+        return start;
+    }
+    QString SettingsFile(const QString& settingsFolder) const { return Path(settingsFolder + QStringLiteral("/user.ini")); }
+    QString LanguageFile(const QString& settingsFolder) const
+    {
+        return Path(settingsFolder + QStringLiteral("/settings.ini"));
+    }
+    void SetLanguage(const QString& settingsFolder, const QString& code) const
+    {
+        QDir().mkpath(Path(settingsFolder));
+        QSettings(LanguageFile(settingsFolder), QSettings::IniFormat).setValue(QStringLiteral("Defaults/Language"), code);
+    }
+
+    // Runs the program's event loop with the step in it, as the user would act; the step ends by
+    // closing the main window. The loop's result, or -1 when it had not ended after a generous while.
+    static int RunWith(TRunningProgram& program, const std::function<void()>& step)
+    {
+        bool late = false;
+        QTimer::singleShot(0, &program.MainForm(), step);
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&late] {
+            late = true;
+            QCoreApplication::exit(-1);
+        });
+        deadline.start(60000);
+        const int result = program.Run();
+        return late ? -1 : result;
+    }
+
+    QString WriteProject(const QString& name)
+    {
+        TProject project;
+        project.SetFileName(Path(name));
+        for (const char* layer : {"Ground floor", "First floor"})
+            project.Layers().Add(QString::fromLatin1(layer));
+        AddModule(project, TModuleType::KMQ16, 0x1409, 0x10);
+        EXPECT_TRUE(project.Save(false));
+        return project.FileName();
+    }
+
+    QMessageBox::StandardButton QuestionAnswer = QMessageBox::No;
+};
+
+} // namespace
+
+// The catalogues took their texts while they were built, before the program installed the
+// language: every action, category, parameter and program step was English in Dutch and French.
+TEST_F(ProgramStartTest, TheCataloguesSpeakTheStoredLanguage)
+{
+    const char* actions = "Quorix.Actions.Loader";
+    const char* steps = "Quorix.ProgramStepActions.Loader";
+    for (const char* code : {"nl", "fr"}) {
+        SCOPED_TRACE(code);
+        const QString folder = QLatin1String(code);
+        SetLanguage(folder, folder);
+        QTranslator translation;
+        ASSERT_TRUE(translation.load(TranslationFile(folder)));
+        const auto translated = [&](const char* context, const char* text) {
+            const QString result = translation.translate(context, text);
+            EXPECT_FALSE(result.isEmpty() || result == QLatin1String(text)) << text << " is not translated";
+            return result;
+        };
+        {
+            TRunningProgram program(Start(folder));
+            EXPECT_EQ(ActionsLoader->ActionMaps().Items(405)->Name(), translated(actions, "Start/stop timer"));
+            EXPECT_EQ(ActionsLoader->Categories().Items(6)->Name(), translated(actions, "Lock / unlock"));
+            EXPECT_EQ(ActionsLoader->Parameters().Items(1)->Name(), translated(actions, "Duration at short press"));
+            const std::vector<TProgramStepActionMap>& maps = ProgramStepActionsLoader->ProgramStepActionMaps();
+            EXPECT_EQ(maps.at(0).Name(), translated(steps, "Press (0.25s)"));
+            EXPECT_EQ(maps.at(4).Name(), translated(steps, "Lock"));
+            EXPECT_EQ(maps.at(217).Name(), Format(translated(steps, "%d hour(s)"), {1}));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+        }
+        if (TestLanguage().isEmpty()) {
+            EXPECT_EQ(Tr(actions, "Start/stop timer"), QStringLiteral("Start/stop timer"))
+                << "the language ends with the program";
+        }
+    }
+}
+
+// A missing or damaged translation started English without a word; a damaged settings file made
+// the first start stop with "Cannot write the settings".
+TEST_F(ProgramStartTest, OneNoticeTellsOfEverythingThatWentWrongAndTheProgramStartsInEnglish)
+{
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        // Shown, the box lays its text out as the user sees it.
+        box.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_TRUE(SaveScreenshot(box, QStringLiteral("StartNotice")));
+        box.hide();
+        return QMessageBox::Ok;
+    });
+    for (const bool damagedTranslation : {false, true}) {
+        SCOPED_TRACE(damagedTranslation ? "a damaged translation" : "a missing translation");
+        const QString folder = damagedTranslation ? QStringLiteral("damaged") : QStringLiteral("missing");
+        SetLanguage(folder, QStringLiteral("nl"));
+        WriteFile(folder + QStringLiteral("/user.ini"), "[General\nTcpPort=1\n");
+        const QString programFolder = Path(folder + QStringLiteral("/program"));
+        QDir().mkpath(programFolder);
+        const QString translation = QDir::toNativeSeparators(programFolder + QStringLiteral("/QuorixLink_nl.qm"));
+        if (damagedTranslation)
+            WriteFile(folder + QStringLiteral("/program/QuorixLink_nl.qm"), "not a translation");
+        Messages.clear();
+        TLogCapture log;
+        TProgramStart start = Start(folder);
+        start.ProgramFolder = programFolder;
+        TRunningProgram program(start);
+
+        EXPECT_TRUE(program.MainForm().isVisible());
+        EXPECT_EQ(ActionsLoader->ActionMaps().Items(405)->Name(), QStringLiteral("Start/stop timer"));
+        EXPECT_EQ(program.MainForm().windowTitle().left(10), QStringLiteral("QuorixLink"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 10000));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+        const QString settingsFile = QDir::toNativeSeparators(SettingsFile(folder));
+        EXPECT_EQ(Messages.first(),
+                  QStringLiteral("The translation file %1 is missing or damaged. QuorixLink starts in English.\n\n"
+                                 "The settings file %2 is damaged. It was set aside as %2.damaged and the default "
+                                 "settings are used.")
+                      .arg(translation, settingsFile));
+        EXPECT_EQ(TLogCapture::LinesWith(translation).size(), 1);
+    }
+}
+
+// Opening a project wrote its folder and the recent list into the settings; a write that failed
+// raised, nothing caught it and the program ended without a window. Closing it so showed the crash
+// report.
+TEST_F(ProgramStartTest, SettingsThatCannotBeWrittenAreToldOnceAndTheProgramGoesOn)
+{
+    struct TSettingsWrite
+    {
+        const char* Name;
+        bool AtStart;
+        std::function<void(TMainForm&)> Do;
+        QMessageBox::StandardButton Answer = QMessageBox::No;
+    };
+    const std::vector<TSettingsWrite> writes = {
+        {"opening a project named on the command line", true, [](TMainForm&) {}},
+        {"closing the main window", false, [](TMainForm&) {}},
+        {"a setting of the main window", false,
+         [](TMainForm& form) { form.findChild<QCheckBox*>(QStringLiteral("chkHideDisabled"))->click(); }},
+        {"the recent files", false,
+         [](TMainForm& form) { form.findChild<QPushButton*>(QStringLiteral("btnRecentClear"))->click(); },
+         QMessageBox::Yes},
+        {"a column width", false,
+         [](TMainForm& form) { form.findChild<QTreeView*>(QStringLiteral("VTA"))->header()->resizeSection(1, 222); }},
+    };
+    const QString project = WriteProject(QStringLiteral("House.qzp"));
+    int row = 0;
+    for (const TSettingsWrite& write : writes) {
+        for (const bool fullDisk : {false, true}) {
+            SCOPED_TRACE(std::string(write.Name) + (fullDisk ? " on a full disk" : " in a read-only folder"));
+            const QString folder = QStringLiteral("settings%1").arg(row++);
+            QDir().mkpath(Path(folder));
+            {
+                // An earlier run left its settings and a recent project.
+                TApplicationSettings earlier({SettingsFile(folder), LanguageFile(folder), Path(folder + "/credentials")});
+                earlier.SetLanguage(TProgramLanguage::langEnglish);
+                earlier.SetHistory(0, project);
+            }
+            const QByteArray stored = [&] {
+                QFile file(SettingsFile(folder));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            }();
+            Messages.clear();
+            QuestionAnswer = write.Answer;
+            std::optional<TUnwritableFolder> store;
+            if (write.AtStart)
+                store.emplace(fullDisk, Path(folder));
+            if (store && !store->Holds())
+                GTEST_SKIP() << "the folder takes new files whatever its permissions";
+            TRunningProgram program(Start(folder, write.AtStart ? QStringList{project} : QStringList{}));
+            if (write.AtStart) {
+                EXPECT_TRUE(program.MainForm().Project().Active()) << Messages.join(u'|').toStdString();
+            }
+            const int result = RunWith(program, [&] {
+                if (!write.AtStart)
+                    store.emplace(fullDisk, Path(folder));
+                write.Do(program.MainForm());
+                program.MainForm().close();
+            });
+            ASSERT_TRUE(store);
+            if (!store->Holds())
+                GTEST_SKIP() << "the folder takes new files whatever its permissions";
+            const QString reason = store->Reason();
+            store.reset();
+            EXPECT_EQ(result, 0) << "the program ended as the window closed";
+            const QStringList told = Messages.filter(QStringLiteral("The settings could not be saved: "));
+            ASSERT_EQ(told.size(), 1) << Messages.join(u'|').toStdString();
+            EXPECT_TRUE(told.first().contains(reason)) << told.first().toStdString();
+            QFile file(SettingsFile(folder));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), stored) << "the stored settings as they were";
+        }
+    }
+}
+
+// With the packet-log filter help open, closing the main window left the program running.
+TEST_F(ProgramStartTest, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen)
+{
+    struct TOtherWindow
+    {
+        const char* Name;
+        std::function<void(TLoggingForm&)> Open;
+    };
+    const std::vector<TOtherWindow> others = {
+        {"the filter help of the packet log",
+         [](TLoggingForm& log) { log.findChild<QPushButton*>(QStringLiteral("btnFilterHelp"))->click(); }},
+        {"the packet log in its own window", [](TLoggingForm& log) { log.Detach(); }},
+    };
+    const QString project = WriteProject(QStringLiteral("House.qzp"));
+    for (const TOtherWindow& other : others) {
+        SCOPED_TRACE(other.Name);
+        SetLanguage(QStringLiteral("close"), QStringLiteral("en"));
+        Messages.clear();
+        TRunningProgram program(Start(QStringLiteral("close"), {project}));
+        const int result = RunWith(program, [&] {
+            TMainForm& form = program.MainForm();
+            form.Project().Modules().GetByAddress(0x10)->SetCaption(QStringLiteral("Kitchen"));
+            EXPECT_TRUE(form.Project().HasChanges());
+            other.Open(*form.LoggingForm());
+            form.close();
+        });
+        EXPECT_EQ(result, 0) << "the program ended as the main window closed";
+        EXPECT_EQ(Messages, QStringList{QStringLiteral("Do you want to save changes to your project before closing?")});
+    }
+}

@@ -1,0 +1,253 @@
+// The program switches that status answers carry (alarm 1 and 2 on, sunrise and sunset steps on),
+// for every family whose status frames carry them, one module at a time on a simulated bus: an
+// answer arrives on the bus and takes the installation's road. What the module runs becomes the
+// model's switches and, as a read of them would, the bytes of its image (nothing is left to write,
+// and a full write sends them, never the image's old ones); a switch the user changed and has not
+// written stays as the user set it; an answer that agrees with the image changes no byte.
+#include "Quorix/Core/Installation/Installation.h"
+#include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Module/BusAddresses.h"
+#include "Quorix/Core/Module/Module.h"
+#include "Quorix/Core/Module/ModuleFactory.h"
+#include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Core/Programs/Capabilities.h"
+#include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/Interfaces/Capabilities.h"
+#include "Quorix/Memory.h"
+#include "support/ModelEndToEnd.h"
+#include "support/ProgramBits.h"
+#include "support/SimulatedInstallation.h"
+#include "support/SimulatedModule.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace Quorix;
+using namespace QuorixTest;
+
+namespace {
+
+constexpr uint8_t FamilyAddress = 0x20;
+constexpr uint16_t FamilySerial = 0x0120;
+
+// Program bits as status frames carry them.
+constexpr uint8_t Alarm1On = 0x04;
+constexpr uint8_t Alarm1InGroup = 0x08;
+constexpr uint8_t Alarm2On = 0x10;
+constexpr uint8_t Alarm2InGroup = 0x20;
+constexpr uint8_t SunriseOn = 0x40;
+constexpr uint8_t SunsetOn = 0x80;
+constexpr uint8_t Program2 = 0x02;
+
+// A family: a type at a build, and the frame with which it answers a status request, its program
+// bits at the data byte given.
+struct TFamily
+{
+    const char* Name;
+    TModuleType Type;
+    uint16_t Build;
+    std::vector<uint8_t> StatusFrame;
+    int ProgramByte;
+};
+
+void PrintTo(const TFamily& family, std::ostream* os)
+{
+    *os << family.Name;
+}
+
+const TFamily Families[] = {
+    {"PushButtons", TModuleType::KMQ22, 0x1409, {0xED, 0, 0, 0, 0, 0, 0, 0}, 6},
+    {"RFReceiver", TModuleType::KMQ26, 0x1409, {0xB4, 0, 0, 0, 0, 0, 0}, 6},
+    {"MotionSensor", TModuleType::KMQ41, 0x0815, {0xED, 0, 0, 0, 0, 0, 0, 0}, 6},
+    {"AnalogModule", TModuleType::KMQ46, 0x2120, {0xED, 0, 0, 0, 0, 0}, 4},
+    {"WeatherStation", TModuleType::kmMETEO, 0x1626, {0xED, 0, 0, 0, 0, 0, 0}, 4},
+    {"Relays20", TModuleType::KMQ16_20, 0x2501, {0xFB, 0, 0, 0, 0, 0, 0, 0}, 7},
+    // Only blind 1's frame (data 1 = 1) speaks of the module.
+    {"Blinds", TModuleType::KMQ29, 0x2205, {0xEC, 0x01, 0, 0, 0, 0, 0, 0}, 7},
+    {"Blinds20", TModuleType::KMQ29_20, 0x2516, {0xEC, 0, 0, 0, 0, 0, 0, 0}, 7},
+    {"DaliGateway", TModuleType::KMDALI_20, 0x2526, {0xEE, 1, 0, 0, 0, 0, 0, 0}, 6},
+    // Its image has no place for the switches.
+    {"DoorBellInterface", TModuleType::KMQ47, 0x1000, {0xED, 0, 0, 0, 0, 0}, 4},
+};
+
+// A module of the family: it answers a status request with the family's frame, the program bits
+// of its memory in it unless the test sets others.
+class TFamilyModule : public TSimulatedModule
+{
+public:
+    TFamilyModule(const TFamily& family, std::vector<uint8_t> memory)
+        : TSimulatedModule(family.Type, FamilyAddress, FamilySerial, family.Build, 0, std::move(memory)), FFamily(family)
+    {
+    }
+
+    std::vector<TPacket> StatusFrames() const override
+    {
+        std::vector<uint8_t> data = FFamily.StatusFrame;
+        data[std::size_t(FFamily.ProgramByte)] = ReportedProgramBits();
+        return {FrameFromModule(data)};
+    }
+
+private:
+    const TFamily& FFamily;
+};
+
+// The switches a status answer carries for what the model holds, without the active program.
+uint8_t SwitchBitsOf(TModule& module)
+{
+    return ProgramBitsOf(module) & 0xFC;
+}
+
+// The byte of the image with the switches of the program bits in place of its own: bit 0 alarm
+// 1, bit 2 alarm 2, bit 4 sunrise, bit 5 sunset.
+uint8_t WithSwitches(uint8_t byte, uint8_t programBits)
+{
+    return uint8_t((byte & ~0x35) | ((programBits >> 2) & 0x35));
+}
+
+// One module of the family on a simulated bus, scanned and read. Its memory holds alarm 1 on and
+// in its group, alarm 2 off, sunrise on and sunset off.
+class ProgramSwitchesOnline : public ::testing::TestWithParam<TFamily>
+{
+protected:
+    static void SetUpTestSuite() { CreateCatalogues(); }
+
+    void SetUp() override
+    {
+        std::unique_ptr<TModule> model = TModuleFactory::CreateModule(GetParam().Type);
+        ASSERT_TRUE(model);
+        model->Addresses().SetMainAddress(FamilyAddress);
+        model->SetSerial(FamilySerial);
+        model->SetBuild(GetParam().Build);
+        model->FactoryDefaults();
+        SetStartSwitches(*model);
+        model->Serialize();
+        Simulated = &Bus.Simulated.Add(
+            std::make_unique<TFamilyModule>(GetParam(), model->Memory().ReadArray(0, model->Memory().Size())));
+        const std::vector<int32_t> places = model->ProgramStatusAddresses();
+        Simulated->ProgramStatusAddress = places.empty() ? -1 : places.front();
+        ASSERT_TRUE(Bus.Connect(0));
+        ASSERT_TRUE(Bus.Detect(FamilyAddress, FamilyAddress, 1, 10000));
+        Module = Bus.Installation.Modules().GetByAddress(FamilyAddress);
+        ASSERT_TRUE(RunTransfer(*Module, false));
+        ASSERT_FALSE(Module->Memory().HasChanges());
+        Places = Module->ProgramStatusAddresses();
+        ASSERT_EQ(Places.empty(), GetParam().Type == TModuleType::KMQ47);
+        // Switches kept nowhere in the image are as the module last said.
+        if (Places.empty())
+            SetStartSwitches(*Module);
+        ASSERT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
+        ModuleLink.OnReceive = [this](const TPacket& frame) { Heard += frame.Command() == GetParam().StatusFrame[0]; };
+        Module->ModuleLinks().Add(&ModuleLink);
+    }
+    static void SetStartSwitches(TModule& module)
+    {
+        GetAlarm1FromInterface(&module).SetEnabled(true);
+        GetAlarm1FromInterface(&module).SetGlobal(true);
+        GetAlarm2FromInterface(&module).SetEnabled(false);
+        GetSolarCalendarFromInterface(&module).SetSunrise(true);
+        GetSolarCalendarFromInterface(&module).SetSunset(false);
+    }
+    void TearDown() override
+    {
+        if (Module)
+            Module->ModuleLinks().Remove(&ModuleLink);
+    }
+
+    // The module answers a status request with the program bits; true once the model heard it.
+    bool Answers(uint8_t programBits)
+    {
+        Simulated->ProgramBits = programBits;
+        const int before = Heard;
+        Module->RequestStatus();
+        return WaitUntil([&] { return Heard > before; }, 10000);
+    }
+    TRawMemory Image() const { return Module->Memory().ReadArray(0, Module->Memory().Size()); }
+    // A write of every byte, or of the changed ones, run to its end.
+    bool Write(bool onlyChanges)
+    {
+        Module->SetOnlyWriteChanges(onlyChanges);
+        return RunTransfer(*Module, true);
+    }
+
+    TSimulatedInstallation Bus{TSimulatedTransport::stLoop};
+    TSimulatedModule* Simulated = nullptr;
+    TModule* Module = nullptr;
+    std::vector<int32_t> Places;
+    TModuleLink ModuleLink;
+    int Heard = 0;
+};
+
+} // namespace
+
+TEST_P(ProgramSwitchesOnline, AnAnswerLikeTheImageChangesNothingAndOneThatDiffersIsTakenAsARead)
+{
+    const TRawMemory read = Image();
+    const QString confirmed = Module->Memory().SerializeSnapshot();
+    ASSERT_TRUE(Answers(ProgramBitsOf(*Module)));
+    EXPECT_EQ(Image(), read);
+    EXPECT_EQ(Module->Memory().SerializeSnapshot(), confirmed);
+    EXPECT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
+
+    // The module's own actions switched everything round; the group flags it reports are none of
+    // its settings.
+    const uint8_t running = Alarm2On | Alarm2InGroup | SunsetOn | Program2;
+    ASSERT_TRUE(Answers(running));
+    EXPECT_EQ(SwitchBitsOf(*Module), Alarm1InGroup | Alarm2On | SunsetOn);
+    if (auto* programs = dynamic_cast<IPrograms*>(Module)) {
+        EXPECT_EQ(programs->GetProgramCollection().ActiveProgram(), TProgram::prgWinter);
+    }
+    TRawMemory expected = read;
+    for (const int32_t place : Places)
+        expected[std::size_t(place)] = WithSwitches(read[std::size_t(place)], running);
+    EXPECT_EQ(Image(), expected);
+    // Confirmed by the module: nothing to write.
+    EXPECT_FALSE(Module->Memory().HasChanges());
+    for (const int32_t place : Places)
+        EXPECT_EQ(Module->Memory().SnapshotData(place), expected[std::size_t(place)]) << place;
+    // The model and the image agree.
+    Module->Serialize();
+    EXPECT_EQ(Image(), expected);
+
+    // A write of every byte sends what the module runs.
+    ASSERT_TRUE(Write(false));
+    for (const int32_t place : Places)
+        EXPECT_EQ(Simulated->Byte(place), expected[std::size_t(place)]) << place;
+}
+
+TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
+{
+    const uint8_t running = Alarm1InGroup | Alarm2On;
+    ASSERT_TRUE(Answers(running));
+    ASSERT_EQ(SwitchBitsOf(*Module), Alarm1InGroup | Alarm2On);
+    // The user switches alarm 2 off (written into the image, as a window's close does), then
+    // sunrise on (a calendar reset, in the model only, as while its window is open).
+    GetAlarm2FromInterface(Module).SetEnabled(false);
+    Module->Serialize();
+    GetSolarCalendarFromInterface(Module).SetSunrise(true);
+
+    // The module still runs alarm 2 without sunrise, and has switched alarm 1 on by itself.
+    ASSERT_TRUE(Answers(running | Alarm1On));
+    const uint8_t users = Alarm1On | Alarm1InGroup | SunriseOn;
+    if (Places.empty()) {
+        // Nothing of the user's waits in the image to be written: the module's switches go in.
+        EXPECT_EQ(SwitchBitsOf(*Module), running | Alarm1On);
+        return;
+    }
+    EXPECT_EQ(SwitchBitsOf(*Module), users);
+    Module->Serialize();
+    for (const int32_t place : Places) {
+        EXPECT_EQ(Module->Memory().Data(place), WithSwitches(Module->Memory().Data(place), users)) << place;
+        EXPECT_TRUE(Module->Memory().Changed(place)) << place;
+    }
+    // A write of the changes brings them to the module; when it runs them, nothing is left.
+    ASSERT_TRUE(Write(true));
+    for (const int32_t place : Places)
+        EXPECT_EQ(Simulated->Byte(place), Module->Memory().Data(place)) << place;
+    ASSERT_TRUE(Answers(users));
+    EXPECT_EQ(SwitchBitsOf(*Module), users);
+    EXPECT_FALSE(Module->Memory().HasChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ProgramSwitchesOnline, ::testing::ValuesIn(Families),
+                         [](const ::testing::TestParamInfo<TFamily>& info) { return std::string(info.param.Name); });
