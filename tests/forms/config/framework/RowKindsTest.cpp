@@ -272,13 +272,13 @@ TEST(CompoundRows, ThePartsLoadSilentlyAndAnEditOfOnePartSavesTheWholeValue)
 
 TEST(CompoundRows, AValueThePartsCannotShowIsKeptUnlessEditedAndTheCheckSeesTheWhole)
 {
-    TDurationPage page(3600 + 7);
+    TDurationPage page(3600 + 5 * 60 + 7);
     page.Binder.Load();
     page.Binder.Save();
-    EXPECT_EQ(page.Seconds, 3600 + 7);
+    EXPECT_EQ(page.Seconds, 3600 + 5 * 60 + 7);
     page.Hours->setValue(0);
     QString message;
-    EXPECT_EQ(page.Binder.FirstInvalid(&message), nullptr) << "0 h 0 min is not zero yet: 0 min";
+    EXPECT_EQ(page.Binder.FirstInvalid(&message), nullptr) << "0 h 5 min is not zero";
     page.Minutes->setValue(0);
     EXPECT_NE(page.Binder.FirstInvalid(&message), nullptr);
     EXPECT_EQ(message, QStringLiteral("not zero"));
