@@ -1,10 +1,12 @@
 #include "forms/config/framework/ConfigForm.h"
 
+#include "forms/config/framework/FieldBinder.h"
 #include "forms/config/framework/SharedMarks.h"
 
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/QuickbarPictures.h"
 
+#include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/ModResource.h"
@@ -71,11 +73,14 @@ void TConfigPart::AddNestedPart(QWidget* tab, TConfigPart* part)
 TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      FModule(&module), FModuleLink(module.ModuleLinks()), FClientArea(new QWidget(this)),
+      FModule(&module), FModuleLink(module.ModuleLinks()),
+      FBinder(std::make_unique<TFieldBinder>([this](int firstBuild) { return ReachesBuild(firstBuild); })),
+      FClientArea(new QWidget(this)),
       FOK(new QPushButton(Tr("ConfigFrm", "&Close"), this)),
       FShowAdvanced(new QCheckBox(Tr("ConfigFrm", "Show advanced features"), this)), FBottomRow(new QHBoxLayout)
 {
     setObjectName(QStringLiteral("TConfigForm"));
+    FBinder->Changed = [this] { ScheduleUpdate(); };
     setWindowTitle(Format(Tr("ConfigFrm", "%s - Configuration Settings"), {module.FullCaption()}));
     FOK->setObjectName(QStringLiteral("btnOK"));
     FShowAdvanced->setObjectName(QStringLiteral("chkShowAdvanced"));
@@ -202,6 +207,7 @@ void TConfigForm::LoadParts()
     FIsLoading = true;
     for (const TConfigTab& record : FConfigFormParts)
         record.ConfigPart->Load();
+    FBinder->Load();
     Load();
     ModuleStatusChanged({nullptr, this});
     FIsLoading = false;
@@ -213,6 +219,8 @@ std::vector<int> TConfigForm::RowGates() const
     for (const TConfigTab& record : FConfigFormParts)
         for (const int gate : record.ConfigPart->RowGates())
             gates.insert(gate);
+    for (const int gate : FBinder->Gates())
+        gates.insert(gate);
     return {gates.begin(), gates.end()};
 }
 
@@ -242,6 +250,7 @@ void TConfigForm::UpdateActions()
 {
     for (const TConfigTab& record : FConfigFormParts)
         record.ConfigPart->UpdateActions();
+    FBinder->UpdateEnabling();
 }
 
 void TConfigForm::ScheduleUpdate()
@@ -264,6 +273,13 @@ bool TConfigForm::ValidateParts()
             return false;
         }
     }
+    QString message;
+    if (const TFieldRow* row = FBinder->FirstInvalid(&message)) {
+        BringForward(row->Control());
+        row->Control()->setFocus();
+        ShowError(message);
+        return false;
+    }
     return GetIsValid();
 }
 
@@ -283,6 +299,7 @@ void TConfigForm::SaveParts()
 {
     for (const TConfigTab& record : FConfigFormParts)
         record.ConfigPart->Save();
+    FBinder->Save();
     Save();
 }
 

@@ -18,6 +18,7 @@ namespace Quorix {
 
 class TApplicationSettings;
 class TConfigForm;
+class TFieldBinder;
 class TModResource;
 class TModule;
 
@@ -145,6 +146,11 @@ public:
     QCheckBox* ShowAdvanced() const { return FShowAdvanced; }
     QPushButton* CloseButton() const { return FOK; }
 
+    // The window's own rows (on tabs that are no page): loaded after the pages and before the
+    // window's Load, checked and saved after the pages and before the window's Save, enabled with
+    // them, and asked for their gates with them.
+    TFieldBinder& Binder() const { return *FBinder; }
+
     // A run-time page (from a tab factory or made by the derived window), registered at once.
     void AddPart(QWidget* tab, TConfigPart* part);
     // A page of the window's own design; registered by FormCreate after the run-time pages, its
@@ -162,7 +168,8 @@ public:
     const TModResource* Resources() const { return FResources; }
     void SetResources(const TModResource* resources);
 
-    // The first builds of every row of the registered pages, each once and in order.
+    // The first builds of every row of the registered pages and of the window's own rows, each once
+    // and in order.
     std::vector<int> RowGates() const;
     // Whether the module's firmware has reached the build. Every build gate of the window's own
     // code and of the field binders it owns is asked here.
@@ -200,6 +207,7 @@ protected:
 
     // Where the derived window puts its page control(s).
     QWidget* ClientArea() const { return FClientArea; }
+
     // A page control of the name filling the client area.
     QTabWidget* CreateClientPages(const char* name);
 
@@ -229,6 +237,7 @@ private:
     bool FUpdatePending = false;
     TModuleLinkHolder FModuleLink;
     std::unique_ptr<TProgramsTab> FProgramsTab;
+    std::unique_ptr<TFieldBinder> FBinder;
     QWidget* FClientArea;
     QPushButton* FOK;
     QCheckBox* FShowAdvanced;

@@ -15,9 +15,9 @@
 
 namespace Quorix {
 
-TFieldRow::TFieldRow(QWidget* control, std::function<QVariant()> get, std::function<void(const QVariant&)> set,
-                     std::function<void(const QVariant&)> show, std::function<QVariant()> read)
-    : FControl(control), FGet(std::move(get)), FSet(std::move(set)), FShow(std::move(show)), FRead(std::move(read))
+TFieldRow::TFieldRow(QWidget* control, TRowCodec codec, std::function<QVariant()> get,
+                     std::function<void(const QVariant&)> set)
+    : FControl(control), FCodec(std::move(codec)), FGet(std::move(get)), FSet(std::move(set))
 {
 }
 
@@ -63,20 +63,36 @@ TFieldRow& TFieldRow::AtOnce()
     return *this;
 }
 
+TFieldRow& TFieldRow::In(const TFieldRow& section)
+{
+    FSection = &section;
+    return *this;
+}
+
 bool TFieldRow::Exists() const
 {
-    return FPresent && (FFirstBuild == 0 || (*FReaches)(FFirstBuild));
+    return FPresent && (FFirstBuild == 0 || (*FReaches)(FFirstBuild)) && (!FSection || FSection->Exists());
 }
 
 void TFieldRow::Show()
 {
     const QSignalBlocker quiet(FControl);
-    FShow(FGet());
+    FCodec.Show(FGet());
+}
+
+void TFieldRow::Enable(bool enabled)
+{
+    if (FCodec.Enable)
+        FCodec.Enable(enabled);
+    else
+        FControl->setEnabled(enabled);
+    for (QWidget* label : FLabels)
+        label->setEnabled(enabled);
 }
 
 void TFieldRow::Reload()
 {
-    if (FPresent && !FEdited)
+    if (HasValue() && FPresent && !FEdited)
         Show();
 }
 
@@ -85,18 +101,11 @@ bool TFieldRow::Applies() const
     return Exists() && (!FEnabler || FEnabler());
 }
 
-TFieldRow& TFieldBinder::Add(std::unique_ptr<TFieldRow> row)
-{
-    row->FReaches = &FReaches;
-    FRows.push_back(std::move(row));
-    return *FRows.back();
-}
-
 void TFieldBinder::Edited(TFieldRow& row)
 {
     row.FEdited = true;
     if (row.FAtOnce && row.Exists()) {
-        const QVariant value = row.FRead();
+        const QVariant value = row.FCodec.Read();
         if (value.isValid())
             row.FSet(value);
         row.FEdited = false;
@@ -109,63 +118,95 @@ void TFieldBinder::Edited(TFieldRow& row)
         Changed();
 }
 
+TFieldRow& TFieldBinder::Bind(QWidget* control, TRowCodec codec, std::function<QVariant()> get,
+                              std::function<void(const QVariant&)> set)
+{
+    FRows.push_back(std::unique_ptr<TFieldRow>(new TFieldRow(control, std::move(codec), std::move(get), std::move(set))));
+    TFieldRow& row = *FRows.back();
+    row.FReaches = &FReaches;
+    if (row.FCodec.Watch)
+        row.FCodec.Watch([this, &row] { Edited(row); });
+    return row;
+}
+
+TFieldRow& TFieldBinder::Section(QWidget* frame, std::function<void()> hide)
+{
+    TFieldRow& section = Bind(frame, TRowCodec{}, std::function<QVariant()>{}, std::function<void(const QVariant&)>{});
+    section.FHide = std::move(hide);
+    return section;
+}
+
+TFieldRow& TFieldBinder::BindInt(QWidget* control, TRowCodec codec, std::function<int()> get,
+                                 std::function<void(int)> set)
+{
+    return Bind(
+        control, std::move(codec), [get = std::move(get)] { return QVariant(get()); },
+        [set = std::move(set)](const QVariant& v) { set(v.toInt()); });
+}
+
 TFieldRow& TFieldBinder::Bind(QSpinBox* spin, int minimum, int maximum, std::function<int()> get,
                               std::function<void(int)> set)
 {
     spin->setRange(minimum, maximum);
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        spin, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
-        [spin](const QVariant& v) { spin->setValue(v.toInt()); }, [spin] { return QVariant(spin->value()); })));
-    QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, &row] { Edited(row); });
-    return row;
+    return BindInt(spin,
+                   {[spin](const QVariant& v) { spin->setValue(v.toInt()); }, [spin] { return QVariant(spin->value()); },
+                    [spin](const std::function<void()>& edited) {
+                        QObject::connect(spin, &QSpinBox::valueChanged, spin, edited);
+                    }},
+                   std::move(get), std::move(set));
 }
 
 TFieldRow& TFieldBinder::Bind(QDoubleSpinBox* spin, double minimum, double maximum, std::function<double()> get,
                               std::function<void(double)> set)
 {
     spin->setRange(minimum, maximum);
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        spin, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toDouble()); },
-        [spin](const QVariant& v) { spin->setValue(v.toDouble()); }, [spin] { return QVariant(spin->value()); })));
-    QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, [this, &row] { Edited(row); });
-    return row;
+    return Bind(
+        spin,
+        {[spin](const QVariant& v) { spin->setValue(v.toDouble()); }, [spin] { return QVariant(spin->value()); },
+         [spin](const std::function<void()>& edited) {
+             QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, edited);
+         }},
+        [get = std::move(get)] { return QVariant(get()); },
+        [set = std::move(set)](const QVariant& v) { set(v.toDouble()); });
 }
 
 TFieldRow& TFieldBinder::Bind(QAbstractSlider* slider, int minimum, int maximum, std::function<int()> get,
                               std::function<void(int)> set)
 {
     slider->setRange(minimum, maximum);
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        slider, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
-        [slider](const QVariant& v) { slider->setValue(v.toInt()); }, [slider] { return QVariant(slider->value()); })));
-    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [this, &row] { Edited(row); });
-    return row;
+    return BindInt(slider,
+                   {[slider](const QVariant& v) { slider->setValue(v.toInt()); },
+                    [slider] { return QVariant(slider->value()); },
+                    [slider](const std::function<void()>& edited) {
+                        QObject::connect(slider, &QAbstractSlider::valueChanged, slider, edited);
+                    }},
+                   std::move(get), std::move(set));
 }
 
 TFieldRow& TFieldBinder::Bind(QComboBox* combo, const std::vector<TChoice>& choices, std::function<int()> get,
                               std::function<void(int)> set)
 {
     FillChoices(*combo, choices);
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        combo, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
-        [combo](const QVariant& v) { SelectChoice(*combo, v.toInt()); }, [combo] { return combo->currentData(); })));
-    QObject::connect(combo, &QComboBox::activated, combo, [this, &row] { Edited(row); });
-    return row;
+    return Bind(combo, [](QComboBox& list, int code) { SelectChoice(list, code); }, std::move(get), std::move(set));
 }
 
 TFieldRow& TFieldBinder::Bind(QComboBox* combo, std::function<void(QComboBox& combo, int code)> show,
                               std::function<int()> get, std::function<void(int)> set)
 {
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        combo, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); },
-        [combo, show](const QVariant& v) { show(*combo, v.toInt()); }, [combo] { return combo->currentData(); })));
-    QObject::connect(combo, &QComboBox::activated, combo, [this, &row] { Edited(row); });
-    return row;
+    return BindInt(combo,
+                   {[combo, show = std::move(show)](const QVariant& v) { show(*combo, v.toInt()); },
+                    [combo] { return combo->currentData(); },
+                    [combo](const std::function<void()>& edited) {
+                        QObject::connect(combo, &QComboBox::activated, combo, edited);
+                    }},
+                   std::move(get), std::move(set));
 }
 
 TFieldRow& TFieldBinder::Bind(QWidget* container, const std::vector<std::pair<QAbstractButton*, int>>& radios,
                               std::function<int()> get, std::function<void(int)> set)
 {
+    for (const auto& [radio, code] : radios)
+        radio->setCheckable(true);
     const auto show = [radios](const QVariant& v) {
         for (const auto& [radio, code] : radios) {
             // A code no radio stands for leaves none checked.
@@ -180,23 +221,24 @@ TFieldRow& TFieldBinder::Bind(QWidget* container, const std::vector<std::pair<QA
                 return QVariant(code);
         return QVariant();
     };
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        container, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toInt()); }, show, read)));
-    for (const auto& [radio, code] : radios) {
-        radio->setCheckable(true);
-        QObject::connect(radio, &QAbstractButton::clicked, container, [this, &row] { Edited(row); });
-    }
-    return row;
+    const auto watch = [radios, container](const std::function<void()>& edited) {
+        for (const auto& [radio, code] : radios)
+            QObject::connect(radio, &QAbstractButton::clicked, container, edited);
+    };
+    return BindInt(container, {show, read, watch}, std::move(get), std::move(set));
 }
 
 TFieldRow& TFieldBinder::Bind(QAbstractButton* check, std::function<bool()> get, std::function<void(bool)> set)
 {
     check->setCheckable(true);
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        check, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toBool()); },
-        [check](const QVariant& v) { check->setChecked(v.toBool()); }, [check] { return QVariant(check->isChecked()); })));
-    QObject::connect(check, &QAbstractButton::toggled, check, [this, &row] { Edited(row); });
-    return row;
+    return Bind(
+        check,
+        {[check](const QVariant& v) { check->setChecked(v.toBool()); }, [check] { return QVariant(check->isChecked()); },
+         [check](const std::function<void()>& edited) {
+             QObject::connect(check, &QAbstractButton::toggled, check, edited);
+         }},
+        [get = std::move(get)] { return QVariant(get()); },
+        [set = std::move(set)](const QVariant& v) { set(v.toBool()); });
 }
 
 TFieldRow& TFieldBinder::Bind(QLineEdit* edit, int maxLength, std::function<QString()> get,
@@ -215,26 +257,32 @@ TFieldRow& TFieldBinder::BindName(QLineEdit* edit, int maxLength, std::function<
 
 TFieldRow& TFieldBinder::BindText(QLineEdit* edit, std::function<QString()> get, std::function<void(const QString&)> set)
 {
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        edit, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toString()); },
-        [edit](const QVariant& v) { edit->setText(v.toString()); }, [edit] { return QVariant(edit->text()); })));
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, &row] { Edited(row); });
-    return row;
+    return Bind(
+        edit,
+        {[edit](const QVariant& v) { edit->setText(v.toString()); }, [edit] { return QVariant(edit->text()); },
+         [edit](const std::function<void()>& edited) {
+             QObject::connect(edit, &QLineEdit::textEdited, edit, edited);
+         }},
+        [get = std::move(get)] { return QVariant(get()); },
+        [set = std::move(set)](const QVariant& v) { set(v.toString()); });
 }
 
 TFieldRow& TFieldBinder::Bind(QTimeEdit* edit, std::function<QTime()> get, std::function<void(const QTime&)> set)
 {
-    auto& row = Add(std::unique_ptr<TFieldRow>(new TFieldRow(
-        edit, [get] { return QVariant(get()); }, [set](const QVariant& v) { set(v.toTime()); },
-        [edit](const QVariant& v) { edit->setTime(v.toTime()); }, [edit] { return QVariant(edit->time()); })));
-    QObject::connect(edit, &QTimeEdit::timeChanged, edit, [this, &row] { Edited(row); });
-    return row;
+    return Bind(
+        edit,
+        {[edit](const QVariant& v) { edit->setTime(v.toTime()); }, [edit] { return QVariant(edit->time()); },
+         [edit](const std::function<void()>& edited) {
+             QObject::connect(edit, &QTimeEdit::timeChanged, edit, edited);
+         }},
+        [get = std::move(get)] { return QVariant(get()); },
+        [set = std::move(set)](const QVariant& v) { set(v.toTime()); });
 }
 
 void TFieldBinder::Load()
 {
     for (const auto& row : FRows) {
-        if (row->FPresent)
+        if (row->HasValue() && row->FPresent)
             row->Show();
         row->FEdited = false;
     }
@@ -245,7 +293,7 @@ void TFieldBinder::Save()
 {
     for (const auto& row : FRows)
         if (row->Exists() && row->FEdited)
-            if (const QVariant value = row->FRead(); value.isValid())
+            if (const QVariant value = row->FCodec.Read(); value.isValid())
                 row->FSet(value);
 }
 
@@ -254,7 +302,7 @@ const TFieldRow* TFieldBinder::FirstInvalid(QString* message) const
     for (const auto& row : FRows) {
         if (!row->FCheck || !row->Applies())
             continue;
-        const QString error = row->FCheck(row->FRead());
+        const QString error = row->FCheck(row->FCodec.Read());
         if (!error.isEmpty()) {
             if (message)
                 *message = error;
@@ -269,16 +317,16 @@ void TFieldBinder::UpdateEnabling()
     for (const auto& row : FRows) {
         const bool exists = row->Exists();
         if (!exists) {
-            row->FControl->hide();
+            if (row->FHide)
+                row->FHide();
+            else
+                row->FControl->hide();
             for (QWidget* widget : row->FLabels)
                 widget->hide();
             for (QWidget* widget : row->FBeside)
                 widget->hide();
         }
-        const bool enabled = exists && (!row->FEnabler || row->FEnabler());
-        row->FControl->setEnabled(enabled);
-        for (QWidget* label : row->FLabels)
-            label->setEnabled(enabled);
+        row->Enable(exists && (!row->FEnabler || row->FEnabler()));
     }
 }
 

@@ -21,8 +21,25 @@ class QWidget;
 
 namespace Quorix {
 
+// How a control shows a model value, reads back the value it stands for and tells the user's edits.
+// A control of several parts (a slider with its list, a mask with a level, a name with its response
+// time) keeps its parts in step itself: Show sets them without a signal, and Watch reports only
+// what the user did.
+struct TRowCodec
+{
+    std::function<void(const QVariant& value)> Show;
+    // The value the control stands for; invalid when it stands for none (then nothing is saved).
+    std::function<QVariant()> Read;
+    // Connects the control's user signals to edited.
+    std::function<void(const std::function<void()>& edited)> Watch;
+    // Enables the control's parts when that is more than enabling the control (a masked level keeps
+    // its slider and list disabled); empty: the control is enabled as a whole.
+    std::function<void(bool enabled)> Enable;
+};
+
 // One bound row: a control with the model value it shows. The model keeps the value; the row only
-// knows how to read and write it.
+// knows how to read and write it. A section (a group box or a tab of rows) is a row without a value:
+// below its build it is hidden with every row in it.
 class TFieldRow
 {
 public:
@@ -43,6 +60,8 @@ public:
     // Each user edit goes into the model at once (other pages of the window show it), and the row
     // then shows what the model took.
     TFieldRow& AtOnce();
+    // The row sits in the section: it exists only where the section does.
+    TFieldRow& In(const TFieldRow& section);
 
     QWidget* Control() const { return FControl; }
     // The build has the row and its enabler (if any) holds.
@@ -55,19 +74,23 @@ public:
 
 private:
     friend class TFieldBinder;
-    TFieldRow(QWidget* control, std::function<QVariant()> get, std::function<void(const QVariant&)> set,
-              std::function<void(const QVariant&)> show, std::function<QVariant()> read);
+    TFieldRow(QWidget* control, TRowCodec codec, std::function<QVariant()> get,
+              std::function<void(const QVariant&)> set);
     bool Exists() const;
+    bool HasValue() const { return bool(FGet); }
     void Show();
+    void Enable(bool enabled);
 
     QWidget* FControl;
     std::vector<QWidget*> FLabels;
     std::vector<QWidget*> FBeside;
+    TRowCodec FCodec;
     std::function<QVariant()> FGet;
     std::function<void(const QVariant&)> FSet;
-    std::function<void(const QVariant&)> FShow;
-    std::function<QVariant()> FRead;
     std::function<bool()> FEnabler;
+    // A section's own way of hiding (a tab leaves its tab bar); empty: the control hides.
+    std::function<void()> FHide;
+    const TFieldRow* FSection = nullptr;
     std::function<QString(const QVariant&)> FCheck;
     int FFirstBuild = 0;
     const std::function<bool(int)>* FReaches = nullptr;
@@ -88,6 +111,13 @@ public:
 
     // Called after every user edit of a bound control (the page asks its window for a refresh).
     std::function<void()> Changed;
+
+    // A control of the codec's making (a compound one joins the binder this way).
+    TFieldRow& Bind(QWidget* control, TRowCodec codec, std::function<QVariant()> get,
+                    std::function<void(const QVariant&)> set);
+    // A group of rows on frame (rows join it with In): hidden below its build with its rows. hide:
+    // how it hides when that is more than hiding frame.
+    TFieldRow& Section(QWidget* frame, std::function<void()> hide = {});
 
     TFieldRow& Bind(QSpinBox* spin, int minimum, int maximum, std::function<int()> get, std::function<void(int)> set);
     // Step and decimals are the control's own.
@@ -120,7 +150,7 @@ public:
     std::vector<int> Gates() const;
 
 private:
-    TFieldRow& Add(std::unique_ptr<TFieldRow> row);
+    TFieldRow& BindInt(QWidget* control, TRowCodec codec, std::function<int()> get, std::function<void(int)> set);
     TFieldRow& BindText(QLineEdit* edit, std::function<QString()> get, std::function<void(const QString&)> set);
     void Edited(TFieldRow& row);
 

@@ -1,7 +1,17 @@
 #include "forms/config/framework/PageRows.h"
 
+#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/ResponseTimes.h"
+#include "forms/config/rules/PushButtonRules.h"
+
 #include "forms/common/Labels.h"
 
+#include "app/QxApp/ModuleChecks.h"
+
+#include "Quorix/Core/Channel/Channel.h"
+#include "Quorix/Enums.h"
+
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,13 +33,15 @@ namespace Quorix {
 
 namespace {
 
-// The grid's columns: label, control (a button's name), a button's response time and its lock;
-// the last one takes the free width.
+// The grid columns of one column of rows: the label, the control (a button's name, a level's
+// slider), three beside it (a button's response time and lock; a level's list, unit and test
+// button), and one that takes the free width. A second column of rows starts after them.
 constexpr int LabelColumn = 0;
 constexpr int ControlColumn = 1;
-constexpr int ResponseTimeColumn = 2;
-constexpr int LockColumn = 3;
-constexpr int Columns = 5;
+constexpr int SecondColumn = 2;
+constexpr int ThirdColumn = 3;
+constexpr int FourthColumn = 4;
+constexpr int Columns = 6;
 
 template <typename T>
 T* Named(T* widget, const char* name)
@@ -83,7 +98,7 @@ TPageRow& TPageRow::AtOnce()
 TPageRow& TPageRow::Hint(const QString& text, const char* name)
 {
     auto* hint = Named(CreateWrappedTextLabel(text), name);
-    FGrid.addWidget(hint, FLine + 1, ControlColumn, 1, Columns - ControlColumn);
+    FGrid.addWidget(hint, FLine + 1, FColumn + ControlColumn, 1, Columns - ControlColumn);
     FField.WithLabel(hint);
     return *this;
 }
@@ -94,30 +109,50 @@ TPageRow& TPageRow::ToolTip(const QString& text)
     return *this;
 }
 
-TPageRows::TPageRows(QWidget& host, TFieldBinder& binder) : TPageRows(GridOn(host), binder) {}
+TPageRows::TPageRows(QWidget& host, TFieldBinder& binder) : TPageRows(GridOn(host), binder, nullptr, 0, -1) {}
 
-TPageRows::TPageRows(QGridLayout& grid, TFieldBinder& binder) : FGrid(grid), FBinder(binder), FNext(grid.rowCount())
+TPageRows::TPageRows(QGridLayout& grid, TFieldBinder& binder, TFieldRow* section, int column, int firstLine)
+    : FGrid(grid), FBinder(binder), FSection(section), FColumn(column),
+      FFirstLine(firstLine >= 0 ? firstLine : grid.rowCount()), FNext(FFirstLine)
 {
-    FGrid.setColumnStretch(Columns - 1, 1);
+    FGrid.setColumnStretch(FColumn + Columns - 1, 1);
+}
+
+TPageRows TPageRows::Tab(QTabWidget& pages, TFieldBinder& binder, const char* name, const QString& caption)
+{
+    auto* page = Named(new QWidget, name);
+    pages.addTab(page, caption);
+    TFieldRow& section = binder.Section(page, [&pages, page] { pages.setTabVisible(pages.indexOf(page), false); });
+    return {GridOn(*page), binder, &section, 0, -1};
 }
 
 int TPageRows::NextLine()
 {
-    const int line = std::max(FNext, FGrid.rowCount());
+    const int line = FNext;
     FNext = line + 2;
     return line;
 }
 
-TPageRow TPageRows::Place(TFieldRow& field, const QString& label, int line)
+TFieldRow& TPageRows::Join(TFieldRow& field) const
 {
-    FGrid.addWidget(field.Control(), line, ControlColumn);
+    return FSection ? field.In(*FSection) : field;
+}
+
+void TPageRows::Add(QWidget* widget, int line, int column, int columns) const
+{
+    FGrid.addWidget(widget, line, FColumn + column, 1, columns);
+}
+
+TPageRow TPageRows::Place(TFieldRow& field, const QString& label, int line, int columns)
+{
+    Add(field.Control(), line, ControlColumn, columns);
     if (!label.isEmpty()) {
         auto* text = new QLabel(label);
         text->setBuddy(field.Control());
-        FGrid.addWidget(text, line, LabelColumn);
+        Add(text, line, LabelColumn);
         field.WithLabel(text);
     }
-    return {field, FGrid, line};
+    return {Join(field), FGrid, line, FColumn};
 }
 
 TPageRow TPageRows::Text(const char* name, const QString& label, int maxLength, TProperty<QString> value)
@@ -158,8 +193,8 @@ TPageRow TPageRows::Flag(const char* name, const QString& text, TProperty<bool> 
     auto* check = Named(new QCheckBox(text), name);
     TFieldRow& field = FBinder.Bind(check, std::move(value.Get), std::move(value.Set));
     const int line = NextLine();
-    FGrid.addWidget(check, line, LabelColumn, 1, ControlColumn + 1);
-    return {field, FGrid, line};
+    Add(check, line, LabelColumn, ControlColumn + 1);
+    return {Join(field), FGrid, line, FColumn};
 }
 
 TPageRow TPageRows::Radio(const char* name, const QString& label, const std::vector<TRadio>& radios,
@@ -176,59 +211,136 @@ TPageRow TPageRows::Radio(const char* name, const QString& label, const std::vec
     }
     const int line = NextLine();
     TPageRow row = Place(FBinder.Bind(group, buttons, std::move(value.Get), std::move(value.Set)), label, line);
-    if (QLayoutItem* text = FGrid.itemAtPosition(line, LabelColumn))
+    if (QLayoutItem* text = FGrid.itemAtPosition(line, FColumn + LabelColumn))
         FGrid.setAlignment(text->widget(), Qt::AlignTop);
     return row;
 }
 
-TButtonRow TPageRows::Button(int number, const QString& label, int nameLength, TProperty<QString> name,
-                             TProperty<int> responseTime, std::function<void(QComboBox&, QLabel& lock, int code)> show,
-                             const TButtonRowNames& names)
+TButtonRow TPageRows::Button(int number, const QString& label, TChannel* channel, const TButtonRowOptions& options)
 {
-    const QString suffix = QString::number(number);
-    const auto named = [&suffix](QWidget* widget, const char* base) {
+    const TButtonRowNames& names = options.Names;
+    const QString suffix = names.Numbered ? QString::number(number) : QString();
+    const auto named = [&suffix](auto* widget, const char* base) {
         widget->setObjectName(QString::fromLatin1(base) + suffix);
         return widget;
     };
-    auto* text = static_cast<QLabel*>(named(new QLabel(label), names.Label));
-    auto* edit = static_cast<QLineEdit*>(named(new QLineEdit, names.Name));
-    auto* combo = static_cast<QComboBox*>(named(new QComboBox, names.ResponseTime));
-    auto* lock = static_cast<QLabel*>(named(new QLabel, names.Lock));
+    auto* text = named(new QLabel(label), names.Label);
+    auto* edit = named(new QLineEdit, names.Name);
+    auto* combo = named(new QComboBox, names.ResponseTime);
+    auto* lock = named(new QLabel, names.Lock);
     lock->setFixedWidth(20);
+    text->setBuddy(edit);
     const int line = NextLine();
-    FGrid.addWidget(text, line, LabelColumn);
-    FGrid.addWidget(edit, line, ControlColumn);
-    FGrid.addWidget(combo, line, ResponseTimeColumn);
-    FGrid.addWidget(lock, line, LockColumn);
-    TFieldRow& nameField = FBinder.BindName(edit, nameLength, std::move(name.Get), std::move(name.Set)).WithLabel(text);
-    TFieldRow& timeField =
+    Add(text, line, LabelColumn);
+    Add(edit, line, ControlColumn);
+    Add(combo, line, SecondColumn);
+    Add(lock, line, ThirdColumn);
+    const bool offersDisabled =
+        channel && options.OffersDisabled.value_or(!ButtonsAlwaysReact(channel->Parent()) &&
+                                                   !IsCoveredByOtherButton(channel->Parent(), *channel));
+    const std::function<void()> written = options.Written ? options.Written : [] {};
+    const int nameLength = options.NameLength > 0 ? options.NameLength : channel ? channel->CaptionSize() : 0;
+    TFieldRow& name = FBinder.BindName(
+        edit, nameLength, [channel] { return channel->GetCaption(); },
+        [channel, written](const QString& value) {
+            channel->SetCaption(value);
+            written();
+        });
+    TFieldRow& responseTime =
         FBinder
             .Bind(
-                combo, [show = std::move(show), lock](QComboBox& list, int code) { show(list, *lock, code); },
-                std::move(responseTime.Get), std::move(responseTime.Set))
-            .Beside(lock);
-    return {{nameField, FGrid, line}, {timeField, FGrid, line}, text, lock};
+                combo,
+                [channel, offersDisabled, lock](QComboBox& list, int code) {
+                    FillResponseTimes(*channel, list, offersDisabled);
+                    SelectResponseTime(*channel, list, code);
+                    ShowResponseTimeLock(ResponseTimeLockOf(channel->Parent(), *channel), list, *lock,
+                                         ResourcesOf(*lock));
+                },
+                [channel] { return ResponseTimeCode(*channel); },
+                [channel, written](int code) {
+                    // A button in dual or multi mode answers at once.
+                    SetResponseTimeCode(*channel, IsDualOrMultiButton(*channel) ? int(TResponseTime::rt65ms) : code);
+                    written();
+                })
+            .Beside(lock)
+            .EnabledWhen([channel] { return !ResponseTimeLockOf(channel->Parent(), *channel).Locked; });
+    name.WithLabel(text).Present(channel != nullptr);
+    responseTime.Present(channel != nullptr);
+    return {{Join(name), FGrid, line, FColumn}, {Join(responseTime), FGrid, line, FColumn}, text, lock};
 }
 
 void TPageRows::ButtonTitles(const QString& name, const QString& responseTime)
 {
     const int line = NextLine();
-    FGrid.addWidget(new QLabel(name), line, ControlColumn);
-    FGrid.addWidget(new QLabel(responseTime), line, ResponseTimeColumn);
+    Add(new QLabel(name), line, ControlColumn);
+    Add(new QLabel(responseTime), line, SecondColumn);
+}
+
+TLevelRow TPageRows::Level(const TLevelRowOptions& options, TProperty<int> value)
+{
+    const TLevelParts parts = MakeLevelParts(options);
+    QWidget* control = parts.Slider ? static_cast<QWidget*>(parts.Slider) : parts.List;
+    TFieldRow& field = FBinder.Bind(
+        control, LevelCodec(parts, options), [get = std::move(value.Get)] { return QVariant(get()); },
+        [set = std::move(value.Set)](const QVariant& v) { set(v.toInt()); });
+    const int line = NextLine();
+    if (parts.Slider)
+        Add(parts.Slider, line, ControlColumn);
+    Add(parts.List, line, SecondColumn);
+    if (parts.List != control)
+        field.Beside(parts.List);
+    if (parts.Mask) {
+        Add(parts.Mask, line, LabelColumn);
+        field.WithLabel(parts.Mask);
+    } else if (!options.Label.isEmpty()) {
+        auto* text = new QLabel(options.Label);
+        text->setBuddy(control);
+        Add(text, line, LabelColumn);
+        field.WithLabel(text);
+    }
+    if (parts.Unit) {
+        Add(parts.Unit, line, ThirdColumn);
+        field.WithLabel(parts.Unit);
+    }
+    if (parts.Test) {
+        Add(parts.Test, line, FourthColumn);
+        field.Beside(parts.Test);
+    }
+    return {{Join(field), FGrid, line, FColumn}, parts};
+}
+
+TPageRow TPageRows::Compound(const QString& label, QWidget* control, TRowCodec codec, TProperty<QVariant> value,
+                             int columns)
+{
+    return Place(FBinder.Bind(control, std::move(codec), std::move(value.Get), std::move(value.Set)), label, NextLine(),
+                 columns);
 }
 
 QLabel* TPageRows::Note(const QString& text, const char* name)
 {
     auto* note = Named(CreateWrappedTextLabel(text), name);
-    FGrid.addWidget(note, NextLine(), LabelColumn, 1, Columns);
+    Add(note, NextLine(), LabelColumn, Columns);
     return note;
 }
 
 TPageRows TPageRows::Group(const char* name, const QString& title)
 {
     auto* box = Named(new QGroupBox(title), name);
-    FGrid.addWidget(box, NextLine(), LabelColumn, 1, Columns);
-    return {*new QGridLayout(box), FBinder};
+    Add(box, NextLine(), LabelColumn, Columns);
+    TFieldRow& section = Join(FBinder.Section(box));
+    return {*new QGridLayout(box), FBinder, &section, 0, -1};
+}
+
+TPageRows TPageRows::NextColumn()
+{
+    return {FGrid, FBinder, FSection, FColumn + Columns, FFirstLine};
+}
+
+TPageRows& TPageRows::FromBuild(int firstBuild)
+{
+    Q_ASSERT(FSection);
+    FSection->FromBuild(firstBuild);
+    return *this;
 }
 
 void TPageRows::StretchBelow()

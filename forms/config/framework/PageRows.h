@@ -1,10 +1,12 @@
 #pragma once
 
 #include "forms/config/framework/FieldBinder.h"
+#include "forms/config/framework/LevelRow.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -13,9 +15,12 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 namespace Quorix {
+
+class TChannel;
 
 // A model value as a row reads and writes it: a getter and a setter.
 template <typename T>
@@ -56,7 +61,10 @@ auto Prop(O& object, G getter, S setter)
 class TPageRow
 {
 public:
-    TPageRow(TFieldRow& field, QGridLayout& grid, int line) : FField(field), FGrid(grid), FLine(line) {}
+    TPageRow(TFieldRow& field, QGridLayout& grid, int line, int column)
+        : FField(field), FGrid(grid), FLine(line), FColumn(column)
+    {
+    }
 
     TPageRow& FromBuild(int firstBuild);
     TPageRow& Present(bool present);
@@ -75,6 +83,7 @@ private:
     TFieldRow& FField;
     QGridLayout& FGrid;
     int FLine;
+    int FColumn;
 };
 
 // A button's name and response time in one line: "Button 1:", the name, the response-time list
@@ -87,26 +96,50 @@ struct TButtonRow
     QLabel* Lock;
 };
 
-// The object names of a button row's controls; the button's number follows each.
+// The object names of a button row's controls; the button's number follows each unless the row
+// is the only one of its window.
 struct TButtonRowNames
 {
     const char* Label = "lblButton";
     const char* Name = "txtButton";
     const char* ResponseTime = "cbResponseTime";
     const char* Lock = "imgResponseTime";
+    bool Numbered = true;
+};
+
+// What a button row may differ in from the response-time rules of its module.
+struct TButtonRowOptions
+{
+    TButtonRowNames Names;
+    // The longest name; 0: the channel's caption size.
+    int NameLength = 0;
+    // Whether the list offers "Disabled"; unset: unless the module's buttons always react or another
+    // channel's dual or multi mode covers the button.
+    std::optional<bool> OffersDisabled;
+    // After each write of the name or the response time into the channel.
+    std::function<void()> Written;
+};
+
+// A level row as the builder made it (its options say which parts it has).
+struct TLevelRow
+{
+    TPageRow Row;
+    TLevelParts Parts;
 };
 
 // The page builder: each call makes one control with its object name and label, binds it to the
-// model through the binder and lays it out in a grid on the host (label, control, then the
-// button rows' response time and lock). A row is a declaration: its gate, enabler, check and hint
-// are the row's, and the binder shows, hides, loads and saves it. Texts are Tr("Context", "text")
-// literals, so that lupdate finds them.
+// model through the binder and lays it out in a grid on the host (label, control, then what a row
+// has beside its control: a button's response time and lock, a level's list, unit and test). A row
+// is a declaration: its gate, enabler, check and hint are the row's, and the binder shows, hides,
+// loads and saves it. Texts are Tr("Context", "text") literals, so that lupdate finds them.
 class TPageRows
 {
 public:
     // Rows go into host's grid (appended below what it holds), into a new grid below host's box
     // layout, or into a new grid that becomes host's layout.
     TPageRows(QWidget& host, TFieldBinder& binder);
+    // A new tab of pages, named, whose rows the returned builder makes; it can be gated (FromBuild).
+    static TPageRows Tab(QTabWidget& pages, TFieldBinder& binder, const char* name, const QString& caption);
 
     // A free text of at most maxLength characters.
     TPageRow Text(const char* name, const QString& label, int maxLength, TProperty<QString> value);
@@ -127,28 +160,48 @@ public:
         int Code;
     };
     TPageRow Radio(const char* name, const QString& label, const std::vector<TRadio>& radios, TProperty<int> value);
-    // A button's name and response time; show fills the list for the button, selects the code and
-    // puts the reason of a lock on the picture.
-    TButtonRow Button(int number, const QString& label, int nameLength, TProperty<QString> name,
-                      TProperty<int> responseTime, std::function<void(QComboBox&, QLabel& lock, int code)> show,
-                      const TButtonRowNames& names = {});
+    // The name and response time of a button channel, by the response-time rules: the list offers
+    // "Disabled" as TButtonRowOptions says, a virtual channel shows any code but 0 as "Disabled",
+    // and a button in dual or multi mode keeps "Immediately": its list is locked and the picture
+    // beside it tells why. Without a channel (a button the module lacks) the row is made but absent.
+    TButtonRow Button(int number, const QString& label, TChannel* channel, const TButtonRowOptions& options = {});
     // Titles over the button rows' name and response-time columns.
     void ButtonTitles(const QString& name, const QString& responseTime);
+    // A level as a slider and a list kept in step, with the mask, unit and test button the options
+    // name.
+    TLevelRow Level(const TLevelRowOptions& options, TProperty<int> value);
+    // A control of the page's own making whose codec binds it (a compound value); it spans columns
+    // from the control's column on.
+    TPageRow Compound(const QString& label, QWidget* control, TRowCodec codec, TProperty<QVariant> value,
+                      int columns = 1);
     // A word-wrapped text across the grid.
     QLabel* Note(const QString& text, const char* name = nullptr);
-    // A group box across the grid whose rows the returned builder makes.
+    // A group box across the grid whose rows the returned builder makes; it can be gated (FromBuild).
     TPageRows Group(const char* name, const QString& title);
+    // The rows of a second column beside these, from the line these started on.
+    TPageRows NextColumn();
+    // The group or tab of these rows (and every row in it) exists from the build on: below it the
+    // group is hidden, the tab leaves its tab bar, and no row in it is loaded into the model.
+    TPageRows& FromBuild(int firstBuild);
     // The rows keep to the top: the free space goes below them.
     void StretchBelow();
 
 private:
-    TPageRows(QGridLayout& grid, TFieldBinder& binder);
+    TPageRows(QGridLayout& grid, TFieldBinder& binder, TFieldRow* section, int column, int firstLine);
     // The next grid line; the line after it is kept for the row's hint.
     int NextLine();
-    TPageRow Place(TFieldRow& field, const QString& label, int line);
+    // The row joins the group or tab of these rows.
+    TFieldRow& Join(TFieldRow& field) const;
+    void Add(QWidget* widget, int line, int column, int columns = 1) const;
+    TPageRow Place(TFieldRow& field, const QString& label, int line, int columns = 1);
 
     QGridLayout& FGrid;
     TFieldBinder& FBinder;
+    // The group or tab these rows fill; none for the page itself.
+    TFieldRow* FSection;
+    // The grid column of the label; a second column starts further right.
+    int FColumn;
+    int FFirstLine;
     int FNext;
 };
 

@@ -4,6 +4,7 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
+#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/CaptionedPicture.h"
 #include "forms/config/framework/ChannelLists.h"

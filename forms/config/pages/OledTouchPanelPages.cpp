@@ -4,6 +4,7 @@
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
+#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"

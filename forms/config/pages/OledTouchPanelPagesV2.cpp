@@ -1,5 +1,6 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
+#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 #include "forms/config/pages/PanelThermostatPages.h"

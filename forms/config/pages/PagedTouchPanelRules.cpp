@@ -5,7 +5,6 @@
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
-#include "app/QxApp/ModuleChecks.h"
 #include "app/QxMod/ModResource.h"
 #include "app/QxMod/SharedPictures.h"
 
@@ -26,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
@@ -40,26 +38,6 @@ constexpr uint8_t PagedTouchUnassignedSlot = 255;
 constexpr TTextContext PagedTouchText("ConfigFrmOLED_V2");
 
 } // namespace
-
-void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisabled)
-{
-    FillResponseTimes(button, combo, withDisabled);
-    const int code = ResponseTimeCode(button);
-    SelectResponseTime(button, combo, code);
-    if (combo.currentIndex() >= 0)
-        return;
-    const QSignalBlocker quiet(&combo);
-    const QString text = ResponseTimeText(TResponseTime(code));
-    combo.addItem(text.isEmpty() ? QString::number(code) : text, code);
-    combo.setCurrentIndex(combo.count() - 1);
-}
-
-void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock,
-                                const TModResource* resources)
-{
-    ShowButtonResponseTime(button, combo, !IsCoveredByOtherButton(module, button));
-    ShowResponseTimeLock(ResponseTimeLockOf(module, button), combo, lock, resources);
-}
 
 void ShowPageArrows(QWidget& page, const TModResource* resources)
 {
@@ -77,12 +55,6 @@ void ShowPageArrows(QWidget& page, const TModResource* resources)
         if (button->menu())
             button->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
     }
-}
-
-void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo)
-{
-    if (combo.currentData().toInt() != int(TResponseTime::rt65ms) && IsDualOrMultiButton(button))
-        SelectChoice(combo, int(TResponseTime::rt65ms));
 }
 
 void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight)

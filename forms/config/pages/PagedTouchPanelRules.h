@@ -21,20 +21,10 @@ class TModule;
 // The rules shared by the touch panels that edit their display pages one at a time, four buttons a
 // page: the OLED glass panels and the edge-lit OLED panels.
 
-// Fills and selects the response-time list of a button; a code the list lacks is shown and kept.
-void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisabled);
-// The same by the button modes of the module: "Disabled" only when no other channel's dual or
-// multi mode covers the button; a button in dual or multi mode has its list locked; the lock image
-// (from the shared pictures) tells why.
-void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock,
-                                const TModResource* resources);
 // The arrows of the glass panel with a display on the page's commands: left on "&Previous"
 // (btnPreviousPage), right on "&Next" (btnNextPage), down on the "Swap page" menu button
 // (btnSwapPage, in place of its own mark). Nothing without the shared pictures.
 void ShowPageArrows(QWidget& page, const TModResource* resources);
-// A button in dual or multi mode answers at once: another choice returns to "Immediately".
-void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo);
-
 // The name, response time and (when given) backlight of a button into its channel, each only
 // when it differs; a response-time list without a selection leaves the channel's time.
 void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight);

@@ -55,13 +55,6 @@ const QColor ModeColour(82, 129, 167);
 const QColor UsedChannelColour(146, 163, 176);
 const QColor FreeChannelColour(230, 238, 245);
 
-// Modules whose buttons can never be switched off.
-bool ButtonsAlwaysReact(const TModule& module)
-{
-    const TModuleType type = module.TypeId();
-    return type == TModuleType::KMQ01 || type == TModuleType::KMQ05 || type == TModuleType::KMQ11;
-}
-
 bool IsRelayModule(TModuleType type)
 {
     using T = TModuleType;
@@ -117,28 +110,9 @@ void TPushButtonConfigForm::BindFields()
         TChannel* channel = i < int(FChannels.size()) ? FChannels[std::size_t(i)] : nullptr;
         const QString label =
             FRowsAsInputs ? Tr("PushButtonConfigForm", "Input %1:").arg(i + 1) : ButtonLabel(FKind, i + 1);
-        TButtonRow row = rows.Button(
-            i + 1, label, channel ? channel->CaptionSize() : 0,
-            {[channel] { return channel->GetCaption(); },
-             [this, channel](const QString& name) {
-                 channel->SetCaption(name);
-                 Changed();
-             }},
-            {[channel] { return ResponseTimeCode(*channel); },
-             [this, channel](int code) {
-                 // A button in dual or multi mode answers at once.
-                 SetResponseTimeCode(*channel, IsDualOrMultiButton(*channel) ? int(TResponseTime::rt65ms) : code);
-                 Changed();
-             }},
-            [this, &module, channel](QComboBox& list, QLabel& lock, int code) {
-                FillResponseTimes(*channel, list,
-                                  !ButtonsAlwaysReact(module) && !IsCoveredByOtherButton(module, *channel));
-                SelectResponseTime(*channel, list, code);
-                ShowResponseTimeLock(ResponseTimeLockOf(module, *channel), list, lock, Resources());
-            });
-        row.Name.Present(channel != nullptr).AtOnce();
-        row.ResponseTime.Present(channel != nullptr).AtOnce().EnabledWhen(
-            [&module, channel] { return !ResponseTimeLockOf(module, *channel).Locked; });
+        TButtonRow row = rows.Button(i + 1, label, channel, {.Written = [this] { Changed(); }});
+        row.Name.AtOnce();
+        row.ResponseTime.AtOnce();
         FRows.push_back(row);
     }
     rows.Note(Tr("PushButtonConfigForm", "This is the delay before a button will be considered pressed."));

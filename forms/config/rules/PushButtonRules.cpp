@@ -1,7 +1,6 @@
 #include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/ModuleChecks.h"
-#include "app/QxMod/ModResource.h"
 #include "app/QxMod/OptionIcons.h"
 
 #include "Quorix/Core/Channel/Channel.h"
@@ -10,10 +9,6 @@
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QSignalBlocker>
 
 namespace Quorix {
 
@@ -47,36 +42,15 @@ TResponseTimeLock ResponseTimeLockOf(const TModule& module, TChannel& button)
     return {};
 }
 
-void ShowResponseTimeLock(const TResponseTimeLock& lock, QComboBox& combo, QLabel& label,
-                          const TModResource* resources)
-{
-    combo.setEnabled(!lock.Locked);
-    label.setToolTip(lock.Hint);
-    if (lock.Picture < 0 || !resources)
-        label.clear();
-    else
-        label.setPixmap(resources->ilOptions.Pixmap(lock.Picture));
-}
-
 bool HasAssignedAddress(const TChannel& channel)
 {
     return channel.Address() != 255;
 }
 
-void FillResponseTimes(const TChannel& channel, QComboBox& combo, bool withDisabled)
+bool ButtonsAlwaysReact(const TModule& module)
 {
-    FillResponseTimeList(channel, combo, withDisabled);
-    const QSignalBlocker blocker(&combo);
-    for (int i = 0; i < combo.count(); ++i)
-        combo.setItemData(i, withDisabled && i == combo.count() - 1 ? int(TResponseTime::rtDisabled) : i);
-}
-
-void SelectResponseTime(const TChannel& channel, QComboBox& combo, int code)
-{
-    if (channel.Options().Contains(TChannelOption::coVirtual) && code != 0)
-        code = int(TResponseTime::rtDisabled);
-    const QSignalBlocker blocker(&combo);
-    combo.setCurrentIndex(combo.findData(code));
+    const TModuleType type = module.TypeId();
+    return type == TModuleType::KMQ01 || type == TModuleType::KMQ05 || type == TModuleType::KMQ11;
 }
 
 void ResetButtonMode(TChannel& channel)

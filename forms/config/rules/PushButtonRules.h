@@ -2,13 +2,9 @@
 
 #include <QString>
 
-class QComboBox;
-class QLabel;
-
 namespace Quorix {
 
 class TChannel;
-class TModResource;
 class TModule;
 
 // A counting input of the 7-input module or of the 8-input counter module (not one set to work as
@@ -16,10 +12,8 @@ class TModule;
 bool IsCounterInput(const TModule& module, TChannel& channel);
 // The channel's bus address is assigned (not 255).
 bool HasAssignedAddress(const TChannel& channel);
-// The response-time list of the channel, each item carrying its response-time code.
-void FillResponseTimes(const TChannel& channel, QComboBox& combo, bool withDisabled);
-// Selects the channel's stored code; a hidden channel shows any code but 0 as "Disabled".
-void SelectResponseTime(const TChannel& channel, QComboBox& combo, int code);
+// Modules whose buttons can never be switched off: their response times offer no "Disabled".
+bool ButtonsAlwaysReact(const TModule& module);
 // Single mode over the channel itself, without auto reset.
 void ResetButtonMode(TChannel& channel);
 // The multi mode of a second-generation input restarts after five idle seconds.
@@ -35,10 +29,6 @@ struct TResponseTimeLock
     bool Locked = false;
 };
 TResponseTimeLock ResponseTimeLockOf(const TModule& module, TChannel& button);
-// The lock's picture (none without the shared pictures) and hint on the label; the list is enabled
-// unless locked.
-void ShowResponseTimeLock(const TResponseTimeLock& lock, QComboBox& combo, QLabel& label,
-                          const TModResource* resources);
 // The response-time code and its setter through IResponseTime; -1 without it.
 int ResponseTimeCode(TChannel& channel);
 void SetResponseTimeCode(TChannel& channel, int code);

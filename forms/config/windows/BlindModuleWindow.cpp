@@ -75,18 +75,15 @@ void AddBlindTabs(TConfigForm& form, QTabWidget& pages, TModule& module, TBlinds
     }
 }
 
-// The "General" tab with the LED option, bound in fields, for the builds that keep it.
+// The "General" tab with the LED option, for the builds that keep it.
 template <typename TBlindModule>
-void AddLedFeedbackTab(const TConfigForm& form, QTabWidget& pages, TBlindModule& blinds, TFieldBinder& fields)
+void AddLedFeedbackTab(QTabWidget& pages, TBlindModule& blinds, TFieldBinder& binder)
 {
-    if (!form.ReachesBuild(FirstLedFeedbackBuild))
-        return;
-    auto* general = new QWidget;
-    TPageRows rows(*general, fields);
+    TPageRows rows = TPageRows::Tab(pages, binder, "tsGeneral", Tr(BlindWindowContext, "General"));
+    rows.FromBuild(FirstLedFeedbackBuild);
     rows.Flag("chkLedFeedback", Tr("ConfigFormQ76", "LED feedback at position 0% and 100%"),
               Prop(blinds, &TBlindModule::LedFeedback, &TBlindModule::SetLedFeedback));
     rows.StretchBelow();
-    pages.addTab(general, Tr(BlindWindowContext, "General"));
 }
 
 QTabWidget* CreatePageControl(QWidget* clientArea)
@@ -103,13 +100,13 @@ QTabWidget* CreatePageControl(QWidget* clientArea)
 
 TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FBlinds(GetInterface<TKMQ76>(&module)),
-      FSettings(settings), FFields([this](int firstBuild) { return ReachesBuild(firstBuild); })
+      FSettings(settings)
 {
     setObjectName(QStringLiteral("TConfigFormQ76"));
     QTabWidget* pages = CreatePageControl(ClientArea());
     AddBlindTabs(*this, *pages, module, FBlinds.Blinds());
 
-    AddLedFeedbackTab(*this, *pages, FBlinds, FFields);
+    AddLedFeedbackTab(*pages, FBlinds, Binder());
 
     auto* programs = new QTabWidget;
     programs->setObjectName(QStringLiteral("pcPrograms"));
@@ -334,13 +331,7 @@ void TConfigFormQ76::Load()
     }
     FUsePrograms->setChecked(FSettings.UseBlindSunriseSunsetOptions());
     ShowProgramsEnabled();
-    FFields.Load();
     FCalendarModel->ShowCalendarPicture(Resources(), 2);
-}
-
-void TConfigFormQ76::Save()
-{
-    FFields.Save();
 }
 
 void TConfigFormQ76::ShowProgramsEnabled()
@@ -358,24 +349,14 @@ void TConfigFormQ76::StatusChanged(const TStatusSource&)
 }
 
 TConfigFormQ76_V2::TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)
-    : TConfigForm(owner, module, settings), FFields([this](int firstBuild) { return ReachesBuild(firstBuild); })
+    : TConfigForm(owner, module, settings)
 {
     setObjectName(QStringLiteral("TConfigFormQ76_V2"));
     QTabWidget* pages = CreatePageControl(ClientArea());
     auto& blinds = GetInterface<TKMQ76_V2>(&module);
     AddBlindTabs(*this, *pages, module, blinds.Blinds());
-    AddLedFeedbackTab(*this, *pages, blinds, FFields);
+    AddLedFeedbackTab(*pages, blinds, Binder());
     AddProgramsHeadForm(*this, *pages);
-}
-
-void TConfigFormQ76_V2::Load()
-{
-    FFields.Load();
-}
-
-void TConfigFormQ76_V2::Save()
-{
-    FFields.Save();
 }
 
 } // namespace Quorix

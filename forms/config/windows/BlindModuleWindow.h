@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/config/framework/ConfigForm.h"
-#include "forms/config/framework/FieldBinder.h"
 
 #include <memory>
 
@@ -32,7 +31,6 @@ public:
 
 protected:
     void Load() override;
-    void Save() override;
     void StatusChanged(const TStatusSource& source) override;
 
 private:
@@ -56,8 +54,6 @@ private:
 
     TKMQ76& FBlinds;
     TApplicationSettings& FSettings;
-    // The LED option, on the builds that keep it.
-    TFieldBinder FFields;
     QCheckBox* FUsePrograms = nullptr;
     QWidget* FAlarmsTab = nullptr;
     QWidget* FSunTab = nullptr;
@@ -76,14 +72,6 @@ class TConfigFormQ76_V2 : public TConfigForm
 {
 public:
     TConfigFormQ76_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings);
-
-protected:
-    void Load() override;
-    void Save() override;
-
-private:
-    // The LED option, on the builds that keep it.
-    TFieldBinder FFields;
 };
 
 } // namespace Quorix

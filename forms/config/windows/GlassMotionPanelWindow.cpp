@@ -67,7 +67,6 @@ int LightValueGrey(int lightValue)
 
 TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FPanel(dynamic_cast<TKMQ42&>(module)), FTouch(*this, FPanel),
-      FFields([this](int firstBuild) { return ReachesBuild(firstBuild); }),
       FPages(Named(new QTabWidget, "pctrlConfiguration")),
       FOneButtonMode(ThermostatRadio(Q42Text("One button mode"), "radioOneButtonMode")),
       FOnWhenDark(ThermostatRadio(Q42Text("On when dark"), "radioOnWhenDark")),
@@ -138,19 +137,19 @@ TConfigFormQ42::TConfigFormQ42(QWidget* owner, TModule& module, const TApplicati
 void TConfigFormQ42::BindFields()
 {
     const TProperty<bool> oneButton = Prop(FPanel, &TKMQ42::OneButtonMode, &TKMQ42::SetOneButtonMode);
-    FFields.Bind(FOneButtonMode, oneButton.Get, oneButton.Set);
+    Binder().Bind(FOneButtonMode, oneButton.Get, oneButton.Set);
     const TProperty<int> mode = Prop(FPanel, &TKMQ42::PirMode, &TKMQ42::SetPirMode);
-    FFields.Bind(FOnWhenDark->parentWidget(), {{FOnWhenDark, int(TPirMode::pirDark)}, {FOnWhenLight, int(TPirMode::pirLight)}},
+    Binder().Bind(FOnWhenDark->parentWidget(), {{FOnWhenDark, int(TPirMode::pirDark)}, {FOnWhenLight, int(TPirMode::pirLight)}},
                  mode.Get, mode.Set);
-    FFields.Bind(FReactionTime, PirReactionTimeChoices(), [this] { return DarkArray().ReactionTime(); },
+    Binder().Bind(FReactionTime, PirReactionTimeChoices(), [this] { return DarkArray().ReactionTime(); },
                  [this](int code) { DarkArray().SetReactionTime(code); });
-    FFields.Bind(FTimeout, PirTimeoutChoices(0), [this] { return DarkArray().Timeout(); },
+    Binder().Bind(FTimeout, PirTimeoutChoices(0), [this] { return DarkArray().Timeout(); },
                  [this](int code) { DarkArray().SetTimeout(code); });
     std::vector<std::pair<QAbstractButton*, int>> sensitivities;
     for (const auto& [sensitivity, radio] : FSensitivities)
         sensitivities.emplace_back(radio, int(sensitivity));
     const TProperty<int> sensitivity = Prop(FPanel, &TKMQ42::Sensitivity, &TKMQ42::SetSensitivity);
-    FFields.Bind(FSensitivities[0].second->parentWidget(), sensitivities, sensitivity.Get, sensitivity.Set);
+    Binder().Bind(FSensitivities[0].second->parentWidget(), sensitivities, sensitivity.Get, sensitivity.Set);
 }
 
 QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
@@ -296,7 +295,6 @@ TPirParamArray& TConfigFormQ42::ArrayOfLevel(int level, bool dark) const
 void TConfigFormQ42::Load()
 {
     FTouch.Load();
-    FFields.Load();
     const bool dark = FPanel.PirMode() == TPirMode::pirDark;
     for (int i = 0; i < 2; ++i) {
         TLevel& level = FLevels[std::size_t(i)];
@@ -315,8 +313,6 @@ void TConfigFormQ42::StoreLevel(TLevel& level, TPirParamArray& to)
 
 void TConfigFormQ42::Save()
 {
-    FTouch.Save();
-    FFields.Save();
     const bool dark = FOnWhenDark->isChecked();
     // Both arrays are written after both values were read from the fields.
     for (int i = 0; i < 2; ++i)

@@ -68,8 +68,6 @@ private:
 
     TKMQ42& FPanel;
     TGlassTouchTabs FTouch;
-    // The panel's one-button mode, output mode, dark/light times and motion sensitivity.
-    TFieldBinder FFields;
     QTabWidget* FPages;
     QTabWidget* FPirPages = nullptr;
     QWidget* FDarkLightTab = nullptr;

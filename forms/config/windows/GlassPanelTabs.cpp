@@ -49,8 +49,7 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
       ModeFeedback(GlassNamedCheck(GlassTabText("Enable sensor feedback"), "chkModeFeedback")),
       PreferencesTab(Named(new QWidget, "tsPreferences")),
       KeyBeep(GlassNamedCheck(GlassTabText("Play touch click (recommended)"), "chkKeyBeep")), FPanel(panel),
-      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab)),
-      FFlags([&window](int firstBuild) { return window.ReachesBuild(firstBuild); })
+      FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
 {
     NormalOperation->setChecked(true);
     FControlRows->addStretch(1);
@@ -79,10 +78,10 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
     QObject::connect(ModeFeedback, &QCheckBox::clicked, &window, [this] { ApplyModeFeedback(); });
 
     TGlassPanelThermostat& thermostat = panel.PanelThermostat();
-    FFlags.Bind(ModeFeedback, [&thermostat] { return thermostat.ModeFeedback; },
-                [&thermostat](bool value) { thermostat.ModeFeedback = value; });
+    window.Binder().Bind(ModeFeedback, [&thermostat] { return thermostat.ModeFeedback; },
+                         [&thermostat](bool value) { thermostat.ModeFeedback = value; });
     const TProperty<bool> keyBeep = Prop(panel, &TGlassPanel::KeyBeep, &TGlassPanel::SetKeyBeep);
-    FFlags.Bind(KeyBeep, keyBeep.Get, keyBeep.Set);
+    window.Binder().Bind(KeyBeep, keyBeep.Get, keyBeep.Set);
 }
 
 QLabel* TGlassTouchTabs::AddControlChoice(QRadioButton* radio, const QString& text)
@@ -110,13 +109,7 @@ void TGlassTouchTabs::Load()
 {
     const TGlassPanelThermostat& thermostat = FPanel.PanelThermostat();
     (thermostat.CycleButton ? SensorControl : NormalOperation)->setChecked(true);
-    FFlags.Load();
     ApplyModeFeedback();
-}
-
-void TGlassTouchTabs::Save()
-{
-    FFlags.Save();
 }
 
 QTabWidget* MakeGlassTemperatureTabs(const TConfigForm& window, TGlassPanel& panel, bool localControl,

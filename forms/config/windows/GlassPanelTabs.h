@@ -1,7 +1,5 @@
 #pragma once
 
-#include "forms/config/framework/FieldBinder.h"
-
 #include <vector>
 
 class QButtonGroup;
@@ -27,7 +25,7 @@ class TPushButtonConfigForm;
 // its tabs in its own order. A button-mode change refreshes the push-button page's response times;
 // "Mode cycle button" stores the panel's cycle-button flag at once and "Enable sensor feedback"
 // enables or disables the "Feedback mode" page at once. The sensor-feedback and key-beep flags are
-// bound rows: they sit on tabs of the windows' own layouts, not on a page of their own.
+// rows of the window's own binder: they sit on tabs of the windows' own layouts, not on a page.
 class TGlassTouchTabs
 {
 public:
@@ -38,10 +36,9 @@ public:
     // The pages for the window to declare.
     std::vector<TConfigPart*> Parts() const;
 
-    // The cycle-button, sensor-feedback and key-beep flags; Save writes those the user edited (the
-    // cycle-button flag went into the model as it was clicked).
+    // The cycle-button flag (it goes into the model as it is clicked) and what the sensor feedback
+    // enables; after the window's rows loaded.
     void Load();
-    void Save();
 
     TPushButtonConfigForm* const Buttons;
     TButtonModeFrame* const Modes;
@@ -62,7 +59,6 @@ private:
     TGlassPanel& FPanel;
     QVBoxLayout* FControlRows;
     QButtonGroup* FControlChoice;
-    TFieldBinder FFlags;
 };
 
 // "Temperature Sensor" of a glass panel in its window: "General", "Presets", "Alarms" (the page of

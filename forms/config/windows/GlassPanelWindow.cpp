@@ -87,9 +87,4 @@ void TConfigFormGP::Load()
     FTouch.Load();
 }
 
-void TConfigFormGP::Save()
-{
-    FTouch.Save();
-}
-
 } // namespace Quorix

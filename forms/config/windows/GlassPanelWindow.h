@@ -12,8 +12,8 @@ class TGlassPanel;
 // The glass touch panels without display (KMQ30, KMQ31, KMQ32 and their second touch-print
 // revisions): buttons, button modes, LED feedback, backlight, the touch sensitivity and registers,
 // the panel's thermostat, the mode-cycle button, sensor feedback, key beep and programs. The bus:
-// only what the touch pages send when they apply. Load and Save only pass on to the touch controls
-// the glass panel windows share (TGlassTouchTabs), which save what the user edited.
+// only what the touch pages send when they apply. Load only passes on to the touch controls the
+// glass panel windows share (TGlassTouchTabs), whose flags are rows of the window.
 class TConfigFormGP : public TConfigForm
 {
 public:
@@ -23,7 +23,6 @@ protected:
     bool HasOwnAdvancedMode() const override { return true; }
     void ApplyAdvancedMode() override;
     void Load() override;
-    void Save() override;
 
 private:
     TGlassPanel& FPanel;

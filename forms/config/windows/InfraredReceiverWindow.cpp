@@ -5,6 +5,7 @@
 #include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/MessageBoxes.h"

@@ -37,13 +37,8 @@ protected:
         TQ13Input& input = module.Input();
         TPageRows rows(*this, Binder());
         rows.ButtonTitles(Tr("ConfigFormQ13", "Name"), Tr("ConfigFormQ13", "Response time"));
-        rows.Button(1, Tr("ConfigFormQ13", "Button 1:"), SingleInputNameSize,
-                    Prop(input, &TQ13Input::GetCaption, &TQ13Input::SetCaption),
-                    Prop(input, &TQ13Input::GetResponseTime, &TQ13Input::SetResponseTime),
-                    [&input](QComboBox& list, QLabel&, int code) {
-                        FillResponseTimeList(input, list, true);
-                        SelectChoice(list, code);
-                    });
+        rows.Button(1, Tr("ConfigFormQ13", "Button 1:"), &input,
+                    {.NameLength = SingleInputNameSize, .OffersDisabled = true});
         rows.Choice("cbLongPressedDelay", Tr("ConfigFormQ13", "Long pressed time:"),
                     {{Tr("ConfigFormQ13", "1s"), int(TLongPressedDelay::lpd1s)},
                      {Tr("ConfigFormQ13", "2s"), int(TLongPressedDelay::lpd2s)}},

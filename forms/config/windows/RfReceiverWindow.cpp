@@ -5,6 +5,7 @@
 #include "forms/common/ModalWait.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/pages/LedBacklightPages.h"
 #include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/tabs/StandardTabs.h"

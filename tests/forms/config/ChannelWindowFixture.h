@@ -98,6 +98,15 @@ protected:
             texts << pages.tabText(i);
         return texts;
     }
+    // The tabs the user sees (a tab below its build leaves the tab bar).
+    static QStringList VisibleTabTexts(const QTabWidget& pages)
+    {
+        QStringList texts;
+        for (int i = 0; i < pages.count(); ++i)
+            if (pages.isTabVisible(i))
+                texts << pages.tabText(i);
+        return texts;
+    }
     // A window of a panel with a light sensor, online: its timer (of the name, at the interval) asks
     // the panel's main address for the light value (0xAA, low priority) while the window is open
     // and goes with the window. Build -1 is the model's.

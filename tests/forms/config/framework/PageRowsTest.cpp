@@ -1,6 +1,7 @@
 // The page builder as a table: every kind of row made with its object name and label, a silent
 // load, saving only the rows the user edited, gates that hide a row with its label and hint,
-// enablers that disable them, checks only on rows that apply, and the radio and button rows.
+// enablers that disable them, checks only on rows that apply, and the radio rows (the button,
+// level, compound and section rows: RowKindsTest).
 #include "forms/config/framework/PageRows.h"
 
 #include <QCheckBox>
@@ -43,10 +44,6 @@ struct TLamp
     void SetDimmed(bool value) { FDimmed = value, ++Writes; }
     int Mode() const { return FMode; }
     void SetMode(int value) { FMode = value, ++Writes; }
-    QString Button() const { return FButton; }
-    void SetButton(const QString& value) { FButton = value, ++Writes; }
-    int Response() const { return FResponse; }
-    void SetResponse(int value) { FResponse = value, ++Writes; }
 
     QString FCaption = QStringLiteral("Kitchen lamp");
     QString FNote = QStringLiteral("above the sink");
@@ -55,8 +52,6 @@ struct TLamp
     TSpeed FSpeed = TSpeed::Fast;
     bool FDimmed = true;
     int FMode = 2;
-    QString FButton = QStringLiteral("Door");
-    int FResponse = 1;
     int Writes = 0;
 };
 
@@ -86,15 +81,6 @@ struct TLampPage
                    {{"rbOff", QStringLiteral("Off"), 0}, {"rbOn", QStringLiteral("On"), 1},
                     {"rbAuto", QStringLiteral("Auto"), 2}},
                    Prop(Lamp, &TLamp::Mode, &TLamp::SetMode));
-        // The list offers 0 to 2; a button whose code is 9 shows none of them and is locked.
-        TButtonRow button = rows.Button(
-            1, QStringLiteral("Button 1:"), 6, Prop(Lamp, &TLamp::Button, &TLamp::SetButton),
-            Prop(Lamp, &TLamp::Response, &TLamp::SetResponse), [](QComboBox& list, QLabel& lock, int code) {
-                FillChoices(list, {{QStringLiteral("Now"), 0}, {QStringLiteral("1s"), 1}, {QStringLiteral("2s"), 2}});
-                SelectChoice(list, code);
-                lock.setToolTip(code == 9 ? QStringLiteral("locked") : QString());
-            });
-        button.ResponseTime.EnabledWhen([this] { return Lamp.Response() != 9; });
         rows.StretchBelow();
     }
 
@@ -172,10 +158,6 @@ const TRowsCase RowsCases[] = {
              EXPECT_EQ(p.Find<QCheckBox>("chkDimmed").text(), QStringLiteral("Dimmed"));
              EXPECT_TRUE(p.Find<QRadioButton>("rbAuto").isChecked());
              EXPECT_EQ(p.LabelOf("grpMode").text(), QStringLiteral("Mode:"));
-             EXPECT_EQ(p.Find<QLabel>("lblButton1").text(), QStringLiteral("Button 1:"));
-             EXPECT_EQ(p.Find<QLineEdit>("txtButton1").text(), QStringLiteral("Door"));
-             EXPECT_EQ(p.Find<QComboBox>("cbResponseTime1").currentText(), QStringLiteral("1s"));
-             EXPECT_EQ(p.Find<QLabel>("imgResponseTime1").toolTip(), QString());
              EXPECT_EQ(p.Changes, 0);
              EXPECT_EQ(p.Lamp.Writes, 0);
              EXPECT_EQ(p.Binder.Gates(), (std::vector<int>{0x1400, 0x1500}));
@@ -214,27 +196,6 @@ const TRowsCase RowsCases[] = {
     {.Name = "AChoiceSavesTheCodeAsTheModelsEnum",
      .Edit = [](TLampPage& p) { TLampPage::Choose(p.Find<QComboBox>("cbSpeed"), int(TSpeed::Slow)); },
      .Expect = [](TLampPage& p) { EXPECT_EQ(p.Lamp.FSpeed, TSpeed::Slow); }},
-    {.Name = "TheButtonRowSavesItsNameAndResponseTime",
-     .Edit =
-         [](TLampPage& p) {
-             p.Find<QLineEdit>("txtButton1").selectAll();
-             QTest::keyClicks(&p.Find<QLineEdit>("txtButton1"), QStringLiteral("Garage door"));
-             TLampPage::Choose(p.Find<QComboBox>("cbResponseTime1"), 2);
-         },
-     .Expect =
-         [](TLampPage& p) {
-             EXPECT_EQ(p.Lamp.FButton, QStringLiteral("Garage")) << "cut to the name's size";
-             EXPECT_EQ(p.Lamp.FResponse, 2);
-         }},
-    {.Name = "AButtonRowShowsWhyItIsLocked",
-     .Arrange = [](TLamp& lamp) { lamp.FResponse = 9; },
-     .Expect =
-         [](TLampPage& p) {
-             EXPECT_FALSE(p.Find<QComboBox>("cbResponseTime1").isEnabled());
-             EXPECT_EQ(p.Find<QLabel>("imgResponseTime1").toolTip(), QStringLiteral("locked"));
-             EXPECT_TRUE(p.Find<QLineEdit>("txtButton1").isEnabled());
-             EXPECT_EQ(p.Lamp.FResponse, 9);
-         }},
     {.Name = "BelowItsGateARowIsHiddenWithItsLabelAndHintAndNeverSaved",
      .Build = 0x1499,
      .Edit = [](TLampPage& p) { p.Find<QSpinBox>("seDelay").setValue(5); },
