@@ -5,6 +5,7 @@
 #include "Quorix/Translate.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImageReader>
 #include <QPainter>
@@ -118,8 +119,16 @@ TPictureFile ReadBitmapFile(const QString& fileName, int maxWidth, int maxHeight
 
 namespace {
 
-// The panels' factory pages show their labels as the editor draws them.
-[[maybe_unused]] const bool OledFactoryPagesDrawn = (OledFactoryPictureDrawer() = &DrawOledPicture, true);
+// The panels' factory pages show their labels as the editor draws them. Fonts need a GUI
+// application: a console tool (the simulated bus) keeps the label boxes.
+QImage DrawFactoryPicture(const TOledPicture& picture)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QImage();
+    return DrawOledPicture(picture);
+}
+
+[[maybe_unused]] const bool OledFactoryPagesDrawn = (OledFactoryPictureDrawer() = &DrawFactoryPicture, true);
 
 } // namespace
 

@@ -201,8 +201,10 @@ void TOledGlassPanel::DoFactoryDefaults()
         for (int b = 0; b < 4; ++b)
             page.Picture().SetText(labelPlaces[b], Format(QStringLiteral("Chan. %d"), {4 * p + b + 1}));
         page.Picture().SetBold(true);
-        if (const TOledPictureDrawer draw = OledFactoryPictureDrawer())
-            page.Picture().Bitmap() = draw(page.Picture());
+        if (const TOledPictureDrawer draw = OledFactoryPictureDrawer()) {
+            if (QImage drawn = draw(page.Picture()); !drawn.isNull())
+                page.Picture().Bitmap() = std::move(drawn);
+        }
     }
     FWakeUpTouch = true;
     FUseInfrared = false;
