@@ -34,7 +34,7 @@ struct TRowCodec
     std::function<void(const std::function<void()>& edited)> Watch;
     // Enables the control's parts when that is more than enabling the control (a masked level keeps
     // its slider and list disabled); empty: the control is enabled as a whole.
-    std::function<void(bool enabled)> Enable;
+    std::function<void(bool enabled)> Enable = {};
 };
 
 // One bound row: a control with the model value it shows. The model keeps the value; the row only

@@ -50,19 +50,19 @@ struct TLevelRowNames
 // The parts of a level row and how it reads.
 struct TLevelRowOptions
 {
-    TLevelRowNames Names;
+    TLevelRowNames Names = {};
     // The row's label; with a mask, the mask's caption.
-    QString Label;
-    TLevelScale Scale;
+    QString Label = {};
+    TLevelScale Scale = {};
     // Level 255 is "MASK": the box unticked, slider and list disabled, the list showing "MASK".
     bool Mask = false;
     // The level a masked row shows when the user ticks its box.
     int Unmasked = 0;
     bool Slider = true;
     // A text after the list ("%", "s").
-    QString Unit;
+    QString Unit = {};
     // "T" after the unit, when given: called with the slider's position (0 while masked).
-    std::function<void(int position)> Test;
+    std::function<void(int position)> Test = {};
 };
 
 // The widgets of a level row; those it lacks are null.

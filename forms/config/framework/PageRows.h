@@ -110,14 +110,14 @@ struct TButtonRowNames
 // What a button row may differ in from the response-time rules of its module.
 struct TButtonRowOptions
 {
-    TButtonRowNames Names;
+    TButtonRowNames Names = {};
     // The longest name; 0: the channel's caption size.
     int NameLength = 0;
     // Whether the list offers "Disabled"; unset: unless the module's buttons always react or another
     // channel's dual or multi mode covers the button.
-    std::optional<bool> OffersDisabled;
+    std::optional<bool> OffersDisabled = {};
     // After each write of the name or the response time into the channel.
-    std::function<void()> Written;
+    std::function<void()> Written = {};
 };
 
 // A level row as the builder made it (its options say which parts it has).

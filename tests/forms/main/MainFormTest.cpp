@@ -884,5 +884,3 @@ TEST(UnverifiedSnapshotDialog, ContinueOnlyOnceUnderstood)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(SaveScreenshot(dialog, "UnverifiedSnapshotDialog"));
 }
-
-#include "MainFormTest.moc"

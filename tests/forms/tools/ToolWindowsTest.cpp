@@ -255,8 +255,9 @@ TEST_F(ToolWindowsTest, HeatingManagementShowsThePicturesOfItsColumns)
         EXPECT_NE(drawn(item.icon(2)), drawn(pictures.Icon(GetChannelImageIndex(TImageKind::ikNormal, sensor))));
         EXPECT_FALSE(item.icon(2).isNull());
         EXPECT_EQ(item.icon(5).isNull(), !sensor.ModeLocked());
-        if (sensor.ModeLocked())
+        if (sensor.ModeLocked()) {
             EXPECT_EQ(drawn(item.icon(5)), drawn(pictures.ilOptions.Icon(OptionIcon::Locked)));
+        }
         EXPECT_GE(tree.visualItemRect(&item).height(), 18);
     }
     QStringList modes;

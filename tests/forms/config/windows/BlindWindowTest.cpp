@@ -68,8 +68,9 @@ TEST_F(BlindWindowTest, OneTabPerBlindBeforeGeneralWhichComesWithBuild1934)
         EXPECT_EQ(VisibleTabTexts(MainPages(*window)), c.Tabs);
         EXPECT_EQ(window->Parts().Count(), module.Blinds().Count());
         EXPECT_FALSE(window->ShowAdvanced()->isVisible());
-        if (c.Build >= 0x1934)
+        if (c.Build >= 0x1934) {
             EXPECT_FALSE(Find<QCheckBox>(*window, "chkLedFeedback")->isChecked());
+        }
         ASSERT_TRUE(Close(*window));
         EXPECT_FALSE(module.LedFeedback());
     }

@@ -296,8 +296,9 @@ TEST_F(RfReceiverQ45WindowTest, OfflineOrUndetectedTheTransmittersTabShowsOnlyTh
 {
     for (const bool connect : {false, true}) {
         TSimulatedInstallation bus{TSimulatedTransport::stLoop};
-        if (connect)
+        if (connect) {
             ASSERT_TRUE(bus.Connect(0));
+        }
         std::unique_ptr<TModule> model = TModuleFactory::CreateModule(TModuleType::kmQ45);
         model->Addresses().SetMainAddress(Q45Address);
         model->SetBuild(Q45Build);
