@@ -28,7 +28,7 @@
 namespace Quorix {
 
 TDetectorPage::TDetectorPage(TProject& project, const TModResource* resources, QWidget* parent)
-    : QWidget(parent), FProject(project), FDetector(std::make_unique<TDetector>(project.Modules())),
+    : QWidget(parent), FDetector(std::make_unique<TDetector>(project.Modules())),
       FLink(project.Links())
 {
     setObjectName(QStringLiteral("tabDetector"));

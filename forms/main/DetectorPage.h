@@ -63,7 +63,6 @@ private:
     void Jump();
     int SelectedCount() const;
 
-    TProject& FProject;
     std::unique_ptr<TDetector> FDetector;
     TProjectLinkHolder FLink;
     TDetectorTreeModel* FModel = nullptr;

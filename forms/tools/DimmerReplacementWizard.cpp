@@ -44,7 +44,7 @@ TModule* ComboModule(const QComboBox& box)
 } // namespace
 
 TDimmerReplacementWizard::TDimmerReplacementWizard(QWidget* owner, TQuorix& installation)
-    : QWizard(owner), FInstallation(installation)
+    : QWizard(owner)
 {
     setObjectName(QStringLiteral("DimmerReplacementWizard"));
     setWindowTitle(Tr("QxDimmerWizard", "Dimmer Replacement Wizard"));

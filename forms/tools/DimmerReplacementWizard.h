@@ -28,7 +28,6 @@ public:
 private:
     void Convert();
 
-    TQuorix& FInstallation;
     TModule* FDefective = nullptr;
     TModule* FReplacement = nullptr;
     bool FRemoveModule = false;

@@ -67,7 +67,7 @@ void TEnergyGraph::paintEvent(QPaintEvent*)
     // The graph below the captions.
     const int top = CaptionHeight + BarOverhang;
     const int height = this->height() - top - BarOverhang;
-    const auto y = [top](int offset) { return top + offset; };
+    const auto y = [](int offset) { return top + offset; };
     const int maxLine = y(height / 8);
     const int zeroLine = y(height / 2);
     const int minLine = y(height * 7 / 8);

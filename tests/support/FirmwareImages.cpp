@@ -2,7 +2,7 @@
 
 #include "Quorix/Firmware.h"
 
-#include <ranges>
+#include <algorithm>
 
 namespace QuorixTest {
 
@@ -100,8 +100,9 @@ QByteArray HexText(const THexBytes& bytes)
 
 QByteArray HexTextDescending(const THexBytes& bytes)
 {
-    const std::vector<THexDataRecord> records = HexDataRecords(bytes);
-    return HexLines(std::ranges::reverse_view(records));
+    std::vector<THexDataRecord> records = HexDataRecords(bytes);
+    std::reverse(records.begin(), records.end());
+    return HexLines(records);
 }
 
 uint8_t PatternByte(int64_t address)

@@ -278,8 +278,8 @@ void TConfigFormDarkLight::BindFields()
     BindReactionTime(FLightGroup.ReactionTime, FDarkGroup.OtherReactionTime, *FLight);
     BindReactionTime(FDarkGroup.ReactionTime, FLightGroup.OtherReactionTime, *FDark);
     for (auto [group, array] : {std::pair{&FLightGroup, FLight}, std::pair{&FDarkGroup, FDark}})
-        Binder().Bind(group->Timeout, PirTimeoutChoices(0), [array] { return array->Timeout(); },
-                      [array](int code) { array->SetTimeout(code); });
+        Binder().Bind(group->Timeout, PirTimeoutChoices(0), [array = array] { return array->Timeout(); },
+                      [array = array](int code) { array->SetTimeout(code); });
 }
 
 void TConfigFormDarkLight::StatusChanged(const TStatusSource&)

@@ -163,9 +163,9 @@ protected:
                       [&tc](int v) { tc.SetContrast(v); });
         for (auto [bar, time, timer] : {std::tuple{FDayLevel, FDayTime, &tc.DayTimer()},
                                         std::tuple{FNightLevel, FNightTime, &tc.NightTimer()}}) {
-            Binder().Bind(bar, 0, TKMQ14::ContrastBase, [timer] { return timer->Value(); },
-                          [timer](int v) { timer->SetValue(v); });
-            Binder().Bind(time, [timer] { return timer->Time(); }, [timer](const QTime& v) { timer->SetTime(v); });
+            Binder().Bind(bar, 0, TKMQ14::ContrastBase, [timer = timer] { return timer->Value(); },
+                          [timer = timer](int v) { timer->SetValue(v); });
+            Binder().Bind(time, [timer = timer] { return timer->Time(); }, [timer = timer](const QTime& v) { timer->SetTime(v); });
         }
     }
 

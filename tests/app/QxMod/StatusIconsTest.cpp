@@ -125,8 +125,8 @@ TEST(ChannelStatusIcons, EachRule)
     EXPECT_EQ(icons([](C c) { c.AnalogInputMode = S::smDay; }), V{22});
     for (const auto& [mode, heater, cooler] : {std::tuple{S::smSafe, 36, 40}, std::tuple{S::smNight, 35, 37},
                                                std::tuple{S::smDay, 34, 38}, std::tuple{S::smComfort, 33, 39}}) {
-        EXPECT_EQ(icons([&](C c) { c.ThermostatMode = mode; }), V{heater});
-        EXPECT_EQ(icons([&](C c) {
+        EXPECT_EQ(icons([mode = mode](C c) { c.ThermostatMode = mode; }), V{heater});
+        EXPECT_EQ(icons([mode = mode](C c) {
                       c.ThermostatMode = mode;
                       c.ThermostatCooling = true;
                   }),

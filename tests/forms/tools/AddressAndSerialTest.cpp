@@ -97,7 +97,10 @@ const QString KitchenStored = QString::fromUtf16(u"Küche ? ??");
 
 TEST_F(AddressAndSerialTest, ANewAddressReachesTheModuleAndTheModulesThatReferToItAreSerialised)
 {
-    auto [form, relay, buttons] = ConnectedPair();
+    const TPair pair = ConnectedPair();
+    TMainForm* form = pair.Form.get();
+    TModule* relay = pair.Relay;
+    TModule* buttons = pair.Buttons;
     ASSERT_TRUE(relay && buttons);
     ASSERT_NE(relay->Channels().Item(1)->Actions().Add(buttons->Channels().Item(1), 0), nullptr);
     relay->Serialize();
@@ -269,7 +272,10 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
 
 TEST_F(AddressAndSerialTest, FreeingAModuleWithFFAsksFirstNamingTheLinksThatGo)
 {
-    auto [form, relay, buttons] = ConnectedPair();
+    const TPair pair = ConnectedPair();
+    TMainForm* form = pair.Form.get();
+    TModule* relay = pair.Relay;
+    TModule* buttons = pair.Buttons;
     ASSERT_TRUE(relay && buttons);
     TChannelActions& links = relay->Channels().Item(1)->Actions();
     ASSERT_NE(links.Add(buttons->Channels().Item(1), 0), nullptr);

@@ -181,7 +181,7 @@ TEST_F(ReplacementTest, TheHintBeforeAChoiceFollowsTheMode)
     };
     for (const auto& [command, hint] : modes) {
         QString shown;
-        SetDialogAnswerer([&shown, command](QDialog& dialog) {
+        SetDialogAnswerer([&shown, command = command](QDialog& dialog) {
             auto* label = dialog.findChild<QLabel*>("lblSelectLeft");
             ASSERT_TRUE(label && label->isVisible());
             shown = label->text();

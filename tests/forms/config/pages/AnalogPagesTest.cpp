@@ -206,7 +206,7 @@ TEST_F(AnalogPagesTest, StatusTextsOfAPeriodSensorAndOfAnUnconfiguredInput)
     Input(1).AnalogData().AddXYPoint(1000, 10);
     for (const auto& [raw, text] : {std::pair<uint32_t, const char*>{0, "Short circuit"}, {0xFFFFFF, "Open circuit"}}) {
         Analog->Inputs[1].Raw = raw;
-        EXPECT_TRUE(WaitUntil([&] { return Child<QLabel>(page, "lblCurrentValue").text() == QLatin1String(text); }, 5000));
+        EXPECT_TRUE(WaitUntil([&, text = text] { return Child<QLabel>(page, "lblCurrentValue").text() == QLatin1String(text); }, 5000));
     }
 
     Bus.Installation.BusWrapper().Close();

@@ -81,5 +81,5 @@ TEST(ExpressiontreeLeaves, RejectedComparisonsNameTheirFault)
         {"packet.byte==[-1,4]", "Bytenumber is negative"},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(MessageOf([&] { TBooleanEquation::CreateNew(QString::fromLatin1(text)); }), message) << text;
+        EXPECT_EQ(MessageOf([text = text] { TBooleanEquation::CreateNew(QString::fromLatin1(text)); }), message) << text;
 }

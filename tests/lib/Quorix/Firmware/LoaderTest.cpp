@@ -24,7 +24,7 @@ void AddSynthetic(TFirmwares& list, TModuleType type, uint16_t build, int proces
 {
     const QByteArray text = HexText(
         SyntheticFirmware(ModuleTypeInfo(type).Processors[std::size_t(processorNumber)], type, build));
-    AddFirmware(list, type, QStringLiteral("IMAGE"), [&](TFirmwareParser& parser) { parser.ParseText(text); });
+    AddFirmware(list, type, QStringLiteral("IMAGE"), [text = text](TFirmwareParser& parser) { parser.ParseText(text); });
 }
 
 TEST(FirmwareImages, WriteRangesBuildAndLastPageFillPerProcessorModel)
@@ -73,7 +73,7 @@ TEST(FirmwareImages, RecordsOutOfAddressOrderGiveTheImageAndRangesOfTheSortedFil
         TFirmwares sorted;
         TFirmwares descending;
         for (auto [list, text] : {std::pair{&sorted, HexText(bytes)}, std::pair{&descending, HexTextDescending(bytes)}})
-            AddFirmware(*list, type, QStringLiteral("IMAGE"), [&](TFirmwareParser& parser) { parser.ParseText(text); });
+            AddFirmware(*list, type, QStringLiteral("IMAGE"), [text = text](TFirmwareParser& parser) { parser.ParseText(text); });
         const TFirmware& expected = sorted.Item(0);
         const TFirmware& image = descending.Item(0);
         EXPECT_EQ(image.Build(), 0x2317);
@@ -123,7 +123,7 @@ TEST(FirmwareImages, AnImageWithoutItsBuildBytesIsNotAdded)
     TFirmwares list;
     EXPECT_EQ(MessageOf([&] {
                   AddFirmware(list, TModuleType::KMQ10, QStringLiteral("KMQ10"),
-                              [&](TFirmwareParser& parser) { parser.ParseText(text); });
+                              [text = text](TFirmwareParser& parser) { parser.ParseText(text); });
               }),
               QStringLiteral("Could not find data for Addr 2097156"));
     EXPECT_TRUE(list.IsEmpty());

@@ -245,7 +245,8 @@ TEST_F(Installation, AssignToAppendsPlainCopies)
     ASSERT_EQ(dest.Modules().Count(), 4);
     EXPECT_EQ(dest.Modules().Item(2)->Caption(), "Hall");
     EXPECT_EQ(dest.Modules().Item(3)->Quorix(), &dest);
-    EXPECT_EQ(typeid(*dest.Modules().Item(3)), typeid(TModule));
+    const TModule& copied = *dest.Modules().Item(3);
+    EXPECT_EQ(typeid(copied), typeid(TModule));
     EXPECT_EQ(dest.Modules().GetByAddress(0x22), dest.Modules().Item(3));
 
     source.AssignTo(source);

@@ -74,7 +74,9 @@ TEST_F(Dali, ChannelsOfTheGateway)
         EXPECT_EQ(made->Channels().Count(), 82);
         EXPECT_EQ(made->Addresses().Count(), 10);
     }
-    EXPECT_EQ(typeid(*TModuleFactory::CreateModule(TModuleType::KMDALI)), typeid(TKMDALI));
+    const auto dali = TModuleFactory::CreateModule(TModuleType::KMDALI);
+    const TModule& made = *dali;
+    EXPECT_EQ(typeid(made), typeid(TKMDALI));
     EXPECT_EQ(Device(1).GetCaption(), "Channel A0");
     EXPECT_EQ(Device(64).GetCaption(), "Channel A63");
     EXPECT_EQ(Device(64).Id(), 128);

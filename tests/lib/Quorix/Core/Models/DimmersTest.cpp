@@ -66,7 +66,8 @@ TEST_F(Dimmers, TheFactoryMakesEachDimmerModel)
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);
         ASSERT_TRUE(module) << int(c.Type);
-        EXPECT_EQ(typeid(*module), c.Class) << int(c.Type);
+        const TModule& made = *module;
+        EXPECT_EQ(typeid(made), c.Class) << int(c.Type);
         EXPECT_EQ(module->TypeId(), c.Type);
         EXPECT_EQ(module->Memory().Size(), c.MemorySize) << int(c.Type);
     }

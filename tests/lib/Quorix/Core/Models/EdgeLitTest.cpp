@@ -73,7 +73,8 @@ TEST_F(EdgeLitPanels, TheFactoryMakesEveryButtonPanel)
     for (const auto& c : cases) {
         const auto module = TModuleFactory::CreateModule(c.Type);
         ASSERT_TRUE(module) << int(c.Type);
-        EXPECT_EQ(typeid(*module), c.Class) << int(c.Type);
+        const TModule& made = *module;
+        EXPECT_EQ(typeid(made), c.Class) << int(c.Type);
         EXPECT_EQ(module->Memory().Size(), TKMQ75::MemorySize) << int(c.Type);
         auto& panel = dynamic_cast<TKMQ75&>(*module);
         EXPECT_EQ(TKMQ75::PhysicalButtons(c.Type), c.Physical);
