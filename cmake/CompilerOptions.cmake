@@ -8,7 +8,9 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 # A unity batch includes its .cpp files, so GCC takes their file-local fixtures and helpers for types
 # declared in a header and warns about them; in a real header the warning still matters, but
 # file-local types are what the files are meant to have.
-add_compile_options(-Wno-subobject-linkage)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # lld links the large test programs several times faster than the default linker.
 include(CheckLinkerFlag)
@@ -20,6 +22,9 @@ endif()
 if(QUORIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A sanitized test program starts once per suite. As a position-independent executable the loader
+  # first relocates its millions of sanitizer records, which costs more than most suites take to run.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # Sources of a layer: every .cpp and .h under the given folders.

@@ -22,9 +22,9 @@ endfunction()
 # folder, the translations of the build for the runs in other languages), registered with CTest
 # per suite.
 #
-#   quorix_add_widgets_tests(<target> DIRS <folder>... LINK <target>...)
+#   quorix_add_widgets_tests(<target> DIRS <folder>... LINK <target>... [LONG <glob>...])
 function(quorix_add_widgets_tests target)
-  cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LINK;LONG" ${ARGN})
   quorix_sources(sources ${ARG_DIRS})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/WidgetsMain.cpp ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -33,5 +33,5 @@ function(quorix_add_widgets_tests target)
   add_dependencies(${target} quorix_translations quorix_pseudo_translation_file)
   target_link_libraries(${target} PRIVATE ${ARG_LINK} Qt6::Test GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QTest> ${QUORIX_WIDGETS_PCH})
-  quorix_add_gtest_suites(${target} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  quorix_add_gtest_suites(${target} LONG ${ARG_LONG} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

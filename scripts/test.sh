@@ -28,10 +28,16 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 jobs=$(nproc)
+# clang compiles the sanitized tests in about half the time GCC takes; line tables are all the debug
+# information a sanitizer's report needs.
+compiler=()
+if command -v clang++ >/dev/null 2>&1; then
+  compiler=(-DCMAKE_CXX_COMPILER=clang++)
+fi
 # The benchmarks are built into one program here that the tests (label "bench") run once each,
 # briefly, so that a benchmark that no longer runs to its end fails the suite.
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORIX_SANITIZE=ON -DQUORIX_BENCH=ON \
-  -DQUORIX_BENCH_SMOKE=ON
+cmake -S . -B build/asan -G Ninja "${compiler[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DQUORIX_SANITIZE=ON -DQUORIX_BENCH=ON -DQUORIX_BENCH_SMOKE=ON
 phase configure
 cmake --build build/asan -j "$jobs"
 phase build
@@ -39,8 +45,9 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
 phase ctest
 
 if command -v clang++ >/dev/null 2>&1; then
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DQUORIX_FUZZ=ON -DQUORIX_TESTS=OFF -DQUORIX_BENCH=OFF
+  # -O1 is fast enough for the short runs below and quicker to compile.
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_COMPILER=clang++ -DQUORIX_FUZZ=ON -DQUORIX_TESTS=OFF -DQUORIX_BENCH=OFF
   cmake --build build/fuzz -j "$jobs" --target fuzz_packet_parser fuzz_relay_messages fuzz_filter_parser \
     fuzz_project_reader fuzz_sensor_file fuzz_palette_file
   mkdir -p build/fuzz/corpus build/fuzz/relay_corpus build/fuzz/filter_corpus build/fuzz/project_corpus \
