@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,31 @@ void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& respo
     auto& flag = dynamic_cast<IButtonBacklight&>(button);
     if ((flag.GetBacklight() != 0) != backlight->isChecked())
         flag.SetBacklight(backlight->isChecked() ? 1 : 0);
+}
+
+QWidget* CreateRowsHost()
+{
+    auto* host = new QWidget;
+    (new QGridLayout(host))->setContentsMargins(0, 0, 0, 0);
+    return host;
+}
+
+TButtonRow AddPageButton(TPageRows& rows, TFieldBinder& binder, int number, const QString& label,
+                         std::function<TChannel&()> button, TButtonRowOptions options, QCheckBox* backlight,
+                         std::vector<TFieldRow*>& pageRows)
+{
+    options.ShowsUnlistedCode = true;
+    TButtonRow row = rows.PagedButton(number, label, [button] { return &button(); }, options);
+    pageRows.push_back(&row.Name.AtOnce().Field());
+    pageRows.push_back(&row.ResponseTime.AtOnce().Field());
+    if (backlight)
+        pageRows.push_back(&binder
+                                .Bind(
+                                    backlight,
+                                    [button] { return dynamic_cast<IButtonBacklight&>(button()).GetBacklight() != 0; },
+                                    [button](bool on) { dynamic_cast<IButtonBacklight&>(button()).SetBacklight(on ? 1 : 0); })
+                                .AtOnce());
+    return row;
 }
 
 void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom)
