@@ -1,7 +1,6 @@
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -24,7 +23,6 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -56,19 +54,6 @@ void ShowPageArrows(QWidget& page, const TModResource* resources)
         if (button->menu())
             button->setStyleSheet(QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
     }
-}
-
-void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight)
-{
-    if (responseTime.currentIndex() >= 0 && responseTime.currentData().toInt() != ResponseTimeCode(button))
-        SetResponseTimeCode(button, responseTime.currentData().toInt());
-    if (name.text() != button.GetCaption())
-        button.SetCaption(name.text());
-    if (!backlight)
-        return;
-    auto& flag = dynamic_cast<IButtonBacklight&>(button);
-    if ((flag.GetBacklight() != 0) != backlight->isChecked())
-        flag.SetBacklight(backlight->isChecked() ? 1 : 0);
 }
 
 QWidget* CreateRowsHost()

@@ -11,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QImage;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace Quorix {
@@ -27,9 +26,6 @@ class TModule;
 // (btnPreviousPage), right on "&Next" (btnNextPage), down on the "Swap page" menu button
 // (btnSwapPage, in place of its own mark). Nothing without the shared pictures.
 void ShowPageArrows(QWidget& page, const TModResource* resources);
-// The name, response time and (when given) backlight of a button into its channel, each only
-// when it differs; a response-time list without a selection leaves the channel's time.
-void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight);
 // A widget for the rows that BindFields makes (TPageRows): a grid without margins, so that the rows
 // line up with the controls laid out by hand around them.
 QWidget* CreateRowsHost();
