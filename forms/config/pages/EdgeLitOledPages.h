@@ -121,7 +121,9 @@ private:
 };
 
 // The panel's settings: touch click, menu language, clock page, menu access, the navigation of the
-// two navigation buttons and the OLED intensity. Saved as edited; sends nothing.
+// two navigation buttons and the OLED intensity. Saved as edited; sends nothing. The navigation
+// group (its buttons' label with the hint, then the two choices under it) and the intensity
+// slider between "Low" and "High" are laid out by hand: no row kind draws them so.
 class TEdgeLitOledSettingsFrame : public TBoundPart
 {
 public:
@@ -134,7 +136,9 @@ protected:
     void BindFields() override;
 
 private:
-    QComboBox* FLanguage;
+    // Where BindFields puts the key beep, the clock page, the menu language and the menu access.
+    QWidget* FGeneralHost;
+    QComboBox* FLanguage = nullptr;
     QSlider* FOledIntensity;
     QRadioButton* FGroupNavigation;
     QRadioButton* FAllNavigation;
