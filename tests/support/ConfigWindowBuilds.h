@@ -40,9 +40,6 @@ inline constexpr std::pair<TModuleType, int> WindowBuildGates[] = {
     {TModuleType::KMQ31_2, 0x1409},
     {TModuleType::KMQ30, 0x1409},
     {TModuleType::KMQ31, 0x1409},
-    {TModuleType::KMQ33, 0x1640},
-    {TModuleType::KMQ38, 0x1640},
-    {TModuleType::KMQ37, 0x1640},
     // The edge-lit panels keep their actions and program steps in counted blocks from this build on.
     {TModuleType::KMQ48, 0x2310},
     {TModuleType::KMQ49, 0x2310},

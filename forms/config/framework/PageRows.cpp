@@ -218,55 +218,11 @@ TPageRow TPageRows::Radio(const char* name, const QString& label, const std::vec
 
 TButtonRow TPageRows::Button(int number, const QString& label, TChannel* channel, const TButtonRowOptions& options)
 {
-    const TButtonRowNames& names = options.Names;
-    const QString suffix = names.Numbered ? QString::number(number) : QString();
-    const auto named = [&suffix](auto* widget, const char* base) {
-        widget->setObjectName(QString::fromLatin1(base) + suffix);
-        return widget;
-    };
-    auto* text = named(new QLabel(label), names.Label);
-    auto* edit = named(new QLineEdit, names.Name);
-    auto* combo = named(new QComboBox, names.ResponseTime);
-    auto* lock = named(new QLabel, names.Lock);
-    lock->setFixedWidth(20);
-    text->setBuddy(edit);
-    const int line = NextLine();
-    Add(text, line, LabelColumn);
-    Add(edit, line, ControlColumn);
-    Add(combo, line, SecondColumn);
-    Add(lock, line, ThirdColumn);
-    const bool offersDisabled =
-        channel && options.OffersDisabled.value_or(!ButtonsAlwaysReact(channel->Parent()) &&
-                                                   !IsCoveredByOtherButton(channel->Parent(), *channel));
-    const std::function<void()> written = options.Written ? options.Written : [] {};
-    const int nameLength = options.NameLength > 0 ? options.NameLength : channel ? channel->CaptionSize() : 0;
-    TFieldRow& name = FBinder.BindName(
-        edit, nameLength, [channel] { return channel->GetCaption(); },
-        [channel, written](const QString& value) {
-            channel->SetCaption(value);
-            written();
-        });
-    TFieldRow& responseTime =
-        FBinder
-            .Bind(
-                combo,
-                [channel, offersDisabled, lock](QComboBox& list, int code) {
-                    FillResponseTimes(*channel, list, offersDisabled);
-                    SelectResponseTime(*channel, list, code);
-                    ShowResponseTimeLock(ResponseTimeLockOf(channel->Parent(), *channel), list, *lock,
-                                         ResourcesOf(*lock));
-                },
-                [channel] { return ResponseTimeCode(*channel); },
-                [channel, written](int code) {
-                    // A button in dual or multi mode answers at once.
-                    SetResponseTimeCode(*channel, IsDualOrMultiButton(*channel) ? int(TResponseTime::rt65ms) : code);
-                    written();
-                })
-            .Beside(lock)
-            .EnabledWhen([channel] { return !ResponseTimeLockOf(channel->Parent(), *channel).Locked; });
-    name.WithLabel(text).Present(channel != nullptr);
-    responseTime.Present(channel != nullptr);
-    return {{Join(name), FGrid, line, FColumn}, {Join(responseTime), FGrid, line, FColumn}, text, lock};
+    TButtonRowOptions fixed = options;
+    if (channel && !fixed.OffersDisabled)
+        fixed.OffersDisabled =
+            !ButtonsAlwaysReact(channel->Parent()) && !IsCoveredByOtherButton(channel->Parent(), *channel);
+    return PagedButton(number, label, [channel] { return channel; }, fixed);
 }
 
 void TPageRows::ButtonTitles(const QString& name, const QString& responseTime)
@@ -346,6 +302,70 @@ TPageRows& TPageRows::FromBuild(int firstBuild)
 void TPageRows::StretchBelow()
 {
     FGrid.setRowStretch(NextLine(), 1);
+}
+
+TButtonRow TPageRows::PagedButton(int number, const QString& label, std::function<TChannel*()> channel,
+                                  const TButtonRowOptions& options)
+{
+    const TButtonRowNames& names = options.Names;
+    const QString suffix = names.Numbered ? QString::number(number) : QString();
+    const auto named = [&suffix](auto* widget, const char* base) {
+        widget->setObjectName(QString::fromLatin1(base) + suffix);
+        return widget;
+    };
+    auto* text = named(new QLabel(label), names.Label);
+    auto* edit = named(new QLineEdit, names.Name);
+    auto* combo = named(new QComboBox, names.ResponseTime);
+    auto* lock = named(new QLabel, names.Lock);
+    lock->setFixedWidth(20);
+    text->setBuddy(edit);
+    const int line = NextLine();
+    Add(text, line, LabelColumn);
+    Add(edit, line, ControlColumn);
+    Add(combo, line, SecondColumn);
+    Add(lock, line, ThirdColumn);
+    const std::function<void()> written = options.Written ? options.Written : [] {};
+    TChannel* const first = channel();
+    const int nameLength = options.NameLength > 0 ? options.NameLength : first ? first->CaptionSize() : 0;
+    TFieldRow& name = FBinder.BindName(
+        edit, nameLength, [channel] { return channel()->GetCaption(); },
+        [channel, written](const QString& value) {
+            channel()->SetCaption(value);
+            written();
+        });
+    TFieldRow& responseTime =
+        FBinder
+            .Bind(
+                combo,
+                [channel, offers = options.OffersDisabled, unlisted = options.ShowsUnlistedCode,
+                 lock](QComboBox& list, int code) {
+                    TChannel& button = *channel();
+                    const TModule& module = button.Parent();
+                    const bool offersDisabled =
+                        offers.value_or(!ButtonsAlwaysReact(module) && !IsCoveredByOtherButton(module, button));
+                    if (unlisted) {
+                        ShowButtonResponseTime(button, list, offersDisabled);
+                    } else {
+                        FillResponseTimes(button, list, offersDisabled);
+                        SelectResponseTime(button, list, code);
+                    }
+                    ShowResponseTimeLock(ResponseTimeLockOf(module, button), list, *lock, ResourcesOf(*lock));
+                },
+                [channel] { return ResponseTimeCode(*channel()); },
+                [channel, written](int code) {
+                    TChannel& button = *channel();
+                    // A button in dual or multi mode answers at once.
+                    SetResponseTimeCode(button, IsDualOrMultiButton(button) ? int(TResponseTime::rt65ms) : code);
+                    written();
+                })
+            .Beside(lock)
+            .EnabledWhen([channel] {
+                TChannel& button = *channel();
+                return !ResponseTimeLockOf(button.Parent(), button).Locked;
+            });
+    name.WithLabel(text).Present(first != nullptr);
+    responseTime.Present(first != nullptr);
+    return {{Join(name), FGrid, line, FColumn}, {Join(responseTime), FGrid, line, FColumn}, text, lock};
 }
 
 } // namespace Quorix

@@ -118,6 +118,9 @@ struct TButtonRowOptions
     std::optional<bool> OffersDisabled = {};
     // After each write of the name or the response time into the channel.
     std::function<void()> Written = {};
+    // A stored code the list lacks is shown as an item of its own (else the list selects nothing);
+    // either way it is kept until the user chooses another.
+    bool ShowsUnlistedCode = false;
 };
 
 // A level row as the builder made it (its options say which parts it has).
@@ -185,6 +188,11 @@ public:
     TPageRows& FromBuild(int firstBuild);
     // The rows keep to the top: the free space goes below them.
     void StretchBelow();
+    // A button row of a panel that shows its buttons a page at a time: channel() is the button the
+    // row stands for now (asked at each load, write and enabling), so that after a page change the
+    // page reloads the row's name and response time (TFieldRow::Reload).
+    TButtonRow PagedButton(int number, const QString& label, std::function<TChannel*()> channel,
+                           const TButtonRowOptions& options = {});
 
 private:
     TPageRows(QGridLayout& grid, TFieldBinder& binder, TFieldRow* section, int column, int firstLine);

@@ -2,7 +2,6 @@
 
 #include "forms/config/rules/PushButtonRules.h"
 
-#include "app/QxApp/Choices.h"
 #include "app/QxApp/ModuleChecks.h"
 #include "app/QxMod/ModResource.h"
 
@@ -53,19 +52,6 @@ void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisable
     const QString text = ResponseTimeText(TResponseTime(code));
     combo.addItem(text.isEmpty() ? QString::number(code) : text, code);
     combo.setCurrentIndex(combo.count() - 1);
-}
-
-void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock,
-                                const TModResource* resources)
-{
-    ShowButtonResponseTime(button, combo, !IsCoveredByOtherButton(module, button));
-    ShowResponseTimeLock(ResponseTimeLockOf(module, button), combo, lock, resources);
-}
-
-void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo)
-{
-    if (combo.currentData().toInt() != int(TResponseTime::rt65ms) && IsDualOrMultiButton(button))
-        SelectChoice(combo, int(TResponseTime::rt65ms));
 }
 
 } // namespace Quorix

@@ -7,7 +7,6 @@ namespace Quorix {
 
 class TChannel;
 class TModResource;
-class TModule;
 struct TResponseTimeLock;
 
 // The response-time lists of buttons. Items carry their response-time codes; every set is silent.
@@ -22,12 +21,5 @@ void ShowResponseTimeLock(const TResponseTimeLock& lock, QComboBox& combo, QLabe
                           const TModResource* resources);
 // Fills and selects the response-time list of a button; a code the list lacks is shown and kept.
 void ShowButtonResponseTime(TChannel& button, QComboBox& combo, bool withDisabled);
-// The same by the button modes of the module: "Disabled" only when no other channel's dual or
-// multi mode covers the button; a button in dual or multi mode has its list locked; the lock image
-// (from the shared pictures) tells why.
-void ShowModeLockedResponseTime(TModule& module, TChannel& button, QComboBox& combo, QLabel& lock,
-                                const TModResource* resources);
-// A button in dual or multi mode answers at once: another choice returns to "Immediately".
-void KeepImmediateInButtonMode(TChannel& button, QComboBox& combo);
 
 } // namespace Quorix

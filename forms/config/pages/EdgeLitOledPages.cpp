@@ -1,10 +1,8 @@
 #include "forms/config/pages/EdgeLitOledPages.h"
 
-#include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
-#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/CaptionedPicture.h"
 #include "forms/config/framework/ChannelLists.h"
@@ -29,10 +27,8 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,7 +89,8 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
       FPrevious(CreateNamedAction(this, EdgeLitOledPagesText("&Previous"), "actPreviousPage")),
       FNext(CreateNamedAction(this, EdgeLitOledPagesText("&Next"), "actNextPage")),
       FPageCounter(Named(new QLabel, "lblPageCounter")), FModulePicture(new TCaptionedPicture),
-      FPreview(Named(new QLabel, "imgPreview")),
+      FPreview(Named(new QLabel, "imgPreview")), FButtonsHost(CreateRowsHost()),
+      FLongPressedHost(CreateRowsHost()),
       FVisible(Named(new QCheckBox(EdgeLitOledPagesText("Page is visible")), "chkPageVisible")),
       FShowMemo(Named(new QCheckBox(EdgeLitOledPagesText("Show memo text")), "chkShowMemo")),
       FMemoHint(Named(new QLabel, "imgShowMemo")), FUnassigned(Named(new QLabel, "lblPageUnassigned")),
@@ -139,24 +136,6 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     pictureRow->addLayout(commands);
     pictureRow->addStretch(1);
 
-    auto* buttons = new QGridLayout;
-    for (int i = 0; i < ButtonsPerPage; ++i) {
-        const QByteArray number = QByteArray::number(i + 1);
-        FNameLabels[std::size_t(i)] = Named(new QLabel, QByteArray("lblName" + number).constData());
-        FNames[std::size_t(i)] = Named(new QLineEdit, QByteArray("txtButton" + number).constData());
-        FNameLabels[std::size_t(i)]->setBuddy(FNames[std::size_t(i)]);
-        FResponseTimes[std::size_t(i)] = Named(new QComboBox, QByteArray("cbResponseTime" + number).constData());
-        FLocks[std::size_t(i)] = Named(new QLabel, QByteArray("imgResponseTime" + number).constData());
-        FLocks[std::size_t(i)]->setFixedWidth(20);
-        buttons->addWidget(FNameLabels[std::size_t(i)], i, 0);
-        buttons->addWidget(FNames[std::size_t(i)], i, 1);
-        buttons->addWidget(FResponseTimes[std::size_t(i)], i, 2);
-        buttons->addWidget(FLocks[std::size_t(i)], i, 3);
-        connect(FResponseTimes[std::size_t(i)], &QComboBox::activated, this,
-                [this, i] { KeepImmediateInButtonMode(Button(i), *FResponseTimes[std::size_t(i)]); });
-    }
-    buttons->setColumnStretch(1, 1);
-
     ShowSharedMark(*FMemoHint, TSharedMark::smInformation);
     FMemoHint->setToolTip(MemoTextHint());
     auto* pageRow = new QHBoxLayout;
@@ -171,21 +150,13 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     FSwapMenu->setObjectName(QStringLiteral("mnuSwapPage"));
     FSwap->setMenu(FSwapMenu);
 
-    auto* longPressedRow = new QHBoxLayout;
-    longPressedRow->addWidget(new QLabel(EdgeLitOledPagesText("Long pressed time:")));
-    longPressedRow->addWidget(Named(new QComboBox, "cbLongPressedDelay"));
-    longPressedRow->addWidget(Named(new QLabel(EdgeLitOledPagesText(
-                                        "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module")),
-                                    "lblLongPressedWarning"));
-    longPressedRow->addStretch(1);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(navigation);
     layout->addLayout(pictureRow);
-    layout->addLayout(buttons);
+    layout->addWidget(FButtonsHost);
     layout->addLayout(pageRow);
     layout->addWidget(FUnassigned);
-    layout->addLayout(longPressedRow);
+    layout->addWidget(FLongPressedHost);
     layout->addStretch(1);
 
     connect(FPrevious, &QAction::triggered, this, [this] { ChangePage(FPage - 1); });
@@ -193,7 +164,6 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     connect(open, &QToolButton::clicked, this, [this] { OpenImage(); });
     connect(save, &QToolButton::clicked, this, [this] { SaveImage(); });
     connect(edit, &QToolButton::clicked, this, [this] { EditImage(); });
-    connect(FVisible, &QCheckBox::clicked, this, [this] { VisibleClicked(); });
 }
 
 QWidget* TEdgeLitOledPagesFrame::CreateBacklightTab()
@@ -245,11 +215,34 @@ void TEdgeLitOledPagesFrame::ModuleAssigned()
 void TEdgeLitOledPagesFrame::BindFields()
 {
     TEdgeLitOled& panel = Panel();
-    Binder().Bind(findChild<QComboBox*>(QStringLiteral("cbLongPressedDelay")),
-                  {{EdgeLitOledPagesText("1s"), int(TLongPressedDelay::lpd1s)},
-                   {EdgeLitOledPagesText("2s"), int(TLongPressedDelay::lpd2s)}},
-                  [&panel] { return int(panel.GetLongPressedDelay()); },
-                  [&panel](int code) { panel.SetLongPressedDelay(TLongPressedDelay(code)); });
+    TPageRows rows(*FButtonsHost, Binder());
+    FButtonRows.clear();
+    FPageRows.clear();
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        FButtonRows.push_back(AddPageButton(rows, Binder(), i + 1, Format(EdgeLitOledPagesText("Button %d:"), {i + 1}),
+                                            [this, i]() -> TChannel& { return Button(i); },
+                                            {.Names = {.Label = "lblName"}}, FBacklights[std::size_t(i)], FPageRows));
+    FPageRows.push_back(&Binder()
+                             .Bind(
+                                 FVisible, [this] { return Panel().Page(FPage).Visible(); },
+                                 [this](bool on) {
+                                     Panel().Page(FPage).SetVisible(on);
+                                     if (OnVisibilityChanged)
+                                         OnVisibilityChanged();
+                                 })
+                             .AtOnce());
+    FPageRows.push_back(&Binder()
+                             .Bind(
+                                 FShowMemo, [this] { return Panel().Page(FPage).ShowMemo(); },
+                                 [this](bool on) { Panel().Page(FPage).SetShowMemo(on); })
+                             .AtOnce());
+    TPageRows(*FLongPressedHost, Binder())
+        .Choice("cbLongPressedDelay", EdgeLitOledPagesText("Long pressed time:"),
+                {{EdgeLitOledPagesText("1s"), int(TLongPressedDelay::lpd1s)},
+                 {EdgeLitOledPagesText("2s"), int(TLongPressedDelay::lpd2s)}},
+                Prop(panel, &TEdgeLitOled::GetLongPressedDelay, &TEdgeLitOled::SetLongPressedDelay))
+        .Hint(EdgeLitOledPagesText("WARNING: the long pressed time is shared\r\nby all pushbuttons on this module"),
+              "lblLongPressedWarning");
     auto* backlight = dynamic_cast<IBacklightIntensity*>(&panel);
     if (backlight && HasBacklight())
         Binder().Bind(FBacklightIntensity, 1, backlight->GetBacklightMaxRange(),
@@ -274,46 +267,19 @@ void TEdgeLitOledPagesFrame::ShowPage()
     if (HasBacklight())
         FBacklightCounter->setText(counter);
     for (int i = 0; i < ButtonsPerPage; ++i) {
-        TChannel& button = Button(i);
         const int number = FPage * ButtonsPerPage + i + 1;
-        FNameLabels[std::size_t(i)]->setText(Format(EdgeLitOledPagesText("Button %d:"), {number}));
-        QLineEdit& name = *FNames[std::size_t(i)];
-        AttachNameRules(name, button.CaptionSize());
-        name.setText(button.GetCaption());
-        FModulePicture->SetCaption(i, button.GetCaption());
-        if (HasBacklight()) {
-            QCheckBox& backlight = *FBacklights[std::size_t(i)];
-            const QSignalBlocker quiet(&backlight);
-            backlight.setText(Format(EdgeLitOledPagesText("Button %d"), {number}));
-            backlight.setChecked(dynamic_cast<IButtonBacklight&>(button).GetBacklight() != 0);
-        }
-        ShowModeLockedResponseTime(Panel(), button, *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)],
-                                   Resources());
+        FButtonRows[std::size_t(i)].Label->setText(Format(EdgeLitOledPagesText("Button %d:"), {number}));
+        FModulePicture->SetCaption(i, Button(i).GetCaption());
+        if (HasBacklight())
+            FBacklights[std::size_t(i)]->setText(Format(EdgeLitOledPagesText("Button %d"), {number}));
     }
-    {
-        const QSignalBlocker quiet(FVisible);
-        FVisible->setChecked(Panel().Page(FPage).Visible());
-    }
-    FShowMemo->setChecked(Panel().Page(FPage).ShowMemo());
+    for (TFieldRow* row : FPageRows)
+        row->Reload();
     ShowPreview();
     RequestUpdate();
 }
 
-void TEdgeLitOledPagesFrame::StorePage()
-{
-    for (int i = 0; i < ButtonsPerPage; ++i)
-        StoreButton(Button(i), *FNames[std::size_t(i)], *FResponseTimes[std::size_t(i)],
-                    HasBacklight() ? FBacklights[std::size_t(i)] : nullptr);
-    Panel().Page(FPage).SetShowMemo(FShowMemo->isChecked());
-}
-
 void TEdgeLitOledPagesFrame::ChangePage(int page)
-{
-    StorePage();
-    JumpToPage(page);
-}
-
-void TEdgeLitOledPagesFrame::JumpToPage(int page)
 {
     FPage = std::clamp(page, 0, TEdgeLitOled::PageCount - 1);
     ShowPage();
@@ -325,24 +291,11 @@ void TEdgeLitOledPagesFrame::ShowPreview()
     ShowPagePreview(*FPreview, Panel().Page(FPage).Picture().Bitmap(), EdgeLitOledPreviewZoom);
 }
 
-void TEdgeLitOledPagesFrame::VisibleClicked()
-{
-    Panel().Page(FPage).SetVisible(FVisible->isChecked());
-    if (OnVisibilityChanged)
-        OnVisibilityChanged();
-}
-
 void TEdgeLitOledPagesFrame::Load()
 {
     TBoundPart::Load();
     ShowPage();
     BuildSwapMenu();
-}
-
-void TEdgeLitOledPagesFrame::Save()
-{
-    TBoundPart::Save();
-    StorePage();
 }
 
 void TEdgeLitOledPagesFrame::UpdateActions()
@@ -373,11 +326,10 @@ void TEdgeLitOledPagesFrame::SwapWith(int target)
 {
     if (!ConfirmPageSwap())
         return;
-    StorePage();
     for (int i = 0; i < ButtonsPerPage; ++i)
         PageButton(FPage, i).Exchange(PageButton(target, i));
     std::swap(Panel().Pages().at(std::size_t(FPage)), Panel().Pages().at(std::size_t(target)));
-    JumpToPage(target);
+    ChangePage(target);
     if (OnVisibilityChanged)
         OnVisibilityChanged();
 }
@@ -419,7 +371,7 @@ void TEdgeLitOledPagesFrame::EditImage()
     TEdgeLitOledPicture& picture = Panel().Page(FPage).Picture();
     editor.SetModuleType(Panel().TypeId());
     for (int i = 0; i < ButtonsPerPage; ++i)
-        editor.SetTextButton(i + 1, FNames[std::size_t(i)]->text());
+        editor.SetTextButton(i + 1, Button(i).GetCaption());
     editor.Load(picture);
     if (editor.ShowModal() == QDialog::Accepted && editor.Save(picture))
         ShowPreview();

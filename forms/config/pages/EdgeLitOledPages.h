@@ -1,11 +1,13 @@
 #pragma once
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 
 #include <QImage>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -43,8 +45,11 @@ QString StoreEdgeLitBitmap(const QImage& bitmap, TEdgeLitOledPicture& picture);
 // The display pages of an edge-lit OLED panel one at a time: the page picture and its commands, the
 // names and response times of its four buttons, whether the page is shown and its memo, the swap of
 // pages, the long-pressed time; and the "Backlight" tab of the panels with a backlight (the page's
-// four backlight flags and the module's intensity). What is typed reaches the model through
-// StorePage (page change, swap, leaving the tab, save); "Page is visible" at once. Sends nothing.
+// four backlight flags and the module's intensity). What belongs to the page shown goes into the
+// model as the user edits it, and the page's rows load again when the page changes. Sends nothing.
+// Rows, but for what no row kind draws, laid out by hand: the module picture with the button
+// captions, the page picture with its commands, the page navigation, and the backlight checks with
+// "Enable all" and "Disable all" and the intensity slider between "Low" and "High".
 class TEdgeLitOledPagesFrame : public TBoundPart
 {
 public:
@@ -58,14 +63,13 @@ public:
     QWidget* BacklightTab() const { return FBacklightTab; }
     int CurrentPage() const { return FPage; }
 
+    // The current page into the controls (after a page change or another tab changed it).
     void ShowPage();
-    void StorePage();
-    // StorePage, the index clamped to 0 .. 7, ShowPage.
+    // Shows page, clamped to 0 .. 7.
     void ChangePage(int page);
 
     void ModuleAssigned() override;
     void Load() override;
-    void Save() override;
     void UpdateActions() override;
 
     // After "Page is visible" stored the flag.
@@ -80,9 +84,7 @@ private:
     TChannel& Button(int i) const { return PageButton(FPage, i); }
     bool HasBacklight() const;
     QWidget* CreateBacklightTab();
-    void JumpToPage(int page);
     void ShowPreview();
-    void VisibleClicked();
     void BuildSwapMenu();
     void SwapWith(int target);
     void OpenImage();
@@ -100,10 +102,12 @@ private:
     // The module with the captions of the page's buttons.
     TCaptionedPicture* FModulePicture;
     QLabel* FPreview;
-    std::array<QLabel*, ButtonsPerPage> FNameLabels{};
-    std::array<QLineEdit*, ButtonsPerPage> FNames{};
-    std::array<QComboBox*, ButtonsPerPage> FResponseTimes{};
-    std::array<QLabel*, ButtonsPerPage> FLocks{};
+    QWidget* FButtonsHost;
+    // Where BindFields puts the long-pressed time.
+    QWidget* FLongPressedHost;
+    std::vector<TButtonRow> FButtonRows;
+    // The rows of the page shown, loaded again when the page changes.
+    std::vector<TFieldRow*> FPageRows;
     QCheckBox* FVisible;
     QCheckBox* FShowMemo;
     QLabel* FMemoHint;
@@ -117,7 +121,9 @@ private:
 };
 
 // The panel's settings: touch click, menu language, clock page, menu access, the navigation of the
-// two navigation buttons and the OLED intensity. Saved as edited; sends nothing.
+// two navigation buttons and the OLED intensity. Saved as edited; sends nothing. The navigation
+// group (its buttons' label with the hint, then the two choices under it) and the intensity
+// slider between "Low" and "High" are laid out by hand: no row kind draws them so.
 class TEdgeLitOledSettingsFrame : public TBoundPart
 {
 public:
@@ -130,7 +136,9 @@ protected:
     void BindFields() override;
 
 private:
-    QComboBox* FLanguage;
+    // Where BindFields puts the key beep, the clock page, the menu language and the menu access.
+    QWidget* FGeneralHost;
+    QComboBox* FLanguage = nullptr;
     QSlider* FOledIntensity;
     QRadioButton* FGroupNavigation;
     QRadioButton* FAllNavigation;

@@ -1,6 +1,7 @@
 #include "forms/config/pages/EdgeLitOledPages.h"
 
 #include "forms/common/Named.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LcdPanelPages.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 #include "forms/config/pages/PanelThermostatPages.h"
@@ -44,23 +45,13 @@ int EdgeLitOledIntensityPosition(TOledIntensity intensity)
 } // namespace
 
 TEdgeLitOledSettingsFrame::TEdgeLitOledSettingsFrame(bool glass)
-    : FLanguage(Named(new QComboBox, "cbLanguage")), FOledIntensity(Named(new QSlider(Qt::Horizontal), "trackbarOledIntensity")),
+    : FGeneralHost(CreateRowsHost()), FOledIntensity(Named(new QSlider(Qt::Horizontal), "trackbarOledIntensity")),
       FGroupNavigation(ThermostatRadio(EdgeLitOledSettingsText("navigate only through pages within the same group"),
                                        "rbGroupNavigation")),
       FAllNavigation(ThermostatRadio(EdgeLitOledSettingsText("navigate through all pages regardless of groups"),
                                      "rbAllNavigation"))
 {
     setObjectName(QStringLiteral("TEdgeLitOledSettingsFrame"));
-    auto* general = new QGridLayout;
-    general->addWidget(Named(new QCheckBox(EdgeLitOledSettingsText("Play touch click (recommended)")), "chkKeyBeep"),
-                       0, 0, 1, 2);
-    general->addWidget(Named(new QCheckBox(EdgeLitOledSettingsText("Show the clock page")), "chkClockPage"), 1, 0, 1, 2);
-    general->addWidget(new QLabel(EdgeLitOledSettingsText("Menu language:")), 2, 0);
-    general->addWidget(FLanguage, 2, 1);
-    general->addWidget(new QLabel(EdgeLitOledSettingsText("Allow menu access")), 3, 0);
-    general->addWidget(Named(new QCheckBox(EdgeLitOledSettingsText("Enabled")), "chkAllowMenu"), 3, 1);
-    general->setColumnStretch(2, 1);
-
     auto* navigation = new QGroupBox(EdgeLitOledSettingsText("Navigation"));
     auto* navigationRows = new QVBoxLayout(navigation);
     auto* buttons = Named(new QLabel(glass ? EdgeLitOledSettingsText("Top and bottom buttons")
@@ -86,7 +77,7 @@ TEdgeLitOledSettingsFrame::TEdgeLitOledSettingsFrame(bool glass)
     intensityRow->addWidget(new QLabel(EdgeLitOledSettingsText("High")));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(general);
+    layout->addWidget(FGeneralHost);
     layout->addWidget(navigation);
     layout->addWidget(intensity);
     layout->addStretch(1);
@@ -95,10 +86,11 @@ TEdgeLitOledSettingsFrame::TEdgeLitOledSettingsFrame(bool glass)
 void TEdgeLitOledSettingsFrame::BindFields()
 {
     auto& panel = dynamic_cast<TEdgeLitOled&>(*Module());
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkKeyBeep")), [&panel] { return panel.KeyBeep(); },
-                  [&panel](bool on) { panel.SetKeyBeep(on); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkClockPage")), [&panel] { return panel.ShowClockPage(); },
-                  [&panel](bool on) { panel.SetShowClockPage(on); });
+    TPageRows general(*FGeneralHost, Binder());
+    general.Flag("chkKeyBeep", EdgeLitOledSettingsText("Play touch click (recommended)"),
+                 Prop(panel, &TEdgeLitOled::KeyBeep, &TEdgeLitOled::SetKeyBeep));
+    general.Flag("chkClockPage", EdgeLitOledSettingsText("Show the clock page"),
+                 Prop(panel, &TEdgeLitOled::ShowClockPage, &TEdgeLitOled::SetShowClockPage));
     std::vector<TChoice> languages;
     const char* const names[] = {QT_TRANSLATE_NOOP("ConfigFrmQ51", "English"),
                                  QT_TRANSLATE_NOOP("ConfigFrmQ51", "French"),
@@ -108,10 +100,22 @@ void TEdgeLitOledSettingsFrame::BindFields()
                                  QT_TRANSLATE_NOOP("ConfigFrmQ51", "Italian")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({EdgeLitOledSettingsText(names[i]), i});
-    Binder().Bind(FLanguage, languages, [&panel] { return int(panel.Language()); },
-                  [&panel](int code) { panel.SetLanguage(uint8_t(code)); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkAllowMenu")), [&panel] { return panel.AllowShowMenu(); },
-                  [&panel](bool on) { panel.SetAllowShowMenu(on); });
+    FLanguage = static_cast<QComboBox*>(
+        general
+            .Choice("cbLanguage", EdgeLitOledSettingsText("Menu language:"), languages,
+                    Prop(panel, &TEdgeLitOled::Language, &TEdgeLitOled::SetLanguage))
+            .Control());
+    // "Allow menu access" with its check box "Enabled" beside the label.
+    auto* allowMenu = Named(new QCheckBox(EdgeLitOledSettingsText("Enabled")), "chkAllowMenu");
+    general.Compound(EdgeLitOledSettingsText("Allow menu access"), allowMenu,
+                     {.Show = [allowMenu](const QVariant& on) { allowMenu->setChecked(on.toBool()); },
+                      .Read = [allowMenu] { return QVariant(allowMenu->isChecked()); },
+                      .Watch =
+                          [allowMenu](const std::function<void()>& edited) {
+                              QObject::connect(allowMenu, &QCheckBox::toggled, allowMenu, edited);
+                          }},
+                     {[&panel] { return QVariant(panel.AllowShowMenu()); },
+                      [&panel](const QVariant& on) { panel.SetAllowShowMenu(on.toBool()); }});
     BindRadioPair(Binder(), FGroupNavigation, FAllNavigation, [&panel] { return panel.OnlyGroupNavigation(); },
                   [&panel](bool on) { panel.SetOnlyGroupNavigation(on); });
     Binder().Bind(FOledIntensity, int(TOledIntensity::olLevel1), int(TOledIntensity::olLevel5),

@@ -1,10 +1,8 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
-#include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/OledPictureEditor.h"
-#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/pages/LcdPanelPages.h"
@@ -12,7 +10,6 @@
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
-#include "app/QxApp/ModuleChecks.h"
 #include "app/QxMod/ImageList.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
@@ -26,10 +23,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -84,9 +79,11 @@ QToolButton* OledPictureButton(const char* command, const QString& hint, const c
 
 TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     : FTabs(new QTabWidget), FPageCounter(new QLabel), FIlluminationCounter(new QLabel),
-      FVisible(OledCheck(OledText("Page is visible"), "chkPageVisible")), FPreview(new QLabel),
+      FButtonsHost(CreateRowsHost()), FVisible(OledCheck(OledText("Page is visible"), "chkPageVisible")),
+      FPreview(new QLabel),
       FGeneralRows(new QVBoxLayout), FPrevious(CreateNamedAction(this, OledText("&Previous"), "actPreviousPage")),
-      FNext(CreateNamedAction(this, OledText("&Next"), "actNextPage")), FLanguage(new QComboBox),
+      FNext(CreateNamedAction(this, OledText("&Next"), "actNextPage")), FLongPressedHost(CreateRowsHost()),
+      FPreferencesHost(CreateRowsHost()), FNavigationHost(CreateRowsHost()),
       FActionOnWake(OledCheck(OledText("Operate buttons immediately, even when the screen is turned off"),
                               "chkActionOnWake")),
       FStartup(new QGroupBox(OledText("Startup page"))), FProjectFolder(projectFolder)
@@ -121,42 +118,14 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     pictureRow->addLayout(pictureCommands);
     pictureRow->addStretch(1);
 
-    auto* buttons = new QGridLayout;
-    for (int i = 0; i < ButtonsPerPage; ++i) {
-        const QString number = QString::number(i + 1);
-        FNameLabels[std::size_t(i)] = new QLabel;
-        FNameLabels[std::size_t(i)]->setObjectName(QStringLiteral("lblButton") + number);
-        FNames[std::size_t(i)] = new QLineEdit;
-        FNames[std::size_t(i)]->setObjectName(QStringLiteral("txtButton") + number);
-        FNameLabels[std::size_t(i)]->setBuddy(FNames[std::size_t(i)]);
-        FResponseTimes[std::size_t(i)] = new QComboBox;
-        FResponseTimes[std::size_t(i)]->setObjectName(QStringLiteral("cbResponseTime") + number);
-        FLocks[std::size_t(i)] = new QLabel;
-        FLocks[std::size_t(i)]->setObjectName(QStringLiteral("imgResponseTime") + number);
-        FLocks[std::size_t(i)]->setFixedWidth(20);
-        buttons->addWidget(FNameLabels[std::size_t(i)], i, 0);
-        buttons->addWidget(FNames[std::size_t(i)], i, 1);
-        buttons->addWidget(FResponseTimes[std::size_t(i)], i, 2);
-        buttons->addWidget(FLocks[std::size_t(i)], i, 3);
-    }
-    buttons->setColumnStretch(1, 1);
-    auto* longPressed = new QComboBox;
-    longPressed->setObjectName(QStringLiteral("cbLongPressedDelay"));
-    auto* longPressedRow = new QHBoxLayout;
-    longPressedRow->addWidget(new QLabel(OledText("Long pressed time:")));
-    longPressedRow->addWidget(longPressed);
-    longPressedRow->addStretch(1);
-    auto* warning = new QLabel(OledText("WARNING: the long pressed time is shared\r\nby all pushbuttons on this module"));
-    warning->setObjectName(QStringLiteral("lblLongPressedWarning"));
 
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addLayout(navigation);
     generalLayout->addLayout(pictureRow);
-    generalLayout->addLayout(buttons);
+    generalLayout->addWidget(FButtonsHost);
     FGeneralRows->addWidget(FVisible);
     generalLayout->addLayout(FGeneralRows);
-    generalLayout->addLayout(longPressedRow);
-    generalLayout->addWidget(warning);
+    generalLayout->addWidget(FLongPressedHost);
     generalLayout->addStretch(1);
     FTabs->addTab(general, OledText("General"));
 
@@ -193,15 +162,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     QWidget* preferences = Named(new QWidget, "tsPreferences");
     auto* preferenceRows = new QVBoxLayout(preferences);
     preferenceRows->addWidget(FActionOnWake);
-    preferenceRows->addWidget(OledCheck(OledText("Enable the infrared receiver"), "chkInfrared"));
-    preferenceRows->addWidget(OledCheck(OledText("Play touch click (recommended)"), "chkKeyBeep"));
-    preferenceRows->addWidget(OledCheck(OledText("Show the clock page"), "chkClockPage"));
-    FLanguage->setObjectName(QStringLiteral("cbLanguage"));
-    auto* languageRow = new QHBoxLayout;
-    languageRow->addWidget(new QLabel(OledText("Menu language:")));
-    languageRow->addWidget(FLanguage);
-    languageRow->addStretch(1);
-    preferenceRows->addLayout(languageRow);
+    preferenceRows->addWidget(FPreferencesHost);
     auto* startupRows = new QGridLayout(FStartup);
     FStartup->setObjectName(QStringLiteral("grpStartupPage"));
     const char* const startupTexts[] = {QT_TRANSLATE_NOOP("ConfigFrmOLED", "Last page visited"),
@@ -227,7 +188,7 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
 
     QWidget* navigationTab = Named(new QWidget, "tsNavigation");
     auto* navigationRows = new QVBoxLayout(navigationTab);
-    navigationRows->addWidget(OledCheck(OledText("Use the DOWN button to jump to the next group of items"), "chkGroupScroll"));
+    navigationRows->addWidget(FNavigationHost);
     navigationRows->addStretch(1);
     FTabs->addTab(navigationTab, OledText("Navigation"));
 
@@ -238,12 +199,10 @@ TOledTouchPanelFrame::TOledTouchPanelFrame(const QString& projectFolder)
     connect(edit, &QToolButton::clicked, this, [this] { EditBitmap(); });
     connect(enableAll, &QPushButton::clicked, this, [this] { SetAllBacklights(true); });
     connect(disableAll, &QPushButton::clicked, this, [this] { SetAllBacklights(false); });
-    // The other tabs show the page from the model; what was typed goes there first.
+    // The other tabs show the page from the model, and may have changed it (the button modes).
     connect(FTabs, &QTabWidget::currentChanged, this, [this] {
-        if (FPanel) {
-            StorePage();
+        if (FPanel)
             ShowPage();
-        }
     });
 }
 
@@ -262,10 +221,40 @@ void TOledTouchPanelFrame::BindFields()
 {
     FPanel = &dynamic_cast<TOledGlassPanel&>(*Module());
     TOledGlassPanel& panel = *FPanel;
-    Binder().Bind(findChild<QComboBox*>(QStringLiteral("cbLongPressedDelay")),
-                  {{OledText("1s"), int(TLongPressedDelay::lpd1s)}, {OledText("2s"), int(TLongPressedDelay::lpd2s)}},
-                  [&panel] { return int(panel.GetLongPressedDelay()); },
-                  [&panel](int code) { panel.SetLongPressedDelay(TLongPressedDelay(code)); });
+    TPageRows rows(*FButtonsHost, Binder());
+    FButtonRows.clear();
+    FPageRows.clear();
+    for (int i = 0; i < ButtonsPerPage; ++i)
+        FButtonRows.push_back(AddPageButton(rows, Binder(), i + 1, OledText("Button %1:").arg(i + 1),
+                                            [this, i]() -> TChannel& { return Button(i); },
+                                            {.OffersDisabled = OffersDisabled()}, FBacklights[std::size_t(i)],
+                                            FPageRows));
+    FPageRows.push_back(&Binder()
+                             .Bind(
+                                 FVisible, [this] { return FPanel->Pages(FPage).Visible(); },
+                                 [this](bool on) { FPanel->Pages(FPage).SetVisible(on); })
+                             .AtOnce());
+    TPageRows(*FLongPressedHost, Binder())
+        .Choice("cbLongPressedDelay", OledText("Long pressed time:"),
+                {{OledText("1s"), int(TLongPressedDelay::lpd1s)}, {OledText("2s"), int(TLongPressedDelay::lpd2s)}},
+                Prop(panel, &TOledGlassPanel::GetLongPressedDelay, &TOledGlassPanel::SetLongPressedDelay))
+        .Hint(OledText("WARNING: the long pressed time is shared\r\nby all pushbuttons on this module"),
+              "lblLongPressedWarning");
+    TPageRows preferences(*FPreferencesHost, Binder());
+    preferences.Flag("chkInfrared", OledText("Enable the infrared receiver"),
+                     Prop(panel, &TOledGlassPanel::UseInfrared, &TOledGlassPanel::SetUseInfrared));
+    preferences.Flag("chkKeyBeep", OledText("Play touch click (recommended)"),
+                     Prop(panel, &TOledGlassPanel::KeyBeep, &TOledGlassPanel::SetKeyBeep));
+    preferences.Flag("chkClockPage", OledText("Show the clock page"),
+                     Prop(panel, &TOledGlassPanel::ShowClockPage, &TOledGlassPanel::SetShowClockPage));
+    FLanguage = static_cast<QComboBox*>(
+        preferences
+            .Choice("cbLanguage", OledText("Menu language:"), LanguageChoices(),
+                    Prop(panel, &TOledGlassPanel::Language, &TOledGlassPanel::SetLanguage))
+            .Control());
+    TPageRows(*FNavigationHost, Binder())
+        .Flag("chkGroupScroll", OledText("Use the DOWN button to jump to the next group of items"),
+              Prop(panel, &TOledGlassPanel::GroupScroll, &TOledGlassPanel::SetGroupScroll));
     Binder().Bind(findChild<QSlider*>(QStringLiteral("trackbarBacklight")), 1, panel.GetBacklightMaxRange(),
                   [&panel] { return int(panel.GetBacklightIntensity()); },
                   [&panel](int value) { panel.SetBacklightIntensity(uint8_t(value)); });
@@ -275,16 +264,6 @@ void TOledTouchPanelFrame::BindFields()
     Binder()
         .Bind(FActionOnWake, [&panel] { return panel.WakeUpTouch(); }, [&panel](bool on) { panel.SetWakeUpTouch(on); })
         .EnabledWhen([this] { return WakeUpEnabled(); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkInfrared")), [&panel] { return panel.UseInfrared(); },
-                  [&panel](bool on) { panel.SetUseInfrared(on); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkKeyBeep")), [&panel] { return panel.KeyBeep(); },
-                  [&panel](bool on) { panel.SetKeyBeep(on); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkGroupScroll")), [&panel] { return panel.GroupScroll(); },
-                  [&panel](bool on) { panel.SetGroupScroll(on); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkClockPage")), [&panel] { return panel.ShowClockPage(); },
-                  [&panel](bool on) { panel.SetShowClockPage(on); });
-    Binder().Bind(FLanguage, LanguageChoices(), [&panel] { return int(panel.Language()); },
-                  [&panel](int code) { panel.SetLanguage(uint8_t(code)); });
     // A stored startup page outside the four checks none and stays.
     for (int s = 0; s < int(FStartupPages.size()); ++s) {
         auto& row = Binder().Bind(
@@ -314,47 +293,24 @@ int TOledTouchPanelFrame::ButtonNumber(int i) const
     return FPage * ButtonsPerPage + i + 1;
 }
 
-void TOledTouchPanelFrame::ShowResponseTime(int i, bool withDisabled)
-{
-    ShowButtonResponseTime(Button(i), *FResponseTimes[std::size_t(i)], withDisabled);
-}
-
 void TOledTouchPanelFrame::ShowPage()
 {
     const QString counter = QStringLiteral("%1/%2").arg(FPage + 1).arg(TOledGlassPanel::PageCount);
     FPageCounter->setText(counter);
     FIlluminationCounter->setText(counter);
     for (int i = 0; i < ButtonsPerPage; ++i) {
-        TChannel& button = Button(i);
-        FNameLabels[std::size_t(i)]->setText(OledText("Button %1:").arg(ButtonNumber(i)));
+        const TButtonRow& row = FButtonRows[std::size_t(i)];
+        row.Label->setText(OledText("Button %1:").arg(ButtonNumber(i)));
+        row.Name.Control()->setToolTip(Button(i).GetCaption());
         FBacklights[std::size_t(i)]->setText(OledText("Button %1").arg(ButtonNumber(i)));
-        QLineEdit& name = *FNames[std::size_t(i)];
-        AttachNameRules(name, button.CaptionSize());
-        name.setText(button.GetCaption());
-        name.setToolTip(button.GetCaption());
-        const QSignalBlocker quiet(FBacklights[std::size_t(i)]);
-        FBacklights[std::size_t(i)]->setChecked(dynamic_cast<IButtonBacklight&>(button).GetBacklight() != 0);
-        ShowResponseTime(i, true);
     }
-    FVisible->setChecked(FPanel->Pages(FPage).Visible());
+    for (TFieldRow* row : FPageRows)
+        row->Reload();
     ShowPreview();
     RequestUpdate();
 }
 
-void TOledTouchPanelFrame::StorePage()
-{
-    for (int i = 0; i < ButtonsPerPage; ++i)
-        StoreButton(Button(i), *FNames[std::size_t(i)], *FResponseTimes[std::size_t(i)], FBacklights[std::size_t(i)]);
-    FPanel->Pages(FPage).SetVisible(FVisible->isChecked());
-}
-
 void TOledTouchPanelFrame::ChangePage(int page)
-{
-    StorePage();
-    JumpToPage(page);
-}
-
-void TOledTouchPanelFrame::JumpToPage(int page)
 {
     FPage = std::clamp(page, 0, TOledGlassPanel::PageCount - 1);
     ShowPage();
@@ -371,13 +327,11 @@ void TOledTouchPanelFrame::Load()
     TBoundPart::Load();
     ShowUnlistedChoice(*FLanguage, FPanel->Language());
     ShowPage();
-    StorePage();
 }
 
 void TOledTouchPanelFrame::Save()
 {
     TBoundPart::Save();
-    StorePage();
     TOledGlassPanel& panel = *FPanel;
     panel.SetShowSensorPages(!(panel.GetRemoteSensors().Count() == 0 && !panel.GetLocalSensorIsVisible()));
 }
@@ -448,7 +402,7 @@ void TOledTouchPanelFrame::EditBitmap()
     editor.SetOledPicture(FPanel->PagePicture(FPage));
     if (FButtonNamesToEditor)
         for (int i = 0; i < ButtonsPerPage; ++i)
-            editor.SetTextButton(i + 1, FNames[std::size_t(i)]->text());
+            editor.SetTextButton(i + 1, Button(i).GetCaption());
     if (editor.ShowModal() != QDialog::Accepted)
         return;
     FPanel->PagePicture(FPage) = editor.OledPicture();

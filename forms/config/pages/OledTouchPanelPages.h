@@ -1,10 +1,12 @@
 #pragma once
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "app/QxApp/Choices.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -28,9 +30,12 @@ class TOledGlassPanel_V2;
 
 // The "Touch Panel" tab of the OLED glass panel windows: the eight display pages one at a time
 // (picture, button names and response times, visibility, backlights), the illumination, the
-// preferences, the navigation and the startup page with its checks. The page being edited reaches
-// the model through StorePage: when the page or the tab changes, and at load and save; the module
-// settings at save, only those the user edited. Sends nothing.
+// preferences, the navigation and the startup page with its checks. What belongs to the page shown
+// goes into the model as the user edits it, and the page's rows load again when the page changes;
+// the module settings at save, only those the user edited. Sends nothing.
+// Rows, but for what no row kind draws, laid out by hand: the page picture with its commands, the
+// page navigation, the backlight checks with "Enable all" and "Disable all", the intensity sliders
+// between "Low" and "High", and the startup pages with their information mark.
 class TOledTouchPanelFrame : public TBoundPart
 {
 public:
@@ -43,11 +48,9 @@ public:
     QTabWidget& Tabs() const { return *FTabs; }
     int CurrentPage() const { return FPage; }
 
-    // The current page into the controls.
-    virtual void ShowPage();
-    // The controls into the current page.
-    virtual void StorePage();
-    // StorePage, the index clamped to 0 .. 7, ShowPage.
+    // The current page into the controls (after a page change or another tab changed it).
+    void ShowPage();
+    // Shows page, clamped to 0 .. 7.
     void ChangePage(int page);
 
     // Also the arrows of the page commands.
@@ -64,16 +67,14 @@ protected:
     // Button i (0 to 3) of the current page: channel 4p + i.
     TChannel& Button(int i) const { return PageButton(FPage, i); }
     TChannel& PageButton(int page, int i) const;
-    // Shows page without storing the current one.
-    void JumpToPage(int page);
     // After ShowPage of a page change (the swap menu follows it).
     virtual void PageChanged() {}
     // The menu languages by their code.
     virtual std::vector<TChoice> LanguageChoices() const;
     // The wake-up check box can be changed.
     virtual bool WakeUpEnabled() const { return true; }
-    // Fills and selects the response-time list of button i; a code the list lacks is shown and kept.
-    void ShowResponseTime(int i, bool withDisabled);
+    // Whether the response-time lists offer "Disabled"; unset: by the button modes.
+    virtual std::optional<bool> OffersDisabled() const { return true; }
     // The page picture loaded from a bitmap file: the second generation resets its texts and icons
     // and keeps the page picture on a file it cannot load; the first tells why.
     virtual void PictureLoaded(bool loaded, const QString& error);
@@ -83,17 +84,21 @@ protected:
     QTabWidget* FTabs;
     QLabel* FPageCounter;
     QLabel* FIlluminationCounter;
-    std::array<QLabel*, ButtonsPerPage> FNameLabels{};
-    std::array<QLineEdit*, ButtonsPerPage> FNames{};
-    std::array<QComboBox*, ButtonsPerPage> FResponseTimes{};
-    std::array<QLabel*, ButtonsPerPage> FLocks{};
+    QWidget* FButtonsHost;
+    std::vector<TButtonRow> FButtonRows;
+    // The rows of the page shown, loaded again when the page changes.
+    std::vector<TFieldRow*> FPageRows;
     std::array<QCheckBox*, ButtonsPerPage> FBacklights{};
     QCheckBox* FVisible;
     QLabel* FPreview;
     QVBoxLayout* FGeneralRows;
     QAction* FPrevious;
     QAction* FNext;
-    QComboBox* FLanguage;
+    // Where BindFields puts the rows of the long-pressed time, the preferences and the navigation.
+    QWidget* FLongPressedHost;
+    QWidget* FPreferencesHost;
+    QWidget* FNavigationHost;
+    QComboBox* FLanguage = nullptr;
     QCheckBox* FActionOnWake;
     QGroupBox* FStartup;
     std::array<QRadioButton*, 4> FStartupPages{};
@@ -122,8 +127,6 @@ public:
 
     explicit TOledTouchPanelFrameV2(const QString& projectFolder);
 
-    void ShowPage() override;
-    void StorePage() override;
     void ModuleAssigned() override;
     void Load() override;
     void Save() override;
@@ -136,6 +139,7 @@ protected:
     void PageChanged() override;
     void PictureLoaded(bool loaded, const QString& error) override;
     std::vector<TChoice> LanguageChoices() const override;
+    std::optional<bool> OffersDisabled() const override { return std::nullopt; }
     // Below the screensaver-page build only while the screen is turned off.
     bool WakeUpEnabled() const override;
 
@@ -143,7 +147,6 @@ private:
     TOledGlassPanel_V2& PanelV2() const;
     // The address slot of the page pair that holds page (1 for pages 3 and 4) is assigned.
     bool SlotAssigned(int page) const;
-    void ResponseTimeChanged(int i);
     void BuildSwapMenu();
     void SwapWith(int target);
     // The screen pages the panel can show now, with hidden button pages left out.
@@ -163,7 +166,6 @@ private:
     QComboBox* FScreensaverPage;
     QSpinBox* FScreensaverDelay;
     QWidget* FScreensaverRows;
-    bool FDelayEdited = false;
 };
 
 } // namespace Quorix

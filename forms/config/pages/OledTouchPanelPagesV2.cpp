@@ -1,12 +1,10 @@
 #include "forms/config/pages/OledTouchPanelPages.h"
 
-#include "forms/config/framework/ResponseTimes.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/pages/PagedTouchPanelRules.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 
 #include "app/QxApp/Choices.h"
-#include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/ScreenPages.h"
@@ -20,11 +18,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -98,9 +94,6 @@ TOledTouchPanelFrameV2::TOledTouchPanelFrameV2(const QString& projectFolder)
     startupRows->addStretch(1);
     FTabs->addTab(startup, OledV2Text("Startup"));
 
-    for (int i = 0; i < ButtonsPerPage; ++i)
-        connect(FResponseTimes[std::size_t(i)], &QComboBox::activated, this, [this, i] { ResponseTimeChanged(i); });
-    connect(FScreensaverDelay, &QSpinBox::valueChanged, this, [this] { FDelayEdited = true; });
     for (QRadioButton* mode : {FDimScreen, FScreenOff})
         connect(mode, &QRadioButton::clicked, this, [this] { UpdateWakeUp(); });
 }
@@ -140,6 +133,16 @@ void TOledTouchPanelFrameV2::BindFields()
     TOledGlassPanel_V2& panel = PanelV2();
     BindRadioPair(Binder(), FDimScreen, FScreenOff, [&panel] { return panel.Screensaver(); },
                   [&panel](bool dim) { panel.SetScreensaver(dim); });
+    // A stored time below the delay's range stays unless the user sets one.
+    Binder()
+        .Bind(FScreensaverDelay, TOledGlassPanel_V2::MinScreensaverTime, TOledGlassPanel_V2::MaxScreensaverTime,
+              [&panel] { return panel.ScreensaverTime(); }, [&panel](int seconds) { panel.SetScreensaverTime(seconds); })
+        .FromBuild(FirstScreensaverPageBuild);
+    FPageRows.push_back(&Binder()
+                             .Bind(
+                                 FShowMemo, [this] { return Panel().Pages(CurrentPage()).ShowMemo(); },
+                                 [this](bool on) { Panel().Pages(CurrentPage()).SetShowMemo(on); })
+                             .AtOnce());
 }
 
 bool TOledTouchPanelFrameV2::WakeUpEnabled() const
@@ -155,27 +158,6 @@ void TOledTouchPanelFrameV2::UpdateWakeUp()
 bool TOledTouchPanelFrameV2::SlotAssigned(int page) const
 {
     return PagePairAssigned(Panel(), page);
-}
-
-void TOledTouchPanelFrameV2::ShowPage()
-{
-    TOledTouchPanelFrame::ShowPage();
-    TModule& module = Panel();
-    for (int i = 0; i < ButtonsPerPage; ++i)
-        ShowModeLockedResponseTime(module, Button(i), *FResponseTimes[std::size_t(i)], *FLocks[std::size_t(i)],
-                                   Resources());
-    FShowMemo->setChecked(Panel().Pages(CurrentPage()).ShowMemo());
-}
-
-void TOledTouchPanelFrameV2::StorePage()
-{
-    TOledTouchPanelFrame::StorePage();
-    Panel().Pages(CurrentPage()).SetShowMemo(FShowMemo->isChecked());
-}
-
-void TOledTouchPanelFrameV2::ResponseTimeChanged(int i)
-{
-    KeepImmediateInButtonMode(Button(i), *FResponseTimes[std::size_t(i)]);
 }
 
 void TOledTouchPanelFrameV2::PictureLoaded(bool loaded, const QString&)
@@ -218,12 +200,11 @@ void TOledTouchPanelFrameV2::SwapWith(int target)
 {
     if (!ConfirmPageSwap())
         return;
-    StorePage();
     const int page = CurrentPage();
     for (int i = 0; i < ButtonsPerPage; ++i)
         PageButton(page, i).Exchange(PageButton(target, i));
     std::swap(Panel().Pages(page), Panel().Pages(target));
-    JumpToPage(target);
+    ChangePage(target);
 }
 
 std::vector<int> TOledTouchPanelFrameV2::AvailablePages() const
@@ -250,9 +231,6 @@ void TOledTouchPanelFrameV2::Load()
     TOledTouchPanelFrame::Load();
     TOledGlassPanel_V2& panel = PanelV2();
     if (ReachesBuild(FirstScreensaverPageBuild)) {
-        const QSignalBlocker quiet(FScreensaverDelay);
-        FScreensaverDelay->setValue(panel.ScreensaverTime());
-        FDelayEdited = false;
         const int stored = int(panel.ScreensaverPage());
         if (FillScreenPages(stored) != stored)
             panel.SetScreensaverPage(TScreenPage::spCurrentPage);
@@ -267,9 +245,6 @@ void TOledTouchPanelFrameV2::Save()
     panel.SetShowAnalogSensorPages(panel.GetRemoteAnalogSensors().Count() > 0);
     if (!ReachesBuild(FirstScreensaverPageBuild))
         return;
-    // A stored time below the delay's range stays unless the user set one.
-    if (FDelayEdited)
-        panel.SetScreensaverTime(FScreensaverDelay->value());
     if (FScreensaverPage->currentIndex() >= 0)
         panel.SetScreensaverPage(TScreenPage(FScreensaverPage->currentData().toInt()));
 }

@@ -1,7 +1,6 @@
 #include "forms/config/pages/PagedTouchPanelRules.h"
 
 #include "forms/common/FileDialogs.h"
-#include "forms/config/rules/PushButtonRules.h"
 
 #include "app/QxApp/Choices.h"
 #include "app/QxApp/MessageBoxes.h"
@@ -21,9 +20,9 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -57,17 +56,29 @@ void ShowPageArrows(QWidget& page, const TModResource* resources)
     }
 }
 
-void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight)
+QWidget* CreateRowsHost()
 {
-    if (responseTime.currentIndex() >= 0 && responseTime.currentData().toInt() != ResponseTimeCode(button))
-        SetResponseTimeCode(button, responseTime.currentData().toInt());
-    if (name.text() != button.GetCaption())
-        button.SetCaption(name.text());
-    if (!backlight)
-        return;
-    auto& flag = dynamic_cast<IButtonBacklight&>(button);
-    if ((flag.GetBacklight() != 0) != backlight->isChecked())
-        flag.SetBacklight(backlight->isChecked() ? 1 : 0);
+    auto* host = new QWidget;
+    (new QGridLayout(host))->setContentsMargins(0, 0, 0, 0);
+    return host;
+}
+
+TButtonRow AddPageButton(TPageRows& rows, TFieldBinder& binder, int number, const QString& label,
+                         std::function<TChannel&()> button, TButtonRowOptions options, QCheckBox* backlight,
+                         std::vector<TFieldRow*>& pageRows)
+{
+    options.ShowsUnlistedCode = true;
+    TButtonRow row = rows.PagedButton(number, label, [button] { return &button(); }, options);
+    pageRows.push_back(&row.Name.AtOnce().Field());
+    pageRows.push_back(&row.ResponseTime.AtOnce().Field());
+    if (backlight)
+        pageRows.push_back(&binder
+                                .Bind(
+                                    backlight,
+                                    [button] { return dynamic_cast<IButtonBacklight&>(button()).GetBacklight() != 0; },
+                                    [button](bool on) { dynamic_cast<IButtonBacklight&>(button()).SetBacklight(on ? 1 : 0); })
+                                .AtOnce());
+    return row;
 }
 
 void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom)

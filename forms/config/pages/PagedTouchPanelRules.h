@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/config/framework/PageRows.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QImage;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace Quorix {
@@ -25,9 +26,15 @@ class TModule;
 // (btnPreviousPage), right on "&Next" (btnNextPage), down on the "Swap page" menu button
 // (btnSwapPage, in place of its own mark). Nothing without the shared pictures.
 void ShowPageArrows(QWidget& page, const TModResource* resources);
-// The name, response time and (when given) backlight of a button into its channel, each only
-// when it differs; a response-time list without a selection leaves the channel's time.
-void StoreButton(TChannel& button, const QLineEdit& name, const QComboBox& responseTime, const QCheckBox* backlight);
+// A widget for the rows that BindFields makes (TPageRows): a grid without margins, so that the rows
+// line up with the controls laid out by hand around them.
+QWidget* CreateRowsHost();
+// One button of the page shown, as rows whose edits go into the model at once: its name and
+// response time (a stored code the list lacks is shown and kept) and, when given, its backlight
+// check box. The rows join pageRows, which the page loads again when the page changes.
+TButtonRow AddPageButton(TPageRows& rows, TFieldBinder& binder, int number, const QString& label,
+                         std::function<TChannel&()> button, TButtonRowOptions options, QCheckBox* backlight,
+                         std::vector<TFieldRow*>& pageRows);
 // The page picture, enlarged by zoom, in the preview; a null picture clears it.
 void ShowPagePreview(QLabel& preview, const QImage& bitmap, int zoom);
 

@@ -66,12 +66,10 @@ TConfigFormQ51::TConfigFormQ51(QWidget* owner, TModule& module, const TApplicati
     if (FPages->BacklightTab())
         touch->addTab(FPages->BacklightTab(), EdgeLitOledWindowText("Backlight"));
     modes->OnNotify = [this] { FPages->ShowPage(); };
-    // The other tabs show the page from the model; what was typed goes there first.
+    // The other tabs may change the page shown (the button modes): it shows the model again.
     connect(touch, &QTabWidget::currentChanged, this, [this] {
-        if (Created()) {
-            FPages->StorePage();
+        if (Created())
             FPages->ShowPage();
-        }
     });
     head->addTab(touch, EdgeLitOledWindowText("Touch Panel"));
     if (!glass) {

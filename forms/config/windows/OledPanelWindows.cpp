@@ -74,12 +74,10 @@ TOledWindowPages LayOutOledPages(TConfigForm& window, QWidget& client, TOledTouc
 
     pages.Head->addTab(&touch, OledWindowText("Touch Panel"));
     pages.Head->addTab(pages.Temperature, OledWindowText("Temperature"));
-    // Leaving the touch panel stores the page being edited and shows the model's picture again.
+    // The other tabs may change the page shown (its picture after a scan): it shows the model again.
     QObject::connect(pages.Head, &QTabWidget::currentChanged, &touch, [&window, &touch] {
-        if (window.Created()) {
-            touch.StorePage();
+        if (window.Created())
             touch.ShowPage();
-        }
     });
     return pages;
 }

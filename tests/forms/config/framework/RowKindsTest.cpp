@@ -389,6 +389,47 @@ TEST_F(ButtonRowsTest, AVirtualButtonReactsAtOnceOrNotAndAMissingButtonIsHiddenA
         EXPECT_TRUE(Find<QWidget>(Host, name).isHidden()) << name;
 }
 
+TEST_F(ButtonRowsTest, APagedRowFollowsTheButtonItStandsForNowAndShowsACodeItsListLacks)
+{
+    TModule& module = Add(TModuleType::KMQ23);
+    auto& mode = dynamic_cast<IButtonMode&>(Input(module, 2));
+    mode.SetMode(TPushButtonMode::pbmDual);
+    mode.SetMultiModeFrom(2);
+    mode.SetMultiModeTo(3);
+    dynamic_cast<IResponseTime&>(Input(module, 3)).SetResponseTime(TResponseTime::rtDisabled);
+    Input(module, 1).SetCaption(QStringLiteral("Door"));
+    TChannel* shown = &Input(module, 1);
+    TPageRows rows(Host, Binder);
+    TButtonRow row = rows.PagedButton(1, QStringLiteral("Button 1:"), [&shown] { return shown; },
+                                      {.ShowsUnlistedCode = true});
+    row.Name.AtOnce();
+    row.ResponseTime.AtOnce();
+    const auto showPage = [&](int input) {
+        shown = &Input(module, input);
+        row.Name.Field().Reload();
+        row.ResponseTime.Field().Reload();
+        Binder.UpdateEnabling();
+    };
+    Binder.Load();
+    auto& name = Find<QLineEdit>(Host, "txtButton1");
+    auto& list = Find<QComboBox>(Host, "cbResponseTime1");
+    EXPECT_EQ(name.text(), QStringLiteral("Door"));
+    EXPECT_TRUE(list.isEnabled());
+
+    showPage(3);
+    EXPECT_EQ(list.currentText(), QStringLiteral("Disabled")) << "the partner of a dual button offers no Disabled";
+    EXPECT_EQ(list.currentData().toInt(), int(TResponseTime::rtDisabled));
+    showPage(2);
+    EXPECT_FALSE(list.isEnabled());
+    EXPECT_TRUE(Find<QLabel>(Host, "imgResponseTime1").toolTip().contains("dual mode"));
+    name.setText(QStringLiteral("Hall"));
+    Q_EMIT name.textEdited(name.text());
+    EXPECT_EQ(Input(module, 2).GetCaption(), QStringLiteral("Hall"));
+    EXPECT_EQ(Input(module, 1).GetCaption(), QStringLiteral("Door"));
+    Binder.Save();
+    EXPECT_EQ(TimeOf(Input(module, 3)), TResponseTime::rtDisabled) << "looking is not changing";
+}
+
 // ---- Groups, tabs and columns ----
 
 // A page with a gated group, a gated tab and a second column, each holding a number.

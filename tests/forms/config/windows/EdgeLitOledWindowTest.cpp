@@ -7,9 +7,11 @@
 #include "forms/common/FileDialogs.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/factory/WindowFactory.h"
+#include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/windows/EdgeLitOledWindow.h"
 
 #include "Quorix/Core/Models/EdgeLitOled.h"
+#include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory/Block.h"
 #include "Quorix/RLEncoder.h"
 #include "support/ModalWindows.h"
@@ -237,6 +239,40 @@ TEST_F(EdgeLitOledWindowTest, TheOledIntensityShowsItsFiveLevelsAndTheMiddleForA
         ASSERT_TRUE(Close(*window));
         EXPECT_EQ(int(panel.OledIntensity()), c.Stored) << "kept unless moved";
     }
+}
+
+TEST_F(EdgeLitOledWindowTest, TheButtonRowsFollowThePageShownAndEditsReachItsButtonsAtOnce)
+{
+    auto& panel = Add<TEdgeLitOled>(TModuleType::KMQ33_20);
+    const auto button = [&panel](int i) -> TChannel& { return *panel.PushButtons().GetChannelBySubIdx(i); };
+    const auto backlight = [&button](int i) { return dynamic_cast<IButtonBacklight&>(button(i)).GetBacklight(); };
+    auto& dual = dynamic_cast<IButtonMode&>(button(4));
+    dual.SetMode(TPushButtonMode::pbmDual);
+    dual.SetMultiModeTo(button(5).ChannelIdx());
+    // The partner of a dual button offers no "Disabled": the stored code is shown and kept.
+    SetResponseTimeCode(button(5), int(TResponseTime::rtDisabled));
+    button(4).SetCaption("Blind");
+    const int firstPageLight = backlight(0);
+    auto window = Open<TConfigFormQ51>(panel);
+    Click(*window, "btnNextPage");
+    EXPECT_EQ(Find<QLabel>(*window, "lblName1").text(), "Button 5:");
+    EXPECT_EQ(Find<QLineEdit>(*window, "txtButton1").text(), "Blind");
+    EXPECT_FALSE(Find<QComboBox>(*window, "cbResponseTime1").isEnabled());
+    EXPECT_EQ(Find<QComboBox>(*window, "cbResponseTime2").currentText(), "Disabled");
+    auto& name = Find<QLineEdit>(*window, "txtButton3");
+    name.setText("Hall");
+    Q_EMIT name.textEdited(name.text());
+    EXPECT_EQ(button(6).GetCaption(), "Hall");
+    Click(*window, "btnEnableAll");
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(backlight(i), 1) << i;
+    EXPECT_EQ(backlight(0), firstPageLight);
+    Click(*window, "btnPreviousPage");
+    EXPECT_EQ(Find<QLabel>(*window, "lblName1").text(), "Button 1:");
+    EXPECT_TRUE(Find<QComboBox>(*window, "cbResponseTime1").isEnabled());
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(ResponseTimeCode(button(5)), int(TResponseTime::rtDisabled));
+    EXPECT_EQ(button(6).GetCaption(), "Hall");
 }
 
 TEST_F(EdgeLitOledWindowTest, StoredValuesThatNoListHoldsAreShownAndKept)

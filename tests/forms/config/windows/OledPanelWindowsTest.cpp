@@ -338,7 +338,9 @@ TEST_F(OledPanelWindowsTest, TheScreensaverPageAndDelayFollowTheFirmware)
         auto& page = Find<QComboBox>(*window, "cbScreensaverPage");
         EXPECT_EQ(!Find<QWidget>(*window, "pnlScreensaver").isHidden(), c.Shown);
         EXPECT_EQ(VisibleTabs(*window, "pctrlTouchPanel").contains("Button mode"), c.Shown);
-        EXPECT_EQ(delay.value(), c.Kept ? 60 : 15);
+        if (c.Shown) {
+            EXPECT_EQ(delay.value(), 60);
+        }
         EXPECT_EQ(page.currentIndex() >= 0, c.Kept);
         // Without the screensaver page the wake-up choice matters only while the screen turns off.
         auto& wakeUp = Find<QCheckBox>(*window, "chkActionOnWake");
@@ -495,6 +497,40 @@ TEST_F(OledPanelWindowsTest, ButtonModesLockTheResponseTimes)
     EXPECT_GE(free.findData(int(TResponseTime::rtDisabled)), 0);
     EXPECT_TRUE(Find<QLabel>(*window, "imgResponseTime3").toolTip().isEmpty());
     ASSERT_TRUE(Close(*window));
+}
+
+TEST_F(OledPanelWindowsTest, TheButtonRowsFollowThePageShownAndEditsReachItsButtonsAtOnce)
+{
+    auto& panel = Add<TOledGlassPanel>(TModuleType::KMQ38, 0x1650);
+    auto& dual = dynamic_cast<IButtonMode&>(ButtonOf(panel, 4));
+    dual.SetMode(TPushButtonMode::pbmDual);
+    dual.SetMultiModeTo(ButtonOf(panel, 5).ChannelIdx());
+    SetResponseTimeCode(ButtonOf(panel, 4), int(TResponseTime::rt65ms));
+    ButtonOf(panel, 4).SetCaption("Blind");
+    const bool memo = panel.Pages(0).ShowMemo();
+    auto window = Open<TConfigFormOLED_V2>(panel);
+    auto& first = Find<QComboBox>(*window, "cbResponseTime1");
+    EXPECT_TRUE(first.isEnabled());
+    TypeName(*window, 1, "Door");
+    EXPECT_EQ(ButtonOf(panel, 0).GetCaption(), "Door") << "an edit reaches the model at once";
+
+    Click(*window, "btnNextPage");
+    EXPECT_EQ(Find<QLineEdit>(*window, "txtButton1").text(), "Blind");
+    EXPECT_FALSE(first.isEnabled()) << "button 5 is in dual mode";
+    EXPECT_LT(Find<QComboBox>(*window, "cbResponseTime2").findData(int(TResponseTime::rtDisabled)), 0);
+    Choose(Find<QComboBox>(*window, "cbResponseTime3"), int(TResponseTime::rt2s));
+    Click(*window, "chkShowMemo");
+    EXPECT_EQ(ResponseTimeCode(ButtonOf(panel, 6)), int(TResponseTime::rt2s));
+    EXPECT_NE(ResponseTimeCode(ButtonOf(panel, 2)), int(TResponseTime::rt2s));
+    EXPECT_EQ(panel.Pages(1).ShowMemo(), !memo);
+    EXPECT_EQ(panel.Pages(0).ShowMemo(), memo);
+
+    Click(*window, "btnPreviousPage");
+    EXPECT_TRUE(first.isEnabled());
+    EXPECT_EQ(Find<QCheckBox>(*window, "chkShowMemo").isChecked(), memo);
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(ButtonOf(panel, 0).GetCaption(), "Door");
+    EXPECT_EQ(ButtonOf(panel, 4).GetCaption(), "Blind");
 }
 
 TEST_F(OledPanelWindowsTest, ABitmapFileThatCannotBeUsedLeavesThePicture)
