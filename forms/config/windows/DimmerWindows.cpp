@@ -14,7 +14,6 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -126,33 +125,34 @@ struct TDimSpeedBox
 class TDimmerMasterPage : public TBoundPart
 {
 public:
-    TDimmerMasterPage(TVariableDimmer& dimmer, const QString& caption) : FDimmer(dimmer), FMaster(new QCheckBox(caption))
+    TDimmerMasterPage(TVariableDimmer& dimmer, const QString& caption) : FDimmer(dimmer), FCaption(caption)
     {
         setObjectName(QStringLiteral("TDimmerMasterPage"));
-        FMaster->setObjectName(QStringLiteral("chkAutoStatus"));
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
-            "Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the "
-            "action")));
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\".")));
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
-            "For slaves leave it unchecked. Only the master needs to have this option checked.")));
-        layout->addWidget(FMaster);
-        layout->addStretch();
     }
 
 protected:
     void BindFields() override
     {
-        Binder().Bind(FMaster, [this] { return FDimmer.AutoStatus() != 0; },
-                      [this](bool master) { FDimmer.SetAutoStatus(master ? 1 : 0); });
+        TPageRows rows(*this, Binder());
+        rows.Note(Tr(DimmerWindowContext,
+            "Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the "
+            "action"));
+        rows.Note(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\"."));
+        rows.Note(Tr(DimmerWindowContext,
+            "For slaves leave it unchecked. Only the master needs to have this option checked."));
+        rows.Flag("chkAutoStatus", FCaption,
+                  {[this] { return FDimmer.AutoStatus() != 0; },
+                   [this](bool master) { FDimmer.SetAutoStatus(master ? 1 : 0); }});
+        rows.StretchBelow();
     }
 
 private:
     TVariableDimmer& FDimmer;
-    QCheckBox* FMaster;
+    QString FCaption;
 };
 
+// Laid out by hand: below its build a setting shows a firmware note in its place (a gated row hides),
+// and the dim curve, operation and dim speed are pairs of radio buttons that each write one value.
 // Control voltage, dim curve, operation and the module's dim speed of one 0-10 V dimmer.
 class TGeneralQ18Frame : public TBoundPart
 {
@@ -342,6 +342,8 @@ TConfigFormDC::TConfigFormDC(QWidget* owner, TModule& module, const TApplication
 namespace {
 
 // The single-channel dimmer's own settings: operation, minimal dimming value and dim speed.
+// Laid out by hand as the 0-10 V dimmer's general page: a firmware note in place of a setting below its
+// build, radio pairs that each write one value, and the module's picture beside them.
 class TGeneralQ21Frame : public TBoundPart
 {
 public:
