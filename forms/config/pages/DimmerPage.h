@@ -23,6 +23,7 @@ void CopyDimChannelSettings(QWidget& owner, TModule& own, const TDimChannel& sou
 
 // The multi-step presets of a dim channel: levels of its scene list from the first entry on,
 // ended by a 0 % entry; 255 marks the entries after it. Each edit goes into the list at once.
+// Laid out by hand: a list edited through its buttons and dialogs is no row kind.
 class TScenesMultistepDimmer : public QFrame
 {
 public:
