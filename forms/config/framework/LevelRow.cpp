@@ -58,7 +58,7 @@ void ShowLevel(TLevelState& state, int level)
     if (state.Masked) {
         list.setEditable(true);
         list.setCurrentIndex(-1);
-        list.setEditText(QStringLiteral("MASK"));
+        list.setEditText(DaliMaskText());
     } else {
         list.setEditable(state.Scale.Typed);
         const int shown = state.Scale.OffOn ? (level != 0 ? 1 : 0) : level;

@@ -213,4 +213,22 @@ private:
     int FNext;
 };
 
+// As Prop, on whichever object object() gives at the time (rows that show the channel picked on the
+// page); while it gives none, the row shows the value type's default and writes nothing.
+template <typename O, typename G, typename S>
+auto PropOf(std::function<O*()> object, G getter, S setter)
+{
+    using Value = std::decay_t<decltype((std::declval<O&>().*getter)())>;
+    using Shown = PageRowsDetail::TShown<Value>;
+    using Argument = typename PageRowsDetail::TSetterArgument<S>::Type;
+    return TProperty<Shown>{[object, getter] {
+                                O* shown = object();
+                                return shown ? Shown((shown->*getter)()) : Shown();
+                            },
+                            [object, setter](const Shown& value) {
+                                if (O* shown = object())
+                                    (shown->*setter)(Argument(value));
+                            }};
+}
+
 } // namespace Quorix

@@ -26,6 +26,7 @@ enum class TAddressConflictState { acsStart, acsResettingAddress, acsAddressing,
 // found is the one configured before, and its name and actions move there. Sends at once: reset
 // address, addressing of an existing installation, test mode on for the chosen candidate, test
 // mode off for the gateway.
+// Laid out by hand: a wizard of steps that answer the gateway's messages, with no stored setting.
 class TDaliAddressConflictFrame : public TConfigPart
 {
 public:

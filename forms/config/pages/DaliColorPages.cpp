@@ -2,10 +2,9 @@
 
 #include "forms/common/HintImageFrame.h"
 #include "forms/config/dialogs/DaliColorPicker.h"
-#include "forms/config/pages/DaliLevelRows.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "app/QxApp/DaliLevels.h"
-#include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/SilentSetters.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 
@@ -15,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -30,123 +30,120 @@ const char* const ColorHint = "RGBW colour value for DALI devices. Ranges betwee
 
 constexpr TTextContext ColorText("DaliColorFrames");
 
-} // namespace
-
-// A colour of a DALI page: a swatch that opens the colour picker and the colour as "r,g,b,w" text.
-// A text that is not four numbers is marked and makes the page invalid; it is never saved. A row
-// the user did not edit saves nothing, so a colour the gateway reported meanwhile stays.
-class TDaliColorRow : public QObject
+// The colour of an "r,g,b,w" text; false when it is not four numbers (then the colour is 0,0,0,0).
+bool ParseColor(const QString& text, uint8_t (&rgbw)[4])
 {
-public:
-    TDaliColorRow(QWidget& page, QGridLayout& grid, int row, int column, const QString& swatchName,
-                  const QString& editName)
-        : QObject(&page), FPage(page), FSwatch(new QToolButton), FEdit(new QLineEdit(QStringLiteral("255,255,255,255")))
-    {
-        FSwatch->setObjectName(swatchName);
-        FSwatch->setIconSize(QSize(28, 14));
-        FSwatch->setAutoRaise(true);
-        FEdit->setObjectName(editName);
-        FEdit->setToolTip(ColorText("RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)"));
-        FEdit->setMinimumWidth(110);
-        grid.addWidget(FSwatch, row, column);
-        grid.addWidget(FEdit, row, column + 1);
-        connect(FEdit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
-        connect(FSwatch, &QToolButton::clicked, this, [this] { Pick(); });
-    }
+    return ParseRgbwText(text, rgbw[0], rgbw[1], rgbw[2], rgbw[3]);
+}
 
-    std::function<TDaliChannel*()> Device;
+QString ColorTextOf(const TDaliColorLevel& level)
+{
+    return Format(QStringLiteral("%d,%d,%d,%d"), {int(level.Red), int(level.Green), int(level.Blue), int(level.White)});
+}
 
-    // Shows the stored colour and forgets the user's edits.
-    void ShowStored(const TDaliColorLevel& level)
-    {
-        FEdited = false;
-        Show(level.Red, level.Green, level.Blue, level.White);
-    }
+// The swatch shows the text's colour and carries its colour entry: white in the top byte, then red,
+// green and blue.
+void ShowSwatch(QToolButton& swatch, const QString& text)
+{
+    uint8_t rgbw[4];
+    ParseColor(text, rgbw);
+    QPixmap picture(swatch.iconSize());
+    picture.fill(QColor(rgbw[0], rgbw[1], rgbw[2]));
+    swatch.setIcon(QIcon(picture));
+    swatch.setProperty("colorEntry", QStringLiteral("%1")
+                                         .arg(uint32_t(rgbw[3]) << 24 | uint32_t(rgbw[0]) << 16 |
+                                                  uint32_t(rgbw[1]) << 8 | rgbw[2],
+                                              6, 16, QLatin1Char('0'))
+                                         .toUpper());
+}
 
-    // The colour of the text; false when it is not four numbers (then the colour is 0,0,0,0).
-    bool Parse(uint8_t (&rgbw)[4]) const { return ParseRgbwText(FEdit->text(), rgbw[0], rgbw[1], rgbw[2], rgbw[3]); }
-    bool IsValid() const
-    {
-        uint8_t rgbw[4];
-        return Parse(rgbw);
-    }
-    // Writes an edited, valid colour into the level; an invalid text keeps the stored colour.
-    void SaveTo(TDaliColorLevel& level) const
-    {
-        uint8_t rgbw[4];
-        if (!FEdited || !Parse(rgbw))
-            return;
-        level.Red = rgbw[0];
-        level.Green = rgbw[1];
-        level.Blue = rgbw[2];
-        level.White = rgbw[3];
-    }
-    void TellInvalid() const
-    {
-        ShowError(Format(ColorText("\"%s\" is not a colour: type red, green, blue and white as four numbers "
-                                   "separated by commas.\r\nRGBW (0,0,0,0) to (254,254,254,254) or masked "
-                                   "(255,255,255,255)"),
-                         {FEdit->text()}));
-        FEdit->setFocus();
-    }
-    // The colour at the level, at once.
-    void Test(uint8_t level) const
-    {
-        uint8_t rgbw[4];
-        Parse(rgbw);
-        if (TDaliChannel* device = Device())
-            device->Tx_SetRGBWDimValue(rgbw[0], rgbw[1], rgbw[2], rgbw[3], level);
-    }
+// The colour of the text at the level, at once.
+void TestColor(TDaliChannel* device, const QLineEdit& edit, int level)
+{
+    uint8_t rgbw[4];
+    ParseColor(edit.text(), rgbw);
+    if (device)
+        device->Tx_SetRGBWDimValue(rgbw[0], rgbw[1], rgbw[2], rgbw[3], uint8_t(level));
+}
 
-private:
-    void Show(uint8_t red, uint8_t green, uint8_t blue, uint8_t white)
-    {
-        SetTextSilently(*FEdit, Format(QStringLiteral("%d,%d,%d,%d"), {int(red), int(green), int(blue), int(white)}));
-        ShowParsed();
+// A colour of a DALI page as a row: a swatch that opens the colour picker and the colour as
+// "r,g,b,w" text (with "RGBW" and the colour hint after it when captioned). A text that is not four
+// numbers is marked and fails the row's check; it is never saved.
+QLineEdit* AddColor(TPageRows& rows, QWidget& page, const QString& label, const QString& swatchName,
+                    const QString& editName, bool captioned, std::function<TDaliChannel*()> device,
+                    std::function<TDaliColorLevel&()> level)
+{
+    auto* control = new QWidget;
+    auto* line = new QHBoxLayout(control);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* swatch = new QToolButton;
+    swatch->setObjectName(swatchName);
+    swatch->setIconSize(QSize(28, 14));
+    swatch->setAutoRaise(true);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(editName);
+    edit->setToolTip(ColorText("RGBW (0,0,0,0) to (254,254,254,254) or masked (255,255,255,255)"));
+    edit->setMinimumWidth(110);
+    line->addWidget(swatch);
+    line->addWidget(edit);
+    if (captioned) {
+        line->addWidget(new QLabel(QStringLiteral("RGBW")));
+        line->addWidget(new THintImageFrame(&page, true, ColorText(ColorHint)));
     }
-    // The user typed (the row's own sets are silent).
-    void TextChanged()
-    {
-        FEdited = true;
-        const bool valid = IsValid();
-        FEdit->setStyleSheet(valid ? QString() : QStringLiteral("background-color: #FFC8C8"));
-        if (valid)
-            ShowParsed();
-    }
-    void ShowParsed()
-    {
+    line->addStretch();
+    TRowCodec codec;
+    codec.Show = [edit, swatch](const QVariant& value) {
+        SetTextSilently(*edit, value.toString());
+        edit->setStyleSheet(QString());
+        ShowSwatch(*swatch, edit->text());
+    };
+    codec.Read = [edit] { return QVariant(edit->text()); };
+    codec.Watch = [&page, edit, swatch, device](const std::function<void()>& edited) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, swatch, edited] {
+            uint8_t rgbw[4];
+            const bool valid = ParseColor(edit->text(), rgbw);
+            edit->setStyleSheet(valid ? QString() : QStringLiteral("background-color: #FFC8C8"));
+            if (valid)
+                ShowSwatch(*swatch, edit->text());
+            edited();
+        });
+        QObject::connect(swatch, &QToolButton::clicked, edit, [&page, edit, device] {
+            uint8_t rgbw[4];
+            ParseColor(edit->text(), rgbw);
+            TDaliColorPickerDialog picker(&page);
+            picker.SetDevice(device());
+            picker.SetR(rgbw[0]);
+            picker.SetG(rgbw[1]);
+            picker.SetB(rgbw[2]);
+            picker.SetW(rgbw[3]);
+            if (ExecDialog(picker) == QDialog::Accepted)
+                edit->setText(ColorTextOf({0, picker.R(), picker.G(), picker.B(), picker.W()}));
+        });
+    };
+    TProperty<QVariant> value{[level] { return QVariant(ColorTextOf(level())); },
+                              [level](const QVariant& text) {
+                                  uint8_t rgbw[4];
+                                  if (!ParseColor(text.toString(), rgbw))
+                                      return;
+                                  TDaliColorLevel& stored = level();
+                                  stored.Red = rgbw[0];
+                                  stored.Green = rgbw[1];
+                                  stored.Blue = rgbw[2];
+                                  stored.White = rgbw[3];
+                              }};
+    rows.Compound(label, control, std::move(codec), std::move(value), 4).Check([](const QVariant& text) {
         uint8_t rgbw[4];
-        Parse(rgbw);
-        QPixmap swatch(FSwatch->iconSize());
-        swatch.fill(QColor(rgbw[0], rgbw[1], rgbw[2]));
-        FSwatch->setIcon(QIcon(swatch));
-        // The swatch's colour entry: white in the top byte, then red, green and blue.
-        FSwatch->setProperty("colorEntry", QStringLiteral("%1").arg(uint32_t(rgbw[3]) << 24 | uint32_t(rgbw[0]) << 16 |
-                                                                        uint32_t(rgbw[1]) << 8 | rgbw[2],
-                                                                    6, 16, QLatin1Char('0')).toUpper());
-        FEdit->setStyleSheet(QString());
-    }
-    void Pick()
-    {
-        uint8_t rgbw[4];
-        Parse(rgbw);
-        TDaliColorPickerDialog picker(&FPage);
-        picker.SetDevice(Device());
-        picker.SetR(rgbw[0]);
-        picker.SetG(rgbw[1]);
-        picker.SetB(rgbw[2]);
-        picker.SetW(rgbw[3]);
-        if (ExecDialog(picker) == QDialog::Accepted) {
-            FEdited = true;
-            Show(picker.R(), picker.G(), picker.B(), picker.W());
-        }
-    }
+        if (ParseColor(text.toString(), rgbw))
+            return QString();
+        return Format(ColorText("\"%s\" is not a colour: type red, green, blue and white as four numbers "
+                                "separated by commas.\r\nRGBW (0,0,0,0) to (254,254,254,254) or masked "
+                                "(255,255,255,255)"),
+                      {text.toString()});
+    });
+    return edit;
+}
 
-    QWidget& FPage;
-    QToolButton* FSwatch;
-    QLineEdit* FEdit;
-    bool FEdited = false;
-};
+} // namespace
 
 // ---- colour parameters
 
@@ -170,48 +167,24 @@ TDaliRGBWParametersFrame::TDaliRGBWParametersFrame(QWidget* parent) : TDaliParam
         "Some of these parameters can be masked (denoted by the checkbox), which means they will not change their "
         "level upon activation.\r\n"
         "Colours can be masked by providing the value '255' to their respective colour"));
-    QGridLayout& grid = *Grid();
-    const auto addColorRow = [&](int row, const QString& caption, const QString& swatch, const QString& edit) {
-        grid.addWidget(new QLabel(caption), row, 0);
-        auto* colorRow = new TDaliColorRow(*this, grid, row, 1, swatch, edit);
-        grid.addWidget(new QLabel(QStringLiteral("RGBW")), row, 3);
-        grid.addWidget(new THintImageFrame(this, true, ColorText(ColorHint)), row, 4);
-        colorRow->Device = [this] { return FChannel; };
-        return colorRow;
-    };
-    // The swatch sits in the slider column, the text in the combo column.
-    FPowerOnColor = addColorRow(6, ColorText("Power On colour"), QStringLiteral("colorPowerOn"),
-                                QStringLiteral("txtPowerOnLevelRGBW"));
-    FSystemFailureColor = addColorRow(7, ColorText("System Failure colour"), QStringLiteral("colorSystemFailure"),
-                                      QStringLiteral("txtSystemFailureLevelRGBW"));
-    PowerOnRow().Tested = [this] { FPowerOnColor->Test(uint8_t(PowerOnRow().SliderPosition())); };
-    SystemFailureRow().Tested = [this] { FSystemFailureColor->Test(uint8_t(SystemFailureRow().SliderPosition())); };
+    TPageRows rows(*Grid().parentWidget(), Binder());
+    const auto device = [this] { return FChannel; };
+    FPowerOnColor = AddColor(rows, *this, ColorText("Power On colour"), QStringLiteral("colorPowerOn"),
+                             QStringLiteral("txtPowerOnLevelRGBW"), true, device,
+                             [this]() -> TDaliColorLevel& { return FChannel->PowerOnLevel(); });
+    FSystemFailureColor = AddColor(rows, *this, ColorText("System Failure colour"), QStringLiteral("colorSystemFailure"),
+                                   QStringLiteral("txtSystemFailureLevelRGBW"), true, device,
+                                   [this]() -> TDaliColorLevel& { return FChannel->SystemFailureLevel(); });
 }
 
-void TDaliRGBWParametersFrame::ShowDevice()
+void TDaliRGBWParametersFrame::TestLevel(TDaliTestedLevel row, int position)
 {
-    TDaliParametersLevelFrame::ShowDevice();
-    FPowerOnColor->ShowStored(FChannel->PowerOnLevel());
-    FSystemFailureColor->ShowStored(FChannel->SystemFailureLevel());
-}
-
-void TDaliRGBWParametersFrame::Save()
-{
-    TDaliParametersLevelFrame::Save();
-    if (!FChannel)
-        return;
-    FPowerOnColor->SaveTo(FChannel->PowerOnLevel());
-    FSystemFailureColor->SaveTo(FChannel->SystemFailureLevel());
-}
-
-bool TDaliRGBWParametersFrame::GetIsValid()
-{
-    return !FChannel || (FPowerOnColor->IsValid() && FSystemFailureColor->IsValid());
-}
-
-void TDaliRGBWParametersFrame::ShowError()
-{
-    (FPowerOnColor->IsValid() ? FSystemFailureColor : FPowerOnColor)->TellInvalid();
+    if (row == TDaliTestedLevel::tlPowerOn)
+        TestColor(FChannel, *FPowerOnColor, position);
+    else if (row == TDaliTestedLevel::tlSystemFailure)
+        TestColor(FChannel, *FSystemFailureColor, position);
+    else
+        TDaliParametersLevelFrame::TestLevel(row, position);
 }
 
 // ---- colour scenes
@@ -220,52 +193,33 @@ TDaliSceneRGBWFrame::TDaliSceneRGBWFrame(QWidget* parent)
     : TDaliSceneLightLevelFrame(parent, ColorText("Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] "))
 {
     setObjectName(QStringLiteral("TDaliSceneRGBWFrame"));
-    QGridLayout& grid = *Grid();
-    // Row 0 holds the column titles; scene i is on row i + 1.
-    grid.addWidget(new QLabel(QStringLiteral("RGBW")), 0, 6);
-    grid.addWidget(new THintImageFrame(this, true, ColorText(ColorHint)), 0, 5);
-    for (int scene = 0; scene < int(FColors.size()); ++scene) {
-        auto* color = new TDaliColorRow(*this, grid, scene + 1, 5, QStringLiteral("colorScene%1").arg(scene),
-                                        QStringLiteral("txtSceneRGB%1").arg(scene));
-        color->Device = [this] { return FChannel; };
-        SceneRow(scene).Tested = [this, color, scene] { color->Test(uint8_t(SceneRow(scene).SliderPosition())); };
-        FColors[std::size_t(scene)] = color;
-    }
-}
-
-void TDaliSceneRGBWFrame::ShowDevice()
-{
-    TDaliSceneLightLevelFrame::ShowDevice();
+    // The colour column's title over the scenes, "RGBW" and the colour hint: it takes the grid's first
+    // line, and moves over the colours once they are placed.
+    QGridLayout& grid = Grid();
+    auto* title = new QWidget;
+    auto* titleLine = new QHBoxLayout(title);
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->addWidget(new QLabel(QStringLiteral("RGBW")));
+    titleLine->addWidget(new THintImageFrame(this, true, ColorText(ColorHint)));
+    titleLine->addStretch();
+    grid.addWidget(title, 0, 0);
+    TPageRows colors = AddScenes().NextColumn();
     for (int scene = 0; scene < int(FColors.size()); ++scene)
-        FColors[std::size_t(scene)]->ShowStored(FChannel->Scenes().Item(scene));
+        FColors[std::size_t(scene)] =
+            AddColor(colors, *this, QString(), QStringLiteral("colorScene%1").arg(scene),
+                     QStringLiteral("txtSceneRGB%1").arg(scene), false, [this] { return FChannel; },
+                     [this, scene]() -> TDaliColorLevel& { return FChannel->Scenes().Item(scene); });
+    int line = 0;
+    int column = 0;
+    int span = 0;
+    grid.getItemPosition(grid.indexOf(FColors[0]->parentWidget()), &line, &column, &span, &span);
+    grid.removeWidget(title);
+    grid.addWidget(title, 0, column);
 }
 
-void TDaliSceneRGBWFrame::Save()
+void TDaliSceneRGBWFrame::TestScene(int scene, int position)
 {
-    TDaliSceneLightLevelFrame::Save();
-    if (!FChannel)
-        return;
-    for (int scene = 0; scene < int(FColors.size()); ++scene)
-        FColors[std::size_t(scene)]->SaveTo(FChannel->Scenes().Item(scene));
-}
-
-bool TDaliSceneRGBWFrame::GetIsValid()
-{
-    if (!FChannel)
-        return true;
-    for (const TDaliColorRow* color : FColors)
-        if (!color->IsValid())
-            return false;
-    return true;
-}
-
-void TDaliSceneRGBWFrame::ShowError()
-{
-    for (const TDaliColorRow* color : FColors)
-        if (!color->IsValid()) {
-            color->TellInvalid();
-            return;
-        }
+    TestColor(FChannel, *FColors[std::size_t(scene)], position);
 }
 
 } // namespace Quorix

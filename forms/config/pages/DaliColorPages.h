@@ -4,31 +4,24 @@
 
 #include <array>
 
-namespace Quorix {
+class QLineEdit;
 
-class TDaliColorRow;
+namespace Quorix {
 
 // "DALI Parameter" of a colour device: the rows of the dimmer parameter page and the colours of
 // the power-on and system-failure state. Sends at once: the rows' "T" (set dim value, or the
 // colour with the row's level) and the colour picker's "T".
-// Written by hand like the other DALI device pages (TDaliDevicePart): the colour rows save only
-// after the user edited their text or chose a colour.
 class TDaliRGBWParametersFrame : public TDaliParametersLevelFrame
 {
 public:
     explicit TDaliRGBWParametersFrame(QWidget* parent = nullptr);
 
-    void Save() override;
-    // Every colour text is four numbers.
-    bool GetIsValid() override;
-    void ShowError() override;
-
 protected:
-    void ShowDevice() override;
+    void TestLevel(TDaliTestedLevel row, int position) override;
 
 private:
-    TDaliColorRow* FPowerOnColor;
-    TDaliColorRow* FSystemFailureColor;
+    QLineEdit* FPowerOnColor;
+    QLineEdit* FSystemFailureColor;
 };
 
 // "Scene Light Levels [0..100%], Colour RGBW/MASK [0..254/255] ": the 16 scenes of a colour
@@ -39,15 +32,11 @@ class TDaliSceneRGBWFrame : public TDaliSceneLightLevelFrame
 public:
     explicit TDaliSceneRGBWFrame(QWidget* parent = nullptr);
 
-    void Save() override;
-    bool GetIsValid() override;
-    void ShowError() override;
-
 protected:
-    void ShowDevice() override;
+    void TestScene(int scene, int position) override;
 
 private:
-    std::array<TDaliColorRow*, 16> FColors{};
+    std::array<QLineEdit*, 16> FColors{};
 };
 
 } // namespace Quorix

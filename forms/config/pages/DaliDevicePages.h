@@ -17,6 +17,7 @@ class TDaliAddressConflictFrame;
 
 // "Member of Groups" of a device: moves the device in and out of groups, on both sides of the
 // relation. Sends nothing.
+// Laid out by hand: two lists with the buttons that move items between them are no row kind.
 class TDaliMemberOfGroupFrame : public TDaliDevicePart
 {
 public:
@@ -94,6 +95,8 @@ private:
 
 // The page of one DALI group: its name and its member devices; both go into the group as the user
 // edits them, so the page saves nothing of its own. Sends nothing.
+// Laid out by hand: it shows group after group as the user picks one in the tree, and its members
+// are two lists with the buttons that move devices between them.
 class TDaliGroupFrame : public TConfigPart
 {
 public:

@@ -1,20 +1,18 @@
 #include "forms/config/pages/DaliLevelPages.h"
 
 #include "forms/common/HintImageFrame.h"
-#include "forms/config/pages/DaliLevelRows.h"
 
-#include "app/QxApp/DaliLevels.h"
-#include "app/QxApp/SilentSetters.h"
+#include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Core/Models/DaliChannels.h"
 #include "Quorix/Translate.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSlider>
 #include <QVBoxLayout>
 
 namespace Quorix {
@@ -28,16 +26,83 @@ const char* const SceneHint =
 
 constexpr TTextContext DaliText("DaliLevelFrames");
 
-// The row shows and stores the level byte of a level and colour record of the channel shown.
-void BindDaliColorLevel(TDaliLevelRow& row, std::function<TDaliColorLevel&()> level)
+// The object names of a level row's parts: each prefix followed by the row's name.
+class TPartNames
 {
-    row.Stored = [level] { return level().Level; };
-    row.Store = [level](uint8_t value) { level().Level = value; };
+public:
+    TPartNames(const char* mask, const char* slider, const char* list, const char* test, const QString& name)
+        : FMask(mask + name.toLatin1()), FSlider(slider + name.toLatin1()), FList(list + name.toLatin1()),
+          FTest(test + name.toLatin1())
+    {
+    }
+    static TPartNames Parameter(const char* name)
+    {
+        return {"chk", "slider", "combo", "btnTest", QString::fromLatin1(name)};
+    }
+    static TPartNames Scene(int scene)
+    {
+        return {"chkScene", "sliderScene", "comboLevel", "btnTestScene", QString::number(scene)};
+    }
+    TLevelRowNames Names() const { return {FMask.constData(), FSlider.constData(), FList.constData(), FTest.constData()}; }
+
+private:
+    QByteArray FMask;
+    QByteArray FSlider;
+    QByteArray FList;
+    QByteArray FTest;
+};
+
+// A level 0 (or lowest) to 254 in percent, chosen or typed, masked at 255 when it has a mask.
+TLevelRowOptions LevelOptions(const QString& label, int lowest, bool mask, std::function<void(int)> test)
+{
+    TLevelRowOptions options;
+    options.Label = label;
+    options.Scale = DaliLevelScale(lowest);
+    options.Mask = mask;
+    options.Unit = QStringLiteral("%");
+    options.Test = std::move(test);
+    return options;
+}
+
+// Off or on (254), masked at 255; ticking a masked row shows unmasked.
+TLevelRowOptions SwitchOptions(const QString& label, bool slider, int unmasked)
+{
+    TLevelRowOptions options;
+    options.Label = label;
+    options.Scale = OffOnScale();
+    options.Mask = true;
+    options.Unmasked = unmasked;
+    options.Slider = slider;
+    return options;
+}
+
+TLevelRow AddLevel(TPageRows& rows, const TPartNames& names, TLevelRowOptions options, TProperty<int> value)
+{
+    options.Names = names.Names();
+    TLevelRow row = rows.Level(options, std::move(value));
+    if (row.Parts.Mask)
+        row.Parts.Mask->setToolTip(DaliText("Mask on/off"));
+    if (options.Scale.Typed)
+        row.Parts.List->setToolTip(DaliText("0 to 100%"));
+    else if (!options.Slider)
+        row.Parts.List->setToolTip(DaliText("OFF or ON"));
+    return row;
+}
+
+// The level byte of a level and colour record of the device shown.
+TProperty<int> ColorLevel(std::function<TDaliColorLevel&()> level)
+{
+    return {[level] { return int(level().Level); }, [level](int value) { level().Level = uint8_t(value); }};
+}
+
+QGridLayout& GridOf(QWidget& rows)
+{
+    return *static_cast<QGridLayout*>(rows.layout());
 }
 
 } // namespace
 
-QGridLayout& CreateDaliBox(TConfigPart& page, QGroupBox& box, const QString& hint)
+QWidget& CreateDaliBox(TConfigPart& page, QGroupBox& box, const QString& hint)
 {
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,16 +114,22 @@ QGridLayout& CreateDaliBox(TConfigPart& page, QGroupBox& box, const QString& hin
     marker->setObjectName(QStringLiteral("hintBox"));
     top->addWidget(marker);
     inner->addLayout(top);
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
-    inner->addLayout(grid);
-    return *grid;
+    auto* rows = new QWidget;
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(rows);
+    return *rows;
 }
 
 THintImageFrame& DaliBoxHint(QGroupBox& box)
 {
     // Found by name: the marker has no meta-object of its own.
     return *static_cast<THintImageFrame*>(box.findChild<QLabel*>(QStringLiteral("hintBox")));
+}
+
+TDaliDevicePart::TDaliDevicePart(QWidget* parent)
+    : TConfigPart(parent), FBinder([this](int firstBuild) { return ReachesBuild(firstBuild); })
+{
 }
 
 void TDaliDevicePart::SetDevice(TDaliChannel* channel)
@@ -68,30 +139,29 @@ void TDaliDevicePart::SetDevice(TDaliChannel* channel)
         ShowDevice();
 }
 
-TDaliLevelRow* TDaliDevicePart::AddRow(TDaliLevelRow* row)
-{
-    FRows.push_back(row);
-    return row;
-}
-
-void TDaliDevicePart::Load()
-{
-    for (TDaliLevelRow* row : FRows)
-        row->FillLists();
-}
-
 void TDaliDevicePart::ShowDevice()
 {
-    for (TDaliLevelRow* row : FRows)
-        row->ShowStored();
+    FBinder.Load();
 }
 
 void TDaliDevicePart::Save()
 {
-    if (!FChannel)
-        return;
-    for (TDaliLevelRow* row : FRows)
-        row->Save();
+    if (FChannel)
+        FBinder.Save();
+}
+
+bool TDaliDevicePart::GetIsValid()
+{
+    return !FChannel || FBinder.FirstInvalid(nullptr) == nullptr;
+}
+
+void TDaliDevicePart::ShowError()
+{
+    QString message;
+    if (const TFieldRow* row = FBinder.FirstInvalid(&message)) {
+        row->Control()->setFocus();
+        Quorix::ShowError(message);
+    }
 }
 
 // ---- dimmer parameters
@@ -100,7 +170,7 @@ TDaliParametersLevelFrame::TDaliParametersLevelFrame(QWidget* parent)
     : TDaliDevicePart(parent), FBox(new QGroupBox(DaliText("DALI Parameter")))
 {
     setObjectName(QStringLiteral("TDaliParametersLevelFrame"));
-    FGrid = &CreateDaliBox(
+    QWidget& host = CreateDaliBox(
         *this, *FBox,
         DaliText("Here you can set different parameters for how a dimmer device should behave.\r\n\r\n"
                  "Minimum level is the lowest light level a device can go.\r\n"
@@ -116,84 +186,41 @@ TDaliParametersLevelFrame::TDaliParametersLevelFrame(QWidget* parent)
                  "than they are in the higher levels.\r\n"
                  "Some of these parameters can be masked (denoted by the checkbox), which means they will not change "
                  "their level upon activation"));
-    TDaliLevelRow* minimum = AddRow(new TDaliLevelRow(TDaliRowKind::rkLevelFrom1, *FGrid, 0, DaliText("Minimum level"),
-                                                      QStringLiteral("MinimumLevel")));
-    TDaliLevelRow* maximum = AddRow(new TDaliLevelRow(TDaliRowKind::rkLevelFrom1, *FGrid, 1, DaliText("Maximum level"),
-                                                      QStringLiteral("MaximumLevel")));
-    FPowerOn = AddRow(new TDaliLevelRow(TDaliRowKind::rkMaskableLevel, *FGrid, 2, DaliText("Power On Level"),
-                                        QStringLiteral("PowerOnLevel")));
-    FSystemFailure = AddRow(new TDaliLevelRow(TDaliRowKind::rkMaskableLevel, *FGrid, 3, DaliText("System Failure Level"),
-                                              QStringLiteral("SystemFailureLevel")));
-    AddFadeRow(FFadeTime, 4, DaliText("Fade time"), QStringLiteral("FadeTime"), DaliText("0 to 90.5s"),
-               DaliText("s"));
-    AddFadeRow(FFadeRate, 5, DaliText("Fade rate"), QStringLiteral("FadeRate"), DaliText("0 to 358 steps/s"),
-               DaliText("steps/s"));
-
-    minimum->Stored = [this] { return FChannel->MinimumLevel(); };
-    minimum->Store = [this](uint8_t level) { FChannel->SetMinimumLevel(level); };
-    maximum->Stored = [this] { return FChannel->MaximumLevel(); };
-    maximum->Store = [this](uint8_t level) { FChannel->SetMaximumLevel(level); };
-    BindDaliColorLevel(*FPowerOn, [this]() -> TDaliColorLevel& { return FChannel->PowerOnLevel(); });
-    BindDaliColorLevel(*FSystemFailure, [this]() -> TDaliColorLevel& { return FChannel->SystemFailureLevel(); });
-    for (TDaliLevelRow* row : {minimum, maximum, FPowerOn, FSystemFailure})
-        row->Tested = [this, row] {
-            if (FChannel)
-                FChannel->Tx_SetDimValue(uint8_t(row->SliderPosition()));
-        };
+    FGrid = &GridOf(host);
+    TPageRows rows(host, Binder());
+    const auto test = [this](TDaliTestedLevel row) { return [this, row](int position) { TestLevel(row, position); }; };
+    AddLevel(rows, TPartNames::Parameter("MinimumLevel"),
+             LevelOptions(DaliText("Minimum level"), 1, false, test(TDaliTestedLevel::tlMinimum)),
+             {[this] { return int(FChannel->MinimumLevel()); }, [this](int level) { FChannel->SetMinimumLevel(uint8_t(level)); }});
+    AddLevel(rows, TPartNames::Parameter("MaximumLevel"),
+             LevelOptions(DaliText("Maximum level"), 1, false, test(TDaliTestedLevel::tlMaximum)),
+             {[this] { return int(FChannel->MaximumLevel()); }, [this](int level) { FChannel->SetMaximumLevel(uint8_t(level)); }});
+    AddLevel(rows, TPartNames::Parameter("PowerOnLevel"),
+             LevelOptions(DaliText("Power On Level"), 0, true, test(TDaliTestedLevel::tlPowerOn)),
+             ColorLevel([this]() -> TDaliColorLevel& { return FChannel->PowerOnLevel(); }));
+    AddLevel(rows, TPartNames::Parameter("SystemFailureLevel"),
+             LevelOptions(DaliText("System Failure Level"), 0, true, test(TDaliTestedLevel::tlSystemFailure)),
+             ColorLevel([this]() -> TDaliColorLevel& { return FChannel->SystemFailureLevel(); }));
+    const auto fade = [&](const char* name, const QString& label, TLevelScale scale, const QString& unit,
+                          const QString& tip, TProperty<int> value) {
+        TLevelRowOptions options;
+        options.Label = label;
+        options.Scale = std::move(scale);
+        options.Unit = unit;
+        AddLevel(rows, TPartNames::Parameter(name), options, std::move(value)).Parts.List->setToolTip(tip);
+    };
+    fade("FadeTime", DaliText("Fade time"), FadeTimeScale(), DaliText("s"), DaliText("0 to 90.5s"),
+         {[this] { return int(FChannel->FadeTimeRate().FadeTime()); },
+          [this](int code) { FChannel->FadeTimeRate().SetFadeTime(code); }});
+    fade("FadeRate", DaliText("Fade rate"), FadeRateScale(), DaliText("steps/s"), DaliText("0 to 358 steps/s"),
+         {[this] { return int(FChannel->FadeTimeRate().FadeRate()); },
+          [this](int code) { FChannel->FadeTimeRate().SetFadeRate(code); }});
 }
 
-TDaliParametersLevelFrame::~TDaliParametersLevelFrame() = default;
-
-void TDaliParametersLevelFrame::AddFadeRow(TFadeRow& fade, int row, const QString& caption, const QString& name,
-                                           const QString& hint, const QString& unit)
+void TDaliParametersLevelFrame::TestLevel(TDaliTestedLevel, int position)
 {
-    fade.Slider = new QSlider(Qt::Horizontal);
-    fade.Slider->setObjectName(QStringLiteral("slider") + name);
-    fade.Slider->setRange(0, 15);
-    fade.Combo = new QComboBox;
-    fade.Combo->setObjectName(QStringLiteral("combo") + name);
-    fade.Combo->setToolTip(hint);
-    FGrid->addWidget(new QLabel(caption), row, 0);
-    FGrid->addWidget(fade.Slider, row, 1);
-    FGrid->addWidget(fade.Combo, row, 2);
-    FGrid->addWidget(new QLabel(unit), row, 3, 1, 2);
-    connect(fade.Slider, &QSlider::valueChanged, this, [&fade](int position) {
-        fade.Edited = true;
-        SetComboIndexSilently(*fade.Combo, position);
-    });
-    connect(fade.Combo, &QComboBox::currentIndexChanged, this, [&fade](int index) {
-        fade.Edited = true;
-        SetTrackBarPositionSilently(*fade.Slider, index);
-    });
-}
-
-void TDaliParametersLevelFrame::Load()
-{
-    TDaliDevicePart::Load();
-    FillFadeTimeList(*FFadeTime.Combo);
-    FillFadeRateList(*FFadeRate.Combo);
-}
-
-void TDaliParametersLevelFrame::ShowDevice()
-{
-    TDaliDevicePart::ShowDevice();
-    const TFadeTimeRate& fade = FChannel->FadeTimeRate();
-    for (auto [row, value] : {std::pair{&FFadeRate, fade.FadeRate()}, std::pair{&FFadeTime, fade.FadeTime()}}) {
-        row->Edited = false;
-        SetTrackBarPositionSilently(*row->Slider, value);
-        SetComboIndexSilently(*row->Combo, value);
-    }
-}
-
-void TDaliParametersLevelFrame::Save()
-{
-    TDaliDevicePart::Save();
-    if (!FChannel)
-        return;
-    if (FFadeRate.Edited)
-        FChannel->FadeTimeRate().SetFadeRate(FFadeRate.Slider->value());
-    if (FFadeTime.Edited)
-        FChannel->FadeTimeRate().SetFadeTime(FFadeTime.Slider->value());
+    if (FChannel)
+        FChannel->Tx_SetDimValue(uint8_t(position));
 }
 
 // ---- dimmer scenes
@@ -201,24 +228,31 @@ void TDaliParametersLevelFrame::Save()
 TDaliSceneLightLevelFrame::TDaliSceneLightLevelFrame(QWidget* parent)
     : TDaliSceneLightLevelFrame(parent, DaliText("Scene Light Levels [0..100%], MASK"))
 {
+    AddScenes();
 }
 
 TDaliSceneLightLevelFrame::TDaliSceneLightLevelFrame(QWidget* parent, const QString& boxCaption)
     : TDaliDevicePart(parent)
 {
     setObjectName(QStringLiteral("TDaliSceneLightLevelFrame"));
-    auto* box = new QGroupBox(boxCaption);
-    FGrid = &CreateDaliBox(*this, *box, DaliText(SceneHint));
-    for (int scene = 0; scene < int(FScenes.size()); ++scene) {
-        TDaliLevelRow* row = AddRow(new TDaliLevelRow(TDaliRowKind::rkMaskableLevel, *FGrid, scene + 1,
-                                                      QString::number(scene), {}, scene));
-        BindDaliColorLevel(*row, [this, scene]() -> TDaliColorLevel& { return FChannel->Scenes().Item(scene); });
-        row->Tested = [this, row] {
-            if (FChannel)
-                FChannel->Tx_SetDimValue(uint8_t(row->SliderPosition()));
-        };
-        FScenes[std::size_t(scene)] = row;
-    }
+    FGrid = &GridOf(CreateDaliBox(*this, *new QGroupBox(boxCaption), DaliText(SceneHint)));
+}
+
+TPageRows TDaliSceneLightLevelFrame::AddScenes()
+{
+    TPageRows rows(*FGrid->parentWidget(), Binder());
+    for (int scene = 0; scene < TDaliColorLevelList::SceneCount; ++scene)
+        AddLevel(rows, TPartNames::Scene(scene),
+                 LevelOptions(QString::number(scene), 0, true,
+                              [this, scene](int position) { TestScene(scene, position); }),
+                 ColorLevel([this, scene]() -> TDaliColorLevel& { return FChannel->Scenes().Item(scene); }));
+    return rows;
+}
+
+void TDaliSceneLightLevelFrame::TestScene(int, int position)
+{
+    if (FChannel)
+        FChannel->Tx_SetDimValue(uint8_t(position));
 }
 
 // ---- relay parameters
@@ -226,21 +260,20 @@ TDaliSceneLightLevelFrame::TDaliSceneLightLevelFrame(QWidget* parent, const QStr
 TDaliRelayParametersFrame::TDaliRelayParametersFrame(QWidget* parent) : TDaliDevicePart(parent)
 {
     setObjectName(QStringLiteral("TDaliRelayParametersFrame"));
-    auto* box = new QGroupBox(DaliText("DALI Parameter"));
-    QGridLayout& grid = CreateDaliBox(
-        *this, *box,
+    QWidget& host = CreateDaliBox(
+        *this, *new QGroupBox(DaliText("DALI Parameter")),
         DaliText("Here you can set different parameters for how a relay device should behave.\r\n\r\n"
                  "Power On level is the light level the device goes to when the DALI bus receives power.\r\n"
                  "System Failure level is the light level the device goes to when the DALI bus loses power or gets "
                  "shorted.\r\n\r\n"
                  "These parameters can be masked (denoted by the checkbox), which means they will not change their "
                  "level upon activation"));
-    BindDaliColorLevel(*AddRow(new TDaliLevelRow(TDaliRowKind::rkSwitch, grid, 0, DaliText("Power On Level"),
-                                                 QStringLiteral("PowerOnLevel"))),
-                       [this]() -> TDaliColorLevel& { return FChannel->PowerOnLevel(); });
-    BindDaliColorLevel(*AddRow(new TDaliLevelRow(TDaliRowKind::rkSwitch, grid, 1, DaliText("System Failure Level"),
-                                                 QStringLiteral("SystemFailureLevel"))),
-                       [this]() -> TDaliColorLevel& { return FChannel->SystemFailureLevel(); });
+    TPageRows rows(host, Binder());
+    // A masked parameter ticked shows "Off".
+    AddLevel(rows, TPartNames::Parameter("PowerOnLevel"), SwitchOptions(DaliText("Power On Level"), true, 0),
+             ColorLevel([this]() -> TDaliColorLevel& { return FChannel->PowerOnLevel(); }));
+    AddLevel(rows, TPartNames::Parameter("SystemFailureLevel"), SwitchOptions(DaliText("System Failure Level"), true, 0),
+             ColorLevel([this]() -> TDaliColorLevel& { return FChannel->SystemFailureLevel(); }));
 }
 
 // ---- relay scenes
@@ -248,13 +281,13 @@ TDaliRelayParametersFrame::TDaliRelayParametersFrame(QWidget* parent) : TDaliDev
 TDaliRelaySceneFrame::TDaliRelaySceneFrame(QWidget* parent) : TDaliDevicePart(parent)
 {
     setObjectName(QStringLiteral("TDaliRelaySceneFrame"));
-    auto* box = new QGroupBox(DaliText("Scene Light Levels On, Off, MASK"));
-    QGridLayout& grid = CreateDaliBox(*this, *box, DaliText(SceneHint));
-    for (int scene = 0; scene < TDaliColorLevelList::SceneCount; ++scene) {
-        TDaliLevelRow* row =
-            AddRow(new TDaliLevelRow(TDaliRowKind::rkSceneSwitch, grid, scene, QString::number(scene), {}, scene));
-        BindDaliColorLevel(*row, [this, scene]() -> TDaliColorLevel& { return FChannel->Scenes().Item(scene); });
-    }
+    QWidget& host =
+        CreateDaliBox(*this, *new QGroupBox(DaliText("Scene Light Levels On, Off, MASK")), DaliText(SceneHint));
+    TPageRows rows(host, Binder());
+    // A masked scene ticked shows "On".
+    for (int scene = 0; scene < TDaliColorLevelList::SceneCount; ++scene)
+        AddLevel(rows, TPartNames::Scene(scene), SwitchOptions(QString::number(scene), false, 254),
+                 ColorLevel([this, scene]() -> TDaliColorLevel& { return FChannel->Scenes().Item(scene); }));
 }
 
 } // namespace Quorix

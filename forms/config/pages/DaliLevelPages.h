@@ -1,48 +1,46 @@
 #pragma once
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/FieldBinder.h"
+#include "forms/config/framework/PageRows.h"
 
-#include <array>
-#include <memory>
-#include <vector>
-
-class QComboBox;
-class QGridLayout;
 class QGroupBox;
-class QSlider;
+class QGridLayout;
 
 namespace Quorix {
 
 class TDaliChannel;
-class TDaliLevelRow;
 class THintImageFrame;
 
-// A sub-page of the DALI device page: it is loaded once (its level lists filled) and then shows
-// device after device; Save writes the edited rows into the device shown.
-// Written by hand: its rows change device as the user picks one in the tree, and a level row is a
-// mask box, a slider, a list and a test button together (TDaliLevelRow).
+// A sub-page of the DALI device page: its rows show device after device as the user picks one in
+// the tree; Save writes the rows the user edited into the device shown.
+// Not a bound page of the window: the device page hosts it, shows it and saves it.
 class TDaliDevicePart : public TConfigPart
 {
 public:
-    using TConfigPart::TConfigPart;
+    explicit TDaliDevicePart(QWidget* parent = nullptr);
 
     // Shows the device's values; nullptr shows nothing.
     void SetDevice(TDaliChannel* channel);
     TDaliChannel* Channel() const { return FChannel; }
 
-    void Load() override;
     void Save() override;
+    bool GetIsValid() override;
+    void ShowError() override;
 
 protected:
+    // Shows the device's values in the rows, forgetting the user's edits.
     virtual void ShowDevice();
-    // A level row of the page, filled, shown and saved with it.
-    TDaliLevelRow* AddRow(TDaliLevelRow* row);
+    TFieldBinder& Binder() { return FBinder; }
 
     TDaliChannel* FChannel = nullptr;
 
 private:
-    std::vector<TDaliLevelRow*> FRows;
+    TFieldBinder FBinder;
 };
+
+// The rows of the dimmer parameter page that "T" tests.
+enum class TDaliTestedLevel { tlMinimum, tlMaximum, tlPowerOn, tlSystemFailure };
 
 // "DALI Parameter" of a dimming device: minimum, maximum, power-on and system-failure level, fade
 // time and fade rate. Sends at once: the rows' "T" (set dim value).
@@ -50,34 +48,17 @@ class TDaliParametersLevelFrame : public TDaliDevicePart
 {
 public:
     explicit TDaliParametersLevelFrame(QWidget* parent = nullptr);
-    ~TDaliParametersLevelFrame() override;
-
-    void Load() override;
-    void Save() override;
 
 protected:
-    void ShowDevice() override;
+    // "T" of a level row, at the slider's position.
+    virtual void TestLevel(TDaliTestedLevel row, int position);
     QGroupBox* Box() const { return FBox; }
-    QGridLayout* Grid() const { return FGrid; }
-    TDaliLevelRow& PowerOnRow() const { return *FPowerOn; }
-    TDaliLevelRow& SystemFailureRow() const { return *FSystemFailure; }
+    // The grid of the box's rows.
+    QGridLayout& Grid() const { return *FGrid; }
 
 private:
-    struct TFadeRow
-    {
-        QSlider* Slider = nullptr;
-        QComboBox* Combo = nullptr;
-        bool Edited = false;
-    };
-    void AddFadeRow(TFadeRow& fade, int row, const QString& caption, const QString& name, const QString& hint,
-                    const QString& unit);
-
     QGroupBox* FBox;
     QGridLayout* FGrid;
-    TDaliLevelRow* FPowerOn;
-    TDaliLevelRow* FSystemFailure;
-    TFadeRow FFadeTime;
-    TFadeRow FFadeRate;
 };
 
 // "Scene Light Levels [0..100%], MASK": the 16 scene levels of a dimming device. Sends at once:
@@ -88,13 +69,16 @@ public:
     explicit TDaliSceneLightLevelFrame(QWidget* parent = nullptr);
 
 protected:
+    // The box without its scenes (AddScenes makes them, below what the grid holds then).
     TDaliSceneLightLevelFrame(QWidget* parent, const QString& boxCaption);
-    QGridLayout* Grid() const { return FGrid; }
-    TDaliLevelRow& SceneRow(int scene) const { return *FScenes[std::size_t(scene)]; }
+    // The scene rows; the returned builder has made them (a second column goes beside them).
+    TPageRows AddScenes();
+    // "T" of a scene, at the slider's position.
+    virtual void TestScene(int scene, int position);
+    QGridLayout& Grid() const { return *FGrid; }
 
 private:
     QGridLayout* FGrid;
-    std::array<TDaliLevelRow*, 16> FScenes{};
 };
 
 // "DALI Parameter" of a relay device: power-on and system-failure state. Sends nothing.
@@ -111,8 +95,9 @@ public:
     explicit TDaliRelaySceneFrame(QWidget* parent = nullptr);
 };
 
-// The box of a DALI sub-page with its hint marker at the top right; the grid holds its rows.
-QGridLayout& CreateDaliBox(TConfigPart& page, QGroupBox& box, const QString& hint);
+// The box of a DALI sub-page with its hint marker at the top right; the returned widget below the
+// marker holds the box's rows in a grid.
+QWidget& CreateDaliBox(TConfigPart& page, QGroupBox& box, const QString& hint);
 // The hint marker of the box.
 THintImageFrame& DaliBoxHint(QGroupBox& box);
 

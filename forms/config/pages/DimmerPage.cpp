@@ -1,10 +1,10 @@
 #include "forms/config/pages/DimmerPage.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/dialogs/PercentageDialog.h"
 #include "forms/config/framework/OtherModules.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/rules/ChannelPageRules.h"
 
 #include "app/QxApp/DaliLevels.h"
@@ -20,15 +20,10 @@
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
 
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,29 +44,6 @@ QPushButton* NamedButton(const QString& caption, const char* name)
     auto* button = new QPushButton(caption);
     button->setObjectName(QString::fromLatin1(name));
     return button;
-}
-
-QSlider* TrackBar(const char* name, int maximum)
-{
-    auto* bar = new QSlider(Qt::Horizontal);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(0, maximum);
-    return bar;
-}
-
-// A level shown by a combo (item = level) and a track bar; 255 and other bytes above the curve
-// show as its end, and the model keeps them until the user picks a level.
-void ShowLevel(QAbstractSlider& bar, QComboBox& combo, int level)
-{
-    SetLevelControls(bar, combo, std::min(level, 254));
-}
-
-void ShowIndex(QAbstractSlider& bar, QComboBox& combo, int index)
-{
-    const QSignalBlocker quietBar(&bar);
-    const QSignalBlocker quietCombo(&combo);
-    bar.setValue(index);
-    combo.setCurrentIndex(index);
 }
 
 } // namespace
@@ -214,96 +186,64 @@ void TScenesMultistepDimmer::Reset()
 // ---- Dimmer page -------------------------------------------------------------------------------
 
 TConfigFormDimmerV2::TConfigFormDimmerV2(TDimChannel& dimmer, QWidget* parent)
-    : TConfigPart(parent), FDimmer(dimmer), FTabs(new QTabWidget), FName(new QLineEdit), FMinimum(new QComboBox),
-      FMinimumBar(TrackBar("tbMinimumLevel", 254)), FMaximum(new QComboBox),
-      FMaximumBar(TrackBar("tbMaximumLevel", 254)), FFadeRate(new QComboBox), FFadeRateBar(TrackBar("tbFadeRate", 15)),
-      FFadeTime(new QComboBox), FFadeTimeBar(TrackBar("tbFadeTime", 15)), FPresets(new TScenesMultistepDimmer)
+    : TBoundPart(parent), FDimmer(dimmer), FTabs(new QTabWidget), FConfig(new QWidget),
+      FPresets(new TScenesMultistepDimmer)
 {
     setObjectName(QStringLiteral("TConfigFormDimmerV2"));
     FTabs->setObjectName(QStringLiteral("pcDimmer"));
-    FName->setObjectName(QStringLiteral("txtChannelName"));
-    AttachNameRules(*FName, DimmerNameLength);
-    FMinimum->setObjectName(QStringLiteral("cbMinimumLevel"));
-    FMaximum->setObjectName(QStringLiteral("cbMaximumLevel"));
-    FFadeRate->setObjectName(QStringLiteral("cbFadeRate"));
-    FFadeTime->setObjectName(QStringLiteral("cbFadeTime"));
-    auto* copy = NamedButton(Tr(DimmerPageContext, "Copy"), "btnCopy");
-    FillDimmerLevelList(*FMinimum);
-    FillDimmerLevelList(*FMaximum);
-
-    auto* config = new QWidget;
-    auto* grid = new QGridLayout(config);
-    grid->addWidget(new QLabel(Tr(DimmerPageContext, "Channel name")), 0, 0);
-    grid->addWidget(FName, 0, 1, 1, 3);
-    const auto addRow = [grid](int row, const QString& caption, QComboBox* combo, QAbstractSlider* bar,
-                               const QString& unit) {
-        grid->addWidget(new QLabel(caption), row, 0);
-        grid->addWidget(combo, row, 1);
-        grid->addWidget(new QLabel(unit), row, 2);
-        grid->addWidget(bar, row, 3);
-    };
-    addRow(1, Tr(DimmerPageContext, "Minimum level"), FMinimum, FMinimumBar, QStringLiteral("%"));
-    addRow(2, Tr(DimmerPageContext, "Maximum level"), FMaximum, FMaximumBar, QStringLiteral("%"));
-    addRow(3, Tr(DimmerPageContext, "Fade rate"), FFadeRate, FFadeRateBar, Tr(DimmerPageContext, "steps/s"));
-    addRow(4, Tr(DimmerPageContext, "Fade time"), FFadeTime, FFadeTimeBar, Tr(DimmerPageContext, "s"));
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(5, 1);
-    auto* copyRow = new QHBoxLayout;
-    copyRow->addStretch();
-    copyRow->addWidget(copy);
-    grid->addLayout(copyRow, 6, 0, 1, 4);
-
-    FTabs->addTab(config, Tr(DimmerPageContext, "Config"));
+    new QVBoxLayout(FConfig);
+    FTabs->addTab(FConfig, Tr(DimmerPageContext, "Config"));
     FTabs->addTab(FPresets, Tr(DimmerPageContext, "Multi-step dimmer"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FTabs);
+}
 
-    connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) { FDimmer.SetCaption(name); });
-    connect(FMinimum, &QComboBox::activated, this, [this](int level) {
-        FDimmer.SetMinimumLevel(uint8_t(level));
-        ShowIndex(*FMinimumBar, *FMinimum, level);
-    });
-    connect(FMinimumBar, &QAbstractSlider::valueChanged, this, [this](int level) {
-        FDimmer.SetMinimumLevel(uint8_t(level));
-        ShowIndex(*FMinimumBar, *FMinimum, level);
-    });
-    connect(FMaximum, &QComboBox::activated, this, [this](int level) {
-        FDimmer.SetMaximumLevel(uint8_t(level));
-        ShowIndex(*FMaximumBar, *FMaximum, level);
-    });
-    connect(FMaximumBar, &QAbstractSlider::valueChanged, this, [this](int level) {
-        FDimmer.SetMaximumLevel(uint8_t(level));
-        ShowIndex(*FMaximumBar, *FMaximum, level);
-    });
-    const auto fadeRate = [this](int rate) {
-        FDimmer.FadeTimeRate().SetFadeRate(rate);
-        ShowIndex(*FFadeRateBar, *FFadeRate, rate);
-    };
-    connect(FFadeRate, &QComboBox::activated, this, fadeRate);
-    connect(FFadeRateBar, &QAbstractSlider::valueChanged, this, fadeRate);
-    const auto fadeTime = [this](int time) {
-        FDimmer.FadeTimeRate().SetFadeTime(time);
-        ShowIndex(*FFadeTimeBar, *FFadeTime, time);
-    };
-    connect(FFadeTime, &QComboBox::activated, this, fadeTime);
-    connect(FFadeTimeBar, &QAbstractSlider::valueChanged, this, fadeTime);
+void TConfigFormDimmerV2::BindFields()
+{
+    TPageRows rows(*FConfig, Binder());
+    rows.Name("txtChannelName", Tr(DimmerPageContext, "Channel name"), DimmerNameLength,
+              Prop(FDimmer, &TDimChannel::GetCaption, &TDimChannel::SetCaption))
+        .AtOnce();
+    TFadeTimeRate& fade = FDimmer.FadeTimeRate();
+    rows.Level({.Names = {.Slider = "tbMinimumLevel", .List = "cbMinimumLevel"},
+                .Label = Tr(DimmerPageContext, "Minimum level"),
+                .Scale = ListScale(FillDimmerLevelList, 254),
+                .Unit = QStringLiteral("%")},
+               Prop(FDimmer, &TDimChannel::MinimumLevel, &TDimChannel::SetMinimumLevel))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbMaximumLevel", .List = "cbMaximumLevel"},
+                .Label = Tr(DimmerPageContext, "Maximum level"),
+                .Scale = ListScale(FillDimmerLevelList, 254),
+                .Unit = QStringLiteral("%")},
+               Prop(FDimmer, &TDimChannel::MaximumLevel, &TDimChannel::SetMaximumLevel))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbFadeRate", .List = "cbFadeRate"},
+                .Label = Tr(DimmerPageContext, "Fade rate"),
+                .Scale = FadeRateScale(),
+                .Unit = Tr(DimmerPageContext, "steps/s")},
+               Prop(fade, &TFadeTimeRate::FadeRate, &TFadeTimeRate::SetFadeRate))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbFadeTime", .List = "cbFadeTime"},
+                .Label = Tr(DimmerPageContext, "Fade time"),
+                .Scale = FadeTimeScale(),
+                .Unit = Tr(DimmerPageContext, "s")},
+               Prop(fade, &TFadeTimeRate::FadeTime, &TFadeTimeRate::SetFadeTime))
+        .Row.AtOnce();
+    auto* layout = static_cast<QVBoxLayout*>(FConfig->layout());
+    layout->addStretch();
+    auto* copy = NamedButton(Tr(DimmerPageContext, "Copy"), "btnCopy");
+    auto* copyRow = new QHBoxLayout;
+    copyRow->addStretch();
+    copyRow->addWidget(copy);
+    layout->addLayout(copyRow);
     connect(copy, &QPushButton::clicked, this, [this] { CopyToOtherChannels(); });
 }
 
 void TConfigFormDimmerV2::Load()
 {
+    TBoundPart::Load();
     FPresets->SetExponentialCurve(true);
-    FillFadeRateList(*FFadeRate);
-    FillFadeTimeList(*FFadeTime);
-    {
-        const QSignalBlocker quiet(FName);
-        FName->setText(FDimmer.GetCaption());
-    }
-    ShowLevel(*FMinimumBar, *FMinimum, FDimmer.MinimumLevel());
-    ShowLevel(*FMaximumBar, *FMaximum, FDimmer.MaximumLevel());
-    ShowIndex(*FFadeRateBar, *FFadeRate, FDimmer.FadeTimeRate().FadeRate());
-    ShowIndex(*FFadeTimeBar, *FFadeTime, FDimmer.FadeTimeRate().FadeTime());
     FTabs->setCurrentIndex(0);
     FPresets->SetScenes(&FDimmer.Scenes());
     FPresets->Load();

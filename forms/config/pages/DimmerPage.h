@@ -1,12 +1,9 @@
 #pragma once
 
-#include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/BoundPart.h"
 
 #include <functional>
 
-class QAbstractSlider;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
@@ -26,6 +23,7 @@ void CopyDimChannelSettings(QWidget& owner, TModule& own, const TDimChannel& sou
 
 // The multi-step presets of a dim channel: levels of its scene list from the first entry on,
 // ended by a 0 % entry; 255 marks the entries after it. Each edit goes into the list at once.
+// Laid out by hand: a list edited through its buttons and dialogs is no row kind.
 class TScenesMultistepDimmer : public QFrame
 {
 public:
@@ -60,27 +58,22 @@ private:
 // One dim channel of a generation-20 dimmer: name, level range, fade rate and time on a "Config"
 // tab and the multi-step presets on a second, each edit written into the model at once; "Copy"
 // gives all of it to other dim channels, serialising each module it changed. Sends nothing.
-class TConfigFormDimmerV2 : public TConfigPart
+class TConfigFormDimmerV2 : public TBoundPart
 {
 public:
     explicit TConfigFormDimmerV2(TDimChannel& dimmer, QWidget* parent = nullptr);
 
     void Load() override;
 
+protected:
+    void BindFields() override;
+
 private:
     void CopyToOtherChannels();
 
     TDimChannel& FDimmer;
     QTabWidget* FTabs;
-    QLineEdit* FName;
-    QComboBox* FMinimum;
-    QAbstractSlider* FMinimumBar;
-    QComboBox* FMaximum;
-    QAbstractSlider* FMaximumBar;
-    QComboBox* FFadeRate;
-    QAbstractSlider* FFadeRateBar;
-    QComboBox* FFadeTime;
-    QAbstractSlider* FFadeTimeBar;
+    QWidget* FConfig;
     TScenesMultistepDimmer* FPresets;
 };
 

@@ -1,16 +1,12 @@
 #include "forms/config/windows/DimmerWindows.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/config/framework/BoundPart.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/DimmerPage.h"
-#include "forms/config/pages/LevelSettingRows.h"
 #include "forms/config/pages/MultiStepDimmerPage.h"
 
 #include "app/QxApp/Choices.h"
-#include "app/QxApp/DaliLevels.h"
-#include "app/QxApp/SilentSetters.h"
 
 #include "Quorix/Core/Blocks/ValueCodecs.h"
 #include "Quorix/Core/Models/Dimmers.h"
@@ -18,7 +14,6 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -130,33 +125,34 @@ struct TDimSpeedBox
 class TDimmerMasterPage : public TBoundPart
 {
 public:
-    TDimmerMasterPage(TVariableDimmer& dimmer, const QString& caption) : FDimmer(dimmer), FMaster(new QCheckBox(caption))
+    TDimmerMasterPage(TVariableDimmer& dimmer, const QString& caption) : FDimmer(dimmer), FCaption(caption)
     {
         setObjectName(QStringLiteral("TDimmerMasterPage"));
-        FMaster->setObjectName(QStringLiteral("chkAutoStatus"));
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
-            "Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the "
-            "action")));
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\".")));
-        layout->addWidget(CreateWrappedTextLabel(Tr(DimmerWindowContext,
-            "For slaves leave it unchecked. Only the master needs to have this option checked.")));
-        layout->addWidget(FMaster);
-        layout->addStretch();
     }
 
 protected:
     void BindFields() override
     {
-        Binder().Bind(FMaster, [this] { return FDimmer.AutoStatus() != 0; },
-                      [this](bool master) { FDimmer.SetAutoStatus(master ? 1 : 0); });
+        TPageRows rows(*this, Binder());
+        rows.Note(Tr(DimmerWindowContext,
+            "Only check this box if other dimmer channels (slaves) follow this dimmer channel (master) using the "
+            "action"));
+        rows.Note(Tr(DimmerWindowContext, "\"213. Slave (follow initiator)\"."));
+        rows.Note(Tr(DimmerWindowContext,
+            "For slaves leave it unchecked. Only the master needs to have this option checked."));
+        rows.Flag("chkAutoStatus", FCaption,
+                  {[this] { return FDimmer.AutoStatus() != 0; },
+                   [this](bool master) { FDimmer.SetAutoStatus(master ? 1 : 0); }});
+        rows.StretchBelow();
     }
 
 private:
     TVariableDimmer& FDimmer;
-    QCheckBox* FMaster;
+    QString FCaption;
 };
 
+// Laid out by hand: below its build a setting shows a firmware note in its place (a gated row hides),
+// and the dim curve, operation and dim speed are pairs of radio buttons that each write one value.
 // Control voltage, dim curve, operation and the module's dim speed of one 0-10 V dimmer.
 class TGeneralQ18Frame : public TBoundPart
 {
@@ -346,6 +342,8 @@ TConfigFormDC::TConfigFormDC(QWidget* owner, TModule& module, const TApplication
 namespace {
 
 // The single-channel dimmer's own settings: operation, minimal dimming value and dim speed.
+// Laid out by hand as the 0-10 V dimmer's general page: a firmware note in place of a setting below its
+// build, radio pairs that each write one value, and the module's picture beside them.
 class TGeneralQ21Frame : public TBoundPart
 {
 public:
@@ -492,7 +490,7 @@ bool IsZeroTenVoltDimmer(const TModule& module)
 
 TConfigFormQ58_20::TConfigFormQ58_20(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FDimmer(dynamic_cast<TKMQ73_20&>(module)), FChannels(new QTabBar),
-      FPages(new QTabWidget), FName(new QLineEdit), FPresets(new TScenesMultistepDimmer)
+      FPages(new QTabWidget), FPresets(new TScenesMultistepDimmer)
 {
     setObjectName(QStringLiteral("TConfigFormQ58_20"));
     FChannels->setObjectName(QStringLiteral("tcChannels"));
@@ -510,53 +508,58 @@ TConfigFormQ58_20::TConfigFormQ58_20(QWidget* owner, TModule& module, const TApp
     connect(FChannels, &QTabBar::currentChanged, this, [this] { ShowChannel(); });
 }
 
-TConfigFormQ58_20::~TConfigFormQ58_20() = default;
-
 QWidget* TConfigFormQ58_20::CreateConfigPage()
 {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    FName->setObjectName(QStringLiteral("txtChannelName"));
-    AttachNameRules(*FName, DimChannelNameLength);
-    grid->addWidget(new QLabel(Tr(ZeroTenVoltContext, "Channel name")), 0, 0);
-    grid->addWidget(FName, 0, 1, 1, 3);
-    FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return &Selected(); });
-    const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
-                            std::function<int(const TLevelChannel&)> get, std::function<void(TLevelChannel&, int)> set) {
-        FRows->Add(caption, unit, QStringLiteral("tb") + name, QStringLiteral("cb") + name, maximum, std::move(get),
-                   std::move(set));
-    };
-    addRow(Tr(ZeroTenVoltContext, "Minimum dim voltage"), Tr(ZeroTenVoltContext, "V"), QStringLiteral("MinimumVoltage"),
-           HighestControlVoltage, [](const TLevelChannel& c) { return int(c.MinimumControlVoltage()); },
-           [](TLevelChannel& c, int value) { c.SetMinimumControlVoltage(uint8_t(value)); });
-    addRow(Tr(ZeroTenVoltContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), HighestLevel,
-           [](const TLevelChannel& c) { return int(c.MinimumLevel()); },
-           [](TLevelChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
-    addRow(Tr(ZeroTenVoltContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), HighestLevel,
-           [](const TLevelChannel& c) { return int(c.MaximumLevel()); },
-           [](TLevelChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
-    addRow(Tr(ZeroTenVoltContext, "Fade time"), Tr(ZeroTenVoltContext, "s"), QStringLiteral("FadeTime"),
-           HighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeTime(); },
-           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
-    addRow(Tr(ZeroTenVoltContext, "Fade rate"), Tr(ZeroTenVoltContext, "steps/s"), QStringLiteral("FadeRate"),
-           HighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeRate(); },
-           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillControlVoltages(*FRows->Row(0).Combo);
-    FillLevelPercentages(*FRows->Row(1).Combo);
-    FillLevelPercentages(*FRows->Row(2).Combo);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(grid->rowCount(), 1);
+    auto* layout = new QVBoxLayout(page);
+    TPageRows rows(*page, Binder());
+    // Each edit goes into the channel shown at once: the channel tabs show another channel on the same rows.
+    const std::function<TLevelChannel*()> channel = [this] { return &Selected(); };
+    const std::function<TFadeTimeRate*()> fade = [this] { return &Selected().FadeTimeRate(); };
+    QWidget* name =
+        rows.Name("txtChannelName", Tr(ZeroTenVoltContext, "Channel name"), DimChannelNameLength,
+                  PropOf(channel, &TLevelChannel::GetCaption, &TLevelChannel::SetCaption))
+            .AtOnce()
+            .Control();
+    connect(static_cast<QLineEdit*>(name), &QLineEdit::textEdited, this,
+            [this] { FChannels->setTabText(FChannels->currentIndex(), Selected().GetCaption()); });
+    rows.Level({.Names = {.Slider = "tbMinimumVoltage", .List = "cbMinimumVoltage"},
+                .Label = Tr(ZeroTenVoltContext, "Minimum dim voltage"),
+                .Scale = ListScale(FillControlVoltages, HighestControlVoltage),
+                .Unit = Tr(ZeroTenVoltContext, "V")},
+               PropOf(channel, &TLevelChannel::MinimumControlVoltage, &TLevelChannel::SetMinimumControlVoltage))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbMinimumLevel", .List = "cbMinimumLevel"},
+                .Label = Tr(ZeroTenVoltContext, "Minimum level"),
+                .Scale = ListScale(FillLevelPercentages, HighestLevel),
+                .Unit = QStringLiteral("%")},
+               PropOf(channel, &TLevelChannel::MinimumLevel, &TLevelChannel::SetMinimumLevel))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbMaximumLevel", .List = "cbMaximumLevel"},
+                .Label = Tr(ZeroTenVoltContext, "Maximum level"),
+                .Scale = ListScale(FillLevelPercentages, HighestLevel),
+                .Unit = QStringLiteral("%")},
+               PropOf(channel, &TLevelChannel::MaximumLevel, &TLevelChannel::SetMaximumLevel))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbFadeTime", .List = "cbFadeTime"},
+                .Label = Tr(ZeroTenVoltContext, "Fade time"),
+                .Scale = FadeTimeScale(),
+                .Unit = Tr(ZeroTenVoltContext, "s")},
+               PropOf(fade, &TFadeTimeRate::FadeTime, &TFadeTimeRate::SetFadeTime))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "tbFadeRate", .List = "cbFadeRate"},
+                .Label = Tr(ZeroTenVoltContext, "Fade rate"),
+                .Scale = FadeRateScale(),
+                .Unit = Tr(ZeroTenVoltContext, "steps/s")},
+               PropOf(fade, &TFadeTimeRate::FadeRate, &TFadeTimeRate::SetFadeRate))
+        .Row.AtOnce();
+    layout->addStretch();
     auto* copy = new QPushButton(Tr(ZeroTenVoltContext, "Copy"));
     copy->setObjectName(QStringLiteral("btnCopy"));
     auto* copyRow = new QHBoxLayout;
     copyRow->addStretch();
     copyRow->addWidget(copy);
-    grid->addLayout(copyRow, grid->rowCount(), 0, 1, 4);
-
-    connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
-        Selected().SetCaption(name);
-        FChannels->setTabText(FChannels->currentIndex(), Selected().GetCaption());
-    });
+    layout->addLayout(copyRow);
     connect(copy, &QPushButton::clicked, this, [this] { CopyToOtherChannels(); });
     return page;
 }
@@ -570,8 +573,6 @@ void TConfigFormQ58_20::Load()
 {
     for (int i = 0; i < FChannels->count(); ++i)
         FChannels->setTabText(i, FDimmer.DimChannels().GetChannelBySubIdx(i)->GetCaption());
-    FillFadeTimeList(*FRows->Row(3).Combo);
-    FillFadeRateList(*FRows->Row(4).Combo);
     FPresets->SetExponentialCurve(true);
     ShowChannel();
 }
@@ -579,8 +580,7 @@ void TConfigFormQ58_20::Load()
 void TConfigFormQ58_20::ShowChannel()
 {
     TDimChannel& channel = Selected();
-    SetTextSilently(*FName, channel.GetCaption());
-    FRows->Show(channel);
+    Binder().Load();
     FPages->setCurrentIndex(0);
     FPresets->SetScenes(&channel.Scenes());
     FPresets->Load();

@@ -2,9 +2,6 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
-#include <memory>
-
-class QLineEdit;
 class QTabBar;
 class QTabWidget;
 
@@ -12,7 +9,6 @@ namespace Quorix {
 
 class TDimChannel;
 class TKMQ73_20;
-class TLevelSettingRows;
 class TScenesMultistepDimmer;
 
 // The window of the 4-channel 0-10 V dimmer (KMQ18): per dimmer its general settings, multi-step
@@ -39,7 +35,6 @@ class TConfigFormQ58_20 : public TConfigForm
 {
 public:
     TConfigFormQ58_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
-    ~TConfigFormQ58_20() override;
 
 protected:
     void Load() override;
@@ -53,8 +48,6 @@ private:
     TKMQ73_20& FDimmer;
     QTabBar* FChannels;
     QTabWidget* FPages;
-    QLineEdit* FName;
-    std::unique_ptr<TLevelSettingRows> FRows;
     TScenesMultistepDimmer* FPresets;
 };
 

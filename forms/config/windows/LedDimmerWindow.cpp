@@ -1,16 +1,14 @@
 #include "forms/config/windows/LedDimmerWindow.h"
 
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/framework/SharedMarks.h"
 #include "forms/config/framework/TabCaptions.h"
 #include "forms/config/tabs/TabFactories.h"
 #include "forms/config/pages/ColorPalettePage.h"
-#include "forms/config/pages/LevelSettingRows.h"
 
 #include "app/QxApp/DaliLevels.h"
 #include "app/QxApp/MessageBoxes.h"
-#include "app/QxApp/SilentSetters.h"
 #include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/ColorPalette.h"
@@ -22,7 +20,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,7 +35,6 @@ const char* const LedDimmerContext = "ConfigFormQ06_20";
 constexpr int FirstColorModesBuild = 0x2527;
 constexpr int LedChannelNameLength = 16;
 constexpr int LedHighestLevel = 254;
-constexpr int LedHighestFadeCode = 15;
 
 enum TLedMode { lmDimmers, lmRgb, lmRgbw };
 
@@ -65,7 +61,7 @@ bool PaletteEdited(const TColorPalettes& palettes)
 
 TConfigFormQ06_20::TConfigFormQ06_20(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FLed(dynamic_cast<TKMQ06_20&>(module)), FPages(new QTabWidget),
-      FName(new QLineEdit), FPalette(new TColorPaletteFrame)
+      FPalette(new TColorPaletteFrame)
 {
     setObjectName(QStringLiteral("TConfigFormQ06_20"));
     FPages->setObjectName(QStringLiteral("pcMain"));
@@ -80,8 +76,6 @@ TConfigFormQ06_20::TConfigFormQ06_20(QWidget* owner, TModule& module, const TApp
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FPages);
 }
-
-TConfigFormQ06_20::~TConfigFormQ06_20() = default;
 
 QWidget* TConfigFormQ06_20::CreateGeneralPage()
 {
@@ -159,37 +153,41 @@ QWidget* TConfigFormQ06_20::CreateRgbPage()
 QWidget* TConfigFormQ06_20::CreateConfigPage()
 {
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    FName->setObjectName(QStringLiteral("txtChannelName"));
-    AttachNameRules(*FName, LedChannelNameLength);
-    grid->addWidget(new QLabel(Tr(LedDimmerContext, "Channel name")), 0, 0);
-    grid->addWidget(FName, 0, 1, 1, 3);
-    FRows = std::make_unique<TLevelSettingRows>(*grid, *this, [this]() -> TLevelChannel* { return EditedChannel(); });
-    const auto addRow = [&](const QString& caption, const QString& unit, const QString& name, int maximum,
-                            std::function<int(const TLevelChannel&)> get, std::function<void(TLevelChannel&, int)> set) {
-        FRows->Add(caption, unit, QStringLiteral("slider") + name, QStringLiteral("cb") + name, maximum, std::move(get),
-                   std::move(set));
+    TPageRows rows(*page, Binder());
+    // Each edit goes into the colour channel of the checked mode at once (none: nothing is written).
+    const std::function<TLevelChannel*()> channel = [this] { return EditedChannel(); };
+    const std::function<TFadeTimeRate*()> fade = [this] {
+        TRGBWChannel* edited = EditedChannel();
+        return edited ? &edited->FadeTimeRate() : nullptr;
     };
-    addRow(Tr(LedDimmerContext, "Minimum level"), QStringLiteral("%"), QStringLiteral("MinimumLevel"), LedHighestLevel,
-           [](const TLevelChannel& c) { return int(c.MinimumLevel()); },
-           [](TLevelChannel& c, int value) { c.SetMinimumLevel(uint8_t(value)); });
-    addRow(Tr(LedDimmerContext, "Maximum level"), QStringLiteral("%"), QStringLiteral("MaximumLevel"), LedHighestLevel,
-           [](const TLevelChannel& c) { return int(c.MaximumLevel()); },
-           [](TLevelChannel& c, int value) { c.SetMaximumLevel(uint8_t(value)); });
-    addRow(Tr(LedDimmerContext, "Fade time"), Tr(LedDimmerContext, "s"), QStringLiteral("FadeTime"), LedHighestFadeCode,
-           [](const TLevelChannel& c) { return c.FadeTimeRate().FadeTime(); },
-           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeTime(value); });
-    addRow(Tr(LedDimmerContext, "Fade rate"), Tr(LedDimmerContext, "steps/s"), QStringLiteral("FadeRate"),
-           LedHighestFadeCode, [](const TLevelChannel& c) { return c.FadeTimeRate().FadeRate(); },
-           [](TLevelChannel& c, int value) { c.FadeTimeRate().SetFadeRate(value); });
-    FillDimmerLevelList(*FRows->Row(0).Combo);
-    FillDimmerLevelList(*FRows->Row(1).Combo);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(grid->rowCount(), 1);
-    connect(FName, &QLineEdit::textEdited, this, [this](const QString& name) {
-        if (TRGBWChannel* channel = EditedChannel())
-            channel->SetCaption(name);
-    });
+    rows.Name("txtChannelName", Tr(LedDimmerContext, "Channel name"), LedChannelNameLength,
+              PropOf(channel, &TLevelChannel::GetCaption, &TLevelChannel::SetCaption))
+        .AtOnce();
+    rows.Level({.Names = {.Slider = "sliderMinimumLevel", .List = "cbMinimumLevel"},
+                .Label = Tr(LedDimmerContext, "Minimum level"),
+                .Scale = ListScale(FillDimmerLevelList, LedHighestLevel),
+                .Unit = QStringLiteral("%")},
+               PropOf(channel, &TLevelChannel::MinimumLevel, &TLevelChannel::SetMinimumLevel))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "sliderMaximumLevel", .List = "cbMaximumLevel"},
+                .Label = Tr(LedDimmerContext, "Maximum level"),
+                .Scale = ListScale(FillDimmerLevelList, LedHighestLevel),
+                .Unit = QStringLiteral("%")},
+               PropOf(channel, &TLevelChannel::MaximumLevel, &TLevelChannel::SetMaximumLevel))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "sliderFadeTime", .List = "cbFadeTime"},
+                .Label = Tr(LedDimmerContext, "Fade time"),
+                .Scale = FadeTimeScale(),
+                .Unit = Tr(LedDimmerContext, "s")},
+               PropOf(fade, &TFadeTimeRate::FadeTime, &TFadeTimeRate::SetFadeTime))
+        .Row.AtOnce();
+    rows.Level({.Names = {.Slider = "sliderFadeRate", .List = "cbFadeRate"},
+                .Label = Tr(LedDimmerContext, "Fade rate"),
+                .Scale = FadeRateScale(),
+                .Unit = Tr(LedDimmerContext, "steps/s")},
+               PropOf(fade, &TFadeTimeRate::FadeRate, &TFadeTimeRate::SetFadeRate))
+        .Row.AtOnce();
+    rows.StretchBelow();
     return page;
 }
 
@@ -262,19 +260,14 @@ void TConfigFormQ06_20::rbNormalModeClick()
 
 void TConfigFormQ06_20::FillInitialValues()
 {
-    const TRGBWChannel* channel = EditedChannel();
-    if (!channel)
-        return;
-    SetTextSilently(*FName, channel->GetCaption());
-    FRows->Show(*channel);
+    if (EditedChannel())
+        Binder().Load();
 }
 
 void TConfigFormQ06_20::Load()
 {
     (FLed.RGBWEnabled() ? FRgbwMode : FLed.RGBEnabled() ? FRgbMode : FNormalMode)->setChecked(true);
     ShowMode();
-    FillFadeRateList(*FRows->Row(3).Combo);
-    FillFadeTimeList(*FRows->Row(2).Combo);
     FillInitialValues();
 }
 

@@ -2,11 +2,9 @@
 
 #include "forms/config/framework/ConfigForm.h"
 
-#include <memory>
 #include <vector>
 
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 
@@ -14,7 +12,6 @@ namespace Quorix {
 
 class TColorPaletteFrame;
 class TKMQ06_20;
-class TLevelSettingRows;
 class TRGBWChannel;
 
 // The window of the four-channel LED dimmer (KMQ06_20): its mode (four dimmers, an RGB channel and
@@ -22,13 +19,13 @@ class TRGBWChannel;
 // and one dimmer page per output. The mode and each colour channel edit go into the model at once;
 // a mode change that resets an edited palette, and a save that clears the actions of the channels
 // it hides, ask first. Sends nothing itself (the colour dialog of the palette previews).
-// Written by hand: the mode and the Config rows write into the model as they change, and the
-// channel the Config rows edit follows the mode.
+// The Config rows are the window's own rows, written into the colour channel of the checked mode at
+// once. The mode list is laid out by hand: each mode is a radio button with its picture of the
+// outputs and its notes, and a change of mode asks first and writes into the model at once.
 class TConfigFormQ06_20 : public TConfigForm
 {
 public:
     TConfigFormQ06_20(QWidget* owner, TModule& module, const TApplicationSettings& settings);
-    ~TConfigFormQ06_20() override;
 
 protected:
     bool GetIsValid() override;
@@ -54,8 +51,6 @@ private:
     QRadioButton* FRgbMode;
     QRadioButton* FRgbwMode;
     std::vector<QLabel*> FPictures;
-    QLineEdit* FName;
-    std::unique_ptr<TLevelSettingRows> FRows;
     TColorPaletteFrame* FPalette;
 };
 

@@ -313,6 +313,11 @@ TEST_F(DaliPages, ThePickerAnswersTheSwatchAndCancelChangesNothing)
         Find<QToolButton>(page, "colorSystemFailure")->click();
     }
     EXPECT_EQ(Find<QLineEdit>(page, "txtSystemFailureLevelRGBW")->text(), "1,2,3,255");
+    // The picked colour is an edit: it is saved, the untouched power-on colour is not.
+    color.PowerOnLevel() = {10, 9, 9, 9, 9};
+    page.Save();
+    EXPECT_EQ(color.SystemFailureLevel(), (TDaliColorLevel{254, 1, 2, 3, 255}));
+    EXPECT_EQ(color.PowerOnLevel(), (TDaliColorLevel{10, 9, 9, 9, 9}));
 }
 
 TEST_F(DaliPages, TheDevicePageShowsTheSubPagesOfItsTypeAndKeepsEachDevicesEdits)
