@@ -348,4 +348,12 @@ void TPageRows::StretchBelow()
     FGrid.setRowStretch(NextLine(), 1);
 }
 
+TPageRow& TPageRow::Unit(const QString& text)
+{
+    auto* unit = new QLabel(text);
+    FGrid.addWidget(unit, FLine, FColumn + SecondColumn);
+    FField.WithLabel(unit);
+    return *this;
+}
+
 } // namespace Quorix
