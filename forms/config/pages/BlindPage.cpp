@@ -92,7 +92,8 @@ void TConfigFormBlindV2::BindFields()
 
     TPageRows rows(*this, Binder());
     rows.Group(nullptr, BlindText("Name"))
-        .Name("txtBlind", BlindText("Blind:"), BlindNameLength, Prop(FBlind, &TBlind_V2::GetCaption, &TBlind_V2::SetCaption));
+        .Name("txtBlind", BlindText("Blind:"), BlindNameLength,
+              Prop(FBlind, &TBlind_V2::GetCaption, &TBlind_V2::SetCaption));
     rows.Group(nullptr, BlindText("Total timeout"))
         .Choice("txtTimeout", QString(), timeouts, Prop(FBlind, &TBlind_V2::Timeout, &TBlind_V2::SetTimeout))
         .ToolTip(BlindText("The time the blind needs to completly roll up or down."))

@@ -570,7 +570,8 @@ void TConfigFormPirAbsence::BindFields()
     SizedToItems(rows.Choice("cbMode", PirText("mode"),
                              {{PirText("Momentary (default)"), TPirParamArray::NonRestartableTimer},
                               {PirText("Pulse, 1 second"), TPirParamArray::RestartableTimer}},
-                             {[&array] { return ShownTimerMode(array); }, [&array](int mode) { array.SetMode(mode); }}));
+                             {[&array] { return ShownTimerMode(array); },
+                              [&array](int mode) { array.SetMode(mode); }}));
     CycleProtectionRow(rows, array);
     rows.StretchBelow();
 }

@@ -478,7 +478,8 @@ TEST(UnitRows, AUnitSitsBesideItsControlAndGoesWithTheRowsBuildAndEnabler)
         int value = 7;
         bool enabled = false;
         TPageRows rows(host, binder);
-        rows.Number("seDelay", QStringLiteral("Delay:"), 0, 99, {[&value] { return value; }, [&value](int v) { value = v; }})
+        rows.Number("seDelay", QStringLiteral("Delay:"), 0, 99,
+                    {[&value] { return value; }, [&value](int v) { value = v; }})
             .FromBuild(0x1600)
             .EnabledWhen([&enabled] { return enabled; })
             .Unit(QStringLiteral("sec."));
