@@ -368,4 +368,12 @@ TButtonRow TPageRows::PagedButton(int number, const QString& label, std::functio
     return {{Join(name), FGrid, line, FColumn}, {Join(responseTime), FGrid, line, FColumn}, text, lock};
 }
 
+TPageRow& TPageRow::Unit(const QString& text)
+{
+    auto* unit = new QLabel(text);
+    FGrid.addWidget(unit, FLine, FColumn + SecondColumn);
+    FField.WithLabel(unit);
+    return *this;
+}
+
 } // namespace Quorix

@@ -23,6 +23,7 @@ class TMeteoAlarmOutput;
 // The conditions of one alarm output as a list with "&Add", "&Edit", "&Delete" and "&Clear", the
 // output's name and the operator that joins the conditions. Every change goes into the model at
 // once. Sends nothing.
+// Laid out by hand: a list edited through its buttons and dialogs, into the model at once, is no row.
 class TAlarmConditionsFrame : public QFrame
 {
 public:

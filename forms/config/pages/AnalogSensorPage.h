@@ -35,6 +35,8 @@ class TDebugSettings;
 // its default sleep time, calibration offset and auto-send. Every edit goes into the channel at
 // once. Immediate commands: the sensor type and the default sleep time, the sensor readout request
 // every 3 s while online, the calibration values ("Read", "Write") and the auto-send frame's.
+// Laid out by hand: a frame that writes as the user edits, with a list and chart of data points, a
+// live readout and commands sent at once; none of it is a row of saved settings.
 class TConfigFormAnalogSensor : public QFrame
 {
 public:

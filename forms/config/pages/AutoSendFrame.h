@@ -20,6 +20,8 @@ QString WrapAtBlanks(const QString& text, int columns);
 // "&Change". Immediate commands: the interval packet of the module or channel on "&Change", then a
 // status request (or the read of the one memory address that holds the interval). A read still
 // running when the frame goes is stopped: nothing is sent for a window that is gone.
+// Laid out by hand: the interval is sent at once by "&Change" and never saved with the window, so it
+// is no row.
 class TAutoSendFrame : public TConfigPart
 {
 public:

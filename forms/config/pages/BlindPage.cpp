@@ -1,6 +1,6 @@
 #include "forms/config/pages/BlindPage.h"
 
-#include "forms/common/Labels.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/rules/ChannelPageRules.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -14,15 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -30,94 +24,62 @@ namespace Quorix {
 
 namespace {
 
-const char* const BlindPageContext = "ConfigFormBlindV2";
+constexpr TTextContext BlindText("ConfigFormBlindV2");
 constexpr int BlindNameLength = 15;
 constexpr int SlatsDurations = 10;
 // The action maps of "Go to position", which slats mode cannot take.
 constexpr int32_t GoToPositionMaps[] = {115, 116};
 
-QSpinBox* DelaySpin(const char* name, const QString& hint)
+// Slats mode and its long-pressed duration in one stored value: 0 is off, else the seconds.
+TRowCodec SlatsCodec(QCheckBox& enabled, QComboBox& duration)
 {
-    auto* spin = new QSpinBox;
-    spin->setObjectName(QString::fromLatin1(name));
-    spin->setToolTip(hint);
-    return spin;
-}
-
-QWidget* WithUnit(QWidget* control, const QString& unit)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(control);
-    layout->addWidget(new QLabel(unit));
-    layout->addStretch();
-    return row;
+    return {.Show =
+                [&enabled, &duration](const QVariant& value) {
+                    const int seconds = value.toInt();
+                    enabled.setChecked(seconds != 0);
+                    if (seconds >= 1 && seconds <= SlatsDurations)
+                        duration.setCurrentIndex(seconds - 1);
+                },
+            .Read = [&enabled, &duration] { return QVariant(enabled.isChecked() ? duration.currentIndex() + 1 : 0); },
+            .Watch =
+                [&enabled, &duration](const std::function<void()>& edited) {
+                    QObject::connect(&enabled, &QCheckBox::clicked, &enabled, edited);
+                    QObject::connect(&duration, &QComboBox::activated, &duration, edited);
+                }};
 }
 
 } // namespace
 
 TConfigFormBlindV2::TConfigFormBlindV2(TBlind_V2& blind, QWidget* parent)
-    : TBoundPart(parent), FBlind(blind), FName(new QLineEdit), FTimeout(new QComboBox),
-      FUnwind(DelaySpin("txtUnwind", Tr(BlindPageContext,
-          "Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing."))),
-      FCollapse(DelaySpin("txtCollapse", Tr(BlindPageContext,
-          "Fine-tune the 50% position: the collapse delay is the time from touching the window sill to being "
-          "completely collapsed."))),
-      FSlatsEnabled(new QCheckBox(Tr(BlindPageContext, "Activated"))), FSlatsTime(new QComboBox),
-      FSlatsTimeRow(nullptr), FSlatsControls(new QWidget),
-      FFirmwareNote(CreateTextLabel(Tr(BlindPageContext,
-          "This option is only available in firmware version 1809 and higher. \r\n\r\nTo update the firmware, connect "
-          "to the bus and select Tools > Firmware updates.")))
+    : TBoundPart(parent), FBlind(blind), FSlatsEnabled(new QCheckBox(BlindText("Activated"))),
+      FSlatsTime(new QComboBox)
 {
     setObjectName(QStringLiteral("TConfigFormBlindV2"));
-    FName->setObjectName(QStringLiteral("txtBlind"));
-    FTimeout->setObjectName(QStringLiteral("txtTimeout"));
-    FTimeout->setToolTip(Tr(BlindPageContext, "The time the blind needs to completly roll up or down."));
     FSlatsEnabled->setObjectName(QStringLiteral("chkSlatsRotateEnabled"));
     FSlatsTime->setObjectName(QStringLiteral("cbSlatsRotateTime"));
-    FFirmwareNote->setObjectName(QStringLiteral("lblSlatsModeFirmwareUpgrade"));
     for (int seconds = 1; seconds <= SlatsDurations; ++seconds)
         FSlatsTime->addItem(QString::number(seconds));
-
-    auto* name = new QGroupBox(Tr(BlindPageContext, "Name"));
-    auto* nameRow = new QHBoxLayout(name);
-    nameRow->addWidget(new QLabel(Tr(BlindPageContext, "Blind:")));
-    nameRow->addWidget(FName, 1);
-
-    auto* timeout = new QGroupBox(Tr(BlindPageContext, "Total timeout"));
-    auto* timeoutRow = new QHBoxLayout(timeout);
-    timeoutRow->addWidget(FTimeout);
-    timeoutRow->addStretch();
-
-    auto* calibrate = new QGroupBox(Tr(BlindPageContext, "Calibrate"));
-    auto* delays = new QFormLayout(calibrate);
-    delays->addRow(Tr(BlindPageContext, "Unwind delay"), WithUnit(FUnwind, Tr(BlindPageContext, "sec.")));
-    delays->addRow(Tr(BlindPageContext, "Collapse delay"), WithUnit(FCollapse, Tr(BlindPageContext, "sec.")));
-
-    auto* slats = new QGroupBox(Tr(BlindPageContext, "Slats mode"));
-    slats->setToolTip(Tr(BlindPageContext,
-        "In slats mode a short press stops the motor as soon as the button is released; after a press longer than "
-        "the long-pressed duration the motor runs on to the end."));
-    auto* slatsGrid = new QGridLayout(FSlatsControls);
-    slatsGrid->setContentsMargins(0, 0, 0, 0);
-    slatsGrid->addWidget(FSlatsEnabled, 0, 0, 1, 2);
-    slatsGrid->addWidget(new QLabel(Tr(BlindPageContext, "Long pressed duration")), 1, 0);
-    FSlatsTimeRow = WithUnit(FSlatsTime, Tr(BlindPageContext, "sec."));
-    slatsGrid->addWidget(FSlatsTimeRow, 1, 1);
-    auto* slatsLayout = new QVBoxLayout(slats);
-    slatsLayout->addWidget(FSlatsControls);
-    slatsLayout->addWidget(FFirmwareNote);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(name);
-    layout->addWidget(timeout);
-    layout->addWidget(calibrate);
-    layout->addWidget(slats);
-    layout->addStretch();
-
+    FSlatsTime->setEnabled(false);
+    connect(FSlatsEnabled, &QCheckBox::toggled, FSlatsTime, &QWidget::setEnabled);
     connect(FSlatsEnabled, &QCheckBox::clicked, this, [this](bool checked) { SlatsClicked(checked); });
-    connect(FSlatsTime, &QComboBox::activated, this, [this] { FSlatsEdited = true; });
+}
+
+QWidget* TConfigFormBlindV2::SlatsControls()
+{
+    auto* controls = new QWidget;
+    auto* grid = new QGridLayout(controls);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(FSlatsEnabled, 0, 0, 1, 3);
+    auto* label = new QLabel(BlindText("Long pressed duration"));
+    label->setBuddy(FSlatsTime);
+    grid->addWidget(label, 1, 0);
+    grid->addWidget(FSlatsTime, 1, 1);
+    auto* unit = new QLabel(BlindText("sec."));
+    unit->setEnabled(false);
+    connect(FSlatsEnabled, &QCheckBox::toggled, unit, &QWidget::setEnabled);
+    grid->addWidget(unit, 1, 2);
+    grid->setColumnStretch(3, 1);
+    return controls;
 }
 
 void TConfigFormBlindV2::BindFields()
@@ -128,35 +90,52 @@ void TConfigFormBlindV2::BindFields()
     for (int item = 0; item < BlindTimeoutItems; ++item)
         timeouts.push_back({BlindTimeoutText(BlindTimeoutSeconds(type, item)), item});
 
-    Binder().BindName(FName, BlindNameLength, [this] { return FBlind.GetCaption(); },
-                  [this](const QString& name) { FBlind.SetCaption(name); });
-    Binder()
-        .Bind(FTimeout, timeouts, [this] { return FBlind.Timeout(); }, [this](int item) { FBlind.SetTimeout(item); })
+    TPageRows rows(*this, Binder());
+    rows.Group(nullptr, BlindText("Name"))
+        .Name("txtBlind", BlindText("Blind:"), BlindNameLength,
+              Prop(FBlind, &TBlind_V2::GetCaption, &TBlind_V2::SetCaption));
+    rows.Group(nullptr, BlindText("Total timeout"))
+        .Choice("txtTimeout", QString(), timeouts, Prop(FBlind, &TBlind_V2::Timeout, &TBlind_V2::SetTimeout))
+        .ToolTip(BlindText("The time the blind needs to completly roll up or down."))
         .Check([this, type](const QVariant& item) {
             return BlindDelaysError(BlindTimeoutSeconds(type, item.toInt()), FUnwind->value(), FCollapse->value());
         });
-    Binder().Bind(FUnwind, 0, 255, [this] { return int(FBlind.UnwindDelay()); },
-                  [this](int seconds) { FBlind.SetUnwindDelay(uint8_t(seconds)); });
-    Binder().Bind(FCollapse, 0, 255, [this] { return int(FBlind.CollapseDelay()); },
-                  [this](int seconds) { FBlind.SetCollapseDelay(uint8_t(seconds)); });
+    TPageRows calibrate = rows.Group(nullptr, BlindText("Calibrate"));
+    FUnwind = static_cast<QSpinBox*>(
+        calibrate
+            .Number("txtUnwind", BlindText("Unwind delay"), 0, 255,
+                    Prop(FBlind, &TBlind_V2::UnwindDelay, &TBlind_V2::SetUnwindDelay))
+            .ToolTip(BlindText(
+                "Fine-tune the 50% position: the unwind delay is the time the blind needs to emerge from the casing."))
+            .Unit(BlindText("sec."))
+            .Control());
+    FCollapse = static_cast<QSpinBox*>(
+        calibrate
+            .Number("txtCollapse", BlindText("Collapse delay"), 0, 255,
+                    Prop(FBlind, &TBlind_V2::CollapseDelay, &TBlind_V2::SetCollapseDelay))
+            .ToolTip(BlindText("Fine-tune the 50% position: the collapse delay is the time from touching the window "
+                               "sill to being completely collapsed."))
+            .Unit(BlindText("sec."))
+            .Control());
+    TPageRows slats = rows.Group(nullptr, BlindText("Slats mode"));
+    slats
+        .Compound(QString(), SlatsControls(), SlatsCodec(*FSlatsEnabled, *FSlatsTime),
+                  {[this] { return QVariant(FBlind.SlatsRotateTime()); },
+                   [this](const QVariant& seconds) { FBlind.SetSlatsRotateTime(uint8_t(seconds.toInt())); }})
+        .FromBuild(FirstSlatsModeBuild)
+        .ToolTip(BlindText("In slats mode a short press stops the motor as soon as the button is released; after a "
+                           "press longer than the long-pressed duration the motor runs on to the end."));
+    FFirmwareNote = slats.Note(BlindText("This option is only available in firmware version 1809 and higher. "
+                                         "\r\n\r\nTo update the firmware, connect to the bus and select Tools > "
+                                         "Firmware updates."),
+                               "lblSlatsModeFirmwareUpgrade");
+    rows.StretchBelow();
 }
 
 void TConfigFormBlindV2::Load()
 {
     TBoundPart::Load();
-    const bool slatsMode = ReachesBuild(FirstSlatsModeBuild);
-    FSlatsControls->setVisible(slatsMode);
-    FFirmwareNote->setVisible(!slatsMode);
-    const int duration = FBlind.SlatsRotateTime();
-    {
-        const QSignalBlocker quietCheck(FSlatsEnabled);
-        const QSignalBlocker quietTime(FSlatsTime);
-        FSlatsEnabled->setChecked(duration != 0);
-        if (duration >= 1 && duration <= SlatsDurations)
-            FSlatsTime->setCurrentIndex(duration - 1);
-    }
-    FSlatsEdited = false;
-    ShowSlatsControls();
+    FFirmwareNote->setVisible(!ReachesBuild(FirstSlatsModeBuild));
 }
 
 std::vector<TChannelAction*> TConfigFormBlindV2::GoToPositionActions() const
@@ -173,25 +152,16 @@ std::vector<TChannelAction*> TConfigFormBlindV2::GoToPositionActions() const
 
 void TConfigFormBlindV2::SlatsClicked(bool checked)
 {
-    FSlatsEdited = true;
     if (checked && !GoToPositionActions().empty()) {
-        const QString question = Tr(BlindPageContext,
+        const QString question = BlindText(
             "Currently there are \u201CGo to position\u201D actions configured for this blind. These are incompatible "
             "with slats mode.\r\n\r\nAre you sure you want to enable slats mode?\r\nPress \u201Cyes\u201D to enable "
             "slats mode and automatically remove the \u201CGo to position\u201D actions.\r\nPress \u201Cno\u201D to "
             "remain in normal blind mode.");
-        if (AskWarningYesNo(question) != TModalResult::mrYes) {
-            const QSignalBlocker quiet(FSlatsEnabled);
+        // Unchecked as a program change: the duration follows, and no second question comes.
+        if (AskWarningYesNo(question) != TModalResult::mrYes)
             FSlatsEnabled->setChecked(false);
-        }
     }
-    ShowSlatsControls();
-}
-
-void TConfigFormBlindV2::ShowSlatsControls()
-{
-    FSlatsTime->setEnabled(FSlatsEnabled->isChecked());
-    FSlatsTimeRow->setEnabled(FSlatsEnabled->isChecked());
 }
 
 void TConfigFormBlindV2::Save()
@@ -200,10 +170,7 @@ void TConfigFormBlindV2::Save()
     // Below the slats build the controls are hidden and the stored value stays as it was.
     if (!ReachesBuild(FirstSlatsModeBuild))
         return;
-    const bool slatsMode = FSlatsEnabled->isChecked();
-    if (FSlatsEdited)
-        FBlind.SetSlatsRotateTime(uint8_t(slatsMode ? FSlatsTime->currentIndex() + 1 : 0));
-    if (!slatsMode)
+    if (!FSlatsEnabled->isChecked())
         return;
     const std::vector<TChannelAction*> goToPosition = GoToPositionActions();
     if (goToPosition.empty())

@@ -7,7 +7,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QSpinBox;
 class QWidget;
 
@@ -33,20 +32,16 @@ protected:
 private:
     // The blind's links of the two "Go to position" actions.
     std::vector<TChannelAction*> GoToPositionActions() const;
+    // The slats check box over its long-pressed duration: one value, bound as one row.
+    QWidget* SlatsControls();
     void SlatsClicked(bool checked);
-    void ShowSlatsControls();
 
     TBlind_V2& FBlind;
-    QLineEdit* FName;
-    QComboBox* FTimeout;
-    QSpinBox* FUnwind;
-    QSpinBox* FCollapse;
     QCheckBox* FSlatsEnabled;
     QComboBox* FSlatsTime;
-    QWidget* FSlatsTimeRow;
-    QWidget* FSlatsControls;
-    QLabel* FFirmwareNote;
-    bool FSlatsEdited = false;
+    QSpinBox* FUnwind = nullptr;
+    QSpinBox* FCollapse = nullptr;
+    QLabel* FFirmwareNote = nullptr;
 };
 
 } // namespace Quorix

@@ -47,6 +47,7 @@ private:
 
 // The module's two alarm clocks: their times and alarm-group membership, written into the model
 // as the user edits, and whether their program steps run (from the module's status). Sends nothing.
+// Laid out by hand: a plain frame that writes into the model as the user edits, as alarm clocks do.
 class TConfigFormClockAlarms : public QFrame
 {
 public:
@@ -72,6 +73,7 @@ private:
 // The module's sun calendar: 24 sunrise and sunset times, edited one entry at a time (and copied to
 // every other module with programs, each serialised) or reset; whether sunrise and sunset steps run
 // (from the module's status). Sends nothing.
+// Laid out by hand: a plain frame that writes into the model as the user edits, as calendars do.
 class TSunriseSunsetForm : public QFrame
 {
 public:

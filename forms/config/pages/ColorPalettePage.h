@@ -17,6 +17,7 @@ class TModule;
 // brightness, name and remark; the colour edited in the LED colour dialog, name and remark in
 // place; the whole palette saved to and loaded from a palette file. Sends nothing itself (the
 // colour dialog previews).
+// Laid out by hand: a list with colour swatches, edited in place and through a dialog, is no row.
 class TColorPaletteFrame : public QFrame
 {
 public:

@@ -1,24 +1,67 @@
 #include "forms/config/pages/ColorTimerPage.h"
 
+#include "forms/config/framework/PageRows.h"
+
 #include "Quorix/Core/Models/EdgeLit.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Translate.h"
 
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace Quorix {
 
 namespace {
 
-const char* const ColorTimerContext = "ColorTimerPage";
+constexpr TTextContext ColorTimerText("ColorTimerPage");
 
-QSpinBox* ColorTimerBox(const char* name, int maximum)
+// The boxes of a duration in seconds: hours, minutes and seconds.
+using TDurationBoxes = std::array<QSpinBox*, 3>;
+
+// A duration as hours, minutes and seconds; each part the boxes cannot show is shown at its
+// maximum, and the duration is saved only after an edit of one of them.
+TRowCodec DurationCodec(const TDurationBoxes& boxes)
+{
+    return {.Show =
+                [boxes](const QVariant& value) {
+                    const uint32_t seconds = value.toUInt();
+                    const uint32_t parts[] = {seconds / 3600, seconds % 3600 / 60, seconds % 60};
+                    for (std::size_t i = 0; i < boxes.size(); ++i) {
+                        const QSignalBlocker quiet(boxes[i]);
+                        boxes[i]->setValue(int(std::min<uint32_t>(parts[i], uint32_t(boxes[i]->maximum()))));
+                    }
+                },
+            .Read =
+                [boxes] {
+                    return QVariant(uint32_t(3600 * boxes[0]->value() + 60 * boxes[1]->value() + boxes[2]->value()));
+                },
+            .Watch =
+                [boxes](const std::function<void()>& edited) {
+                    for (QSpinBox* box : boxes)
+                        QObject::connect(box, &QSpinBox::valueChanged, box, edited);
+                }};
+}
+
+QWidget* DurationControl(const TDurationBoxes& boxes)
+{
+    auto* control = new QWidget;
+    auto* line = new QHBoxLayout(control);
+    line->setContentsMargins(0, 0, 0, 0);
+    const QString units[] = {ColorTimerText("h"), ColorTimerText("min."), ColorTimerText("sec.")};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        line->addWidget(boxes[i]);
+        line->addWidget(new QLabel(units[i]));
+    }
+    return control;
+}
+
+QSpinBox* DurationBox(const char* name, int maximum)
 {
     auto* box = new QSpinBox;
     box->setObjectName(QLatin1String(name));
@@ -28,50 +71,31 @@ QSpinBox* ColorTimerBox(const char* name, int maximum)
 
 } // namespace
 
-TColorTimerPage::TColorTimerPage(QWidget* parent)
-    : TConfigPart(parent), FHours(ColorTimerBox("seHours", 23)), FMinutes(ColorTimerBox("seMinutes", 59)),
-      FSeconds(ColorTimerBox("seSeconds", 59))
+TColorTimerPage::TColorTimerPage(QWidget* parent) : TBoundPart(parent)
 {
     setObjectName(QStringLiteral("TColorTimerPage"));
-    auto* grid = new QGridLayout(this);
-    auto* text = new QLabel(Tr(ColorTimerContext, "This is the duration for the timer of \"set color\" actions on "
-                                                  "this module (eg. 1704, 1804, 1809, etc.)"));
-    text->setWordWrap(true);
-    grid->addWidget(text, 0, 0, 1, 7);
-    int column = 0;
-    for (const auto& [box, unit] : {std::pair{FHours, Tr(ColorTimerContext, "h")},
-                                    std::pair{FMinutes, Tr(ColorTimerContext, "min.")},
-                                    std::pair{FSeconds, Tr(ColorTimerContext, "sec.")}}) {
-        grid->addWidget(box, 1, column++);
-        grid->addWidget(new QLabel(unit), 1, column++);
-        connect(box, &QSpinBox::valueChanged, this, [this] { FEdited = true; });
-    }
-    grid->setColumnStretch(6, 1);
-    grid->setRowStretch(2, 1);
 }
 
 void TColorTimerPage::ModuleAssigned()
 {
     FPanel = dynamic_cast<TEdgeLit*>(Module());
     if (!FPanel)
-        throw Exception(Tr(ColorTimerContext, "Module has no colour timer"));
+        throw Exception(ColorTimerText("Module has no colour timer"));
+    TBoundPart::ModuleAssigned();
 }
 
-void TColorTimerPage::Load()
+void TColorTimerPage::BindFields()
 {
-    const uint32_t seconds = FPanel->ColorTime();
-    for (const auto& [box, value] : {std::pair{FHours, seconds / 3600}, std::pair{FMinutes, seconds % 3600 / 60},
-                                     std::pair{FSeconds, seconds % 60}}) {
-        const QSignalBlocker quiet(box);
-        box->setValue(int(std::min<uint32_t>(value, uint32_t(box->maximum()))));
-    }
-    FEdited = false;
-}
-
-void TColorTimerPage::Save()
-{
-    if (FEdited)
-        FPanel->SetColorTime(uint32_t(3600 * FHours->value() + 60 * FMinutes->value() + FSeconds->value()));
+    TPageRows rows(*this, Binder());
+    rows.Note(ColorTimerText("This is the duration for the timer of \"set color\" actions on this module (eg. 1704, "
+                             "1804, 1809, etc.)"));
+    const TDurationBoxes boxes = {DurationBox("seHours", 23), DurationBox("seMinutes", 59),
+                                  DurationBox("seSeconds", 59)};
+    TEdgeLit& panel = *FPanel;
+    rows.Compound(QString(), DurationControl(boxes), DurationCodec(boxes),
+                  {[&panel] { return QVariant(panel.ColorTime()); },
+                   [&panel](const QVariant& seconds) { panel.SetColorTime(seconds.toUInt()); }});
+    rows.StretchBelow();
 }
 
 } // namespace Quorix

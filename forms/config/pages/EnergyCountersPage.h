@@ -44,6 +44,7 @@ TEnergyCounterCommands EnergyCounterCommands(const TEnergyCounterSelectionState&
 // which order, and their names. Each counter shown gets a counter page on the panel; OnChange
 // tells the panel's window after every change of the list or of a name. Renaming a counter
 // changes the counter's own module, which is serialised at once. Sends nothing.
+// Laid out by hand: a list of other modules' counters, edited as the user changes it, is no row.
 class TEnergyCountersFrame : public TConfigPart
 {
 public:

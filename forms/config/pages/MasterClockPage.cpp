@@ -1,7 +1,7 @@
 #include "forms/config/pages/MasterClockPage.h"
 
-#include "forms/common/Labels.h"
 #include "forms/config/dialogs/MasterClockAdvice.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Interfaces/Capabilities.h"
@@ -9,90 +9,89 @@
 #include "Quorix/Translate.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
+#include <QTime>
 
 namespace Quorix {
 
 namespace {
-const char* const MasterClockContext = "MasterClockFrame";
+
+constexpr TTextContext ClockText("MasterClockFrame");
+
+QSpinBox* TimeSpin(const char* name, int maximum)
+{
+    auto* spin = new QSpinBox;
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setRange(0, maximum);
+    return spin;
 }
 
-TMasterClockFrame::TMasterClockFrame(QWidget* parent)
-    : TBoundPart(parent), FEnabled(new QCheckBox(Tr(MasterClockContext, "Enabled"))), FUpdateTime(new QWidget),
-      FHour(new QSpinBox), FMinute(new QSpinBox),
-      FEvery17Hours(CreateTextLabel(
-          Tr(MasterClockContext, "Every 17 hours, the clock of all modules is synchronized with the master clock.")))
+// The daily update time as its hour and minute.
+TRowCodec UpdateTimeCodec(QSpinBox& hour, QSpinBox& minute)
+{
+    return {.Show =
+                [&hour, &minute](const QVariant& value) {
+                    const QTime time = value.toTime();
+                    const QSignalBlocker quietHour(hour);
+                    const QSignalBlocker quietMinute(minute);
+                    hour.setValue(time.hour());
+                    minute.setValue(time.minute());
+                },
+            .Read = [&hour, &minute] { return QVariant(QTime(hour.value(), minute.value(), 0)); },
+            .Watch =
+                [&hour, &minute](const std::function<void()>& edited) {
+                    for (QSpinBox* spin : {&hour, &minute})
+                        QObject::connect(spin, &QSpinBox::valueChanged, spin, edited);
+                }};
+}
+
+} // namespace
+
+TMasterClockFrame::TMasterClockFrame(QWidget* parent) : TBoundPart(parent)
 {
     setObjectName(QStringLiteral("TMasterClockFrame"));
-    FEnabled->setObjectName(QStringLiteral("chkMasterClockEnabled"));
-    FHour->setObjectName(QStringLiteral("txtHour"));
-    FMinute->setObjectName(QStringLiteral("txtMinute"));
-    FEvery17Hours->setObjectName(QStringLiteral("lblEvery17Hours"));
-
-    auto* group = new QGroupBox(Tr(MasterClockContext, "Master clock"));
-    auto* rows = new QVBoxLayout(group);
-    rows->addWidget(FEnabled);
-    auto* time = new QHBoxLayout(FUpdateTime);
-    time->setContentsMargins(0, 0, 0, 0);
-    time->addWidget(new QLabel(Tr(MasterClockContext, "Update the time on the bus every day at")));
-    time->addWidget(FHour);
-    time->addWidget(new QLabel(Tr(MasterClockContext, "h")));
-    time->addWidget(FMinute);
-    time->addWidget(new QLabel(Tr(MasterClockContext, "min.")));
-    time->addStretch();
-    rows->addWidget(FUpdateTime);
-    rows->addWidget(FEvery17Hours);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(group);
-
-    connect(FEnabled, &QCheckBox::clicked, this, [this] { EnabledClicked(); });
 }
 
 void TMasterClockFrame::BindFields()
 {
-    FMasterClock = &GetInterface<IMasterClock>(Module()).GetMasterClock();
-    const bool hasUpdateTime = FMasterClock->HasUpdateTime();
-    FUpdateTime->setVisible(hasUpdateTime);
-    FEvery17Hours->setVisible(!hasUpdateTime);
-    if (!hasUpdateTime)
-        return;
-    const auto whileMaster = [this] { return FEnabled->isChecked(); };
-    Binder()
-        .Bind(
-            FHour, 0, 23, [this] { return FMasterClock->UpdateTime().hour(); },
-            [this](int hour) { FMasterClock->SetUpdateTime(QTime(hour, FMinute->value(), 0)); })
-        .EnabledWhen(whileMaster);
-    Binder()
-        .Bind(
-            FMinute, 0, 59, [this] { return FMasterClock->UpdateTime().minute(); },
-            [this](int minute) { FMasterClock->SetUpdateTime(QTime(FHour->value(), minute, 0)); })
-        .EnabledWhen(whileMaster);
-}
+    TMasterClock& clock = GetInterface<IMasterClock>(Module()).GetMasterClock();
+    TPageRows rows(*this, Binder());
+    layout()->setContentsMargins(0, 0, 0, 0);
+    TPageRows group = rows.Group(nullptr, ClockText("Master clock"));
+    TPageRow enabled =
+        group.Flag("chkMasterClockEnabled", ClockText("Enabled"),
+                   Prop(clock, &TMasterClock::IsMasterClock, &TMasterClock::SetIsMasterClock))
+            .AtOnce();
+    // The role is in the model as soon as it is clicked: the advice then sees the installation as it is.
+    connect(static_cast<QCheckBox*>(enabled.Control()), &QCheckBox::clicked, this, [this, &field = enabled.Field()] {
+        AdviseMasterClock(this, *Module());
+        field.Reload();
+        UpdateActions();
+    });
 
-void TMasterClockFrame::Load()
-{
-    {
-        const QSignalBlocker quiet(FEnabled);
-        FEnabled->setChecked(FMasterClock->IsMasterClock());
-    }
-    TBoundPart::Load();
-}
-
-void TMasterClockFrame::EnabledClicked()
-{
-    FMasterClock->SetIsMasterClock(FEnabled->isChecked());
-    AdviseMasterClock(this, *Module());
-    {
-        const QSignalBlocker quiet(FEnabled);
-        FEnabled->setChecked(FMasterClock->IsMasterClock());
-    }
-    UpdateActions();
+    auto* hour = TimeSpin("txtHour", 23);
+    auto* minute = TimeSpin("txtMinute", 59);
+    auto* time = new QWidget;
+    auto* line = new QHBoxLayout(time);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(hour);
+    line->addWidget(new QLabel(ClockText("h")));
+    line->addWidget(minute);
+    line->addWidget(new QLabel(ClockText("min.")));
+    group
+        .Compound(ClockText("Update the time on the bus every day at"), time, UpdateTimeCodec(*hour, *minute),
+                  {[&clock] { return QVariant(clock.UpdateTime()); },
+                   [&clock](const QVariant& value) { clock.SetUpdateTime(value.toTime()); }})
+        .Present(clock.HasUpdateTime())
+        .EnabledWhen([&clock] { return clock.IsMasterClock(); });
+    group.Note(ClockText("Every 17 hours, the clock of all modules is synchronized with the master clock."),
+               "lblEvery17Hours")
+        ->setVisible(!clock.HasUpdateTime());
+    rows.StretchBelow();
 }
 
 } // namespace Quorix

@@ -1,6 +1,7 @@
 #include "forms/config/pages/MotionPages.h"
 
 #include "forms/common/HintImageFrame.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/rules/MotionTimeCodes.h"
 
 #include "Quorix/Core/Installation/Installation.h"
@@ -53,23 +54,47 @@ QPushButton* UseCurrentButton(const char* name)
     return PirNamed(new QPushButton(PirText("Use current")), name);
 }
 
+QString ExternalOverrideTip()
+{
+    return PirText("Enable this option when a linked light is also operated by a push button. This way, when the "
+                   "light is turned on using the push button, the sensor will not unintentionally turn it off again. "
+                   "The external override will only work if action 104 \"Momentary (follow)\" is used to link the "
+                   "subject to the sensor.");
+}
+
+QString CycleProtectionTip()
+{
+    return PirText("Enable this option to change the timeout behaviour of the motion channel. When checked "
+                   "(recommended) the timeout will be cancelled when the subject is released. If left unchecked, the "
+                   "timeout will not be cancelled.");
+}
+
 QCheckBox* ExternalOverrideBox(const char* name)
 {
     auto* box = PirNamed(new QCheckBox(PirText("External override")), name);
-    box->setToolTip(PirText("Enable this option when a linked light is also operated by a push button. This way, when "
-                            "the light is turned on using the push button, the sensor will not unintentionally turn "
-                            "it off again. The external override will only work if action 104 \"Momentary (follow)\" "
-                            "is used to link the subject to the sensor."));
+    box->setToolTip(ExternalOverrideTip());
     return box;
 }
 
 QCheckBox* CycleProtectionBox(const char* name)
 {
     auto* box = PirNamed(new QCheckBox(PirText("Cycling protection")), name);
-    box->setToolTip(PirText("Enable this option to change the timeout behaviour of the motion channel. When checked "
-                            "(recommended) the timeout will be cancelled when the subject is released. If left "
-                            "unchecked, the timeout will not be cancelled."));
+    box->setToolTip(CycleProtectionTip());
     return box;
+}
+
+// A list row sized to its longest entry.
+void SizedToItems(const TPageRow& row)
+{
+    static_cast<QComboBox*>(row.Control())->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void CycleProtectionRow(TPageRows& rows, TPirParamArray& array)
+{
+    rows.Flag("chkCycleProtection", PirText("Cycling protection"),
+              Prop(array, &TPirParamArray::CycleProtect, &TPirParamArray::SetCycleProtect))
+        .FromBuild(FirstCycleProtectionBuild)
+        .ToolTip(CycleProtectionTip());
 }
 
 bool PirModuleOnline(const TModule* module)
@@ -321,18 +346,8 @@ void TConfigFormDarkLight::UpdateDiagram()
 // ---- TPirMotionFrame ---------------------------------------------------------------------------
 
 TPirMotionFrame::TPirMotionFrame()
-    : FTimeout(ListCombo("cbTimeout")), FExternalOverride(ExternalOverrideBox("chkExternalOverride")),
-      FCycleProtection(CycleProtectionBox("chkCycleProtection"))
 {
     setObjectName(QStringLiteral("TPirMotionFrame"));
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(PirText("When triggered")), 0, 0, 1, 2);
-    grid->addWidget(new QLabel(PirText("will stay active for")), 1, 0);
-    grid->addWidget(FTimeout, 1, 1);
-    grid->addWidget(FExternalOverride, 2, 0, 1, 2);
-    grid->addWidget(FCycleProtection, 3, 0, 1, 2);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(4, 1);
 }
 
 void TPirMotionFrame::SetParams(TPirParams& params)
@@ -347,7 +362,16 @@ void TPirMotionFrame::SetArray(TPirParamArray& array)
 
 void TPirMotionFrame::BindFields()
 {
-    BindTimeoutAndFlags(Binder(), FTimeout, FExternalOverride, FCycleProtection, *FArray, FArray->MinTimeout(), true);
+    TPirParamArray& array = *FArray;
+    TPageRows rows(*this, Binder());
+    rows.Note(PirText("When triggered"));
+    SizedToItems(rows.Choice("cbTimeout", PirText("will stay active for"), PirTimeoutChoices(array.MinTimeout()),
+                             Prop(array, &TPirParamArray::Timeout, &TPirParamArray::SetTimeout)));
+    rows.Flag("chkExternalOverride", PirText("External override"),
+              Prop(array, &TPirParamArray::ExternalOverride, &TPirParamArray::SetExternalOverride))
+        .ToolTip(ExternalOverrideTip());
+    CycleProtectionRow(rows, array);
+    rows.StretchBelow();
 }
 
 // ---- TLightDependentMotionBase -----------------------------------------------------------------
@@ -522,19 +546,8 @@ void TPirLightDependentMotionSlimFrame::BindFields()
 // ---- TConfigFormPirAbsence ---------------------------------------------------------------------
 
 TConfigFormPirAbsence::TConfigFormPirAbsence()
-    : FDelay(ListCombo("cbAbsenceTime")), FMode(ListCombo("cbMode")),
-      FCycleProtection(CycleProtectionBox("chkCycleProtection"))
 {
     setObjectName(QStringLiteral("TConfigFormPirAbsence"));
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(PirText("Will be activated when no movement is detected ")), 0, 0, 1, 2);
-    grid->addWidget(new QLabel(PirText("during at least")), 1, 0);
-    grid->addWidget(FDelay, 1, 1);
-    grid->addWidget(new QLabel(PirText("mode")), 2, 0);
-    grid->addWidget(FMode, 2, 1);
-    grid->addWidget(FCycleProtection, 3, 0, 1, 2);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(4, 1);
 }
 
 void TConfigFormPirAbsence::SetParams(TPirParams& params)
@@ -549,16 +562,18 @@ void TConfigFormPirAbsence::SetArray(TPirParamArray& array)
 
 void TConfigFormPirAbsence::BindFields()
 {
-    TPirParamArray* target = FArray;
-    Binder().Bind(FDelay, PirAbsenceChoices(), [target] { return target->Timeout(); },
-                  [target](int code) { target->SetTimeout(code); });
-    Binder().Bind(FMode,
-                  {{PirText("Momentary (default)"), TPirParamArray::NonRestartableTimer},
-                   {PirText("Pulse, 1 second"), TPirParamArray::RestartableTimer}},
-                  [target] { return ShownTimerMode(*target); }, [target](int mode) { target->SetMode(mode); });
-    Binder().Bind(FCycleProtection, [target] { return target->CycleProtect(); },
-                  [target](bool v) { target->SetCycleProtect(v); })
-        .FromBuild(FirstCycleProtectionBuild);
+    TPirParamArray& array = *FArray;
+    TPageRows rows(*this, Binder());
+    rows.Note(PirText("Will be activated when no movement is detected "));
+    SizedToItems(rows.Choice("cbAbsenceTime", PirText("during at least"), PirAbsenceChoices(),
+                             Prop(array, &TPirParamArray::Timeout, &TPirParamArray::SetTimeout)));
+    SizedToItems(rows.Choice("cbMode", PirText("mode"),
+                             {{PirText("Momentary (default)"), TPirParamArray::NonRestartableTimer},
+                              {PirText("Pulse, 1 second"), TPirParamArray::RestartableTimer}},
+                             {[&array] { return ShownTimerMode(array); },
+                              [&array](int mode) { array.SetMode(mode); }}));
+    CycleProtectionRow(rows, array);
+    rows.StretchBelow();
 }
 
 } // namespace Quorix

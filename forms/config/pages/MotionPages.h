@@ -27,6 +27,9 @@ constexpr int FirstCycleProtectionBuild = 0x2012;
 
 // The dark and the light output: thresholds and reaction times (each shown in both groups) and
 // timeouts; the light threshold must stay below the dark one.
+// Laid out by hand: each threshold and reaction time stands in a sentence of its own group and again
+// in the other output's group, kept in step, beside a diagram and the light bar; no row kind draws a
+// value twice or a diagram.
 class TConfigFormDarkLight : public TBoundPart
 {
 public:
@@ -102,13 +105,13 @@ protected:
 
 private:
     TPirParamArray* FArray = nullptr;
-    QComboBox* FTimeout;
-    QCheckBox* FExternalOverride;
-    QCheckBox* FCycleProtection;
 };
 
 // The visible controls of a light-dependent motion output: the dark threshold, the timeout, the two
 // flags and the light value bar.
+// Laid out by hand: the threshold stands in a sentence with its "Use current" button and a hint
+// marker beside it, next to the light bar, and a derived page adds its own controls below; no row
+// kind has a button or a marker beside its control.
 class TLightDependentMotionBase : public TBoundPart
 {
 public:
@@ -143,6 +146,8 @@ private:
 
 // A light-dependent motion output of the first generation (its light and its dark array); with
 // the debug setting ShowHiddenPIRSettings the grid "Advanced config:" edits both arrays in full.
+// Laid out by hand: the advanced grid edits the light and the dark array side by side, a column
+// each, which no row kind draws.
 class TPirLightDependentMotionFrame : public TLightDependentMotionBase
 {
 public:
@@ -203,9 +208,6 @@ protected:
 
 private:
     TPirParamArray* FArray = nullptr;
-    QComboBox* FDelay;
-    QComboBox* FMode;
-    QCheckBox* FCycleProtection;
 };
 
 } // namespace Quorix

@@ -2,6 +2,7 @@
 
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/AutoSendFrame.h"
 
 #include "app/QxExceptions/ExceptionHandler.h"
@@ -36,18 +37,39 @@ namespace {
 
 constexpr TTextContext PtText("PanelThermostatPages");
 
-QSpinBox* ThermostatSpin(const char* name, const QString& suffix = {}, const QString& hint = {})
-{
-    auto* spin = new QSpinBox;
-    spin->setObjectName(QString::fromLatin1(name));
-    spin->setSuffix(suffix);
-    spin->setToolTip(hint);
-    return spin;
-}
+// The largest days, hours and minutes of the sleep time.
+constexpr int SleepTimeMaxima[] = {44, 23, 59};
 
 int SleepDays(int minutes) { return minutes / 1440; }
 int SleepHours(int minutes) { return minutes % 1440 / 60; }
 int SleepMinutes(int minutes) { return minutes % 60; }
+
+// A field of the thermostat's settings as a row shows it.
+template <typename T>
+TProperty<PageRowsDetail::TShown<T>> FieldOf(T& field)
+{
+    using Shown = PageRowsDetail::TShown<T>;
+    return {[&field] { return Shown(field); }, [&field](const Shown& value) { field = T(value); }};
+}
+
+void ShowHalfDegrees(QDoubleSpinBox& spin)
+{
+    spin.setDecimals(1);
+    spin.setSingleStep(0.5);
+    spin.setSuffix(QStringLiteral(" °C"));
+}
+
+TPageRow InHalfDegrees(TPageRow row)
+{
+    ShowHalfDegrees(*static_cast<QDoubleSpinBox*>(row.Control()));
+    return row;
+}
+
+TPageRow InSeconds(TPageRow row)
+{
+    static_cast<QSpinBox*>(row.Control())->setSuffix(PtText(" sec."));
+    return row;
+}
 
 // The panels whose thermostats "Copy to" offers.
 const TModuleTypeFilter PresetCopyTypes{
@@ -87,22 +109,27 @@ QDoubleSpinBox* HalfDegreeSpin(const QString& name, const QString& hint)
 {
     auto* spin = new QDoubleSpinBox;
     spin->setObjectName(name);
-    spin->setDecimals(1);
-    spin->setSingleStep(0.5);
-    spin->setSuffix(QStringLiteral(" °C"));
+    ShowHalfDegrees(*spin);
     spin->setToolTip(hint);
     return spin;
+}
+
+std::array<TProperty<int>, 3> SleepTimeParts(const std::function<int()>& get, const std::function<void(int)>& set)
+{
+    return {TProperty<int>{[get] { return SleepDays(get()); }, [get, set](int v) { set(v * 1440 + get() % 1440); }},
+            TProperty<int>{[get] { return SleepHours(get()); },
+                           [get, set](int v) { set(get() + (v - SleepHours(get())) * 60); }},
+            TProperty<int>{[get] { return SleepMinutes(get()); },
+                           [get, set](int v) { set(get() + v - SleepMinutes(get())); }}};
 }
 
 void BindSleepTime(TFieldBinder& binder, QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
                    std::function<int()> get, std::function<void(int)> set)
 {
-    binder.Bind(days, 0, 44, [get] { return SleepDays(get()); },
-                [get, set](int v) { set(v * 1440 + get() % 1440); });
-    binder.Bind(hours, 0, 23, [get] { return SleepHours(get()); },
-                [get, set](int v) { set(get() + (v - SleepHours(get())) * 60); });
-    binder.Bind(minutes, 0, 59, [get] { return SleepMinutes(get()); },
-                [get, set](int v) { set(get() + v - SleepMinutes(get())); });
+    const std::array<TProperty<int>, 3> parts = SleepTimeParts(get, set);
+    const std::array<QSpinBox*, 3> spins = {days, hours, minutes};
+    for (std::size_t i = 0; i < spins.size(); ++i)
+        binder.Bind(spins[i], 0, SleepTimeMaxima[i], parts[i].Get, parts[i].Set);
 }
 
 QRadioButton* ThermostatRadio(const QString& caption, const char* name)
@@ -160,22 +187,18 @@ void TThermostatPart::UpdateActions()
 
 // ---- TTemperatureGeneralFrame ------------------------------------------------------------------
 
-TTemperatureGeneralFrame::TTemperatureGeneralFrame(QWidget* parent) : TThermostatPart(parent), FName(new QLineEdit)
+TTemperatureGeneralFrame::TTemperatureGeneralFrame(QWidget* parent) : TThermostatPart(parent)
 {
     setObjectName(QStringLiteral("TTemperatureGeneralFrame"));
-    FName->setObjectName(QStringLiteral("txtSensorName"));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    form->addRow(PtText("Sensor name:"), FName);
-    layout->addLayout(form);
-    layout->addStretch();
 }
 
 void TTemperatureGeneralFrame::BindFields()
 {
     TTemperatureSensorWithOutputs& thermostat = Thermostat();
-    Binder().BindName(FName, thermostat.CaptionSize(), [&thermostat] { return thermostat.GetCaption(); },
-                  [&thermostat](const QString& v) { thermostat.SetCaption(v); });
+    TPageRows rows(*this, Binder());
+    rows.Name("txtSensorName", PtText("Sensor name:"), thermostat.CaptionSize(),
+              Prop(thermostat, &TTemperatureSensorWithOutputs::GetCaption, &TTemperatureSensorWithOutputs::SetCaption));
+    rows.StretchBelow();
 }
 
 // ---- TTempSensorPresetFrame --------------------------------------------------------------------
@@ -283,86 +306,58 @@ void TTempSensorPresetFrame::CopyTo()
 // ---- TTemperatureAdvancedFrame -----------------------------------------------------------------
 
 TTemperatureAdvancedFrame::TTemperatureAdvancedFrame(QWidget* parent)
-    : TThermostatPart(parent), FAutoSend(new TAutoSendFrame), FHysteresis(HalfDegreeSpin(QStringLiteral("txtHysteresis"))),
-      FBoost(HalfDegreeSpin(QStringLiteral("txtBoostDiff"),
-                            PtText("This value determines how big the temperature difference can be before the boost "
-                                   "output is activated"))),
-      FSwitchingTime(ThermostatSpin("txtMinSwitchingTime", PtText(" sec."))),
-      FCalibration(HalfDegreeSpin(QStringLiteral("txtCalibration"))),
-      FPumpOn(ThermostatSpin("txtPumpOnDelay", PtText(" sec."),
-                             PtText("Delay between closing of the heater channel and closing of the pump channel"))),
-      FPumpOff(ThermostatSpin("txtPumpOffDelay", PtText(" sec."),
-                              PtText("Delay between opening of the heater channel and opening of the pump channel"))),
-      FUnjamValve(new QCheckBox(PtText("Enable for heater channel"))),
-      FUnjamPump(new QCheckBox(PtText("Enable for pump channel"))), FDays(ThermostatSpin("txtSleepDays")),
-      FHours(ThermostatSpin("txtSleepHours")), FMinutes(ThermostatSpin("txtSleepMinutes"))
+    : TThermostatPart(parent), FAutoSend(new TAutoSendFrame), FSettings(new QWidget)
 {
     setObjectName(QStringLiteral("TTemperatureAdvancedFrame"));
-    FUnjamValve->setObjectName(QStringLiteral("chkUnjamValve"));
-    FUnjamPump->setObjectName(QStringLiteral("chkUnjamPump"));
+    FSettings->setObjectName(QStringLiteral("pnlSettings"));
     AddNestedPart(this, FAutoSend);
-
-    auto* adjustments = new QGroupBox(PtText("Adjustments"));
-    auto* adjustmentRows = new QFormLayout(adjustments);
-    adjustmentRows->addRow(PtText("Hysteresis:"), FHysteresis);
-    adjustmentRows->addRow(PtText("Boost heater diff.:"), FBoost);
-    adjustmentRows->addRow(PtText("Min. switching time:"), FSwitchingTime);
-    adjustmentRows->addRow(PtText("Calibration offset:"), FCalibration);
-    auto* pump = new QGroupBox(PtText("Pump"));
-    auto* pumpRows = new QFormLayout(pump);
-    pumpRows->addRow(PtText("Pump on delay:"), FPumpOn);
-    pumpRows->addRow(PtText("Pump off delay:"), FPumpOff);
-    auto* safeguards = new QGroupBox(PtText("Safeguards"));
-    auto* safeguardRows = new QVBoxLayout(safeguards);
-    safeguardRows->addWidget(
-        WrappedLabel(PtText("Activate temperature channels to avoid jamming (1x a day for 1 minute)")));
-    safeguardRows->addWidget(FUnjamValve);
-    safeguardRows->addWidget(FUnjamPump);
-    auto* temporary = new QGroupBox(PtText("Temporary mode"));
-    auto* temporaryRows = new QFormLayout(temporary);
-    temporaryRows->addRow(PtText("Days:"), FDays);
-    temporaryRows->addRow(PtText("Hours:"), FHours);
-    temporaryRows->addRow(PtText("Minutes:"), FMinutes);
-
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("pnlSettings"));
-    auto* columns = new QHBoxLayout(panel);
-    columns->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QVBoxLayout;
-    left->addWidget(adjustments);
-    left->addWidget(pump);
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(safeguards);
-    right->addWidget(temporary);
-    right->addStretch();
-    columns->addLayout(left);
-    columns->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Warning());
-    layout->addWidget(panel);
+    layout->addWidget(FSettings);
     layout->addWidget(FAutoSend);
     layout->addStretch();
-    SetControlPanel(panel);
+    SetControlPanel(FSettings);
 }
 
 void TTemperatureAdvancedFrame::BindFields()
 {
     FAutoSend->SetInterface(Thermostat());
     TThermostatSettings& s = Thermostat().Settings();
-    Binder().Bind(FHysteresis, 0, 15.5, [&s] { return s.Hysteresis; }, [&s](double v) { s.Hysteresis = v; });
-    Binder().Bind(FBoost, 0, 10, [&s] { return s.BoostDifference; }, [&s](double v) { s.BoostDifference = v; });
-    Binder().Bind(FSwitchingTime, 0, 254, [&s] { return int(s.ValveSwitchingTime); },
-                  [&s](int v) { s.ValveSwitchingTime = uint8_t(v); });
-    Binder().Bind(FCalibration, -8, 7.5, [&s] { return s.CalibrationOffset; },
-                  [&s](double v) { s.CalibrationOffset = v; });
-    Binder().Bind(FPumpOn, 0, 255, [&s] { return int(s.PumpOnDelay); }, [&s](int v) { s.PumpOnDelay = uint8_t(v); });
-    Binder().Bind(FPumpOff, 0, 255, [&s] { return int(s.PumpOffDelay); },
-                  [&s](int v) { s.PumpOffDelay = uint8_t(v); });
-    Binder().Bind(FUnjamValve, [&s] { return s.UnjamValve; }, [&s](bool v) { s.UnjamValve = v; });
-    Binder().Bind(FUnjamPump, [&s] { return s.UnjamPump; }, [&s](bool v) { s.UnjamPump = v; });
-    BindSleepTime(Binder(), FDays, FHours, FMinutes, [&s] { return int(s.SleepTime); },
-                  [&s](int v) { s.SleepTime = uint16_t(v); });
+    TPageRows rows(*FSettings, Binder());
+    FSettings->layout()->setContentsMargins(0, 0, 0, 0);
+    TPageRows adjustments = rows.Group(nullptr, PtText("Adjustments"));
+    InHalfDegrees(adjustments.Number("txtHysteresis", PtText("Hysteresis:"), 0.0, 15.5, 1, FieldOf(s.Hysteresis)));
+    InHalfDegrees(adjustments.Number("txtBoostDiff", PtText("Boost heater diff.:"), 0.0, 10.0, 1,
+                                     FieldOf(s.BoostDifference)))
+        .ToolTip(PtText("This value determines how big the temperature difference can be before the boost output is "
+                        "activated"));
+    InSeconds(adjustments.Number("txtMinSwitchingTime", PtText("Min. switching time:"), 0, 254,
+                                 FieldOf(s.ValveSwitchingTime)));
+    InHalfDegrees(adjustments.Number("txtCalibration", PtText("Calibration offset:"), -8.0, 7.5, 1,
+                                     FieldOf(s.CalibrationOffset)));
+    TPageRows pump = rows.Group(nullptr, PtText("Pump"));
+    InSeconds(pump.Number("txtPumpOnDelay", PtText("Pump on delay:"), 0, 255, FieldOf(s.PumpOnDelay)))
+        .ToolTip(PtText("Delay between closing of the heater channel and closing of the pump channel"));
+    InSeconds(pump.Number("txtPumpOffDelay", PtText("Pump off delay:"), 0, 255, FieldOf(s.PumpOffDelay)))
+        .ToolTip(PtText("Delay between opening of the heater channel and opening of the pump channel"));
+    rows.StretchBelow();
+    // Groups side by side share their line's height: each keeps its rows at its top.
+    adjustments.StretchBelow();
+    pump.StretchBelow();
+
+    TPageRows right = rows.NextColumn();
+    TPageRows safeguards = right.Group(nullptr, PtText("Safeguards"));
+    safeguards.Note(PtText("Activate temperature channels to avoid jamming (1x a day for 1 minute)"));
+    safeguards.Flag("chkUnjamValve", PtText("Enable for heater channel"), FieldOf(s.UnjamValve));
+    safeguards.Flag("chkUnjamPump", PtText("Enable for pump channel"), FieldOf(s.UnjamPump));
+    TPageRows temporary = right.Group(nullptr, PtText("Temporary mode"));
+    const std::array<TProperty<int>, 3> sleepTime =
+        SleepTimeParts([&s] { return int(s.SleepTime); }, [&s](int v) { s.SleepTime = uint16_t(v); });
+    temporary.Number("txtSleepDays", PtText("Days:"), 0, SleepTimeMaxima[0], sleepTime[0]);
+    temporary.Number("txtSleepHours", PtText("Hours:"), 0, SleepTimeMaxima[1], sleepTime[1]);
+    temporary.Number("txtSleepMinutes", PtText("Minutes:"), 0, SleepTimeMaxima[2], sleepTime[2]);
+    safeguards.StretchBelow();
+    temporary.StretchBelow();
 }
 
 } // namespace Quorix

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 
 #include <array>
 #include <functional>
 
-class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -27,6 +26,7 @@ QDoubleSpinBox* HalfDegreeSpin(const QString& name, const QString& hint = {});
 
 // The temporary mode's sleep time (minutes) as days, hours and minutes. Each part replaces only its
 // own share of the minutes, so the parts the user left keep theirs.
+std::array<TProperty<int>, 3> SleepTimeParts(const std::function<int()>& get, const std::function<void(int)>& set);
 void BindSleepTime(TFieldBinder& binder, QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
                    std::function<int()> get, std::function<void(int)> set);
 
@@ -70,13 +70,12 @@ public:
 
 protected:
     void BindFields() override;
-
-private:
-    QLineEdit* FName;
 };
 
 // The set temperatures per mode and the ranges of heater and cooler, with "Copy to" other panels.
 // The bus: none; "Copy to" changes the chosen panels and serialises each of them.
+// Laid out by hand: each column of temperatures has its thermometer picture beside it, and the two
+// columns share the "Copy to" button; no row kind draws a picture beside a group of rows.
 class TTempSensorPresetFrame : public TThermostatPart
 {
 public:
@@ -110,17 +109,8 @@ protected:
 
 private:
     TAutoSendFrame* FAutoSend;
-    QDoubleSpinBox* FHysteresis;
-    QDoubleSpinBox* FBoost;
-    QSpinBox* FSwitchingTime;
-    QDoubleSpinBox* FCalibration;
-    QSpinBox* FPumpOn;
-    QSpinBox* FPumpOff;
-    QCheckBox* FUnjamValve;
-    QCheckBox* FUnjamPump;
-    QSpinBox* FDays;
-    QSpinBox* FHours;
-    QSpinBox* FMinutes;
+    // The rows the address rule disables.
+    QWidget* FSettings;
 };
 
 } // namespace Quorix

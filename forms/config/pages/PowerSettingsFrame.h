@@ -21,6 +21,7 @@ class TChannel;
 // initial-value and alarm dialogs on them, and the module's auto-send setting. Names and dialogs
 // write straight into the model. Immediate commands: those of the initial-value dialog and of the
 // auto-send page.
+// Laid out by hand: a tree of counters and alarms edited through dialogs is no row.
 class TPowerSettingsFrame : public TConfigPart
 {
 public:

@@ -20,6 +20,7 @@ enum class TProgramStepsOverviewType { psotSensor, psotZone };
 
 // The older weekday steps of one zone or one sensor of the thermostat controller: add, edit, delete
 // and clear them, into the model at once. Sends nothing to the bus.
+// Laid out by hand: a plain frame that writes program steps into the model as the user edits.
 class TProgramStepsOverviewFrame : public QFrame
 {
 public:

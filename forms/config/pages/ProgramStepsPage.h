@@ -24,6 +24,7 @@ class TProgramStep_V2;
 // The step list of one kind of program step: add, edit, delete and clear the module's steps of
 // that kind (into the model at once) and choose the active program. The bus: only the select-program
 // command (0xB3), sent when the user chooses a program while online.
+// Laid out by hand: a plain frame that writes program steps into the model as the user edits.
 class TConfigFrmProgramSteps : public QFrame
 {
 public:

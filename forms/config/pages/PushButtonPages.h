@@ -56,6 +56,7 @@ private:
 
 // The button mode of each input, as a row with its range of channels, and the mode dialog. Sends
 // nothing.
+// Laid out by hand: a list of channels edited through a dialog is no row.
 class TButtonModeFrame : public TConfigPart
 {
 public:
@@ -87,6 +88,7 @@ private:
 };
 
 // Normally open or normally closed, per input or output that may be inverted. Sends nothing.
+// Laid out by hand: a list of channels switched through its bar is no row.
 class TInvertedFrame : public TConfigPart
 {
 public:

@@ -26,6 +26,7 @@ using TRemoteSensorChangeEvent = std::function<void(TConfigPart& page, TRemoteSe
 // The common part of the pages that choose which sensors of other modules a display panel shows,
 // in which order and under which names. The pages change the panel model at once; a caption of
 // another module's channel is changed through that module. No bus traffic.
+// Laid out by hand: a list of other modules' sensors, changed as the user edits it, is no row.
 class TRemoteSensorPage : public TConfigPart
 {
 public:

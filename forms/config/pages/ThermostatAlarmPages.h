@@ -13,6 +13,9 @@ namespace Quorix {
 
 // The four alarms of newer panels' thermostats, each with its mode and, for the temperature modes,
 // a fixed or relative value; whether only one alarm can be active. The bus: none.
+// Laid out by hand: each alarm is one line of a mode, a reference and a value that only the
+// temperature modes show, and the dependency group carries a hint marker; no row kind puts three
+// controls on one line or a marker beside a group.
 class TTemperatureAlarmV2Frame : public TThermostatPart
 {
 public:
@@ -39,6 +42,8 @@ private:
 // The four alarm temperatures of older panels' thermostats in two pairs, each pair too hot or too
 // cold by the module's flags that the host gives; absolute or relative; whether only one alarm can
 // be active. The bus: none.
+// Laid out by hand: the too-hot or too-cold choice of each pair is bound only where the host gives
+// the module's flags, so the pairs keep their radio buttons unbound otherwise, which no row kind does.
 class TTemperatureAlarmV1Frame : public TThermostatPart
 {
 public:

@@ -35,6 +35,8 @@ QPixmap ThermostatButtonsPicture(const TModResource& resources, TModuleType type
 
 // What a short press of the mode-cycle button does on panels with one; disabled while the module's
 // mode-cycle button is off. The bus: none.
+// Laid out by hand: each choice of the mode-cycle group has a hint marker beside it, which the
+// builder's radio rows do not draw.
 class TTemperatureLocalControlSlimFrame : public TThermostatPart
 {
 public:
@@ -55,6 +57,8 @@ private:
 
 // Lock, reaction and mode behaviour of the thermostat buttons of OLED panels, with a picture of the
 // buttons; disabled while the panel hides its local sensor. The bus: none.
+// Laid out by hand: a captioned picture of the buttons with their explanations, and choices with
+// hint markers beside them, which no row kind draws.
 class TTemperatureLocalControlFrame : public TThermostatPart
 {
 public:

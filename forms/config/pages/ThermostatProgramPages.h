@@ -16,6 +16,7 @@ class TSensorProgram;
 // The thermostat controller's sensor list: one row per temperature sensor module of the
 // installation, with the controller's program for it shown or hidden, its zone and its steps (into
 // the model at once). The bus: the set-zone packet of a sensor after "&Change zone" (online only).
+// Laid out by hand: a list of sensors with their program steps, written as the user edits, is no row.
 class TSensorProgramsPage : public TConfigPart
 {
 public:
@@ -43,6 +44,7 @@ private:
 };
 
 // The controller's zone programs: their names (all but the first can be renamed) and steps.
+// Laid out by hand: program names and steps written as the user edits are no rows.
 class TZoneProgramsPage : public TConfigPart
 {
 public:

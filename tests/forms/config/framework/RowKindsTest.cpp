@@ -510,4 +510,39 @@ TEST(SectionRows, ASecondColumnStartsBesideTheFirstOnItsFirstLine)
     EXPECT_GT(Find<QWidget>(page.Host, "grpLate").geometry().top(), left.geometry().bottom()) << "the group goes below";
 }
 
+TEST(UnitRows, AUnitSitsBesideItsControlAndGoesWithTheRowsBuildAndEnabler)
+{
+    for (const int build : {0x15FF, 0x1600}) {
+        SCOPED_TRACE(build);
+        TFieldBinder binder = BinderAt(build);
+        QWidget host;
+        int value = 7;
+        bool enabled = false;
+        TPageRows rows(host, binder);
+        rows.Number("seDelay", QStringLiteral("Delay:"), 0, 99,
+                    {[&value] { return value; }, [&value](int v) { value = v; }})
+            .FromBuild(0x1600)
+            .EnabledWhen([&enabled] { return enabled; })
+            .Unit(QStringLiteral("sec."));
+        binder.Load();
+        binder.UpdateEnabling();
+        host.resize(400, 100);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QLabel* unit = nullptr;
+        for (QLabel* label : host.findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("sec."))
+                unit = label;
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->isVisible(), build >= 0x1600);
+        if (build < 0x1600)
+            continue;
+        EXPECT_FALSE(unit->isEnabled());
+        enabled = true;
+        binder.UpdateEnabling();
+        EXPECT_TRUE(unit->isEnabled());
+        EXPECT_GT(unit->geometry().left(), Find<QWidget>(host, "seDelay").geometry().right());
+    }
+}
+
 } // namespace

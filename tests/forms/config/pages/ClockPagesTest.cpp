@@ -217,6 +217,7 @@ TEST_F(ClockPagesTest, TheMasterClockPageFollowsEnabledAndAsksTheAdvice)
     enabled->click();
     EXPECT_FALSE(hour->isEnabled()) << "at once";
     EXPECT_TRUE(advised) << "no master clock left";
+    EXPECT_TRUE(SaveScreenshot(page, QStringLiteral("MasterClockPage")));
 
     TModule* panel = Add(TModuleType::KMQ11);
     TMasterClockFrame without;
