@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -346,6 +347,21 @@ TPageRows& TPageRows::FromBuild(int firstBuild)
 void TPageRows::StretchBelow()
 {
     FGrid.setRowStretch(NextLine(), 1);
+}
+
+TPageRow& TPageRow::Unit(const QString& unit)
+{
+    auto* text = new QLabel(unit);
+    FGrid.addWidget(text, FLine, FColumn + SecondColumn);
+    FField.WithLabel(text);
+    return *this;
+}
+
+TPageRow TPageRows::Time(const char* name, const QString& label, TProperty<QTime> value)
+{
+    auto* edit = Named(new QTimeEdit, name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return Place(FBinder.Bind(edit, std::move(value.Get), std::move(value.Set)), label, NextLine());
 }
 
 } // namespace Quorix

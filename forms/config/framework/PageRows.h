@@ -4,6 +4,7 @@
 #include "forms/config/framework/LevelRow.h"
 
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -75,6 +76,8 @@ public:
     TPageRow& Hint(const QString& text, const char* name = nullptr);
     // The control's tooltip.
     TPageRow& ToolTip(const QString& text);
+    // A unit right of the control ("V", "hours"), hidden and enabled with the row.
+    TPageRow& Unit(const QString& unit);
 
     TFieldRow& Field() const { return FField; }
     QWidget* Control() const { return FField.Control(); }
@@ -185,6 +188,8 @@ public:
     TPageRows& FromBuild(int firstBuild);
     // The rows keep to the top: the free space goes below them.
     void StretchBelow();
+    // A time of day as hours and minutes.
+    TPageRow Time(const char* name, const QString& label, TProperty<QTime> value);
 
 private:
     TPageRows(QGridLayout& grid, TFieldBinder& binder, TFieldRow* section, int column, int firstLine);
