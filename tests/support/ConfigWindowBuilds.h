@@ -18,9 +18,6 @@ using Quorix::TModuleType;
 // Every other gate a window's code asks (TConfigForm::CheckedGates) belongs here: the smoke test
 // fails on one that is in neither, unless the type's known firmware lies wholly above it.
 inline constexpr std::pair<TModuleType, int> WindowBuildGates[] = {
-    {TModuleType::KMQ53, 0x1948},
-    {TModuleType::KMQ54, 0x1948},
-    {TModuleType::KMQ55, 0x1948},
     {TModuleType::KMQ18, 0x1219},
     {TModuleType::KMQ18, 0x1509},
     {TModuleType::KMQ18, 0x1915},

@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -374,6 +375,13 @@ TPageRow& TPageRow::Unit(const QString& text)
     FGrid.addWidget(unit, FLine, FColumn + SecondColumn);
     FField.WithLabel(unit);
     return *this;
+}
+
+TPageRow TPageRows::Time(const char* name, const QString& label, TProperty<QTime> value)
+{
+    auto* edit = Named(new QTimeEdit, name);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    return Place(FBinder.Bind(edit, std::move(value.Get), std::move(value.Set)), label, NextLine());
 }
 
 } // namespace Quorix

@@ -4,6 +4,7 @@
 #include "forms/config/framework/LevelRow.h"
 
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -75,6 +76,8 @@ public:
     TPageRow& Hint(const QString& text, const char* name = nullptr);
     // The control's tooltip.
     TPageRow& ToolTip(const QString& text);
+    // A unit right of the control ("V", "hours"), hidden and enabled with the row.
+    TPageRow& Unit(const QString& unit);
 
     TFieldRow& Field() const { return FField; }
     QWidget* Control() const { return FField.Control(); }
@@ -195,6 +198,8 @@ public:
     // page reloads the row's name and response time (TFieldRow::Reload).
     TButtonRow PagedButton(int number, const QString& label, std::function<TChannel*()> channel,
                            const TButtonRowOptions& options = {});
+    // A time of day as hours and minutes.
+    TPageRow Time(const char* name, const QString& label, TProperty<QTime> value);
 
 private:
     TPageRows(QGridLayout& grid, TFieldBinder& binder, TFieldRow* section, int column, int firstLine);

@@ -1,34 +1,99 @@
 #include "forms/config/windows/ClockModuleWindow.h"
 
-#include "forms/common/Labels.h"
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/MasterClockPage.h"
 
 #include "Quorix/Core/Models/ClockModules.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPoint>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace Quorix {
 
 namespace {
 
-const char* const ClockWindowContext = "ConfigFormQ54";
+constexpr TTextContext ClockText("ConfigFormQ54");
 
-QSpinBox* NamedSpin(const char* name, const QString& hint = {})
+QSpinBox* OffsetSpin(const char* name, int minimum, int maximum, const QString& hint)
 {
     auto* spin = new QSpinBox;
     spin->setObjectName(QString::fromLatin1(name));
+    spin->setRange(minimum, maximum);
     spin->setToolTip(hint);
     return spin;
+}
+
+// An offset's value is a QPoint(hours, minutes). A part that still shows what was loaded is not the
+// user's: it reads as invalid and is not written, so a minute the spin cannot show stays as stored
+// when only the hour changes.
+TRowCodec OffsetCodec(QSpinBox* hours, QSpinBox* minutes)
+{
+    auto shown = std::make_shared<QPoint>();
+    const auto part = [](const QSpinBox* spin, int shownValue) {
+        return spin->value() == shownValue ? QVariant() : QVariant(spin->value());
+    };
+    return {[hours, minutes, shown](const QVariant& value) {
+                const QSignalBlocker quietHours(hours);
+                const QSignalBlocker quietMinutes(minutes);
+                hours->setValue(value.toPoint().x());
+                minutes->setValue(value.toPoint().y());
+                *shown = {hours->value(), minutes->value()};
+            },
+            [hours, minutes, shown, part] {
+                return QVariant(QVariantList{part(hours, shown->x()), part(minutes, shown->y())});
+            },
+            [hours, minutes](const std::function<void()>& edited) {
+                QObject::connect(hours, &QSpinBox::valueChanged, hours, edited);
+                QObject::connect(minutes, &QSpinBox::valueChanged, minutes, edited);
+            }};
+}
+
+// An offset as hours and minutes side by side, each spin with its unit.
+struct TOffsetControl
+{
+    QWidget* Control;
+    TRowCodec Codec;
+};
+
+TOffsetControl OffsetControl(const char* hoursName, const char* minutesName, const QString& hint)
+{
+    QSpinBox* hours = OffsetSpin(hoursName, -23, 23, hint);
+    QSpinBox* minutes = OffsetSpin(minutesName, 0, 59, hint);
+    auto* control = new QWidget;
+    auto* line = new QHBoxLayout(control);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(hours);
+    line->addWidget(new QLabel(ClockText("h")));
+    line->addWidget(minutes);
+    line->addWidget(new QLabel(ClockText("min.")));
+    line->addStretch();
+    return {control, OffsetCodec(hours, minutes)};
+}
+
+// The hours and minutes of an offset the clock keeps apart; only the parts the user changed are
+// written.
+TProperty<QVariant> OffsetProperty(TKMQ54Base& clock, int (TKMQ54Base::*hours)() const,
+                                   void (TKMQ54Base::*setHours)(int), int (TKMQ54Base::*minutes)() const,
+                                   void (TKMQ54Base::*setMinutes)(int))
+{
+    return {[&clock, hours, minutes] { return QVariant(QPoint((clock.*hours)(), (clock.*minutes)())); },
+            [&clock, setHours, setMinutes](const QVariant& value) {
+                const QVariantList parts = value.toList();
+                if (parts.value(0).isValid())
+                    (clock.*setHours)(parts.value(0).toInt());
+                if (parts.value(1).isValid())
+                    (clock.*setMinutes)(parts.value(1).toInt());
+            }};
 }
 
 // Name, time zone and daylight-saving offset of a clock module.
@@ -36,81 +101,46 @@ class TClockModulePage : public TBoundPart
 {
 public:
     TClockModulePage()
-        : FName(new QLineEdit), FTimezone(new QGroupBox(Tr(ClockWindowContext, "Timezone"))),
-          FHour(NamedSpin("txtTimezoneHour", Tr(ClockWindowContext, "The offset from UTC without DST"))),
-          FMinute(NamedSpin("txtTimezoneMinute", Tr(ClockWindowContext, "The offset from UTC without DST"))),
-          FDstHour(NamedSpin("txtDSTOffsetHour", Tr(ClockWindowContext, "The DST offset of your timezone"))),
-          FDstMinute(NamedSpin("txtDSTOffsetMinute", Tr(ClockWindowContext, "The DST offset of your timezone"))),
-          FDstActive(new QCheckBox(Tr(ClockWindowContext, "Enable"))),
-          FSarnikText(new QLabel(Tr(ClockWindowContext, "For timezone settings, use the Sarnik webapp.")))
     {
         setObjectName(QStringLiteral("TClockModulePage"));
-        FName->setObjectName(QStringLiteral("txtModuleName"));
-        FTimezone->setObjectName(QStringLiteral("gbTimezone"));
-        FDstActive->setObjectName(QStringLiteral("chkDSTActive"));
-        FSarnikText->setObjectName(QStringLiteral("lblSarnikTimezone"));
-
-        auto* zone = new QGridLayout(FTimezone);
-        const auto addRow = [&](int row, const QString& caption, QSpinBox* hours, QSpinBox* minutes) {
-            zone->addWidget(new QLabel(caption), row, 0);
-            zone->addWidget(hours, row, 1);
-            zone->addWidget(new QLabel(Tr(ClockWindowContext, "h")), row, 2);
-            zone->addWidget(minutes, row, 3);
-            zone->addWidget(new QLabel(Tr(ClockWindowContext, "min.")), row, 4);
-        };
-        addRow(0, Tr(ClockWindowContext, "Timezone"), FHour, FMinute);
-        addRow(1, Tr(ClockWindowContext, "DST Offset"), FDstHour, FDstMinute);
-        zone->addWidget(FDstActive, 1, 5);
-        zone->addWidget(FSarnikText, 2, 0, 1, 6);
-
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* name = new QFormLayout;
-        name->addRow(Tr(ClockWindowContext, "Module name:"), FName);
-        layout->addLayout(name);
-        layout->addWidget(FTimezone);
-        connect(FDstActive, &QCheckBox::toggled, this, [this] { UpdateActions(); });
+        new QVBoxLayout(this);
+        layout()->setContentsMargins(0, 0, 0, 0);
     }
 
 protected:
     void BindFields() override
     {
         auto& clock = GetInterface<TKMQ54Base>(Module());
-        const bool timezone = ReachesBuild(TKMQ54Base::FirstTimeZoneBuild);
-        const bool sarnikWebApp = clock.TypeId() == TModuleType::KMQ53 && timezone;
-        // Below the time-zone build the box is gone; hidden values are stored back as they stand.
-        FTimezone->setVisible(timezone);
-        for (QWidget* control : FTimezone->findChildren<QWidget*>())
-            control->setVisible(!sarnikWebApp);
-        FSarnikText->setVisible(sarnikWebApp);
+        TPageRows rows(*this, Binder());
+        rows.Name("txtModuleName", ClockText("Module name:"), clock.CaptionSize(),
+                  {[&clock] { return clock.Caption(); }, [&clock](const QString& name) { clock.SetCaption(name); }});
 
-        Binder().BindName(FName, Module()->CaptionSize(), [&clock] { return clock.Caption(); },
-                      [&clock](const QString& name) { clock.SetCaption(name); });
-        Binder().Bind(FHour, -23, 23, [&clock] { return clock.TimezoneHour(); },
-                      [&clock](int v) { clock.SetTimezoneHour(v); });
-        Binder().Bind(FMinute, 0, 59, [&clock] { return clock.TimezoneMinute(); },
-                      [&clock](int v) { clock.SetTimezoneMinute(v); });
-        const auto whileDst = [this] { return FDstActive->isChecked(); };
-        Binder()
-            .Bind(FDstHour, -23, 23, [&clock] { return clock.DSTOffsetHour(); },
-                  [&clock](int v) { clock.SetDSTOffsetHour(v); })
-            .EnabledWhen(whileDst);
-        Binder()
-            .Bind(FDstMinute, 0, 59, [&clock] { return clock.DSTOffsetMinute(); },
-                  [&clock](int v) { clock.SetDSTOffsetMinute(v); })
-            .EnabledWhen(whileDst);
-        Binder().Bind(FDstActive, [&clock] { return clock.DSTActive(); }, [&clock](bool v) { clock.SetDSTActive(v); });
+        // Below the time-zone build the box is gone; its values are stored back as they stand. The
+        // clock and interface module takes its time zone from the web app from that build on.
+        TPageRows zone = rows.Group("gbTimezone", ClockText("Timezone"));
+        zone.FromBuild(TKMQ54Base::FirstTimeZoneBuild);
+        const bool sarnikWebApp = clock.TypeId() == TModuleType::KMQ53;
+        TOffsetControl timezone = OffsetControl("txtTimezoneHour", "txtTimezoneMinute",
+                                                ClockText("The offset from UTC without DST"));
+        zone.Compound(ClockText("Timezone"), timezone.Control, std::move(timezone.Codec),
+                      OffsetProperty(clock, &TKMQ54Base::TimezoneHour, &TKMQ54Base::SetTimezoneHour,
+                                     &TKMQ54Base::TimezoneMinute, &TKMQ54Base::SetTimezoneMinute))
+            .Present(!sarnikWebApp);
+        TOffsetControl dst = OffsetControl("txtDSTOffsetHour", "txtDSTOffsetMinute",
+                                           ClockText("The DST offset of your timezone"));
+        TPageRow dstOffset =
+            zone.Compound(ClockText("DST Offset"), dst.Control, std::move(dst.Codec),
+                          OffsetProperty(clock, &TKMQ54Base::DSTOffsetHour, &TKMQ54Base::SetDSTOffsetHour,
+                                         &TKMQ54Base::DSTOffsetMinute, &TKMQ54Base::SetDSTOffsetMinute));
+        dstOffset.Present(!sarnikWebApp);
+        TPageRow active = zone.Flag("chkDSTActive", ClockText("Enable"),
+                                    Prop(clock, &TKMQ54Base::DSTActive, &TKMQ54Base::SetDSTActive));
+        active.Present(!sarnikWebApp);
+        dstOffset.EnabledWhen(
+            [check = static_cast<QAbstractButton*>(active.Control())] { return check->isChecked(); });
+        zone.Note(ClockText("For timezone settings, use the Sarnik webapp."), "lblSarnikTimezone")
+            ->setVisible(sarnikWebApp);
     }
-
-private:
-    QLineEdit* FName;
-    QGroupBox* FTimezone;
-    QSpinBox* FHour;
-    QSpinBox* FMinute;
-    QSpinBox* FDstHour;
-    QSpinBox* FDstMinute;
-    QCheckBox* FDstActive;
-    QLabel* FSarnikText;
 };
 
 } // namespace

@@ -145,11 +145,6 @@ void TConfigFormQ42::BindFields()
                  [this](int code) { DarkArray().SetReactionTime(code); });
     Binder().Bind(FTimeout, PirTimeoutChoices(0), [this] { return DarkArray().Timeout(); },
                  [this](int code) { DarkArray().SetTimeout(code); });
-    std::vector<std::pair<QAbstractButton*, int>> sensitivities;
-    for (const auto& [sensitivity, radio] : FSensitivities)
-        sensitivities.emplace_back(radio, int(sensitivity));
-    const TProperty<int> sensitivity = Prop(FPanel, &TKMQ42::Sensitivity, &TKMQ42::SetSensitivity);
-    Binder().Bind(FSensitivities[0].second->parentWidget(), sensitivities, sensitivity.Get, sensitivity.Set);
 }
 
 QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
@@ -186,6 +181,8 @@ QTabWidget* TConfigFormQ42::MakePirTabs(const TApplicationSettings& settings)
     return pir;
 }
 
+// Laid out by hand: its two levels go into the dark or the light array as the output mode says (Save),
+// which no row binds, and its lines read as one sentence.
 QWidget* TConfigFormQ42::MakeDarkLightTab()
 {
     auto* tab = Named(new QWidget, "tsDarkLight");
@@ -255,18 +252,13 @@ QWidget* TConfigFormQ42::MakeDarkLightTab()
 QWidget* TConfigFormQ42::MakeSensitivityTab()
 {
     auto* tab = Named(new QWidget, "tsSensitivity");
-    auto* rows = new QVBoxLayout(tab);
-    const std::pair<TPirSensitivity, const char*> levels[] = {
-        {TPirSensitivity::pirHigh, QT_TRANSLATE_NOOP("ConfigFormQ42", "High sensitivity")},
-        {TPirSensitivity::pirMedium, QT_TRANSLATE_NOOP("ConfigFormQ42", "Medium sensitivity (default)")},
-        {TPirSensitivity::pirLow, QT_TRANSLATE_NOOP("ConfigFormQ42", "Low sensitivity")}};
-    for (std::size_t i = 0; i < std::size(levels); ++i) {
-        auto* radio = new QRadioButton(Q42Text(levels[i].second));
-        radio->setObjectName(QStringLiteral("rbSensitivity%1").arg(int(levels[i].first)));
-        rows->addWidget(radio);
-        FSensitivities[i] = {levels[i].first, radio};
-    }
-    rows->addStretch(1);
+    TPageRows rows(*tab, Binder());
+    rows.Radio(nullptr, {},
+               {{"rbSensitivity2", Q42Text("High sensitivity"), int(TPirSensitivity::pirHigh)},
+                {"rbSensitivity1", Q42Text("Medium sensitivity (default)"), int(TPirSensitivity::pirMedium)},
+                {"rbSensitivity0", Q42Text("Low sensitivity"), int(TPirSensitivity::pirLow)}},
+               Prop(FPanel, &TKMQ42::Sensitivity, &TKMQ42::SetSensitivity));
+    rows.StretchBelow();
     return tab;
 }
 

@@ -4,8 +4,6 @@
 #include "forms/config/windows/GlassPanelTabs.h"
 
 #include <array>
-#include <cstdint>
-#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -20,7 +18,6 @@ namespace Quorix {
 
 class TKMQ42;
 class TPirParamArray;
-enum class TPirSensitivity : uint8_t;
 
 // The glass panel with four touch buttons and a motion and light sensor (KMQ42, KMQ42_2, KMQ42_20):
 // the glass panel's touch and thermostat pages, the dark/light output with the panel's live light
@@ -79,7 +76,6 @@ private:
     QComboBox* FTimeout;
     QLabel* FCurrentValue;
     QFrame* FSwatch;
-    std::array<std::pair<TPirSensitivity, QRadioButton*>, 3> FSensitivities{};
     QTimer* FUpdateTimer;
 };
 

@@ -89,6 +89,7 @@ QWidget* KeypadPanel(const char* name, const QString& text, QFormLayout*& fields
 }
 
 // The code generator tab. Recomputes each sequence as its inputs change; keeps nothing elsewhere.
+// Laid out by hand: it is a calculator, not a page of settings, so no row binds its fields.
 class TKeypadCodeGenerator : public QWidget
 {
 public:

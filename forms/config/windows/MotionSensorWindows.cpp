@@ -2,6 +2,7 @@
 
 #include "forms/config/dialogs/PirLegendDialog.h"
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/MotionPages.h"
 #include "forms/config/tabs/StandardTabs.h"
@@ -19,10 +20,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,42 +80,25 @@ private:
 class TPirSensitivityPage : public TBoundPart
 {
 public:
-    TPirSensitivityPage() : FBox(new QGroupBox(PirWindowText("Motion sensitivity")))
+    TPirSensitivityPage()
     {
         setObjectName(QStringLiteral("TPirSensitivityPage"));
-        FBox->setObjectName(QStringLiteral("gbSensitivity"));
-        const std::pair<TPirSensitivity, const char*> levels[] = {
-            {TPirSensitivity::pirHigh, QT_TRANSLATE_NOOP("ConfigFormPIR", "High sensitivity")},
-            {TPirSensitivity::pirMedium, QT_TRANSLATE_NOOP("ConfigFormPIR", "Medium sensitivity (default)")},
-            {TPirSensitivity::pirLow, QT_TRANSLATE_NOOP("ConfigFormPIR", "Low sensitivity")}};
-        auto* buttons = new QVBoxLayout(FBox);
-        for (const auto& [level, caption] : levels) {
-            auto* button = new QRadioButton(PirWindowText(caption));
-            button->setObjectName(QStringLiteral("rbSensitivity%1").arg(int(level)));
-            buttons->addWidget(button);
-            FLevels.push_back({level, button});
-        }
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(FBox);
+        new QVBoxLayout(this);
+        layout()->setContentsMargins(0, 0, 0, 0);
     }
 
 protected:
     void BindFields() override
     {
         auto& sensor = dynamic_cast<TKMPIR&>(*Module());
-        for (const auto& [level, button] : FLevels)
-            Binder().Bind(
-                button, [&sensor, level = level] { return sensor.Sensitivity() == level; },
-                [&sensor, level = level](bool checked) {
-                    if (checked)
-                        sensor.SetSensitivity(level);
-                });
+        TPageRows rows(*this, Binder());
+        rows.Group("gbSensitivity", PirWindowText("Motion sensitivity"))
+            .Radio(nullptr, {},
+                   {{"rbSensitivity2", PirWindowText("High sensitivity"), int(TPirSensitivity::pirHigh)},
+                    {"rbSensitivity1", PirWindowText("Medium sensitivity (default)"), int(TPirSensitivity::pirMedium)},
+                    {"rbSensitivity0", PirWindowText("Low sensitivity"), int(TPirSensitivity::pirLow)}},
+                   Prop(sensor, &TKMPIR::Sensitivity, &TKMPIR::SetSensitivity));
     }
-
-private:
-    QGroupBox* FBox;
-    std::vector<std::pair<TPirSensitivity, QRadioButton*>> FLevels;
 };
 
 TLightValueSource LightValueOf(const TMotionSensor& sensor)

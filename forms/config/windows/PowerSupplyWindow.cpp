@@ -88,45 +88,35 @@ QLabel* PsuValueLabel(const QString& name)
 class TPsuSetupPage : public TBoundPart
 {
 public:
-    TPsuSetupPage(const QStringList& supplies, const QStringList& supplyNames)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(PsuText("Set the PSU properties for proper reporting of load percentages")));
-        for (int p = 0; p < 2; ++p) {
-            auto* box = new QGroupBox(supplies[p]);
-            auto* rows = new QGridLayout(box);
-            for (int r = 0; r < 2; ++r) {
-                QSpinBox*& spin = FRatings[std::size_t(2 * p + r)];
-                spin = new QSpinBox;
-                spin->setObjectName(QStringLiteral("txt%1%2").arg(
-                    supplyNames[p], r == 0 ? QStringLiteral("Voltage") : QStringLiteral("Wattage")));
-                // Each rating says what it is, not only its unit.
-                auto* label = new QLabel(r == 0 ? PsuText("Voltage") : PsuText("Wattage"));
-                label->setBuddy(spin);
-                rows->addWidget(label, r, 0);
-                rows->addWidget(spin, r, 1);
-                rows->addWidget(new QLabel(r == 0 ? QStringLiteral("V") : QStringLiteral("W")), r, 2);
-            }
-            rows->setColumnStretch(3, 1);
-            layout->addWidget(box);
-        }
-        layout->addStretch();
-    }
+    TPsuSetupPage() { new QVBoxLayout(this); }
 
 protected:
     void BindFields() override
     {
         auto& psu = dynamic_cast<TKMQ04_20&>(*Module());
-        const TProperty<int> ratings[] = {Prop(psu, &TKMQ04_20::Psu1Voltage, &TKMQ04_20::SetPsu1Voltage),
-                                          Prop(psu, &TKMQ04_20::Psu1Wattage, &TKMQ04_20::SetPsu1Wattage),
-                                          Prop(psu, &TKMQ04_20::Psu2Voltage, &TKMQ04_20::SetPsu2Voltage),
-                                          Prop(psu, &TKMQ04_20::Psu2Wattage, &TKMQ04_20::SetPsu2Wattage)};
-        for (std::size_t i = 0; i < FRatings.size(); ++i)
-            Binder().Bind(FRatings[i], 0, 255, ratings[i].Get, ratings[i].Set);
+        TPageRows rows(*this, Binder());
+        rows.Note(PsuText("Set the PSU properties for proper reporting of load percentages"));
+        const struct
+        {
+            QString Title;
+            const char* Voltage;
+            TProperty<int> VoltageValue;
+            const char* Wattage;
+            TProperty<int> WattageValue;
+        } supplies[] = {
+            {PsuText("PSU 1"), "txtPsu1Voltage", Prop(psu, &TKMQ04_20::Psu1Voltage, &TKMQ04_20::SetPsu1Voltage),
+             "txtPsu1Wattage", Prop(psu, &TKMQ04_20::Psu1Wattage, &TKMQ04_20::SetPsu1Wattage)},
+            {PsuText("PSU 2"), "txtPsu2Voltage", Prop(psu, &TKMQ04_20::Psu2Voltage, &TKMQ04_20::SetPsu2Voltage),
+             "txtPsu2Wattage", Prop(psu, &TKMQ04_20::Psu2Wattage, &TKMQ04_20::SetPsu2Wattage)},
+        };
+        // Each rating says what it is, not only its unit.
+        for (const auto& supply : supplies) {
+            TPageRows box = rows.Group(nullptr, supply.Title);
+            box.Number(supply.Voltage, PsuText("Voltage"), 0, 255, supply.VoltageValue).Unit(QStringLiteral("V"));
+            box.Number(supply.Wattage, PsuText("Wattage"), 0, 255, supply.WattageValue).Unit(QStringLiteral("W"));
+        }
+        rows.StretchBelow();
     }
-
-private:
-    std::array<QSpinBox*, 4> FRatings{};
 };
 
 } // namespace
@@ -251,7 +241,7 @@ TConfigFormQ77_20::TConfigFormQ77_20(QWidget* owner, TModule& module, const TApp
     const QStringList supplies{PsuText("PSU 1"), PsuText("PSU 2"), PsuText("PSU out")};
     const QStringList supplyNames{QStringLiteral("Psu1"), QStringLiteral("Psu2"), QStringLiteral("PsuOut")};
 
-    auto* setup = new TPsuSetupPage(supplies, supplyNames);
+    auto* setup = new TPsuSetupPage;
 
     auto* reporting = new QWidget;
     auto* reportingLayout = new QVBoxLayout(reporting);

@@ -83,6 +83,8 @@ TConfigFormPB::TConfigFormPB(QWidget* owner, TModule& module, const TApplication
     DeclarePart(buttons, buttons);
 }
 
+// The LED connection is one value on two tabs ("LED mode" and "Advanced"): no row kind binds one value
+// to controls on two tabs, so its radios are laid out, loaded and saved by hand.
 TConfigFormPB_V2::TConfigFormPB_V2(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FLedConnectionType(dynamic_cast<ILedConnectionType*>(&module)),
       FCommonAnode(NamedRadio(Tr(PushButtonWindowContext, "Common anode (default)"), "rbCommonAnode")),

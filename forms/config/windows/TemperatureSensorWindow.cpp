@@ -1,6 +1,7 @@
 #include "forms/config/windows/TemperatureSensorWindow.h"
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/AutoSendFrame.h"
 #include "forms/config/pages/PanelThermostatPages.h"
 
@@ -37,167 +38,137 @@ QSpinBox* NamedSpinBox(const char* name)
     return spin;
 }
 
+// A member of the thermostat's settings as a row reads and writes it.
+template <typename T>
+TProperty<T> Setting(T& member)
+{
+    return {[&member] { return member; }, [&member](const T& value) { member = value; }};
+}
+
+// A temperature row in half degrees, as the thermostat pages show them.
+TPageRow InHalfDegrees(TPageRow row)
+{
+    auto* spin = static_cast<QDoubleSpinBox*>(row.Control());
+    spin->setSingleStep(0.5);
+    spin->setSuffix(QStringLiteral(" °C"));
+    return row;
+}
+
 // The thermostat's name and the heating and cooling set temperatures per mode.
 class TSensorGeneralPage : public TBoundPart
 {
 public:
-    TSensorGeneralPage() : FName(new QLineEdit)
+    TSensorGeneralPage()
     {
         setObjectName(QStringLiteral("TSensorGeneralPage"));
-        FName->setObjectName(QStringLiteral("txtSensorName"));
-        auto* name = new QFormLayout;
-        name->addRow(TsText("Sensor name:"), FName);
-        auto* sets = new QHBoxLayout;
-        sets->addWidget(SetBox(TsText("Heater"), QStringLiteral("Heat"),
-                               {TsText("Comfort:"), TsText("Day:"), TsText("Night:"), TsText("Safe:")}, FHeating));
-        sets->addWidget(SetBox(TsText("Cooler"), QStringLiteral("Cool"),
-                               {TsText("III:"), TsText("II:"), TsText("I:"), TsText("Standby:")}, FCooling));
-        auto* layout = new QVBoxLayout(this);
-        layout->addLayout(name);
-        layout->addLayout(sets);
-        layout->addStretch();
+        new QVBoxLayout(this);
     }
 
 protected:
     void BindFields() override
     {
         TSensor& sensor = dynamic_cast<TKMQ12&>(*Module()).Sensor();
-        Binder().BindName(FName, sensor.CaptionSize(), [&sensor] { return sensor.GetCaption(); },
-                      [&sensor](const QString& v) { sensor.SetCaption(v); });
-        for (std::size_t i = 0; i < Modes.size(); ++i) {
-            const TSensorMode mode = Modes[i];
-            TTemperatureSet& heating = sensor.Settings().HeatingSet;
-            TTemperatureSet& cooling = sensor.Settings().CoolingSet;
-            Binder().Bind(FHeating[i], -55, 63.5, [&heating, mode] { return heating.GetTemperature(mode); },
-                          [&heating, mode](double v) { heating.SetTemperature(mode, v); });
-            Binder().Bind(FCooling[i], -55, 63.5, [&cooling, mode] { return cooling.GetTemperature(mode); },
-                          [&cooling, mode](double v) { cooling.SetTemperature(mode, v); });
+        TPageRows name(*this, Binder());
+        name.Name("txtSensorName", TsText("Sensor name:"), sensor.CaptionSize(),
+                  {[&sensor] { return sensor.GetCaption(); }, [&sensor](const QString& v) { sensor.SetCaption(v); }});
+        TPageRows sets(*this, Binder());
+        TPageRows heating = sets.Group(nullptr, TsText("Heater"));
+        TPageRows cooling = sets.NextColumn().Group(nullptr, TsText("Cooler"));
+        const struct
+        {
+            TSensorMode Mode;
+            const char* Heat;
+            QString HeatLabel;
+            const char* Cool;
+            QString CoolLabel;
+        } modes[] = {
+            {TSensorMode::smComfort, "txtHeatComfort", TsText("Comfort:"), "txtCoolComfort", TsText("III:")},
+            {TSensorMode::smDay, "txtHeatDay", TsText("Day:"), "txtCoolDay", TsText("II:")},
+            {TSensorMode::smNight, "txtHeatNight", TsText("Night:"), "txtCoolNight", TsText("I:")},
+            {TSensorMode::smSafe, "txtHeatSafe", TsText("Safe:"), "txtCoolSafe", TsText("Standby:")},
+        };
+        const auto temperature = [](TTemperatureSet& set, TSensorMode mode) {
+            return TProperty<double>{[&set, mode] { return set.GetTemperature(mode); },
+                                     [&set, mode](double v) { set.SetTemperature(mode, v); }};
+        };
+        for (const auto& mode : modes) {
+            InHalfDegrees(heating.Number(mode.Heat, mode.HeatLabel, -55.0, 63.5, 1,
+                                         temperature(sensor.Settings().HeatingSet, mode.Mode)));
+            InHalfDegrees(cooling.Number(mode.Cool, mode.CoolLabel, -55.0, 63.5, 1,
+                                         temperature(sensor.Settings().CoolingSet, mode.Mode)));
         }
+        qobject_cast<QBoxLayout*>(layout())->addStretch();
     }
-
-private:
-    // The rows' modes, top to bottom.
-    static constexpr std::array<TSensorMode, 4> Modes{TSensorMode::smComfort, TSensorMode::smDay,
-                                                      TSensorMode::smNight, TSensorMode::smSafe};
-
-    static QGroupBox* SetBox(const QString& caption, const QString& prefix, const QStringList& rows,
-                             std::array<QDoubleSpinBox*, 4>& spins)
-    {
-        auto* box = new QGroupBox(caption);
-        auto* form = new QFormLayout(box);
-        const QStringList modeNames{QStringLiteral("Comfort"), QStringLiteral("Day"), QStringLiteral("Night"),
-                                    QStringLiteral("Safe")};
-        for (int i = 0; i < 4; ++i) {
-            spins[std::size_t(i)] = HalfDegreeSpin(QStringLiteral("txt%1%2").arg(prefix, modeNames[i]));
-            form->addRow(rows[i], spins[std::size_t(i)]);
-        }
-        return box;
-    }
-
-    QLineEdit* FName;
-    std::array<QDoubleSpinBox*, 4> FHeating{};
-    std::array<QDoubleSpinBox*, 4> FCooling{};
 };
 
-// Alarm thresholds, adjustments, safeguards and the temporary mode of the thermostat.
+// Alarm thresholds, adjustments, safeguards and the temporary mode of the thermostat. The temporary
+// mode's days, hours and minutes are one value in three spins (BindSleepTime, shared with the
+// panel thermostat), laid out by hand below the rows of its column.
 class TSensorAdvancedPage : public TBoundPart
 {
 public:
     TSensorAdvancedPage()
-        : FLow(HalfDegreeSpin(QStringLiteral("txtAlarmLow"),
-                              TsText("Activates the min alarm output when the temperature drops below this value"))),
-          FHigh(HalfDegreeSpin(QStringLiteral("txtAlarmHigh"),
-                               TsText("Activates the max alarm output when temperature gets higher than this value"))),
-          FHysteresis(HalfDegreeSpin(QStringLiteral("txtHysteresis"))),
-          FBoost(HalfDegreeSpin(QStringLiteral("txtBoostDiff"),
-                                TsText("This value determines how big the temperature difference can be before the "
-                                       "boost output is activated"))),
-          FMinSwitching(NamedSpinBox("txtMinSwitchingTime")),
-          FCalibration(HalfDegreeSpin(QStringLiteral("txtCalibration"),
-                                      TsText("This value is added to the measured temperature for calibration "
-                                             "purposes."))),
-          FUnjamHeater(new QCheckBox(TsText("Enable for heater channel"))),
-          FUnjamPump(new QCheckBox(TsText("Enable for pump channel"))), FDays(NamedSpinBox("txtSleepDays")),
-          FHours(NamedSpinBox("txtSleepHours")), FMinutes(NamedSpinBox("txtSleepMinutes"))
     {
         setObjectName(QStringLiteral("TSensorAdvancedPage"));
-        FMinSwitching->setSuffix(QStringLiteral(" s"));
-        FMinSwitching->setToolTip(
-            TsText("This delay prevents the temperature channels from switching in case of brief temperature changes "
-                   "(eg. a door that opens during a few seconds next to the sensor). \r\nAfter each change in state "
-                   "(closing or opening of a temperature channel) the temperature sensor will refrain from taking "
-                   "action during the min. switching time."));
-        FUnjamHeater->setObjectName(QStringLiteral("chkUnjamHeater"));
-        FUnjamPump->setObjectName(QStringLiteral("chkUnjamPump"));
-
-        auto* alarms = new QGroupBox(TsText("Alarm thresholds"));
-        auto* alarmRows = new QFormLayout(alarms);
-        alarmRows->addRow(TsText("Low:"), FLow);
-        alarmRows->addRow(TsText("High:"), FHigh);
-        auto* adjustments = new QGroupBox(TsText("Adjustments"));
-        auto* adjustmentRows = new QFormLayout(adjustments);
-        adjustmentRows->addRow(TsText("Hysteresis:"), FHysteresis);
-        adjustmentRows->addRow(TsText("Boost heater diff.:"), FBoost);
-        adjustmentRows->addRow(TsText("Min. switching time:"), FMinSwitching);
-        adjustmentRows->addRow(TsText("Calibration value:"), FCalibration);
-        auto* safeguards = new QGroupBox(TsText("Safeguards"));
-        auto* safeguardRows = new QVBoxLayout(safeguards);
-        auto* unjamText = new QLabel(TsText("Activate temperature channels to avoid jamming (1x a day for 1 minute)"));
-        unjamText->setWordWrap(true);
-        safeguardRows->addWidget(unjamText);
-        safeguardRows->addWidget(FUnjamHeater);
-        safeguardRows->addWidget(FUnjamPump);
-        auto* temporary = new QGroupBox(TsText("Temporary mode"));
-        auto* temporaryRows = new QFormLayout(temporary);
-        temporaryRows->addRow(TsText("Days:"), FDays);
-        temporaryRows->addRow(TsText("Hours:"), FHours);
-        temporaryRows->addRow(TsText("Minutes:"), FMinutes);
-
         auto* layout = new QHBoxLayout(this);
-        auto* left = new QVBoxLayout;
-        left->addWidget(alarms);
-        left->addWidget(adjustments);
-        left->addStretch();
-        auto* right = new QVBoxLayout;
-        right->addWidget(safeguards);
-        right->addWidget(temporary);
-        right->addStretch();
-        layout->addLayout(left);
-        layout->addLayout(right);
+        for (QWidget*& column : FColumns) {
+            column = new QWidget;
+            (new QVBoxLayout(column))->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(column);
+        }
     }
 
 protected:
     void BindFields() override
     {
         TSensorSettings& s = dynamic_cast<TKMQ12&>(*Module()).Sensor().Settings();
-        Binder().Bind(FLow, 0, 60, [&s] { return s.LowTemperatureAlarm; },
-                      [&s](double v) { s.LowTemperatureAlarm = v; });
-        Binder().Bind(FHigh, 0, 60, [&s] { return s.HighTemperatureAlarm; },
-                      [&s](double v) { s.HighTemperatureAlarm = v; });
-        Binder().Bind(FHysteresis, 0, 15, [&s] { return s.Hysteresis; }, [&s](double v) { s.Hysteresis = v; });
-        Binder().Bind(FBoost, 0, 10, [&s] { return s.BoostDifference; }, [&s](double v) { s.BoostDifference = v; });
-        Binder().Bind(FMinSwitching, 0, 254, [&s] { return s.MinSwitchingTime; },
-                      [&s](int v) { s.MinSwitchingTime = v; });
-        Binder().Bind(FCalibration, -8, 7.5, [&s] { return s.CalibrationFactor; },
-                      [&s](double v) { s.CalibrationFactor = v; });
-        Binder().Bind(FUnjamHeater, [&s] { return s.UnjamHeaterValve; }, [&s](bool v) { s.UnjamHeaterValve = v; });
-        Binder().Bind(FUnjamPump, [&s] { return s.UnjamPump; }, [&s](bool v) { s.UnjamPump = v; });
-        BindSleepTime(Binder(), FDays, FHours, FMinutes, [&s] { return s.SleepTime; },
-                      [&s](int v) { s.SleepTime = v; });
+        TPageRows left(*FColumns[0], Binder());
+        TPageRows alarms = left.Group(nullptr, TsText("Alarm thresholds"));
+        InHalfDegrees(alarms.Number("txtAlarmLow", TsText("Low:"), 0.0, 60.0, 1, Setting(s.LowTemperatureAlarm)))
+            .ToolTip(TsText("Activates the min alarm output when the temperature drops below this value"));
+        InHalfDegrees(alarms.Number("txtAlarmHigh", TsText("High:"), 0.0, 60.0, 1, Setting(s.HighTemperatureAlarm)))
+            .ToolTip(TsText("Activates the max alarm output when temperature gets higher than this value"));
+        TPageRows adjustments = left.Group(nullptr, TsText("Adjustments"));
+        InHalfDegrees(adjustments.Number("txtHysteresis", TsText("Hysteresis:"), 0.0, 15.0, 1, Setting(s.Hysteresis)));
+        InHalfDegrees(
+            adjustments.Number("txtBoostDiff", TsText("Boost heater diff.:"), 0.0, 10.0, 1, Setting(s.BoostDifference)))
+            .ToolTip(TsText("This value determines how big the temperature difference can be before the boost output "
+                            "is activated"));
+        TPageRow switching = adjustments.Number("txtMinSwitchingTime", TsText("Min. switching time:"), 0, 254,
+                                                Setting(s.MinSwitchingTime));
+        static_cast<QSpinBox*>(switching.Control())->setSuffix(QStringLiteral(" s"));
+        switching.ToolTip(
+            TsText("This delay prevents the temperature channels from switching in case of brief temperature changes "
+                   "(eg. a door that opens during a few seconds next to the sensor). \r\nAfter each change in state "
+                   "(closing or opening of a temperature channel) the temperature sensor will refrain from taking "
+                   "action during the min. switching time."));
+        InHalfDegrees(adjustments.Number("txtCalibration", TsText("Calibration value:"), -8.0, 7.5, 1,
+                                         Setting(s.CalibrationFactor)))
+            .ToolTip(TsText("This value is added to the measured temperature for calibration purposes."));
+
+        TPageRows right(*FColumns[1], Binder());
+        TPageRows safeguards = right.Group(nullptr, TsText("Safeguards"));
+        safeguards.Note(TsText("Activate temperature channels to avoid jamming (1x a day for 1 minute)"));
+        safeguards.Flag("chkUnjamHeater", TsText("Enable for heater channel"), Setting(s.UnjamHeaterValve));
+        safeguards.Flag("chkUnjamPump", TsText("Enable for pump channel"), Setting(s.UnjamPump));
+
+        auto* temporary = new QGroupBox(TsText("Temporary mode"));
+        auto* temporaryRows = new QFormLayout(temporary);
+        QSpinBox* days = NamedSpinBox("txtSleepDays");
+        QSpinBox* hours = NamedSpinBox("txtSleepHours");
+        QSpinBox* minutes = NamedSpinBox("txtSleepMinutes");
+        temporaryRows->addRow(TsText("Days:"), days);
+        temporaryRows->addRow(TsText("Hours:"), hours);
+        temporaryRows->addRow(TsText("Minutes:"), minutes);
+        FColumns[1]->layout()->addWidget(temporary);
+        BindSleepTime(Binder(), days, hours, minutes, [&s] { return s.SleepTime; }, [&s](int v) { s.SleepTime = v; });
+        for (QWidget* column : FColumns)
+            static_cast<QBoxLayout*>(column->layout())->addStretch();
     }
 
 private:
-    QDoubleSpinBox* FLow;
-    QDoubleSpinBox* FHigh;
-    QDoubleSpinBox* FHysteresis;
-    QDoubleSpinBox* FBoost;
-    QSpinBox* FMinSwitching;
-    QDoubleSpinBox* FCalibration;
-    QCheckBox* FUnjamHeater;
-    QCheckBox* FUnjamPump;
-    QSpinBox* FDays;
-    QSpinBox* FHours;
-    QSpinBox* FMinutes;
+    // The thresholds and adjustments on the left, the safeguards and the temporary mode on the right.
+    std::array<QWidget*, 2> FColumns{};
 };
 
 } // namespace
@@ -215,6 +186,7 @@ TConfigFormTS::TConfigFormTS(QWidget* owner, TModule& module, const TApplication
     auto* communication = new QWidget;
     auto* communicationLayout = new QVBoxLayout(communication);
     communicationLayout->addWidget(autoSend);
+    // The differential sensor's address is only shown (Load), never edited: no row binds it.
     auto* differential = new QGroupBox(TsText("Differential sensor"));
     auto* differentialRow = new QFormLayout(differential);
     FDifferentialAddress->setObjectName(QStringLiteral("txtDifferentialAddress"));

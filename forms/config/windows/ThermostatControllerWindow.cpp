@@ -1,15 +1,14 @@
 #include "forms/config/windows/ThermostatControllerWindow.h"
 
 #include "forms/config/framework/BoundPart.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/ThermostatProgramPages.h"
 
 #include "Quorix/Core/Models/ThermostatController.h"
 #include "Quorix/Translate.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,81 +43,58 @@ QTimeEdit* HourMinuteEdit(const char* name)
     return edit;
 }
 
-QCheckBox* NamedCheck(const char* name, const QString& caption)
-{
-    auto* check = new QCheckBox(caption);
-    check->setObjectName(QString::fromLatin1(name));
-    return check;
-}
-
 // Security, unit and language, battery warning. The PIN is masked until the user reveals it.
 class TControllerGeneralPage : public TBoundPart
 {
 public:
-    TControllerGeneralPage()
-        : FPin(new QLineEdit), FUnit(new QComboBox), FLanguage(new QComboBox),
-          FLowBattery(NamedCheck("chkLowBattery", TcText("Show low battery warning")))
-    {
-        setObjectName(QStringLiteral("TControllerGeneralPage"));
-        FPin->setObjectName(QStringLiteral("txtPinCode"));
-        FPin->setEchoMode(QLineEdit::Password);
-        FPin->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), FPin));
-        QAction* reveal = FPin->addAction(QIcon(), QLineEdit::TrailingPosition);
-        reveal->setObjectName(QStringLiteral("actShowPin"));
-        reveal->setText(TcText("Show"));
-        reveal->setToolTip(TcText("Show the PIN code"));
-        reveal->setCheckable(true);
-        connect(reveal, &QAction::toggled, FPin, [this](bool shown) {
-            FPin->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-        });
-        FUnit->setObjectName(QStringLiteral("cbTemperatureUnit"));
-        FLanguage->setObjectName(QStringLiteral("cbLanguage"));
-
-        auto* security = new QGroupBox(TcText("Security"));
-        auto* securityRows = new QFormLayout(security);
-        securityRows->addRow(TcText("PIN Code:"), FPin);
-        auto* general = new QGroupBox(TcText("General"));
-        auto* generalRows = new QFormLayout(general);
-        generalRows->addRow(TcText("Temperature unit:"), FUnit);
-        generalRows->addRow(TcText("Language"), FLanguage);
-        auto* battery = new QGroupBox(TcText("Battery"));
-        auto* batteryRows = new QVBoxLayout(battery);
-        batteryRows->addWidget(FLowBattery);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(security);
-        layout->addWidget(general);
-        layout->addWidget(battery);
-        layout->addStretch();
-    }
+    TControllerGeneralPage() { setObjectName(QStringLiteral("TControllerGeneralPage")); }
 
 protected:
     void BindFields() override
     {
         TKMQ14& tc = ControllerOf(Module());
-        Binder().Bind(FPin, TKMQ14::PinCodeLength, [&tc] { return tc.PinCode(); },
-                      [&tc](const QString& v) { tc.SetPinCode(v); });
-        Binder().Bind(FUnit, {{TcText("Celsius"), 0}, {TcText("Fahrenheit"), 1}},
-                      [&tc] { return int(tc.TemperatureUnit()); },
-                      [&tc](int v) { tc.SetTemperatureUnit(TTemperatureUnit(v)); });
-        Binder().Bind(FLanguage,
-                      {{TcText("English"), 0},
-                       {TcText("French"), 1},
-                       {TcText("Dutch"), 2},
-                       {TcText("Spanish"), 3},
-                       {TcText("German"), 4}},
-                      [&tc] { return int(tc.Language()); }, [&tc](int v) { tc.SetLanguage(uint8_t(v)); });
-        Binder().Bind(FLowBattery, [&tc] { return tc.LowBatteryWarning(); },
-                      [&tc](bool v) { tc.SetLowBatteryWarning(v); });
+        TPageRows rows(*this, Binder());
+        TPageRows security = rows.Group(nullptr, TcText("Security"));
+        MaskPin(*static_cast<QLineEdit*>(security
+                                             .Text("txtPinCode", TcText("PIN Code:"), TKMQ14::PinCodeLength,
+                                                   Prop(tc, &TKMQ14::PinCode, &TKMQ14::SetPinCode))
+                                             .Control()));
+        TPageRows general = rows.Group(nullptr, TcText("General"));
+        general.Choice("cbTemperatureUnit", TcText("Temperature unit:"),
+                       {{TcText("Celsius"), 0}, {TcText("Fahrenheit"), 1}},
+                       Prop(tc, &TKMQ14::TemperatureUnit, &TKMQ14::SetTemperatureUnit));
+        general.Choice("cbLanguage", TcText("Language"),
+                       {{TcText("English"), 0},
+                        {TcText("French"), 1},
+                        {TcText("Dutch"), 2},
+                        {TcText("Spanish"), 3},
+                        {TcText("German"), 4}},
+                       Prop(tc, &TKMQ14::Language, &TKMQ14::SetLanguage));
+        TPageRows battery = rows.Group(nullptr, TcText("Battery"));
+        battery.Flag("chkLowBattery", TcText("Show low battery warning"),
+                     Prop(tc, &TKMQ14::LowBatteryWarning, &TKMQ14::SetLowBatteryWarning));
+        rows.StretchBelow();
     }
 
 private:
-    QLineEdit* FPin;
-    QComboBox* FUnit;
-    QComboBox* FLanguage;
-    QCheckBox* FLowBattery;
+    static void MaskPin(QLineEdit& pin)
+    {
+        pin.setEchoMode(QLineEdit::Password);
+        pin.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), &pin));
+        QAction* reveal = pin.addAction(QIcon(), QLineEdit::TrailingPosition);
+        reveal->setObjectName(QStringLiteral("actShowPin"));
+        reveal->setText(TcText("Show"));
+        reveal->setToolTip(TcText("Show the PIN code"));
+        reveal->setCheckable(true);
+        QObject::connect(reveal, &QAction::toggled, &pin, [&pin](bool shown) {
+            pin.setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+        });
+    }
 };
 
 // The contrast and the day and night backlight timers, each level a track bar with its percentage.
+// Laid out by hand: a backlight line holds two values (a level with its percentage, then its time),
+// which no row kind draws.
 class TControllerLcdPage : public TBoundPart
 {
 public:
@@ -199,76 +175,50 @@ private:
     std::vector<std::pair<QSlider*, QLabel*>> FPercentLabels;
 };
 
+// The master clock option.
 class TControllerClockPage : public TBoundPart
 {
 public:
-    TControllerClockPage() : FMasterClock(NamedCheck("chkMasterClock", TcText("Master clock")))
-    {
-        setObjectName(QStringLiteral("TControllerClockPage"));
-        auto* layout = new QVBoxLayout(this);
-        auto* text = new QLabel(TcText("Every 17 hours, the clock of all modules is synchronized with the master clock."));
-        text->setWordWrap(true);
-        layout->addWidget(text);
-        layout->addWidget(FMasterClock);
-        layout->addStretch();
-    }
+    TControllerClockPage() { setObjectName(QStringLiteral("TControllerClockPage")); }
 
 protected:
     void BindFields() override
     {
         TKMQ14& tc = ControllerOf(Module());
-        Binder().Bind(FMasterClock, [&tc] { return tc.SyncClock(); }, [&tc](bool v) { tc.SetSyncClock(v); });
+        TPageRows rows(*this, Binder());
+        rows.Note(TcText("Every 17 hours, the clock of all modules is synchronized with the master clock."));
+        rows.Flag("chkMasterClock", TcText("Master clock"), Prop(tc, &TKMQ14::SyncClock, &TKMQ14::SetSyncClock));
+        rows.StretchBelow();
     }
-
-private:
-    QCheckBox* FMasterClock;
 };
 
 // Alarm 1 with its wake-up and bed times (only while it is enabled) and the alarm group.
 class TControllerAlarmsPage : public TBoundPart
 {
 public:
-    TControllerAlarmsPage()
-        : FEnabled(NamedCheck("chkAlarmEnabled", TcText("Alarm 1 enabled"))), FWakeup(HourMinuteEdit("tpWakeup")),
-          FBedtime(HourMinuteEdit("tpBedtime")), FGroup(NamedCheck("chkAlarmGroup", TcText("Member of alarm group 1")))
-    {
-        setObjectName(QStringLiteral("TControllerAlarmsPage"));
-        auto* text = new QLabel(TcText("These alarms can be used as relative times for program steps. Changes made in "
-                                       "an alarm group will be applied to every member."));
-        text->setWordWrap(true);
-        auto* alarm = new QGroupBox(TcText("Alarm 1"));
-        auto* rows = new QFormLayout(alarm);
-        rows->addRow(TcText("Wakeup time:"), FWakeup);
-        rows->addRow(TcText("Bedtime:"), FBedtime);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(text);
-        layout->addWidget(FEnabled);
-        layout->addWidget(alarm);
-        layout->addWidget(FGroup);
-        layout->addStretch();
-        connect(FEnabled, &QCheckBox::toggled, this, [this] { UpdateActions(); });
-    }
+    TControllerAlarmsPage() { setObjectName(QStringLiteral("TControllerAlarmsPage")); }
 
 protected:
     void BindFields() override
     {
         TKMQ14& tc = ControllerOf(Module());
-        Binder().Bind(FEnabled, [&tc] { return tc.AlarmsEnabled(); }, [&tc](bool v) { tc.SetAlarmsEnabled(v); });
-        const auto whileEnabled = [this] { return FEnabled->isChecked(); };
-        Binder()
-            .Bind(FWakeup, [&tc] { return tc.WakeupTime(); }, [&tc](const QTime& v) { tc.SetWakeupTime(v); })
+        TPageRows rows(*this, Binder());
+        rows.Note(TcText("These alarms can be used as relative times for program steps. Changes made in an alarm "
+                         "group will be applied to every member."));
+        auto* enabled = static_cast<QAbstractButton*>(
+            rows.Flag("chkAlarmEnabled", TcText("Alarm 1 enabled"),
+                      Prop(tc, &TKMQ14::AlarmsEnabled, &TKMQ14::SetAlarmsEnabled))
+                .Control());
+        const auto whileEnabled = [enabled] { return enabled->isChecked(); };
+        TPageRows alarm = rows.Group(nullptr, TcText("Alarm 1"));
+        alarm.Time("tpWakeup", TcText("Wakeup time:"), Prop(tc, &TKMQ14::WakeupTime, &TKMQ14::SetWakeupTime))
             .EnabledWhen(whileEnabled);
-        Binder()
-            .Bind(FBedtime, [&tc] { return tc.BedTime(); }, [&tc](const QTime& v) { tc.SetBedTime(v); })
+        alarm.Time("tpBedtime", TcText("Bedtime:"), Prop(tc, &TKMQ14::BedTime, &TKMQ14::SetBedTime))
             .EnabledWhen(whileEnabled);
-        Binder().Bind(FGroup, [&tc] { return tc.SyncAlarms(); }, [&tc](bool v) { tc.SetSyncAlarms(v); });
+        rows.Flag("chkAlarmGroup", TcText("Member of alarm group 1"),
+                  Prop(tc, &TKMQ14::SyncAlarms, &TKMQ14::SetSyncAlarms));
+        rows.StretchBelow();
     }
-
-private:
-    QCheckBox* FEnabled;
-    QTimeEdit* FWakeup;
-    QTimeEdit* FBedtime;
-    QCheckBox* FGroup;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ struct TLamp
     void SetDimmed(bool value) { FDimmed = value, ++Writes; }
     int Mode() const { return FMode; }
     void SetMode(int value) { FMode = value, ++Writes; }
+    QTime OnAt() const { return FOnAt; }
+    void SetOnAt(const QTime& value) { FOnAt = value, ++Writes; }
 
     QString FCaption = QStringLiteral("Kitchen lamp");
     QString FNote = QStringLiteral("above the sink");
@@ -52,6 +55,7 @@ struct TLamp
     TSpeed FSpeed = TSpeed::Fast;
     bool FDimmed = true;
     int FMode = 2;
+    QTime FOnAt = QTime(7, 30);
     int Writes = 0;
 };
 
@@ -81,6 +85,7 @@ struct TLampPage
                    {{"rbOff", QStringLiteral("Off"), 0}, {"rbOn", QStringLiteral("On"), 1},
                     {"rbAuto", QStringLiteral("Auto"), 2}},
                    Prop(Lamp, &TLamp::Mode, &TLamp::SetMode));
+        rows.Time("tpOnAt", QStringLiteral("On at:"), Prop(Lamp, &TLamp::OnAt, &TLamp::SetOnAt));
         rows.StretchBelow();
     }
 
@@ -158,6 +163,8 @@ const TRowsCase RowsCases[] = {
              EXPECT_EQ(p.Find<QCheckBox>("chkDimmed").text(), QStringLiteral("Dimmed"));
              EXPECT_TRUE(p.Find<QRadioButton>("rbAuto").isChecked());
              EXPECT_EQ(p.LabelOf("grpMode").text(), QStringLiteral("Mode:"));
+             EXPECT_EQ(p.Find<QTimeEdit>("tpOnAt").text(), QStringLiteral("07:30"));
+             EXPECT_EQ(p.LabelOf("tpOnAt").text(), QStringLiteral("On at:"));
              EXPECT_EQ(p.Changes, 0);
              EXPECT_EQ(p.Lamp.Writes, 0);
              EXPECT_EQ(p.Binder.Gates(), (std::vector<int>{0x1400, 0x1500}));
@@ -192,6 +199,13 @@ const TRowsCase RowsCases[] = {
              for (const char* radio : {"rbOff", "rbOn", "rbAuto"})
                  EXPECT_FALSE(p.Find<QRadioButton>(radio).isChecked()) << radio;
              EXPECT_EQ(p.Lamp.FMode, 7);
+         }},
+    {.Name = "ATimeSavesTheEditedHoursAndMinutes",
+     .Edit = [](TLampPage& p) { p.Find<QTimeEdit>("tpOnAt").setTime(QTime(22, 5)); },
+     .Expect =
+         [](TLampPage& p) {
+             EXPECT_EQ(p.Lamp.FOnAt, QTime(22, 5));
+             EXPECT_EQ(p.Lamp.Writes, 1);
          }},
     {.Name = "AChoiceSavesTheCodeAsTheModelsEnum",
      .Edit = [](TLampPage& p) { TLampPage::Choose(p.Find<QComboBox>("cbSpeed"), int(TSpeed::Slow)); },

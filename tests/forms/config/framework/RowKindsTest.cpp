@@ -442,12 +442,14 @@ struct TSectionsPage
         layout->addWidget(top);
         layout->addWidget(Tabs);
         TPageRows rows(*top, Binder);
-        rows.Number("seLeft", QStringLiteral("Left:"), 0, 99, Value(0));
+        rows.Number("seLeft", QStringLiteral("Left:"), 0, 99, Value(0)).Unit(QStringLiteral("V"));
         TPageRows right = rows.NextColumn();
         right.Number("seRight", QStringLiteral("Right:"), 0, 99, Value(1));
         TPageRows group = rows.Group("grpLate", QStringLiteral("Late"));
         group.FromBuild(0x1600);
-        group.Number("seInGroup", QStringLiteral("In group:"), 0, 99, Value(2)).Hint(QStringLiteral("hint"), "lblHint");
+        group.Number("seInGroup", QStringLiteral("In group:"), 0, 99, Value(2))
+            .Hint(QStringLiteral("hint"), "lblHint")
+            .Unit(QStringLiteral("min"));
         TPageRows::Tab(*Tabs, Binder, "tsFirst", QStringLiteral("First"));
         TPageRows tab = TPageRows::Tab(*Tabs, Binder, "tsLate", QStringLiteral("Late"));
         tab.FromBuild(0x1700);
@@ -456,6 +458,13 @@ struct TSectionsPage
     TProperty<int> Value(int i)
     {
         return {[this, i] { return Values[i]; }, [this, i](int v) { Values[i] = v, ++Writes; }};
+    }
+    const QLabel& UnitLabel(const QString& text) const
+    {
+        for (const QLabel* label : Host.findChildren<QLabel*>())
+            if (label->text() == text)
+                return *label;
+        throw std::runtime_error("no unit " + text.toStdString());
     }
     void EditAll()
     {
@@ -487,6 +496,7 @@ TEST(SectionRows, BelowItsBuildAGroupOrTabIsHiddenWithItsRowsAndNothingInItIsSav
         EXPECT_EQ(page.Binder.Gates(), (std::vector<int>{0x1600, 0x1700}));
         EXPECT_EQ(Find<QGroupBox>(page.Host, "grpLate").isHidden(), !c.Group);
         EXPECT_EQ(Find<QWidget>(page.Host, "lblHint").isHidden(), !c.Group);
+        EXPECT_EQ(page.UnitLabel(QStringLiteral("min")).isHidden(), !c.Group);
         EXPECT_EQ(page.Tabs->isTabVisible(page.Tabs->indexOf(&Find<QWidget>(page.Host, "tsLate"))), c.Tab);
         EXPECT_TRUE(page.Tabs->isTabVisible(0));
         EXPECT_EQ(page.Values[0], 50);
@@ -507,6 +517,9 @@ TEST(SectionRows, ASecondColumnStartsBesideTheFirstOnItsFirstLine)
     const QWidget& right = Find<QWidget>(page.Host, "seRight");
     EXPECT_EQ(left.geometry().top(), right.geometry().top());
     EXPECT_GT(right.geometry().left(), left.geometry().right());
+    const QLabel& unit = page.UnitLabel(QStringLiteral("V"));
+    EXPECT_GT(unit.geometry().left(), left.geometry().right()) << "a unit sits right of its control";
+    EXPECT_LT(unit.geometry().right(), right.geometry().left()) << "and in its own column";
     EXPECT_GT(Find<QWidget>(page.Host, "grpLate").geometry().top(), left.geometry().bottom()) << "the group goes below";
 }
 

@@ -115,6 +115,20 @@ TEST_F(InputModuleWindowsTest, ANegativeTimezoneIsShownAndStoredAsItIs)
     EXPECT_EQ(clock.TimezoneMinute(), 30);
 }
 
+TEST_F(InputModuleWindowsTest, AMinuteTheSpinCannotShowIsKeptWhenOnlyTheHourChanges)
+{
+    auto& clock = Add<TKMQ54Base>(TModuleType::KMQ54, 0x1948);
+    SetTimezone(clock);
+    clock.SetTimezoneMinute(75);
+    auto window = Open<TConfigFormQ54>(clock);
+    EXPECT_EQ(Find<QSpinBox>(*window, "txtTimezoneMinute").value(), 59);
+    Find<QSpinBox>(*window, "txtTimezoneHour").setValue(2);
+    ASSERT_TRUE(Close(*window));
+    clock.Deserialize();
+    EXPECT_EQ(clock.TimezoneHour(), 2);
+    EXPECT_EQ(clock.TimezoneMinute(), 75);
+}
+
 TEST_F(InputModuleWindowsTest, UntickingDaylightSavingDisablesItsOffsetsAndKeepsThem)
 {
     auto& clock = Add<TKMQ54Base>(TModuleType::KMQ55, 0x1948);

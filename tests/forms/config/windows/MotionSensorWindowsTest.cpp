@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -182,6 +183,24 @@ TEST_F(MotionSensorWindowsTest, TheAbsenceDelayRunsFromOneMinuteToTwentyThreeHou
     ASSERT_TRUE(Close(*window));
     EXPECT_EQ(absence.Timeout(), 251);
     EXPECT_EQ(absence.Mode(), 7) << "an unedited mode byte is kept";
+}
+
+TEST_F(MotionSensorWindowsTest, TheSensitivityShowsItsRadioSavesAClickAndKeepsACodeNoRadioStandsFor)
+{
+    auto& sensor = Add<TKMPIR>(TModuleType::KMQ40);
+    sensor.SetSensitivity(TPirSensitivity::pirMedium);
+    auto window = Open<TConfigFormPIR>(sensor);
+    EXPECT_TRUE(Find<QRadioButton>(*window, "rbSensitivity1").isChecked());
+    Find<QRadioButton>(*window, "rbSensitivity2").click();
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(sensor.Sensitivity(), TPirSensitivity::pirHigh);
+
+    sensor.SetSensitivity(TPirSensitivity(7));
+    window = Open<TConfigFormPIR>(sensor);
+    for (const char* radio : {"rbSensitivity0", "rbSensitivity1", "rbSensitivity2"})
+        EXPECT_FALSE(Find<QRadioButton>(*window, radio).isChecked()) << radio;
+    ASSERT_TRUE(Close(*window));
+    EXPECT_EQ(int(sensor.Sensitivity()), 7);
 }
 
 TEST_F(MotionSensorWindowsTest, TheLightValueMustStayBelowTheDarkValueAndEachValueShowsInBothGroups)
