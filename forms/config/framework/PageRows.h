@@ -81,8 +81,6 @@ public:
 
     TFieldRow& Field() const { return FField; }
     QWidget* Control() const { return FField.Control(); }
-    // A unit beside the control ("sec."), hidden and enabled with the row.
-    TPageRow& Unit(const QString& text);
 
 private:
     TFieldRow& FField;
