@@ -216,8 +216,10 @@ TPageRow TPageRows::Radio(const char* name, const QString& label, const std::vec
     return row;
 }
 
-TButtonRow TPageRows::Button(int number, const QString& label, TChannel* channel, const TButtonRowOptions& options)
+TButtonRow TPageRows::Button(int number, const QString& label, std::function<TChannel*()> shown,
+                             const TButtonRowOptions& options)
 {
+    TChannel* const channel = shown();
     const TButtonRowNames& names = options.Names;
     const QString suffix = names.Numbered ? QString::number(number) : QString();
     const auto named = [&suffix](auto* widget, const char* base) {
@@ -241,29 +243,33 @@ TButtonRow TPageRows::Button(int number, const QString& label, TChannel* channel
     const std::function<void()> written = options.Written ? options.Written : [] {};
     const int nameLength = options.NameLength > 0 ? options.NameLength : channel ? channel->CaptionSize() : 0;
     TFieldRow& name = FBinder.BindName(
-        edit, nameLength, [channel] { return channel->GetCaption(); },
-        [channel, written](const QString& value) {
-            channel->SetCaption(value);
+        edit, nameLength, [shown] { return shown()->GetCaption(); },
+        [shown, written](const QString& value) {
+            shown()->SetCaption(value);
             written();
         });
     TFieldRow& responseTime =
         FBinder
             .Bind(
                 combo,
-                [channel, offersDisabled, lock](QComboBox& list, int code) {
-                    FillResponseTimes(*channel, list, offersDisabled);
-                    SelectResponseTime(*channel, list, code);
-                    ShowResponseTimeLock(ResponseTimeLockOf(channel->Parent(), *channel), list, *lock,
-                                         ResourcesOf(*lock));
+                [shown, offersDisabled, lock](QComboBox& list, int code) {
+                    TChannel& button = *shown();
+                    FillResponseTimes(button, list, offersDisabled);
+                    SelectResponseTime(button, list, code);
+                    ShowResponseTimeLock(ResponseTimeLockOf(button.Parent(), button), list, *lock, ResourcesOf(*lock));
                 },
-                [channel] { return ResponseTimeCode(*channel); },
-                [channel, written](int code) {
+                [shown] { return ResponseTimeCode(*shown()); },
+                [shown, written](int code) {
+                    TChannel& button = *shown();
                     // A button in dual or multi mode answers at once.
-                    SetResponseTimeCode(*channel, IsDualOrMultiButton(*channel) ? int(TResponseTime::rt65ms) : code);
+                    SetResponseTimeCode(button, IsDualOrMultiButton(button) ? int(TResponseTime::rt65ms) : code);
                     written();
                 })
             .Beside(lock)
-            .EnabledWhen([channel] { return !ResponseTimeLockOf(channel->Parent(), *channel).Locked; });
+            .EnabledWhen([shown] {
+                TChannel& button = *shown();
+                return !ResponseTimeLockOf(button.Parent(), button).Locked;
+            });
     name.WithLabel(text).Present(channel != nullptr);
     responseTime.Present(channel != nullptr);
     return {{Join(name), FGrid, line, FColumn}, {Join(responseTime), FGrid, line, FColumn}, text, lock};
@@ -346,6 +352,11 @@ TPageRows& TPageRows::FromBuild(int firstBuild)
 void TPageRows::StretchBelow()
 {
     FGrid.setRowStretch(NextLine(), 1);
+}
+
+TButtonRow TPageRows::Button(int number, const QString& label, TChannel* channel, const TButtonRowOptions& options)
+{
+    return Button(number, label, std::function<TChannel*()>([channel] { return channel; }), options);
 }
 
 } // namespace Quorix

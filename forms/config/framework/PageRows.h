@@ -185,6 +185,11 @@ public:
     TPageRows& FromBuild(int firstBuild);
     // The rows keep to the top: the free space goes below them.
     void StretchBelow();
+    // A button row of a paged panel: shown names the channel the row stands for now (it changes with
+    // the panel's page; the page shows the row again then). The rules and presence are those of the
+    // channel shown when the row is made.
+    TButtonRow Button(int number, const QString& label, std::function<TChannel*()> shown,
+                      const TButtonRowOptions& options = {});
 
 private:
     TPageRows(QGridLayout& grid, TFieldBinder& binder, TFieldRow* section, int column, int firstLine);

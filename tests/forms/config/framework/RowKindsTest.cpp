@@ -389,6 +389,24 @@ TEST_F(ButtonRowsTest, AVirtualButtonReactsAtOnceOrNotAndAMissingButtonIsHiddenA
         EXPECT_TRUE(Find<QWidget>(Host, name).isHidden()) << name;
 }
 
+TEST_F(ButtonRowsTest, APagedRowStandsForTheButtonShownAndWritesAnEditIntoIt)
+{
+    TModule& module = Add(TModuleType::KMQ23);
+    TChannel* shown = &Input(module, 1);
+    dynamic_cast<IResponseTime&>(Input(module, 1)).SetResponseTime(TResponseTime::rt65ms);
+    Input(module, 2).SetCaption(QStringLiteral("Hall"));
+    TPageRows rows(Host, Binder);
+    TButtonRow row = rows.Button(1, QStringLiteral("Button 1:"), [&shown] { return shown; });
+    row.ResponseTime.AtOnce();
+    Binder.Load();
+    shown = &Input(module, 2);
+    Binder.Load();
+    EXPECT_EQ(Find<QLineEdit>(Host, "txtButton1").text(), QStringLiteral("Hall"));
+    Choose(Find<QComboBox>(Host, "cbResponseTime1"), int(TResponseTime::rt3s));
+    EXPECT_EQ(TimeOf(Input(module, 2)), TResponseTime::rt3s);
+    EXPECT_EQ(TimeOf(Input(module, 1)), TResponseTime::rt65ms);
+}
+
 // ---- Groups, tabs and columns ----
 
 // A page with a gated group, a gated tab and a second column, each holding a number.
