@@ -80,6 +80,15 @@ protected:
         list.clearSelection();
         list.topLevelItem(row)->setSelected(true);
     }
+    // Steps through the list with the arrow keys, as a user does, to the item of the text.
+    static void ChooseWithKeys(QComboBox& combo, const QString& text)
+    {
+        const int target = combo.findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        for (int step = 0; step < combo.count() && combo.currentIndex() != target; ++step)
+            QTest::keyClick(&combo, combo.currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(combo.currentIndex(), target);
+    }
 
     QTemporaryDir Folder;
     TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
@@ -339,8 +348,8 @@ TEST_F(ReceiverWindowsTest, RfNamesAndResponseTimesAreSavedAndAFullListLearnsNoM
     auto* pages = Child<QTabWidget>(window, "PageControl");
     pages->setCurrentIndex(1);
     EXPECT_EQ(first.GetCaption(), "Gate");
-    auto* combo = Child<QComboBox>(window, "cbResponseTime1");
-    combo->setCurrentIndex(combo->findText("Disabled"));
+    pages->setCurrentIndex(0);
+    ChooseWithKeys(*Child<QComboBox>(window, "cbResponseTime1"), "Disabled");
     window.accept();
     EXPECT_EQ(first.GetResponseTime(), TResponseTime::rtDisabled);
 
@@ -359,6 +368,9 @@ TEST_F(ReceiverWindowsTest, RfResponseTimesTheUserDidNotChooseAreKept)
     ASSERT_TRUE(window.FormCreate());
     // The module's memory is read while the window is open.
     first.SetResponseTime(TResponseTime::rt1s);
+    // A list the program moved is no choice of the user's.
+    auto* combo = Child<QComboBox>(window, "cbResponseTime1");
+    combo->setCurrentIndex(combo->findText("3s"));
     window.accept();
     EXPECT_EQ(first.GetResponseTime(), TResponseTime::rt1s);
 }
