@@ -186,7 +186,9 @@ TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer
         EXPECT_EQ(dialog.windowTitle(), "IR Button Properties");
         EXPECT_EQ(dialog.findChild<QComboBox*>("cbResponseTime")->currentIndex(), -1);
         EXPECT_EQ(dialog.findChild<QComboBox*>("cbResponseTime")->findText("Disabled"), -1);
-        dialog.findChild<QLineEdit*>("txtName")->setText("Porch");
+        auto* name = dialog.findChild<QLineEdit*>("txtName");
+        name->selectAll();
+        QTest::keyClicks(name, "Porch");
         SaveScreenshot(dialog, "IrButtonPropertyDialog");
         dialog.accept();
     });
@@ -196,8 +198,7 @@ TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer
 
     // A time the list offers is written.
     SetDialogAnswerer([](QDialog& dialog) {
-        auto* combo = dialog.findChild<QComboBox*>("cbResponseTime");
-        combo->setCurrentIndex(combo->findText("2s"));
+        ChooseWithKeys(*dialog.findChild<QComboBox*>("cbResponseTime"), "2s");
         dialog.accept();
     });
     window.findChild<QAction*>("actProperties")->trigger();
