@@ -205,6 +205,29 @@ TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer
     EXPECT_EQ(button.GetResponseTime(), TResponseTime::rt2s);
 }
 
+TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepTheTimeOfAVirtualButtonThatTheUserDidNotChoose)
+{
+    auto& receiver = Add<TKMQ10>(TModuleType::KMQ10, 0x2A);
+    auto& panel = Add<TModule>(TModuleType::KMQ23, 0x30);
+    TPushButton* button = nullptr;
+    for (TChannel* channel : panel.Channels())
+        if (!button && channel->Options().Contains(TChannelOption::coVirtual))
+            button = dynamic_cast<TPushButton*>(channel);
+    ASSERT_NE(button, nullptr);
+    // A virtual button reacts at once or not: its list shows any other time as "Disabled".
+    button->SetResponseTime(TResponseTime::rt1s);
+    receiver.IrButtons().Button(9).SetChannel(button);
+    TConfigFormIR window(nullptr, receiver, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    Select(*Child<QTreeWidget>(window, "VTI"), 9);
+    SetDialogAnswerer([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>("cbResponseTime")->currentText(), "Disabled");
+        dialog.accept();
+    });
+    window.findChild<QAction*>("actProperties")->trigger();
+    EXPECT_EQ(button->GetResponseTime(), TResponseTime::rt1s);
+}
+
 TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepANameLongerThanTheirBoxUnlessItIsEdited)
 {
     auto& receiver = Add<TKMQ10>(TModuleType::KMQ10, 0x2A);
