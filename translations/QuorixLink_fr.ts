@@ -1893,90 +1893,90 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
 <context>
     <name>ConfigFormIR</name>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
         <source>Yes</source>
         <translation>Oui</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
         <source>No</source>
         <translation>Non</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
         <source>Assigned channel</source>
         <translation>Canal attribué</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="76"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
         <source>Response Time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="358"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
         <source>Enable feedback</source>
         <translation>Activer le témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="358"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
         <source>Slow blinking</source>
         <translation>Clignotement lent</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="359"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="342"/>
         <source>Fast blinking</source>
         <translation>Clignotement rapide</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="76"/>
         <source>&amp;Assign...</source>
         <translation>&amp;Attribuer...</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
         <source>&amp;Unassign</source>
         <translation>A&amp;nnuler l&apos;attribution</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="83"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
         <source>&amp;Properties</source>
         <translation>&amp;Propriétés</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="85"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="80"/>
         <source>Hide module names</source>
         <translation>Masquer les noms des modules</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="86"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
         <source>Hide unassigned channels</source>
         <translation>Masquer les canaux non attribués</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="101"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="96"/>
         <source>Assigning a channel</source>
         <translation>Attribuer un canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="97"/>
         <source>The KMQ10 has a total of 40 entries. Each entry can simulate button presses for an existing channel.<byte value="xd"/>
 <byte value="xd"/>
 The first 8 entries are fixed, the other entries can be assigned freely.</source>
@@ -1985,79 +1985,75 @@ The first 8 entries are fixed, the other entries can be assigned freely.</source
 Les 8 premiers emplacements sont fixes, les autres peuvent être attribués librement.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="100"/>
         <source>List of entries:</source>
         <translation>Liste des emplacements&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
         <source>Response time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="121"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="116"/>
         <source>The response time of an assigned channel determines the delay before the channel is activated with the remote control.</source>
         <translation>Le temps de réaction d&apos;un canal attribué détermine le délai avant que la télécommande n&apos;active le canal.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="125"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="120"/>
         <source>&amp;Remote</source>
         <translation>&amp;Télécommande</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="129"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="124"/>
         <source>Control LED feedback for each IR sensor</source>
         <translation>Réglage des LED témoins par capteur IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="137"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="135"/>
         <source>Feedback</source>
         <translation>Témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="134"/>
         <source>Control the behavior of the feedback LEDs on the front of the KMQ10 module.</source>
         <translation>Réglez ici le comportement des LED témoins en façade du module KMQ10.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="198"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="193"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Cliquez pour choisir&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="278"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="273"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
         <translation>Ce canal est désactivé et ne fonctionnera pas. Voulez-vous l&apos;activer&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="285"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
         <translation>Annuler l&apos;attribution de «&#xa0;%1&#xa0;» à l&apos;emplacement %2&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="323"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="333"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="317"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="319"/>
         <source>IR Button Properties</source>
         <translation>Propriétés du bouton IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="335"/>
-        <source>Name:</source>
-        <translation>Nom&#xa0;:</translation>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
+        <source>Name</source>
+        <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="336"/>
-        <source>Response time:</source>
-        <translation>Temps de réaction&#xa0;:</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="362"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="345"/>
         <source>IR Sensor Properties</source>
         <translation>Propriétés du capteur IR</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="366"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="349"/>
         <source>LED Feedback</source>
         <translation>LED témoin</translation>
     </message>
@@ -2397,220 +2393,220 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
 <context>
     <name>ConfigFormPD</name>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
         <source>Monday</source>
         <translation>Lundi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
         <source>Tuesday</source>
         <translation>Mardi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
         <source>Wednesday</source>
         <translation>Mercredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
         <source>Thursday</source>
         <translation>Jeudi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
         <source>Friday</source>
         <translation>Vendredi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
         <source>Saturday</source>
         <translation>Samedi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
         <source>Sunday</source>
         <translation>Dimanche</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
         <source>Weekend</source>
         <translation>Week-end</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
         <source>Weekday</source>
         <translation>Jours ouvrables</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
         <source>Monday..Saturday</source>
         <translation>Du lundi au samedi</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
         <source>Every day</source>
         <translation>Tous les jours</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
         <source>Never</source>
         <translation>Jamais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>Low</source>
         <translation>Faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>Mid</source>
         <translation>Moyen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="59"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="295"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
         <source>Day</source>
         <translation>Jour</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="295"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
         <source>Time</source>
         <translation>Heure</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="156"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifier</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="94"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
         <source>&amp;Reset</source>
         <translation>&amp;Réinitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="158"/>
         <source>Reset &amp;All</source>
         <translation>Tout réi&amp;nitialiser</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="97"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="244"/>
         <source>Enable backlight timers</source>
         <translation>Activer les minuteries du rétroéclairage</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="109"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
         <source>LCD Page %1</source>
         <translation>Page LCD %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="115"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
         <source>Line %1:</source>
         <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="134"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
         <source>LCD Display</source>
         <translation>Écran LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="140"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="169"/>
         <source>Select which buttons have timers enabled:</source>
         <translation>Choisissez les boutons dont les minuteries sont activées&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="162"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
         <source>&amp;Clear</source>
         <translation>&amp;Effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="181"/>
         <source>Clear &amp;All</source>
         <translation>&amp;Tout effacer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="167"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="185"/>
         <source>Timers</source>
         <translation>Minuteries</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="178"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="240"/>
         <source>LCD Backlight</source>
         <translation>Rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="210"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="241"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="269"/>
         <source>Value:</source>
         <translation>Valeur&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="186"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="251"/>
         <source>Set to</source>
         <translation>Régler sur</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="188"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
         <source>at</source>
         <translation>à</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="190"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="194"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="262"/>
         <source>Contrast</source>
         <translation>Contraste</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="196"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="263"/>
         <source>Changes in contrast will only become visible when you power up your module</source>
         <translation>Une modification du contraste n&apos;est visible qu&apos;après la remise sous tension du module</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="203"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="130"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="132"/>
         <source>max.</source>
         <translation>max.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="268"/>
         <source>Button backlight</source>
         <translation>Rétroéclairage des boutons</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="215"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="193"/>
         <source>Backlight/Contrast</source>
         <translation>Rétroéclairage/contraste</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="289"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="135"/>
         <source>Contrast setting: %1/%2</source>
         <translation>Réglage du contraste&#xa0;: %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="363"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="351"/>
         <source>Are you sure you want to reset this timer?</source>
         <translation>Voulez-vous vraiment réinitialiser cette minuterie&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="372"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="360"/>
         <source>Reset all timers to their default value?</source>
         <translation>Réinitialiser toutes les minuteries à leur valeur par défaut&#xa0;?</translation>
     </message>
@@ -3812,84 +3808,84 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
 <context>
     <name>ConfigFormRF</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="53"/>
         <source>Name</source>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="41"/>
         <source>Code</source>
         <translation>Code</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="43"/>
         <source>&amp;Remove</source>
         <translation>&amp;Retirer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="48"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="44"/>
         <source>&amp;Rename</source>
         <translation>Re&amp;nommer</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="49"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
         <source>&amp;Learning Mode</source>
         <translation>Mode &amp;apprentissage</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="51"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to 15 characters.</source>
         <translation>Choisissez des noms qui décrivent l&apos;emplacement du bouton. Les noms sont limités à 15 caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="53"/>
         <source>Response time</source>
         <translation>Temps de réaction</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="56"/>
         <source>Channel %1:</source>
         <translation>Canal %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="61"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>C&apos;est la temporisation avant qu&apos;un bouton soit considéré comme enfoncé.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="82"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="66"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="81"/>
         <source>Transmitters</source>
         <translation>Émetteurs</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="80"/>
         <source>Feedback mode</source>
         <translation>Mode du témoin</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="163"/>
         <source>Remove the selected transmitter from the list?</source>
         <translation>Retirer l&apos;émetteur sélectionné de la liste&#xa0;?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="181"/>
         <source>Transmitter detection</source>
         <translation>Détection de l&apos;émetteur</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="182"/>
         <source>Press any button on your remote while we try to detect it.</source>
         <translation>Appuyez sur une touche de votre télécommande pendant sa détection.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="230"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="183"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuler</translation>
     </message>
@@ -5207,174 +5203,174 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
 <context>
     <name>ConfigFrmQ19</name>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="154"/>
         <source>Visible</source>
         <translation>Visible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="121"/>
         <source>&lt; &amp;Previous</source>
         <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="123"/>
         <source>&amp;Next &gt;</source>
         <translation>Sui&amp;vant &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="144"/>
         <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
         <translation>LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="71"/>
         <source>&amp;Align</source>
         <translation>&amp;Aligner</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="148"/>
         <source>Line %1:</source>
         <translation>Ligne %1&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="124"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="245"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="241"/>
         <source>Push buttons</source>
         <translation>Touches</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="174"/>
         <source>Button %1</source>
         <translation>Touche %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="179"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="182"/>
         <source>Page %1/%2</source>
         <translation>Page %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
         <source>Channel</source>
         <translation>Canal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
         <source>ON/OFF</source>
         <translation>MARCHE/ARRÊT</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="210"/>
         <source>&amp;Toggle</source>
         <translation>&amp;Basculer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="211"/>
         <source>All &amp;on</source>
         <translation>Tout &amp;allumer</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
         <source>All o&amp;ff</source>
         <translation>Tout é&amp;teindre</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="224"/>
         <source>LCD backlight</source>
         <translation>Rétroéclairage LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="226"/>
         <source>The backlight intensity will change to these values at the chosen times.</source>
         <translation>Aux heures choisies, l&apos;intensité du rétroéclairage passe à ces valeurs.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="233"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="229"/>
         <source>Day:</source>
         <translation>Jour&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="234"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
         <source>Night:</source>
         <translation>Nuit&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="247"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="243"/>
         <source>LED backlight intensity:</source>
         <translation>Intensité du rétroéclairage LED&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
         <source>On</source>
         <translation>Allumé</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
         <source>Off</source>
         <translation>Éteint</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="336"/>
         <source>Show low battery warning</source>
         <translation>Afficher l&apos;avertissement de pile faible</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="337"/>
         <source>Automatically return to the first page</source>
         <translation>Revenir automatiquement à la première page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
         <source>Show the clock as the first page</source>
         <translation>Afficher l&apos;horloge en première page</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
         <source>Language:</source>
         <translation>Langue&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="345"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
         <source>Long pressed delay:</source>
         <translation>Temporisation de l&apos;appui long&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="347"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
         <source>LED feedback intensity:</source>
         <translation>Intensité des LED témoins&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="359"/>
         <source>English</source>
         <translation>Anglais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="364"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="360"/>
         <source>French</source>
         <translation>Français</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="365"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="361"/>
         <source>Dutch</source>
         <translation>Néerlandais</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="366"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="362"/>
         <source>Spanish</source>
         <translation>Espagnol</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
         <source>German</source>
         <translation>Allemand</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -7683,12 +7679,12 @@ Par défaut, un niveau de 0&#xa0;% termine la liste.</translation>
 <context>
     <name>OledPictureDrawing</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="98"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="99"/>
         <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
         <translation>Le fichier «&#xa0;%s&#xa0;» n&apos;est pas une image bitmap de %d x %d pixels.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="100"/>
         <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
         <translation>Le fichier «&#xa0;%s&#xa0;» n&apos;est pas une image bitmap d&apos;au plus %d x %d pixels.</translation>
     </message>

@@ -1893,90 +1893,90 @@ Met andere woorden: bij het dimmen naar 0% wordt het relais pas uitgeschakeld na
 <context>
     <name>ConfigFormIR</name>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="68"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="63"/>
         <source>No</source>
         <translation>Nee</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="75"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="70"/>
         <source>Assigned channel</source>
         <translation>Toegewezen kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="76"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="71"/>
         <source>Response Time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="358"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="73"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
         <source>Enable feedback</source>
         <translation>Terugmelding inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="358"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="341"/>
         <source>Slow blinking</source>
         <translation>Traag knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="359"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="342"/>
         <source>Fast blinking</source>
         <translation>Snel knipperen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="76"/>
         <source>&amp;Assign...</source>
         <translation>&amp;Toewijzen...</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="82"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="77"/>
         <source>&amp;Unassign</source>
         <translation>Toewijzing &amp;opheffen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="83"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="78"/>
         <source>&amp;Properties</source>
         <translation>&amp;Eigenschappen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="84"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="79"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="85"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="80"/>
         <source>Hide module names</source>
         <translation>Modulenamen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="86"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="81"/>
         <source>Hide unassigned channels</source>
         <translation>Niet-toegewezen kanalen verbergen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="101"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="96"/>
         <source>Assigning a channel</source>
         <translation>Een kanaal toewijzen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="102"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="97"/>
         <source>The KMQ10 has a total of 40 entries. Each entry can simulate button presses for an existing channel.<byte value="xd"/>
 <byte value="xd"/>
 The first 8 entries are fixed, the other entries can be assigned freely.</source>
@@ -1985,79 +1985,75 @@ The first 8 entries are fixed, the other entries can be assigned freely.</source
 De eerste 8 plaatsen liggen vast, de andere kunt u vrij toewijzen.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="105"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="100"/>
         <source>List of entries:</source>
         <translation>Lijst van plaatsen:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="120"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="115"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
         <source>Response time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="121"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="116"/>
         <source>The response time of an assigned channel determines the delay before the channel is activated with the remote control.</source>
         <translation>De reactietijd van een toegewezen kanaal bepaalt hoe lang het duurt voordat de afstandsbediening het kanaal activeert.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="125"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="120"/>
         <source>&amp;Remote</source>
         <translation>&amp;Afstandsbediening</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="129"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="124"/>
         <source>Control LED feedback for each IR sensor</source>
         <translation>Terugmeldleds per IR-sensor instellen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="137"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="140"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="132"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="135"/>
         <source>Feedback</source>
         <translation>Terugmelding</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="139"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="134"/>
         <source>Control the behavior of the feedback LEDs on the front of the KMQ10 module.</source>
         <translation>Stel hier in hoe de terugmeldleds op de voorkant van de KMQ10 werken.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="198"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="193"/>
         <source>&lt;Click to select&gt;</source>
         <translation>&lt;Klik om te kiezen&gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="278"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="273"/>
         <source>This channel is currently disabled and will not function. Do you want to enable it?</source>
         <translation>Dit kanaal is uitgeschakeld en werkt niet. Wilt u het inschakelen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="290"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="285"/>
         <source>Unassign &apos;%1&apos; for entry %2?</source>
         <translation>Toewijzing van &apos;%1&apos; aan plaats %2 opheffen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="323"/>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="333"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="317"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="319"/>
         <source>IR Button Properties</source>
         <translation>Eigenschappen IR-knop</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="335"/>
-        <source>Name:</source>
-        <translation>Naam:</translation>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="321"/>
+        <source>Name</source>
+        <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="336"/>
-        <source>Response time:</source>
-        <translation>Reactietijd:</translation>
-    </message>
-    <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="362"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="345"/>
         <source>IR Sensor Properties</source>
         <translation>Eigenschappen IR-sensor</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="366"/>
+        <location filename="../forms/config/windows/InfraredReceiverWindow.cpp" line="349"/>
         <source>LED Feedback</source>
         <translation>Terugmeldled</translation>
     </message>
@@ -2397,220 +2393,220 @@ Technische gegevens van de uitgangen:<byte value="xd"/>
 <context>
     <name>ConfigFormPD</name>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
         <source>Monday</source>
         <translation>Maandag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="45"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
         <source>Tuesday</source>
         <translation>Dinsdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
         <source>Wednesday</source>
         <translation>Woensdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="46"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
         <source>Thursday</source>
         <translation>Donderdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
         <source>Friday</source>
         <translation>Vrijdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="47"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
         <source>Saturday</source>
         <translation>Zaterdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
         <source>Sunday</source>
         <translation>Zondag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="48"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
         <source>Weekend</source>
         <translation>Weekend</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
         <source>Weekday</source>
         <translation>Werkdagen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="49"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
         <source>Monday..Saturday</source>
         <translation>Maandag tot zaterdag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
         <source>Every day</source>
         <translation>Elke dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="50"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="51"/>
         <source>Never</source>
         <translation>Nooit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>Low</source>
         <translation>Laag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="57"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
         <source>Mid</source>
         <translation>Midden</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="58"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="59"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="295"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
         <source>Day</source>
         <translation>Dag</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="91"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="295"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="154"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="283"/>
         <source>Time</source>
         <translation>Tijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="156"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bewerken</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="94"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="157"/>
         <source>&amp;Reset</source>
         <translation>&amp;Terugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="158"/>
         <source>Reset &amp;All</source>
         <translation>Alles te&amp;rugzetten</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="97"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="244"/>
         <source>Enable backlight timers</source>
         <translation>Timers achtergrondverlichting inschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="109"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
         <source>LCD Page %1</source>
         <translation>LCD-pagina %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="115"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
         <source>Line %1:</source>
         <translation>Regel %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="134"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
         <source>LCD Display</source>
         <translation>LCD-scherm</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="140"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="169"/>
         <source>Select which buttons have timers enabled:</source>
         <translation>Kies de knoppen waarvoor de timers ingeschakeld zijn:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="162"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
         <source>&amp;Clear</source>
         <translation>&amp;Wissen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="163"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="181"/>
         <source>Clear &amp;All</source>
         <translation>Alles w&amp;issen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="167"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="185"/>
         <source>Timers</source>
         <translation>Timers</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="178"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="240"/>
         <source>LCD Backlight</source>
         <translation>Achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="180"/>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="210"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="241"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="269"/>
         <source>Value:</source>
         <translation>Waarde:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="186"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="251"/>
         <source>Set to</source>
         <translation>Instellen op</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="188"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="93"/>
         <source>at</source>
         <translation>om</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="190"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="95"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="194"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="262"/>
         <source>Contrast</source>
         <translation>Contrast</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="196"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="263"/>
         <source>Changes in contrast will only become visible when you power up your module</source>
         <translation>Een gewijzigd contrast wordt pas zichtbaar wanneer de module opnieuw onder spanning komt</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="203"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="130"/>
         <source>min.</source>
         <translation>min</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="205"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="132"/>
         <source>max.</source>
         <translation>max.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="208"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="268"/>
         <source>Button backlight</source>
         <translation>Achtergrondverlichting knoppen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="215"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="193"/>
         <source>Backlight/Contrast</source>
         <translation>Achtergrondverlichting/contrast</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="289"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="135"/>
         <source>Contrast setting: %1/%2</source>
         <translation>Contrastinstelling: %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="363"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="351"/>
         <source>Are you sure you want to reset this timer?</source>
         <translation>Wilt u deze timer echt terugzetten?</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="372"/>
+        <location filename="../forms/config/pages/DisplayButtonPage.cpp" line="360"/>
         <source>Reset all timers to their default value?</source>
         <translation>Alle timers terugzetten op hun standaardwaarde?</translation>
     </message>
@@ -3812,84 +3808,84 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
 <context>
     <name>ConfigFormRF</name>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="60"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="41"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="53"/>
         <source>Name</source>
         <translation>Naam</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="41"/>
         <source>Code</source>
         <translation>Code</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="47"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="43"/>
         <source>&amp;Remove</source>
         <translation>Ve&amp;rwijderen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="48"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="44"/>
         <source>&amp;Rename</source>
         <translation>&amp;Naam wijzigen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="49"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="45"/>
         <source>&amp;Learning Mode</source>
         <translation>&amp;Leermodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="56"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="51"/>
         <source>Try to choose descriptive names that describe the location of the button. Names are limited to 15 characters.</source>
         <translation>Kies namen die de plaats van de knop beschrijven. Namen zijn beperkt tot 15 tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="61"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="53"/>
         <source>Response time</source>
         <translation>Reactietijd</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="70"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="56"/>
         <source>Channel %1:</source>
         <translation>Kanaal %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="74"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="61"/>
         <source>This is the delay before a button will be considered pressed.</source>
         <translation>Dit is de vertraging voordat een knop als ingedrukt geldt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="82"/>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="98"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="66"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="81"/>
         <source>Transmitters</source>
         <translation>Zenders</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="96"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="49"/>
         <source>General</source>
         <translation>Algemeen</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="97"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="80"/>
         <source>Feedback mode</source>
         <translation>Terugmeldmodus</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="210"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="163"/>
         <source>Remove the selected transmitter from the list?</source>
         <translation>De gekozen zender uit de lijst verwijderen?</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="228"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="181"/>
         <source>Transmitter detection</source>
         <translation>Zender detecteren</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="229"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="182"/>
         <source>Press any button on your remote while we try to detect it.</source>
         <translation>Druk op een willekeurige knop van uw afstandsbediening terwijl die gedetecteerd wordt.</translation>
     </message>
     <message>
-        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="230"/>
+        <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="183"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Annuleren</translation>
     </message>
@@ -5207,174 +5203,174 @@ Het actieve programma geldt per module en kan gewijzigd worden met acties of in 
 <context>
     <name>ConfigFrmQ19</name>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="89"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="154"/>
         <source>Visible</source>
         <translation>Zichtbaar</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="94"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="121"/>
         <source>&lt; &amp;Previous</source>
         <translation>&lt; Vo&amp;rige</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="96"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="123"/>
         <source>&amp;Next &gt;</source>
         <translation>Vol&amp;gende &gt;</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="105"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="144"/>
         <location filename="../forms/config/windows/LcdPanelWindow.cpp" line="43"/>
         <source>LCD</source>
         <translation>LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="112"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="71"/>
         <source>&amp;Align</source>
         <translation>&amp;Uitlijnen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="114"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="148"/>
         <source>Line %1:</source>
         <translation>Regel %1:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="124"/>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="245"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="157"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="241"/>
         <source>Push buttons</source>
         <translation>Toetsen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="171"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="174"/>
         <source>Button %1</source>
         <translation>Toets %1</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="179"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="182"/>
         <source>Page %1/%2</source>
         <translation>Pagina %1/%2</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
         <source>Channel</source>
         <translation>Kanaal</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="208"/>
         <source>ON/OFF</source>
         <translation>AAN/UIT</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="214"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="210"/>
         <source>&amp;Toggle</source>
         <translation>&amp;Omschakelen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="215"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="211"/>
         <source>All &amp;on</source>
         <translation>Alles &amp;aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="216"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="212"/>
         <source>All o&amp;ff</source>
         <translation>Alles &amp;uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="228"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="224"/>
         <source>LCD backlight</source>
         <translation>Achtergrondverlichting LCD</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="226"/>
         <source>The backlight intensity will change to these values at the chosen times.</source>
         <translation>Op de gekozen tijdstippen krijgt de achtergrondverlichting deze sterkte.</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="233"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="229"/>
         <source>Day:</source>
         <translation>Dag:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="234"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="230"/>
         <source>Night:</source>
         <translation>Nacht:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="247"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="243"/>
         <source>LED backlight intensity:</source>
         <translation>Sterkte ledachtergrondverlichting:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
         <source>On</source>
         <translation>Aan</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="293"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="289"/>
         <source>Off</source>
         <translation>Uit</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="340"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="336"/>
         <source>Show low battery warning</source>
         <translation>Waarschuwing tonen bij bijna lege batterij</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="337"/>
         <source>Automatically return to the first page</source>
         <translation>Automatisch terug naar de eerste pagina</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="342"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="338"/>
         <source>Show the clock as the first page</source>
         <translation>Klok als eerste pagina tonen</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="339"/>
         <source>Language:</source>
         <translation>Taal:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="345"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="341"/>
         <source>Long pressed delay:</source>
         <translation>Vertraging lang indrukken:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="347"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="343"/>
         <source>LED feedback intensity:</source>
         <translation>Sterkte terugmeldleds:</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="359"/>
         <source>English</source>
         <translation>Engels</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="364"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="360"/>
         <source>French</source>
         <translation>Frans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="365"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="361"/>
         <source>Dutch</source>
         <translation>Nederlands</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="366"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="362"/>
         <source>Spanish</source>
         <translation>Spaans</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="367"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="363"/>
         <source>German</source>
         <translation>Duits</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
         <source>1s</source>
         <translation>1 s</translation>
     </message>
     <message>
-        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="372"/>
+        <location filename="../forms/config/pages/LcdPanelPages.cpp" line="368"/>
         <source>2s</source>
         <translation>2 s</translation>
     </message>
@@ -7683,12 +7679,12 @@ Standaard wordt 0% als laatste toegevoegd.</translation>
 <context>
     <name>OledPictureDrawing</name>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="98"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="99"/>
         <source>The file &quot;%s&quot; is not a bitmap of %d x %d pixels.</source>
         <translation>Het bestand &quot;%s&quot; is geen bitmap van %d x %d pixels.</translation>
     </message>
     <message>
-        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="99"/>
+        <location filename="../forms/config/dialogs/OledPictureDrawing.cpp" line="100"/>
         <source>The file &quot;%s&quot; is not a bitmap of at most %d x %d pixels.</source>
         <translation>Het bestand &quot;%s&quot; is geen bitmap van hoogstens %d x %d pixels.</translation>
     </message>

@@ -2,9 +2,10 @@
 
 #include "forms/config/dialogs/OlderStepDialogs.h"
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "app/QxApp/MessageBoxes.h"
-#include "app/QxApp/ModuleChecks.h"
+#include "app/QxApp/Choices.h"
 #include "app/QxExceptions/ExceptionHandler.h"
 #include "app/QxMod/WindowPictures.h"
 
@@ -58,14 +59,6 @@ std::vector<TChoice> BacklightChoices()
             {Tr(DisplayContext, "On"), 3}};
 }
 
-std::vector<TChoice> ResponseTimeChoices()
-{
-    std::vector<TChoice> choices;
-    for (int code = int(TResponseTime::rt65ms); code < int(TResponseTime::rtDisabled); ++code)
-        choices.push_back({ResponseTimeText(TResponseTime(code)), code});
-    return choices;
-}
-
 // A blank after every sixth character unless it is one already, so that long names wrap.
 QString WrappedHeader(const QString& caption)
 {
@@ -78,78 +71,98 @@ QString WrappedHeader(const QString& caption)
     return wrapped;
 }
 
-QComboBox* NamedCombo(const QString& name)
+// A control of several parts and the codec that binds it.
+struct TCompoundControl
 {
-    auto* combo = new QComboBox;
-    combo->setObjectName(name);
-    return combo;
+    QWidget* Host;
+    TRowCodec Codec;
+};
+
+// "Set to" a backlight value "at" an hour: one line of a backlight timer.
+TCompoundControl TimerLine(int number)
+{
+    auto* host = new QWidget;
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* value = new QComboBox;
+    value->setObjectName(QStringLiteral("cbTimer%1").arg(number));
+    FillChoices(*value, BacklightChoices());
+    auto* hour = new QSpinBox;
+    hour->setObjectName(QStringLiteral("txtTimerHour%1").arg(number));
+    hour->setRange(0, 23);
+    row->addWidget(value);
+    row->addWidget(new QLabel(Tr(DisplayContext, "at")));
+    row->addWidget(hour);
+    row->addWidget(new QLabel(Tr(DisplayContext, "h")));
+    row->addStretch(1);
+    return {host,
+            {[value, hour](const QVariant& shown) {
+                 const QVariantList parts = shown.toList();
+                 const QSignalBlocker quietValue(value);
+                 const QSignalBlocker quietHour(hour);
+                 SelectChoice(*value, parts.value(0).toInt());
+                 hour->setValue(parts.value(1).toInt());
+             },
+             // A stored value the list lacks reads as none: it stays.
+             [value, hour] { return QVariant(QVariantList{value->currentData(), hour->value()}); },
+             [value, hour](const std::function<void()>& edited) {
+                 QObject::connect(value, &QComboBox::activated, value, edited);
+                 QObject::connect(hour, &QSpinBox::valueChanged, hour, edited);
+             }}};
+}
+
+// The contrast between "min." and "max.", with its setting under it.
+TCompoundControl ContrastControl(int maximum)
+{
+    auto* host = new QWidget;
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(QStringLiteral("tbContrast"));
+    slider->setRange(0, maximum);
+    auto* setting = new QLabel;
+    setting->setObjectName(QStringLiteral("lblContrast"));
+    grid->addWidget(new QLabel(Tr(DisplayContext, "min.")), 0, 0);
+    grid->addWidget(slider, 0, 1);
+    grid->addWidget(new QLabel(Tr(DisplayContext, "max.")), 0, 2);
+    grid->addWidget(setting, 1, 0, 1, 3);
+    const auto showSetting = [slider, setting, maximum] {
+        setting->setText(Tr(DisplayContext, "Contrast setting: %1/%2").arg(slider->value()).arg(maximum));
+    };
+    QObject::connect(slider, &QSlider::valueChanged, setting, showSetting);
+    return {host,
+            {[slider, showSetting](const QVariant& shown) {
+                 const QSignalBlocker quiet(slider);
+                 slider->setValue(shown.toInt());
+                 showSetting();
+             },
+             [slider] { return QVariant(slider->value()); },
+             [slider](const std::function<void()>& edited) {
+                 QObject::connect(slider, &QSlider::valueChanged, slider, edited);
+             }}};
 }
 
 } // namespace
 
 TDisplayButtonPage::TDisplayButtonPage(QTabWidget& pages)
-    : FSteps(CreateChannelList("VTT", {Tr(DisplayContext, "Day"), Tr(DisplayContext, "Time")},
+    : FDisplay(new QWidget), FTimerBoxes(new QHBoxLayout), FBacklight(new QWidget),
+      FSteps(CreateChannelList("VTT", {Tr(DisplayContext, "Day"), Tr(DisplayContext, "Time")},
                                QAbstractItemView::SingleSelection)),
       FEdit(CreateNamedAction(this, Tr(DisplayContext, "&Edit"), "actEdit")),
       FReset(CreateNamedAction(this, Tr(DisplayContext, "&Reset"), "actReset")),
-      FResetAll(CreateNamedAction(this, Tr(DisplayContext, "Reset &All"), "actResetAll")),
-      FLcdBacklight(NamedCombo(QStringLiteral("cbLcdBacklight"))),
-      FTimersEnabled(new QCheckBox(Tr(DisplayContext, "Enable backlight timers"))),
-      FTimerValues{NamedCombo(QStringLiteral("cbTimer1")), NamedCombo(QStringLiteral("cbTimer2"))},
-      FTimerHours{new QSpinBox, new QSpinBox}, FContrast(new QSlider(Qt::Horizontal)), FContrastText(new QLabel),
-      FButtonBacklight(NamedCombo(QStringLiteral("cbButtonBacklight")))
+      FResetAll(CreateNamedAction(this, Tr(DisplayContext, "Reset &All"), "actResetAll"))
 {
     setObjectName(QStringLiteral("TDisplayButtonPage"));
-    // "LCD Display"
-    auto* display = new QWidget;
-    display->setObjectName(QStringLiteral("tsLcdDisplay"));
-    auto* displayLayout = new QVBoxLayout(display);
-    auto* lcdPages = new QHBoxLayout;
-    for (int page = 0; page < 2; ++page) {
-        auto* box = new QGroupBox(Tr(DisplayContext, "LCD Page %1").arg(page + 1));
-        auto* form = new QGridLayout(box);
-        for (int line = page * 2; line < page * 2 + 2; ++line) {
-            FLines[line] = new QLineEdit;
-            FLines[line]->setObjectName(QStringLiteral("txtLine%1").arg(line + 1));
-            FLines[line]->setFont(QFont(QStringLiteral("Monospace")));
-            form->addWidget(new QLabel(Tr(DisplayContext, "Line %1:").arg(line + 1)), line % 2, 0);
-            form->addWidget(FLines[line], line % 2, 1);
-        }
-        lcdPages->addWidget(box);
-    }
-    displayLayout->addLayout(lcdPages);
-    auto* buttons = new QGridLayout;
-    for (int i = 0; i < ButtonCount; ++i) {
-        FNames[i] = new QLineEdit;
-        FNames[i]->setObjectName(QStringLiteral("txtButton%1").arg(i + 1));
-        FResponseTimes[i] = NamedCombo(QStringLiteral("cbResponseTime%1").arg(i + 1));
-        const int row = i % 4;
-        const int column = (i / 4) * 3;
-        buttons->addWidget(new QLabel(QString::number(i + 1)), row, column);
-        buttons->addWidget(FNames[i], row, column + 1);
-        buttons->addWidget(FResponseTimes[i], row, column + 2);
-    }
-    displayLayout->addLayout(buttons);
-    displayLayout->addStretch(1);
-    pages.addTab(display, Tr(DisplayContext, "LCD Display"));
+    FDisplay->setObjectName(QStringLiteral("tsLcdDisplay"));
+    new QVBoxLayout(FDisplay);
+    pages.addTab(FDisplay, Tr(DisplayContext, "LCD Display"));
 
-    // "Timers"
+    // "Timers": the boxes and the timer-step list with its commands.
     auto* timers = new QWidget;
     timers->setObjectName(QStringLiteral("tsTimers"));
     auto* timersLayout = new QVBoxLayout(timers);
     timersLayout->addWidget(new QLabel(Tr(DisplayContext, "Select which buttons have timers enabled:")));
-    auto* boxes = new QHBoxLayout;
-    for (int i = 0; i < ButtonCount; ++i) {
-        FTimers[i] = new QCheckBox(QString::number(i + 1));
-        FTimers[i]->setObjectName(QStringLiteral("chkTimer%1").arg(i + 1));
-        boxes->addWidget(FTimers[i]);
-        connect(FTimers[i], &QCheckBox::clicked, this, [this, i](bool checked) {
-            FModule->SetTimer(i, checked);
-            RepaintTimerSteps();
-        });
-    }
-    boxes->addStretch(1);
-    timersLayout->addLayout(boxes);
+    timersLayout->addLayout(FTimerBoxes);
     auto* listRow = new QHBoxLayout;
     FSteps->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FSteps->setSortingEnabled(true);
@@ -171,122 +184,105 @@ TDisplayButtonPage::TDisplayButtonPage(QTabWidget& pages)
     connect(FSteps, &QTreeWidget::itemDoubleClicked, this, [this] { EditStep(); });
     connect(FSteps, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
 
-    // "Backlight/Contrast"
-    auto* backlight = new QWidget;
-    backlight->setObjectName(QStringLiteral("tsBacklight"));
-    auto* backlightLayout = new QVBoxLayout(backlight);
-    auto* lcdBox = new QGroupBox(Tr(DisplayContext, "LCD Backlight"));
-    auto* lcd = new QGridLayout(lcdBox);
-    lcd->addWidget(new QLabel(Tr(DisplayContext, "Value:")), 0, 0);
-    lcd->addWidget(FLcdBacklight, 0, 1);
-    FTimersEnabled->setObjectName(QStringLiteral("chkEnableTimers"));
-    lcd->addWidget(FTimersEnabled, 1, 0, 1, 4);
-    for (int t = 0; t < 2; ++t) {
-        FTimerHours[t]->setObjectName(QStringLiteral("txtTimerHour%1").arg(t + 1));
-        lcd->addWidget(new QLabel(Tr(DisplayContext, "Set to")), t + 2, 0);
-        lcd->addWidget(FTimerValues[t], t + 2, 1);
-        lcd->addWidget(new QLabel(Tr(DisplayContext, "at")), t + 2, 2);
-        lcd->addWidget(FTimerHours[t], t + 2, 3);
-        lcd->addWidget(new QLabel(Tr(DisplayContext, "h")), t + 2, 4);
-    }
-    lcd->setColumnStretch(5, 1);
-    backlightLayout->addWidget(lcdBox);
-    auto* contrastBox = new QGroupBox(Tr(DisplayContext, "Contrast"));
-    auto* contrast = new QGridLayout(contrastBox);
-    auto* contrastNote = new QLabel(Tr(DisplayContext, "Changes in contrast will only become visible when you power "
-                                                       "up your module"));
-    contrastNote->setWordWrap(true);
-    contrast->addWidget(contrastNote, 0, 0, 1, 3);
-    FContrast->setObjectName(QStringLiteral("tbContrast"));
-    FContrast->setRange(0, MaxContrast);
-    FContrastText->setObjectName(QStringLiteral("lblContrast"));
-    contrast->addWidget(new QLabel(Tr(DisplayContext, "min.")), 1, 0);
-    contrast->addWidget(FContrast, 1, 1);
-    contrast->addWidget(new QLabel(Tr(DisplayContext, "max.")), 1, 2);
-    contrast->addWidget(FContrastText, 2, 0, 1, 3);
-    backlightLayout->addWidget(contrastBox);
-    auto* buttonBox = new QGroupBox(Tr(DisplayContext, "Button backlight"));
-    auto* buttonForm = new QHBoxLayout(buttonBox);
-    buttonForm->addWidget(new QLabel(Tr(DisplayContext, "Value:")));
-    buttonForm->addWidget(FButtonBacklight);
-    buttonForm->addStretch(1);
-    backlightLayout->addWidget(buttonBox);
-    backlightLayout->addStretch(1);
-    pages.addTab(backlight, Tr(DisplayContext, "Backlight/Contrast"));
-    connect(FContrast, &QSlider::valueChanged, this, [this] {
-        FContrastEdited = true;
-        ShowContrast();
-    });
-    connect(FTimersEnabled, &QCheckBox::toggled, this, [this] { UpdateActions(); });
+    FBacklight->setObjectName(QStringLiteral("tsBacklight"));
+    pages.addTab(FBacklight, Tr(DisplayContext, "Backlight/Contrast"));
     hide();
 }
 
 void TDisplayButtonPage::BindFields()
 {
     FModule = &dynamic_cast<TKMQ11&>(*Module());
-    TKMQ11& module = *FModule;
-    for (int line = 0; line < TKMQ11::LcdLineCount; ++line)
-        Binder().Bind(FLines[line], TKMQ11::LcdLineSize, [&module, line] { return module.LcdLine(line); },
+    BindDisplay(*FModule);
+    BindTimerFlags(*FModule);
+    BindBacklight(*FModule);
+}
+
+// The two pages of two lines side by side, the buttons under them in two columns.
+void TDisplayButtonPage::BindDisplay(TKMQ11& module)
+{
+    TPageRows firstPage(*FDisplay, Binder());
+    TPageRows secondPage = firstPage.NextColumn();
+    for (int page = 0; page < 2; ++page) {
+        TPageRows box = (page == 0 ? firstPage : secondPage)
+                            .Group(nullptr, Tr(DisplayContext, "LCD Page %1").arg(page + 1));
+        for (int line = page * 2; line < page * 2 + 2; ++line) {
+            const QByteArray name = "txtLine" + QByteArray::number(line + 1);
+            box.Text(name.constData(), Tr(DisplayContext, "Line %1:").arg(line + 1), TKMQ11::LcdLineSize,
+                     {[&module, line] { return module.LcdLine(line); },
                       [&module, line](const QString& text) {
                           module.LcdLine(line) = text.leftJustified(TKMQ11::LcdLineSize, QLatin1Char(' '), true);
-                      });
-    for (int i = 0; i < ButtonCount; ++i) {
-        TPushButton& button = *module.PushButtons().GetChannelBySubIdx(i);
-        Binder().BindName(FNames[i], NameSize, [&button] { return button.GetCaption(); },
-                      [&button](const QString& name) { button.SetCaption(name); });
-        Binder().Bind(FResponseTimes[i], ResponseTimeChoices(), [&button] { return int(button.GetResponseTime()); },
-                      [&button](int code) { button.SetResponseTime(TResponseTime(code)); });
+                      }})
+                .Control()
+                ->setFont(QFont(QStringLiteral("Monospace")));
+        }
     }
-    Binder().Bind(FButtonBacklight, BacklightChoices(), [&module] { return int(module.Backlight()); },
-                  [&module](int value) { module.SetBacklight(uint8_t(value)); });
-    const auto whileTimers = [this] { return FTimersEnabled->isChecked(); };
-    Binder()
-        .Bind(FLcdBacklight, BacklightChoices(), [&module] { return int(module.LcdBacklight()); },
-              [&module](int value) { module.SetLcdBacklight(TBacklight(value)); })
-        .EnabledWhen([whileTimers] { return !whileTimers(); });
-    Binder().Bind(FTimersEnabled, [&module] { return module.LcdBacklightTimersEnabled(); },
-                  [&module](bool value) { module.SetLcdBacklightTimersEnabled(value); });
+    TPageRows firstButtons(*FDisplay, Binder());
+    TPageRows lastButtons = firstButtons.NextColumn();
+    for (int i = 0; i < ButtonCount; ++i) {
+        TButtonRow row = (i < ButtonCount / 2 ? firstButtons : lastButtons)
+                             .Button(i + 1, QString::number(i + 1), module.PushButtons().GetChannelBySubIdx(i),
+                                     {.NameLength = NameSize});
+        // The tab change shows the names in the timer list.
+        row.Name.AtOnce();
+        row.ResponseTime.AtOnce();
+    }
+    static_cast<QBoxLayout*>(FDisplay->layout())->addStretch(1);
+}
+
+void TDisplayButtonPage::BindTimerFlags(TKMQ11& module)
+{
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto* box = new QCheckBox(QString::number(i + 1));
+        box->setObjectName(QStringLiteral("chkTimer%1").arg(i + 1));
+        FTimerBoxes->addWidget(box);
+        Binder().Bind(box, [&module, i] { return module.Timer(i); }, [&module, i](bool on) { module.SetTimer(i, on); })
+            .AtOnce();
+        connect(box, &QCheckBox::clicked, this, [this] { RepaintTimerSteps(); });
+    }
+    FTimerBoxes->addStretch(1);
+}
+
+void TDisplayButtonPage::BindBacklight(TKMQ11& module)
+{
+    TPageRows backlight(*FBacklight, Binder());
+    TPageRows lcd = backlight.Group(nullptr, Tr(DisplayContext, "LCD Backlight"));
+    TPageRow value = lcd.Choice("cbLcdBacklight", Tr(DisplayContext, "Value:"), BacklightChoices(),
+                                Prop(module, &TKMQ11::LcdBacklight, &TKMQ11::SetLcdBacklight));
+    auto* timersEnabled = static_cast<QCheckBox*>(
+        lcd.Flag("chkEnableTimers", Tr(DisplayContext, "Enable backlight timers"),
+                 Prop(module, &TKMQ11::LcdBacklightTimersEnabled, &TKMQ11::SetLcdBacklightTimersEnabled))
+            .Control());
+    value.EnabledWhen([timersEnabled] { return !timersEnabled->isChecked(); });
     for (int t = 0; t < 2; ++t) {
         TSimpleBacklightTimer& timer = t == 0 ? module.DayTimer() : module.NightTimer();
-        Binder()
-            .Bind(FTimerValues[t], BacklightChoices(), [&timer] { return int(timer.Value()); },
-                  [&timer](int value) { timer.SetValue(TBacklight(value)); })
-            .EnabledWhen(whileTimers);
-        // The minutes the module holds stay as they are.
-        Binder()
-            .Bind(FTimerHours[t], 0, 23, [&timer] { return timer.Time().hour(); },
-                  [&timer](int hour) { timer.SetTime(QTime(hour, timer.Time().minute())); })
-            .EnabledWhen(whileTimers);
+        const TCompoundControl line = TimerLine(t + 1);
+        lcd.Compound(Tr(DisplayContext, "Set to"), line.Host, line.Codec,
+                     {[&timer] { return QVariant(QVariantList{int(timer.Value()), timer.Time().hour()}); },
+                      [&timer](const QVariant& edited) {
+                          const QVariantList parts = edited.toList();
+                          if (parts.value(0).isValid())
+                              timer.SetValue(TBacklight(parts.value(0).toInt()));
+                          // The minutes the module holds stay as they are.
+                          timer.SetTime(QTime(parts.value(1).toInt(), timer.Time().minute()));
+                      }})
+            .EnabledWhen([timersEnabled] { return timersEnabled->isChecked(); });
     }
+    TPageRows contrast = backlight.Group(nullptr, Tr(DisplayContext, "Contrast"));
+    contrast.Note(Tr(DisplayContext, "Changes in contrast will only become visible when you power up your module"));
+    const TCompoundControl slider = ContrastControl(MaxContrast);
+    contrast.Compound(QString(), slider.Host, slider.Codec,
+                      {[&module] { return QVariant(module.LcdContrast()); },
+                       [&module](const QVariant& edited) { module.SetLcdContrast(edited.toInt()); }});
+    backlight.Group(nullptr, Tr(DisplayContext, "Button backlight"))
+        .Choice("cbButtonBacklight", Tr(DisplayContext, "Value:"), BacklightChoices(),
+                Prop(module, &TKMQ11::Backlight, &TKMQ11::SetBacklight));
+    backlight.StretchBelow();
 }
 
 void TDisplayButtonPage::Load()
 {
     TBoundPart::Load();
-    for (int i = 0; i < ButtonCount; ++i) {
-        const QSignalBlocker blocker(FTimers[i]);
-        FTimers[i]->setChecked(FModule->Timer(i));
-    }
-    {
-        const QSignalBlocker blocker(FContrast);
-        FContrast->setValue(FModule->LcdContrast());
-        FContrastEdited = false;
-    }
-    ShowContrast();
     FillTimerSteps();
-}
-
-void TDisplayButtonPage::Save()
-{
-    TBoundPart::Save();
-    if (FContrastEdited)
-        FModule->SetLcdContrast(FContrast->value());
-    FContrastEdited = false;
-}
-
-void TDisplayButtonPage::ShowContrast()
-{
-    FContrastText->setText(Tr(DisplayContext, "Contrast setting: %1/%2").arg(FContrast->value()).arg(MaxContrast));
 }
 
 void TDisplayButtonPage::FillTimerSteps()

@@ -3,12 +3,7 @@
 #include "forms/config/framework/BoundPart.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QSlider;
-class QSpinBox;
+class QHBoxLayout;
 class QTabWidget;
 class QTreeWidget;
 
@@ -18,8 +13,9 @@ class TKMQ11;
 class TTimerStep;
 
 // The first three tabs of the push-button module with display: "LCD Display", "Timers" and
-// "Backlight/Contrast". The timer flags and the timer steps go into the model as the user edits;
-// the rest at save. Sends nothing.
+// "Backlight/Contrast". The names, response times and timer flags go into the model as the user
+// edits them; the rest at save. The timer-step list and its commands are laid out by hand (no row
+// kind draws a list). Sends nothing.
 class TDisplayButtonPage : public TBoundPart
 {
 public:
@@ -30,38 +26,31 @@ public:
     explicit TDisplayButtonPage(QTabWidget& pages);
 
     void Load() override;
-    void Save() override;
     void UpdateActions() override;
 
 protected:
     void BindFields() override;
 
 private:
+    // The rows of each tab.
+    void BindDisplay(TKMQ11& module);
+    void BindTimerFlags(TKMQ11& module);
+    void BindBacklight(TKMQ11& module);
     TTimerStep* SelectedStep() const;
     void FillTimerSteps();
     void RepaintTimerSteps();
     void EditStep();
     void ClearStep();
     void ClearAll();
-    void ShowContrast();
 
     TKMQ11* FModule = nullptr;
-    QLineEdit* FLines[4];
-    QLineEdit* FNames[ButtonCount];
-    QComboBox* FResponseTimes[ButtonCount];
-    QCheckBox* FTimers[ButtonCount];
+    QWidget* FDisplay;
+    QHBoxLayout* FTimerBoxes;
+    QWidget* FBacklight;
     QTreeWidget* FSteps;
     QAction* FEdit;
     QAction* FReset;
     QAction* FResetAll;
-    QComboBox* FLcdBacklight;
-    QCheckBox* FTimersEnabled;
-    QComboBox* FTimerValues[2];
-    QSpinBox* FTimerHours[2];
-    QSlider* FContrast;
-    QLabel* FContrastText;
-    bool FContrastEdited = false;
-    QComboBox* FButtonBacklight;
 };
 
 } // namespace Quorix

@@ -1,10 +1,10 @@
 #include "forms/config/pages/LcdPanelPages.h"
 
 #include "forms/config/framework/ChannelLists.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"
 
 #include "app/QxApp/Choices.h"
-#include "app/QxApp/ModuleChecks.h"
 
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Texts/ValueTexts.h"
@@ -34,13 +34,6 @@ const char* const LcdPanelContext = "ConfigFrmQ19";
 // Marks the item that ShowUnlistedChoice added.
 constexpr int UnlistedRole = Qt::UserRole + 7;
 
-QComboBox* LcdNamedCombo(const QString& name)
-{
-    auto* combo = new QComboBox;
-    combo->setObjectName(name);
-    return combo;
-}
-
 QSpinBox* PercentSpin(const char* name)
 {
     auto* spin = new QSpinBox;
@@ -49,21 +42,55 @@ QSpinBox* PercentSpin(const char* name)
     return spin;
 }
 
-std::vector<TChoice> LcdResponseTimeChoices()
+// A line of the LCD: a 16-character edit in a fixed font with its "&Align" button, which trims the
+// text and pads it with blanks. Typing and aligning are the user's edits.
+struct TLcdLine
 {
-    std::vector<TChoice> choices;
-    for (int code = int(TResponseTime::rt65ms); code <= int(TResponseTime::rtDisabled); ++code)
-        choices.push_back({ResponseTimeText(TResponseTime(code)), code});
-    return choices;
+    QWidget* Host;
+    TRowCodec Codec;
+};
+
+TLcdLine LcdLine(int number)
+{
+    auto* host = new QWidget;
+    auto* row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("txtLine%1").arg(number));
+    edit->setMaxLength(TLcdPageEditor::LineSize);
+    edit->setFont(QFont(QStringLiteral("Monospace")));
+    edit->setMinimumWidth(
+        edit->fontMetrics().horizontalAdvance(QString(TLcdPageEditor::LineSize + 4, QLatin1Char('M'))));
+    auto* align = new QPushButton(Tr(LcdPanelContext, "&Align"));
+    align->setObjectName(QStringLiteral("btnAlignLine%1").arg(number));
+    row->addWidget(edit);
+    row->addWidget(align);
+    row->addStretch(1);
+    QObject::connect(align, &QPushButton::clicked, edit, [edit] {
+        edit->setText(PadLcdText(edit->text(), TLcdPageEditor::LineSize));
+        Q_EMIT edit->textEdited(edit->text());
+    });
+    return {host,
+            {[edit](const QVariant& value) { edit->setText(value.toString()); },
+             [edit] { return QVariant(edit->text()); },
+             [edit](const std::function<void()>& edited) {
+                 QObject::connect(edit, &QLineEdit::textEdited, edit, edited);
+             }}};
 }
 
-// A raw value from minimum to maximum shown in whole percent; stored back only when edited.
-TFieldRow& BindPercent(TFieldBinder& binder, QSpinBox* spin, int lowest, int minimum, int maximum,
-                       std::function<int()> get, std::function<void(int)> set)
+// A raw value from minimum to maximum as whole percent.
+TProperty<int> Percent(TProperty<int> raw, int minimum, int maximum)
 {
-    return binder.Bind(
-        spin, lowest, 100, [get, minimum, maximum] { return ValueToPercent(get(), minimum, maximum); },
-        [set, minimum, maximum](int percent) { set(PercentToValue(percent, minimum, maximum)); });
+    return {[get = std::move(raw.Get), minimum, maximum] { return ValueToPercent(get(), minimum, maximum); },
+            [set = std::move(raw.Set), minimum, maximum](const int& percent) {
+                set(PercentToValue(percent, minimum, maximum));
+            }};
+}
+
+// A percentage of the raw value, from lowest to 100; stored back only when edited.
+TFieldRow& BindPercent(TFieldBinder& binder, QSpinBox* spin, int lowest, TProperty<int> percent)
+{
+    return binder.Bind(spin, lowest, 100, std::move(percent.Get), std::move(percent.Set));
 }
 
 } // namespace
@@ -85,8 +112,7 @@ void ShowUnlistedChoice(QComboBox& combo, int value)
 
 // ---- LCD pages
 
-TLcdPageEditor::TLcdPageEditor()
-    : FVisible(new QCheckBox(Tr(LcdPanelContext, "Visible"))), FPageText(new QLabel)
+TLcdPageEditor::TLcdPageEditor() : FRowsHost(new QWidget), FPageText(new QLabel)
 {
     setObjectName(QStringLiteral("TLcdPageEditor"));
     auto* layout = new QVBoxLayout(this);
@@ -101,41 +127,8 @@ TLcdPageEditor::TLcdPageEditor()
     navigation->addWidget(next);
     navigation->addStretch(1);
     layout->addLayout(navigation);
-
-    auto* display = new QGroupBox(Tr(LcdPanelContext, "LCD"));
-    auto* lines = new QGridLayout(display);
-    for (int line = 0; line < 2; ++line) {
-        FLines[line] = new QLineEdit;
-        FLines[line]->setObjectName(QStringLiteral("txtLine%1").arg(line + 1));
-        FLines[line]->setFont(QFont(QStringLiteral("Monospace")));
-        FLines[line]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(LineSize + 4, QLatin1Char('M'))));
-        auto* align = new QPushButton(Tr(LcdPanelContext, "&Align"));
-        align->setObjectName(QStringLiteral("btnAlignLine%1").arg(line + 1));
-        lines->addWidget(new QLabel(Tr(LcdPanelContext, "Line %1:").arg(line + 1)), line, 0);
-        lines->addWidget(FLines[line], line, 1);
-        lines->addWidget(align, line, 2);
-        connect(align, &QPushButton::clicked, this, [this, line] { AlignLine(*FLines[line]); });
-    }
-    FVisible->setObjectName(QStringLiteral("chkVisible"));
-    lines->addWidget(FVisible, 2, 1);
-    lines->setColumnStretch(3, 1);
-    layout->addWidget(display);
-
-    auto* buttonsBox = new QGroupBox(Tr(LcdPanelContext, "Push buttons"));
-    auto* buttons = new QGridLayout(buttonsBox);
-    for (int i = 0; i < ButtonsPerPage; ++i) {
-        FButtonCaptions[i] = new QLabel;
-        FNames[i] = new QLineEdit;
-        FNames[i]->setObjectName(QStringLiteral("txtName%1").arg(i + 1));
-        FButtonCaptions[i]->setBuddy(FNames[i]);
-        FResponseTimes[i] = LcdNamedCombo(QStringLiteral("cbResponseTime%1").arg(i + 1));
-        FResponseTimes[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        buttons->addWidget(FButtonCaptions[i], i, 0);
-        buttons->addWidget(FNames[i], i, 1);
-        buttons->addWidget(FResponseTimes[i], i, 2);
-    }
-    buttons->setColumnStretch(1, 1);
-    layout->addWidget(buttonsBox);
+    (new QGridLayout(FRowsHost))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FRowsHost);
     layout->addStretch(1);
     connect(previous, &QPushButton::clicked, this, [this] { PreviousPage(); });
     connect(next, &QPushButton::clicked, this, [this] { NextPage(); });
@@ -146,22 +139,31 @@ void TLcdPageEditor::BindFields()
     FModule = &dynamic_cast<TKMQ19&>(*Module());
     TKMQ19& module = *FModule;
     const auto page = [this, &module]() -> TLcdPage& { return module.LcdPages()[std::size_t(FPage)]; };
+    TPageRows rows(*FRowsHost, Binder());
+    TPageRows display = rows.Group("grpLcd", Tr(LcdPanelContext, "LCD"));
+    for (int line = 0; line < 2; ++line) {
+        QString TLcdPage::*const text = line == 0 ? &TLcdPage::Line1 : &TLcdPage::Line2;
+        const TLcdLine edit = LcdLine(line + 1);
+        display.Compound(Tr(LcdPanelContext, "Line %1:").arg(line + 1), edit.Host, edit.Codec,
+                         {[page, text] { return QVariant((page().*text).leftJustified(LineSize, QLatin1Char(' '), true)); },
+                          [page, text](const QVariant& value) {
+                              page().*text = value.toString().leftJustified(LineSize, QLatin1Char(' '), true);
+                          }});
+    }
+    display.Flag("chkVisible", Tr(LcdPanelContext, "Visible"),
+                 {[page] { return page().GetVisible(); }, [page](const bool& visible) { page().Visible = visible; }})
+        .EnabledWhen([page] { return !page().AlwaysVisible; });
+    TPageRows buttons = rows.Group("grpButtons", Tr(LcdPanelContext, "Push buttons"));
     for (int i = 0; i < ButtonsPerPage; ++i) {
-        const auto button = [this, &module, i] {
+        const auto shown = [this, &module, i]() -> TChannel* {
             return module.PushButtons().GetChannelBySubIdx(FPage * ButtonsPerPage + i);
         };
-        Binder().BindName(FNames[i], NameSize, [button] { return button()->GetCaption(); },
-                      [button](const QString& name) { button()->SetCaption(name); });
-        Binder().Bind(FResponseTimes[i], LcdResponseTimeChoices(), [button] { return int(button()->GetResponseTime()); },
-                      [button](int code) { button()->SetResponseTime(TResponseTime(code)); });
+        TButtonRow row = buttons.PagedButton(i + 1, QString(), shown,
+                                             {.Names = {.Name = "txtName"}, .NameLength = NameSize, .OffersDisabled = true});
+        row.Name.AtOnce();
+        row.ResponseTime.AtOnce();
+        FButtonCaptions[i] = row.Label;
     }
-    Binder().Bind(FLines[0], LineSize, [page] { return page().Line1.leftJustified(LineSize, QLatin1Char(' '), true); },
-                  [page](const QString& text) { page().Line1 = text.leftJustified(LineSize, QLatin1Char(' '), true); });
-    Binder().Bind(FLines[1], LineSize, [page] { return page().Line2.leftJustified(LineSize, QLatin1Char(' '), true); },
-                  [page](const QString& text) { page().Line2 = text.leftJustified(LineSize, QLatin1Char(' '), true); });
-    Binder()
-        .Bind(FVisible, [page] { return page().GetVisible(); }, [page](bool visible) { page().Visible = visible; })
-        .EnabledWhen([page] { return !page().AlwaysVisible; });
 }
 
 void TLcdPageEditor::Load()
@@ -197,13 +199,6 @@ void TLcdPageEditor::PreviousPage()
 {
     const int count = int(FModule->LcdPages().size());
     ShowPage((FPage + count - 1) % count);
-}
-
-void TLcdPageEditor::AlignLine(QLineEdit& edit)
-{
-    // A programmatic change; marked edited like a typed one.
-    edit.setText(PadLcdText(edit.text(), LineSize));
-    Q_EMIT edit.textEdited(edit.text());
 }
 
 // ---- Backlight
@@ -266,11 +261,10 @@ void TLcdBacklightPage::BindFields()
         Binder().Bind(findChild<QTimeEdit*>(t == 0 ? QStringLiteral("dtDay") : QStringLiteral("dtNight")),
                       [&timer] { return timer.Time(); }, [&timer](const QTime& time) { timer.SetTime(time); });
         BindPercent(Binder(), findChild<QSpinBox*>(t == 0 ? QStringLiteral("edDayValue") : QStringLiteral("edNightValue")),
-                    1, 0, 255, [&timer] { return timer.Value(); }, [&timer](int raw) { timer.SetValue(raw); });
+                    1, Percent(Prop(timer, &TBacklightTimer::Value, &TBacklightTimer::SetValue), 0, 255));
     }
-    BindPercent(Binder(), findChild<QSpinBox*>(QStringLiteral("edLedBacklight")), 0, 1, 255,
-                [&module] { return int(module.LedBacklightIntensity()); },
-                [&module](int raw) { module.SetLedBacklightIntensity(uint8_t(raw)); });
+    BindPercent(Binder(), findChild<QSpinBox*>(QStringLiteral("edLedBacklight")), 0,
+                Percent(Prop(module, &TKMQ19::LedBacklightIntensity, &TKMQ19::SetLedBacklightIntensity), 1, 255));
 }
 
 void TLcdBacklightPage::Load()
@@ -326,39 +320,23 @@ void TLcdBacklightPage::SetAll(bool on)
 // ---- Preferences
 
 TLcdPreferencesPage::TLcdPreferencesPage()
-    : FLanguage(LcdNamedCombo(QStringLiteral("cbLanguage"))),
-      FLongPressedDelay(LcdNamedCombo(QStringLiteral("cbLongPressedDelay")))
 {
     setObjectName(QStringLiteral("TLcdPreferencesPage"));
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto check = [](const QString& caption, const char* name) {
-        auto* box = new QCheckBox(caption);
-        box->setObjectName(QString::fromLatin1(name));
-        return box;
-    };
-    layout->addWidget(check(Tr(LcdPanelContext, "Show low battery warning"), "chkBatteryWarning"), 0, 0, 1, 2);
-    layout->addWidget(check(Tr(LcdPanelContext, "Automatically return to the first page"), "chkAutoReturn"), 1, 0, 1, 2);
-    layout->addWidget(check(Tr(LcdPanelContext, "Show the clock as the first page"), "chkShowClock"), 2, 0, 1, 2);
-    layout->addWidget(new QLabel(Tr(LcdPanelContext, "Language:")), 3, 0);
-    layout->addWidget(FLanguage, 3, 1);
-    layout->addWidget(new QLabel(Tr(LcdPanelContext, "Long pressed delay:")), 4, 0);
-    layout->addWidget(FLongPressedDelay, 4, 1);
-    layout->addWidget(new QLabel(Tr(LcdPanelContext, "LED feedback intensity:")), 5, 0);
-    layout->addWidget(PercentSpin("edLedFeedback"), 5, 1);
-    layout->setColumnStretch(2, 1);
+    (new QGridLayout(this))->setContentsMargins(0, 0, 0, 0);
 }
 
 void TLcdPreferencesPage::BindFields()
 {
     FModule = &dynamic_cast<TKMQ19&>(*Module());
     TKMQ19& module = *FModule;
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkBatteryWarning")), [&module] { return module.BatteryWarning(); },
-                  [&module](bool on) { module.SetBatteryWarning(on); });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkAutoReturn")), [&module] { return module.LcdPages().AutoReturn; },
-                  [&module](bool on) { module.LcdPages().AutoReturn = on; });
-    Binder().Bind(findChild<QCheckBox*>(QStringLiteral("chkShowClock")), [&module] { return module.LcdPages().ShowClock; },
-                  [&module](bool on) { module.LcdPages().ShowClock = on; });
+    TLcdPages& pages = module.LcdPages();
+    TPageRows rows(*this, Binder());
+    rows.Flag("chkBatteryWarning", Tr(LcdPanelContext, "Show low battery warning"),
+              Prop(module, &TKMQ19::BatteryWarning, &TKMQ19::SetBatteryWarning));
+    rows.Flag("chkAutoReturn", Tr(LcdPanelContext, "Automatically return to the first page"),
+              {[&pages] { return pages.AutoReturn; }, [&pages](const bool& on) { pages.AutoReturn = on; }});
+    rows.Flag("chkShowClock", Tr(LcdPanelContext, "Show the clock as the first page"),
+              {[&pages] { return pages.ShowClock; }, [&pages](const bool& on) { pages.ShowClock = on; }});
     std::vector<TChoice> languages;
     const char* const names[] = {QT_TRANSLATE_NOOP(LcdPanelContext, "English"),
                                  QT_TRANSLATE_NOOP(LcdPanelContext, "French"),
@@ -367,14 +345,17 @@ void TLcdPreferencesPage::BindFields()
                                  QT_TRANSLATE_NOOP(LcdPanelContext, "German")};
     for (int i = 0; i < int(std::size(names)); ++i)
         languages.push_back({Tr(LcdPanelContext, names[i]), i});
-    Binder().Bind(FLanguage, languages, [&module] { return int(module.Language()); },
-                  [&module](int code) { module.SetLanguage(uint8_t(code)); });
-    Binder().Bind(FLongPressedDelay, {{Tr(LcdPanelContext, "1s"), 0}, {Tr(LcdPanelContext, "2s"), 1}},
-                  [&module] { return int(module.LongPressedDelay()); },
-                  [&module](int code) { module.SetLongPressedDelay(TLongPressedDelay(code)); });
-    BindPercent(Binder(), findChild<QSpinBox*>(QStringLiteral("edLedFeedback")), 0, 1, 64,
-                [&module] { return int(module.LedIntensity()); },
-                [&module](int raw) { module.SetLedIntensity(uint8_t(raw)); });
+    FLanguage = static_cast<QComboBox*>(
+        rows.Choice("cbLanguage", Tr(LcdPanelContext, "Language:"), languages,
+                    Prop(module, &TKMQ19::Language, &TKMQ19::SetLanguage))
+            .Control());
+    rows.Choice("cbLongPressedDelay", Tr(LcdPanelContext, "Long pressed delay:"),
+                {{Tr(LcdPanelContext, "1s"), 0}, {Tr(LcdPanelContext, "2s"), 1}},
+                Prop(module, &TKMQ19::LongPressedDelay, &TKMQ19::SetLongPressedDelay));
+    static_cast<QSpinBox*>(rows.Number("edLedFeedback", Tr(LcdPanelContext, "LED feedback intensity:"), 0, 100,
+                                       Percent(Prop(module, &TKMQ19::LedIntensity, &TKMQ19::SetLedIntensity), 1, 64))
+                               .Control())
+        ->setSuffix(QStringLiteral(" %"));
 }
 
 void TLcdPreferencesPage::Load()

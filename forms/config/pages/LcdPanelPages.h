@@ -3,10 +3,8 @@
 #include "forms/config/framework/BoundPart.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QTreeWidget;
 
 namespace Quorix {
@@ -18,8 +16,9 @@ class TKMQ19;
 void ShowUnlistedChoice(QComboBox& combo, int value);
 
 // One text page of the LCD panel at a time: its two lines, whether it is shown, and the names and
-// response times of its four buttons. Only what the user edited goes back into the model, when
-// the page changes, the tab is left or the window saves.
+// response times of its four buttons. The rows follow the page shown: a name or response time goes
+// into its button at once, the lines and "Visible" when the page changes, the tab is left or the
+// window saves. The page navigation above the rows is laid out by hand (no row kind draws it).
 class TLcdPageEditor : public TBoundPart
 {
 public:
@@ -42,20 +41,16 @@ protected:
     void BindFields() override;
 
 private:
-    void AlignLine(QLineEdit& edit);
-
     TKMQ19* FModule = nullptr;
     int FPage = 0;
-    QLabel* FButtonCaptions[ButtonsPerPage];
-    QLineEdit* FNames[ButtonsPerPage];
-    QComboBox* FResponseTimes[ButtonsPerPage];
-    QLineEdit* FLines[2];
-    QCheckBox* FVisible;
+    QWidget* FRowsHost;
+    QLabel* FButtonCaptions[ButtonsPerPage] = {};
     QLabel* FPageText;
 };
 
 // The backlight of each push button, and the LCD backlight's day and night timers with the LED
-// backlight intensity. The switches go into the channels at once; the rest at save.
+// backlight intensity. The switches go into the channels at once; the rest at save. Laid out by
+// hand: the switches are a list with commands, and a timer line holds a time and its percentage.
 class TLcdBacklightPage : public TBoundPart
 {
 public:
@@ -92,8 +87,7 @@ protected:
 
 private:
     TKMQ19* FModule = nullptr;
-    QComboBox* FLanguage;
-    QComboBox* FLongPressedDelay;
+    QComboBox* FLanguage = nullptr;
 };
 
 } // namespace Quorix

@@ -2,11 +2,9 @@
 
 #include "forms/common/DialogButtons.h"
 #include "forms/common/Labels.h"
-#include "forms/common/NameEdit.h"
 #include "forms/common/pickers/ChannelSelectionDialog.h"
 #include "forms/config/framework/ChannelLists.h"
-#include "forms/config/framework/ResponseTimes.h"
-#include "forms/config/rules/PushButtonRules.h"
+#include "forms/config/framework/PageRows.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxApp/ModuleChecks.h"
@@ -25,13 +23,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -316,40 +311,28 @@ void TConfigFormIR::EditSensor()
         RepaintSensors();
 }
 
-TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irButton)
-    : QDialog(owner), FIrButton(irButton), FName(new QLineEdit), FResponseTime(new QComboBox)
+TIrButtonPropertyDialog::TIrButtonPropertyDialog(QWidget* owner, TIrButton& irButton) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TIrButtonPropertyDialog"));
     setWindowTitle(Tr(IrContext, "IR Button Properties"));
-    FName->setObjectName(QStringLiteral("txtName"));
-    FResponseTime->setObjectName(QStringLiteral("cbResponseTime"));
-    AttachNameRules(*FName, IrNameSize);
     TPushButton& channel = *irButton.Channel();
-    FillResponseTimes(channel, *FResponseTime, OffersDisabled(channel.Parent()));
-    SelectResponseTime(channel, *FResponseTime, int(channel.GetResponseTime()));
-    FName->setText(channel.GetCaption());
-    FShownName = FName->text();
-
     auto* box = new QGroupBox(Tr(IrContext, "IR Button Properties"));
-    auto* form = new QFormLayout(box);
-    form->addRow(Tr(IrContext, "Name:"), FName);
-    form->addRow(Tr(IrContext, "Response time:"), FResponseTime);
+    TPageRows rows(*box, FBinder);
+    rows.ButtonTitles(Tr(IrContext, "Name"), Tr(IrContext, "Response time"));
+    rows.Button(1, QString(), &channel,
+                {.Names = {.Label = "lblName", .Name = "txtName", .Numbered = false},
+                 .NameLength = IrNameSize,
+                 .OffersDisabled = OffersDisabled(channel.Parent())});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(CreateOkCancelRow(*this));
+    FBinder.Load();
 }
 
 void TIrButtonPropertyDialog::done(int result)
 {
-    if (result == QDialog::Accepted) {
-        TPushButton& channel = *FIrButton.Channel();
-        // A stored time that the list does not offer stays as it is.
-        if (FResponseTime->currentIndex() >= 0)
-            channel.SetResponseTime(TResponseTime(FResponseTime->currentData().toInt()));
-        // Only a changed name: a stored name longer than the box stays whole.
-        if (FName->text() != FShownName)
-            channel.SetCaption(FName->text());
-    }
+    if (result == QDialog::Accepted)
+        FBinder.Save();
     QDialog::done(result);
 }
 

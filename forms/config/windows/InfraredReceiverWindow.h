@@ -1,13 +1,12 @@
 #pragma once
 
 #include "forms/config/framework/ConfigForm.h"
+#include "forms/config/framework/FieldBinder.h"
 
 #include <QDialog>
 
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -19,7 +18,8 @@ class TKMQ10;
 
 // The infrared receiver (KMQ10): which push button each of the 40 remote keys presses (the first
 // eight press the module's own sensors), and how each sensor's LED gives feedback. Every edit goes
-// into the model when its dialog closes with OK. Sends nothing.
+// into the model when its dialog closes with OK. Sends nothing. Its tabs are laid out by hand: each
+// is a list with its commands, and the settings are edited in the dialogs below.
 class TConfigFormIR : public TConfigForm
 {
 public:
@@ -52,7 +52,8 @@ private:
     QCheckBox* FHideUnassigned;
 };
 
-// "IR Button Properties": the name and response time of the push button an entry presses.
+// "IR Button Properties": the name and response time of the push button an entry presses, as a
+// button row. OK writes what the user edited.
 class TIrButtonPropertyDialog : public QDialog
 {
 public:
@@ -61,11 +62,8 @@ public:
     void done(int result) override;
 
 private:
-    TIrButton& FIrButton;
-    QLineEdit* FName;
-    QComboBox* FResponseTime;
-    // The name as the box showed it when the dialog opened (a longer stored name cut to the box).
-    QString FShownName;
+    // The row has no gate.
+    TFieldBinder FBinder{[](int) { return true; }};
 };
 
 // "IR Sensor Properties": the LED feedback of one sensor.

@@ -10,7 +10,8 @@ namespace Quorix {
 
 // The 8-channel RF receiver (kmQ45): names and response times of its push-button channels, their
 // button modes, the transmitters taught to the module and the program steps. Sends at once: erase
-// all transmitters (0xB5 10), and through the learn wizard the learn mode (0xB5).
+// all transmitters (0xB5 10), and through the learn wizard the learn mode (0xB5). The transmitters
+// tab is laid out by hand: it holds commands, no setting.
 class TConfigFormQ45 : public TConfigForm
 {
 public:

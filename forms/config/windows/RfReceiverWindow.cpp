@@ -5,9 +5,8 @@
 #include "forms/common/ModalWait.h"
 #include "forms/common/NameEdit.h"
 #include "forms/config/framework/ChannelLists.h"
-#include "forms/config/framework/ResponseTimes.h"
+#include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"
-#include "forms/config/rules/PushButtonRules.h"
 #include "forms/config/tabs/StandardTabs.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -18,12 +17,9 @@
 #include "Quorix/Translate.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QPushButton>
@@ -41,7 +37,7 @@ const char* const RfContext = "ConfigFormRF";
 
 TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplicationSettings& settings)
     : TConfigForm(owner, module, settings), FModule(dynamic_cast<TKMQ26&>(module)), FPages(new QTabWidget),
-      FGeneral(new QWidget), FFeedback(new TLedFeedbackFrame),
+      FFeedback(new TLedFeedbackFrame),
       FTransmitters(CreateChannelList("VTT", {Tr(RfContext, "Name"), Tr(RfContext, "Code")},
                                       QAbstractItemView::SingleSelection)),
       FRemove(CreateNamedAction(this, Tr(RfContext, "&Remove"), "actRemove")),
@@ -50,32 +46,20 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
 {
     setObjectName(QStringLiteral("TConfigFormRF"));
     FPages->setObjectName(QStringLiteral("PageControl"));
-    FGeneral->setObjectName(QStringLiteral("tsGeneral"));
-
-    auto* grid = new QGridLayout(FGeneral);
-    auto* nameText = new QLabel(Tr(RfContext, "Try to choose descriptive names that describe the location of the "
-                                              "button. Names are limited to 15 characters."));
-    nameText->setWordWrap(true);
-    grid->addWidget(nameText, 0, 0, 1, 3);
-    grid->addWidget(CreateTitleLabel(Tr(RfContext, "Name"), FGeneral), 1, 1);
-    grid->addWidget(CreateTitleLabel(Tr(RfContext, "Response time"), FGeneral), 1, 2);
-    for (int i = 0; i < ReceiverCount; ++i) {
-        FNames[i] = new QLineEdit;
-        FNames[i]->setObjectName(QStringLiteral("txtChannel%1").arg(i + 1));
-        AttachNameRules(*FNames[i], NameSize);
-        FResponseTimes[i] = new QComboBox;
-        FResponseTimes[i]->setObjectName(QStringLiteral("cbResponseTime%1").arg(i + 1));
-        FillResponseTimes(*FModule.Receivers().GetChannelBySubIdx(i), *FResponseTimes[i], true);
-        connect(FResponseTimes[i], &QComboBox::currentIndexChanged, this, [this, i] { FResponseTimeChosen[i] = true; });
-        grid->addWidget(new QLabel(Tr(RfContext, "Channel %1:").arg(i + 1)), i + 2, 0);
-        grid->addWidget(FNames[i], i + 2, 1);
-        grid->addWidget(FResponseTimes[i], i + 2, 2);
-    }
-    auto* delayText = new QLabel(Tr(RfContext, "This is the delay before a button will be considered pressed."));
-    delayText->setWordWrap(true);
-    grid->addWidget(delayText, ReceiverCount + 2, 0, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(ReceiverCount + 3, 1);
+    TPageRows general = TPageRows::Tab(*FPages, Binder(), "tsGeneral", Tr(RfContext, "General"));
+    FGeneral = FPages->widget(0);
+    general.Note(Tr(RfContext, "Try to choose descriptive names that describe the location of the button. Names are "
+                               "limited to 15 characters."));
+    general.ButtonTitles(Tr(RfContext, "Name"), Tr(RfContext, "Response time"));
+    for (int i = 0; i < ReceiverCount; ++i)
+        general
+            .Button(i + 1, Tr(RfContext, "Channel %1:").arg(i + 1), FModule.Receivers().GetChannelBySubIdx(i),
+                    {.Names = {.Label = "lblChannel", .Name = "txtChannel"},
+                     .NameLength = NameSize,
+                     .OffersDisabled = true})
+            .Name.AtOnce();
+    general.Note(Tr(RfContext, "This is the delay before a button will be considered pressed."));
+    general.StretchBelow();
 
     auto* transmitters = new QWidget;
     auto* transmittersLayout = new QVBoxLayout(transmitters);
@@ -93,7 +77,6 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
     FTransmitters->setItemDelegateForColumn(0, new TNameDelegate(FTransmitters));
     FTransmitters->header()->resizeSection(0, 200);
 
-    FPages->addTab(FGeneral, Tr(RfContext, "General"));
     FPages->addTab(FFeedback, Tr(RfContext, "Feedback mode"));
     FPages->addTab(transmitters, Tr(RfContext, "Transmitters"));
     AddProgramsHeadForm(*this, *FPages);
@@ -110,10 +93,8 @@ TConfigFormRF::TConfigFormRF(QWidget* owner, TModule& module, const TApplication
     int previous = 0;
     connect(FPages, &QTabWidget::currentChanged, this, [this, previous](int current) mutable {
         // Leaving "General": the other tabs show the new names.
-        if (FPages->widget(previous) == FGeneral) {
-            WriteNames();
+        if (FPages->widget(previous) == FGeneral)
             FFeedback->Repaint();
-        }
         previous = current;
     });
     FConnection = std::make_unique<TConnectionFollower>(this, module, [this] { UpdateEnabling(); });
@@ -135,40 +116,12 @@ TConfigFormRF::~TConfigFormRF()
 
 void TConfigFormRF::Load()
 {
-    for (int i = 0; i < ReceiverCount; ++i) {
-        TRFReceiver& receiver = *FModule.Receivers().GetChannelBySubIdx(i);
-        FNames[i]->setText(receiver.GetCaption());
-        const QSignalBlocker quiet(FResponseTimes[i]);
-        SelectResponseTime(receiver, *FResponseTimes[i], int(receiver.GetResponseTime()));
-    }
     FillTransmitters();
-}
-
-void TConfigFormRF::Save()
-{
-    for (int i = 0; i < ReceiverCount; ++i) {
-        TRFReceiver& receiver = *FModule.Receivers().GetChannelBySubIdx(i);
-        // A stored time that the list does not offer stays as it is.
-        if (FResponseTimeChosen[i] && FResponseTimes[i]->currentIndex() >= 0)
-            receiver.SetResponseTime(TResponseTime(FResponseTimes[i]->currentData().toInt()));
-    }
-    WriteNames();
 }
 
 void TConfigFormRF::StatusChanged(const TStatusSource&)
 {
     UpdateEnabling();
-}
-
-void TConfigFormRF::WriteNames()
-{
-    // Only the names the user typed: a stored name longer than the box stays whole.
-    for (int i = 0; i < ReceiverCount; ++i) {
-        if (!FNames[i]->isModified())
-            continue;
-        FModule.Receivers().GetChannelBySubIdx(i)->SetCaption(FNames[i]->text());
-        FNames[i]->setModified(false);
-    }
 }
 
 void TConfigFormRF::FillTransmitters()

@@ -5,8 +5,6 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
-class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
 
@@ -20,9 +18,9 @@ class TModalWait;
 // The 4-channel RF receiver (KMQ26): names and response times of its receivers, their LED
 // feedback, the learned transmitters and the program steps. Sends the learn mode (0xB5) when the
 // user asks for it, and then waits until the module reports a transmitter or the user cancels.
-// "&Learning Mode" is there only while the installation is online. The names and response times load
-// and save by hand: the tests choose a response time as a program does (the list's current index),
-// which a bound row does not take for an edit. Save writes the names typed and the times chosen.
+// "&Learning Mode" is there only while the installation is online. The "General" tab is rows of the
+// window's binder: a typed name goes into its receiver at once (the other tabs show it), a chosen
+// response time at save. The transmitter list is laid out by hand: no row kind draws a list.
 class TConfigFormRF : public TConfigForm
 {
 public:
@@ -34,11 +32,9 @@ public:
 
 protected:
     void Load() override;
-    void Save() override;
     void StatusChanged(const TStatusSource& source) override;
 
 private:
-    void WriteNames();
     void FillTransmitters();
     void TransmitterDetected();
     void UpdateEnabling();
@@ -50,9 +46,6 @@ private:
     QTabWidget* FPages;
     QWidget* FGeneral;
     TLedFeedbackFrame* FFeedback;
-    QLineEdit* FNames[ReceiverCount];
-    QComboBox* FResponseTimes[ReceiverCount];
-    bool FResponseTimeChosen[ReceiverCount] = {};
     QTreeWidget* FTransmitters;
     QAction* FRemove;
     QAction* FRename;

@@ -18,7 +18,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -144,6 +146,18 @@ TEST_F(DisplayButtonWindowTest, BacklightTimersKeepTheirMinutesAndFollowTheEnabl
     EXPECT_TRUE(Module->LcdBacklightTimersEnabled());
     EXPECT_EQ(Module->DayTimer().Time(), QTime(8, 45));
     EXPECT_EQ(Module->DayTimer().Value(), TBacklight::blHigh);
+}
+
+TEST_F(DisplayButtonWindowTest, TheContrastShowsItsSettingAndAMoveIsStored)
+{
+    Module->SetLcdContrast(5);
+    Open();
+    auto* setting = Child<QLabel>("lblContrast");
+    EXPECT_EQ(setting->text(), "Contrast setting: 5/16");
+    QTest::keyClick(Child<QSlider>("tbContrast"), Qt::Key_Right);
+    EXPECT_EQ(setting->text(), "Contrast setting: 6/16");
+    Window->accept();
+    EXPECT_EQ(Module->LcdContrast(), 6);
 }
 
 } // namespace

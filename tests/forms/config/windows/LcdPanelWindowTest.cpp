@@ -177,6 +177,14 @@ TEST_F(LcdPanelWindowTest, PagesWrapAroundAndKeepTheirEdits)
     EXPECT_TRUE(Child<QCheckBox>("chkVisible")->isChecked());
     EXPECT_FALSE(Child<QCheckBox>("chkVisible")->isEnabled());
     EXPECT_EQ(Child<QLineEdit>("txtName1")->text(), Module->PushButtons().GetChannelBySubIdx(4)->GetCaption());
+    // The rows stand for the page's buttons: a time chosen here is button 5's, at once.
+    EXPECT_EQ(Child<QLabel>("lblButton1")->text(), "Button 5");
+    auto* time = Child<QComboBox>("cbResponseTime1");
+    time->setFocus();
+    QTest::keyClick(time, Qt::Key_End);
+    EXPECT_EQ(time->currentText(), "Disabled");
+    EXPECT_EQ(Module->PushButtons().GetChannelBySubIdx(4)->GetResponseTime(), TResponseTime::rtDisabled);
+    EXPECT_EQ(Module->PushButtons().GetChannelBySubIdx(0)->GetResponseTime(), TResponseTime::rt65ms);
 
     QTest::mouseClick(Child<QPushButton>("btnPreviousPage"), Qt::LeftButton);
     QTest::mouseClick(Child<QPushButton>("btnPreviousPage"), Qt::LeftButton);

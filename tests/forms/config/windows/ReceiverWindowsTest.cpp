@@ -80,6 +80,15 @@ protected:
         list.clearSelection();
         list.topLevelItem(row)->setSelected(true);
     }
+    // Steps through the list with the arrow keys, as a user does, to the item of the text.
+    static void ChooseWithKeys(QComboBox& combo, const QString& text)
+    {
+        const int target = combo.findText(text);
+        ASSERT_GE(target, 0) << text.toStdString();
+        for (int step = 0; step < combo.count() && combo.currentIndex() != target; ++step)
+            QTest::keyClick(&combo, combo.currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(combo.currentIndex(), target);
+    }
 
     QTemporaryDir Folder;
     TApplicationSettings Settings{{Folder.filePath("settings.ini"), Folder.filePath("language.ini"),
@@ -177,7 +186,9 @@ TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer
         EXPECT_EQ(dialog.windowTitle(), "IR Button Properties");
         EXPECT_EQ(dialog.findChild<QComboBox*>("cbResponseTime")->currentIndex(), -1);
         EXPECT_EQ(dialog.findChild<QComboBox*>("cbResponseTime")->findText("Disabled"), -1);
-        dialog.findChild<QLineEdit*>("txtName")->setText("Porch");
+        auto* name = dialog.findChild<QLineEdit*>("txtName");
+        name->selectAll();
+        QTest::keyClicks(name, "Porch");
         SaveScreenshot(dialog, "IrButtonPropertyDialog");
         dialog.accept();
     });
@@ -187,12 +198,34 @@ TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepAResponseTimeTheListDoesNotOffer
 
     // A time the list offers is written.
     SetDialogAnswerer([](QDialog& dialog) {
-        auto* combo = dialog.findChild<QComboBox*>("cbResponseTime");
-        combo->setCurrentIndex(combo->findText("2s"));
+        ChooseWithKeys(*dialog.findChild<QComboBox*>("cbResponseTime"), "2s");
         dialog.accept();
     });
     window.findChild<QAction*>("actProperties")->trigger();
     EXPECT_EQ(button.GetResponseTime(), TResponseTime::rt2s);
+}
+
+TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepTheTimeOfAVirtualButtonThatTheUserDidNotChoose)
+{
+    auto& receiver = Add<TKMQ10>(TModuleType::KMQ10, 0x2A);
+    auto& panel = Add<TModule>(TModuleType::KMQ23, 0x30);
+    TPushButton* button = nullptr;
+    for (TChannel* channel : panel.Channels())
+        if (!button && channel->Options().Contains(TChannelOption::coVirtual))
+            button = dynamic_cast<TPushButton*>(channel);
+    ASSERT_NE(button, nullptr);
+    // A virtual button reacts at once or not: its list shows any other time as "Disabled".
+    button->SetResponseTime(TResponseTime::rt1s);
+    receiver.IrButtons().Button(9).SetChannel(button);
+    TConfigFormIR window(nullptr, receiver, Settings);
+    ASSERT_TRUE(window.FormCreate());
+    Select(*Child<QTreeWidget>(window, "VTI"), 9);
+    SetDialogAnswerer([](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>("cbResponseTime")->currentText(), "Disabled");
+        dialog.accept();
+    });
+    window.findChild<QAction*>("actProperties")->trigger();
+    EXPECT_EQ(button->GetResponseTime(), TResponseTime::rt1s);
 }
 
 TEST_F(ReceiverWindowsTest, ButtonPropertiesKeepANameLongerThanTheirBoxUnlessItIsEdited)
@@ -339,8 +372,8 @@ TEST_F(ReceiverWindowsTest, RfNamesAndResponseTimesAreSavedAndAFullListLearnsNoM
     auto* pages = Child<QTabWidget>(window, "PageControl");
     pages->setCurrentIndex(1);
     EXPECT_EQ(first.GetCaption(), "Gate");
-    auto* combo = Child<QComboBox>(window, "cbResponseTime1");
-    combo->setCurrentIndex(combo->findText("Disabled"));
+    pages->setCurrentIndex(0);
+    ChooseWithKeys(*Child<QComboBox>(window, "cbResponseTime1"), "Disabled");
     window.accept();
     EXPECT_EQ(first.GetResponseTime(), TResponseTime::rtDisabled);
 
@@ -359,6 +392,9 @@ TEST_F(ReceiverWindowsTest, RfResponseTimesTheUserDidNotChooseAreKept)
     ASSERT_TRUE(window.FormCreate());
     // The module's memory is read while the window is open.
     first.SetResponseTime(TResponseTime::rt1s);
+    // A list the program moved is no choice of the user's.
+    auto* combo = Child<QComboBox>(window, "cbResponseTime1");
+    combo->setCurrentIndex(combo->findText("3s"));
     window.accept();
     EXPECT_EQ(first.GetResponseTime(), TResponseTime::rt1s);
 }
