@@ -62,7 +62,9 @@ std::vector<TRibbonPath> MessagePaths()
     TFirmwareHistory critical(0x1234);
     critical.SetCritical(QStringLiteral("Fixes the clock"));
     std::unique_ptr<TModule> blinds = TModuleFactory::CreateModule(TModuleType::KMQ29);
-    const TConfigFormBlindV2 blindPage(*static_cast<TKMQ76&>(*blinds).Blinds().GetChannelBySubIdx(0));
+    TConfigFormBlindV2 blindPage(*static_cast<TKMQ76&>(*blinds).Blinds().GetChannelBySubIdx(0));
+    // The page makes its rows, the note among them, once it knows its module.
+    blindPage.SetModule(blinds.get());
     const QStringList messages = {
         BuildCellHint({&critical}),
         blindPage.findChild<QLabel*>(QStringLiteral("lblSlatsModeFirmwareUpgrade"))->text(),
