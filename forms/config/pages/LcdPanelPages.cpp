@@ -158,8 +158,8 @@ void TLcdPageEditor::BindFields()
         const auto shown = [this, &module, i]() -> TChannel* {
             return module.PushButtons().GetChannelBySubIdx(FPage * ButtonsPerPage + i);
         };
-        TButtonRow row = buttons.PagedButton(i + 1, QString(), shown,
-                                             {.Names = {.Name = "txtName"}, .NameLength = NameSize, .OffersDisabled = true});
+        TButtonRow row = buttons.PagedButton(
+            i + 1, QString(), shown, {.Names = {.Name = "txtName"}, .NameLength = NameSize, .OffersDisabled = true});
         row.Name.AtOnce();
         row.ResponseTime.AtOnce();
         FButtonCaptions[i] = row.Label;
