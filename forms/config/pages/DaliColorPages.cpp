@@ -86,6 +86,8 @@ QLineEdit* AddColor(TPageRows& rows, QWidget& page, const QString& label, const 
     edit->setMinimumWidth(110);
     line->addWidget(swatch);
     line->addWidget(edit);
+    // A failing check focuses the text.
+    control->setFocusProxy(edit);
     if (captioned) {
         line->addWidget(new QLabel(QStringLiteral("RGBW")));
         line->addWidget(new THintImageFrame(&page, true, ColorText(ColorHint)));

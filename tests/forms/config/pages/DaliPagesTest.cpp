@@ -242,8 +242,10 @@ TEST_F(DaliPages, ColourTextsParseOneWayEverywhere)
         told = box.text();
         return QMessageBox::Ok;
     });
+    scenes.show();
     scenes.ShowError();
     EXPECT_TRUE(told.contains("RGBW")) << told.toStdString();
+    EXPECT_EQ(scenes.focusWidget(), Find<QLineEdit>(scenes, "txtSceneRGB5")) << "the failing text takes the focus";
 }
 
 TEST_F(DaliPages, ThePickerReturnsMasksAndUnmaskedBytes)
