@@ -421,9 +421,13 @@ TEST_F(ConfigWindowSmoke, EveryRegisteredWindowOpensAndClosesWithoutChangingTheI
             SetDialogAnswerer([&](QDialog& dialog) {
                 if (const auto* form = dynamic_cast<const TConfigForm*>(&dialog)) {
                     const std::vector<int> told = form->RowGates();
-                    for (const int gate : told)
+                    for (const int gate : told) {
                         if (history.Count() == 0 || oldest <= gate)
                             builds.insert({gate - 1, gate});
+                        EXPECT_FALSE(IsListedGate(row.Type, gate))
+                            << "a row tells build " << QString::number(gate, 16).toStdString()
+                            << ": WindowBuildGates lists only the gates no row carries";
+                    }
                     // A gate of the window's code that no row tells is opened only from the hand list.
                     for (const int gate : form->CheckedGates()) {
                         const bool opened = std::find(told.begin(), told.end(), gate) != told.end() ||
