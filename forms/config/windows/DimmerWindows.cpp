@@ -461,7 +461,6 @@ const char* const ZeroTenVoltContext = "ConfigFormQ58_20";
 constexpr int DimChannelNameLength = 16;
 constexpr int HighestLevel = 254;
 constexpr int HighestControlVoltage = 255;
-constexpr int HighestFadeCode = 15;
 
 // Levels 0 to 254 as percentages with two decimals and a comma, whatever the user's locale.
 void FillLevelPercentages(QComboBox& combo)
