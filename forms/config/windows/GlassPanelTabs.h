@@ -26,6 +26,9 @@ class TPushButtonConfigForm;
 // "Mode cycle button" stores the panel's cycle-button flag at once and "Enable sensor feedback"
 // enables or disables the "Feedback mode" page at once. The sensor-feedback and key-beep flags are
 // rows of the window's own binder: they sit on tabs of the windows' own layouts, not on a page.
+// Laid out by hand, not rows: "Control" is a choice whose every radio has its explaining text
+// under it, a choice the windows add to, and which goes into the model as it is clicked; the two
+// flags share the window's binder with those tabs and are bound beside them.
 class TGlassTouchTabs
 {
 public:
@@ -61,7 +64,7 @@ private:
     QButtonGroup* FControlChoice;
 };
 
-// "Temperature Sensor" of a glass panel in its window: "General", "Presets", "Alarms" (the page of
+// "Temperature Sensor" of a glass panel in its window (tabs of pages, no control of its own): "General", "Presets", "Alarms" (the page of
 // the panel's firmware), "Advanced" and, with localControl, "Local control" (which reads the
 // cycle-button flag). Its pages are appended to parts.
 QTabWidget* MakeGlassTemperatureTabs(const TConfigForm& window, TGlassPanel& panel, bool localControl,
