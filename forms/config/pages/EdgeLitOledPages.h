@@ -147,6 +147,10 @@ private:
 // The screensaver: its delay, its page and the startup page (from the pages the panel can show
 // now), the wake-up touch, turning the screen off or dimming it with a scroll effect, the edge
 // lighting it keeps (not on the glass panel) and where the memo text shows. Sends nothing.
+// Laid out by hand, not rows: the screensaver and startup lists are filled from the pages the panel
+// can show now and filled again as they change (a chosen page that is gone is told), the scroll
+// effect list sits beside the "Dim screen" choice, the lights' choice has its indented action
+// lights under its last radio, and the delay has its unit after it: no row kind draws these.
 class TEdgeLitOledScreensaverFrame : public TBoundPart
 {
 public:

@@ -19,6 +19,10 @@ class TFeedbackIntensity;
 // The picture of an LED or a backlight, on or off.
 QIcon LedPicture(bool on);
 
+// The LED pages are laid out by hand, not rows: no row kind draws a list of the module's channels
+// with its action bar, whose edits go into the channels at once; the intensity beside it is a
+// slider between two captions, which no row kind draws either, bound to the page's binder.
+
 // The module's feedback and backlight intensity: a slider between "Minimum" and "Maximum", a bound
 // row of its page (saved only when the user moved it, so a stored value the slider cannot show
 // stays as it was).

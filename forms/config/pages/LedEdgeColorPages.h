@@ -21,9 +21,11 @@ class TColorPalettes;
 // "Copy to" changes the chosen modules (or the module's other display pages) and serialises them.
 // Binding a page to a module that is no edge-lit panel with coloured edges raises "Invalid module
 // for this form".
-// Written by hand: the edge lists write into the options as they change, and the feedback page
-// switches display pages with its buttons, so its lists edit another set of options as the user
-// pages; the feedback page's Save only lets hidden slow and fast follow continuous.
+// Laid out by hand, not rows: no row kind draws the panel's drawing with a palette list per edge
+// around it, whose colours follow the palette; the edge lists write into the options as they
+// change, and the feedback page switches display pages with its buttons, so its lists edit another
+// set of options as the user pages; the feedback page's Save only lets hidden slow and fast follow
+// continuous.
 
 // "Set ambient lighting": one palette entry per edge, for the module's ambient option or, on the
 // panels with a motion sensor, its dark ambient option.

@@ -118,6 +118,10 @@ private:
 
 // "Also show memo text", the lock of the response times by button mode, the address rule of the
 // page pairs, the swap menu, the startup tab with the screensaver, and the lists of screen pages.
+// Laid out by hand, not rows: the memo check has its information mark beside it, the swap button
+// opens a menu of pages, the screensaver page list is filled from the pages the panel can show now
+// and filled again as they change, the delay has its unit after it, and the dim and off choices
+// keep the wake-up check of the base page under them: no row kind draws these.
 class TOledTouchPanelFrameV2 : public TOledTouchPanelFrame
 {
 public:

@@ -22,6 +22,10 @@ class ICapParameters;
 // After a touch page changed and serialised its module: writes the changed bytes through the
 // memory transfer window, then restarts the module so that its touch controller takes the new
 // registers. A failed or cancelled write still restarts the module.
+// The touch pages are laid out by hand, not rows: they are bound to no binder, for what they edit
+// is written to the module when "Apply" is clicked, not saved with the window; and no row kind
+// draws a preset track bar with its three captions under it, nor a register shown beside its
+// fields in hexadecimal and binary as they change.
 void WriteTouchSettings(QWidget* owner, TModule& module);
 
 // A touch sensitivity chosen from three presets on a track bar and applied at once; the bus is

@@ -20,6 +20,8 @@ struct TColorEdgeOption;
 // colors", "Feedback colors", "Preferences" with the colour timer and "?" with the priorities of
 // the kinds of lighting. A palette change refreshes every ambient page and the feedback page. Only
 // for the panels with coloured edges (the pages refuse the others). Sends nothing.
+// Laid out by hand, not rows: the tabs are pages of their own, and "?" is a text only, no setting
+// and no page, so it has no binder to make rows with.
 class TEdgeLightingTabs
 {
 public:

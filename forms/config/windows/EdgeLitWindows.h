@@ -17,6 +17,8 @@ class TEdgeLitPIR;
 // glass panels built on them (KMQ30_20, KMQ31_20, KMQ32_20): buttons, button modes, key beep,
 // touch sensitivity, LED feedback, the edge lighting (the glass panels have a backlight instead),
 // the thermostat and programs. The bus: only what the touch pages send when they apply.
+// The windows only put pages on tabs; their one page of their own ("Settings") is rows. The PIR
+// "Advanced" tab holds the auto-send frame, a page of its own, and no control.
 class TConfigFormEL : public TConfigForm
 {
 public:

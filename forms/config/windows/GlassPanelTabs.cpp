@@ -14,7 +14,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -30,13 +29,6 @@ constexpr int GlassFirstAlarmModesBuild = 0x1409;
 
 constexpr TTextContext GlassTabText("ConfigFormGP");
 
-QCheckBox* GlassNamedCheck(const QString& caption, const char* name)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 } // namespace
 
 TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
@@ -45,10 +37,8 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
       ControlTab(Named(new QWidget, "tsControl")),
       NormalOperation(ThermostatRadio(GlassTabText("Normal operation"), "radioNormalOperation")),
       SensorControl(ThermostatRadio(GlassTabText("Mode cycle button"), "radioSensorControl")),
-      IlluminationTab(Named(new QWidget, "tsIllumination")),
-      ModeFeedback(GlassNamedCheck(GlassTabText("Enable sensor feedback"), "chkModeFeedback")),
-      PreferencesTab(Named(new QWidget, "tsPreferences")),
-      KeyBeep(GlassNamedCheck(GlassTabText("Play touch click (recommended)"), "chkKeyBeep")), FPanel(panel),
+      IlluminationTab(Named(new QWidget, "tsIllumination")), PreferencesTab(Named(new QWidget, "tsPreferences")),
+      FPanel(panel),
       FControlRows(new QVBoxLayout(ControlTab)), FControlChoice(new QButtonGroup(ControlTab))
 {
     NormalOperation->setChecked(true);
@@ -60,14 +50,18 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
                                     "mode. In the tab \"Illumination\" the LEDs can be configured to show the "
                                     "thermostat mode."));
 
-    auto* group = new QGroupBox(GlassTabText("Temperature sensor feedback"));
-    (new QVBoxLayout(group))->addWidget(ModeFeedback);
-    auto* rows = new QVBoxLayout(IlluminationTab);
-    rows->addWidget(group);
-    rows->addStretch(1);
-    auto* preferenceRows = new QVBoxLayout(PreferencesTab);
-    preferenceRows->addWidget(KeyBeep);
-    preferenceRows->addStretch(1);
+    TGlassPanelThermostat& thermostat = panel.PanelThermostat();
+    TPageRows illumination(*IlluminationTab, window.Binder());
+    illumination.Group("gbModeFeedback", GlassTabText("Temperature sensor feedback"))
+        .Flag("chkModeFeedback", GlassTabText("Enable sensor feedback"),
+              {[&thermostat] { return thermostat.ModeFeedback; },
+               [&thermostat](bool value) { thermostat.ModeFeedback = value; }});
+    illumination.StretchBelow();
+    FModeFeedback = IlluminationTab->findChild<QCheckBox*>(QStringLiteral("chkModeFeedback"));
+    TPageRows preferences(*PreferencesTab, window.Binder());
+    preferences.Flag("chkKeyBeep", GlassTabText("Play touch click (recommended)"),
+                     Prop(panel, &TGlassPanel::KeyBeep, &TGlassPanel::SetKeyBeep));
+    preferences.StretchBelow();
 
     TPushButtonConfigForm* buttons = Buttons;
     Modes->OnNotify = [buttons] { buttons->RefreshResponseTimes(); };
@@ -75,13 +69,7 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
         FPanel.PanelThermostat().CycleButton = checked;
         window.ScheduleUpdate();
     });
-    QObject::connect(ModeFeedback, &QCheckBox::clicked, &window, [this] { ApplyModeFeedback(); });
-
-    TGlassPanelThermostat& thermostat = panel.PanelThermostat();
-    window.Binder().Bind(ModeFeedback, [&thermostat] { return thermostat.ModeFeedback; },
-                         [&thermostat](bool value) { thermostat.ModeFeedback = value; });
-    const TProperty<bool> keyBeep = Prop(panel, &TGlassPanel::KeyBeep, &TGlassPanel::SetKeyBeep);
-    window.Binder().Bind(KeyBeep, keyBeep.Get, keyBeep.Set);
+    QObject::connect(FModeFeedback, &QCheckBox::clicked, &window, [this] { ApplyModeFeedback(); });
 }
 
 QLabel* TGlassTouchTabs::AddControlChoice(QRadioButton* radio, const QString& text)
@@ -102,7 +90,7 @@ std::vector<TConfigPart*> TGlassTouchTabs::Parts() const
 
 void TGlassTouchTabs::ApplyModeFeedback()
 {
-    Feedback->setEnabled(!ModeFeedback->isChecked());
+    Feedback->setEnabled(!FModeFeedback->isChecked());
 }
 
 void TGlassTouchTabs::Load()

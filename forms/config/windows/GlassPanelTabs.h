@@ -25,7 +25,9 @@ class TPushButtonConfigForm;
 // its tabs in its own order. A button-mode change refreshes the push-button page's response times;
 // "Mode cycle button" stores the panel's cycle-button flag at once and "Enable sensor feedback"
 // enables or disables the "Feedback mode" page at once. The sensor-feedback and key-beep flags are
-// rows of the window's own binder: they sit on tabs of the windows' own layouts, not on a page.
+// rows of the window's own binder ("Illumination" and "Preferences" are tabs of the window, not
+// pages). "Control" is laid out by hand, not rows: a choice whose every radio has its explaining
+// text under it, a choice the windows add to, and which goes into the model as it is clicked.
 class TGlassTouchTabs
 {
 public:
@@ -49,19 +51,18 @@ public:
     QRadioButton* const SensorControl;
     QLabel* SensorControlText = nullptr;
     QWidget* const IlluminationTab;
-    QCheckBox* const ModeFeedback;
     QWidget* const PreferencesTab;
-    QCheckBox* const KeyBeep;
 
 private:
     void ApplyModeFeedback();
 
     TGlassPanel& FPanel;
+    QCheckBox* FModeFeedback = nullptr;
     QVBoxLayout* FControlRows;
     QButtonGroup* FControlChoice;
 };
 
-// "Temperature Sensor" of a glass panel in its window: "General", "Presets", "Alarms" (the page of
+// "Temperature Sensor" of a glass panel in its window (tabs of pages, no control of its own): "General", "Presets", "Alarms" (the page of
 // the panel's firmware), "Advanced" and, with localControl, "Local control" (which reads the
 // cycle-button flag). Its pages are appended to parts.
 QTabWidget* MakeGlassTemperatureTabs(const TConfigForm& window, TGlassPanel& panel, bool localControl,

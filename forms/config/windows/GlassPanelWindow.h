@@ -14,6 +14,8 @@ class TGlassPanel;
 // the panel's thermostat, the mode-cycle button, sensor feedback, key beep and programs. The bus:
 // only what the touch pages send when they apply. Load only passes on to the touch controls the
 // glass panel windows share (TGlassTouchTabs), whose flags are rows of the window.
+// The window only puts pages on tabs and lays out no control of its own: there is nothing here for
+// rows to draw.
 class TConfigFormGP : public TConfigForm
 {
 public:

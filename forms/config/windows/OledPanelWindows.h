@@ -12,6 +12,8 @@ class TOledTouchPanelFrameV2;
 // The glass panels with an OLED display on their older firmware: the eight display pages one at a
 // time, illumination, preferences, feedback, touch sensitivity, the panel's thermostat with its
 // remote sensors, energy counters and programs. Sends only the status request when it opens.
+// The windows only put pages on tabs and lay out no control of their own: there is nothing here for
+// rows to draw (the display pages are rows where a row kind draws them).
 class TConfigFormOLED : public TConfigForm
 {
 public:
