@@ -346,13 +346,13 @@ TLedFeedbackColorFrame::TLedFeedbackColorFrame(QWidget* parent)
     navigation->addWidget(FNext);
     navigation->addStretch(1);
 
-    FRows = {MakeRow(fkContinuous, EdgeColorText("Continuous")), MakeRow(fkSlow, EdgeColorText("Slow blinking")),
-             MakeRow(fkFast, EdgeColorText("Fast blinking"))};
+    FKindLines = {MakeKindLine(fkContinuous, EdgeColorText("Continuous")), MakeKindLine(fkSlow, EdgeColorText("Slow blinking")),
+             MakeKindLine(fkFast, EdgeColorText("Fast blinking"))};
     auto* grid = new QGridLayout;
     for (int edge = 0; edge < PanelEdgeCount; ++edge)
         grid->addWidget(new QLabel(EdgeColorText(EdgeNames[std::size_t(edge)])), 0, edge + 1);
     for (int kind = 0; kind < FeedbackKindCount; ++kind) {
-        const TRow& row = FRows[std::size_t(kind)];
+        const TKindLine& row = FKindLines[std::size_t(kind)];
         grid->addWidget(row.Caption, kind + 1, 0);
         for (int edge = 0; edge < PanelEdgeCount; ++edge)
             grid->addWidget(row.Edges[std::size_t(edge)], kind + 1, edge + 1);
@@ -385,11 +385,11 @@ TLedFeedbackColorFrame::TLedFeedbackColorFrame(QWidget* parent)
     connect(modules, &QAction::triggered, this, [this] { CopyToModules(); });
 }
 
-TLedFeedbackColorFrame::TRow TLedFeedbackColorFrame::MakeRow(TFeedbackKind kind, const QString& caption)
+TLedFeedbackColorFrame::TKindLine TLedFeedbackColorFrame::MakeKindLine(TFeedbackKind kind, const QString& caption)
 {
     static const std::array<const char*, FeedbackKindCount> prefixes{"Continuous", "Slow", "Fast"};
     const QLatin1String prefix(prefixes[std::size_t(kind)]);
-    TRow row;
+    TKindLine row;
     row.Caption = new QLabel(caption);
     for (int edge = 0; edge < PanelEdgeCount; ++edge) {
         const QLatin1String edgeName(EdgeNames[std::size_t(edge)]);
@@ -411,7 +411,7 @@ void TLedFeedbackColorFrame::ModuleAssigned()
 {
     EdgeColorPanel(Module());
     const int picture = EdgeLitPictureIndex(Module()->TypeId());
-    for (const TRow& row : FRows)
+    for (const TKindLine& row : FKindLines)
         row.View->SetPicture(picture);
 }
 
@@ -459,7 +459,7 @@ void TLedFeedbackColorFrame::Save()
 void TLedFeedbackColorFrame::RefreshColors()
 {
     const TColorPalettes& palettes = EdgeColorPanel(Module()).GetColorPalettes();
-    for (const TRow& row : FRows)
+    for (const TKindLine& row : FKindLines)
         for (QComboBox* list : row.Edges)
             FillEdgePaletteList(*list, palettes, true);
     ShowRows();
@@ -469,7 +469,7 @@ void TLedFeedbackColorFrame::RefreshColors()
 void TLedFeedbackColorFrame::ShowRows()
 {
     for (const int kind : {fkSlow, fkFast}) {
-        const TRow& row = FRows[std::size_t(kind)];
+        const TKindLine& row = FKindLines[std::size_t(kind)];
         for (QWidget* widget : std::initializer_list<QWidget*>{row.Caption, row.View, row.SameAsContinuous})
             widget->setVisible(FAdvanced);
         for (QComboBox* list : row.Edges)
@@ -501,7 +501,7 @@ void TLedFeedbackColorFrame::SelectEntries(TFeedbackKind kind)
 {
     TColorEdgeOption& option = *Options(FPage)[std::size_t(kind)];
     for (int edge = 0; edge < PanelEdgeCount; ++edge)
-        SelectChoice(*FRows[std::size_t(kind)].Edges[std::size_t(edge)], EdgeEntry(option, TPanelEdge(edge)));
+        SelectChoice(*FKindLines[std::size_t(kind)].Edges[std::size_t(edge)], EdgeEntry(option, TPanelEdge(edge)));
 }
 
 void TLedFeedbackColorFrame::ShowEdgeColors(TFeedbackKind kind)
@@ -514,12 +514,12 @@ void TLedFeedbackColorFrame::ShowEdgeColors(TFeedbackKind kind)
         // The last entry is no feedback: the edge shows white.
         colors[std::size_t(edge)] = entry == palettes.Count() - 1 ? QColor(Qt::white) : EdgeEntryColor(palettes, entry);
     }
-    FRows[std::size_t(kind)].View->SetEdgeColors(colors);
+    FKindLines[std::size_t(kind)].View->SetEdgeColors(colors);
 }
 
 void TLedFeedbackColorFrame::EdgeChanged(TFeedbackKind kind, TPanelEdge edge)
 {
-    const QVariant entry = FRows[std::size_t(kind)].Edges[std::size_t(edge)]->currentData();
+    const QVariant entry = FKindLines[std::size_t(kind)].Edges[std::size_t(edge)]->currentData();
     if (!entry.isValid())
         return;
     const TFeedbackOptions options = Options(FPage);

@@ -81,7 +81,7 @@ private:
     enum TFeedbackKind : int { fkContinuous = 0, fkSlow = 1, fkFast = 2 };
     static constexpr int FeedbackKindCount = 3;
     using TFeedbackOptions = std::array<TColorEdgeOption*, FeedbackKindCount>;
-    struct TRow
+    struct TKindLine
     {
         QLabel* Caption = nullptr;
         std::array<QComboBox*, PanelEdgeCount> Edges{};
@@ -92,7 +92,7 @@ private:
     bool HasPages() const;
     // The options of a display page, or the module's only set.
     TFeedbackOptions Options(int page) const;
-    TRow MakeRow(TFeedbackKind kind, const QString& caption);
+    TKindLine MakeKindLine(TFeedbackKind kind, const QString& caption);
     void ShowPage(int page);
     void ShowAdvanced();
     void ShowRows();
@@ -110,7 +110,7 @@ private:
     QPushButton* FPrevious;
     QLabel* FPageCounter;
     QPushButton* FNext;
-    std::array<TRow, FeedbackKindCount> FRows;
+    std::array<TKindLine, FeedbackKindCount> FKindLines;
     QPushButton* FShowAdvanced;
     QPushButton* FCopyTo;
     QMenu* FPagesMenu;

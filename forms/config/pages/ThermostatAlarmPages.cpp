@@ -63,7 +63,7 @@ TTemperatureAlarmV2Frame::TTemperatureAlarmV2Frame(QWidget* parent)
     auto* alarms = new QGridLayout(panel);
     alarms->setContentsMargins(0, 0, 0, 0);
     for (int k = 0; k < 4; ++k) {
-        TAlarmRow& row = FAlarms[std::size_t(k)];
+        TAlarmLine& row = FAlarms[std::size_t(k)];
         const QString number = QString::number(k + 1);
         row.Mode = new QComboBox;
         row.Mode->setObjectName(QStringLiteral("cbMode%1").arg(number));
@@ -110,7 +110,7 @@ void TTemperatureAlarmV2Frame::BindFields()
     TThermostatSettings& s = Thermostat().Settings();
     for (std::size_t k = 0; k < FAlarms.size(); ++k) {
         TTemperatureAlarm_V2& alarm = s.Alarms_V2[k];
-        const TAlarmRow& row = FAlarms[k];
+        const TAlarmLine& row = FAlarms[k];
         Binder().Bind(row.Mode, AlarmModeChoices(), [&alarm] { return int(alarm.Mode()); },
                       [&alarm](int v) { alarm.SetMode(TTemperatureAlarmMode(v)); });
         Binder().Bind(row.Reference, {{TaText("fixed temperature"), 0}, {TaText("current target +/- offset"), 1}},
@@ -125,7 +125,7 @@ void TTemperatureAlarmV2Frame::BindFields()
 void TTemperatureAlarmV2Frame::UpdateActions()
 {
     TThermostatPart::UpdateActions();
-    for (const TAlarmRow& row : FAlarms) {
+    for (const TAlarmLine& row : FAlarms) {
         const QVariant mode = row.Mode->currentData();
         const bool temperature = mode.isValid() && (mode.toInt() == int(TTemperatureAlarmMode::tmLow) ||
                                                     mode.toInt() == int(TTemperatureAlarmMode::tmHigh));

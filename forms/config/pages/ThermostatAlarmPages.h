@@ -27,14 +27,14 @@ protected:
     void BindFields() override;
 
 private:
-    struct TAlarmRow
+    struct TAlarmLine
     {
         QComboBox* Mode;
         QComboBox* Reference;
         QDoubleSpinBox* Value;
         QLabel* Unit;
     };
-    std::array<TAlarmRow, 4> FAlarms{};
+    std::array<TAlarmLine, 4> FAlarms{};
     QRadioButton* FIndependent;
     QRadioButton* FDependent;
 };
