@@ -39,6 +39,8 @@ private:
 
 // The window of the power-supply manager (KMQ04_20): the supplies' ratings, the live readings and
 // the alarms. The bus: a status request every second while the window is open.
+// The ratings are rows; the readings tab is laid out by hand: it shows what the module reports and
+// binds nothing.
 class TConfigFormQ77_20 : public TConfigForm
 {
 public:

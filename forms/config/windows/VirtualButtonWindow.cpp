@@ -24,6 +24,8 @@ constexpr TTextContext VbText("ConfigFormQ47");
 
 // Names and reaction of the two virtual buttons. A button reacts at once or not at all: any stored
 // reaction time but 0 shows as "Disabled" and is saved as the one disabled code.
+// Laid out by hand: these channels have no response time of their own, so the button row, which reads
+// and writes one, cannot stand for them; the name and reaction of a button share one line.
 class TVirtualButtonsPage : public TBoundPart
 {
 public:
