@@ -37,6 +37,13 @@ struct TRowCodec
     std::function<void(bool enabled)> Enable = {};
 };
 
+// A control of several parts that a page makes, with the codec that binds it.
+struct TCompoundControl
+{
+    QWidget* Host;
+    TRowCodec Codec;
+};
+
 // One bound row: a control with the model value it shows. The model keeps the value; the row only
 // knows how to read and write it. A section (a group box or a tab of rows) is a row without a value:
 // below its build it is hidden with every row in it.

@@ -71,13 +71,6 @@ QString WrappedHeader(const QString& caption)
     return wrapped;
 }
 
-// A control of several parts and the codec that binds it.
-struct TCompoundControl
-{
-    QWidget* Host;
-    TRowCodec Codec;
-};
-
 // "Set to" a backlight value "at" an hour: one line of a backlight timer.
 TCompoundControl TimerLine(int number)
 {

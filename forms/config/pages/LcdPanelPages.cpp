@@ -44,13 +44,7 @@ QSpinBox* PercentSpin(const char* name)
 
 // A line of the LCD: a 16-character edit in a fixed font with its "&Align" button, which trims the
 // text and pads it with blanks. Typing and aligning are the user's edits.
-struct TLcdLine
-{
-    QWidget* Host;
-    TRowCodec Codec;
-};
-
-TLcdLine LcdLine(int number)
+TCompoundControl LcdLine(int number)
 {
     auto* host = new QWidget;
     auto* row = new QHBoxLayout(host);
@@ -143,7 +137,7 @@ void TLcdPageEditor::BindFields()
     TPageRows display = rows.Group("grpLcd", Tr(LcdPanelContext, "LCD"));
     for (int line = 0; line < 2; ++line) {
         QString TLcdPage::*const text = line == 0 ? &TLcdPage::Line1 : &TLcdPage::Line2;
-        const TLcdLine edit = LcdLine(line + 1);
+        const TCompoundControl edit = LcdLine(line + 1);
         display.Compound(Tr(LcdPanelContext, "Line %1:").arg(line + 1), edit.Host, edit.Codec,
                          {[page, text] { return QVariant((page().*text).leftJustified(LineSize, QLatin1Char(' '), true)); },
                           [page, text](const QVariant& value) {
