@@ -3,6 +3,8 @@
 # to run, so up to SUITES_PER_TEST neighbouring suites share one process; the test's name joins their
 # names, so `ctest -R <suite>` still finds each. A suite matching a SERIAL glob runs alone (RUN_SERIAL),
 # one matching a LONG glob has a process of its own and starts early.
+# The project's policies: a quoted "SERIAL" in if() is the word, not the variable of that name.
+cmake_minimum_required(VERSION 3.25)
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
