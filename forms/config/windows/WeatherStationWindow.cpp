@@ -46,7 +46,8 @@ bool MeteoOnline(const TModule& module)
     return module.Quorix() && module.Quorix()->Online();
 }
 
-// The calibration value of the "Settings" tab.
+// The calibration value of the "Settings" tab. Laid out by hand: one half-degree spin box of the
+// thermostat pages' kind (HalfDegreeSpin) in a group, with nothing else a row would add.
 class TMeteoSettingsPage : public TBoundPart
 {
 public:
