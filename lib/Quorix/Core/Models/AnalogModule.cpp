@@ -218,6 +218,7 @@ std::vector<int32_t> TKMQ46::ProgramStatusAddresses() const
 void TKMQ46::HandleModuleStatus(const TPacket& packet)
 {
     CheckDataSize(packet, 6);
+    SetProgramStatusBitsWithAlarmGroups(*this, packet.Data(GetProgramStatusPacketNum()));
     if (!TestModes().empty())
         TestModes().front().Enabled = (packet.Data(5) & 0x80) != 0;
     ModuleLinks().NotifyLinksStatusChanged();

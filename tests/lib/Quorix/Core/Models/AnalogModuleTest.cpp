@@ -258,7 +258,8 @@ TEST_F(AnalogModule, MeasuredValuesBySensorType)
 TEST_F(AnalogModule, ModuleStatusFrame)
 {
     // Output 3 on, output 2 locked, output 8 without program steps; program 2, alarm 1 enabled
-    // and global, alarm 2 global, sunset; test mode.
+    // and global, alarm 2 global, sunset; test mode. The image holds the model, as after a scan.
+    Analog.Serialize();
     Receive(Bytes("ED 04 02 80 AE 80"));
     EXPECT_EQ(Output(2).Status(), 1);
     EXPECT_TRUE(Output(1).Locked());
@@ -269,9 +270,8 @@ TEST_F(AnalogModule, ModuleStatusFrame)
     EXPECT_FALSE(programs.GetAlarm(1).Enabled());
     EXPECT_FALSE(programs.SolarCalendar().Sunrise());
     EXPECT_TRUE(programs.SolarCalendar().Sunset());
-    // The alarms' group membership is a setting of the windows, not of the status.
-    EXPECT_FALSE(programs.GetAlarm(0).Global());
-    EXPECT_FALSE(programs.GetAlarm(1).Global());
+    EXPECT_TRUE(programs.GetAlarm(0).Global());
+    EXPECT_TRUE(programs.GetAlarm(1).Global());
     EXPECT_TRUE(Analog.TestModes().front().Enabled);
     Receive(Bytes("ED 00 00 00 00 00"));
     EXPECT_FALSE(Analog.TestModes().front().Enabled);
