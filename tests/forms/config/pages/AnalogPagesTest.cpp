@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -355,7 +356,15 @@ TEST_F(AnalogPagesTest, AUnitFromAFileIsWhatTheModuleWillHold)
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("units.qzs"));
     SetFileDialogAnswerer([&](const TFileDialogRequest&) { return name; });
-    AnswerMessages(QMessageBox::Ok);
+    int notices = 0;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        Messages << box.text();
+        // Shown, so that the box wraps its text as it does for the user.
+        box.show();
+        SaveScreenshot(box, QStringLiteral("AnalogSensorFileNotice%1").arg(++notices));
+        box.hide();
+        return QMessageBox::Ok;
+    });
     QTabWidget pages;
     TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(3));
     auto& unit = Child<QLineEdit>(*page, "txtUnitsCharacter");
@@ -403,8 +412,12 @@ TEST_F(AnalogPagesTest, AUnitFromAFileIsWhatTheModuleWillHold)
     QTest::keyClicks(&unit, QStringLiteral("uvwxyz12"));
     EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("uvwxyz"));
     unit.selectAll();
-    QTest::keyClicks(&unit, QString::fromUtf8("m€"));
+    QTest::keyClicks(&unit, QStringLiteral("m"));
+    // A key that gives the euro sign (the layout has it, QTest has no key for it).
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("€"));
+    QCoreApplication::sendEvent(&unit, &euro);
     EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("m"));
+    EXPECT_EQ(unit.text(), QStringLiteral("m"));
 
     // So is a sensor name that the input takes from a file.
     load("SensorName=Kühlraum ❄");
