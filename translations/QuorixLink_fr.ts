@@ -24267,6 +24267,11 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
         <translation>«&#xa0;%s&#xa0;» n&apos;a pas de valeur</translation>
     </message>
     <message>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="114"/>
+        <source>The unit &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a unit, and &quot;?&quot; for each character it cannot store.</source>
+        <translation>L&apos;unité «&#xa0;%s&#xa0;» du fichier est enregistrée sous la forme «&#xa0;%s&#xa0;»&#xa0;: un module enregistre au plus %d caractères d&apos;une unité, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer.</translation>
+    </message>
+    <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>une précision de %d chiffres n&apos;est pas comprise entre 0 et 3</translation>
@@ -24290,6 +24295,11 @@ Vous pouvez ajouter jusqu&apos;à 16 préréglages. Une valeur par défaut de 0 
         <location filename="../forms/config/rules/SensorFile.cpp" line="150"/>
         <source>the sensor type has no measurement unit</source>
         <translation>le type de capteur n&apos;a pas d&apos;unité de mesure</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="167"/>
+        <source>The sensor name &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a name, and &quot;?&quot; for each character it cannot store.</source>
+        <translation>Le nom de capteur «&#xa0;%s&#xa0;» du fichier est enregistré sous la forme «&#xa0;%s&#xa0;»&#xa0;: un module enregistre au plus %d caractères d&apos;un nom, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="197"/>

@@ -24267,6 +24267,11 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
         <translation>&quot;%s&quot; heeft geen waarde</translation>
     </message>
     <message>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="114"/>
+        <source>The unit &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a unit, and &quot;?&quot; for each character it cannot store.</source>
+        <translation>De eenheid &quot;%s&quot; uit het bestand wordt opgeslagen als &quot;%s&quot;: een module slaat hoogstens %d tekens van een eenheid op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen.</translation>
+    </message>
+    <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="126"/>
         <source>a precision of %d digits is not 0 to 3</source>
         <translation>een precisie van %d cijfers ligt niet tussen 0 en 3</translation>
@@ -24290,6 +24295,11 @@ U kunt tot 16 voorinstellingen toevoegen. Een standaard 0% dimwaarde wordt autom
         <location filename="../forms/config/rules/SensorFile.cpp" line="150"/>
         <source>the sensor type has no measurement unit</source>
         <translation>het sensortype heeft geen meeteenheid</translation>
+    </message>
+    <message>
+        <location filename="../forms/config/rules/SensorFile.cpp" line="167"/>
+        <source>The sensor name &quot;%s&quot; of the file is stored as &quot;%s&quot;: a module stores at most %d characters of a name, and &quot;?&quot; for each character it cannot store.</source>
+        <translation>De sensornaam &quot;%s&quot; uit het bestand wordt opgeslagen als &quot;%s&quot;: een module slaat hoogstens %d tekens van een naam op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen.</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/SensorFile.cpp" line="197"/>

@@ -2,6 +2,8 @@
 
 #include "forms/common/NameRules.h"
 
+#include "Quorix/Utils/Text.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -86,11 +88,11 @@ protected:
         case QEvent::KeyPress: {
             // A typed character the module cannot store is refused; shortcuts carry control codes only.
             const QString text = static_cast<QKeyEvent*>(event)->text();
-            return !text.isEmpty() && !IsStorableName(text);
+            return !text.isEmpty() && !IsStorableText(text);
         }
         case QEvent::InputMethod: {
             auto* input = static_cast<QInputMethodEvent*>(event);
-            if (IsStorableName(input->commitString()))
+            if (IsStorableText(input->commitString()))
                 return false;
             QInputMethodEvent kept(input->preeditString(), input->attributes());
             kept.setCommitString(StorableOnly(input->commitString()), input->replacementStart(),
@@ -116,7 +118,7 @@ private:
     {
         QString kept;
         for (int i = 0; i < text.size(); ++i) {
-            if (IsStorableNameChar(text[i].unicode()))
+            if (IsStorableChar(text[i].unicode()))
                 kept.append(text[i]);
             else if (text[i].isHighSurrogate() && i + 1 < text.size())
                 ++i;

@@ -4,17 +4,10 @@
 
 namespace Quorix {
 
-// Names end up in module memory one byte per character (Latin-1), and a 0xFF byte ends a name
-// there: a character above U+00FE cannot be stored.
-bool IsStorableNameChar(char32_t c);
-// Whether the text holds only characters a module can store.
-bool IsStorableName(const QString& text);
-
-// A name as a module can hold it: every character it cannot hold becomes "?" (one per character,
-// surrogate pairs included), then the text is cut to maxLength characters (no limit when 0 or
-// less). Without a position the end is cut; with one (where an insertion ended) the characters just
-// before it go, as a line edit's own length limit drops the end of what was inserted, and the
-// position follows the change.
+// A name as a module can hold it: every character it cannot hold becomes "?" (StorableText), then
+// the text is cut to maxLength characters (no limit when 0 or less). Without a position the end is
+// cut; with one (where an insertion ended) the characters just before it go, as a line edit's own
+// length limit drops the end of what was inserted, and the position follows the change.
 struct TNameFix
 {
     QString Text;

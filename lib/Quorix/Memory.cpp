@@ -5,6 +5,7 @@
 #include "Quorix/SaveFile.h"
 #include "Quorix/Translate.h"
 #include "Quorix/Utils/Numbers.h"
+#include "Quorix/Utils/Text.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -326,9 +327,10 @@ void TModuleMemory::WriteString(const QString& s, int32_t address, int maxLength
 void TModuleMemory::WriteStringWithFill(const QString& s, int32_t address, int maxLength, int offset, uint8_t filler)
 {
     Fill(address, address + maxLength - 1, filler);
-    const int n = std::min<int>(maxLength, int(s.size()));
+    const QString text = StorableText(s);
+    const int n = std::min<int>(maxLength, int(text.size()));
     for (int i = 0; i < n; ++i)
-        SetData(address + i, uint8_t((s[i].unicode() & 0xFF) - offset));
+        SetData(address + i, uint8_t(text[i].unicode() - offset));
 }
 
 void TModuleMemory::WritePartialString(const QString& s, int32_t address, int startIdx, int maxLength)

@@ -4,6 +4,7 @@
 #include "forms/common/HintImageFrame.h"
 #include "forms/common/Labels.h"
 #include "forms/common/NameEdit.h"
+#include "forms/common/NameRules.h"
 #include "forms/config/dialogs/AnalogDialogs.h"
 #include "forms/config/framework/TabCaptions.h"
 #include "forms/config/rules/AnalogTexts.h"
@@ -41,6 +42,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -56,8 +58,6 @@ namespace {
 
 const char* const SensorContext = "ConfigFormAnalogSensor";
 constexpr int SensorNameSize = 16;
-// The page's own unit edit takes one character less than the record (and a sensor file) holds.
-constexpr int UnitEditSize = 6;
 
 const char* const CalibrationNames[TAnalogInChannel::CalibrationCount] = {
     QT_TRANSLATE_NOOP("ConfigFormAnalogSensor", "Range 1 V at 1 V"),
@@ -181,7 +181,7 @@ QWidget* TConfigFormAnalogSensor::CreateDataTab()
     FSensorType->setObjectName(QStringLiteral("cbSensorType"));
     FUnit = new QLineEdit;
     FUnit->setObjectName(QStringLiteral("txtUnitsCharacter"));
-    FUnit->setMaxLength(UnitEditSize);
+    AttachNameRules(*FUnit, TAnalogInChannel::UnitCharacterSize);
     FUnit->setToolTip(Tr(SensorContext, "Unit of the readout value (eg. °C, ppm, ...)"));
     FDecimals = new QComboBox;
     FDecimals->setObjectName(QStringLiteral("cbDecimalPoints"));
@@ -730,13 +730,21 @@ void TConfigFormAnalogSensor::LoadDataFile()
         return;
     }
     FChannel.AnalogData() = read.Data;
-    if (read.UnitCharacter)
+    // The texts as the module will hold them, and a word where that is not as the file has them.
+    QStringList notices;
+    if (read.UnitCharacter) {
         FChannel.SetUnitCharacter(*read.UnitCharacter);
+        if (!read.UnitNotice.isEmpty())
+            notices << read.UnitNotice;
+    }
     // A name the user gave stays.
     const QString defaultName = Format(QStringLiteral("Sensor %d"), {int(FChannel.Id()) - 8});
     if (read.SensorName && FChannel.GetCaption().startsWith(defaultName, Qt::CaseInsensitive)) {
-        FChannel.SetCaption(*read.SensorName);
+        const TNameFix name = FixName(*read.SensorName, FChannel.CaptionSize());
+        FChannel.SetCaption(name.Text);
         SetHostTabCaption(*this, FChannel.GetCaption());
+        if (name.Changed())
+            notices << SensorFileNameNotice(*read.SensorName, name.Text, FChannel.CaptionSize());
     }
     if (read.SensorType) {
         FChannel.SetSensorType(*read.SensorType);
@@ -744,6 +752,8 @@ void TConfigFormAnalogSensor::LoadDataFile()
                                                       uint8_t(*read.SensorType)));
     }
     LoadPage();
+    if (!notices.isEmpty())
+        ShowInformation(notices.join(QLatin1Char('\n')));
 }
 
 void TConfigFormAnalogSensor::SaveDataFile()

@@ -1,5 +1,8 @@
 #include "forms/config/rules/SensorFile.h"
 
+#include "forms/common/NameRules.h"
+
+#include "Quorix/Core/Models/AnalogInputs.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
 #include "Quorix/Rounding.h"
@@ -8,7 +11,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -56,17 +58,6 @@ int32_t SensorFileRaw(double measure, TSensorType type)
     return raw >= 0 && raw <= TAnalogData::HighestCurveRaw ? int32_t(raw) : -1;
 }
 
-// The unit as the input keeps it: cut between characters, never inside one, to what its field
-// holds.
-QString SensorFileUnit(const QString& text)
-{
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype next = characters.toNextBoundary(); next != -1 && next <= SensorFileUnitSize;
-         next = characters.toNextBoundary())
-        end = next;
-    return text.left(end);
-}
 
 class TSensorFileReader
 {
@@ -117,7 +108,14 @@ private:
         if (key == QLatin1String("UnitCharacter")) {
             QString unit = Value(parts, line);
             unit.remove(QChar(0x00C2)).remove(QChar(0x00E2));
-            FRead.UnitCharacter = SensorFileUnit(unit);
+            const TNameFix fix = FixName(unit, TAnalogInChannel::UnitCharacterSize);
+            FRead.UnitCharacter = fix.Text;
+            FRead.UnitNotice =
+                fix.Changed() ? Format(Tr(SensorFileContext, "The unit \"%s\" of the file is stored as \"%s\": a module "
+                                                             "stores at most %d characters of a unit, and \"?\" for each "
+                                                             "character it cannot store."),
+                                       {unit, fix.Text, TAnalogInChannel::UnitCharacterSize})
+                              : QString();
         } else if (key == QLatin1String("Precision")) {
             uint8_t precision = uint8_t(SensorFileInteger(Value(parts, line), line) & 0xFF);
             if (precision >= 252)
@@ -163,6 +161,13 @@ private:
 };
 
 } // namespace
+
+QString SensorFileNameNotice(const QString& inFile, const QString& stored, int size)
+{
+    return Format(Tr(SensorFileContext, "The sensor name \"%s\" of the file is stored as \"%s\": a module stores at "
+                                        "most %d characters of a name, and \"?\" for each character it cannot store."),
+                  {inFile, stored, size});
+}
 
 QByteArray WriteSensorFile(const TSensorFileContents& contents)
 {

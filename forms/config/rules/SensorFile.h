@@ -26,18 +26,20 @@ struct TSensorFileContents
 };
 
 // What a file read gives: the conversion with the file's points and precision, and the keys the
-// file holds.
+// file holds. The unit is as the input's record stores it (FixName): at most
+// TAnalogInChannel::UnitCharacterSize characters, "?" for a character a module cannot store; when
+// that is not the file's unit, UnitNotice says so. The name is as the file has it.
 struct TSensorFileRead
 {
     TAnalogData Data;
     std::optional<TSensorType> SensorType;
     std::optional<QString> UnitCharacter;
+    QString UnitNotice;
     std::optional<QString> SensorName;
 };
 
-// The longest unit a file gives, in UTF-16 units as the input's field holds them; a longer one is
-// cut between characters.
-constexpr int SensorFileUnitSize = 7;
+// The line that tells the user that the sensor name of a file is stored otherwise (FixName).
+QString SensorFileNameNotice(const QString& inFile, const QString& stored, int size);
 
 QByteArray WriteSensorFile(const TSensorFileContents& contents);
 

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Quorix {
 
 namespace {
+
+constexpr char32_t HighestStorableChar = 0xFE;
 
 int HexDigit(QChar c)
 {
@@ -140,6 +143,40 @@ QByteArray ToAnsi(const QString& text)
 QString FromAnsi(QByteArrayView bytes)
 {
     return QString::fromLatin1(bytes);
+}
+
+bool IsStorableChar(char32_t c)
+{
+    return c <= HighestStorableChar;
+}
+
+bool IsStorableText(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return IsStorableChar(c.unicode()); });
+}
+
+QString StorableText(const QString& text, int* position)
+{
+    QString storable;
+    storable.reserve(text.size());
+    int end = position ? std::clamp(*position, 0, int(text.size())) : 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (IsStorableChar(c.unicode())) {
+            storable.append(c);
+            continue;
+        }
+        storable.append(QLatin1Char('?'));
+        // One "?" for the whole pair.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (i + 1 < end)
+                --end;
+            ++i;
+        }
+    }
+    if (position)
+        *position = end;
+    return storable;
 }
 
 } // namespace Quorix

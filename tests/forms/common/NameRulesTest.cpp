@@ -2,6 +2,8 @@
 #include "forms/common/NameEdit.h"
 #include "forms/common/NameRules.h"
 
+#include "Quorix/Utils/Text.h"
+
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -61,7 +63,7 @@ TEST(NameRules, AModuleGetsLatin1CutToItsCaptionSize)
         EXPECT_EQ(fix.Text, c.Fixed);
         EXPECT_EQ(fix.Replaced, c.Replaced);
         EXPECT_EQ(fix.Cut, c.Cut);
-        EXPECT_EQ(IsStorableName(c.Text), !c.Replaced);
+        EXPECT_EQ(IsStorableText(c.Text), !c.Replaced);
     }
 }
 

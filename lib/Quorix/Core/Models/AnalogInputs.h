@@ -33,7 +33,7 @@ class TAnalogInChannel : public TChannel,
 {
 public:
     // The unit's field in the input's record.
-    static constexpr int UnitCharacterSize = 7;
+    static constexpr int UnitCharacterSize = 6;
     static constexpr int ModeCount = 4;
     static constexpr int CalibrationCount = 11;
     using TCalibrationValues = std::array<TCalibrationData, CalibrationCount>;

@@ -48,7 +48,8 @@ constexpr int32_t Q46SleepTime = 82;
 constexpr int32_t Q46Modes = 84;
 constexpr int32_t Q46CalibrationOffset = 96;
 constexpr int32_t Q46UnitCharacter = 98;
-constexpr int Q46UnitPadding = 6;
+// Never written: it stays as the image holds it (0xFF on a fresh module).
+constexpr int32_t Q46UnitEnd = 104;
 constexpr int32_t Q46DecimalPoints = 105;
 constexpr int32_t Q46Segments = 106;
 constexpr int32_t Q46SegmentSize = 10;
@@ -79,10 +80,7 @@ void Q46WriteInput(TModuleMemory& memory, const TAnalogInChannel& input, int32_t
     memory.WriteWord(b + Q46SleepTime, input.SleepTime(), false);
     const TAnalogData& data = input.AnalogData();
     memory.WriteWord(b + Q46CalibrationOffset, uint16_t(data.CalibrationOffset()), false);
-    // Padded with 0x00 to six bytes; the seventh holds a seventh character, else it stays 0xFF.
-    const QString& unit = input.UnitCharacter();
-    memory.WriteStringWithFill(unit, b + Q46UnitCharacter,
-                               unit.size() > Q46UnitPadding ? TAnalogInChannel::UnitCharacterSize : Q46UnitPadding, 0,
+    memory.WriteStringWithFill(input.UnitCharacter(), b + Q46UnitCharacter, TAnalogInChannel::UnitCharacterSize, 0,
                                0x00);
     memory.SetData(b + Q46DecimalPoints, data.DecimalPoints());
     const TAnalogSensorConfigurationPoints& segments = data.ConfigurationPoints();
@@ -218,9 +216,17 @@ std::vector<int32_t> TKMQ46::ProgramStatusAddresses() const
 void TKMQ46::HandleModuleStatus(const TPacket& packet)
 {
     CheckDataSize(packet, 6);
+    SetProgramStatusBitsWithAlarmGroups(*this, packet.Data(GetProgramStatusPacketNum()));
     if (!TestModes().empty())
         TestModes().front().Enabled = (packet.Data(5) & 0x80) != 0;
     ModuleLinks().NotifyLinksStatusChanged();
+}
+
+void TKMQ46::WriteProtect()
+{
+    TModule::WriteProtect();
+    for (int i = 0; i < FAnalogInputs->Count(); ++i)
+        Memory().ClearProtect(Q46InputRecords + Q46InputRecordSize * i + Q46UnitEnd, true);
 }
 
 void TKMQ46::RequestSensorStatus()

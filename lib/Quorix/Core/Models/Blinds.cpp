@@ -251,7 +251,7 @@ void TKMQ76::DoTranslatePacket(const TPacket& packet)
     CheckDataSize(packet, 8);
     if (packet.Data(1) != 1)
         return;
-    SetProgramStatusBits(*this, packet.Data(7));
+    SetProgramStatusBitsWithAlarmGroups(*this, packet.Data(7));
 }
 
 void TKMQ76::WriteProtect()

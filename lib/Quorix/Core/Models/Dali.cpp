@@ -194,7 +194,7 @@ void TDali::HandleModuleStatus(const TPacket& packet)
     CheckDataSize(packet, 2);
     if (packet.Data(1) == 1) {
         CheckDataSize(packet, 8);
-        SetProgramStatusBits(*this, packet.Data(6));
+        SetProgramStatusBitsWithAlarmGroups(*this, packet.Data(6));
         const uint8_t status = packet.Data(7);
         FGatewayStatusReported = true;
         SetPowerSupplyEnabled(IsBitSet(status, DaliStatusPowerSupply));

@@ -148,7 +148,7 @@ void TKMQ47::DoTranslatePacket(const TPacket& packet)
     if (packet.Command() != Cmd::InputSwitchStatus)
         return;
     CheckDataSize(packet, Q47TestModeByte + 1);
-    SetProgramStatusBits(*this, packet.Data(Q47ProgramByte));
+    SetProgramStatusBitsWithAlarmGroups(*this, packet.Data(Q47ProgramByte));
     if (TTestMode* mode = FindTestMode(TestModes(), TTestModeType::tmPIR))
         mode->Enabled = (packet.Data(Q47TestModeByte) & 0x80) != 0;
 }

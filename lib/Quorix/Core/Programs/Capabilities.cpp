@@ -75,24 +75,33 @@ ITime& GetTimeFromInterface(TModule* module)
 namespace {
 
 // The switches as the program-status byte of the image keeps them: alarm 1 bit 0, alarm 2 bit 2,
-// sunrise bit 4, sunset bit 5.
+// sunrise bit 4, sunset bit 5; with the alarms' group flags, bits 1 and 3 as well.
 constexpr uint8_t ProgramSwitches = 0x35;
+constexpr uint8_t AlarmGroups = 0x0A;
 
 uint8_t SwitchesOf(TModule* module)
 {
     const TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
-    return BitsToByte(GetAlarm1FromInterface(module).Enabled(), false, GetAlarm2FromInterface(module).Enabled(), false,
-                      calendar.Sunrise(), calendar.Sunset(), false, false);
+    const TAlarm& alarm1 = GetAlarm1FromInterface(module);
+    const TAlarm& alarm2 = GetAlarm2FromInterface(module);
+    return BitsToByte(alarm1.Enabled(), alarm1.Global(), alarm2.Enabled(), alarm2.Global(), calendar.Sunrise(),
+                      calendar.Sunset(), false, false);
 }
 
 // The switches of mask as value has them.
 void SetSwitches(TModule* module, uint8_t value, uint8_t mask)
 {
     TSolarCalendar& calendar = GetSolarCalendarFromInterface(module);
+    TAlarm& alarm1 = GetAlarm1FromInterface(module);
+    TAlarm& alarm2 = GetAlarm2FromInterface(module);
     if (mask & 0x01)
-        GetAlarm1FromInterface(module).SetEnabled(IsBitSet(value, 0x01));
+        alarm1.SetEnabled(IsBitSet(value, 0x01));
+    if (mask & 0x02)
+        alarm1.SetGlobal(IsBitSet(value, 0x02));
     if (mask & 0x04)
-        GetAlarm2FromInterface(module).SetEnabled(IsBitSet(value, 0x04));
+        alarm2.SetEnabled(IsBitSet(value, 0x04));
+    if (mask & 0x08)
+        alarm2.SetGlobal(IsBitSet(value, 0x08));
     if (mask & 0x10)
         calendar.SetSunrise(IsBitSet(value, 0x10));
     if (mask & 0x20)
@@ -111,21 +120,23 @@ std::vector<int32_t> ImageAddresses(const TModule& module)
     return own ? addresses : std::vector<int32_t>{};
 }
 
-// The switches the user changed and has not written: the stored ones that the image does not
-// hold yet, and those of the image that the module has not confirmed.
-uint8_t UnwrittenSwitches(const TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t stored)
+// The switches of mask that the user changed and has not written: the stored ones that the image
+// does not hold yet, and those of the image that the module has not confirmed.
+uint8_t UnwrittenSwitches(const TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t stored,
+                          uint8_t mask)
 {
     if (addresses.empty())
         return 0;
     const int32_t first = addresses.front();
     const uint8_t work = memory.Data(first);
     const uint8_t confirmed = memory.SnapshotVerified(first) ? memory.SnapshotData(first) : work;
-    return uint8_t((stored ^ work) | (work ^ confirmed)) & ProgramSwitches;
+    return uint8_t((stored ^ work) | (work ^ confirmed)) & mask;
 }
 
-// The taken switches into every copy, and every reported one as confirmed by the module where
-// the image has its confirmed byte: as a read of them would. True when a byte changed.
-bool TakeIntoImage(TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t reported, uint8_t taken)
+// The taken switches into every copy, and every reported one of mask as confirmed by the module
+// where the image has its confirmed byte: as a read of them would. True when a byte changed.
+bool TakeIntoImage(TModuleMemory& memory, const std::vector<int32_t>& addresses, uint8_t reported, uint8_t taken,
+                   uint8_t mask)
 {
     bool changed = false;
     for (const int32_t address : addresses) {
@@ -138,7 +149,7 @@ bool TakeIntoImage(TModuleMemory& memory, const std::vector<int32_t>& addresses,
         if (!memory.SnapshotVerified(address))
             continue;
         const uint8_t confirmed = memory.SnapshotData(address);
-        const auto newConfirmed = uint8_t((confirmed & ~ProgramSwitches) | reported);
+        const auto newConfirmed = uint8_t((confirmed & ~mask) | (reported & mask));
         if (newConfirmed != confirmed) {
             memory.SetSnapshotData(address, newConfirmed);
             changed = true;
@@ -149,20 +160,41 @@ bool TakeIntoImage(TModuleMemory& memory, const std::vector<int32_t>& addresses,
     return changed;
 }
 
+// The program bits of a status frame, with the switches of mask taken from it.
+void TakeProgramStatusBits(TModule& module, uint8_t bits, uint8_t mask)
+{
+    auto* programs = dynamic_cast<IPrograms*>(&module);
+    const auto program = TProgram(bits & 0x03);
+    const bool programChanged = programs && programs->GetProgramCollection().ActiveProgram() != program;
+    if (programChanged)
+        programs->GetProgramCollection().SetActiveProgram(program);
+
+    const uint8_t reported = uint8_t(bits >> 2) & mask;
+    const uint8_t stored = SwitchesOf(&module);
+    const std::vector<int32_t> addresses = ImageAddresses(module);
+    // The user's switches that the module runs otherwise stay; the module's own go in.
+    const uint8_t kept = UnwrittenSwitches(module.Memory(), addresses, stored, mask) & (stored ^ reported);
+    const uint8_t taken = mask & ~kept;
+    const bool switched = (stored & taken) != (reported & taken);
+    if (switched)
+        SetSwitches(&module, reported, taken);
+    const bool imageChanged =
+        !module.TransferRunning() && TakeIntoImage(module.Memory(), addresses, reported, taken, mask);
+    if (programChanged || switched || imageChanged)
+        module.ModuleLinks().NotifyLinksStatusChanged();
+}
+
 } // namespace
 
 uint8_t GetProgramStatusByte(TModule* module)
 {
     const bool daylightSavings = GetTimeFromInterface(module).GetTimeCollection().DaylightSavigns();
-    return uint8_t(SwitchesOf(module) | (GetAlarm1FromInterface(module).Global() ? 0x02 : 0)
-                   | (GetAlarm2FromInterface(module).Global() ? 0x08 : 0) | (daylightSavings ? 0x40 : 0));
+    return uint8_t(SwitchesOf(module) | (daylightSavings ? 0x40 : 0));
 }
 
 void SetProgramStatusByte(TModule* module, uint8_t value)
 {
-    SetSwitches(module, value, ProgramSwitches);
-    GetAlarm1FromInterface(module).SetGlobal(IsBitSet(value, 0x02));
-    GetAlarm2FromInterface(module).SetGlobal(IsBitSet(value, 0x08));
+    SetSwitches(module, value, ProgramSwitches | AlarmGroups);
     GetTimeFromInterface(module).GetTimeCollection().SetDaylightSavigns(IsBitSet(value, 0x40));
 }
 
@@ -194,24 +226,12 @@ QDateTime GetProgramStepClockTime(const TProgramStep_V2& step)
 
 void SetProgramStatusBits(TModule& module, uint8_t bits)
 {
-    auto* programs = dynamic_cast<IPrograms*>(&module);
-    const auto program = TProgram(bits & 0x03);
-    const bool programChanged = programs && programs->GetProgramCollection().ActiveProgram() != program;
-    if (programChanged)
-        programs->GetProgramCollection().SetActiveProgram(program);
+    TakeProgramStatusBits(module, bits, ProgramSwitches);
+}
 
-    const uint8_t reported = uint8_t(bits >> 2) & ProgramSwitches;
-    const uint8_t stored = SwitchesOf(&module);
-    const std::vector<int32_t> addresses = ImageAddresses(module);
-    // The user's switches that the module runs otherwise stay; the module's own go in.
-    const uint8_t kept = UnwrittenSwitches(module.Memory(), addresses, stored) & (stored ^ reported);
-    const uint8_t taken = ProgramSwitches & ~kept;
-    const bool switched = (stored & taken) != (reported & taken);
-    if (switched)
-        SetSwitches(&module, reported, taken);
-    const bool imageChanged = !module.TransferRunning() && TakeIntoImage(module.Memory(), addresses, reported, taken);
-    if (programChanged || switched || imageChanged)
-        module.ModuleLinks().NotifyLinksStatusChanged();
+void SetProgramStatusBitsWithAlarmGroups(TModule& module, uint8_t bits)
+{
+    TakeProgramStatusBits(module, bits, ProgramSwitches | AlarmGroups);
 }
 
 } // namespace Quorix

@@ -30,15 +30,18 @@ uint8_t GetProgramStatusByte(TModule* module);
 void SetProgramStatusByte(TModule* module, uint8_t value);
 
 // The program bits that status frames carry: bits 0 and 1 the active program, bit 2 alarm 1
-// enabled, bit 4 alarm 2 enabled, bit 6 sunrise steps and bit 7 sunset steps enabled. Bits 3 and
-// 5, the alarms' group membership, are settings that only the windows change: a status never sets
-// them. The module runs the switches it reports, so they are taken as a read of them: they become
-// the stored switches and the bits of the image's program-status byte, work and confirmed bytes
-// alike (nothing to write, but the project has them to save). A switch the user changed and has
-// not written yet (the model differs from the image, or the image from what the module confirmed)
-// stays as the user set it, and stays to be written. While a memory transfer runs the image is
-// left to it. The module's observers hear of what changed.
+// enabled, bit 3 alarm 1 in the group, bit 4 alarm 2 enabled, bit 5 alarm 2 in the group, bit 6
+// sunrise steps and bit 7 sunset steps enabled. The module runs the switches it reports, so they
+// are taken as a read of them: they become the stored switches and the bits of the image's
+// program-status byte, work and confirmed bytes alike (nothing to write, but the project has them
+// to save). A switch the user changed and has not written yet (the model differs from the image,
+// or the image from what the module confirmed) stays as the user set it, and stays to be written.
+// While a memory transfer runs the image is left to it. The module's observers hear of what
+// changed.
+// The base rule takes the run switches alone: bits 3 and 5 stay as they are.
 void SetProgramStatusBits(TModule& module, uint8_t bits);
+// For the models whose status frames also speak for the alarms' group membership.
+void SetProgramStatusBitsWithAlarmGroups(TModule& module, uint8_t bits);
 
 // The clock time at which the step runs on the day of now (now: the present moment): its time
 // base moved by its offset; a result past midnight keeps only its time of day.

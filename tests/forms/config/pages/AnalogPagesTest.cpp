@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -347,29 +348,83 @@ TEST_F(AnalogPagesTest, AnEmptyOrCutSensorFileIsRefusedNamingIt)
     EXPECT_TRUE(WaitUntil([&] { return CountSent(Bus.Simulated, type) == 1; }, 5000)) << "sent for the whole file alone";
 }
 
-TEST_F(AnalogPagesTest, AUnitFromAFileKeepsSevenCharactersInTheImageWhileThePageTypesSix)
+// A unit from a file becomes what the input's record holds: six characters, "?" for a character a
+// module cannot store, and the load says so. Written to the module and read back, it stays; the
+// byte after the unit's field is never written.
+TEST_F(AnalogPagesTest, AUnitFromAFileIsWhatTheModuleWillHold)
 {
     QTemporaryDir folder;
-    const QString name = folder.filePath(QStringLiteral("long.qzs"));
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Info]\r\nUnitCharacter=abcdefghij\r\n[Data]\r\n");
-    file.close();
+    const QString name = folder.filePath(QStringLiteral("units.qzs"));
     SetFileDialogAnswerer([&](const TFileDialogRequest&) { return name; });
-    AnswerMessages(QMessageBox::Ok);
+    int notices = 0;
+    SetMessageBoxAnswerer([&](QMessageBox& box) {
+        Messages << box.text();
+        // Shown, so that the box wraps its text as it does for the user.
+        box.show();
+        SaveScreenshot(box, QStringLiteral("AnalogSensorFileNotice%1").arg(++notices));
+        box.hide();
+        return QMessageBox::Ok;
+    });
     QTabWidget pages;
     TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(3));
-    page->LoadDataFile();
-    EXPECT_TRUE(Messages.isEmpty());
-    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("abcdefg"));
-    Module->Serialize();
-    Module->Deserialize();
-    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("abcdefg"));
-
     auto& unit = Child<QLineEdit>(*page, "txtUnitsCharacter");
+    const int32_t field = 638 + 306 * 3 + 98;
+    const auto load = [&](const QByteArray& info) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Info]\r\n" + info + "\r\n[Data]\r\n0=0\r\n1000=5\r\n");
+        file.close();
+        Messages.clear();
+        Child<QPushButton>(*page, "btnLoadDatafile").click();
+    };
+    const struct
+    {
+        const char* InFile;
+        const char* Stored;
+        const char* Notice;
+    } cases[] = {
+        {"°C€", "°C?", "The unit \"°C€\" of the file is stored as \"°C?\""},
+        {"abcdefghij", "abcdef", "The unit \"abcdefghij\" of the file is stored as \"abcdef\""},
+        {"Â°C", "°C", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InFile);
+        load(QByteArray("UnitCharacter=") + c.InFile);
+        if (c.Notice) {
+            ASSERT_EQ(Messages.size(), 1);
+            EXPECT_TRUE(Messages[0].startsWith(QString::fromUtf8(c.Notice))) << Messages[0].toStdString();
+        } else {
+            EXPECT_TRUE(Messages.isEmpty());
+        }
+        EXPECT_EQ(Input(3).UnitCharacter(), QString::fromUtf8(c.Stored));
+        EXPECT_EQ(unit.text(), QString::fromUtf8(c.Stored));
+
+        // As the window's close and a write, then a read, leave it.
+        Module->Serialize();
+        ASSERT_TRUE(RunTransfer(*Module, true));
+        ASSERT_TRUE(RunTransfer(*Module, false));
+        EXPECT_EQ(Input(3).UnitCharacter(), QString::fromUtf8(c.Stored));
+        EXPECT_EQ(Analog->Byte(field + 6), 0xFF);
+    }
+
+    // The page's own edit holds as much, and refuses what a module cannot store.
     unit.selectAll();
     QTest::keyClicks(&unit, QStringLiteral("uvwxyz12"));
     EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("uvwxyz"));
+    unit.selectAll();
+    QTest::keyClicks(&unit, QStringLiteral("m"));
+    // A key that gives the euro sign (the layout has it, QTest has no key for it).
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("€"));
+    QCoreApplication::sendEvent(&unit, &euro);
+    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("m"));
+    EXPECT_EQ(unit.text(), QStringLiteral("m"));
+
+    // So is a sensor name that the input takes from a file.
+    load("SensorName=Kühlraum ❄");
+    EXPECT_EQ(Messages, QStringList{QString::fromUtf8("The sensor name \"Kühlraum ❄\" of the file is stored as "
+                                                      "\"Kühlraum ?\": a module stores at most 16 characters of a "
+                                                      "name, and \"?\" for each character it cannot store.")});
+    EXPECT_EQ(Input(3).GetCaption(), QString::fromUtf8("Kühlraum ?"));
 }
 
 TEST_F(AnalogPagesTest, AutoSendIntervalDialogShowsAndStoresTheCodes)

@@ -44,25 +44,35 @@ TEST(SensorFile, IsWrittenWithByteOrderMarkCrLfAndDecimalCommas)
 
 TEST(SensorFile, ReadsTheKeysAsTheyAreMeant)
 {
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=Â°C\n[Data]")).UnitCharacter, QStringLiteral("°C"));
-    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter = abcdefghij \n[Data]")).UnitCharacter, QStringLiteral("abcdefg"));
-    // A long unit is cut between characters, never inside one, to the seven UTF-16 units the input holds.
+    // The unit as the input's record stores it: "?" for each character a module cannot store (one
+    // for a surrogate pair or a combining mark), then cut to six characters; a word when the file's
+    // unit is not kept as it stands. "Â" goes first.
     const struct
     {
         const char* Unit;
         const char* Kept;
     } units[] = {
+        {"Â°C", "°C"},
+        {" abcdef ", "abcdef"},
+        {"abcdefghij", "abcdef"},
+        {"°C€", "°C?"},
         {"abcdef\U0001F321x", "abcdef"},
-        {"abcde\U0001F321x", "abcde\U0001F321"},
-        {"\U0001F321\U0001F321\U0001F321\U0001F321", "\U0001F321\U0001F321\U0001F321"},
-        {"abcdefe\u0301", "abcdef"},
-        {"abcde\u0301fg", "abcde\u0301f"},
+        {"abcde\U0001F321x", "abcde?"},
+        {"\U0001F321\U0001F321\U0001F321\U0001F321", "????"},
+        {"abcde\u0301fg", "abcde?"},
+        {"Gÿm", "G?m"},
     };
-    for (const auto& u : units)
-        EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=") + QString::fromUtf8(u.Unit) + QStringLiteral("\n[Data]"))
-                      .UnitCharacter,
-                  QString::fromUtf8(u.Kept))
-            << u.Unit;
+    for (const auto& u : units) {
+        SCOPED_TRACE(u.Unit);
+        const TSensorFileRead read =
+            Read(QStringLiteral("[Info]\nUnitCharacter=") + QString::fromUtf8(u.Unit) + QStringLiteral("\n[Data]"));
+        EXPECT_EQ(read.UnitCharacter, QString::fromUtf8(u.Kept));
+        const QString inFile = QString::fromUtf8(u.Unit).remove(QChar(0x00C2)).trimmed();
+        EXPECT_EQ(read.UnitNotice.isEmpty(), inFile == QString::fromUtf8(u.Kept));
+    }
+    EXPECT_EQ(Read(QStringLiteral("[Info]\nUnitCharacter=°C€\n[Data]")).UnitNotice,
+              QStringLiteral("The unit \"°C€\" of the file is stored as \"°C?\": a module stores at most 6 characters "
+                             "of a unit, and \"?\" for each character it cannot store."));
     EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=-1\n[Data]")).Data.DecimalPoints(), 0);
     EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=2\n[Data]")).Data.DecimalPoints(), 2);
     EXPECT_EQ(Read(QStringLiteral("[Info]\nPrecision=258\n[Data]")).Data.DecimalPoints(), 2);

@@ -258,7 +258,8 @@ TEST_F(AnalogModule, MeasuredValuesBySensorType)
 TEST_F(AnalogModule, ModuleStatusFrame)
 {
     // Output 3 on, output 2 locked, output 8 without program steps; program 2, alarm 1 enabled
-    // and global, alarm 2 global, sunset; test mode.
+    // and global, alarm 2 global, sunset; test mode. The image holds the model, as after a scan.
+    Analog.Serialize();
     Receive(Bytes("ED 04 02 80 AE 80"));
     EXPECT_EQ(Output(2).Status(), 1);
     EXPECT_TRUE(Output(1).Locked());
@@ -269,9 +270,8 @@ TEST_F(AnalogModule, ModuleStatusFrame)
     EXPECT_FALSE(programs.GetAlarm(1).Enabled());
     EXPECT_FALSE(programs.SolarCalendar().Sunrise());
     EXPECT_TRUE(programs.SolarCalendar().Sunset());
-    // The alarms' group membership is a setting of the windows, not of the status.
-    EXPECT_FALSE(programs.GetAlarm(0).Global());
-    EXPECT_FALSE(programs.GetAlarm(1).Global());
+    EXPECT_TRUE(programs.GetAlarm(0).Global());
+    EXPECT_TRUE(programs.GetAlarm(1).Global());
     EXPECT_TRUE(Analog.TestModes().front().Enabled);
     Receive(Bytes("ED 00 00 00 00 00"));
     EXPECT_FALSE(Analog.TestModes().front().Enabled);
@@ -297,17 +297,23 @@ TEST_F(AnalogModule, TheUnitTextInItsRecord)
 {
     Analog.FactoryDefaults();
     Input(1).SetUnitCharacter("mV");
+    // The record holds six characters.
     Input(2).SetUnitCharacter("Pascals!");
+    EXPECT_EQ(Input(2).UnitCharacter(), "Pascal");
     Analog.Serialize();
-    // Padded with 0x00 to six bytes; the seventh holds a seventh character, else it stays 0xFF.
+    // Padded with 0x00 to six bytes; the byte after them is never written and stays 0xFF.
     EXPECT_EQ(Image(Analog, InputRecord(1) + 98, 7), Bytes("6D 56 00 00 00 00 FF"));
-    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C 73"));
+    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C FF"));
     // The padding is no part of the text: it ends at the first 0x00 or 0xFF.
     Analog.Memory().WriteArray(InputRecord(3) + 98, Bytes("41 42 00 43 FF 44"));
+    // A byte an image holds there stays as read.
+    Analog.Memory().SetData(InputRecord(2) + 104, 0x73);
     Analog.Deserialize();
     EXPECT_EQ(Input(1).UnitCharacter(), "mV");
-    EXPECT_EQ(Input(2).UnitCharacter(), "Pascals");
+    EXPECT_EQ(Input(2).UnitCharacter(), "Pascal");
     EXPECT_EQ(Input(3).UnitCharacter(), "AB");
+    Analog.Serialize();
+    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C 73"));
 }
 
 TEST_F(AnalogModule, TheCurveInItsRecord)

@@ -140,7 +140,8 @@ TEST_F(Blinds, StatusFramesOfEachGeneration)
 TEST_F(Blinds, ModuleWideBitsOfTheStatusFrames)
 {
     TKMQ29* second = Add<TKMQ29>(0x20, 0x2205);
-    // Only the first blind's frame carries them.
+    // The image holds the model, as after a scan. Only the first blind's frame carries them.
+    second->Serialize();
     Receive(*second, {0xEC, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28});
     EXPECT_TRUE(second->GetAlarm1().Enabled());
     EXPECT_TRUE(second->GetSolarCalendar().Sunrise());
@@ -149,9 +150,9 @@ TEST_F(Blinds, ModuleWideBitsOfTheStatusFrames)
     EXPECT_TRUE(second->GetAlarm2().Enabled());
     EXPECT_FALSE(second->GetSolarCalendar().Sunrise());
     EXPECT_TRUE(second->GetSolarCalendar().Sunset());
-    // The group flags (bits 3 and 5) are settings of the windows.
-    EXPECT_FALSE(second->GetAlarm1().Global());
-    EXPECT_FALSE(second->GetAlarm2().Global());
+    // Both alarms in the group (bits 3 and 5).
+    EXPECT_TRUE(second->GetAlarm1().Global());
+    EXPECT_TRUE(second->GetAlarm2().Global());
 
     TKMQ29_20* twenty = Add<TKMQ29_20>(0x21, 0x2516);
     TProgramCollection& programs = twenty->GetProgramCollection();

@@ -179,10 +179,12 @@ TEST_F(Dali, DimValues)
 TEST_F(Dali, TheStatusOfTheGatewayAndTheAddressing)
 {
     TProgramCollection& programs = Module->GetProgramCollection();
+    // The image holds the model, as after a scan.
+    Module->Serialize();
     Receive({0xEE, 1, 0, 0, 0, 0, 0x8D, 0x1F});
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
     EXPECT_TRUE(programs.GetAlarm(0).Enabled());
-    EXPECT_FALSE(programs.GetAlarm(0).Global()) << "a setting of the windows";
+    EXPECT_TRUE(programs.GetAlarm(0).Global());
     EXPECT_FALSE(programs.GetAlarm(1).Enabled());
     EXPECT_TRUE(programs.SolarCalendar().Sunset());
     EXPECT_TRUE(Module->PowerSupplyEnabled());

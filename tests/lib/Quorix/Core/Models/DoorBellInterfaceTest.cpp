@@ -67,9 +67,8 @@ TEST_F(DoorBellInterface, ChannelsAndTheirStatus)
     EXPECT_THROW(Receive(Bytes("00 04 00")), EBusError);
 }
 
-TEST_F(DoorBellInterface, ModuleStatusSwitchesTheProgramsButNotTheAlarmGroups)
+TEST_F(DoorBellInterface, ModuleStatusSwitchesTheProgramsAndTheAlarmGroups)
 {
-    Module->GetProgramCollection().GetAlarm(1).SetGlobal(true);
     Receive(Bytes("ED 00 00 00 2C 80"));
     TProgramCollection& programs = Module->GetProgramCollection();
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgNone);
@@ -77,18 +76,22 @@ TEST_F(DoorBellInterface, ModuleStatusSwitchesTheProgramsButNotTheAlarmGroups)
     EXPECT_FALSE(programs.GetAlarm(1).Enabled());
     EXPECT_FALSE(programs.SolarCalendar().Sunrise());
     EXPECT_FALSE(programs.SolarCalendar().Sunset());
-    // The group membership stays as the window set it, whatever bits 3 and 5 say.
-    EXPECT_FALSE(programs.GetAlarm(0).Global());
+    // Both alarms in the group (bits 3 and 5).
+    EXPECT_TRUE(programs.GetAlarm(0).Global());
     EXPECT_TRUE(programs.GetAlarm(1).Global());
     EXPECT_TRUE(FindTestMode(Module->TestModes(), TTestModeType::tmPIR)->Enabled);
     // The module puts its alarm clocks, a global one to every module, and its sun switching into
     // effect.
     EXPECT_EQ(DescribedPackets(*Module->GetApplyPackets()),
-              (QStringList{"FB 20: C3 01 07 00 16 00 01", "FB 00: C3 02 07 00 16 00 00", "FB 20: AE FF 00"}));
+              (QStringList{"FB 00: C3 01 07 00 16 00 01", "FB 00: C3 02 07 00 16 00 00", "FB 20: AE FF 00"}));
     Receive(Bytes("ED 00 00 00 C1 00"));
     EXPECT_EQ(programs.ActiveProgram(), TProgram::prgSummer);
     EXPECT_TRUE(programs.SolarCalendar().Sunrise());
     EXPECT_TRUE(programs.SolarCalendar().Sunset());
+    EXPECT_FALSE(programs.GetAlarm(0).Global());
+    EXPECT_FALSE(programs.GetAlarm(1).Global());
+    EXPECT_EQ(DescribedPackets(*Module->GetApplyPackets()),
+              (QStringList{"FB 20: C3 01 07 00 16 00 00", "FB 20: C3 02 07 00 16 00 00", "FB 20: AE FF 03"}));
     EXPECT_FALSE(FindTestMode(Module->TestModes(), TTestModeType::tmPIR)->Enabled);
     EXPECT_THROW(Receive(Bytes("ED 00 00 00 2C")), EBusError);
 }

@@ -1,17 +1,21 @@
-// The program switches that status answers carry (alarm 1 and 2 on, sunrise and sunset steps on),
-// for every family whose status frames carry them, one module at a time on a simulated bus: an
-// answer arrives on the bus and takes the installation's road. What the module runs becomes the
-// model's switches and, as a read of them would, the bytes of its image (nothing is left to write,
-// and a full write sends them, never the image's old ones); a switch the user changed and has not
-// written stays as the user set it; an answer that agrees with the image changes no byte.
+// The program switches that status answers carry (alarm 1 and 2 on, sunrise and sunset steps on,
+// and for some families the alarms' group membership), for every family whose status frames carry
+// them, one module at a time on a simulated bus: an answer arrives on the bus and takes the
+// installation's road. What the module runs becomes the model's switches and, as a read of them
+// would, the bytes of its image (nothing is left to write, and a full write sends them, never the
+// image's old ones); a switch the user changed and has not written stays as the user set it; an
+// answer that agrees with the image changes no byte.
+#include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Installation/Modules.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Core/Module/Observers.h"
+#include "Quorix/Core/Programs/Alarm.h"
 #include "Quorix/Core/Programs/Capabilities.h"
 #include "Quorix/Core/Programs/ProgramCollection.h"
+#include "Quorix/IO/Packet.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Memory.h"
 #include "support/ModelEndToEnd.h"
@@ -21,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -41,7 +48,7 @@ constexpr uint8_t SunsetOn = 0x80;
 constexpr uint8_t Program2 = 0x02;
 
 // A family: a type at a build, and the frame with which it answers a status request, its program
-// bits at the data byte given.
+// bits at the data byte given; whether the frame also says which alarms are in the group.
 struct TFamily
 {
     const char* Name;
@@ -49,6 +56,7 @@ struct TFamily
     uint16_t Build;
     std::vector<uint8_t> StatusFrame;
     int ProgramByte;
+    bool AlarmGroups = false;
 };
 
 void PrintTo(const TFamily& family, std::ostream* os)
@@ -60,15 +68,15 @@ const TFamily Families[] = {
     {"PushButtons", TModuleType::KMQ22, 0x1409, {0xED, 0, 0, 0, 0, 0, 0, 0}, 6},
     {"RFReceiver", TModuleType::KMQ26, 0x1409, {0xB4, 0, 0, 0, 0, 0, 0}, 6},
     {"MotionSensor", TModuleType::KMQ41, 0x0815, {0xED, 0, 0, 0, 0, 0, 0, 0}, 6},
-    {"AnalogModule", TModuleType::KMQ46, 0x2120, {0xED, 0, 0, 0, 0, 0}, 4},
+    {"AnalogModule", TModuleType::KMQ46, 0x2120, {0xED, 0, 0, 0, 0, 0}, 4, true},
     {"WeatherStation", TModuleType::kmMETEO, 0x1626, {0xED, 0, 0, 0, 0, 0, 0}, 4},
     {"Relays20", TModuleType::KMQ16_20, 0x2501, {0xFB, 0, 0, 0, 0, 0, 0, 0}, 7},
     // Only blind 1's frame (data 1 = 1) speaks of the module.
-    {"Blinds", TModuleType::KMQ29, 0x2205, {0xEC, 0x01, 0, 0, 0, 0, 0, 0}, 7},
+    {"Blinds", TModuleType::KMQ29, 0x2205, {0xEC, 0x01, 0, 0, 0, 0, 0, 0}, 7, true},
     {"Blinds20", TModuleType::KMQ29_20, 0x2516, {0xEC, 0, 0, 0, 0, 0, 0, 0}, 7},
-    {"DaliGateway", TModuleType::KMDALI_20, 0x2526, {0xEE, 1, 0, 0, 0, 0, 0, 0}, 6},
+    {"DaliGateway", TModuleType::KMDALI_20, 0x2526, {0xEE, 1, 0, 0, 0, 0, 0, 0}, 6, true},
     // Its image has no place for the switches.
-    {"DoorBellInterface", TModuleType::KMQ47, 0x1000, {0xED, 0, 0, 0, 0, 0}, 4},
+    {"DoorBellInterface", TModuleType::KMQ47, 0x1000, {0xED, 0, 0, 0, 0, 0}, 4, true},
 };
 
 // A module of the family: it answers a status request with the family's frame, the program bits
@@ -98,16 +106,25 @@ uint8_t SwitchBitsOf(TModule& module)
     return ProgramBitsOf(module) & 0xFC;
 }
 
-// The byte of the image with the switches of the program bits in place of its own: bit 0 alarm
-// 1, bit 2 alarm 2, bit 4 sunrise, bit 5 sunset.
-uint8_t WithSwitches(uint8_t byte, uint8_t programBits)
+// All switches, and those that a status answer of the family speaks for.
+constexpr uint8_t AllSwitches = 0xFC;
+uint8_t Reported(const TFamily& family)
 {
-    return uint8_t((byte & ~0x35) | ((programBits >> 2) & 0x35));
+    return family.AlarmGroups ? AllSwitches : uint8_t(Alarm1On | Alarm2On | SunriseOn | SunsetOn);
 }
 
-// One module of the family on a simulated bus, scanned and read. Its memory holds alarm 1 on and
-// in its group, alarm 2 off, sunrise on and sunset off.
-class ProgramSwitchesOnline : public ::testing::TestWithParam<TFamily>
+// The byte of the image with the switches of the mask as the program bits have them in place of its
+// own: bit 0 alarm 1, bit 1 alarm 1 in the group, bit 2 alarm 2, bit 3 alarm 2 in the group, bit 4
+// sunrise, bit 5 sunset.
+uint8_t WithSwitches(uint8_t byte, uint8_t programBits, uint8_t switches)
+{
+    const uint8_t mask = switches >> 2;
+    return uint8_t((byte & ~mask) | ((programBits >> 2) & mask));
+}
+
+// One module of the family on a simulated bus, scanned. Its memory holds alarm 1 on and in its
+// group, alarm 2 off, sunrise on and sunset off.
+class ProgramSwitchesScanned : public ::testing::TestWithParam<TFamily>
 {
 protected:
     static void SetUpTestSuite() { CreateCatalogues(); }
@@ -129,14 +146,6 @@ protected:
         ASSERT_TRUE(Bus.Connect(0));
         ASSERT_TRUE(Bus.Detect(FamilyAddress, FamilyAddress, 1, 10000));
         Module = Bus.Installation.Modules().GetByAddress(FamilyAddress);
-        ASSERT_TRUE(RunTransfer(*Module, false));
-        ASSERT_FALSE(Module->Memory().HasChanges());
-        Places = Module->ProgramStatusAddresses();
-        ASSERT_EQ(Places.empty(), GetParam().Type == TModuleType::KMQ47);
-        // Switches kept nowhere in the image are as the module last said.
-        if (Places.empty())
-            SetStartSwitches(*Module);
-        ASSERT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
         ModuleLink.OnReceive = [this](const TPacket& frame) { Heard += frame.Command() == GetParam().StatusFrame[0]; };
         Module->ModuleLinks().Add(&ModuleLink);
     }
@@ -162,6 +171,33 @@ protected:
         Module->RequestStatus();
         return WaitUntil([&] { return Heard > before; }, 10000);
     }
+
+    TSimulatedInstallation Bus{TSimulatedTransport::stLoop};
+    TSimulatedModule* Simulated = nullptr;
+    TModule* Module = nullptr;
+    TModuleLink ModuleLink;
+    int Heard = 0;
+};
+
+// The module of the family, read after the scan.
+class ProgramSwitchesOnline : public ProgramSwitchesScanned
+{
+protected:
+    void SetUp() override
+    {
+        ProgramSwitchesScanned::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(RunTransfer(*Module, false));
+        ASSERT_FALSE(Module->Memory().HasChanges());
+        Places = Module->ProgramStatusAddresses();
+        ASSERT_EQ(Places.empty(), GetParam().Type == TModuleType::KMQ47);
+        // Switches kept nowhere in the image are as the module last said.
+        if (Places.empty())
+            SetStartSwitches(*Module);
+        ASSERT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
+    }
+
     TRawMemory Image() const { return Module->Memory().ReadArray(0, Module->Memory().Size()); }
     // A write of every byte, or of the changed ones, run to its end.
     bool Write(bool onlyChanges)
@@ -170,15 +206,29 @@ protected:
         return RunTransfer(*Module, true);
     }
 
-    TSimulatedInstallation Bus{TSimulatedTransport::stLoop};
-    TSimulatedModule* Simulated = nullptr;
-    TModule* Module = nullptr;
     std::vector<int32_t> Places;
-    TModuleLink ModuleLink;
-    int Heard = 0;
 };
 
 } // namespace
+
+// After a scan alone the model holds the factory defaults. The families that report the alarms'
+// group membership take it from the status: alarm 1 enabled and in the group and alarm 2 disabled
+// and in the group send their clocks to every module (address 0).
+TEST_P(ProgramSwitchesScanned, TheStatusSaysWhereTheAlarmClocksGo)
+{
+    ASSERT_TRUE(Answers(Alarm1On | Alarm1InGroup | Alarm2InGroup));
+    EXPECT_TRUE(GetAlarm1FromInterface(Module).Enabled());
+    EXPECT_FALSE(GetAlarm2FromInterface(Module).Enabled());
+    EXPECT_EQ(GetAlarm1FromInterface(Module).Global(), GetParam().AlarmGroups);
+    EXPECT_EQ(GetAlarm2FromInterface(Module).Global(), GetParam().AlarmGroups);
+    const std::unique_ptr<TPacketArray> packets = Module->GetApplyPackets();
+    std::vector<std::pair<int, int>> clocks;
+    for (int i = 0; i < packets->Count(); ++i)
+        if (packets->Packet(i)->Command() == Cmd::SetAlarmClock)
+            clocks.emplace_back(packets->Packet(i)->Data(1), packets->Packet(i)->Address());
+    const int to = GetParam().AlarmGroups ? 0 : FamilyAddress;
+    EXPECT_EQ(clocks, (std::vector<std::pair<int, int>>{{1, to}, {2, to}}));
+}
 
 TEST_P(ProgramSwitchesOnline, AnAnswerLikeTheImageChangesNothingAndOneThatDiffersIsTakenAsARead)
 {
@@ -189,17 +239,18 @@ TEST_P(ProgramSwitchesOnline, AnAnswerLikeTheImageChangesNothingAndOneThatDiffer
     EXPECT_EQ(Module->Memory().SerializeSnapshot(), confirmed);
     EXPECT_EQ(SwitchBitsOf(*Module), Alarm1On | Alarm1InGroup | SunriseOn);
 
-    // The module's own actions switched everything round; the group flags it reports are none of
-    // its settings.
+    // The module's own actions switched everything round; the families whose status leaves the
+    // group flags out keep their own.
     const uint8_t running = Alarm2On | Alarm2InGroup | SunsetOn | Program2;
     ASSERT_TRUE(Answers(running));
-    EXPECT_EQ(SwitchBitsOf(*Module), Alarm1InGroup | Alarm2On | SunsetOn);
+    const uint8_t reported = Reported(GetParam());
+    EXPECT_EQ(SwitchBitsOf(*Module), (running & reported) | (Alarm1InGroup & ~reported));
     if (auto* programs = dynamic_cast<IPrograms*>(Module)) {
         EXPECT_EQ(programs->GetProgramCollection().ActiveProgram(), TProgram::prgWinter);
     }
     TRawMemory expected = read;
     for (const int32_t place : Places)
-        expected[std::size_t(place)] = WithSwitches(read[std::size_t(place)], running);
+        expected[std::size_t(place)] = WithSwitches(read[std::size_t(place)], running, reported);
     EXPECT_EQ(Image(), expected);
     // Confirmed by the module: nothing to write.
     EXPECT_FALSE(Module->Memory().HasChanges());
@@ -220,15 +271,18 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     const uint8_t running = Alarm1InGroup | Alarm2On;
     ASSERT_TRUE(Answers(running));
     ASSERT_EQ(SwitchBitsOf(*Module), Alarm1InGroup | Alarm2On);
-    // The user switches alarm 2 off (written into the image, as a window's close does), then
-    // sunrise on (a calendar reset, in the model only, as while its window is open).
+    // The user switches alarm 2 off and takes alarm 1 out of the group (written into the image, as
+    // a window's close does), then sunrise on (a calendar reset, in the model only, as while its
+    // window is open).
     GetAlarm2FromInterface(Module).SetEnabled(false);
+    GetAlarm1FromInterface(Module).SetGlobal(false);
     Module->Serialize();
     GetSolarCalendarFromInterface(Module).SetSunrise(true);
 
-    // The module still runs alarm 2 without sunrise, and has switched alarm 1 on by itself.
+    // The module still runs alarm 2 without sunrise and alarm 1 in the group, and has switched
+    // alarm 1 on by itself.
     ASSERT_TRUE(Answers(running | Alarm1On));
-    const uint8_t users = Alarm1On | Alarm1InGroup | SunriseOn;
+    const uint8_t users = Alarm1On | SunriseOn;
     if (Places.empty()) {
         // Nothing of the user's waits in the image to be written: the module's switches go in.
         EXPECT_EQ(SwitchBitsOf(*Module), running | Alarm1On);
@@ -237,7 +291,8 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     EXPECT_EQ(SwitchBitsOf(*Module), users);
     Module->Serialize();
     for (const int32_t place : Places) {
-        EXPECT_EQ(Module->Memory().Data(place), WithSwitches(Module->Memory().Data(place), users)) << place;
+        EXPECT_EQ(Module->Memory().Data(place), WithSwitches(Module->Memory().Data(place), users, AllSwitches))
+            << place;
         EXPECT_TRUE(Module->Memory().Changed(place)) << place;
     }
     // A write of the changes brings them to the module; when it runs them, nothing is left.
@@ -249,5 +304,6 @@ TEST_P(ProgramSwitchesOnline, TheUsersUnwrittenSwitchesWin)
     EXPECT_FALSE(Module->Memory().HasChanges());
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ProgramSwitchesOnline, ::testing::ValuesIn(Families),
-                         [](const ::testing::TestParamInfo<TFamily>& info) { return std::string(info.param.Name); });
+const auto FamilyName = [](const ::testing::TestParamInfo<TFamily>& info) { return std::string(info.param.Name); };
+INSTANTIATE_TEST_SUITE_P(Families, ProgramSwitchesScanned, ::testing::ValuesIn(Families), FamilyName);
+INSTANTIATE_TEST_SUITE_P(Families, ProgramSwitchesOnline, ::testing::ValuesIn(Families), FamilyName);

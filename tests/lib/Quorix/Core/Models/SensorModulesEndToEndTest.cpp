@@ -341,7 +341,7 @@ TEST_P(SensorModulesEndToEnd, DoorBellInterface)
     EXPECT_EQ(WriteChanges(module), expected);
 
     // A bell held long, and the module status with its program switches: alarm 1's steps, not
-    // alarm 2's; the group flags it carries are no settings.
+    // alarm 2's, both alarms in the group.
     Bus.Simulated.Send({Interface->Press(0x04, TSimulatedDoorBellInterface::TPress::prLongPressed)});
     TQ47GenericChannel& bell = *module.BellChannels().GetChannelBySubIdx(0);
     EXPECT_TRUE(WaitUntil([&] { return bell.ButtonStatus() == TPushButtonStatus::bsLongPressed; }, 5000));
@@ -351,7 +351,8 @@ TEST_P(SensorModulesEndToEnd, DoorBellInterface)
     EXPECT_TRUE(WaitUntil([&] { return module.DoorChannels().GetChannelBySubIdx(0)->GetLockStatus(); }, 5000));
     EXPECT_TRUE(module.GetProgramCollection().GetAlarm(0).Enabled());
     EXPECT_FALSE(module.GetProgramCollection().GetAlarm(1).Enabled());
-    EXPECT_FALSE(module.GetProgramCollection().GetAlarm(1).Global());
+    EXPECT_TRUE(module.GetProgramCollection().GetAlarm(0).Global());
+    EXPECT_TRUE(module.GetProgramCollection().GetAlarm(1).Global());
     EXPECT_EQ(bell.ButtonStatus(), TPushButtonStatus::bsPressed);
 }
 
