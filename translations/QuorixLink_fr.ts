@@ -15187,6 +15187,15 @@ by all pushbuttons on this module</source>
     </message>
 </context>
 <context>
+    <name>Quorix.Format</name>
+    <message>
+        <location filename="../lib/Quorix/Format.cpp" line="222"/>
+        <source>%1%</source>
+        <comment>a number and the percent sign</comment>
+        <translation>%1&#xa0;%</translation>
+    </message>
+</context>
+<context>
     <name>Quorix.Generics.Collections</name>
     <message>
         <location filename="../lib/Quorix/Generics/Collections.cpp" line="13"/>
@@ -18788,7 +18797,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="173"/>
         <source>%f%s completed / %s remaining / %d bytes/s</source>
-        <translation>%f%s effectué / %s restant / %d octets/s</translation>
+        <translation>%f&#xa0;%s effectué / %s restant / %d octets/s</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="189"/>
@@ -22121,7 +22130,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     <message>
         <location filename="../forms/packetlog/MemoryViewerTexts.cpp" line="28"/>
         <source>Memory synchronized: %d/%d bytes (%f%%)</source>
-        <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f%%)</translation>
+        <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f&#xa0;%%)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="54"/>

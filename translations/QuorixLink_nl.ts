@@ -15187,6 +15187,15 @@ voor alle drukknoppen van deze module</translation>
     </message>
 </context>
 <context>
+    <name>Quorix.Format</name>
+    <message>
+        <location filename="../lib/Quorix/Format.cpp" line="222"/>
+        <source>%1%</source>
+        <comment>a number and the percent sign</comment>
+        <translation>%1%</translation>
+    </message>
+</context>
+<context>
     <name>Quorix.Generics.Collections</name>
     <message>
         <location filename="../lib/Quorix/Generics/Collections.cpp" line="13"/>
