@@ -8,6 +8,7 @@
 #include "Quorix/Core/Models/DimmerChannels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Format.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
@@ -268,9 +269,9 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
     // Two rows of two: the frame fits the Operate window at its smallest.
     auto* presets = new QGridLayout;
     int position = 0;
-    for (const auto& [caption, value] : {std::pair{QT_TRANSLATE_NOOP("QxOperate", "&OFF (0%)"), 0}, {"25%", 25}, {"50%", 50},
-                                          {QT_TRANSLATE_NOOP("QxOperate", "&ON (100%)"), 100}}) {
-        auto* preset = new QPushButton(Tr("QxOperate", caption), OperationPanel());
+    for (const auto& [caption, value] : {std::pair{Tr("QxOperate", "&OFF (0%)"), 0}, {PercentText(25), 25},
+                                          {PercentText(50), 50}, {Tr("QxOperate", "&ON (100%)"), 100}}) {
+        auto* preset = new QPushButton(caption, OperationPanel());
         preset->setObjectName(QStringLiteral("btnPreset%1").arg(value));
         connect(preset, &QPushButton::clicked, this, [this, value = value] {
             FTrackBar->setValue(value);
