@@ -3260,7 +3260,7 @@ EN- of als een logische OF-functie.<byte value="xd"/>
 Het alarmkanaal is gesloten als de EN- of OF-combinatie van voorwaarden WAAR is, en open als deze combinatie ONWAAR is.<byte value="xd"/>
 <byte value="xd"/>
 Om twee of meer EN-combinaties in een OF-functie te combineren, maakt u één alarm per EN-combinatie en verbindt u deze alarmen <byte value="xd"/>
-met het uitgangskanaal via de actie &quot;104. Kortstondig (volgen)&quot;, die als logische OF werkt.<byte value="xd"/>
+met het uitgangskanaal via de actie &quot;104. Volgen&quot;, die als logische OF werkt.<byte value="xd"/>
 <byte value="xd"/>
 Elke module kan max. 38 voorwaarden bevatten.</translation>
     </message>
@@ -7199,7 +7199,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
         <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;Feedback mode&quot; tab</source>
-        <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Monitoring&quot; in het tabblad &quot;Terugmeldmodus&quot;</translation>
+        <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Bewaking&quot; in het tabblad &quot;Terugmeldmodus&quot;</translation>
     </message>
 </context>
 <context>
@@ -20416,7 +20416,7 @@ Wilt u het echt wijzigen?</translation>
 Test mode simulates a light value of 1023 (darkness), reaction times of 0s and timeouts at &quot;momentary&quot;. This way, the &quot;dark&quot; channels will be pressed and motion channels will react immediately to every movement.</source>
         <translation>Deze module staat nu in testmodus; die stopt na 30 minuten.<byte value="xd"/>
 <byte value="xd"/>
-De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Kortstondig&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
+De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Volgend&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="176"/>
