@@ -1407,7 +1407,7 @@ Om de firmware bij te werken, maakt u verbinding met de bus en kiest u Extra &gt
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="105"/>
         <source>Long pressed duration</source>
-        <translation>Duur lang indrukken</translation>
+        <translation>Tijd voor lang indrukken</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="178"/>
@@ -6172,12 +6172,12 @@ Fade time specifies the time allowed for the current lamp power to be changed to
 Light levels behave logaritmically as our eyes are more sensitive to changes in the lower levels than they are in the higher levels.<byte value="xd"/>
 Some of these parameters can be masked (denoted by the checkbox), which means they will not change their level upon activation.<byte value="xd"/>
 Colours can be masked by providing the value &apos;255&apos; to their respective colour</source>
-        <translation>Hier stelt u verschillende parameters in voor het gedrag van een kleurtoestel.<byte value="xd"/>
+        <translation>Hier stelt u verschillende parameters in voor het gedrag van een kleurapparaat.<byte value="xd"/>
 <byte value="xd"/>
-Minimumniveau is het laagste lichtniveau dat een toestel kan bereiken.<byte value="xd"/>
-Maximumniveau is het hoogste lichtniveau dat een toestel kan bereiken.<byte value="xd"/>
-Niveau bij inschakelen is het lichtniveau waarnaar het toestel gaat als de DALI-bus spanning krijgt, eventueel met een kleur.<byte value="xd"/>
-Niveau bij systeemfout is het lichtniveau waarnaar het toestel gaat als de DALI-bus spanning verliest of kortgesloten wordt, eventueel met een kleur.<byte value="xd"/>
+Minimumniveau is het laagste lichtniveau dat een apparaat kan bereiken.<byte value="xd"/>
+Maximumniveau is het hoogste lichtniveau dat een apparaat kan bereiken.<byte value="xd"/>
+Niveau bij inschakelen is het lichtniveau waarnaar het apparaat gaat als de DALI-bus spanning krijgt, eventueel met een kleur.<byte value="xd"/>
+Niveau bij systeemfout is het lichtniveau waarnaar het apparaat gaat als de DALI-bus spanning verliest of kortgesloten wordt, eventueel met een kleur.<byte value="xd"/>
 Dimsnelheid bepaalt hoe snel het lichtniveau van de lamp verandert (in stappen per seconde).<byte value="xd"/>
 Dimtijd bepaalt de tijd waarin het lampvermogen naar het gevraagde lichtniveau mag gaan.<byte value="xd"/>
 <byte value="xd"/>
@@ -6426,7 +6426,7 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="299"/>
         <source>Substitute Last Active Level</source>
-        <translation>Laatste actieve niveau vervangen</translation>
+        <translation>Alternatief voor &quot;laatste actieve niveau&quot;</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="302"/>
@@ -9995,7 +9995,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
         <source>Set to mode 1</source>
-        <translation>Naar modus 1</translation>
+        <translation>In modus 1 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="186"/>
@@ -10005,7 +10005,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="187"/>
         <source>Set to mode 2</source>
-        <translation>Naar modus 2</translation>
+        <translation>In modus 2 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="188"/>
@@ -10015,7 +10015,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="189"/>
         <source>Set to mode 3</source>
-        <translation>Naar modus 3</translation>
+        <translation>In modus 3 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="190"/>
@@ -10025,7 +10025,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="191"/>
         <source>Set to mode 4</source>
-        <translation>Naar modus 4</translation>
+        <translation>In modus 4 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="192"/>
@@ -18048,11 +18048,11 @@ Refer to the manual and wire the installation following the diagram:</source>
 <byte value="xd"/>
 Het Quorix-energiebeheer vereist een werkende Quorix-installatie. <byte value="xd"/>
 Dat betekent dat alle modules van uw installatie gescand zijn en een adres hebben.<byte value="xd"/>
-Om uw energieverbruik en -injectie te beheren, hebt u minstens één KMQ34 nodig.<byte value="xd"/>
+Om uw energieverbruik en -teruglevering te beheren, hebt u minstens één KMQ34 nodig.<byte value="xd"/>
 <byte value="xd"/>
 Om verbruikers te activeren op basis van grenzen, hebt u minstens één Quorix-relaismodule nodig (bv. KMQ17).<byte value="xd"/>
-Om het verbruik, de injectie of de productie op een display te tonen, hebt u minstens één Quorix-displaymodule nodig (bv. KMQ51).<byte value="xd"/>
-Om randverlichting te tonen op basis van verbruik of injectie, hebt u minstens één Quorix-module met randverlichting nodig (KMELx).<byte value="xd"/>
+Om het verbruik, de teruglevering of de productie op een display te tonen, hebt u minstens één Quorix-displaymodule nodig (bv. KMQ51).<byte value="xd"/>
+Om randverlichting te tonen op basis van verbruik of teruglevering, hebt u minstens één Quorix-module met randverlichting nodig (KMELx).<byte value="xd"/>
 <byte value="xd"/>
 Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translation>
     </message>
@@ -19490,7 +19490,7 @@ Is the project already open in another instance of QuorixLink?<byte value="xd"/>
 Try using Save Project As under a new file name.</source>
         <translation>Kan het huidige project niet opslaan.<byte value="xd"/>
 <byte value="xd"/>
-Is het project al geopend in een ander venster van QuorixLink?<byte value="xd"/>
+Is het project al geopend in een ander exemplaar van QuorixLink?<byte value="xd"/>
 Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
@@ -20619,7 +20619,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="56"/>
         <source>Match whole word</source>
-        <translation>Heel woord</translation>
+        <translation>Alleen hele woorden</translation>
     </message>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="63"/>
@@ -20655,7 +20655,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/TrafficMeterChart.cpp" line="25"/>
         <source>Total bytes</source>
-        <translation>Totaal bytes</translation>
+        <translation>Totaal aantal bytes</translation>
     </message>
     <message>
         <location filename="../forms/main/UnverifiedSnapshotDialog.cpp" line="19"/>
@@ -21245,17 +21245,17 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
         <source>Position</source>
-        <translation>Stand</translation>
+        <translation>Positie</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
-        <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
+        <translation>De positie van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare positie van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
         <source>Position:</source>
-        <translation>Stand:</translation>
+        <translation>Positie:</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
@@ -22386,7 +22386,7 @@ Overschrijven en die wijzigingen verliezen?</translation>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="225"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
-        <translation>Kan het project niet naar de reservekopie &quot;%s&quot; kopiëren. %s</translation>
+        <translation>Kan het project niet naar de back-up &quot;%s&quot; kopiëren. %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectLog.cpp" line="38"/>
@@ -22897,7 +22897,7 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="54"/>
         <source>When saving a project, automatically save a copy as back-up</source>
-        <translation>Bij het opslaan van een project automatisch een reservekopie bewaren</translation>
+        <translation>Bij het opslaan van een project automatisch een kopie als back-up bewaren</translation>
     </message>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="57"/>
@@ -23155,7 +23155,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="135"/>
         <source>Please select on the left the module to copy from</source>
-        <translation>Kies links de module om van te kopiëren</translation>
+        <translation>Kies links de bronmodule</translation>
     </message>
 </context>
 <context>
