@@ -297,7 +297,7 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="75"/>
         <source>Edit the selected condition</source>
-        <translation>De gekozen voorwaarde bewerken</translation>
+        <translation>De geselecteerde voorwaarde bewerken</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="76"/>
@@ -307,7 +307,7 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="77"/>
         <source>Delete the selected condition</source>
-        <translation>De gekozen voorwaarde verwijderen</translation>
+        <translation>De geselecteerde voorwaarde verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="78"/>
@@ -3872,7 +3872,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="163"/>
         <source>Remove the selected transmitter from the list?</source>
-        <translation>De gekozen zender uit de lijst verwijderen?</translation>
+        <translation>De geselecteerde zender uit de lijst verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="181"/>
@@ -5983,7 +5983,7 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="74"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
-        <translation>Door het oplossen van het adresconflict kan het adres van uw apparaat veranderd zijn. Kies het nieuwe adres in de lijst hieronder om de configuratie van uw bestaande apparaat naar dat adres over te nemen. Om uw bestaande apparaat te helpen vinden, staat het gekozen apparaat in testmodus: het gaat dan telkens een seconde aan en een seconde uit. Hebt u het juiste apparaat gekozen, klik dan op Volgende om de configuratie op dat apparaat toe te passen en de instellingen ervan te tonen.</translation>
+        <translation>Door het oplossen van het adresconflict kan het adres van uw apparaat veranderd zijn. Kies het nieuwe adres in de lijst hieronder om de configuratie van uw bestaande apparaat naar dat adres over te nemen. Om uw bestaande apparaat te helpen vinden, staat het geselecteerde apparaat in testmodus: het gaat dan telkens een seconde aan en een seconde uit. Hebt u het juiste apparaat geselecteerd, klik dan op Volgende om de configuratie op dat apparaat toe te passen en de instellingen ervan te tonen.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="81"/>
@@ -6325,7 +6325,7 @@ Wilt u meer dan 12 afzonderlijke apparaten tegelijk aansturen, gebruik dan DALI-
 Test mode will end after closing the configuration window or after 15 minutes (timer restarted each time a new device/group is selected).<byte value="xd"/>
 <byte value="xd"/>
 To test groups, synchronise (write) first.</source>
-        <translation>In testmodus knippert het gekozen apparaat of de gekozen groep. Zo vindt u het makkelijk terug in een gebouw.<byte value="xd"/>
+        <translation>In testmodus knippert het geselecteerde apparaat of de geselecteerde groep. Zo vindt u het makkelijk terug in een gebouw.<byte value="xd"/>
 <byte value="xd"/>
 De testmodus stopt als u het configuratievenster sluit of na 15 minuten (de timer start opnieuw telkens u een ander apparaat of een andere groep kiest).<byte value="xd"/>
 <byte value="xd"/>
@@ -15161,7 +15161,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="101"/>
         <source>Module not suited for selected firmware!</source>
-        <translation>Module niet geschikt voor de gekozen firmware!</translation>
+        <translation>Module niet geschikt voor de geselecteerde firmware!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="179"/>
@@ -16545,7 +16545,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
         <source>Not all actions could be copied (target channel(s) not compatible with some actions). Try copying the actions in the other direction (if you selected initiator, select subject and copy from there, or vice versa).</source>
-        <translation>Niet alle acties konden gekopieerd worden (de gekozen kanalen zijn niet compatibel met sommige acties). Kopieer de acties in de andere richting (hebt u de bediening gekozen, kies dan het doel en kopieer van daaruit, of omgekeerd).</translation>
+        <translation>Niet alle acties konden gekopieerd worden (de geselecteerde kanalen zijn niet compatibel met sommige acties). Kopieer de acties in de andere richting (hebt u de bediening geselecteerd, kies dan het doel en kopieer van daaruit, of omgekeerd).</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionTexts.cpp" line="89"/>
@@ -16968,7 +16968,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="29"/>
         <source>1 channel selected</source>
-        <translation>1 kanaal gekozen</translation>
+        <translation>1 kanaal geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="30"/>
@@ -17188,7 +17188,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="403"/>
         <source>No gateway is selected</source>
-        <translation>Er is geen gateway gekozen</translation>
+        <translation>Er is geen gateway geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="420"/>
@@ -17380,7 +17380,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="45"/>
         <source>Print actions for selected module</source>
-        <translation>Acties van de gekozen module afdrukken</translation>
+        <translation>Acties van de geselecteerde module afdrukken</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="49"/>
@@ -17866,7 +17866,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <source>For every selected energy counter, an extra counter page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These counters can only be displayed and not controlled.</source>
-        <translation>Voor elke gekozen energieteller wordt een extra tellerpagina toegevoegd.<byte value="xd"/>
+        <translation>Voor elke geselecteerde energieteller wordt een extra tellerpagina toegevoegd.<byte value="xd"/>
 <byte value="xd"/>
 Deze tellers kunnen alleen worden weergegeven, niet bediend.</translation>
     </message>
@@ -18594,7 +18594,7 @@ QuorixLink is niet opnieuw gestart.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
-        <translation>Voor de modules hieronder is er nieuwe firmware. Kies de modules die u wilt bijwerken en klik op &quot;Volgende&quot;. QuorixLink werkt de gekozen modules dan een voor een bij. Tijdens de firmware-updates kunt u QuorixLink niet voor iets anders gebruiken. </translation>
+        <translation>Voor de modules hieronder is er nieuwe firmware. Kies de modules die u wilt bijwerken en klik op &quot;Volgende&quot;. QuorixLink werkt de geselecteerde modules dan een voor een bij. Tijdens de firmware-updates kunt u QuorixLink niet voor iets anders gebruiken. </translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="228"/>
@@ -18775,7 +18775,7 @@ of virtuele modules zijn.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="88"/>
         <source>Selected</source>
-        <translation>Gekozen</translation>
+        <translation>Geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="98"/>
@@ -19057,7 +19057,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="80"/>
         <source>No program is selected</source>
-        <translation>Er is geen programma gekozen</translation>
+        <translation>Er is geen programma geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="81"/>
@@ -19443,7 +19443,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="130"/>
         <source>Unable to add an action because the selected channel does not have an address yet.</source>
-        <translation>Kan geen actie toevoegen: het gekozen kanaal heeft nog geen adres.</translation>
+        <translation>Kan geen actie toevoegen: het geselecteerde kanaal heeft nog geen adres.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="134"/>
@@ -19460,7 +19460,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>De gekozen actie(s) verwijderen?</translation>
+        <translation>De geselecteerde actie(s) verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
@@ -19517,7 +19517,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="19"/>
         <source>Operate the selected channel</source>
-        <translation>Het gekozen kanaal bedienen</translation>
+        <translation>Het geselecteerde kanaal bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="20"/>
@@ -19592,7 +19592,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
         <source>Operate the selected module</source>
-        <translation>De gekozen module bedienen</translation>
+        <translation>De geselecteerde module bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
@@ -19862,7 +19862,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Remove selected module(s)</source>
-        <translation>Gekozen module(s) verwijderen</translation>
+        <translation>Geselecteerde module(s) verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
@@ -19907,7 +19907,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
-        <translation>Het adres van de gekozen module wijzigen. Dit kan alleen als er verbinding is.</translation>
+        <translation>Het adres van de geselecteerde module wijzigen. Dit kan alleen als er verbinding is.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="83"/>
@@ -20052,7 +20052,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Edit selected action</source>
-        <translation>Gekozen actie bewerken</translation>
+        <translation>Geselecteerde actie bewerken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
@@ -20062,7 +20062,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
         <source>Delete selected action</source>
-        <translation>Gekozen actie verwijderen</translation>
+        <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
@@ -20072,7 +20072,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
-        <translation>Het gekozen projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
+        <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
@@ -20088,7 +20088,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>The selected file did not contain any valid module names.</source>
-        <translation>Het gekozen bestand bevat geen geldige modulenamen.</translation>
+        <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
@@ -20407,7 +20407,7 @@ Wilt u het echt wijzigen?</translation>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="138"/>
         <source>Remove the %d selected modules from this project?</source>
-        <translation>De %d gekozen modules uit dit project verwijderen?</translation>
+        <translation>De %d geselecteerde modules uit dit project verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="171"/>
@@ -20436,7 +20436,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
-        <translation>Alle gekozen modules naar laag %d verplaatsen?</translation>
+        <translation>Alle geselecteerde modules naar laag %d verplaatsen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="36"/>
@@ -20465,7 +20465,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
 <byte value="xd"/>
 The build and module type of the module that this file was created from<byte value="xd"/>
 must match exactly with the target module&apos;s build and module type.</source>
-        <translation>Bevestig voordat u verdergaat dat het gekozen bestand<byte value="xd"/>
+        <translation>Bevestig voordat u verdergaat dat het geselecteerde bestand<byte value="xd"/>
 100% compatibel is met deze module.<byte value="xd"/>
 <byte value="xd"/>
 De build en het moduletype van de module waaruit dit bestand gemaakt is,<byte value="xd"/>
@@ -23357,7 +23357,7 @@ virtuele modules zijn of een firmware-update nodig hebben (zie Extra &gt; Firmwa
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
         <source>Active (%d) (Selected: %d)</source>
-        <translation>Actief (%d) (gekozen: %d)</translation>
+        <translation>Actief (%d) (geselecteerd: %d)</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
@@ -23648,7 +23648,7 @@ De module heeft niet op tijd geantwoord.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>De gekozen module(s) terugzetten naar de fabrieksinstellingen?</translation>
+        <translation>De geselecteerde module(s) terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
@@ -24091,7 +24091,7 @@ To control the local temperature sensor (set mode, change target temperature, et
 Remote temperature sensors of glass control modules and KMQ12 can be fully controlled if they have been assigned a valid address (set mode, change target temperature, etc.).<byte value="xd"/>
 <byte value="xd"/>
 Other remote temperature sensors can only be displayed.</source>
-        <translation>Voor elke gekozen (zichtbare) temperatuursensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
+        <translation>Voor elke geselecteerde (zichtbare) temperatuursensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
 <byte value="xd"/>
 Om de lokale temperatuursensor te bedienen (modus instellen, gewenste temperatuur wijzigen enz.), zorgt u dat er een geldig thermostaatadres toegewezen is; kies dan links de sensor van het type &apos;Lokaal&apos; en klik op Tonen.<byte value="xd"/>
 <byte value="xd"/>
@@ -24151,7 +24151,7 @@ Geef de temperatuursensor een adres in het venster Adresbeheer.</translation>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
-        <translation>Voor elke gekozen analoge sensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
+        <translation>Voor elke geselecteerde analoge sensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
 <byte value="xd"/>
 Deze sensoren kunnen alleen weergegeven en niet bediend worden.</translation>
     </message>
@@ -24512,7 +24512,7 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
-        <translation>OPMERKING: deze instellingen worden alleen gebruikt als &apos;Temperatuur boven&apos; of &apos;Temperatuur onder&apos; gekozen is.</translation>
+        <translation>OPMERKING: deze instellingen worden alleen gebruikt als &apos;Temperatuur boven&apos; of &apos;Temperatuur onder&apos; geselecteerd is.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
@@ -24590,12 +24590,12 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
         <source>Selected mode remains active until next program step</source>
-        <translation>Gekozen modus blijft actief tot de volgende programmastap</translation>
+        <translation>Geselecteerde modus blijft actief tot de volgende programmastap</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
-        <translation>Gekozen modus blijft actief gedurende de tijd ingesteld in &quot;Tijdelijke modus&quot; (zie Geavanceerd), schakelt daarna naar de modus van de programmastappen, of keert terug naar de vorige modus als er geen programmastappen zijn</translation>
+        <translation>Geselecteerde modus blijft actief gedurende de tijd ingesteld in &quot;Tijdelijke modus&quot; (zie Geavanceerd), schakelt daarna naar de modus van de programmastappen, of keert terug naar de vorige modus als er geen programmastappen zijn</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
@@ -24684,7 +24684,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
         <source>Increases or decreases the current target temperature for the currently selected mode (until next mode change).</source>
-        <translation>Verhoogt of verlaagt de huidige gewenste temperatuur van de gekozen modus (tot de volgende moduswissel).</translation>
+        <translation>Verhoogt of verlaagt de huidige gewenste temperatuur van de geselecteerde modus (tot de volgende moduswissel).</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="167"/>
@@ -24743,7 +24743,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>Remove selected sensor</source>
-        <translation>Gekozen sensor verwijderen</translation>
+        <translation>Geselecteerde sensor verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="87"/>
@@ -24753,7 +24753,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="88"/>
         <source>Change the selected sensor&apos;s zone</source>
-        <translation>De zone van de gekozen sensor wijzigen</translation>
+        <translation>De zone van de geselecteerde sensor wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="166"/>
