@@ -5983,7 +5983,7 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="74"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
-        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil choisi passe en mode test&#xa0;: il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
+        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil sélectionné passe en mode test&#xa0;: il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="81"/>
@@ -6325,7 +6325,7 @@ Pour commander plus de 12 appareils individuels en même temps, utilisez des gro
 Test mode will end after closing the configuration window or after 15 minutes (timer restarted each time a new device/group is selected).<byte value="xd"/>
 <byte value="xd"/>
 To test groups, synchronise (write) first.</source>
-        <translation>En mode test, l&apos;appareil ou le groupe choisi clignote, ce qui permet de le retrouver facilement dans un bâtiment.<byte value="xd"/>
+        <translation>En mode test, l&apos;appareil ou le groupe sélectionné clignote, ce qui permet de le retrouver facilement dans un bâtiment.<byte value="xd"/>
 <byte value="xd"/>
 Le mode test prend fin à la fermeture de la fenêtre de configuration ou après 15 minutes (la minuterie redémarre à chaque choix d&apos;un autre appareil ou groupe).<byte value="xd"/>
 <byte value="xd"/>
@@ -15161,7 +15161,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="101"/>
         <source>Module not suited for selected firmware!</source>
-        <translation>Module non adapté au firmware choisi&#xa0;!</translation>
+        <translation>Module non adapté au firmware sélectionné&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="179"/>
@@ -16545,7 +16545,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
         <source>Not all actions could be copied (target channel(s) not compatible with some actions). Try copying the actions in the other direction (if you selected initiator, select subject and copy from there, or vice versa).</source>
-        <translation>Toutes les actions n&apos;ont pas pu être copiées (canaux choisis incompatibles avec certaines actions). Essayez de copier les actions dans l&apos;autre sens (si vous avez choisi la commande, choisissez la cible et copiez à partir de celle-ci, ou inversement).</translation>
+        <translation>Toutes les actions n&apos;ont pas pu être copiées (canaux sélectionnés incompatibles avec certaines actions). Essayez de copier les actions dans l&apos;autre sens (si vous avez sélectionné la commande, choisissez la cible et copiez à partir de celle-ci, ou inversement).</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionTexts.cpp" line="89"/>
@@ -17188,7 +17188,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="403"/>
         <source>No gateway is selected</source>
-        <translation>Aucune passerelle n&apos;est choisie</translation>
+        <translation>Aucune passerelle n&apos;est sélectionnée</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="420"/>
@@ -17380,7 +17380,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="45"/>
         <source>Print actions for selected module</source>
-        <translation>Imprimer les actions du module choisi</translation>
+        <translation>Imprimer les actions du module sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="49"/>
@@ -18594,7 +18594,7 @@ QuorixLink n&apos;a pas été redémarré.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
-        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur «&#xa0;Suivant&#xa0;». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
+        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur «&#xa0;Suivant&#xa0;». QuorixLink met alors à jour les modules sélectionnés un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="228"/>
@@ -19057,7 +19057,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="80"/>
         <source>No program is selected</source>
-        <translation>Aucun programme n&apos;est choisi</translation>
+        <translation>Aucun programme n&apos;est sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="81"/>
@@ -19443,7 +19443,7 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="130"/>
         <source>Unable to add an action because the selected channel does not have an address yet.</source>
-        <translation>Impossible d&apos;ajouter une action&#xa0;: le canal choisi n&apos;a pas encore d&apos;adresse.</translation>
+        <translation>Impossible d&apos;ajouter une action&#xa0;: le canal sélectionné n&apos;a pas encore d&apos;adresse.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="134"/>
@@ -19460,7 +19460,7 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>Retirer la ou les actions choisies&#xa0;?</translation>
+        <translation>Retirer la ou les actions sélectionnées&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
@@ -19517,7 +19517,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="19"/>
         <source>Operate the selected channel</source>
-        <translation>Piloter le canal choisi</translation>
+        <translation>Piloter le canal sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="20"/>
@@ -19592,7 +19592,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
         <source>Operate the selected module</source>
-        <translation>Piloter le module choisi</translation>
+        <translation>Piloter le module sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
@@ -19862,7 +19862,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Remove selected module(s)</source>
-        <translation>Retirer le ou les modules choisis</translation>
+        <translation>Retirer le ou les modules sélectionnés</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
@@ -19907,7 +19907,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
-        <translation>Modifier l&apos;adresse du module choisi. Cela n&apos;est possible qu&apos;en étant connecté.</translation>
+        <translation>Modifier l&apos;adresse du module sélectionné. Cela n&apos;est possible qu&apos;en étant connecté.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="83"/>
@@ -20052,7 +20052,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Edit selected action</source>
-        <translation>Modifier l&apos;action choisie</translation>
+        <translation>Modifier l&apos;action sélectionnée</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
@@ -20062,7 +20062,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
         <source>Delete selected action</source>
-        <translation>Supprimer l&apos;action choisie</translation>
+        <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
@@ -20072,7 +20072,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
-        <translation>Le fichier de projet choisi n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
+        <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
@@ -20088,7 +20088,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>The selected file did not contain any valid module names.</source>
-        <translation>Le fichier choisi ne contient aucun nom de module valable.</translation>
+        <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
@@ -20407,7 +20407,7 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="138"/>
         <source>Remove the %d selected modules from this project?</source>
-        <translation>Retirer les %d modules choisis de ce projet&#xa0;?</translation>
+        <translation>Retirer les %d modules sélectionnés de ce projet&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="171"/>
@@ -20436,7 +20436,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
-        <translation>Déplacer tous les modules choisis vers la couche %d&#xa0;?</translation>
+        <translation>Déplacer tous les modules sélectionnés vers la couche %d&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="36"/>
@@ -20465,7 +20465,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
 <byte value="xd"/>
 The build and module type of the module that this file was created from<byte value="xd"/>
 must match exactly with the target module&apos;s build and module type.</source>
-        <translation>Avant de continuer, confirmez que le fichier choisi est<byte value="xd"/>
+        <translation>Avant de continuer, confirmez que le fichier sélectionné est<byte value="xd"/>
 100 % compatible avec ce module.<byte value="xd"/>
 <byte value="xd"/>
 Le build et le type du module à partir duquel ce fichier a été créé<byte value="xd"/>
@@ -23648,7 +23648,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>Remettre le ou les modules choisis aux réglages d&apos;usine&#xa0;?</translation>
+        <translation>Remettre le ou les modules sélectionnés aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
@@ -24091,7 +24091,7 @@ To control the local temperature sensor (set mode, change target temperature, et
 Remote temperature sensors of glass control modules and KMQ12 can be fully controlled if they have been assigned a valid address (set mode, change target temperature, etc.).<byte value="xd"/>
 <byte value="xd"/>
 Other remote temperature sensors can only be displayed.</source>
-        <translation>Pour chaque sonde de température choisie (visible), une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
+        <translation>Pour chaque sonde de température sélectionnée (visible), une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
 <byte value="xd"/>
 Pour commander la sonde de température locale (régler le mode, modifier la consigne, etc.), vérifiez qu&apos;une adresse de thermostat valable est attribuée, puis choisissez à gauche la sonde de type «&#xa0;Local&#xa0;» et cliquez sur Afficher.<byte value="xd"/>
 <byte value="xd"/>
@@ -24151,7 +24151,7 @@ Donnez une adresse à la sonde de température dans la fenêtre Gestion des adre
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
-        <translation>Pour chaque capteur analogique choisi, une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
+        <translation>Pour chaque capteur analogique sélectionné, une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
 <byte value="xd"/>
 Ces capteurs peuvent seulement être affichés, pas commandés.</translation>
     </message>
@@ -24590,12 +24590,12 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
         <source>Selected mode remains active until next program step</source>
-        <translation>Le mode choisi reste actif jusqu&apos;à la prochaine étape de programme</translation>
+        <translation>Le mode sélectionné reste actif jusqu&apos;à la prochaine étape de programme</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
-        <translation>Le mode choisi reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
+        <translation>Le mode sélectionné reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
