@@ -1054,7 +1054,7 @@ De bovenste regel is deze meting (offset inbegrepen) omgerekend naar weergave-ee
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="219"/>
         <source>Remove the selected data point(s)</source>
-        <translation>De geselecteerde datapunt(en) verwijderen</translation>
+        <translation>De geselecteerde datapunten verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="220"/>
@@ -1276,12 +1276,12 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
         <source>Do you wish to remove the datapoint(s)?</source>
-        <translation>Wilt u de datapunt(en) verwijderen?</translation>
+        <translation>Wilt u de datapunten verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="680"/>
         <source>Caution: this mode threshold is used by one or more alarms. Please verify the alarm(s) after changing this value.</source>
-        <translation>Let op: deze modusdrempel wordt door een of meer alarmen gebruikt. Controleer de alarm(en) nadat u deze waarde hebt gewijzigd.</translation>
+        <translation>Let op: deze modusdrempel wordt door een of meer alarmen gebruikt. Controleer de alarmen nadat u deze waarde hebt gewijzigd.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="702"/>
@@ -8747,7 +8747,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
         <source>On which day(s)?</source>
-        <translation>Op welke dag(en)?</translation>
+        <translation>Op welke dagen?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
@@ -14605,7 +14605,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/CounterTexts.cpp" line="103"/>
         <source>%s/pulse (= %s puls(es)/%s)</source>
-        <translation>%s/puls (= %s puls(en)/%s)</translation>
+        <translation>%s/puls (= %s pulsen/%s)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="28"/>
@@ -14665,7 +14665,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="149"/>
         <source>Every %d second(s)</source>
-        <translation>Elke %d seconde(n)</translation>
+        <translation>Elke %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="155"/>
@@ -14725,7 +14725,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="173"/>
         <source>The use of the &quot;%s&quot; activation level requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation>Voor het activeringsniveau &quot;%s&quot; is minstens %d teller(s) &quot;%s&quot; nodig.</translation>
+        <translation>Voor het activeringsniveau &quot;%0:s&quot; zijn tellers &quot;%2:s&quot; nodig (minstens %1:d).</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="176"/>
@@ -14735,7 +14735,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
         <source>The use of the &quot;%s&quot; function requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation>Voor de functie &quot;%s&quot; is minstens %d teller(s) &quot;%s&quot; nodig.</translation>
+        <translation>Voor de functie &quot;%0:s&quot; zijn tellers &quot;%2:s&quot; nodig (minstens %1:d).</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
@@ -16481,7 +16481,7 @@ automatisch selecteren</translation>
         <location filename="../forms/tools/AddressDialog.cpp" line="454"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
-        <translation>Kanalen zonder adres verliezen hun actiekoppelingen: %d koppeling(en) van deze module worden verwijderd.<byte value="xd"/>
+        <translation>Kanalen zonder adres verliezen hun actiekoppelingen: van deze module worden koppelingen verwijderd (aantal: %d).<byte value="xd"/>
 Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
@@ -16540,7 +16540,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="119"/>
         <source>Are you sure you want to copy %d action(s) to the channel(s)?</source>
-        <translation>Wilt u echt %d actie(s) naar het kanaal/de kanalen kopiëren?</translation>
+        <translation>Wilt u echt de acties (%d) naar de kanalen kopiëren?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
@@ -17740,7 +17740,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="86"/>
         <source>Channel &lt;%s&gt; has %d action(s)..</source>
-        <translation>Kanaal &lt;%s&gt; heeft %d actie(s)...</translation>
+        <translation>Aantal acties van kanaal &lt;%s&gt;: %d...</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="91"/>
@@ -19460,7 +19460,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>De geselecteerde actie(s) verwijderen?</translation>
+        <translation>De geselecteerde acties verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
@@ -19857,12 +19857,12 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>&amp;Remove Module(s)</source>
-        <translation>Module(s) &amp;verwijderen</translation>
+        <translation>Modules &amp;verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Remove selected module(s)</source>
-        <translation>Geselecteerde module(s) verwijderen</translation>
+        <translation>Geselecteerde modules verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
@@ -20909,7 +20909,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="234"/>
         <source>Select the initiator(s) and subject(s)</source>
-        <translation>Kies de bediening(en) en doel(en)</translation>
+        <translation>Kies de bedieningen en de doelen</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="236"/>
@@ -20929,12 +20929,12 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="272"/>
         <source>Select the parameter(s)</source>
-        <translation>Kies de parameter(s)</translation>
+        <translation>Kies de parameters</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="273"/>
         <source>Please select the parameter(s)</source>
-        <translation>Kies de parameter(s)</translation>
+        <translation>Kies de parameters</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348"/>
@@ -22493,7 +22493,7 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Remove the selected layer(s)</source>
-        <translation>De geselecteerde laag/lagen verwijderen</translation>
+        <translation>De geselecteerde lagen verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
@@ -22508,12 +22508,12 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
         <source>Remove the selected group(s)?</source>
-        <translation>De geselecteerde groep(en) verwijderen?</translation>
+        <translation>De geselecteerde groepen verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
-        <translation>%d module(s) van de verwijderde laag/lagen verplaatst naar laag 0 &quot;%s&quot;, die verborgen is. Toon die laag om ze weer in de moduleboom te zien.</translation>
+        <translation>Modules van de verwijderde lagen verplaatst naar laag 0 &quot;%1:s&quot;, die verborgen is (aantal: %0:d). Toon die laag om ze weer in de moduleboom te zien.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
@@ -23648,7 +23648,7 @@ De module heeft niet op tijd geantwoord.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>De geselecteerde module(s) terugzetten naar de fabrieksinstellingen?</translation>
+        <translation>De geselecteerde modules terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
