@@ -5027,7 +5027,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Bedtime alarm 1</source>
-        <translation>Heure de coucher alarme horaire 1</translation>
+        <translation>Heure de coucher (alarme horaire 1)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
@@ -5037,7 +5037,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
         <source>Bedtime alarm 2</source>
-        <translation>Heure de coucher alarme horaire 2</translation>
+        <translation>Heure de coucher (alarme horaire 2)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
@@ -6696,7 +6696,7 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Toggle</source>
-        <translation>Basculer</translation>
+        <translation>Alterné (montée puis descente)</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
@@ -8168,7 +8168,7 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
         <location filename="../forms/config/pages/MotionPages.cpp" line="131"/>
         <source>The output light can only be triggered a second time after the output dark has been triggered first (and vice versa). <byte value="xd"/>
 In other words, they can only be triggered alternately.</source>
-        <translation>La sortie clair ne peut être déclenchée une deuxième fois qu&apos;après le déclenchement de la sortie sombre (et inversement). <byte value="xd"/>
+        <translation>La sortie «&#xa0;clair&#xa0;» ne peut être déclenchée une deuxième fois qu&apos;après le déclenchement de la sortie «&#xa0;sombre&#xa0;» (et inversement). <byte value="xd"/>
 Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</translation>
     </message>
     <message>
@@ -8216,12 +8216,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="182"/>
         <source>Is deactivated and will turn on dark output when</source>
-        <translation>Se désactive et active la sortie sombre quand</translation>
+        <translation>Se désactive et active la sortie «&#xa0;sombre&#xa0;» quand</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
         <source>Is deactivated and will turn on light output when</source>
-        <translation>Se désactive et active la sortie clair quand</translation>
+        <translation>Se désactive et active la sortie «&#xa0;clair&#xa0;» quand</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
@@ -8241,12 +8241,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
         <source>Reaction time light</source>
-        <translation>Temps de réaction clair</translation>
+        <translation>Temps de réaction (clair)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
         <source>Reaction time dark</source>
-        <translation>Temps de réaction sombre</translation>
+        <translation>Temps de réaction (sombre)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
@@ -8256,22 +8256,22 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
         <source>Threshold light</source>
-        <translation>Seuil clair</translation>
+        <translation>Seuil (clair)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
         <source>Threshold dark</source>
-        <translation>Seuil sombre</translation>
+        <translation>Seuil (sombre)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
         <source>Timeout light</source>
-        <translation>Temporisation clair</translation>
+        <translation>Temporisation (clair)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
         <source>Timeout dark</source>
-        <translation>Temporisation sombre</translation>
+        <translation>Temporisation (sombre)</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
@@ -8311,17 +8311,17 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
         <source>Cycle protect</source>
-        <translation>Déclenchement alterné</translation>
+        <translation>Protection anti-cycle</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
         <source>&apos;Light&apos;</source>
-        <translation>&apos;Clair&apos;</translation>
+        <translation>«&#xa0;Clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="450"/>
         <source>&apos;Dark&apos;</source>
-        <translation>&apos;Sombre&apos;</translation>
+        <translation>«&#xa0;Sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
@@ -8351,7 +8351,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
         <source>0.98*Dark value</source>
-        <translation>0,98*valeur sombre</translation>
+        <translation>0,98*valeur «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="530"/>
@@ -24712,7 +24712,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="71"/>
         <source>None</source>
-        <translation>Aucun</translation>
+        <translation>Aucune</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>
