@@ -1821,7 +1821,7 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
     <message>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="54"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="58"/>
@@ -3020,7 +3020,7 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="103"/>
@@ -4384,7 +4384,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="85"/>
@@ -4549,7 +4549,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à toutes les touches de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="161"/>
@@ -4735,7 +4735,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="129"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
@@ -5463,7 +5463,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à toutes les touches de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="202"/>
@@ -5750,7 +5750,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="56"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="57"/>
@@ -6426,7 +6426,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="299"/>
         <source>Substitute Last Active Level</source>
-        <translation>Remplacer le dernier niveau actif</translation>
+        <translation>Émulation du dernier niveau actif</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="302"/>
@@ -7557,7 +7557,7 @@ Choisissez l&apos;horloge mère à utiliser&#xa0;:</translation>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à tous les boutons de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="133"/>
@@ -9282,7 +9282,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à tous les boutons de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="128"/>
@@ -10305,7 +10305,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
         <source>Toggle timer 1</source>
-        <translation>Basculer la minuterie 1</translation>
+        <translation>Lancer/arrêter la minuterie 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
@@ -10325,7 +10325,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
         <source>Toggle timer 2</source>
-        <translation>Basculer la minuterie 2</translation>
+        <translation>Lancer/arrêter la minuterie 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
@@ -20484,7 +20484,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="159"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
-        <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut différer de jusqu&apos;à 60 secondes de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
+        <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut s&apos;écarter de 60 secondes au plus de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="200"/>
@@ -20743,7 +20743,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="148"/>
         <source>In the menu bar select Tools &gt; Firmware updates</source>
-        <translation>Dans la barre de menus, choisissez Outils &gt; Mises à jour du firmware</translation>
+        <translation>Dans le ruban, choisissez Outils &gt; Mises à jour du firmware</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
