@@ -683,7 +683,7 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="87"/>
         <source>OLED image editor</source>
-        <translation>Éditeur d&apos;image OLED</translation>
+        <translation>Éditeur d&apos;images OLED</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="101"/>
@@ -1640,7 +1640,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
         <translation>Si un relais commute l&apos;alimentation, la temporisation au démarrage laisse l&apos;alimentation s&apos;établir complètement avant de varier. <byte value="xd"/>
 <byte value="xd"/>
-Autrement dit&#xa0;: une variation vers le haut depuis 0% fait d&apos;abord enclencher le relais, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
+Autrement dit&#xa0;: en augmentant l&apos;intensité depuis 0&#xa0;%, le relais est d&apos;abord enclenché, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="293"/>
@@ -3777,7 +3777,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="266"/>
         <source>hours</source>
-        <translation>heures</translation>
+        <translation>h</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
@@ -4537,7 +4537,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="109"/>
         <source>Open bitmap editor</source>
-        <translation>Ouvrir l&apos;éditeur d&apos;image</translation>
+        <translation>Ouvrir l&apos;éditeur d&apos;images</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="146"/>
@@ -18379,7 +18379,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma&#xa0;:</tran
     <message>
         <location filename="../forms/tools/EnergyWiring.cpp" line="123"/>
         <source>Relay module</source>
-        <translation>Module relais</translation>
+        <translation>Module à relais</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyWiring.cpp" line="124"/>
@@ -20962,7 +20962,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     <message>
         <location filename="../forms/actions/WizardChannelModel.cpp" line="213"/>
         <source>Addr</source>
-        <translation>Adr</translation>
+        <translation>Adr.</translation>
     </message>
     <message>
         <location filename="../forms/actions/WizardChannelModel.cpp" line="214"/>
@@ -24694,7 +24694,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="169"/>
         <source>Temp/automatic &amp;&amp; mode cycle button react at</source>
-        <translation>Les touches temporaire/automatique &amp;&amp; changement de mode réagissent à</translation>
+        <translation>Les touches temporaire/automatique et changement de mode réagissent à</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="197"/>
