@@ -9538,8 +9538,7 @@ by all pushbuttons on this module</source>
         <translation>Verrouillage / déverrouillage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="88"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="338"/>
         <source>Inhibit</source>
         <translation>Inhiber</translation>
     </message>
@@ -9547,6 +9546,12 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
         <source>Forced</source>
         <translation>Forçage</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="86"/>
+        <source>Inhibit</source>
+        <comment>action category</comment>
+        <translation>Inhibition</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
@@ -21079,9 +21084,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Mode 3</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
         <source>Inhibit</source>
         <translation>Inhiber</translation>
     </message>
@@ -21090,6 +21093,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
         <translation>Régler l&apos;inhibition du ou des canaux sélectionnés</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <source>Inhibit</source>
+        <comment>frame title</comment>
+        <translation>Inhibition</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>

@@ -9538,8 +9538,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>Vergrendelen / ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="88"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="338"/>
         <source>Inhibit</source>
         <translation>Blokkeren</translation>
     </message>
@@ -9547,6 +9546,12 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
         <source>Forced</source>
         <translation>Geforceerd</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="86"/>
+        <source>Inhibit</source>
+        <comment>action category</comment>
+        <translation>Blokkeren</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
@@ -21079,9 +21084,7 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Modus 3</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
         <source>Inhibit</source>
         <translation>Blokkeren</translation>
     </message>
@@ -21090,6 +21093,12 @@ Wilt u deze acties wegschrijven?</translation>
         <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
         <translation>De blokkering van de geselecteerde kanalen instellen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <source>Inhibit</source>
+        <comment>frame title</comment>
+        <translation>Blokkeren</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
