@@ -245,6 +245,22 @@ TEST_F(OperateWindowTest, DimmerPercentagesAreWrittenAsTheInterfaceLanguageWrite
         << window->Tile(dimmer)->StatusText().toStdString();
 }
 
+// The inhibit frame's title and its first button share the English "Inhibit"; French names the
+// frame by a noun and the button by a verb.
+TEST_F(OperateWindowTest, TheInhibitFrameAndItsButtonAreTranslatedApart)
+{
+    const TInterfaceLanguage french(QStringLiteral("fr"));
+    ASSERT_EQ(french.Error(), QString());
+    auto window = Open(MaskRelayAddress, {&ChannelAt(MaskRelayAddress, 1)});
+    auto* frame = window->Frame(QStringLiteral("IInhibitable"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Title(), QStringLiteral("Inhibition"));
+    QStringList buttons;
+    for (const QPushButton* button : frame->findChildren<QPushButton*>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Inhiber"))) << buttons.join(u'|').toStdString();
+}
+
 TEST(OperateDimLevels, FollowTheModuleType)
 {
     const struct
