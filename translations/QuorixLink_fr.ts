@@ -8241,12 +8241,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
         <source>Reaction time light</source>
-        <translation>Temps de réaction (clair)</translation>
+        <translation>Temps de réaction «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
         <source>Reaction time dark</source>
-        <translation>Temps de réaction (sombre)</translation>
+        <translation>Temps de réaction «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
@@ -8256,22 +8256,22 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
         <source>Threshold light</source>
-        <translation>Seuil (clair)</translation>
+        <translation>Seuil «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
         <source>Threshold dark</source>
-        <translation>Seuil (sombre)</translation>
+        <translation>Seuil «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
         <source>Timeout light</source>
-        <translation>Temporisation (clair)</translation>
+        <translation>Temporisation «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
         <source>Timeout dark</source>
-        <translation>Temporisation (sombre)</translation>
+        <translation>Temporisation «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
