@@ -683,7 +683,7 @@ Le tableau ci-dessous donne quelques exemples d&apos;adresses décimales et hexa
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="87"/>
         <source>OLED image editor</source>
-        <translation>Éditeur d&apos;image OLED</translation>
+        <translation>Éditeur d&apos;images OLED</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OledPictureEditor.cpp" line="101"/>
@@ -1640,7 +1640,7 @@ Les étapes de programme liées aux alarmes horaires ne peuvent être activées 
 In other words: when dimming up from 0% first the relay will be switched on, and only after the &quot;start delay&quot; the dimvalues will be sent.</source>
         <translation>Si un relais commute l&apos;alimentation, la temporisation au démarrage laisse l&apos;alimentation s&apos;établir complètement avant de varier. <byte value="xd"/>
 <byte value="xd"/>
-Autrement dit&#xa0;: une variation vers le haut depuis 0% fait d&apos;abord enclencher le relais, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
+Autrement dit&#xa0;: en augmentant l&apos;intensité depuis 0&#xa0;%, le relais est d&apos;abord enclenché, et les valeurs de variation ne sont envoyées qu&apos;après la «&#xa0;temporisation au démarrage&#xa0;».</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DimmerWindows.cpp" line="293"/>
@@ -1821,7 +1821,7 @@ Autrement dit&#xa0;: en variant jusqu&apos;à 0&#xa0;%, le relais n&apos;est cou
     <message>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="54"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassPanelWindow.cpp" line="58"/>
@@ -3020,7 +3020,7 @@ Caractéristiques techniques des sorties&#xa0;:<byte value="xd"/>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="102"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/GlassMotionPanelWindow.cpp" line="103"/>
@@ -3777,7 +3777,7 @@ La montée ou descente automatique des volets au lever ou au coucher du soleil n
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="266"/>
         <source>hours</source>
-        <translation>heures</translation>
+        <translation>h</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/PowerSupplyWindow.cpp" line="270"/>
@@ -4384,7 +4384,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="84"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitWindows.cpp" line="85"/>
@@ -4537,7 +4537,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="109"/>
         <source>Open bitmap editor</source>
-        <translation>Ouvrir l&apos;éditeur d&apos;image</translation>
+        <translation>Ouvrir l&apos;éditeur d&apos;images</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="146"/>
@@ -4549,7 +4549,7 @@ Après chaque changement d&apos;état (fermeture ou ouverture d&apos;un canal de
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à toutes les touches de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/OledTouchPanelPages.cpp" line="161"/>
@@ -4735,7 +4735,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="129"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/OledPanelWindows.cpp" line="133"/>
@@ -5027,7 +5027,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
         <source>Bedtime alarm 1</source>
-        <translation>Heure de coucher alarme horaire 1</translation>
+        <translation>Heure de coucher (alarme horaire 1)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="44"/>
@@ -5037,7 +5037,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
         <source>Bedtime alarm 2</source>
-        <translation>Heure de coucher alarme horaire 2</translation>
+        <translation>Heure de coucher (alarme horaire 2)</translation>
     </message>
     <message>
         <location filename="../forms/config/rules/ProgramStepTexts.cpp" line="45"/>
@@ -5463,7 +5463,7 @@ Le programme actif se règle par module&#xa0;; il peut être changé par des act
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à toutes les touches de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/EdgeLitOledPages.cpp" line="202"/>
@@ -5750,7 +5750,7 @@ Choisissez ici le comportement des touches en bas à gauche et à droite.</trans
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="56"/>
         <source>Button mode</source>
-        <translation>Mode des boutons</translation>
+        <translation>Mode des touches</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/EdgeLitOledWindow.cpp" line="57"/>
@@ -5983,7 +5983,7 @@ Cliquez sur Suivant pour lancer la résolution du conflit d&apos;adresses. Ne qu
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="74"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
-        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil choisi passe en mode test&#xa0;: il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
+        <translation>Suite à la résolution du conflit d&apos;adresses, l&apos;adresse de votre appareil peut avoir changé. Pour reporter la configuration de votre appareil existant sur la nouvelle adresse, choisissez celle-ci dans la liste ci-dessous. Pour vous aider à trouver votre appareil existant, l&apos;appareil sélectionné passe en mode test&#xa0;: il s&apos;allume et s&apos;éteint alors en boucle, une seconde chaque fois. Quand vous avez trouvé le bon appareil, cliquez sur Suivant pour lui appliquer la configuration et afficher ses paramètres.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="81"/>
@@ -6325,7 +6325,7 @@ Pour commander plus de 12 appareils individuels en même temps, utilisez des gro
 Test mode will end after closing the configuration window or after 15 minutes (timer restarted each time a new device/group is selected).<byte value="xd"/>
 <byte value="xd"/>
 To test groups, synchronise (write) first.</source>
-        <translation>En mode test, l&apos;appareil ou le groupe choisi clignote, ce qui permet de le retrouver facilement dans un bâtiment.<byte value="xd"/>
+        <translation>En mode test, l&apos;appareil ou le groupe sélectionné clignote, ce qui permet de le retrouver facilement dans un bâtiment.<byte value="xd"/>
 <byte value="xd"/>
 Le mode test prend fin à la fermeture de la fenêtre de configuration ou après 15 minutes (la minuterie redémarre à chaque choix d&apos;un autre appareil ou groupe).<byte value="xd"/>
 <byte value="xd"/>
@@ -6426,7 +6426,7 @@ si vous avez votre propre alimentation, laissez-la désactivée.</translation>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="299"/>
         <source>Substitute Last Active Level</source>
-        <translation>Remplacer le dernier niveau actif</translation>
+        <translation>Émulation du dernier niveau actif</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="302"/>
@@ -6696,7 +6696,7 @@ Ces paramètres peuvent être masqués (case à cocher)&#xa0;: leur niveau ne ch
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="54"/>
         <source>Toggle</source>
-        <translation>Basculer</translation>
+        <translation>Alterné (montée puis descente)</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/DimmerPresetsDialog.cpp" line="57"/>
@@ -7557,7 +7557,7 @@ Choisissez l&apos;horloge mère à utiliser&#xa0;:</translation>
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à tous les boutons de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/ButtonModeDialogs.cpp" line="133"/>
@@ -8168,7 +8168,7 @@ Vous pouvez ainsi ALLUMER à la main l&apos;éclairage de l&apos;allée aussi lo
         <location filename="../forms/config/pages/MotionPages.cpp" line="131"/>
         <source>The output light can only be triggered a second time after the output dark has been triggered first (and vice versa). <byte value="xd"/>
 In other words, they can only be triggered alternately.</source>
-        <translation>La sortie clair ne peut être déclenchée une deuxième fois qu&apos;après le déclenchement de la sortie sombre (et inversement). <byte value="xd"/>
+        <translation>La sortie «&#xa0;clair&#xa0;» ne peut être déclenchée une deuxième fois qu&apos;après le déclenchement de la sortie «&#xa0;sombre&#xa0;» (et inversement). <byte value="xd"/>
 Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</translation>
     </message>
     <message>
@@ -8216,12 +8216,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="182"/>
         <source>Is deactivated and will turn on dark output when</source>
-        <translation>Se désactive et active la sortie sombre quand</translation>
+        <translation>Se désactive et active la sortie «&#xa0;sombre&#xa0;» quand</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="183"/>
         <source>Is deactivated and will turn on light output when</source>
-        <translation>Se désactive et active la sortie clair quand</translation>
+        <translation>Se désactive et active la sortie «&#xa0;clair&#xa0;» quand</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="210"/>
@@ -8241,12 +8241,12 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="219"/>
         <source>Reaction time light</source>
-        <translation>Temps de réaction clair</translation>
+        <translation>Temps de réaction «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="221"/>
         <source>Reaction time dark</source>
-        <translation>Temps de réaction sombre</translation>
+        <translation>Temps de réaction «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="276"/>
@@ -8256,22 +8256,22 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="306"/>
         <source>Threshold light</source>
-        <translation>Seuil clair</translation>
+        <translation>Seuil «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="309"/>
         <source>Threshold dark</source>
-        <translation>Seuil sombre</translation>
+        <translation>Seuil «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="312"/>
         <source>Timeout light</source>
-        <translation>Temporisation clair</translation>
+        <translation>Temporisation «&#xa0;clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="313"/>
         <source>Timeout dark</source>
-        <translation>Temporisation sombre</translation>
+        <translation>Temporisation «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="329"/>
@@ -8311,17 +8311,17 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="443"/>
         <source>Cycle protect</source>
-        <translation>Déclenchement alterné</translation>
+        <translation>Protection anti-cycle</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="449"/>
         <source>&apos;Light&apos;</source>
-        <translation>&apos;Clair&apos;</translation>
+        <translation>«&#xa0;Clair&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="450"/>
         <source>&apos;Dark&apos;</source>
-        <translation>&apos;Sombre&apos;</translation>
+        <translation>«&#xa0;Sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="451"/>
@@ -8351,7 +8351,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="456"/>
         <source>0.98*Dark value</source>
-        <translation>0,98*valeur sombre</translation>
+        <translation>0,98*valeur «&#xa0;sombre&#xa0;»</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/MotionPages.cpp" line="530"/>
@@ -9282,7 +9282,7 @@ Autrement dit, elles ne peuvent être déclenchées qu&apos;en alternance.</tran
         <source>WARNING: the long pressed time is shared<byte value="xd"/>
 by all pushbuttons on this module</source>
         <translation>ATTENTION&#xa0;: la durée de l&apos;appui long est commune<byte value="xd"/>
-à tous les boutons-poussoirs de ce module</translation>
+à tous les boutons de ce module</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/PushButtonPages.cpp" line="128"/>
@@ -9538,8 +9538,7 @@ by all pushbuttons on this module</source>
         <translation>Verrouillage / déverrouillage</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="88"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="338"/>
         <source>Inhibit</source>
         <translation>Inhiber</translation>
     </message>
@@ -9547,6 +9546,12 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
         <source>Forced</source>
         <translation>Forçage</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="86"/>
+        <source>Inhibit</source>
+        <comment>action category</comment>
+        <translation>Inhibition</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
@@ -10305,7 +10310,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="247"/>
         <source>Toggle timer 1</source>
-        <translation>Basculer la minuterie 1</translation>
+        <translation>Lancer/arrêter la minuterie 1</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="248"/>
@@ -10325,7 +10330,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="251"/>
         <source>Toggle timer 2</source>
-        <translation>Basculer la minuterie 2</translation>
+        <translation>Lancer/arrêter la minuterie 2</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="252"/>
@@ -15161,7 +15166,7 @@ by all pushbuttons on this module</source>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="101"/>
         <source>Module not suited for selected firmware!</source>
-        <translation>Module non adapté au firmware choisi&#xa0;!</translation>
+        <translation>Module non adapté au firmware sélectionné&#xa0;!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="179"/>
@@ -15184,6 +15189,15 @@ by all pushbuttons on this module</source>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="291"/>
         <source>Received VerifyResult %s</source>
         <translation>VerifyResult %s reçu</translation>
+    </message>
+</context>
+<context>
+    <name>Quorix.Format</name>
+    <message>
+        <location filename="../lib/Quorix/Format.cpp" line="222"/>
+        <source>%1%</source>
+        <comment>a number and the percent sign</comment>
+        <translation>%1&#xa0;%</translation>
     </message>
 </context>
 <context>
@@ -16536,7 +16550,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
         <source>Not all actions could be copied (target channel(s) not compatible with some actions). Try copying the actions in the other direction (if you selected initiator, select subject and copy from there, or vice versa).</source>
-        <translation>Toutes les actions n&apos;ont pas pu être copiées (canaux choisis incompatibles avec certaines actions). Essayez de copier les actions dans l&apos;autre sens (si vous avez choisi la commande, choisissez la cible et copiez à partir de celle-ci, ou inversement).</translation>
+        <translation>Toutes les actions n&apos;ont pas pu être copiées (canaux sélectionnés incompatibles avec certaines actions). Essayez de copier les actions dans l&apos;autre sens (si vous avez sélectionné la commande, choisissez la cible et copiez à partir de celle-ci, ou inversement).</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionTexts.cpp" line="89"/>
@@ -17179,7 +17193,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="403"/>
         <source>No gateway is selected</source>
-        <translation>Aucune passerelle n&apos;est choisie</translation>
+        <translation>Aucune passerelle n&apos;est sélectionnée</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="420"/>
@@ -17371,7 +17385,7 @@ Voulez-vous vraiment continuer&#xa0;?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="45"/>
         <source>Print actions for selected module</source>
-        <translation>Imprimer les actions du module choisi</translation>
+        <translation>Imprimer les actions du module sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="49"/>
@@ -18370,7 +18384,7 @@ Consultez le manuel et câblez l&apos;installation selon le schéma&#xa0;:</tran
     <message>
         <location filename="../forms/tools/EnergyWiring.cpp" line="123"/>
         <source>Relay module</source>
-        <translation>Module relais</translation>
+        <translation>Module à relais</translation>
     </message>
     <message>
         <location filename="../forms/tools/EnergyWiring.cpp" line="124"/>
@@ -18585,7 +18599,7 @@ QuorixLink n&apos;a pas été redémarré.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
-        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur «&#xa0;Suivant&#xa0;». QuorixLink met alors à jour les modules choisis un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
+        <translation>Un nouveau firmware est disponible pour les modules ci-dessous. Choisissez les modules à mettre à jour et cliquez sur «&#xa0;Suivant&#xa0;». QuorixLink met alors à jour les modules sélectionnés un par un. Pendant les mises à jour du firmware, vous ne pouvez pas utiliser QuorixLink pour autre chose. </translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="228"/>
@@ -18788,7 +18802,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="173"/>
         <source>%f%s completed / %s remaining / %d bytes/s</source>
-        <translation>%f%s effectué / %s restant / %d octets/s</translation>
+        <translation>%f&#xa0;%s effectué / %s restant / %d octets/s</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="189"/>
@@ -19048,7 +19062,7 @@ If an external DALI power supply is not available, you can enable the module&apo
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="80"/>
         <source>No program is selected</source>
-        <translation>Aucun programme n&apos;est choisi</translation>
+        <translation>Aucun programme n&apos;est sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="81"/>
@@ -19434,7 +19448,7 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="130"/>
         <source>Unable to add an action because the selected channel does not have an address yet.</source>
-        <translation>Impossible d&apos;ajouter une action&#xa0;: le canal choisi n&apos;a pas encore d&apos;adresse.</translation>
+        <translation>Impossible d&apos;ajouter une action&#xa0;: le canal sélectionné n&apos;a pas encore d&apos;adresse.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="134"/>
@@ -19451,7 +19465,7 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>Retirer la ou les actions choisies&#xa0;?</translation>
+        <translation>Retirer la ou les actions sélectionnées&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
@@ -19508,7 +19522,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="19"/>
         <source>Operate the selected channel</source>
-        <translation>Piloter le canal choisi</translation>
+        <translation>Piloter le canal sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="20"/>
@@ -19583,7 +19597,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
         <source>Operate the selected module</source>
-        <translation>Piloter le module choisi</translation>
+        <translation>Piloter le module sélectionné</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
@@ -19853,7 +19867,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Remove selected module(s)</source>
-        <translation>Retirer le ou les modules choisis</translation>
+        <translation>Retirer le ou les modules sélectionnés</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
@@ -19898,7 +19912,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
-        <translation>Modifier l&apos;adresse du module choisi. Cela n&apos;est possible qu&apos;en étant connecté.</translation>
+        <translation>Modifier l&apos;adresse du module sélectionné. Cela n&apos;est possible qu&apos;en étant connecté.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="83"/>
@@ -20043,7 +20057,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Edit selected action</source>
-        <translation>Modifier l&apos;action choisie</translation>
+        <translation>Modifier l&apos;action sélectionnée</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
@@ -20053,7 +20067,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
         <source>Delete selected action</source>
-        <translation>Supprimer l&apos;action choisie</translation>
+        <translation>Supprimer l&apos;action sélectionnée</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
@@ -20063,7 +20077,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
-        <translation>Le fichier de projet choisi n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
+        <translation>Le fichier de projet sélectionné n&apos;existe plus. Voulez-vous le retirer de la liste des projets récents&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
@@ -20079,7 +20093,7 @@ Essayez Enregistrer sous avec un nouveau nom de fichier.</translation>
         <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>The selected file did not contain any valid module names.</source>
-        <translation>Le fichier choisi ne contient aucun nom de module valable.</translation>
+        <translation>Le fichier sélectionné ne contient aucun nom de module valable.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
@@ -20398,7 +20412,7 @@ Voulez-vous vraiment le modifier&#xa0;?</translation>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="138"/>
         <source>Remove the %d selected modules from this project?</source>
-        <translation>Retirer les %d modules choisis de ce projet&#xa0;?</translation>
+        <translation>Retirer les %d modules sélectionnés de ce projet&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="171"/>
@@ -20427,7 +20441,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
-        <translation>Déplacer tous les modules choisis vers la couche %d&#xa0;?</translation>
+        <translation>Déplacer tous les modules sélectionnés vers la couche %d&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="36"/>
@@ -20456,7 +20470,7 @@ Le mode test simule une valeur de luminosité de 1023 (obscurité), des temps de
 <byte value="xd"/>
 The build and module type of the module that this file was created from<byte value="xd"/>
 must match exactly with the target module&apos;s build and module type.</source>
-        <translation>Avant de continuer, confirmez que le fichier choisi est<byte value="xd"/>
+        <translation>Avant de continuer, confirmez que le fichier sélectionné est<byte value="xd"/>
 100 % compatible avec ce module.<byte value="xd"/>
 <byte value="xd"/>
 Le build et le type du module à partir duquel ce fichier a été créé<byte value="xd"/>
@@ -20475,7 +20489,7 @@ doivent correspondre exactement au build et au type du module de destination.</t
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="159"/>
         <source>The time has been sent to the modules. Please note that the module time can differ up to 60 seconds from the sent time. When synchronising the clock, the seconds counter on the modules is set to zero.</source>
-        <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut différer de jusqu&apos;à 60 secondes de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
+        <translation>L&apos;heure a été envoyée aux modules. Notez que l&apos;heure des modules peut s&apos;écarter de 60 secondes au plus de l&apos;heure envoyée. Lors de la synchronisation de l&apos;horloge, le compteur des secondes des modules est remis à zéro.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormToolCommands.cpp" line="200"/>
@@ -20734,7 +20748,7 @@ Modifiez ces adresses avant de continuer.</translation>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="148"/>
         <source>In the menu bar select Tools &gt; Firmware updates</source>
-        <translation>Dans la barre de menus, choisissez Outils &gt; Mises à jour du firmware</translation>
+        <translation>Dans le ruban, choisissez Outils &gt; Mises à jour du firmware</translation>
     </message>
     <message>
         <location filename="../forms/models/ModuleTreeTexts.cpp" line="161"/>
@@ -20953,7 +20967,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     <message>
         <location filename="../forms/actions/WizardChannelModel.cpp" line="213"/>
         <source>Addr</source>
-        <translation>Adr</translation>
+        <translation>Adr.</translation>
     </message>
     <message>
         <location filename="../forms/actions/WizardChannelModel.cpp" line="214"/>
@@ -21070,9 +21084,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <translation>Mode 3</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
         <source>Inhibit</source>
         <translation>Inhiber</translation>
     </message>
@@ -21081,6 +21093,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
         <translation>Régler l&apos;inhibition du ou des canaux sélectionnés</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <source>Inhibit</source>
+        <comment>frame title</comment>
+        <translation>Inhibition</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
@@ -22121,7 +22139,7 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     <message>
         <location filename="../forms/packetlog/MemoryViewerTexts.cpp" line="28"/>
         <source>Memory synchronized: %d/%d bytes (%f%%)</source>
-        <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f%%)</translation>
+        <translation>Mémoire synchronisée&#xa0;: %d/%d octets (%f&#xa0;%%)</translation>
     </message>
     <message>
         <location filename="../forms/packetlog/PacketCreatorForm.cpp" line="54"/>
@@ -23639,7 +23657,7 @@ Le module n&apos;a pas répondu à temps.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>Remettre le ou les modules choisis aux réglages d&apos;usine&#xa0;?</translation>
+        <translation>Remettre le ou les modules sélectionnés aux réglages d&apos;usine&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
@@ -24082,7 +24100,7 @@ To control the local temperature sensor (set mode, change target temperature, et
 Remote temperature sensors of glass control modules and KMQ12 can be fully controlled if they have been assigned a valid address (set mode, change target temperature, etc.).<byte value="xd"/>
 <byte value="xd"/>
 Other remote temperature sensors can only be displayed.</source>
-        <translation>Pour chaque sonde de température choisie (visible), une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
+        <translation>Pour chaque sonde de température sélectionnée (visible), une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
 <byte value="xd"/>
 Pour commander la sonde de température locale (régler le mode, modifier la consigne, etc.), vérifiez qu&apos;une adresse de thermostat valable est attribuée, puis choisissez à gauche la sonde de type «&#xa0;Local&#xa0;» et cliquez sur Afficher.<byte value="xd"/>
 <byte value="xd"/>
@@ -24142,7 +24160,7 @@ Donnez une adresse à la sonde de température dans la fenêtre Gestion des adre
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
-        <translation>Pour chaque capteur analogique choisi, une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
+        <translation>Pour chaque capteur analogique sélectionné, une page de capteur supplémentaire est ajoutée.<byte value="xd"/>
 <byte value="xd"/>
 Ces capteurs peuvent seulement être affichés, pas commandés.</translation>
     </message>
@@ -24591,12 +24609,12 @@ Les étapes de programme liées au lever et au coucher du soleil ne peuvent êtr
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
         <source>Selected mode remains active until next program step</source>
-        <translation>Le mode choisi reste actif jusqu&apos;à la prochaine étape de programme</translation>
+        <translation>Le mode sélectionné reste actif jusqu&apos;à la prochaine étape de programme</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
-        <translation>Le mode choisi reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
+        <translation>Le mode sélectionné reste actif pendant la durée réglée dans «&#xa0;Mode temporaire&#xa0;» (voir Avancé), puis passe au mode défini par les étapes de programme ou, s&apos;il n&apos;y en a pas, revient au mode précédent</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
@@ -24695,7 +24713,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="169"/>
         <source>Temp/automatic &amp;&amp; mode cycle button react at</source>
-        <translation>Les touches temporaire/automatique &amp;&amp; changement de mode réagissent à</translation>
+        <translation>Les touches temporaire/automatique et changement de mode réagissent à</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="197"/>
@@ -24713,7 +24731,7 @@ AUTOMATIQUE</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="71"/>
         <source>None</source>
-        <translation>Aucun</translation>
+        <translation>Aucune</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="79"/>

@@ -297,7 +297,7 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="75"/>
         <source>Edit the selected condition</source>
-        <translation>De gekozen voorwaarde bewerken</translation>
+        <translation>De geselecteerde voorwaarde bewerken</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="76"/>
@@ -307,7 +307,7 @@ In de tabel hieronder vindt u enkele voorbeelden van decimale en hexadecimale ad
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="77"/>
         <source>Delete the selected condition</source>
-        <translation>De gekozen voorwaarde verwijderen</translation>
+        <translation>De geselecteerde voorwaarde verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AlarmConditionPages.cpp" line="78"/>
@@ -1054,7 +1054,7 @@ De bovenste regel is deze meting (offset inbegrepen) omgerekend naar weergave-ee
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="219"/>
         <source>Remove the selected data point(s)</source>
-        <translation>De geselecteerde datapunt(en) verwijderen</translation>
+        <translation>De geselecteerde datapunten verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="220"/>
@@ -1276,12 +1276,12 @@ Resultaat: overdag wordt de alarmuitgang geactiveerd onder 21 °C, &apos;s nacht
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="661"/>
         <source>Do you wish to remove the datapoint(s)?</source>
-        <translation>Wilt u de datapunt(en) verwijderen?</translation>
+        <translation>Wilt u de datapunten verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="680"/>
         <source>Caution: this mode threshold is used by one or more alarms. Please verify the alarm(s) after changing this value.</source>
-        <translation>Let op: deze modusdrempel wordt door een of meer alarmen gebruikt. Controleer de alarm(en) nadat u deze waarde hebt gewijzigd.</translation>
+        <translation>Let op: deze modusdrempel wordt door een of meer alarmen gebruikt. Controleer de alarmen nadat u deze waarde hebt gewijzigd.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/AnalogSensorPage.cpp" line="702"/>
@@ -1407,7 +1407,7 @@ Om de firmware bij te werken, maakt u verbinding met de bus en kiest u Extra &gt
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="105"/>
         <source>Long pressed duration</source>
-        <translation>Duur lang indrukken</translation>
+        <translation>Tijd voor lang indrukken</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/BlindPage.cpp" line="178"/>
@@ -3260,7 +3260,7 @@ EN- of als een logische OF-functie.<byte value="xd"/>
 Het alarmkanaal is gesloten als de EN- of OF-combinatie van voorwaarden WAAR is, en open als deze combinatie ONWAAR is.<byte value="xd"/>
 <byte value="xd"/>
 Om twee of meer EN-combinaties in een OF-functie te combineren, maakt u één alarm per EN-combinatie en verbindt u deze alarmen <byte value="xd"/>
-met het uitgangskanaal via de actie &quot;104. Kortstondig (volgen)&quot;, die als logische OF werkt.<byte value="xd"/>
+met het uitgangskanaal via de actie &quot;104. Volgen&quot;, die als logische OF werkt.<byte value="xd"/>
 <byte value="xd"/>
 Elke module kan max. 38 voorwaarden bevatten.</translation>
     </message>
@@ -3872,7 +3872,7 @@ Rolluiken automatisch op- of neerlaten bij zonsopgang of zonsondergang kan allee
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="163"/>
         <source>Remove the selected transmitter from the list?</source>
-        <translation>De gekozen zender uit de lijst verwijderen?</translation>
+        <translation>De geselecteerde zender uit de lijst verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/RfReceiverWindow.cpp" line="181"/>
@@ -5983,7 +5983,7 @@ Klik op Volgende om het adresconflict op te lossen. Verlaat het configuratievens
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="74"/>
         <source>As a result of resolving the address conflict, it is possible that your device&apos;s address has changed. To carry over the configuration from your existing device to the new address, select the new address in the list below. To help you find your existing device, the test mode for the currently selected device will be enabled. In test mode the device will repeatedly turn on and off for one second each. When you are satisfied with the device selection, press the Next button to apply the configuration to the selected device and show its settings.</source>
-        <translation>Door het oplossen van het adresconflict kan het adres van uw apparaat veranderd zijn. Kies het nieuwe adres in de lijst hieronder om de configuratie van uw bestaande apparaat naar dat adres over te nemen. Om uw bestaande apparaat te helpen vinden, staat het gekozen apparaat in testmodus: het gaat dan telkens een seconde aan en een seconde uit. Hebt u het juiste apparaat gekozen, klik dan op Volgende om de configuratie op dat apparaat toe te passen en de instellingen ervan te tonen.</translation>
+        <translation>Door het oplossen van het adresconflict kan het adres van uw apparaat veranderd zijn. Kies het nieuwe adres in de lijst hieronder om de configuratie van uw bestaande apparaat naar dat adres over te nemen. Om uw bestaande apparaat te helpen vinden, staat het geselecteerde apparaat in testmodus: het gaat dan telkens een seconde aan en een seconde uit. Hebt u het juiste apparaat geselecteerd, klik dan op Volgende om de configuratie op dat apparaat toe te passen en de instellingen ervan te tonen.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/DaliAddressConflictPage.cpp" line="81"/>
@@ -6172,12 +6172,12 @@ Fade time specifies the time allowed for the current lamp power to be changed to
 Light levels behave logaritmically as our eyes are more sensitive to changes in the lower levels than they are in the higher levels.<byte value="xd"/>
 Some of these parameters can be masked (denoted by the checkbox), which means they will not change their level upon activation.<byte value="xd"/>
 Colours can be masked by providing the value &apos;255&apos; to their respective colour</source>
-        <translation>Hier stelt u verschillende parameters in voor het gedrag van een kleurtoestel.<byte value="xd"/>
+        <translation>Hier stelt u verschillende parameters in voor het gedrag van een kleurapparaat.<byte value="xd"/>
 <byte value="xd"/>
-Minimumniveau is het laagste lichtniveau dat een toestel kan bereiken.<byte value="xd"/>
-Maximumniveau is het hoogste lichtniveau dat een toestel kan bereiken.<byte value="xd"/>
-Niveau bij inschakelen is het lichtniveau waarnaar het toestel gaat als de DALI-bus spanning krijgt, eventueel met een kleur.<byte value="xd"/>
-Niveau bij systeemfout is het lichtniveau waarnaar het toestel gaat als de DALI-bus spanning verliest of kortgesloten wordt, eventueel met een kleur.<byte value="xd"/>
+Minimumniveau is het laagste lichtniveau dat een apparaat kan bereiken.<byte value="xd"/>
+Maximumniveau is het hoogste lichtniveau dat een apparaat kan bereiken.<byte value="xd"/>
+Niveau bij inschakelen is het lichtniveau waarnaar het apparaat gaat als de DALI-bus spanning krijgt, eventueel met een kleur.<byte value="xd"/>
+Niveau bij systeemfout is het lichtniveau waarnaar het apparaat gaat als de DALI-bus spanning verliest of kortgesloten wordt, eventueel met een kleur.<byte value="xd"/>
 Dimsnelheid bepaalt hoe snel het lichtniveau van de lamp verandert (in stappen per seconde).<byte value="xd"/>
 Dimtijd bepaalt de tijd waarin het lampvermogen naar het gevraagde lichtniveau mag gaan.<byte value="xd"/>
 <byte value="xd"/>
@@ -6325,7 +6325,7 @@ Wilt u meer dan 12 afzonderlijke apparaten tegelijk aansturen, gebruik dan DALI-
 Test mode will end after closing the configuration window or after 15 minutes (timer restarted each time a new device/group is selected).<byte value="xd"/>
 <byte value="xd"/>
 To test groups, synchronise (write) first.</source>
-        <translation>In testmodus knippert het gekozen apparaat of de gekozen groep. Zo vindt u het makkelijk terug in een gebouw.<byte value="xd"/>
+        <translation>In testmodus knippert het geselecteerde apparaat of de geselecteerde groep. Zo vindt u het makkelijk terug in een gebouw.<byte value="xd"/>
 <byte value="xd"/>
 De testmodus stopt als u het configuratievenster sluit of na 15 minuten (de timer start opnieuw telkens u een ander apparaat of een andere groep kiest).<byte value="xd"/>
 <byte value="xd"/>
@@ -6426,7 +6426,7 @@ hebt u een eigen voeding, laat dit dan uitgeschakeld.</translation>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="299"/>
         <source>Substitute Last Active Level</source>
-        <translation>Laatste actieve niveau vervangen</translation>
+        <translation>Alternatief voor &quot;laatste actieve niveau&quot;</translation>
     </message>
     <message>
         <location filename="../forms/config/windows/DaliWindow.cpp" line="302"/>
@@ -7199,7 +7199,7 @@ Deze parameters kunnen gemaskeerd worden (aangeduid met het selectievakje): ze v
     <message>
         <location filename="../forms/config/pages/LedBacklightPages.cpp" line="115"/>
         <source>To turn the LED feedback completely off, set the LED mode for the corresponding button to &quot;Monitoring&quot; in the &quot;Feedback mode&quot; tab</source>
-        <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Monitoring&quot; in het tabblad &quot;Terugmeldmodus&quot;</translation>
+        <translation>Om de terugmeldled helemaal uit te schakelen, zet u de ledmodus van de betreffende toets op &quot;Bewaking&quot; in het tabblad &quot;Terugmeldmodus&quot;</translation>
     </message>
 </context>
 <context>
@@ -8747,7 +8747,7 @@ Ze kunnen dus alleen afwisselend geactiveerd worden.</translation>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="109"/>
         <source>On which day(s)?</source>
-        <translation>Op welke dag(en)?</translation>
+        <translation>Op welke dagen?</translation>
     </message>
     <message>
         <location filename="../forms/config/dialogs/OlderStepDialogs.cpp" line="110"/>
@@ -9538,8 +9538,7 @@ voor alle drukknoppen van deze module</translation>
         <translation>Vergrendelen / ontgrendelen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="88"/>
-        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="331"/>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="338"/>
         <source>Inhibit</source>
         <translation>Blokkeren</translation>
     </message>
@@ -9547,6 +9546,12 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="89"/>
         <source>Forced</source>
         <translation>Geforceerd</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="86"/>
+        <source>Inhibit</source>
+        <comment>action category</comment>
+        <translation>Blokkeren</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="90"/>
@@ -9995,7 +10000,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="185"/>
         <source>Set to mode 1</source>
-        <translation>Naar modus 1</translation>
+        <translation>In modus 1 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="186"/>
@@ -10005,7 +10010,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="187"/>
         <source>Set to mode 2</source>
-        <translation>Naar modus 2</translation>
+        <translation>In modus 2 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="188"/>
@@ -10015,7 +10020,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="189"/>
         <source>Set to mode 3</source>
-        <translation>Naar modus 3</translation>
+        <translation>In modus 3 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="190"/>
@@ -10025,7 +10030,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="191"/>
         <source>Set to mode 4</source>
-        <translation>Naar modus 4</translation>
+        <translation>In modus 4 zetten</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Actions/Content/Texts.cpp" line="192"/>
@@ -14605,7 +14610,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/CounterTexts.cpp" line="103"/>
         <source>%s/pulse (= %s puls(es)/%s)</source>
-        <translation>%s/puls (= %s puls(en)/%s)</translation>
+        <translation>%s/puls (= %s pulsen/%s)</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="28"/>
@@ -14665,7 +14670,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="149"/>
         <source>Every %d second(s)</source>
-        <translation>Elke %d seconde(n)</translation>
+        <translation>Elke %d s</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Texts/ValueTexts.cpp" line="155"/>
@@ -14725,7 +14730,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="173"/>
         <source>The use of the &quot;%s&quot; activation level requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation>Voor het activeringsniveau &quot;%s&quot; is minstens %d teller(s) &quot;%s&quot; nodig.</translation>
+        <translation>Voor het activeringsniveau &quot;%0:s&quot; zijn tellers &quot;%2:s&quot; nodig (minstens %1:d).</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="176"/>
@@ -14735,7 +14740,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="178"/>
         <source>The use of the &quot;%s&quot; function requires at least %d &quot;%s&quot; counter(s).</source>
-        <translation>Voor de functie &quot;%s&quot; is minstens %d teller(s) &quot;%s&quot; nodig.</translation>
+        <translation>Voor de functie &quot;%0:s&quot; zijn tellers &quot;%2:s&quot; nodig (minstens %1:d).</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/EnergyMonitoring/Builder.cpp" line="180"/>
@@ -15161,7 +15166,7 @@ voor alle drukknoppen van deze module</translation>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="101"/>
         <source>Module not suited for selected firmware!</source>
-        <translation>Module niet geschikt voor de gekozen firmware!</translation>
+        <translation>Module niet geschikt voor de geselecteerde firmware!</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="179"/>
@@ -15184,6 +15189,15 @@ voor alle drukknoppen van deze module</translation>
         <location filename="../lib/Quorix/Firmware/Writer.cpp" line="291"/>
         <source>Received VerifyResult %s</source>
         <translation>VerifyResult %s ontvangen</translation>
+    </message>
+</context>
+<context>
+    <name>Quorix.Format</name>
+    <message>
+        <location filename="../lib/Quorix/Format.cpp" line="222"/>
+        <source>%1%</source>
+        <comment>a number and the percent sign</comment>
+        <translation>%1%</translation>
     </message>
 </context>
 <context>
@@ -16472,7 +16486,7 @@ automatisch selecteren</translation>
         <location filename="../forms/tools/AddressDialog.cpp" line="454"/>
         <source>Channels without an address lose their action links: %d link(s) of this module will be deleted.<byte value="xd"/>
 Are you sure you want to continue?</source>
-        <translation>Kanalen zonder adres verliezen hun actiekoppelingen: %d koppeling(en) van deze module worden verwijderd.<byte value="xd"/>
+        <translation>Kanalen zonder adres verliezen hun actiekoppelingen: van deze module worden koppelingen verwijderd (aantal: %d).<byte value="xd"/>
 Weet u zeker dat u wilt doorgaan?</translation>
     </message>
     <message>
@@ -16531,12 +16545,12 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="119"/>
         <source>Are you sure you want to copy %d action(s) to the channel(s)?</source>
-        <translation>Wilt u echt %d actie(s) naar het kanaal/de kanalen kopiëren?</translation>
+        <translation>Wilt u echt de acties (%d) naar de kanalen kopiëren?</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionMacros.cpp" line="155"/>
         <source>Not all actions could be copied (target channel(s) not compatible with some actions). Try copying the actions in the other direction (if you selected initiator, select subject and copy from there, or vice versa).</source>
-        <translation>Niet alle acties konden gekopieerd worden (de gekozen kanalen zijn niet compatibel met sommige acties). Kopieer de acties in de andere richting (hebt u de bediening gekozen, kies dan het doel en kopieer van daaruit, of omgekeerd).</translation>
+        <translation>Niet alle acties konden gekopieerd worden (de geselecteerde kanalen zijn niet compatibel met sommige acties). Kopieer de acties in de andere richting (hebt u de bediening geselecteerd, kies dan het doel en kopieer van daaruit, of omgekeerd).</translation>
     </message>
     <message>
         <location filename="../app/QxApp/ActionTexts.cpp" line="89"/>
@@ -16959,7 +16973,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="29"/>
         <source>1 channel selected</source>
-        <translation>1 kanaal gekozen</translation>
+        <translation>1 kanaal geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/common/pickers/PickerFilter.cpp" line="30"/>
@@ -17179,7 +17193,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="403"/>
         <source>No gateway is selected</source>
-        <translation>Er is geen gateway gekozen</translation>
+        <translation>Er is geen gateway geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/connect/ConnectionDialog.cpp" line="420"/>
@@ -17371,7 +17385,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="45"/>
         <source>Print actions for selected module</source>
-        <translation>Acties van de gekozen module afdrukken</translation>
+        <translation>Acties van de geselecteerde module afdrukken</translation>
     </message>
     <message>
         <location filename="../forms/tools/debug/DebugActionsTab.cpp" line="49"/>
@@ -17731,7 +17745,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="86"/>
         <source>Channel &lt;%s&gt; has %d action(s)..</source>
-        <translation>Kanaal &lt;%s&gt; heeft %d actie(s)...</translation>
+        <translation>Aantal acties van kanaal &lt;%s&gt;: %d...</translation>
     </message>
     <message>
         <location filename="../forms/tools/DimmerConversion.cpp" line="91"/>
@@ -17857,7 +17871,7 @@ Weet u zeker dat u wilt doorgaan?</translation>
         <source>For every selected energy counter, an extra counter page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These counters can only be displayed and not controlled.</source>
-        <translation>Voor elke gekozen energieteller wordt een extra tellerpagina toegevoegd.<byte value="xd"/>
+        <translation>Voor elke geselecteerde energieteller wordt een extra tellerpagina toegevoegd.<byte value="xd"/>
 <byte value="xd"/>
 Deze tellers kunnen alleen worden weergegeven, niet bediend.</translation>
     </message>
@@ -18039,11 +18053,11 @@ Refer to the manual and wire the installation following the diagram:</source>
 <byte value="xd"/>
 Het Quorix-energiebeheer vereist een werkende Quorix-installatie. <byte value="xd"/>
 Dat betekent dat alle modules van uw installatie gescand zijn en een adres hebben.<byte value="xd"/>
-Om uw energieverbruik en -injectie te beheren, hebt u minstens één KMQ34 nodig.<byte value="xd"/>
+Om uw energieverbruik en -teruglevering te beheren, hebt u minstens één KMQ34 nodig.<byte value="xd"/>
 <byte value="xd"/>
 Om verbruikers te activeren op basis van grenzen, hebt u minstens één Quorix-relaismodule nodig (bv. KMQ17).<byte value="xd"/>
-Om het verbruik, de injectie of de productie op een display te tonen, hebt u minstens één Quorix-displaymodule nodig (bv. KMQ51).<byte value="xd"/>
-Om randverlichting te tonen op basis van verbruik of injectie, hebt u minstens één Quorix-module met randverlichting nodig (KMELx).<byte value="xd"/>
+Om het verbruik, de teruglevering of de productie op een display te tonen, hebt u minstens één Quorix-displaymodule nodig (bv. KMQ51).<byte value="xd"/>
+Om randverlichting te tonen op basis van verbruik of teruglevering, hebt u minstens één Quorix-module met randverlichting nodig (KMELx).<byte value="xd"/>
 <byte value="xd"/>
 Raadpleeg de handleiding en bekabel de installatie volgens het schema:</translation>
     </message>
@@ -18585,7 +18599,7 @@ QuorixLink is niet opnieuw gestart.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="223"/>
         <source>For the modules listed below new firmware is available. Please select the modules you want to update and push &quot;Next&quot;. QuorixLink will then update the selected modules one by one. During the firmware updates you will not be able to use QuorixLink for other tasks. </source>
-        <translation>Voor de modules hieronder is er nieuwe firmware. Kies de modules die u wilt bijwerken en klik op &quot;Volgende&quot;. QuorixLink werkt de gekozen modules dan een voor een bij. Tijdens de firmware-updates kunt u QuorixLink niet voor iets anders gebruiken. </translation>
+        <translation>Voor de modules hieronder is er nieuwe firmware. Kies de modules die u wilt bijwerken en klik op &quot;Volgende&quot;. QuorixLink werkt de geselecteerde modules dan een voor een bij. Tijdens de firmware-updates kunt u QuorixLink niet voor iets anders gebruiken. </translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeForm.cpp" line="228"/>
@@ -18766,7 +18780,7 @@ of virtuele modules zijn.</translation>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="88"/>
         <source>Selected</source>
-        <translation>Gekozen</translation>
+        <translation>Geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/firmware/FirmwareUpgradeRules.cpp" line="98"/>
@@ -19048,7 +19062,7 @@ Is er geen externe DALI-voeding, schakel dan de interne DALI-voeding van de modu
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="80"/>
         <source>No program is selected</source>
-        <translation>Er is geen programma gekozen</translation>
+        <translation>Er is geen programma geselecteerd</translation>
     </message>
     <message>
         <location filename="../forms/info/TreeLegendForm.cpp" line="81"/>
@@ -19434,7 +19448,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="130"/>
         <source>Unable to add an action because the selected channel does not have an address yet.</source>
-        <translation>Kan geen actie toevoegen: het gekozen kanaal heeft nog geen adres.</translation>
+        <translation>Kan geen actie toevoegen: het geselecteerde kanaal heeft nog geen adres.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="134"/>
@@ -19451,7 +19465,7 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="211"/>
         <source>Remove the selected action(s)?</source>
-        <translation>De gekozen actie(s) verwijderen?</translation>
+        <translation>De geselecteerde acties verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormActions.cpp" line="227"/>
@@ -19481,7 +19495,7 @@ Is the project already open in another instance of QuorixLink?<byte value="xd"/>
 Try using Save Project As under a new file name.</source>
         <translation>Kan het huidige project niet opslaan.<byte value="xd"/>
 <byte value="xd"/>
-Is het project al geopend in een ander venster van QuorixLink?<byte value="xd"/>
+Is het project al geopend in een ander exemplaar van QuorixLink?<byte value="xd"/>
 Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     </message>
     <message>
@@ -19508,7 +19522,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="19"/>
         <source>Operate the selected channel</source>
-        <translation>Het gekozen kanaal bedienen</translation>
+        <translation>Het geselecteerde kanaal bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="20"/>
@@ -19583,7 +19597,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="38"/>
         <source>Operate the selected module</source>
-        <translation>De gekozen module bedienen</translation>
+        <translation>De geselecteerde module bedienen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="39"/>
@@ -19848,12 +19862,12 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>&amp;Remove Module(s)</source>
-        <translation>Module(s) &amp;verwijderen</translation>
+        <translation>Modules &amp;verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="77"/>
         <source>Remove selected module(s)</source>
-        <translation>Gekozen module(s) verwijderen</translation>
+        <translation>Geselecteerde modules verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="78"/>
@@ -19898,7 +19912,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="82"/>
         <source>Change the address of the selected module. This can only be done when connected.</source>
-        <translation>Het adres van de gekozen module wijzigen. Dit kan alleen als er verbinding is.</translation>
+        <translation>Het adres van de geselecteerde module wijzigen. Dit kan alleen als er verbinding is.</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="83"/>
@@ -20043,7 +20057,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="104"/>
         <source>Edit selected action</source>
-        <translation>Gekozen actie bewerken</translation>
+        <translation>Geselecteerde actie bewerken</translation>
     </message>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
@@ -20053,7 +20067,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/Commands.cpp" line="105"/>
         <source>Delete selected action</source>
-        <translation>Gekozen actie verwijderen</translation>
+        <translation>Geselecteerde actie verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="259"/>
@@ -20063,7 +20077,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="278"/>
         <source>The project file you selected no longer exists. Do you want to remove it from the recent list?</source>
-        <translation>Het gekozen projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
+        <translation>Het geselecteerde projectbestand bestaat niet meer. Wilt u het uit de lijst van recente projecten verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="288"/>
@@ -20079,7 +20093,7 @@ Probeer Opslaan als met een nieuwe bestandsnaam.</translation>
         <location filename="../forms/main/MainFormCommands.cpp" line="306"/>
         <location filename="../forms/main/MainFormCommands.cpp" line="324"/>
         <source>The selected file did not contain any valid module names.</source>
-        <translation>Het gekozen bestand bevat geen geldige modulenamen.</translation>
+        <translation>Het geselecteerde bestand bevat geen geldige modulenamen.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormCommands.cpp" line="322"/>
@@ -20398,7 +20412,7 @@ Wilt u het echt wijzigen?</translation>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="138"/>
         <source>Remove the %d selected modules from this project?</source>
-        <translation>De %d gekozen modules uit dit project verwijderen?</translation>
+        <translation>De %d geselecteerde modules uit dit project verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="171"/>
@@ -20407,7 +20421,7 @@ Wilt u het echt wijzigen?</translation>
 Test mode simulates a light value of 1023 (darkness), reaction times of 0s and timeouts at &quot;momentary&quot;. This way, the &quot;dark&quot; channels will be pressed and motion channels will react immediately to every movement.</source>
         <translation>Deze module staat nu in testmodus; die stopt na 30 minuten.<byte value="xd"/>
 <byte value="xd"/>
-De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Kortstondig&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
+De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 0 s en tijden op &quot;Volgend&quot;. Zo worden de kanalen &quot;donker&quot; ingedrukt en reageren de bewegingskanalen meteen op elke beweging.</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormModuleCommands.cpp" line="176"/>
@@ -20427,7 +20441,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
     <message>
         <location filename="../forms/main/MainFormProjectWindows.cpp" line="122"/>
         <source>Move all selected modules to layer %d?</source>
-        <translation>Alle gekozen modules naar laag %d verplaatsen?</translation>
+        <translation>Alle geselecteerde modules naar laag %d verplaatsen?</translation>
     </message>
     <message>
         <location filename="../forms/main/MainFormTasks.cpp" line="36"/>
@@ -20456,7 +20470,7 @@ De testmodus bootst een lichtwaarde van 1023 (duisternis) na, reactietijden van 
 <byte value="xd"/>
 The build and module type of the module that this file was created from<byte value="xd"/>
 must match exactly with the target module&apos;s build and module type.</source>
-        <translation>Bevestig voordat u verdergaat dat het gekozen bestand<byte value="xd"/>
+        <translation>Bevestig voordat u verdergaat dat het geselecteerde bestand<byte value="xd"/>
 100% compatibel is met deze module.<byte value="xd"/>
 <byte value="xd"/>
 De build en het moduletype van de module waaruit dit bestand gemaakt is,<byte value="xd"/>
@@ -20610,7 +20624,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="56"/>
         <source>Match whole word</source>
-        <translation>Heel woord</translation>
+        <translation>Alleen hele woorden</translation>
     </message>
     <message>
         <location filename="../forms/main/SearchDialog.cpp" line="63"/>
@@ -20646,7 +20660,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/main/TrafficMeterChart.cpp" line="25"/>
         <source>Total bytes</source>
-        <translation>Totaal bytes</translation>
+        <translation>Totaal aantal bytes</translation>
     </message>
     <message>
         <location filename="../forms/main/UnverifiedSnapshotDialog.cpp" line="19"/>
@@ -20900,7 +20914,7 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="234"/>
         <source>Select the initiator(s) and subject(s)</source>
-        <translation>Kies de bediening(en) en doel(en)</translation>
+        <translation>Kies de bedieningen en de doelen</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="236"/>
@@ -20920,12 +20934,12 @@ Wijzig deze adressen voordat u verdergaat.</translation>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="272"/>
         <source>Select the parameter(s)</source>
-        <translation>Kies de parameter(s)</translation>
+        <translation>Kies de parameters</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="273"/>
         <source>Please select the parameter(s)</source>
-        <translation>Kies de parameter(s)</translation>
+        <translation>Kies de parameters</translation>
     </message>
     <message>
         <location filename="../forms/actions/MultipleActionsDialog.cpp" line="348"/>
@@ -21070,9 +21084,7 @@ Wilt u deze acties wegschrijven?</translation>
         <translation>Modus 3</translation>
     </message>
     <message>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="71"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="73"/>
-        <location filename="../forms/operate/ChannelFrames.cpp" line="119"/>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="81"/>
         <source>Inhibit</source>
         <translation>Blokkeren</translation>
     </message>
@@ -21081,6 +21093,12 @@ Wilt u deze acties wegschrijven?</translation>
         <location filename="../forms/operate/ChannelFrames.cpp" line="120"/>
         <source>Set the inhibit mode for the selected channel(s)</source>
         <translation>De blokkering van de geselecteerde kanalen instellen</translation>
+    </message>
+    <message>
+        <location filename="../forms/operate/ChannelFrames.cpp" line="39"/>
+        <source>Inhibit</source>
+        <comment>frame title</comment>
+        <translation>Blokkeren</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="74"/>
@@ -21236,17 +21254,17 @@ Wilt u deze acties wegschrijven?</translation>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="307"/>
         <source>Position</source>
-        <translation>Stand</translation>
+        <translation>Positie</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="308"/>
         <source>Set the position of selected blind channel(s). The percentage represents the visual position of the blind: if an unwind and collapse delay have been specified in the configuration settings, these will be taken into account.</source>
-        <translation>De stand van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare stand van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
+        <translation>De positie van de geselecteerde rolluikkanalen instellen. Het percentage geeft de zichtbare positie van het rolluik: als in de configuratie een afrol- en inschuifvertraging ingesteld is, wordt daarmee rekening gehouden.</translation>
     </message>
     <message>
         <location filename="../forms/operate/ChannelFrames.cpp" line="321"/>
         <source>Position:</source>
-        <translation>Stand:</translation>
+        <translation>Positie:</translation>
     </message>
     <message>
         <location filename="../forms/operate/ColorFrame.cpp" line="53"/>
@@ -22377,7 +22395,7 @@ Overschrijven en die wijzigingen verliezen?</translation>
     <message>
         <location filename="../app/QxProj/Project.cpp" line="225"/>
         <source>Cannot copy the project to the backup &quot;%s&quot;. %s</source>
-        <translation>Kan het project niet naar de reservekopie &quot;%s&quot; kopiëren. %s</translation>
+        <translation>Kan het project niet naar de back-up &quot;%s&quot; kopiëren. %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectLog.cpp" line="38"/>
@@ -22484,7 +22502,7 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="62"/>
         <source>Remove the selected layer(s)</source>
-        <translation>De geselecteerde laag/lagen verwijderen</translation>
+        <translation>De geselecteerde lagen verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="65"/>
@@ -22499,12 +22517,12 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="139"/>
         <source>Remove the selected group(s)?</source>
-        <translation>De geselecteerde groep(en) verwijderen?</translation>
+        <translation>De geselecteerde groepen verwijderen?</translation>
     </message>
     <message>
         <location filename="../forms/project/LayerSelectorForm.cpp" line="157"/>
         <source>%d module(s) of the removed layer(s) moved to layer 0 &quot;%s&quot;, which is hidden. Show that layer to see them in the module tree again.</source>
-        <translation>%d module(s) van de verwijderde laag/lagen verplaatst naar laag 0 &quot;%s&quot;, die verborgen is. Toon die laag om ze weer in de moduleboom te zien.</translation>
+        <translation>Modules van de verwijderde lagen verplaatst naar laag 0 &quot;%1:s&quot;, die verborgen is (aantal: %0:d). Toon die laag om ze weer in de moduleboom te zien.</translation>
     </message>
     <message>
         <location filename="../forms/project/NewProjectDialog.cpp" line="50"/>
@@ -22888,7 +22906,7 @@ Configureer de module opnieuw.</translation>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="54"/>
         <source>When saving a project, automatically save a copy as back-up</source>
-        <translation>Bij het opslaan van een project automatisch een reservekopie bewaren</translation>
+        <translation>Bij het opslaan van een project automatisch een kopie als back-up bewaren</translation>
     </message>
     <message>
         <location filename="../forms/project/SettingsForm.cpp" line="57"/>
@@ -23146,7 +23164,7 @@ Daarna kunt u alle instellingen en acties van de basismodule naar de gekopieerde
     <message>
         <location filename="../forms/tools/ReplacementDialog.cpp" line="135"/>
         <source>Please select on the left the module to copy from</source>
-        <translation>Kies links de module om van te kopiëren</translation>
+        <translation>Kies links de bronmodule</translation>
     </message>
 </context>
 <context>
@@ -23348,7 +23366,7 @@ virtuele modules zijn of een firmware-update nodig hebben (zie Extra &gt; Firmwa
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="253"/>
         <source>Active (%d) (Selected: %d)</source>
-        <translation>Actief (%d) (gekozen: %d)</translation>
+        <translation>Actief (%d) (geselecteerd: %d)</translation>
     </message>
     <message>
         <location filename="../forms/tools/SynchronizationForm.cpp" line="255"/>
@@ -23639,7 +23657,7 @@ De module heeft niet op tijd geantwoord.</translation>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="22"/>
         <source>Reset the selected module(s) to factory defaults?</source>
-        <translation>De gekozen module(s) terugzetten naar de fabrieksinstellingen?</translation>
+        <translation>De geselecteerde modules terugzetten naar de fabrieksinstellingen?</translation>
     </message>
     <message>
         <location filename="../forms/tools/FactoryDefaultDialog.cpp" line="23"/>
@@ -24082,7 +24100,7 @@ To control the local temperature sensor (set mode, change target temperature, et
 Remote temperature sensors of glass control modules and KMQ12 can be fully controlled if they have been assigned a valid address (set mode, change target temperature, etc.).<byte value="xd"/>
 <byte value="xd"/>
 Other remote temperature sensors can only be displayed.</source>
-        <translation>Voor elke gekozen (zichtbare) temperatuursensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
+        <translation>Voor elke geselecteerde (zichtbare) temperatuursensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
 <byte value="xd"/>
 Om de lokale temperatuursensor te bedienen (modus instellen, gewenste temperatuur wijzigen enz.), zorgt u dat er een geldig thermostaatadres toegewezen is; kies dan links de sensor van het type &apos;Lokaal&apos; en klik op Tonen.<byte value="xd"/>
 <byte value="xd"/>
@@ -24142,7 +24160,7 @@ Geef de temperatuursensor een adres in het venster Adresbeheer.</translation>
         <source>For every selected analog sensor, an extra sensor page will be added.<byte value="xd"/>
 <byte value="xd"/>
 These sensors can only be displayed and not controlled.</source>
-        <translation>Voor elke gekozen analoge sensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
+        <translation>Voor elke geselecteerde analoge sensor wordt een extra sensorpagina toegevoegd.<byte value="xd"/>
 <byte value="xd"/>
 Deze sensoren kunnen alleen weergegeven en niet bediend worden.</translation>
     </message>
@@ -24513,7 +24531,7 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="86"/>
         <source>NOTE: These settings are only used if &apos;Temperature above&apos;  or &apos;Temperature below&apos; is selected.</source>
-        <translation>OPMERKING: deze instellingen worden alleen gebruikt als &apos;Temperatuur boven&apos; of &apos;Temperatuur onder&apos; gekozen is.</translation>
+        <translation>OPMERKING: deze instellingen worden alleen gebruikt als &apos;Temperatuur boven&apos; of &apos;Temperatuur onder&apos; geselecteerd is.</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatAlarmPages.cpp" line="88"/>
@@ -24591,12 +24609,12 @@ Programmastappen die van zonsopgang en zonsondergang afhangen, kunnen alleen in-
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="45"/>
         <source>Selected mode remains active until next program step</source>
-        <translation>Gekozen modus blijft actief tot de volgende programmastap</translation>
+        <translation>Geselecteerde modus blijft actief tot de volgende programmastap</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="46"/>
         <source>Selected mode remains active during the time set in &quot;Temporary mode&quot; (cfr. Advanced), then switches to the mode defined by the program steps, or if no program steps exist, returns to the previous mode</source>
-        <translation>Gekozen modus blijft actief gedurende de tijd ingesteld in &quot;Tijdelijke modus&quot; (zie Geavanceerd), schakelt daarna naar de modus van de programmastappen, of keert terug naar de vorige modus als er geen programmastappen zijn</translation>
+        <translation>Geselecteerde modus blijft actief gedurende de tijd ingesteld in &quot;Tijdelijke modus&quot; (zie Geavanceerd), schakelt daarna naar de modus van de programmastappen, of keert terug naar de vorige modus als er geen programmastappen zijn</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="55"/>
@@ -24685,7 +24703,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="160"/>
         <source>Increases or decreases the current target temperature for the currently selected mode (until next mode change).</source>
-        <translation>Verhoogt of verlaagt de huidige gewenste temperatuur van de gekozen modus (tot de volgende moduswissel).</translation>
+        <translation>Verhoogt of verlaagt de huidige gewenste temperatuur van de geselecteerde modus (tot de volgende moduswissel).</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatLocalControlPages.cpp" line="167"/>
@@ -24744,7 +24762,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="86"/>
         <source>Remove selected sensor</source>
-        <translation>Gekozen sensor verwijderen</translation>
+        <translation>Geselecteerde sensor verwijderen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="87"/>
@@ -24754,7 +24772,7 @@ AUTOMATISCH</translation>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="88"/>
         <source>Change the selected sensor&apos;s zone</source>
-        <translation>De zone van de gekozen sensor wijzigen</translation>
+        <translation>De zone van de geselecteerde sensor wijzigen</translation>
     </message>
     <message>
         <location filename="../forms/config/pages/ThermostatProgramPages.cpp" line="166"/>

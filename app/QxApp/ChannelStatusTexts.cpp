@@ -111,13 +111,13 @@ QString CommonDaliLevelText(const std::vector<uint8_t>& levels)
     for (uint8_t level : levels)
         if (level != levels.front())
             return Tr("QxApp", "Mixed");
-    return DaliPercentLevelTexts()[levels.front()];
+    return DaliPercentLevelText(levels.front());
 }
 
 QString DaliChannelStatusText(const TDaliChannel& channel)
 {
     if (channel.DaliType() == TDaliType::dtDevice)
-        return DaliPercentLevelTexts()[channel.ActualLevel().Level];
+        return DaliPercentLevelText(channel.ActualLevel().Level);
     const auto* gateway = dynamic_cast<const TDali*>(&channel.Parent());
     if (!gateway)
         return QString();
@@ -158,9 +158,9 @@ QString OtherChannelStatusText(TChannel& channel)
             const uint8_t actual = level->ActualLevel().Level;
             const TModuleType type = channel.Parent().TypeId();
             if (type == TModuleType::KMQ36_20 || type == TModuleType::KMQ58_20)
-                text = Format(QStringLiteral("%.1f%%"), {actual * 100.0 / 254});
+                text = PercentText(Format(QStringLiteral("%.1f"), {actual * 100.0 / 254}));
             else
-                text = DaliPercentLevelTexts()[actual];
+                text = DaliPercentLevelText(actual);
         }
     }
     if (auto* color = dynamic_cast<IColorStatus*>(&channel)) {
@@ -361,7 +361,7 @@ QString GetChannelStatusText(TChannel& channel)
     if (const auto* relay = dynamic_cast<const TRelay*>(&channel))
         return RelayStatusText(relay->Status());
     if (auto* dim = dynamic_cast<IDimValue*>(&channel))
-        return QString::number(dim->GetDimValue()) + QLatin1Char('%');
+        return PercentText(dim->GetDimValue());
     if (auto* temperature = dynamic_cast<ITemperature*>(&channel))
         return FormatTemperature(temperature->GetTemperature());
     if (auto* button = dynamic_cast<IPushButtonStatus*>(&channel))
@@ -369,7 +369,7 @@ QString GetChannelStatusText(TChannel& channel)
     if (auto* blind = dynamic_cast<IBlindStatus*>(&channel)) {
         QString text = BlindStatusText(blind->GetBlindStatus());
         if (auto* position = dynamic_cast<IBlindPosition*>(&channel))
-            text += QLatin1Char(' ') + Format(QStringLiteral("(%d%%)"), {position->GetBlindPosition()});
+            text += QStringLiteral(" (") + PercentText(position->GetBlindPosition()) + QLatin1Char(')');
         return text;
     }
     return OtherChannelStatusText(channel);

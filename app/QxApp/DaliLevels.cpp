@@ -65,10 +65,10 @@ QString DaliMaskText()
 
 void FillDaliLevelRange(QComboBox& list, int first, int last, bool withPercent)
 {
-    const auto& texts = withPercent ? DaliPercentLevelTexts() : DaliLevelTexts();
     std::vector<TChoice> items;
     for (int level = std::max(first, 0); level <= std::min(last, 255); ++level)
-        items.push_back({texts[std::size_t(level)], level});
+        items.push_back(
+            {withPercent ? DaliPercentLevelText(uint8_t(level)) : DaliLevelTexts()[std::size_t(level)], level});
     FillChoices(list, items);
 }
 

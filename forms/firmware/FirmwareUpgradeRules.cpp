@@ -177,7 +177,7 @@ QString UpgradeEstimateText(const TUpgradeProgress& p)
 QString UpgradeRowProgressText(int position, int max, int rate)
 {
     const int64_t percentage = max > 0 ? Round(double(position) / max * 100.0) : 0;
-    QString text = QString::number(percentage) + QLatin1Char('%');
+    QString text = PercentText(QString::number(percentage));
     if (rate > 0)
         text += QStringLiteral(" / ") + FormatDuration(int(Round(double(max - position) / rate)));
     return text;

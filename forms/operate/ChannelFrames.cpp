@@ -8,6 +8,7 @@
 #include "Quorix/Core/Models/DimmerChannels.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Format.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
@@ -29,6 +30,13 @@ bool ChannelOffersInterface(TChannel& channel)
 {
     return dynamic_cast<I*>(&channel) != nullptr;
 }
+
+// The inhibit frames and their first button are both "Inhibit"; a translation names the frame by a noun.
+constexpr struct
+{
+    const char* Text;
+    const char* Meaning;
+} InhibitTitle = QT_TRANSLATE_NOOP3("QxOperate", "Inhibit", "frame title");
 
 const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
 {
@@ -68,12 +76,13 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
           [](const TChannelArray& channels, int state) { SetBlindMode(channels, TBlindMode(state)); }}},
         {QStringLiteral("IInhibitable"),
          {"TInhibitOperationDialog",
-          QT_TRANSLATE_NOOP("QxOperate", "Inhibit"),
+          InhibitTitle.Text,
           QT_TRANSLATE_NOOP("QxOperate", "Set the inhibit mode for the selected channel(s)"),
           {{QT_TRANSLATE_NOOP("QxOperate", "Inhibit"), 1, true},
            {QT_TRANSLATE_NOOP("QxOperate", "&Cancel inhibit"), 0, true}},
           ChannelOffersInterface<IInhibitable>,
-          [](const TChannelArray& channels, int state) { InhibitChannels(channels, state == 1); }}},
+          [](const TChannelArray& channels, int state) { InhibitChannels(channels, state == 1); },
+          InhibitTitle.Meaning}},
         {QStringLiteral("IChannelProgramSteps"),
          {"TProgramStepsActiveOperationDialog",
           QT_TRANSLATE_NOOP("QxOperate", "Channel program steps"),
@@ -116,7 +125,7 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
           }}},
         {QStringLiteral("IInhibitableBlind"),
          {"TInhibitBlindOperationDialog",
-          QT_TRANSLATE_NOOP("QxOperate", "Inhibit"),
+          InhibitTitle.Text,
           QT_TRANSLATE_NOOP("QxOperate", "Set the inhibit mode for the selected channel(s)"),
           {{QT_TRANSLATE_NOOP("QxOperate", "Inhibit up"), 0, true},
            {QT_TRANSLATE_NOOP("QxOperate", "&Cancel inhibit"), 2, true},
@@ -129,7 +138,8 @@ const std::vector<std::pair<QString, TButtonFrameInfo>>& ButtonFrames()
                   InhibitBlindDown(channels);
               else
                   InhibitChannels(channels, false);
-          }}},
+          },
+          InhibitTitle.Meaning}},
         {QStringLiteral("TAnalogSensor"),
          {"TAnalogSensorModeFrame",
           QT_TRANSLATE_NOOP("QxOperate", "Sensor mode"),
@@ -174,7 +184,7 @@ const TButtonFrameInfo* ButtonFrameInfo(const QString& key)
 }
 
 TButtonOperationFrame::TButtonOperationFrame(QWidget* parent, const TButtonFrameInfo& info)
-    : TBaseOperationDialog(parent, Tr("QxOperate", info.Title), Tr("QxOperate", info.Description)), FInfo(info)
+    : TBaseOperationDialog(parent, Tr("QxOperate", info.Title, info.TitleMeaning), Tr("QxOperate", info.Description)), FInfo(info)
 {
     setObjectName(QLatin1String(info.ClassName));
     for (const TOperationButton& button : info.Buttons) {
@@ -268,9 +278,9 @@ TDimmerOperationDialog::TDimmerOperationDialog(QWidget* parent)
     // Two rows of two: the frame fits the Operate window at its smallest.
     auto* presets = new QGridLayout;
     int position = 0;
-    for (const auto& [caption, value] : {std::pair{QT_TRANSLATE_NOOP("QxOperate", "&OFF (0%)"), 0}, {"25%", 25}, {"50%", 50},
-                                          {QT_TRANSLATE_NOOP("QxOperate", "&ON (100%)"), 100}}) {
-        auto* preset = new QPushButton(Tr("QxOperate", caption), OperationPanel());
+    for (const auto& [caption, value] : {std::pair{Tr("QxOperate", "&OFF (0%)"), 0}, {PercentText(25), 25},
+                                          {PercentText(50), 50}, {Tr("QxOperate", "&ON (100%)"), 100}}) {
+        auto* preset = new QPushButton(caption, OperationPanel());
         preset->setObjectName(QStringLiteral("btnPreset%1").arg(value));
         connect(preset, &QPushButton::clicked, this, [this, value = value] {
             FTrackBar->setValue(value);

@@ -41,6 +41,9 @@ struct TButtonFrameInfo
     std::vector<TOperationButton> Buttons;
     std::function<bool(TChannel& channel)> Supported;
     std::function<void(const TChannelArray& channels, int state)> Execute;
+    // The disambiguation of a title that a button shares in English, so that each has its own
+    // translation.
+    const char* TitleMeaning = nullptr;
 };
 
 // The button frame of an operation key, or nullptr for a key that has another kind of frame.

@@ -1,6 +1,7 @@
 #include "forms/operate/ColorFrame.h"
 
 #include "Quorix/Core/Installation/ChannelCommands.h"
+#include "Quorix/Format.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
 
@@ -84,14 +85,14 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
 
     auto* whiteRow = new QHBoxLayout;
     auto* whiteLabel = new QLabel(Tr("QxOperate", "White"), OperationPanel());
-    auto* low = new QLabel(QStringLiteral("0%"), OperationPanel());
+    auto* low = new QLabel(PercentText(0), OperationPanel());
     FWhite = new QSlider(Qt::Horizontal, OperationPanel());
     FWhite->setObjectName(QStringLiteral("tbWhite"));
     FWhite->setRange(0, 100);
     FWhite->setTickInterval(10);
     FWhite->setTickPosition(QSlider::TicksBelow);
-    auto* high = new QLabel(QStringLiteral("100%"), OperationPanel());
-    FWhiteValue = new QLabel(QStringLiteral("0%"), OperationPanel());
+    auto* high = new QLabel(PercentText(100), OperationPanel());
+    FWhiteValue = new QLabel(PercentText(0), OperationPanel());
     FWhiteValue->setObjectName(QStringLiteral("lblWhiteValue"));
     for (QWidget* w : std::initializer_list<QWidget*>{whiteLabel, low, FWhite, high, FWhiteValue}) {
         whiteRow->addWidget(w);
@@ -99,7 +100,7 @@ TRGBOperationDialog::TRGBOperationDialog(QWidget* parent, bool whiteEnabled)
     }
     PanelLayout()->addLayout(whiteRow);
     connect(FWhite, &QSlider::valueChanged, this,
-            [this](int value) { FWhiteValue->setText(QStringLiteral("%1%").arg(value)); });
+            [this](int value) { FWhiteValue->setText(PercentText(value)); });
 
     auto* preview = new QPushButton(Tr("QxOperate", "Preview color"), OperationPanel());
     preview->setObjectName(QStringLiteral("btnPreview"));

@@ -1,6 +1,7 @@
 #include "Quorix/Format.h"
 
 #include "Quorix/Exception.h"
+#include "Quorix/Translate.h"
 
 #include <cmath>
 #include <vector>
@@ -214,6 +215,16 @@ QString Format(const QString& format, std::initializer_list<FormatArg> args, con
         out += text;
     }
     return out;
+}
+
+QString PercentText(const QString& number)
+{
+    return Tr("Quorix.Format", "%1%", "a number and the percent sign").arg(number);
+}
+
+QString PercentText(int value)
+{
+    return PercentText(QString::number(value));
 }
 
 } // namespace Quorix

@@ -40,4 +40,10 @@ private:
 // A placeholder without a matching argument raises Exception.
 QString Format(const QString& format, std::initializer_list<FormatArg> args, const QLocale& locale = QLocale());
 
+// A number followed by the percent sign as the interface language writes it: "50%" in English and
+// Dutch, "50 %" with a no-break space in French. Without a number, the sign as a spin box's
+// suffix. Only for what is shown: a text kept in a module or a file is written "50%".
+QString PercentText(const QString& number);
+QString PercentText(int value);
+
 } // namespace Quorix

@@ -1,11 +1,14 @@
 // The translations that ship: every text of the translation sources is translated in the .qm file
 // of the build, and a translation keeps what the program fills in or reads from it: the same
-// placeholders for the same arguments and an accelerator where the English has one.
+// placeholders for the same arguments and an accelerator where the English has one. A text that
+// quotes another text of the interface quotes it, translated, as the window shows it.
 #include "support/TestLanguage.h"
 
 #include "Translations/TranslationSource.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QTranslator>
 
@@ -119,6 +122,120 @@ TLanguageCheck CheckLanguage(const QString& language)
     return check;
 }
 
+// A quoted name as it compares with the text it names: without accelerators, a trailing "...",
+// "…" or ":", an action's leading number ("104. ", "0215 ") and the spaces inside French quotes,
+// whatever the case ("the timeouts at "momentary"" names the option "Momentary").
+QString QuotedKey(QString text)
+{
+    static const QRegularExpression accelerator(QStringLiteral("&(.)"));
+    static const QRegularExpression ending(QStringLiteral("(\\.\\.\\.|…|:)$"));
+    static const QRegularExpression number(QStringLiteral("^\\d+\\.? "));
+    text.replace(accelerator, QStringLiteral("\\1")).replace(QChar(0xA0), u' ').replace(QChar(0x202F), u' ');
+    text = text.simplified().remove(ending).trimmed().remove(number);
+    return text.toCaseFolded();
+}
+
+// The texts that an English text quotes: in double quotes, or in single quotes that stand apart
+// from the words ('Light', not the apostrophe of "module's").
+QStringList EnglishQuotes(const QString& text)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"\\n]+)\"|(?<!\\w)'([^'\\n]+)'(?!\\w)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QStringList found;
+    for (auto m = quoted.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch match = m.next();
+        found << (match.hasCaptured(1) ? match.captured(1) : match.captured(2));
+    }
+    return found;
+}
+
+// The keys of what a translation quotes, in any of the quotes that Dutch and French write.
+QSet<QString> TranslationQuotes(const QString& text)
+{
+    static const QRegularExpression quoted(
+        QStringLiteral("\"([^\"\\n]+)\"|«([^»]+)»|“([^”]+)”|(?<!\\w)'([^'\\n]+)'(?!\\w)"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QSet<QString> found;
+    for (auto m = quoted.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch match = m.next();
+        for (int group = 1; group <= 4; ++group)
+            if (match.hasCaptured(group))
+                found.insert(QuotedKey(match.captured(group)));
+    }
+    return found;
+}
+
+// Quoted English that names no text of the interface, with why.
+const QSet<QString>& NotInterfaceTexts()
+{
+    static const QSet<QString> texts{
+        QuotedKey(QStringLiteral("KMMETEO")),                 // a module type, an example of a field's value
+        QuotedKey(QStringLiteral("ManualsIndexUrl")),         // a settings key
+        QuotedKey(QStringLiteral("[Data]")),                  // a section of a settings file
+        QuotedKey(QStringLiteral("manuals.xml")),             // a file name
+        QuotedKey(QStringLiteral("Go to last active level")), // a DALI command named by its standard, English
+        QuotedKey(QStringLiteral("long pressed")),            // a term of the trade, not a control's text
+        QuotedKey(QStringLiteral("lighting")),                // the lighting categories of actions as a word
+    };
+    return texts;
+}
+
+// Quoted English whose wording differs from the text it names: the name that the window shows.
+const QHash<QString, QString>& QuotedAs()
+{
+    static const QHash<QString, QString> names{
+        {QuotedKey(QStringLiteral("213. Slave (follow initiator)")), QStringLiteral("Slave (following initiator)")},
+        {QuotedKey(QStringLiteral("Execute action set on hardware")), QStringLiteral("Execute action set by hardware")},
+    };
+    return names;
+}
+
+// Each text that quotes another text of the interface, whose translation does not quote that text's
+// translation. The quoted text is looked up among the sources, in the quoting text's context
+// first, where one English text has translations that differ by window.
+QStringList QuotedNameFaults(const std::vector<TTranslationEntry>& entries)
+{
+    QHash<QString, std::vector<const TTranslationEntry*>> bySource;
+    for (const TTranslationEntry& entry : entries)
+        if (entry.Current && !entry.Translation.isEmpty())
+            bySource[QuotedKey(entry.Source)].push_back(&entry);
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    QStringList faults;
+    for (const TTranslationEntry& text : entries) {
+        if (!text.Current || text.Translation.isEmpty())
+            continue;
+        for (const QString& quote : EnglishQuotes(text.Source)) {
+            const QString key = QuotedKey(quote);
+            if (!letter.match(quote).hasMatch() || !Placeholders(quote).isEmpty() || NotInterfaceTexts().contains(key))
+                continue;
+            std::vector<const TTranslationEntry*> inContext, elsewhere;
+            for (const TTranslationEntry* candidate : bySource.value(QuotedKey(QuotedAs().value(key, quote))))
+                if (candidate != &text)
+                    (candidate->Context == text.Context ? inContext : elsewhere).push_back(candidate);
+            const QString where = text.Context + QStringLiteral(" \"") + text.Source.simplified().left(80) + u'"';
+            if (inContext.empty() && elsewhere.empty()) {
+                faults << where + QStringLiteral(": \"") + quote +
+                              QStringLiteral("\" is no text of the interface; name it in NotInterfaceTexts with why");
+                continue;
+            }
+            const QSet<QString> quoted = TranslationQuotes(text.Translation);
+            QStringList wanted;
+            for (const TTranslationEntry* candidate : inContext.empty() ? elsewhere : inContext) {
+                if (quoted.contains(QuotedKey(candidate->Translation))) {
+                    wanted.clear();
+                    break;
+                }
+                wanted << candidate->Translation;
+            }
+            if (!wanted.isEmpty())
+                faults << where + QStringLiteral(": \"") + quote +
+                              QStringLiteral("\" should be quoted as the window shows it: \"") +
+                              wanted.join(QStringLiteral("\" or \"")) + u'"';
+        }
+    }
+    return faults;
+}
+
 std::string FirstLines(const QStringList& lines)
 {
     return lines.mid(0, 40).join(u'\n').toStdString() + (lines.size() > 40 ? "\n..." : "");
@@ -156,6 +273,46 @@ TEST(TranslationChecks, PlaceholdersAndAcceleratorsOfATranslation)
             << c.English << " -> " << c.Translation;
 }
 
+TEST(TranslationChecks, AQuotedNameIsQuotedAsItsTranslation)
+{
+    const auto entry = [](const char* context, const char* source, const char* translation) {
+        return TTranslationEntry{QString::fromUtf8(context), QString::fromUtf8(source), QString(),
+                                 QString::fromUtf8(translation), true};
+    };
+    const std::vector<TTranslationEntry> named{
+        entry("LedFeedback", "Monitoring", "Bewaking"),
+        entry("Tabs", "&Feedback mode:", "&Terugmeldmodus:"),
+        entry("Actions", "Momentary (follow)", "Volgen"),
+        entry("Panel", "Button", "Touche"),
+        entry("Inputs", "Button", "Bouton"),
+    };
+    const struct
+    {
+        TTranslationEntry Text;
+        bool Sound;
+    } cases[] = {
+        {entry("LedFeedback", "Set the mode to \"Monitoring\"", "Zet de modus op \"Bewaking\""), true},
+        {entry("LedFeedback", "Set the mode to \"Monitoring\"", "Zet de modus op \"Monitoring\""), false},
+        {entry("Other", "Set the mode to 'monitoring'", "Mettez le mode sur «\u00a0bewaking\u00a0»"), true},
+        {entry("Other", "In the \"Feedback mode\" tab", "In het tabblad \"Terugmeldmodus\""), true},
+        {entry("Other", "Link with action \"104. Momentary (follow)\"", "Koppel met actie \"104. Volgen\""), true},
+        {entry("Other", "Link with action \"104. Momentary (follow)\"", "Koppel met \"104. Kortstondig\""), false},
+        {entry("Panel", "Press \"Button\"", "Appuyez sur «\u00a0Touche\u00a0»"), true},  // the window's own
+        {entry("Panel", "Press \"Button\"", "Appuyez sur «\u00a0Bouton\u00a0»"), false},
+        {entry("Other", "Press \"Button\"", "Appuyez sur «\u00a0Bouton\u00a0»"), true},  // either window's
+        {entry("Other", "Open \"settings.cfg\"", "Ouvrez «\u00a0settings.cfg\u00a0»"), false}, // unknown
+        {entry("Other", "Open \"manuals.xml\"", "Ouvrez «\u00a0manuals.xml\u00a0»"), true},    // listed
+        {entry("Other", "The code '4827' or \"%s\"", "Le code «\u00a04827\u00a0» ou «\u00a0%s\u00a0»"), true},
+    };
+    for (const auto& c : cases) {
+        std::vector<TTranslationEntry> entries = named;
+        entries.push_back(c.Text);
+        const QStringList faults = QuotedNameFaults(entries);
+        EXPECT_EQ(faults.isEmpty(), c.Sound) << c.Text.Source.toStdString() << " -> "
+                                              << c.Text.Translation.toStdString() << "\n" << FirstLines(faults);
+    }
+}
+
 // The pseudo-translation of the build covers every text, so a run under it leaves unmarked only
 // the texts that are not in the translation files.
 TEST(TranslationFiles, ThePseudoTranslationTranslatesEverySourceText)
@@ -183,5 +340,17 @@ TEST(TranslationFiles, DutchAndFrenchTranslateEverySourceText)
         const TLanguageCheck check = CheckLanguage(QString::fromLatin1(language));
         EXPECT_TRUE(check.Untranslated.empty()) << check.Untranslated.size() << " untranslated, among them:\n"
                                                 << FirstLines(check.Untranslated);
+    }
+}
+
+TEST(TranslationFiles, AQuotedTextOfTheInterfaceIsQuotedAsItsTranslation)
+{
+    for (const char* language : {"nl", "fr"}) {
+        SCOPED_TRACE(language);
+        const TTranslationSource source = ReadTranslationSource(
+            QStringLiteral(QUORIX_SOURCE_DIR "/translations/QuorixLink_%1.ts").arg(QString::fromLatin1(language)));
+        ASSERT_TRUE(source.Error.isEmpty()) << source.Error.toStdString();
+        const QStringList faults = QuotedNameFaults(source.Entries);
+        EXPECT_TRUE(faults.empty()) << FirstLines(faults);
     }
 }

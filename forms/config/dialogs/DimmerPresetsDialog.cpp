@@ -4,6 +4,7 @@
 
 #include "app/QxMod/WindowPictures.h"
 
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QFormLayout>
@@ -106,7 +107,7 @@ void TDimmerPresetsDialog::Generate()
     for (const uint8_t preset : FPresets) {
         if (preset == NoPreset)
             break;
-        auto* item = new QTreeWidgetItem(FPreview, {QString::number(preset) + QLatin1Char('%')});
+        auto* item = new QTreeWidgetItem(FPreview, {PercentText(preset)});
         item->setIcon(0, PresetLevelIcon(preset));
     }
     FPicture->setPixmap(ShapePicture(shape));

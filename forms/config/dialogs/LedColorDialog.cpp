@@ -7,6 +7,7 @@
 #include "Quorix/Core/Installation/ChannelCommands.h"
 #include "Quorix/Core/Installation/Installation.h"
 #include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Format.h"
 #include "Quorix/Rounding.h"
 #include "Quorix/Translate.h"
 
@@ -34,7 +35,7 @@ constexpr int MaxWhite = 255;
 
 QString LedColorPercent(int position)
 {
-    return QString::number(position) + QLatin1Char('%');
+    return PercentText(position);
 }
 
 // The LED dimmer's colour channel in use: RGB, else RGBW; none in the four-dimmer mode.
@@ -170,7 +171,7 @@ QWidget* TLedColorDialog::CreateLevelRow(const QString& caption, const char* nam
     bar->setTickPosition(QSlider::TicksBelow);
     value = new QLabel(LedColorPercent(0));
     value->setObjectName(QStringLiteral("lbl") + QLatin1String(name) + QStringLiteral("Value"));
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(LedColorPercent(100)));
     layout->addWidget(new QLabel(caption));
     layout->addWidget(new QLabel(LedColorPercent(0)));
     layout->addWidget(bar, 1);

@@ -46,7 +46,7 @@ TFileDialogRequest PaletteFileRequest(bool save)
 
 QString PalettePercent(double fraction)
 {
-    return QString::number(Round(fraction * 100)) + QLatin1Char('%');
+    return PercentText(QString::number(Round(fraction * 100)));
 }
 
 // Draws the "Color" cells as swatches and edits "Name" and "Remark" in place, refusing what would

@@ -96,7 +96,7 @@ void TScenesMultistepDimmer::Load()
         if (!entry.IsEnabled())
             break;
         const double percentage = PresetLevelToPercent(entry.Level, FExponentialCurve);
-        auto* item = new QTreeWidgetItem(FPresets, {Format(QStringLiteral("%.2f%%"), {percentage})});
+        auto* item = new QTreeWidgetItem(FPresets, {PercentText(Format(QStringLiteral("%.2f"), {percentage}))});
         item->setIcon(0, PresetLevelIcon(int(Round(percentage))));
     }
     UpdateButtons();

@@ -8,6 +8,7 @@
 
 #include "Quorix/Core/Models/LcdPanel.h"
 #include "Quorix/Core/Texts/ValueTexts.h"
+#include "Quorix/Format.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "Quorix/Translate.h"
 
@@ -38,7 +39,7 @@ QSpinBox* PercentSpin(const char* name)
 {
     auto* spin = new QSpinBox;
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setSuffix(QStringLiteral(" %"));
+    spin->setSuffix(PercentText(QString()));
     return spin;
 }
 
@@ -349,7 +350,7 @@ void TLcdPreferencesPage::BindFields()
     static_cast<QSpinBox*>(rows.Number("edLedFeedback", Tr(LcdPanelContext, "LED feedback intensity:"), 0, 100,
                                        Percent(Prop(module, &TKMQ19::LedIntensity, &TKMQ19::SetLedIntensity), 1, 64))
                                .Control())
-        ->setSuffix(QStringLiteral(" %"));
+        ->setSuffix(PercentText(QString()));
 }
 
 void TLcdPreferencesPage::Load()

@@ -8,6 +8,7 @@
 #include "app/QxExceptions/ExceptionHandler.h"
 
 #include "Quorix/Core/Models/DimmerChannels.h"
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ TMultiStepDimmerFrame::TMultiStepDimmerFrame(QWidget* parent)
 void TMultiStepDimmerFrame::ShowPercentage(QTreeWidgetItem& item, int percentage)
 {
     item.setData(0, Qt::UserRole, percentage);
-    item.setText(0, QString::number(percentage) + QLatin1Char('%'));
+    item.setText(0, PercentText(percentage));
     item.setIcon(0, PresetLevelIcon(percentage));
 }
 

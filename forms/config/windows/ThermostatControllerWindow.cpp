@@ -5,6 +5,7 @@
 #include "forms/config/pages/ThermostatProgramPages.h"
 
 #include "Quorix/Core/Models/ThermostatController.h"
+#include "Quorix/Format.h"
 #include "Quorix/Translate.h"
 
 #include <QAbstractButton>
@@ -155,13 +156,13 @@ private:
     }
     static void ShowPercent(const QSlider& bar, QLabel& label)
     {
-        label.setText(QStringLiteral("%1%").arg(std::lround(bar.value() * 100.0 / TKMQ14::ContrastBase)));
+        label.setText(PercentText(int(std::lround(bar.value() * 100.0 / TKMQ14::ContrastBase))));
     }
     QLabel* PercentLabel(const char* name, QSlider* bar)
     {
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(PercentText(100)));
         connect(bar, &QSlider::valueChanged, label, [bar, label] { ShowPercent(*bar, *label); });
         FPercentLabels.emplace_back(bar, label);
         return label;

@@ -52,9 +52,9 @@ constexpr TModuleType DualSupportTypes[] = {
 constexpr int32_t GeneralLightingCategory = 17;
 constexpr int32_t AdvancedLightingCategory = 18;
 
-QString Translated(const char* text)
+QString Translated(const char* text, const char* meaning = nullptr)
 {
-    return *text == '\0' ? QString() : Tr(Context, text);
+    return *text == '\0' ? QString() : Tr(Context, text, meaning);
 }
 
 std::unique_ptr<TQuorixActionsLoader> TheActionsLoader;
@@ -137,7 +137,7 @@ void TQuorixActionsLoader::LoadParameters()
 void TQuorixActionsLoader::LoadCategoriesAndMaps()
 {
     for (const TCategoryRow& row : ActionContent::Categories())
-        AddActionCategory(row.Id, Translated(row.Name));
+        AddActionCategory(row.Id, Translated(row.Name, row.Meaning));
     FActionMaps.Reserve(int(ActionContent::ActionMaps().size()) + SceneMapCount);
     bool scenesAdded = false;
     for (const TMapRow& row : ActionContent::ActionMaps()) {

@@ -26,9 +26,9 @@ TEST(DaliLevels, TextsAndValuesOfTheLevels)
         SCOPED_TRACE(level);
         EXPECT_EQ(DaliLevelTexts()[std::size_t(level)], QLatin1String(text));
         const QString percent = level == 255 ? QStringLiteral("N/A") : QLatin1String(text) + QLatin1Char('%');
-        EXPECT_EQ(DaliPercentLevelTexts()[std::size_t(level)], percent);
-        // The action parameters show the same table.
-        EXPECT_EQ(DaliLevelText(uint8_t(level)), percent);
+        EXPECT_EQ(DaliPercentLevelText(uint8_t(level)), percent);
+        // The action parameters show the same texts.
+        EXPECT_EQ(FormatActionParameter(nullptr, TQuorixActionParameterType::vtDaliLevel, uint8_t(level)), percent);
         if (level < 255) {
             EXPECT_EQ(DaliLevelValues()[std::size_t(level)], QString::fromLatin1(text).replace(',', '.').toDouble());
         }

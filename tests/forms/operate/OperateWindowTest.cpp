@@ -40,6 +40,7 @@
 #include "support/SimulatedInstallation.h"
 #include "support/SimulatedRelays.h"
 #include "support/SimulatedTemperatureSensors.h"
+#include "support/TestLanguage.h"
 #include "support/TestModel.h"
 
 #include <QCheckBox>
@@ -215,6 +216,49 @@ TEST_F(OperateWindowTest, DimmerFrameSendsTheLevelOfTheModuleTypeAndTheTileFollo
     EXPECT_EQ(Sent({Cmd::SetDimValue}), (std::vector<std::string>{"10: 07 01 FE 00 01"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dimmer.IsActive(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->Tile(dimmer)->StatusText() == GetChannelStatusText(dimmer); }, 5000));
+}
+
+// The percentages that the dimmer frame and the tile show are written as the interface language
+// writes them, as its translated buttons are: French puts a no-break space before "%".
+TEST_F(OperateWindowTest, DimmerPercentagesAreWrittenAsTheInterfaceLanguageWritesThem)
+{
+    const TInterfaceLanguage french(QStringLiteral("fr"));
+    ASSERT_EQ(french.Error(), QString());
+    TChannel& dimmer = ChannelAt(DimmerAddress, 1);
+    auto window = Open(DimmerAddress, {&dimmer});
+    auto* frame = window->Frame(QStringLiteral("IDimable"));
+    ASSERT_NE(frame, nullptr);
+    const std::pair<const char*, const char*> presets[] = {{"btnPreset0", "&ARRÊT (0\u00a0%)"},
+                                                           {"btnPreset25", "25\u00a0%"},
+                                                           {"btnPreset50", "50\u00a0%"},
+                                                           {"btnPreset100", "&MARCHE (100\u00a0%)"}};
+    for (const auto& [name, text] : presets)
+        EXPECT_EQ(frame->findChild<QPushButton*>(QLatin1String(name))->text(), QString::fromUtf8(text)) << name;
+    QTest::mouseClick(frame->findChild<QPushButton*>(QStringLiteral("btnPreset50")), Qt::LeftButton);
+    // Level 127 of 254 comes back in the module's status: "50,0 %" (the number in the user's format).
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString status = window->Tile(dimmer)->StatusText();
+            return status.startsWith(QStringLiteral("50")) && status.endsWith(QStringLiteral("\u00a0%"));
+        },
+        5000))
+        << window->Tile(dimmer)->StatusText().toStdString();
+}
+
+// The inhibit frame's title and its first button share the English "Inhibit"; French names the
+// frame by a noun and the button by a verb.
+TEST_F(OperateWindowTest, TheInhibitFrameAndItsButtonAreTranslatedApart)
+{
+    const TInterfaceLanguage french(QStringLiteral("fr"));
+    ASSERT_EQ(french.Error(), QString());
+    auto window = Open(MaskRelayAddress, {&ChannelAt(MaskRelayAddress, 1)});
+    auto* frame = window->Frame(QStringLiteral("IInhibitable"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Title(), QStringLiteral("Inhibition"));
+    QStringList buttons;
+    for (const QPushButton* button : frame->findChildren<QPushButton*>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Inhiber"))) << buttons.join(u'|').toStdString();
 }
 
 TEST(OperateDimLevels, FollowTheModuleType)

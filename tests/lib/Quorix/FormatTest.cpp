@@ -1,5 +1,6 @@
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
+#include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,29 @@ TEST(Format, APlaceholderThatCannotBeFilledRaises)
     EXPECT_THROW(Format("%d", {"text"}, QLocale::c()), Exception);
     EXPECT_THROW(Format("%f", {"text"}, QLocale::c()), Exception);
     EXPECT_THROW(Format("%s", {5}, QLocale::c()), Exception);
+}
+
+// A percentage on screen is written as the interface language writes it, as its translated texts
+// are: glued to the number in English and Dutch, after a no-break space in French.
+TEST(Format, PercentTextsFollowTheInterfaceLanguage)
+{
+    const struct
+    {
+        const char* Language;
+        const char* Whole;
+        const char* Fraction;
+        const char* Suffix;
+    } cases[] = {
+        {"en", "50%", "0,100%", "%"},
+        {"nl", "50%", "0,100%", "%"},
+        {"fr", "50\u00a0%", "0,100\u00a0%", "\u00a0%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        const QuorixTest::TInterfaceLanguage installed(QString::fromLatin1(c.Language));
+        ASSERT_EQ(installed.Error(), QString());
+        EXPECT_EQ(PercentText(50), QString::fromUtf8(c.Whole));
+        EXPECT_EQ(PercentText(QStringLiteral("0,100")), QString::fromUtf8(c.Fraction));
+        EXPECT_EQ(PercentText(QString()), QString::fromUtf8(c.Suffix));
+    }
 }

@@ -35,6 +35,9 @@ struct TCategoryRow
 {
     int32_t Id;
     const char* Name;
+    // The disambiguation of a name that an action map shares in English, so that each has its own
+    // translation.
+    const char* Meaning = nullptr;
 };
 
 // One action map: Id is category id x 100 + internal id.

@@ -78,6 +78,13 @@ constexpr TElementaryParameterRow ElementaryRows[] = {
     {1017, vtFadeModeOnLongPress, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Fade mode at long press")},
 };
 
+// Category 7 and its map 701 are both "Inhibit"; a translation names the category by a noun.
+constexpr struct
+{
+    const char* Text;
+    const char* Meaning;
+} InhibitCategory = QT_TRANSLATE_NOOP3("Quorix.Actions.Loader", "Inhibit", "action category");
+
 constexpr TCategoryRow CategoryRows[] = {
     {1, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "General")},
     {2, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Dimming")},
@@ -85,7 +92,7 @@ constexpr TCategoryRow CategoryRows[] = {
     {4, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Timer")},
     {5, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Delays")},
     {6, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Lock / unlock")},
-    {7, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Inhibit")},
+    {7, InhibitCategory.Text, InhibitCategory.Meaning},
     {8, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Forced")},
     {9, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Programs")},
     {10, QT_TRANSLATE_NOOP("Quorix.Actions.Loader", "Clock alarms")},

@@ -294,7 +294,7 @@ QString FormatPulseTimeBlindV2(uint8_t value)
 
 QString FormatPercentage(uint8_t value)
 {
-    return QString::number(value) + QLatin1Char('%');
+    return PercentText(value);
 }
 
 QString FormatShutterPercentage(uint8_t value)
@@ -382,11 +382,6 @@ QString FormatMinDimLevel(uint8_t value)
     return (value & 0x80) ? Tr("Quorix.Core", "Dim to minimum level") : Tr("Quorix.Core", "Dim to 0%");
 }
 
-QString DaliLevelText(uint8_t value)
-{
-    return DaliPercentLevelTexts()[value];
-}
-
 QString FormatActionParameter(TChannel* channel, TQuorixActionParameterType type, uint8_t value)
 {
     using P = TQuorixActionParameterType;
@@ -408,7 +403,7 @@ QString FormatActionParameter(TChannel* channel, TQuorixActionParameterType type
     case P::vtDelayTimeMS: return FormatDelayTimeMS(value);
     case P::vtDelayTimeBlind: return FormatDelayTimeBlind(value);
     case P::vtTargetLevel: return FormatTargetLevel(value);
-    case P::vtDaliLevel: return DaliLevelText(value);
+    case P::vtDaliLevel: return DaliPercentLevelText(value);
     case P::vtPulseTimeBlind: return FormatPulseTimeBlind(value);
     case P::vtPulseTimeBlindv2: return FormatPulseTimeBlindV2(value);
     case P::vtFadeModeOnShortPress: return FadeText(channel, (value >> 3) & 0x03);
@@ -417,11 +412,11 @@ QString FormatActionParameter(TChannel* channel, TQuorixActionParameterType type
     case P::vtMinDimLevel: return FormatMinDimLevel(value);
     case P::vtDimTargetLin: {
         const QString special = DimTargetText(value);
-        return special.isEmpty() ? Format(QStringLiteral("%f"), {value / 254.0 * 100}) + QLatin1Char('%') : special;
+        return special.isEmpty() ? PercentText(Format(QStringLiteral("%f"), {value / 254.0 * 100})) : special;
     }
     case P::vtDimTargetExp: {
         const QString special = DimTargetText(value);
-        return special.isEmpty() ? DaliLevelText(value) : special;
+        return special.isEmpty() ? DaliPercentLevelText(value) : special;
     }
     default: return QString();
     }

@@ -40,8 +40,6 @@ QString FormatUnlockPage(TModule* module, uint8_t page);
 QString FormatAlarmSunriseSunset(uint8_t value);
 QString FormatTargetLevel(uint8_t value);
 QString FormatMinDimLevel(uint8_t value);
-// The arc-power level of a DALI level byte: "0,100%" for 1, "N/A" for 255.
-QString DaliLevelText(uint8_t value);
 
 // The text of a parameter byte of that kind; channel is the link's subject or null. An empty text
 // for a kind that has no text.

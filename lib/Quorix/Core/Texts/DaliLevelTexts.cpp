@@ -1,5 +1,6 @@
 #include "Quorix/Core/Texts/DaliLevelTexts.h"
 
+#include "Quorix/Format.h"
 #include "Quorix/Rounding.h"
 
 #include <cmath>
@@ -35,15 +36,10 @@ const std::array<QString, 256>& DaliLevelTexts()
     return texts;
 }
 
-const std::array<QString, 256>& DaliPercentLevelTexts()
+QString DaliPercentLevelText(uint8_t level)
 {
-    static const std::array<QString, 256> texts = [] {
-        std::array<QString, 256> result = DaliLevelTexts();
-        for (int level = 0; level <= 254; ++level)
-            result[std::size_t(level)] += QLatin1Char('%');
-        return result;
-    }();
-    return texts;
+    const QString& text = DaliLevelTexts()[level];
+    return level == 255 ? text : PercentText(text);
 }
 
 } // namespace Quorix

@@ -10,6 +10,7 @@
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Core/Models/EdgeLit.h"
 #include "Quorix/Core/Models/LedPwm.h"
+#include "Quorix/Format.h"
 #include "Quorix/IO/Packet.h"
 #include "support/OnlineInstallation.h"
 #include "support/SimulatedLedPwm.h"
@@ -96,7 +97,7 @@ TEST_F(ColorPalettePageTest, RowsAndColumnsFollowTheModuleAndItsMode)
     led.SetRGBWEnabled(true);
     ledPage->Refresh();
     EXPECT_FALSE(List(*ledPage).isColumnHidden(2));
-    EXPECT_EQ(Column(*ledPage, 2).at(2), "50%");
+    EXPECT_EQ(Column(*ledPage, 2).at(2), PercentText(50));
 
     auto& panel = Add<TKMQ75>(TModuleType::KMQ48_20);
     panel.GetColorPalettes().Item(1).SetSaturation(127);
@@ -109,7 +110,8 @@ TEST_F(ColorPalettePageTest, RowsAndColumnsFollowTheModuleAndItsMode)
     EXPECT_FALSE(List(*panelPage).topLevelItem(0)->flags() & Qt::ItemIsEnabled);
     EXPECT_TRUE(List(*panelPage).isColumnHidden(2));
     EXPECT_FALSE(List(*panelPage).isColumnHidden(3));
-    EXPECT_EQ(Column(*panelPage, 3).mid(1, 2), (QStringList{"100%", "50%"})) << "64 / 127 is 50.4 %";
+    EXPECT_EQ(Column(*panelPage, 3).mid(1, 2), (QStringList{PercentText(100), PercentText(50)}))
+        << "64 / 127 is 50.4 %";
     SaveScreenshot(*panelPage, QStringLiteral("TColorPaletteFrame"));
 }
 
@@ -196,7 +198,7 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
         EXPECT_EQ(Find<QSpinBox>(dialog, "seGreen").value(), 0x20);
         EXPECT_EQ(Find<QSpinBox>(dialog, "seBlue").value(), 0x30);
         Find<QSlider>(dialog, "tbBrightness").setValue(50);
-        EXPECT_EQ(Find<QLabel>(dialog, "lblBrightnessValue").text(), "50%");
+        EXPECT_EQ(Find<QLabel>(dialog, "lblBrightnessValue").text(), PercentText(50));
         Find<QLineEdit>(dialog, "edtColorName").setText("Teal");
         SaveScreenshot(dialog, QStringLiteral("TLedColorDialog"));
         dialog.accept();
@@ -208,7 +210,7 @@ TEST_F(ColorPalettePageTest, EditColorCopiesTheDialogsEntryIntoThePalette)
     EXPECT_EQ(entry.Name(), "Teal");
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(Column(*page, 4).at(3), "Teal");
-    EXPECT_EQ(Column(*page, 3).at(3), "50%");
+    EXPECT_EQ(Column(*page, 3).at(3), PercentText(50));
 }
 
 TEST_F(ColorPalettePageTest, AnUneditedOkGivesEveryLevelBackAsItWas)

@@ -8,6 +8,7 @@
 #include "app/QxMod/WindowPictures.h"
 
 #include "Quorix/Core/Models/Dimmers.h"
+#include "Quorix/Format.h"
 #include "support/SimulatedDimmers.h"
 
 #include <QCheckBox>
@@ -45,6 +46,14 @@ protected:
         for (int i = 0; i < Presets(page).topLevelItemCount(); ++i)
             items << Presets(page).topLevelItem(i)->text(0);
         return items;
+    }
+    // The texts of the percentages as the interface language writes them.
+    static QStringList Percents(std::initializer_list<int> values)
+    {
+        QStringList texts;
+        for (int value : values)
+            texts << PercentText(value);
+        return texts;
     }
     static void Select(QWidget& page, int item) { Presets(page).setCurrentItem(Presets(page).topLevelItem(item)); }
     static std::vector<int> PresetsOf(const TVariableDimmer& dimmer)
@@ -286,9 +295,9 @@ TEST_F(DimmerWindowsTest, TheGeneratorsPresetsGoIntoTheChannelAtOnce)
         dialog.accept();
     });
     Button(page, "btnGenerate").click();
-    EXPECT_EQ(preview, (QStringList{"0%", "50%", "100%", "50%", "0%"})) << "Toggle with five steps at first";
+    EXPECT_EQ(preview, Percents({0, 50, 100, 50, 0})) << "Toggle with five steps at first";
     EXPECT_EQ(PresetsOf(dimmer), (std::vector<int>{0, 50, 100, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}));
-    EXPECT_EQ(Items(page), (QStringList{"0%", "50%", "100%", "0%"}));
+    EXPECT_EQ(Items(page), Percents({0, 50, 100, 0}));
     // Each preset with the level picture of its quarter.
     const int quarters[] = {0, 2, 4, 0};
     for (int i = 0; i < 4; ++i)

@@ -2,6 +2,7 @@
 #include "Quorix/Actions/Loader.h"
 #include "Quorix/Exception.h"
 #include "Quorix/ProgramStepActions/Loader.h"
+#include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,16 @@ TEST(QuorixActionsLoaderTranslation, TextsAreTranslatedWhenTheCatalogueIsBuilt)
     EXPECT_EQ(loader.Parameters().Items(40)->Name(), "Doelniveau");
     // The label of parameter 30 is a fixed text.
     EXPECT_EQ(loader.Parameters().Items(30)->Name(), "Target");
+}
+
+// Category 7 and its map 701 share the English "Inhibit"; each has a translation of its own.
+TEST(QuorixActionsLoaderTranslation, TheInhibitCategoryAndItsActionAreTranslatedApart)
+{
+    const QuorixTest::TInterfaceLanguage french(QStringLiteral("fr"));
+    ASSERT_EQ(french.Error(), QString());
+    const TQuorixActionsLoader loader;
+    EXPECT_EQ(loader.Categories().Items(7)->Name(), "Inhibition");
+    EXPECT_EQ(loader.ActionMaps().Items(701)->Name(), "Inhiber");
 }
 
 TEST(QuorixActionsLoaderInstance, BuiltBeforeTheProgramStepCatalogueAndFreedAfterIt)
