@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <utility>
 
 namespace QuorixTest {
@@ -268,6 +269,33 @@ protected:
         EXPECT_GT(looked, 0);
     }
 
+    // The action dialog with the channel as its subject, every category of its list
+    // open: every action's name shows whole. False when there is no list to look at:
+    // the channel takes no actions here, or came in as the initiator.
+    bool LookAtActionList(const TChannel& subject, const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        const TUnknownTextsSince since;
+        bool listed = false;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            auto* list = dialog.findChild<QTreeView*>(QStringLiteral("VTA2"));
+            ASSERT_NE(list, nullptr);
+            if (list->model()->rowCount() == 0)
+                return;
+            listed = true;
+            list->expandAll();
+            QCoreApplication::processEvents();
+            ExpectWindowLooksRight(dialog, name, since);
+            const QStringList cut = ClippedRows(*list);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        });
+        SelectChannel(subject);
+        Form->UpdateActionStates();
+        Trigger(*Form, TCommandId::actAddAction);
+        SetDialogAnswerer({});
+        return listed;
+    }
+
     static inline std::unique_ptr<const TModResource> Pictures;
     static inline std::unique_ptr<QTemporaryDir> LibraryFolder;
     static inline std::unique_ptr<TFirmwareLoader> Firmware;
@@ -392,6 +420,33 @@ TEST_F(WindowsInALanguage, OperateWithChannelsTickedOnEitherLaptopScreen)
                     ExpectStandsWholeOn(window, *screen);
                 });
         }
+    }
+}
+
+// An installer chooses an action by its name: the action dialog shows every name
+// of its list whole, a long one on as many lines as it needs, for a subject of
+// each channel type of each module type of the installation, on either laptop
+// screen.
+TEST_F(WindowsInALanguage, TheActionListShowsEveryActionsNameWhole)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        PutMainWindowOn(*screen);
+        const QString size = QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height());
+        std::set<std::pair<TModuleType, TChannelType>> looked;
+        for (const TModule* module : Form->Project().Modules())
+            for (const TChannel* channel : module->Channels()) {
+                const std::pair kind{module->TypeId(), channel->GetChannelType()};
+                if (looked.count(kind) > 0 || !channel->IsType(TActionType::atSubject) ||
+                    !Form->TreeModel().IndexOfChannel(channel).isValid())
+                    continue;
+                const QString name = QStringLiteral("Windows_ActionList_%1_CH%2_%3")
+                                         .arg(QString(ModuleTypeInfo(module->TypeId()).DisplayName))
+                                         .arg(channel->ChannelIdx())
+                                         .arg(size);
+                if (LookAtActionList(*channel, name))
+                    looked.insert(kind);
+            }
+        EXPECT_EQ(looked.count({TModuleType::KMQ36_20, TChannelType::chDimmer}), 1u);
     }
 }
 
