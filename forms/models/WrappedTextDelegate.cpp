@@ -7,7 +7,9 @@ namespace Quorix {
 
 TWrappedTextDelegate::TWrappedTextDelegate(QTreeView& tree) : QStyledItemDelegate(&tree), FTree(tree)
 {
-    connect(tree.header(), &QHeaderView::sectionResized, this, [this] { Q_EMIT sizeHintChanged(QModelIndex()); });
+    // At once, not at the view's next delayed layout: the rows the view has measured keep their
+    // heights until it lays them out again, and a window shown or resized would show them so.
+    connect(tree.header(), &QHeaderView::sectionResized, this, [this] { FTree.doItemsLayout(); });
 }
 
 // The tree asks for a row's height without giving the cell's room, and the style wraps a text only
