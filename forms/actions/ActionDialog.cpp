@@ -159,7 +159,8 @@ void TActionDialog::Build()
     parameterLayout->addWidget(FParameterTree);
     splitter->addWidget(actionBox);
     splitter->addWidget(parameterBox);
-    splitter->setSizes({460, 360});
+    // The actions' names take most of the room: a name of up to 60 characters fits on a line.
+    splitter->setSizes({580, 360});
     layout->addWidget(splitter, 1);
     connect(FActionTree, &QTreeView::doubleClicked, this, [this] {
         if (FHelper->Action())
@@ -192,7 +193,7 @@ void TActionDialog::Build()
     connect(selectSubject, &QShortcut::activated, this, [this] { SelectChannel(TActionType::atSubject); });
     auto* selectInitiator = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
     connect(selectInitiator, &QShortcut::activated, this, [this] { SelectChannel(TActionType::atInitiator); });
-    resize(840, 580);
+    resize(960, 580);
 }
 
 void TActionDialog::SetSubject(TChannel* value)

@@ -1,6 +1,7 @@
 #include "forms/actions/ActionDialogsHelper.h"
 
 #include "forms/models/ParameterTreeModel.h"
+#include "forms/models/WrappedTextDelegate.h"
 
 #include "app/QxApp/ActionGuide.h"
 #include "app/QxApp/ActionTexts.h"
@@ -92,8 +93,10 @@ TActionDialogsHelper::TActionDialogsHelper(QTreeView& actionTree, QTreeView& par
     FActionTree.setModel(FActionModel);
     FActionTree.setEditTriggers(QAbstractItemView::NoEditTriggers);
     FActionTree.setSelectionMode(QAbstractItemView::SingleSelection);
+    // An action is chosen by its name: a long one takes the lines it needs.
     FActionTree.setUniformRowHeights(false);
     FActionTree.setWordWrap(true);
+    FActionTree.setItemDelegateForColumn(acName, new TWrappedTextDelegate(FActionTree));
     FActionTree.header()->setStretchLastSection(false);
     FActionTree.header()->setSectionResizeMode(acName, QHeaderView::Stretch);
     FActionTree.header()->setSectionResizeMode(acNumber, QHeaderView::ResizeToContents);

@@ -1,6 +1,7 @@
 // The main window's construction, lifecycle, observers and always-on features.
 #include "forms/main/MainForm.h"
 
+#include "forms/common/ScreenRoom.h"
 #include "forms/common/UnfinishedWork.h"
 #include "forms/main/ActionPanes.h"
 #include "forms/main/DetectorPage.h"
@@ -184,7 +185,7 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
     FPowerEvents->OnPowerEvent = [this] { DisconnectOnPowerEvent(); };
     // The usual first size where the screen has room for it, else the screen's free area less
     // room for the window's frame.
-    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
+    resize(QSize(1280, 800).boundedTo(ScreenRoom(*screen())));
     ApplyHintMarkers();
     UpdateActionStates();
 }

@@ -6,6 +6,8 @@
 #include "forms/operate/OperationFrames.h"
 #include "forms/operate/TemperatureFrames.h"
 
+#include "forms/common/ScreenRoom.h"
+
 #include "app/QxApp/MessageBoxes.h"
 
 #include "Quorix/Core/Channel/Channels.h"
@@ -42,6 +44,7 @@ constexpr int NormalTileWidth = 194;
 constexpr int NarrowTileWidth = 177;
 constexpr int TileStep = 53;
 constexpr int MinimumWidth = 488;
+constexpr int MinimumHeight = 675;
 } // namespace
 
 TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TModResource* resources)
@@ -50,7 +53,7 @@ TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TMod
 {
     setObjectName(QStringLiteral("TNewControlDialog"));
     setWindowTitle(Tr("QxOperate", "Operate") + QLatin1Char(' ') + ModuleLine(module));
-    setMinimumSize(MinimumWidth, 675);
+    setMinimumSize(MinimumWidth, MinimumHeight);
     setModal(false);
     BuildLayout();
     for (TChannel* channel : module.Channels()) {
@@ -195,6 +198,22 @@ void TNewControlDialog::showEvent(QShowEvent* event)
     UpdateCounter();
     UpdateOperations();
     ApplyChannelFilter();
+    // Placed with the size its first frames ask for, before the window system shows it: the
+    // screen of the window it was opened from.
+    const QScreen& shown = parentWidget() ? *parentWidget()->window()->screen() : *screen();
+    FitWindow(shown);
+    resize(size().boundedTo(ScreenRoom(shown)).expandedTo(minimumSize()));
+    CentreOnScreen(*this, shown);
+}
+
+bool TNewControlDialog::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The box that shows only the selected channels, the counter or a frame changed what the
+    // window needs.
+    if (event->type() == QEvent::LayoutRequest)
+        FitWindow(*screen());
+    return handled;
 }
 
 void TNewControlDialog::closeEvent(QCloseEvent* event)
@@ -300,8 +319,8 @@ void TNewControlDialog::UpdateOperations()
     FitFrames();
 }
 
-// The window is at least as wide as its widest frame needs, so that no language's longer texts are
-// cut off at the right; only a frame wider than the screen allows scrolls sideways.
+// The frame list is as wide as its widest frame needs, so that no language's longer texts are cut
+// off at the right; the window follows (FitWindow).
 void TNewControlDialog::FitFrames()
 {
     int widest = 0;
@@ -310,11 +329,17 @@ void TNewControlDialog::FitFrames()
     const QMargins margins = FFrameLayout->contentsMargins();
     FFrameList->setMinimumWidth(widest + margins.left() + margins.right() + 2 * FFrameList->frameWidth() +
                                 FFrameList->verticalScrollBar()->sizeHint().width());
+    FitWindow(*screen());
+}
+
+// The window is at least as large as its contents need, and never larger than the screen has room
+// for with the title bar: then the tile list and the frames scroll, and only a frame wider than the
+// screen allows scrolls sideways.
+void TNewControlDialog::FitWindow(const QScreen& shown)
+{
     layout()->activate();
-    int width = std::max(MinimumWidth, layout()->totalMinimumSize().width());
-    if (const QScreen* shown = screen())
-        width = std::min(width, shown->availableGeometry().width());
-    setMinimumWidth(width);
+    const QSize needed = layout()->totalMinimumSize().expandedTo(QSize(MinimumWidth, MinimumHeight));
+    setMinimumSize(needed.boundedTo(ScreenRoom(shown)));
 }
 
 void TNewControlDialog::AddOperation(const QString& key)
@@ -331,7 +356,8 @@ void TNewControlDialog::AddOperation(const QString& key)
     FOperationsVisible << key;
     FFrames.push_back(frame);
     frame->OnExpandCollapse = [this](TBaseOperationDialog* sender, int height) {
-        sender->setFixedHeight(height);
+        // The frame's border lies around its title and panel.
+        sender->setFixedHeight(height + 2 * sender->frameWidth());
         FitFrames();
     };
     frame->OnOperate = [this](TBaseOperationDialog* sender) { OperationRequested(sender); };

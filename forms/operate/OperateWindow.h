@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLabel;
+class QScreen;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -49,6 +50,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildLayout();
@@ -59,6 +61,7 @@ private:
     void UpdateOperations();
     void AddOperation(const QString& key);
     void FitFrames();
+    void FitWindow(const QScreen& shown);
     void OperationRequested(TBaseOperationDialog* frame);
     void ShowPressStatus(int state);
     void ApplyChannelFilter();

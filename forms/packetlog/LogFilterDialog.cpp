@@ -1,5 +1,7 @@
 #include "forms/packetlog/LogFilterDialog.h"
 
+#include "forms/common/ScreenRoom.h"
+
 #include "Quorix/Translate.h"
 
 #include <QLabel>
@@ -104,10 +106,9 @@ TLogFilterDialog::TLogFilterDialog(QWidget* parent) : QWidget(parent, Qt::Window
 void TLogFilterDialog::ShowOver(const QWidget& window)
 {
     if (!isVisible()) {
-        const QRect screen = window.screen()->availableGeometry();
-        // Room for the title bar and the frame, which the window system adds.
-        resize(QSize(620, 640).boundedTo(screen.size() - QSize(16, 48)));
-        move(screen.center() - QPoint(width() / 2, (height() + 32) / 2));
+        const QScreen& screen = *window.screen();
+        resize(QSize(620, 640).boundedTo(ScreenRoom(screen)));
+        CentreOnScreen(*this, screen);
     }
     show();
     raise();

@@ -106,8 +106,9 @@ struct TItemLayout : QStyledItemDelegate
 };
 
 // A cell narrower than its text, picture and check box need: its text is cut ("...") where it is
-// drawn.
-inline void CheckCell(const QAbstractItemView& view, const QModelIndex& index, QStringList& clipped)
+// drawn. In a view that wraps its texts, a cell whose text wrapped at its width needs more lines
+// than its row is high, or has a word wider than the cell, is cut too.
+inline void CheckCell(const QAbstractItemView& view, const QModelIndex& index, QStringList& clipped, bool wrapped = false)
 {
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty() || !qobject_cast<const QStyledItemDelegate*>(view.itemDelegateForIndex(index)))
@@ -120,20 +121,39 @@ inline void CheckCell(const QAbstractItemView& view, const QModelIndex& index, Q
     option.decorationPosition = QStyleOptionViewItem::Left;
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.textElideMode = view.textElideMode();
+    const QRect has = view.visualRect(index);
+    if (wrapped) {
+        option.features |= QStyleOptionViewItem::WrapText;
+        option.rect = has;
+    }
     TItemLayout().initStyleOption(&option, index);
-    const int needs = view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view).width();
-    if (const int has = view.visualRect(index).width(); needs > has)
-        clipped << QStringLiteral("%1 (%2) row %3 column %4 \"%5\": needs %6 px, shows %7")
+    const QSize needs = view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view);
+    const auto cut = [&](int needed, int shown, const char* unit) {
+        clipped << QStringLiteral("%1 (%2) row %3 column %4 \"%5\": needs %6 px, shows %7%8")
                        .arg(view.objectName(), QString::fromLatin1(view.metaObject()->className()))
                        .arg(index.row())
                        .arg(index.column())
                        .arg(option.text)
-                       .arg(needs)
-                       .arg(has);
+                       .arg(needed)
+                       .arg(shown)
+                       .arg(QLatin1String(unit));
+    };
+    if (needs.width() > has.width())
+        cut(needs.width(), has.width(), "");
+    else if (wrapped && needs.height() > has.height())
+        cut(needs.height(), has.height(), " high");
 }
 
-// The cells of the rows a view shows, in every column it shows. Views that wrap their texts onto
-// lines, and lists that lay their items out in icons or rows of their own, are left to themselves.
+inline void CheckTreeRow(const QTreeView& tree, const QModelIndex& row, QStringList& clipped)
+{
+    for (int column = 0; column < tree.model()->columnCount(row.parent()); ++column)
+        if (!tree.isColumnHidden(column) && tree.columnWidth(column) > 0)
+            CheckCell(tree, row.siblingAtColumn(column), clipped, tree.wordWrap());
+}
+
+// The cells of the rows a view shows, in every column it shows. Tables and lists that wrap their
+// texts onto lines, and lists that lay their items out in icons or rows of their own, are left to
+// themselves.
 inline void CheckCells(const QAbstractItemView& view, QStringList& clipped)
 {
     const QAbstractItemModel* model = view.model();
@@ -146,11 +166,9 @@ inline void CheckCells(const QAbstractItemView& view, QStringList& clipped)
                 CheckCell(view, first.siblingAtColumn(column), clipped);
     };
     if (const auto* tree = qobject_cast<const QTreeView*>(&view)) {
-        if (tree->wordWrap())
-            return;
         for (QModelIndex row = tree->indexAt(QPoint(0, 0)).siblingAtColumn(0);
              row.isValid() && tree->visualRect(row).top() < bottom; row = tree->indexBelow(row))
-            checkRow(row, [&](int column) { return !tree->isColumnHidden(column) && tree->columnWidth(column) > 0; });
+            CheckTreeRow(*tree, row, clipped);
     } else if (const auto* table = qobject_cast<const QTableView*>(&view)) {
         if (table->wordWrap())
             return;
@@ -313,6 +331,25 @@ inline QStringList ClippedTexts(QWidget& window)
     QStringList clipped;
     ClippedDetail::CheckShown(window, clipped);
     clipped.removeDuplicates();
+    return clipped;
+}
+
+// The cells of every row that a tree's open branches show, scrolled into view or not, that do not
+// show whole (as ClippedTexts has them).
+inline QStringList ClippedRows(const QTreeView& tree)
+{
+    QStringList clipped;
+    const std::function<void(const QModelIndex&)> checkBranch = [&](const QModelIndex& parent) {
+        for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
+            const QModelIndex index = tree.model()->index(row, 0, parent);
+            if (tree.isRowHidden(row, parent))
+                continue;
+            ClippedDetail::CheckTreeRow(tree, index, clipped);
+            if (tree.isExpanded(index))
+                checkBranch(index);
+        }
+    };
+    checkBranch(tree.rootIndex());
     return clipped;
 }
 

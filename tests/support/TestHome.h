@@ -8,23 +8,31 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 
 namespace QuorixTest {
 
 // Windows are shown offscreen on one screen of a common service laptop, 1366 by 768 pixels, so
-// that what does not fit there shows in the tests. The screen is described in a file of the home.
+// that what does not fit there shows in the tests. Beside it, to the right, stands the smallest
+// laptop screen the program is made for, 1280 by 720 pixels: a window opened from a window placed
+// there opens there. The screens are described in a file of the home.
 inline constexpr int LaptopScreenWidth = 1366;
 inline constexpr int LaptopScreenHeight = 768;
+inline constexpr QSize SmallLaptopScreen(1280, 720);
 inline void UseLaptopScreen(const QTemporaryDir& home)
 {
     const QString path = home.filePath(QStringLiteral("offscreen.json"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(QStringLiteral(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": %1, "height": %2,
+                                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+                                     {"name": "Small laptop", "x": %1, "y": 0, "width": %3, "height": %4,
                                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
                        .arg(LaptopScreenWidth)
                        .arg(LaptopScreenHeight)
+                       .arg(SmallLaptopScreen.width())
+                       .arg(SmallLaptopScreen.height())
                        .toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
 }

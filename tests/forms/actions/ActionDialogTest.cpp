@@ -23,6 +23,7 @@
 #include "Quorix/Core/Module/ModuleFactory.h"
 #include "Quorix/Memory.h"
 #include "Quorix/Translate.h"
+#include "support/ClippedTexts.h"
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
 
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,35 @@ TEST_F(ActionDialogTest, TheTreeGroupsTheSubjectsActionsByCategoryWithTheMostUse
     EXPECT_EQ(numbers, sorted);
     dialog->done(QDialog::Rejected);
     EXPECT_FALSE(Settings.ShowCategories());
+}
+
+// An action is chosen by its name: each name wraps at the list's width and its row takes the lines
+// it needs, narrower or wider as the dialog is resized.
+TEST_F(ActionDialogTest, TheActionNamesWrapAtTheListsWidthAsTheDialogIsResized)
+{
+    auto dialog = MakeDialog();
+    dialog->SetSubject(Relay(1));
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* list = dialog->findChild<QTreeView*>("VTA2");
+    list->expandAll();
+    QModelIndex longest;
+    const QAbstractItemModel& model = *list->model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int child = 0; child < model.rowCount(model.index(row, 0)); ++child)
+            if (const QModelIndex node = model.index(child, 0, model.index(row, 0));
+                node.data().toString().size() > longest.data().toString().size())
+                longest = node;
+    const auto height = [&] { return list->visualRect(longest).height(); };
+    const auto whole = [&] { return ClippedRows(*list).isEmpty(); };
+    ASSERT_TRUE(QTest::qWaitFor(whole)) << ClippedRows(*list).join(u'\n').toStdString();
+    const int wide = height();
+
+    dialog->resize(dialog->minimumSizeHint().width(), dialog->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return height() > wide; })) << longest.data().toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(whole)) << ClippedRows(*list).join(u'\n').toStdString();
+    dialog->resize(960, dialog->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return height() == wide; }));
 }
 
 TEST_F(ActionDialogTest, ChecksRunInOrderAndEachFailureKeepsTheDialogOpen)

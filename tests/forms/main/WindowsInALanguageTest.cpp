@@ -10,6 +10,7 @@
 #include "forms/main/MainFormFixture.h"
 #include "forms/models/ModuleTreeModel.h"
 #include "forms/models/PacketLogModel.h"
+#include "forms/operate/OperateRules.h"
 #include "forms/packetlog/LoggingForm.h"
 #include "forms/packetlog/PacketCreatorForm.h"
 #include "forms/project/LayerSelectorForm.h"
@@ -35,6 +36,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <utility>
 
 namespace QuorixTest {
@@ -152,10 +155,42 @@ protected:
                 return;
         }
     }
-    void SelectChannel(TModuleType type) const
+    void SelectChannel(const TChannel& channel) const
     {
-        TChannel* channel = ModuleOf(type).Channels().Item(0);
-        Form->Tree().setCurrentIndex(Form->TreeProxy().mapFromSource(Form->TreeModel().IndexOfChannel(channel)));
+        Form->Tree().setCurrentIndex(Form->TreeProxy().mapFromSource(Form->TreeModel().IndexOfChannel(&channel)));
+    }
+    void SelectChannel(TModuleType type) const { SelectChannel(*ModuleOf(type).Channels().Item(0)); }
+    // The module's first channel of its own (not the module's hub) that the Operate window offers.
+    void SelectOperableChannel(TModuleType type) const
+    {
+        for (const TChannel* channel : ModuleOf(type).Channels())
+            if (channel->Visible() && channel->GetChannelType() != TChannelType::chHub && CanOperate(*channel)) {
+                SelectChannel(*channel);
+                Form->UpdateActionStates();
+                return;
+            }
+        ADD_FAILURE() << "no channel to operate";
+    }
+
+    // The main window in the top left corner of the screen's free area.
+    void PutMainWindowOn(QScreen& screen) const
+    {
+        Form->setScreen(&screen);
+        Form->move(screen.availableGeometry().topLeft());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->screen() == &screen; }));
+    }
+    // The window stands on the screen's free area, and a desktop's title bar and borders, which
+    // offscreen windows lack, would still find room there.
+    static void ExpectStandsWholeOn(const QWidget& window, const QScreen& screen)
+    {
+        constexpr QSize desktopFrame(16, 48);
+        const QRect free = screen.availableGeometry();
+        const QRect frame = window.frameGeometry();
+        EXPECT_EQ(window.screen(), &screen);
+        EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        EXPECT_LE(frame.top() + window.height() + desktopFrame.height(), free.bottom() + 1) << "no room for a title bar";
+        EXPECT_LE(frame.left() + window.width() + desktopFrame.width(), free.right() + 1);
     }
 
     static QSet<QWidget*> ShownWindows()
@@ -168,9 +203,10 @@ protected:
     }
 
     // Looks at the window that `open` opens: the modal one as it runs (not those
-    // it opens in turn), or the one it shows, which is closed again. False from
-    // `open`: nothing to open.
-    void LookAt(const QString& name, const std::function<bool()>& open)
+    // it opens in turn), or the one it shows, which `then` is given before it is
+    // closed again. False from `open`: nothing to open.
+    void LookAt(const QString& name, const std::function<bool()>& open,
+                const std::function<void(QWidget&)>& then = {})
     {
         SCOPED_TRACE(name.toStdString());
         const TUnknownTextsSince since;
@@ -191,6 +227,8 @@ protected:
         QWidget& window = **shown.begin();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ExpectWindowLooksRight(window, name, since);
+        if (then)
+            then(window);
         window.close();
     }
     void LookAtCommand(const QString& name, TCommandId command)
@@ -229,6 +267,33 @@ protected:
         ASSERT_TRUE(Trigger(*Form, TCommandId::actAddModule));
         SetDialogAnswerer({});
         EXPECT_GT(looked, 0);
+    }
+
+    // The action dialog with the channel as its subject, every category of its list
+    // open: every action's name shows whole. False when there is no list to look at:
+    // the channel takes no actions here, or came in as the initiator.
+    bool LookAtActionList(const TChannel& subject, const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        const TUnknownTextsSince since;
+        bool listed = false;
+        SetDialogAnswerer([&](QDialog& dialog) {
+            auto* list = dialog.findChild<QTreeView*>(QStringLiteral("VTA2"));
+            ASSERT_NE(list, nullptr);
+            if (list->model()->rowCount() == 0)
+                return;
+            listed = true;
+            list->expandAll();
+            QCoreApplication::processEvents();
+            ExpectWindowLooksRight(dialog, name, since);
+            const QStringList cut = ClippedRows(*list);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+        });
+        SelectChannel(subject);
+        Form->UpdateActionStates();
+        Trigger(*Form, TCommandId::actAddAction);
+        SetDialogAnswerer({});
+        return listed;
     }
 
     static inline std::unique_ptr<const TModResource> Pictures;
@@ -329,6 +394,60 @@ TEST_F(WindowsInALanguage, EveryToolWindowAndDialogOfTheMainWindow)
 
     ExpectWindowLooksRight(*Form, "Windows_MainWindow", sinceStart);
     LookAtCommand("Windows_NewProject", TCommandId::actNewProject);
+}
+
+// Operate, the first window an installer tries a channel in, on either laptop
+// screen: opened from a channel, with that channel ticked and then with every
+// channel ticked, it stands whole on the main window's screen, title bar and all.
+TEST_F(WindowsInALanguage, OperateWithChannelsTickedOnEitherLaptopScreen)
+{
+    ConnectAndScan();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        PutMainWindowOn(*screen);
+        const QString size = QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height());
+        for (const auto& [kind, type] : {std::pair{"Relays", TModuleType::KMQ16},
+                                         {"Dimmers", TModuleType::KMQ36_20},
+                                         {"Blinds", TModuleType::KMQ29}}) {
+            SelectOperableChannel(type);
+            const QString name = QStringLiteral("Windows_Operate%1_%2").arg(QLatin1String(kind), size);
+            LookAt(
+                name, [&] { return Trigger(*Form, TCommandId::actOperateChannel); },
+                [&](QWidget& window) {
+                    ExpectStandsWholeOn(window, *screen);
+                    const TUnknownTextsSince since;
+                    window.findChild<QPushButton*>(QStringLiteral("btnSelectAll"))->click();
+                    ExpectWindowLooksRight(window, name + QStringLiteral("_All"), since);
+                    ExpectStandsWholeOn(window, *screen);
+                });
+        }
+    }
+}
+
+// An installer chooses an action by its name: the action dialog shows every name
+// of its list whole, a long one on as many lines as it needs, for a subject of
+// each channel type of each module type of the installation, on either laptop
+// screen.
+TEST_F(WindowsInALanguage, TheActionListShowsEveryActionsNameWhole)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        PutMainWindowOn(*screen);
+        const QString size = QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height());
+        std::set<std::pair<TModuleType, TChannelType>> looked;
+        for (const TModule* module : Form->Project().Modules())
+            for (const TChannel* channel : module->Channels()) {
+                const std::pair kind{module->TypeId(), channel->GetChannelType()};
+                if (looked.count(kind) > 0 || !channel->IsType(TActionType::atSubject) ||
+                    !Form->TreeModel().IndexOfChannel(channel).isValid())
+                    continue;
+                const QString name = QStringLiteral("Windows_ActionList_%1_CH%2_%3")
+                                         .arg(QString(ModuleTypeInfo(module->TypeId()).DisplayName))
+                                         .arg(channel->ChannelIdx())
+                                         .arg(size);
+                if (LookAtActionList(*channel, name))
+                    looked.insert(kind);
+            }
+        EXPECT_EQ(looked.count({TModuleType::KMQ36_20, TChannelType::chDimmer}), 1u);
+    }
 }
 
 } // namespace

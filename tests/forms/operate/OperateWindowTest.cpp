@@ -33,6 +33,7 @@
 #include "Quorix/Packets.h"
 #include "Quorix/Interfaces/Capabilities.h"
 #include "support/Catalogues.h"
+#include "support/ClippedTexts.h"
 #include "support/Screenshots.h"
 #include "support/SimulatedBlinds.h"
 #include "support/SimulatedDimmers.h"
@@ -374,6 +375,31 @@ TEST_F(OperateWindowTest, ShowOnlySelectedChannelsHidesTheOthersUntilTheLastIsUn
     EXPECT_FALSE(only->isVisible());
     EXPECT_FALSE(only->isChecked());
     EXPECT_TRUE(window->Tile(second)->isVisible());
+}
+
+// Ticking a channel brings the frames and "Show only selected channels" below the tiles: the window
+// grows for both, in each language and at the font sizes of common desktops, and shows every text
+// whole, the collapsed frames' borders too.
+TEST_F(OperateWindowTest, TickingAChannelLeavesEveryTextWholeInEachLanguageAndFontSize)
+{
+    for (const char* language : {"en", "nl", "fr"})
+        for (const int points : {9, 10}) {
+            SCOPED_TRACE(std::string(language) + " at " + std::to_string(points) + " pt");
+            const TInterfaceLanguage texts{QLatin1String(language)};
+            ASSERT_TRUE(texts.Error().isEmpty()) << texts.Error().toStdString();
+            TNewControlDialog window(nullptr, Module(MaskRelayAddress));
+            QFont font = window.font();
+            font.setPointSize(points);
+            window.setFont(font);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::mouseClick(window.Tile(ChannelAt(MaskRelayAddress, 1)), Qt::LeftButton);
+            ASSERT_TRUE(window.findChild<QCheckBox*>(QStringLiteral("chkShowOnlySelected"))->isVisible());
+            for (int level = 0; level < 8; ++level)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QStringList clipped = ClippedTexts(window);
+            EXPECT_TRUE(clipped.isEmpty()) << clipped.join(u'\n').toStdString();
+        }
 }
 
 // A click on "Simulate this button" sends the press, then the release; the simulated modules answer
