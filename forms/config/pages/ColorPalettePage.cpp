@@ -283,13 +283,16 @@ void TColorPaletteFrame::actLoadPaletteExecute()
         ShowError(Format(Tr(PaletteContext, "Cannot open \"%s\": %s"), {fileName, file.errorString()}));
         return;
     }
+    QString notice;
     try {
-        ApplyPaletteFile(*palettes, ReadPaletteFile(file.readAll(), palettes->Count()));
+        notice = ApplyPaletteFile(*palettes, ReadPaletteFile(file.readAll(), palettes->Count()));
     } catch (const Exception& e) {
         ShowError(e.Message());
         return;
     }
     Refresh();
+    if (!notice.isEmpty())
+        ShowInformation(notice);
 }
 
 } // namespace Quorix
