@@ -20987,6 +20987,21 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
         <source>The name was cut to %d characters.</source>
         <translation>Le nom a été raccourci à %d caractères.</translation>
     </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="50"/>
+        <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
+        <translation>«&#xa0;%s&#xa0;» est enregistré sous la forme «&#xa0;%s&#xa0;».</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="58"/>
+        <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
+        <translation>Un module enregistre un nom de longueur limitée, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer. Ces noms du fichier sont enregistrés autrement&#xa0;:</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="62"/>
+        <source>And %d more names.</source>
+        <translation>Et %d autres noms.</translation>
+    </message>
 </context>
 <context>
     <name>QxOperate</name>

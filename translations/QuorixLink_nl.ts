@@ -20987,6 +20987,21 @@ Wilt u deze acties wegschrijven?</translation>
         <source>The name was cut to %d characters.</source>
         <translation>De naam is ingekort tot %d tekens.</translation>
     </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="50"/>
+        <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
+        <translation>&quot;%s&quot; wordt opgeslagen als &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="58"/>
+        <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
+        <translation>Een module slaat een naam van beperkte lengte op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen. Deze namen uit het bestand worden anders opgeslagen:</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="62"/>
+        <source>And %d more names.</source>
+        <translation>En nog %d namen.</translation>
+    </message>
 </context>
 <context>
     <name>QxOperate</name>

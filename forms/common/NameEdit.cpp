@@ -23,12 +23,12 @@ namespace {
 const char* const RulesName = "NameRules";
 
 // Fixes every change of the text that did not come from a typed key: a paste, a drop, a text set by
-// the program.
+// the program. A validator the edit had before still refuses what it refuses, before any fix.
 class TNameValidator : public QValidator
 {
 public:
-    TNameValidator(QObject* parent, std::function<void(const TNameFix&)> onFix)
-        : QValidator(parent), FOnFix(std::move(onFix))
+    TNameValidator(QObject* parent, const QValidator* kept, std::function<void(const TNameFix&)> onFix)
+        : QValidator(parent), FKept(kept), FOnFix(std::move(onFix))
     {
     }
 
@@ -36,15 +36,25 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        const State kept = FKept ? FKept->validate(input, pos) : Acceptable;
+        if (kept == Invalid)
+            return Invalid;
         const TNameFix fix = FixName(input, MaxLength, &pos);
         if (fix.Changed()) {
             input = fix.Text;
             FOnFix(fix);
         }
-        return Acceptable;
+        return kept;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (FKept)
+            FKept->fixup(input);
     }
 
 private:
+    QPointer<const QValidator> FKept;
     std::function<void(const TNameFix&)> FOnFix;
 };
 
@@ -53,7 +63,8 @@ class TNameRules : public QObject
 {
 public:
     TNameRules(QLineEdit& edit, int maxLength)
-        : QObject(&edit), FEdit(edit), FValidator(new TNameValidator(this, [this](const TNameFix& fix) { Fixed(fix); }))
+        : QObject(&edit), FEdit(edit),
+          FValidator(new TNameValidator(this, edit.validator(), [this](const TNameFix& fix) { Fixed(fix); }))
     {
         setObjectName(QLatin1String(RulesName));
         edit.setValidator(FValidator);

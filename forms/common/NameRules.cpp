@@ -10,6 +10,11 @@
 
 namespace Quorix {
 
+namespace {
+// A message box taller than the screen hides its buttons: the notice names so many names at most.
+constexpr int NamesFromFileShown = 10;
+} // namespace
+
 TNameFix FixName(const QString& text, int maxLength, int* position)
 {
     TNameFix fix;
@@ -36,6 +41,26 @@ QString NameFixNotice(const TNameFix& fix, int maxLength)
     if (fix.Cut)
         lines << Format(Tr("QxNames", "The name was cut to %d characters."), {maxLength});
     return lines.join(QLatin1Char(' '));
+}
+
+QString TNamesFromFile::Fix(const QString& inFile, int maxLength)
+{
+    const TNameFix fix = FixName(inFile, maxLength);
+    if (fix.Changed())
+        FChanged << Format(Tr("QxNames", "\"%s\" is stored as \"%s\"."), {inFile, fix.Text});
+    return fix.Text;
+}
+
+QString TNamesFromFile::Notice() const
+{
+    if (FChanged.isEmpty())
+        return {};
+    QStringList lines{Tr("QxNames", "A module stores a name of limited length, and \"?\" for each character it cannot "
+                                    "store. These names from the file are stored otherwise:")};
+    lines << FChanged.mid(0, NamesFromFileShown);
+    if (FChanged.size() > NamesFromFileShown)
+        lines << Format(Tr("QxNames", "And %d more names."), {int(FChanged.size()) - NamesFromFileShown});
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace Quorix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Quorix {
 
@@ -19,5 +20,18 @@ TNameFix FixName(const QString& text, int maxLength, int* position = nullptr);
 
 // The line that tells the user what a fix changed; empty when it changed nothing.
 QString NameFixNotice(const TNameFix& fix, int maxLength);
+
+// The names that a file gives to modules: each as a module holds it (FixName), and one notice for
+// the user of those it holds otherwise than the file has them.
+class TNamesFromFile
+{
+public:
+    QString Fix(const QString& inFile, int maxLength);
+    // Empty when every name is stored as the file has it.
+    QString Notice() const;
+
+private:
+    QStringList FChanged;
+};
 
 } // namespace Quorix

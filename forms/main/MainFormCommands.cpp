@@ -2,6 +2,7 @@
 #include "forms/main/MainForm.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/common/NameRules.h"
 #include "forms/main/AddressWarningDialog.h"
 #include "forms/connect/AuthorizationKeyForm.h"
 #include "forms/connect/ConnectionDialog.h"
@@ -307,20 +308,23 @@ void TMainForm::ImportNames()
         return;
     }
     const QHash<QString, QString> names = ReadOldProjectNames(file.readAll());
+    TNamesFromFile stored;
     int count = 0;
     for (TModule* module : FProject->Modules()) {
         const auto found = names.constFind(FormatAddress(module->MainAddress()).toLower());
         if (found == names.constEnd())
             continue;
-        module->SetCaption(found.value());
+        module->SetCaption(stored.Fix(found.value(), module->CaptionSize()));
         // The new name belongs in the module's image like any other rename.
         module->Serialize();
         ++count;
     }
     FTreeModel->Refresh();
-    if (count > 0)
-        ShowInformation(Format(Tr("QxMain", "QuorixLink was able to import %d module name(s)."), {count}));
-    else
+    if (count > 0) {
+        const QString notice = stored.Notice();
+        ShowInformation(Format(Tr("QxMain", "QuorixLink was able to import %d module name(s)."), {count}) +
+                        (notice.isEmpty() ? QString() : QStringLiteral("\n\n") + notice));
+    } else
         ShowError(Tr("QxMain", "The selected file did not contain any valid module names."));
 }
 

@@ -12,6 +12,9 @@ namespace Quorix {
 class TColorPalette
 {
 public:
+    // The characters of a name that a module's palette record holds.
+    static constexpr int NameSize = 16;
+
     const QString& Name() const { return FName; }
     void SetName(const QString& value) { Edit(FName, value); }
     uint8_t Red() const { return FRed; }

@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/LedColorDialog.h"
 
 #include "forms/common/ColorPicking.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/framework/ColorSwatch.h"
 
 #include "Quorix/ColorPalette.h"
@@ -28,7 +29,6 @@ namespace Quorix {
 namespace {
 
 const char* const LedColorContext = "LedColorDialog";
-constexpr int LedColorNameLength = 16;
 
 constexpr int MaxSaturation = 127;
 constexpr int MaxWhite = 255;
@@ -92,8 +92,8 @@ TLedColorDialog::TLedColorDialog(QWidget* owner, TModule& module, int paletteInd
 
     auto* texts = new QGridLayout;
     FName->setObjectName(QStringLiteral("edtColorName"));
-    FName->setMaxLength(LedColorNameLength);
     FName->setValidator(CreatePaletteTextValidator(FName));
+    AttachNameRules(*FName, TColorPalette::NameSize);
     FRemark->setObjectName(QStringLiteral("edtRemark"));
     FRemark->setValidator(CreatePaletteTextValidator(FRemark));
     texts->addWidget(new QLabel(Tr(LedColorContext, "Color name")), 0, 0);

@@ -1,6 +1,7 @@
 #include "forms/config/pages/ColorPalettePage.h"
 
 #include "forms/common/FileDialogs.h"
+#include "forms/common/NameEdit.h"
 #include "forms/config/dialogs/LedColorDialog.h"
 #include "forms/config/rules/ColorPaletteFile.h"
 #include "forms/config/framework/ColorSwatch.h"
@@ -32,7 +33,6 @@ namespace Quorix {
 namespace {
 
 const char* const PaletteContext = "ColorPaletteFrame";
-constexpr int PaletteNameLength = 16;
 
 enum TPaletteColumn { pcNumber, pcColor, pcWhite, pcBrightness, pcName, pcRemark };
 
@@ -50,7 +50,7 @@ QString PalettePercent(double fraction)
 }
 
 // Draws the "Color" cells as swatches and edits "Name" and "Remark" in place, refusing what would
-// split a line of the palette file.
+// split a line of the palette file; a name as the names of modules are (AttachNameRules).
 class TPaletteCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -74,7 +74,7 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setValidator(CreatePaletteTextValidator(editor));
         if (index.column() == pcName)
-            editor->setMaxLength(PaletteNameLength);
+            AttachNameRules(*editor, TColorPalette::NameSize);
         return editor;
     }
 
@@ -225,7 +225,7 @@ void TColorPaletteFrame::TextEdited(int row, int column, const QString& text)
 {
     TColorPalette& entry = Palettes()->Item(row);
     if (column == pcName)
-        entry.SetName(text.left(PaletteNameLength));
+        entry.SetName(text);
     else
         entry.SetRemark(text);
     FillRow(row);
@@ -283,13 +283,16 @@ void TColorPaletteFrame::actLoadPaletteExecute()
         ShowError(Format(Tr(PaletteContext, "Cannot open \"%s\": %s"), {fileName, file.errorString()}));
         return;
     }
+    QString notice;
     try {
-        ApplyPaletteFile(*palettes, ReadPaletteFile(file.readAll(), palettes->Count()));
+        notice = ApplyPaletteFile(*palettes, ReadPaletteFile(file.readAll(), palettes->Count()));
     } catch (const Exception& e) {
         ShowError(e.Message());
         return;
     }
     Refresh();
+    if (!notice.isEmpty())
+        ShowInformation(notice);
 }
 
 } // namespace Quorix

@@ -200,7 +200,7 @@ void TDisplayButtonPage::BindDisplay(TKMQ11& module)
                             .Group(nullptr, Tr(DisplayContext, "LCD Page %1").arg(page + 1));
         for (int line = page * 2; line < page * 2 + 2; ++line) {
             const QByteArray name = "txtLine" + QByteArray::number(line + 1);
-            box.Text(name.constData(), Tr(DisplayContext, "Line %1:").arg(line + 1), TKMQ11::LcdLineSize,
+            box.Name(name.constData(), Tr(DisplayContext, "Line %1:").arg(line + 1), TKMQ11::LcdLineSize,
                      {[&module, line] { return module.LcdLine(line); },
                       [&module, line](const QString& text) {
                           module.LcdLine(line) = text.leftJustified(TKMQ11::LcdLineSize, QLatin1Char(' '), true);

@@ -1,5 +1,6 @@
 #include "forms/config/pages/LcdPanelPages.h"
 
+#include "forms/common/NameEdit.h"
 #include "forms/config/framework/ChannelLists.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LedBacklightPages.h"
@@ -44,7 +45,8 @@ QSpinBox* PercentSpin(const char* name)
 }
 
 // A line of the LCD: a 16-character edit in a fixed font with its "&Align" button, which trims the
-// text and pads it with blanks. Typing and aligning are the user's edits.
+// text and pads it with blanks. The module holds the line as it holds names (AttachNameRules).
+// Typing and aligning are the user's edits.
 TCompoundControl LcdLine(int number)
 {
     auto* host = new QWidget;
@@ -52,7 +54,7 @@ TCompoundControl LcdLine(int number)
     row->setContentsMargins(0, 0, 0, 0);
     auto* edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("txtLine%1").arg(number));
-    edit->setMaxLength(TLcdPageEditor::LineSize);
+    AttachNameRules(*edit, TLcdPageEditor::LineSize);
     edit->setFont(QFont(QStringLiteral("Monospace")));
     edit->setMinimumWidth(
         edit->fontMetrics().horizontalAdvance(QString(TLcdPageEditor::LineSize + 4, QLatin1Char('M'))));

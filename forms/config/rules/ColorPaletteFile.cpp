@@ -1,5 +1,7 @@
 #include "forms/config/rules/ColorPaletteFile.h"
 
+#include "forms/common/NameRules.h"
+
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Exception.h"
 #include "Quorix/Format.h"
@@ -190,14 +192,16 @@ std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int pale
     return entries;
 }
 
-void ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries)
+QString ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries)
 {
+    TNamesFromFile names;
     for (const TPaletteFileEntry& entry : entries) {
         TColorPalette& palette = palettes.Item(entry.Index);
-        palette.SetInitial(entry.Name, entry.Saturation, entry.Red, entry.Green, entry.Blue,
-                           entry.White.value_or(palette.White()));
+        palette.SetInitial(names.Fix(entry.Name, TColorPalette::NameSize), entry.Saturation, entry.Red, entry.Green,
+                           entry.Blue, entry.White.value_or(palette.White()));
         palette.SetRemark(entry.Remark);
     }
+    return names.Notice();
 }
 
 } // namespace Quorix

@@ -48,7 +48,8 @@ std::vector<TPaletteFileEntry> ReadPaletteFile(const QByteArray& bytes, int pale
 
 // Puts the entries into palettes as stored, fixed entries too: name, colours, saturation and white
 // (a saturation of 128 or more, and a white the file does not hold, keep the entry's own), then
-// the remark.
-void ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries);
+// the remark. A name is taken as a module holds it (TNamesFromFile); the result is the notice of
+// the names it holds otherwise, empty when there are none.
+QString ApplyPaletteFile(TColorPalettes& palettes, const std::vector<TPaletteFileEntry>& entries);
 
 } // namespace Quorix

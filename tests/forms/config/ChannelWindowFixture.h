@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/framework/ConfigForm.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -72,6 +73,15 @@ protected:
     std::unique_ptr<TWindow> Open(Quorix::TModule& module)
     {
         auto window = std::make_unique<TWindow>(nullptr, module, Settings);
+        EXPECT_TRUE(window->FormCreate());
+        window->show();
+        return window;
+    }
+    // The window the factory makes for the module, created and shown.
+    std::unique_ptr<Quorix::TConfigForm> OpenWindowOf(Quorix::TModule& module)
+    {
+        std::unique_ptr<Quorix::TConfigForm> window =
+            Quorix::ConfigWindowClassOf(module.TypeId(), module.Build())->Make(nullptr, module, Settings);
         EXPECT_TRUE(window->FormCreate());
         window->show();
         return window;

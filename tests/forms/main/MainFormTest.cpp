@@ -361,6 +361,20 @@ TEST_F(MainFormTest, ImportsOldNamesByTheAddressNotation)
     FileAnswer = Path("none.ini");
     form->Action(TCommandId::actImportNames)->trigger();
     EXPECT_TRUE(Messages.contains("The selected file did not contain any valid module names."));
+
+    // A name the module cannot hold as the file has it is taken as the module will hold it, and
+    // the one message says so.
+    WriteFile("utf8.ini", "\xEF\xBB\xBF" + QString::fromUtf16(u"[Modules]\r\n10=Küche ☃\r\n1a=Hall\r\n").toUtf8());
+    FileAnswer = Path("utf8.ini");
+    Messages.clear();
+    form->Action(TCommandId::actImportNames)->trigger();
+    TModule& kitchen = *form->Project().Modules().GetByAddress(0x10);
+    EXPECT_EQ(kitchen.Caption(), QString::fromUtf16(u"Küche ?"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages.first(), QString::fromUtf16(u"QuorixLink was able to import 2 module name(s).\n\n"
+                                                   u"A module stores a name of limited length, and \"?\" for each "
+                                                   u"character it cannot store. These names from the file are "
+                                                   u"stored otherwise:\n\"Küche ☃\" is stored as \"Küche ?\"."));
     UseDecimalAddresses = decimal;
 }
 

@@ -14,7 +14,6 @@ namespace Quorix {
 namespace {
 
 constexpr int PaletteRecordSize = 20;
-constexpr int PaletteNameSize = 16;
 constexpr uint8_t PureWhiteBit = 0x80;
 constexpr uint8_t PaletteCount = 32;
 constexpr int OledPageCount = 8;
@@ -52,7 +51,7 @@ void WriteColorPalettes(TModuleMemory& memory, int32_t address, const TColorPale
         memory.SetData(a + 1, p.Red());
         memory.SetData(a + 2, p.Green());
         memory.SetData(a + 3, p.Blue());
-        memory.WriteString(p.Name(), a + 4, PaletteNameSize, 0);
+        memory.WriteString(p.Name(), a + 4, TColorPalette::NameSize, 0);
     }
 }
 
@@ -62,7 +61,7 @@ void ReadColorPalettes(const TModuleMemory& memory, int32_t address, TColorPalet
         const int32_t a = address + PaletteRecordSize * i;
         // The remark lives in the project file only; the image must not wipe it.
         const QString remark = palettes.Item(i).Remark();
-        palettes.Item(i).SetInitial(memory.ReadString(a + 4, PaletteNameSize, QString()),
+        palettes.Item(i).SetInitial(memory.ReadString(a + 4, TColorPalette::NameSize, QString()),
                                     uint8_t(memory.Data(a) & ~PureWhiteBit), memory.Data(a + 1), memory.Data(a + 2),
                                     memory.Data(a + 3), 0);
         palettes.Item(i).SetRemark(remark);

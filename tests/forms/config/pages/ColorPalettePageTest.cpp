@@ -252,6 +252,49 @@ TEST_F(ColorPalettePageTest, AnUneditedOkGivesEveryLevelBackAsItWas)
     EXPECT_EQ(white.Saturation(), 40);
 }
 
+// Names a file gives are what the module will hold: "?" for a character it cannot store, cut to
+// its record; one message names those stored otherwise, so many at most that its buttons stay on
+// the screen.
+TEST_F(ColorPalettePageTest, NamesFromAFileAreWhatThePanelWillHoldAndTheLoadSaysSoOnce)
+{
+    auto& panel = Add<TKMQ75>(TModuleType::KMQ48_20);
+    auto page = Page(panel);
+    QString data = QStringLiteral("[Info]\r\nVersion=1\r\n[Data]\r\n");
+    for (int i = 1; i <= 12; ++i)
+        data += QStringLiteral("%1;1;2;3;4;Zee \u20AC%1;\r\n").arg(i);
+    data += QStringLiteral("13;1;2;3;4;A name longer than its record;\r\n14;1;2;3;4;Plain;\r\n");
+    AnswerFilesWith(WriteFile("names.qzc", data.toUtf8()));
+    SetMessageBoxAnswerer([this](QMessageBox& box) {
+        Messages << box.text();
+        // Shown, so that the box lays out its text as it does for the user.
+        box.show();
+        SaveScreenshot(box, QStringLiteral("PaletteFileNamesNotice"));
+        box.hide();
+        return QMessageBox::Ok;
+    });
+    Action(*page, "actLoadPalette").trigger();
+    const TColorPalettes& palettes = panel.GetColorPalettes();
+    EXPECT_EQ(palettes.Item(1).Name(), "Zee ?1");
+    EXPECT_EQ(Column(*page, 4).at(1), "Zee ?1") << "the list shows what the panel holds";
+    EXPECT_EQ(palettes.Item(13).Name(), "A name longer th");
+    EXPECT_EQ(palettes.Item(14).Name(), "Plain");
+    ASSERT_EQ(Messages.size(), 1);
+    const QStringList lines = Messages.first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 12) << Messages.first().toStdString();
+    EXPECT_EQ(lines.at(1), QString::fromUtf16(u"\"Zee \u20AC1\" is stored as \"Zee ?1\"."));
+    EXPECT_EQ(lines.last(), "And 3 more names.");
+    panel.Serialize();
+    panel.Deserialize();
+    EXPECT_EQ(palettes.Item(1).Name(), "Zee ?1") << "read back from the image";
+
+    // A file whose names the panel holds as they stand loads without a word.
+    Messages.clear();
+    AnswerFilesWith(WriteFile("plain.qzc", QByteArrayLiteral("[Info]\r\nVersion=1\r\n[Data]\r\n3;1;2;3;4;Sea;\r\n")));
+    Action(*page, "actLoadPalette").trigger();
+    EXPECT_EQ(palettes.Item(3).Name(), "Sea");
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
 TEST_F(ColorPalettePageTest, APaletteSavedAndLoadedComesBackWholeAndABadFileChangesNothing)
 {
     auto& panel = Add<TKMQ75>(TModuleType::KMQ48_20);

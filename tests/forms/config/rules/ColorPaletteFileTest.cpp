@@ -4,6 +4,7 @@
 
 #include "Quorix/ColorPalette.h"
 #include "Quorix/Exception.h"
+#include "Quorix/Utils/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,9 @@ TEST(ColorPaletteFile, AThirtyTwoEntryPaletteComesBackWithItsFixedEntries)
 }
 
 // Names and remarks from a project or a module may hold what a data line's field cannot: ";", a
-// line break, blanks at their ends. They come back whole; a reader that knows only the data lines
-// reads them with "," for ";" and a blank for a line break, and each line keeps its seven fields.
+// line break, blanks at their ends. They come back whole (a name as a module holds it); a reader
+// that knows only the data lines reads them with "," for ";" and a blank for a line break, and each
+// line keeps its seven fields.
 TEST(ColorPaletteFile, NamesAndRemarksComeBackWhole)
 {
     const struct
@@ -101,7 +103,7 @@ TEST(ColorPaletteFile, NamesAndRemarksComeBackWhole)
     loaded.FactoryDefaults();
     ApplyPaletteFile(loaded, ReadPaletteFile(file, 16));
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(loaded.Item(i).Name(), saved.Item(i).Name()) << i;
+        EXPECT_EQ(loaded.Item(i).Name(), StorableText(saved.Item(i).Name())) << i;
         EXPECT_EQ(loaded.Item(i).Remark(), saved.Item(i).Remark()) << i;
     }
 

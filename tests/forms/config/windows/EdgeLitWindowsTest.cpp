@@ -3,7 +3,6 @@
 // motion sensor, and panel settings that reach a simulated panel after a Quick Write.
 #include "../ChannelWindowFixture.h"
 
-#include "forms/config/factory/WindowFactory.h"
 #include "forms/config/windows/EdgeLitWindows.h"
 
 #include "Quorix/ColorPalette.h"
@@ -40,15 +39,6 @@ constexpr int EdgeLitBuild = 0x2310;
 class EdgeLitWindowsTest : public ChannelWindowFixture
 {
 protected:
-    // The window the factory makes for the module, created and shown.
-    std::unique_ptr<TConfigForm> OpenWindowOf(TModule& module)
-    {
-        std::unique_ptr<TConfigForm> window =
-            ConfigWindowClassOf(module.TypeId(), module.Build())->Make(nullptr, module, Settings);
-        EXPECT_TRUE(window->FormCreate());
-        window->show();
-        return window;
-    }
     static std::array<int, 3> ColorTimerFields(QWidget& window)
     {
         return {Find<QSpinBox>(window, "seHours").value(), Find<QSpinBox>(window, "seMinutes").value(),
