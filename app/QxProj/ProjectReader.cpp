@@ -112,12 +112,18 @@ void ReadAddresses(TModule& module, const QString& text)
 void ReadMemoryImage(TProject& project, TModule& module, const TXmlElement& element)
 {
     TModuleMemory& memory = module.Memory();
-    if (element.Child(u"SnapshotVerification")) {
-        memory.Deserialize(element.ChildText(u"Memory"), element.ChildText(u"Snapshot"),
-                           element.ChildText(u"SnapshotVerification"));
-    } else {
-        memory.Deserialize(element.ChildText(u"Memory"));
-        project.SetSnapshotUnverified(true);
+    try {
+        if (element.Child(u"SnapshotVerification")) {
+            memory.Deserialize(element.ChildText(u"Memory"), element.ChildText(u"Snapshot"),
+                               element.ChildText(u"SnapshotVerification"));
+        } else {
+            memory.Deserialize(element.ChildText(u"Memory"));
+            project.SetSnapshotUnverified(true);
+        }
+    } catch (const Exception& e) {
+        throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has a damaged memory image. %s"),
+                               {QString(ModuleTypeInfo(module.TypeId()).Name), FormatAddress(module.MainAddress()),
+                                e.Message()}));
     }
 }
 
