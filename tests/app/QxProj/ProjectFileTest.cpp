@@ -346,6 +346,10 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
     const std::vector<TCase> cases{
         {"truncated", valid.left(valid.size() / 2), ""},
         {"not xml", QStringLiteral("QZP"), ""},
+        // Another program's XML file: a save would have overwritten it.
+        {"root element of another file", replaced(QStringLiteral("Project>"), QStringLiteral("Palette>")), ""},
+        {"address not a number", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"ZZ")),
+         "A module of type KMQ16 has a damaged address list \"ZZ"},
         {"surplus address parts", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"21,22,23,24,25,26,27,28,29")),
          "lists 9 addresses"},
         {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
