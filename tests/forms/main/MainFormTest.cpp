@@ -768,10 +768,10 @@ TEST_F(MainFormTest, AProjectFileWithADamagedImageOrAnotherRootIsRefusedAndKept)
         QString Xml;
         QStringList Boxes;
     } cases[] = {
-        {"lower-case digit", QString(valid).replace(QRegularExpression("<Memory>."), "<Memory>f"),
+        {"DamagedImage", QString(valid).replace(QRegularExpression("<Memory>."), "<Memory>f"),
          {failed + "\r\nA module of type KMQ16 at address 10 has a damaged memory image. The memory text holds \"f\" at "
                    "position 1, which is not one of the digits 0-9 and A-F."}},
-        {"another root", QString(valid).replace("Project>", "Palette>"),
+        {"AnotherRoot", QString(valid).replace("Project>", "Palette>"),
          {"There was a problem reading the QZP file. It appears to be improperly formatted.\r\n\r\n"
               + QDir::toNativeSeparators(Path("Damaged.qzp")),
           failed}},
@@ -783,6 +783,13 @@ TEST_F(MainFormTest, AProjectFileWithADamagedImageOrAnotherRootIsRefusedAndKept)
         auto form = MakeForm({"QuorixLink", home});
         ASSERT_TRUE(form->Project().Active());
         Messages.clear();
+        SetMessageBoxAnswerer([&](QMessageBox& box) {
+            Messages << box.text();
+            // Shown, the box wraps its text as the program shows it.
+            box.show();
+            SaveScreenshot(box, QStringLiteral("RefusedProject%1Box%2").arg(QString::fromLatin1(c.Name)).arg(Messages.size()));
+            return QMessageBox::Ok;
+        });
         EXPECT_FALSE(form->OpenProject(Path("Damaged.qzp")));
         EXPECT_EQ(Messages, c.Boxes);
         EXPECT_FALSE(form->Project().Active());
