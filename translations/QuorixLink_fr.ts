@@ -15273,9 +15273,18 @@ by all pushbuttons on this module</source>
 <context>
     <name>Quorix.Memory</name>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="44"/>
         <source>The %s text holds %d bytes, but the memory image needs %d.</source>
-        <translation>Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
+        <translation type="vanished">Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Memory.cpp" line="51"/>
+        <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
+        <translation>Le texte «&#xa0;%s&#xa0;» compte %d caractères, mais une image mémoire de %d octets en nécessite %d.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Memory.cpp" line="55"/>
+        <source>The %s text holds &quot;%s&quot; at position %d, which is not one of the digits 0-9 and A-F.</source>
+        <translation>Le texte «&#xa0;%s&#xa0;» contient «&#xa0;%s&#xa0;» à la position %d, qui n&apos;est pas un des caractères 0-9 et A-F.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="60"/>
@@ -22426,6 +22435,16 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <location filename="../app/QxProj/ProjectReader.cpp" line="106"/>
         <source>A module of type %s lists %d addresses, but it has %d.</source>
         <translation>Un module de type %s indique %d adresses, mais il en a %d.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="112"/>
+        <source>A module of type %s has a damaged address list &quot;%s&quot;. %s</source>
+        <translation>Un module de type %s a une liste d&apos;adresses endommagée («&#xa0;%s&#xa0;»). %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="130"/>
+        <source>A module of type %s at address %s has a damaged memory image. %s</source>
+        <translation>Un module de type %s à l&apos;adresse %s a une image mémoire endommagée. %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="142"/>

@@ -15273,9 +15273,18 @@ voor alle drukknoppen van deze module</translation>
 <context>
     <name>Quorix.Memory</name>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="44"/>
         <source>The %s text holds %d bytes, but the memory image needs %d.</source>
-        <translation>De tekst voor &quot;%s&quot; bevat %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
+        <translation type="vanished">De tekst voor &quot;%s&quot; bevat %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Memory.cpp" line="51"/>
+        <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
+        <translation>De tekst voor &quot;%s&quot; heeft %d tekens, maar een geheugenbeeld van %d bytes heeft er %d nodig.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Memory.cpp" line="55"/>
+        <source>The %s text holds &quot;%s&quot; at position %d, which is not one of the digits 0-9 and A-F.</source>
+        <translation>De tekst voor &quot;%s&quot; bevat &quot;%s&quot; op positie %d; dat is geen van de tekens 0-9 en A-F.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="60"/>
@@ -22426,6 +22435,16 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <location filename="../app/QxProj/ProjectReader.cpp" line="106"/>
         <source>A module of type %s lists %d addresses, but it has %d.</source>
         <translation>Een module van type %s vermeldt %d adressen, maar heeft er %d.</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="112"/>
+        <source>A module of type %s has a damaged address list &quot;%s&quot;. %s</source>
+        <translation>Een module van type %s heeft een beschadigde adreslijst &quot;%s&quot;. %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="130"/>
+        <source>A module of type %s at address %s has a damaged memory image. %s</source>
+        <translation>Een module van type %s op adres %s heeft een beschadigd geheugenbeeld. %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="142"/>

@@ -19,7 +19,7 @@ QByteArray WriteProjectDocument(TProject& project);
 using TInvalidModuleEvent = std::function<void(const QString& message)>;
 // Reads a document into a reset project: document fields, layers, modules with their images,
 // each module then deserialised and serialised. Raises EXmlFormatError for text that is not XML
-// and Exception for a value the project cannot take; the project is then partly filled and the
+// or whose root is not "Project", and Exception for a value the project cannot take; the project is then partly filled and the
 // caller resets it.
 void ReadProjectDocument(TProject& project, const QByteArray& xml, const TInvalidModuleEvent& onInvalidModule);
 

@@ -1,6 +1,7 @@
 #include "app/QxProj/EnergyElement.h"
 #include "app/QxProj/ModelElements.h"
 #include "app/QxProj/Project.h"
+#include "app/QxProj/ProjectErrors.h"
 #include "app/QxProj/ProjectFile.h"
 #include "app/QxProj/ProjectNumbers.h"
 #include "app/QxProj/XmlTree.h"
@@ -105,19 +106,30 @@ void ReadAddresses(TModule& module, const QString& text)
     if (parts > slots)
         throw Exception(Format(Tr("QxProj", "A module of type %s lists %d addresses, but it has %d."),
                                {QString(ModuleTypeInfo(module.TypeId()).Name), parts, slots}));
-    module.Addresses().Deserialize(text);
+    try {
+        module.Addresses().Deserialize(text);
+    } catch (const Exception& e) {
+        throw Exception(Format(Tr("QxProj", "A module of type %s has a damaged address list \"%s\". %s"),
+                               {QString(ModuleTypeInfo(module.TypeId()).Name), text.left(40), e.Message()}));
+    }
     module.Addresses().SetCount(slots);
 }
 
 void ReadMemoryImage(TProject& project, TModule& module, const TXmlElement& element)
 {
     TModuleMemory& memory = module.Memory();
-    if (element.Child(u"SnapshotVerification")) {
-        memory.Deserialize(element.ChildText(u"Memory"), element.ChildText(u"Snapshot"),
-                           element.ChildText(u"SnapshotVerification"));
-    } else {
-        memory.Deserialize(element.ChildText(u"Memory"));
-        project.SetSnapshotUnverified(true);
+    try {
+        if (element.Child(u"SnapshotVerification")) {
+            memory.Deserialize(element.ChildText(u"Memory"), element.ChildText(u"Snapshot"),
+                               element.ChildText(u"SnapshotVerification"));
+        } else {
+            memory.Deserialize(element.ChildText(u"Memory"));
+            project.SetSnapshotUnverified(true);
+        }
+    } catch (const Exception& e) {
+        throw Exception(Format(Tr("QxProj", "A module of type %s at address %s has a damaged memory image. %s"),
+                               {QString(ModuleTypeInfo(module.TypeId()).Name), FormatAddress(module.MainAddress()),
+                                e.Message()}));
     }
 }
 
@@ -163,6 +175,9 @@ std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& elemen
 void ReadProjectDocument(TProject& project, const QByteArray& xml, const TInvalidModuleEvent& onInvalidModule)
 {
     const TXmlElement root = ReadXmlDocument(xml);
+    // Another program's XML file is not taken for an empty project: a save would overwrite it.
+    if (root.Name != u"Project")
+        throw EXmlFormatError(QStringLiteral("the root element is not Project"));
 
     if (const TXmlElement* settings = root.Child(u"Settings")) {
         project.SetName(settings->ChildText(u"Name"));

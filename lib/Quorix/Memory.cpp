@@ -32,18 +32,30 @@ QString ToHexText(const TRawMemory& bytes)
     return QString::fromLatin1(raw.toHex().toUpper());
 }
 
-// The byte at index of a stored text, as TEncodedStringStream reads it (checked for length first).
+// The byte at index of a stored text, as TEncodedStringStream reads it (checked by CheckStoredText first).
 uint8_t HexByteAt(const QChar* text, int32_t index)
 {
     return uint8_t(HexCharToNibble(text[2 * index]) * 16 + HexCharToNibble(text[2 * index + 1]));
 }
 
-// A stored text must hold at least `bytes` bytes; longer texts are read only that far.
-void CheckTextLength(const QString& text, int32_t bytes, const char* what)
+bool IsStoredHexDigit(QChar c)
 {
-    if (text.size() / 2 < bytes)
-        throw Exception(Format(Tr("Quorix.Memory", "The %s text holds %d bytes, but the memory image needs %d."),
-                               {Tr("Quorix.Memory", what), int(text.size() / 2), bytes}));
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+}
+
+// A stored text holds exactly `bytes` bytes in the form Serialize writes. Anything else is a
+// damaged file: a stray or missing digit shifts every later byte, and another character would be
+// read as 0; either way a write would then send the module bytes it never held.
+void CheckStoredText(const QString& text, int32_t bytes, const char* what)
+{
+    if (text.size() != 2 * qsizetype(bytes))
+        throw Exception(Format(Tr("Quorix.Memory", "The %s text has %d characters, but a memory image of %d bytes needs %d."),
+                               {Tr("Quorix.Memory", what), text.size(), bytes, 2 * qsizetype(bytes)}));
+    const auto bad = std::find_if_not(text.cbegin(), text.cend(), IsStoredHexDigit);
+    if (bad != text.cend())
+        throw Exception(Format(Tr("Quorix.Memory", "The %s text holds \"%s\" at position %d, which is not one of the digits "
+                                                   "0-9 and A-F."),
+                               {Tr("Quorix.Memory", what), QString(*bad), bad - text.cbegin() + 1}));
 }
 
 } // namespace
@@ -405,7 +417,7 @@ QString TModuleMemory::SerializeSnapshotVerification() const
 
 void TModuleMemory::Deserialize(const QString& workText)
 {
-    CheckTextLength(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
+    CheckStoredText(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
     // A project holds hundreds of images: the bytes go in directly, the listeners hear of each.
     const QChar* work = workText.constData();
     const bool notify = ListenerCount() > 0;
@@ -418,9 +430,9 @@ void TModuleMemory::Deserialize(const QString& workText)
 
 void TModuleMemory::Deserialize(const QString& workText, const QString& snapshotText, const QString& verificationText)
 {
-    CheckTextLength(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
-    CheckTextLength(snapshotText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot"));
-    CheckTextLength(verificationText, VerificationBytes(FSize), QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot verification"));
+    CheckStoredText(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
+    CheckStoredText(snapshotText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot"));
+    CheckStoredText(verificationText, VerificationBytes(FSize), QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot verification"));
     const QChar* work = workText.constData();
     const QChar* snapshot = snapshotText.constData();
     const QChar* verification = verificationText.constData();

@@ -159,7 +159,8 @@ public:
     QString SerializeSnapshot() const;
     QString SerializeSnapshotVerification() const;
     // Reads stored texts back: the work bytes only, or work bytes with the snapshot bytes whose
-    // verification bit is set. A text too short for the image raises Exception and changes nothing.
+    // verification bit is set. A text of another length than the image's, or with a character other
+    // than 0-9 and A-F, raises Exception and changes nothing.
     void Deserialize(const QString& workText);
     void Deserialize(const QString& workText, const QString& snapshotText, const QString& verificationText);
 

@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <functional>
+
 using namespace Quorix;
 using QuorixTest::ProjectFixture;
 
@@ -250,8 +252,6 @@ TEST_F(ProjectFileTest, OlderFormsAreRead)
     xml.replace(QStringLiteral("</Customer>"), connection.mid(12, connection.size() - 25) + QStringLiteral("</Customer>"));
     xml.remove(QRegularExpression(QStringLiteral("<SnapshotVerification>[0-9A-F]*</SnapshotVerification>")));
     xml.remove(QRegularExpression(QStringLiteral("<Preferences>.*</Preferences>"), QRegularExpression::DotMatchesEverythingOption));
-    // Lower-case digits read as 0.
-    xml.replace(QStringLiteral("<Memory>") + relay.Memory().Serialize().left(2), QStringLiteral("<Memory>ab"));
     WriteFile(QStringLiteral("House.qzp"), xml.toUtf8());
 
     TProject read;
@@ -264,6 +264,7 @@ TEST_F(ProjectFileTest, OlderFormsAreRead)
     EXPECT_TRUE(read.SnapshotUnverified());
     EXPECT_TRUE(read.IgnoreNoSarnikMasterClock());
     EXPECT_FALSE(read.Modules().Item(0)->Memory().SnapshotVerified(0));
+    EXPECT_EQ(read.Modules().Item(0)->Memory().Serialize(), relay.Memory().Serialize());
 }
 
 TEST_F(ProjectFileTest, AMissingFileOpensNothing)
@@ -345,13 +346,17 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
     const std::vector<TCase> cases{
         {"truncated", valid.left(valid.size() / 2), ""},
         {"not xml", QStringLiteral("QZP"), ""},
+        // Another program's XML file: a save would have overwritten it.
+        {"root element of another file", replaced(QStringLiteral("Project>"), QStringLiteral("Palette>")), ""},
+        {"address not a number", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"ZZ")),
+         "A module of type KMQ16 has a damaged address list \"ZZ"},
         {"surplus address parts", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"21,22,23,24,25,26,27,28,29")),
          "lists 9 addresses"},
         {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
         {"layer not a number", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"x\"")), "'x' is not a valid integer value"},
         {"build beyond 16 bits", QString(valid).replace(QRegularExpression(QStringLiteral("build=\"[0-9A-F]+\"")), QStringLiteral("build=\"12345\"")),
          "not a firmware build"},
-        {"memory too short", replaced(memory, memory.left(10)), "memory"},
+        {"memory too short", replaced(memory, memory.left(10)), "damaged memory image. The memory text has 10 characters"},
         {"sensor out of range", replaced(QStringLiteral("<Sensor Id=\"3\">"), QStringLiteral("<Sensor Id=\"9\">")), "no input 9"},
         {"calibration out of range", replaced(QStringLiteral("Index=\"0\">5<"), QStringLiteral("Index=\"0\">70000<")), "out of range"},
         {"surplus glass page", insertedBeforeFirst(QStringLiteral("</OledPages>"), QStringLiteral("<Page/>")),
@@ -390,6 +395,82 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         EXPECT_EQ(read.Modules().Count(), 0);
         EXPECT_EQ(read.Layers().Count(), 0);
         EXPECT_TRUE(read.Name().isEmpty());
+        QFile file(Path(QStringLiteral("Bad.qzp")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.Xml.toUtf8());
+    }
+}
+
+// A memory text that is not the one the writer wrote was read with its other characters as 0 and
+// every byte after a stray digit shifted: the next write sent those bytes to the module. Such a file
+// is refused with the module named, and nothing of it is opened.
+TEST_F(ProjectFileTest, DamagedMemoryTextsAreRefusedNamingTheModule)
+{
+    const QuorixTest::THexadecimalAddresses notation;
+    AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    const QString valid = QString::fromUtf8(Project.ExportStream());
+    const int size = Project.Modules().Item(0)->Memory().Size();
+    const int verification = (size + 7) / 8;
+
+    // The file with the text of the element changed.
+    const auto changed = [&](const QString& name, const std::function<void(QString&)>& change) {
+        QString xml = valid;
+        const QString start = u'<' + name + u'>';
+        const qsizetype from = xml.indexOf(start) + start.size();
+        const qsizetype to = xml.indexOf(QStringLiteral("</") + name + u'>', from);
+        QString text = xml.mid(from, to - from);
+        change(text);
+        return xml.replace(from, to - from, text);
+    };
+    const auto length = [](const char* what, int characters, int bytes) {
+        return QStringLiteral("The %1 text has %2 characters, but a memory image of %3 bytes needs %4.")
+            .arg(QString::fromLatin1(what)).arg(characters).arg(bytes).arg(2 * bytes);
+    };
+    const auto character = [](const char* what, const char* c, int position) {
+        return QStringLiteral("The %1 text holds \"%2\" at position %3, which is not one of the digits 0-9 and A-F.")
+            .arg(QString::fromLatin1(what), QString::fromLatin1(c)).arg(position);
+    };
+    struct TCase
+    {
+        const char* Name;
+        QString Xml;
+        QString Reason;
+    };
+    const std::vector<TCase> cases{
+        {"lower case", changed(QStringLiteral("Memory"), [](QString& t) { t[0] = u'f'; }), character("memory", "f", 1)},
+        {"blank", changed(QStringLiteral("Memory"), [](QString& t) { t[9] = u' '; }), character("memory", " ", 10)},
+        {"stray digit", changed(QStringLiteral("Memory"), [](QString& t) { t.insert(7, u'0'); }), length("memory", 2 * size + 1, size)},
+        {"digit missing", changed(QStringLiteral("Memory"), [](QString& t) { t.remove(7, 1); }), length("memory", 2 * size - 1, size)},
+        {"byte too many", changed(QStringLiteral("Memory"), [](QString& t) { t += QStringLiteral("00"); }), length("memory", 2 * size + 2, size)},
+        {"snapshot lower case", changed(QStringLiteral("Snapshot"), [](QString& t) { t[3] = u'a'; }), character("snapshot", "a", 4)},
+        {"snapshot short", changed(QStringLiteral("Snapshot"), [](QString& t) { t.chop(2); }), length("snapshot", 2 * size - 2, size)},
+        {"verification long", changed(QStringLiteral("SnapshotVerification"), [](QString& t) { t += u'0'; }),
+         length("snapshot verification", 2 * verification + 1, verification)},
+        {"verification letter", changed(QStringLiteral("SnapshotVerification"), [](QString& t) { t[2] = u'G'; }),
+         character("snapshot verification", "G", 3)},
+        // Without a verification only the work bytes are read, and checked.
+        {"work bytes only", QString(changed(QStringLiteral("Memory"), [](QString& t) { t[1] = u'e'; }))
+                                .remove(QRegularExpression(QStringLiteral("<SnapshotVerification>[0-9A-F]*</SnapshotVerification>"))),
+         character("memory", "e", 2)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Xml, valid);
+        WriteFile(QStringLiteral("Damaged.qzp"), c.Xml.toUtf8());
+        TProject read;
+        read.SetFileName(Path(QStringLiteral("Damaged.qzp")));
+        try {
+            read.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("A module of type KMQ16 at address 21 has a damaged memory image. ") + c.Reason);
+        }
+        EXPECT_FALSE(read.Active());
+        EXPECT_EQ(read.Modules().Count(), 0);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+        QFile file(Path(QStringLiteral("Damaged.qzp")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.Xml.toUtf8());
     }
 }
 

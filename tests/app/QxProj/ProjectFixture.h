@@ -75,8 +75,8 @@ protected:
         file.write(bytes);
     }
 
-    // A model of the type at the address, with a caption, a remark, its image serialised and a
-    // few snapshot bytes, some of them verified.
+    // A model of the type at the address, on one of the project's layers, with a caption, a
+    // remark, its image serialised and a few snapshot bytes, some of them verified.
     Quorix::TModule* AddModule(Quorix::TProject& project, Quorix::TModuleType type, int build, uint8_t address)
     {
         std::unique_ptr<Quorix::TModule> module = Quorix::TModuleFactory::CreateModule(type);
@@ -89,7 +89,7 @@ protected:
         module->SetSerial(0x1000 + address);
         module->SetCaption(QStringLiteral("Module %1").arg(address));
         module->SetRemark(QStringLiteral("first line\r\nsecond line"));
-        module->SetLayer(address % 3);
+        module->SetLayer(project.Layers().Count() > 0 ? address % project.Layers().Count() : 0);
         module->SetWriteProtected(address % 2 == 0);
         Quorix::TModule* added = project.Modules().Add(std::move(module));
         // The model as its image has it: a build may lack room for some factory settings.

@@ -51,6 +51,27 @@ TEST_F(ProjectWriterTest, WritesTheBytesItAlwaysWrote)
     const QByteArray expected = reference.readAll();
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected) << "the document differs from the one the writer wrote before";
+
+    // The reference is a project the reader takes, with what was written; the modules' captions
+    // and layers come from their images, which the fixture filled at random.
+    TProject read;
+    read.SetFileName(reference.fileName());
+    ASSERT_TRUE(read.Open());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(read.Name(), Project.Name());
+    EXPECT_TRUE(read.Customer().IsEqualTo(Project.Customer()));
+    EXPECT_TRUE(read.Installer().IsEqualTo(Project.Installer()));
+    EXPECT_TRUE(read.Connection().IsEqualTo(Project.Connection()));
+    ASSERT_EQ(read.Layers().Count(), 2);
+    EXPECT_EQ(read.Layers().Layer(1)->Caption(), QStringLiteral("<Garden>"));
+    ASSERT_EQ(read.Modules().Count(), Project.Modules().Count());
+    for (int i = 0; i < read.Modules().Count(); ++i) {
+        const TModule& module = *read.Modules().Item(i);
+        EXPECT_EQ(module.TypeId(), modules[i].Type);
+        EXPECT_EQ(module.Build(), modules[i].Build);
+        EXPECT_EQ(module.MainAddress(), modules[i].Address);
+        EXPECT_EQ(module.Serial(), Project.Modules().Item(i)->Serial());
+    }
 }
 
 } // namespace

@@ -58,6 +58,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -762,6 +763,58 @@ TEST_F(MainFormTest, ADamagedProjectFileIsNamedInBothBoxes)
     for (const QString& message : Messages)
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Path("Damaged.qzp")))) << message.toStdString();
     EXPECT_TRUE(Messages.last().startsWith("Failed to open project"));
+}
+
+// Files that opened as projects without a word: a memory text the writer never wrote (its next
+// write sent the module wrong bytes), and another program's XML file (a save overwrote it). Each
+// is refused with its reason, the project open before is closed and the file stays as it was.
+TEST_F(MainFormTest, AProjectFileWithADamagedImageOrAnotherRootIsRefusedAndKept)
+{
+    const QString home = WriteProject("Home.qzp");
+    QFile file(home);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString valid = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString failed = "Failed to open project\r\n\r\n" + QDir::toNativeSeparators(Path("Damaged.qzp"));
+    const struct
+    {
+        const char* Name;
+        QString Xml;
+        QStringList Boxes;
+    } cases[] = {
+        {"DamagedImage", QString(valid).replace(QRegularExpression("<Memory>."), "<Memory>f"),
+         {failed + "\r\nA module of type KMQ16 at address 10 has a damaged memory image. The memory text holds \"f\" at "
+                   "position 1, which is not one of the digits 0-9 and A-F."}},
+        {"AnotherRoot", QString(valid).replace("Project>", "Palette>"),
+         {"There was a problem reading the QZP file. It appears to be improperly formatted.\r\n\r\n"
+              + QDir::toNativeSeparators(Path("Damaged.qzp")),
+          failed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NE(c.Xml, valid);
+        WriteFile("Damaged.qzp", c.Xml.toUtf8());
+        auto form = MakeForm({"QuorixLink", home});
+        ASSERT_TRUE(form->Project().Active());
+        Messages.clear();
+        SetMessageBoxAnswerer([&](QMessageBox& box) {
+            Messages << box.text();
+            // Shown, the box wraps its text as the program shows it.
+            box.show();
+            SaveScreenshot(box, QStringLiteral("RefusedProject%1Box%2").arg(QString::fromLatin1(c.Name)).arg(Messages.size()));
+            return QMessageBox::Ok;
+        });
+        EXPECT_FALSE(form->OpenProject(Path("Damaged.qzp")));
+        EXPECT_EQ(Messages, c.Boxes);
+        EXPECT_FALSE(form->Project().Active());
+        EXPECT_EQ(ModuleRows(*form), 0);
+        form->UpdateActionStates();
+        EXPECT_FALSE(form->Action(TCommandId::actSaveProject)->isEnabled());
+        form.reset();
+        QFile damaged(Path("Damaged.qzp"));
+        ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(damaged.readAll(), c.Xml.toUtf8());
+    }
 }
 
 TEST_F(MainFormTest, ASaveIntoAReadOnlyFolderShowsTheSystemsReason)

@@ -36,10 +36,9 @@ protected:
     {
         for (const char* caption : {"Ground floor", "First floor", "Attic", "Garden"})
             Project.Layers().Add(caption);
-        // Main addresses 0x10.. give layers 1, 2, 0 (address modulo 3).
+        // The modules on layers 1, 2 and 3.
         for (uint8_t address : {0x10, 0x11, 0x12})
-            AddModule(Project, TModuleType::KMQ16, 0x1409, address);
-        Project.Modules().Item(2)->SetLayer(3);
+            AddModule(Project, TModuleType::KMQ16, 0x1409, address)->SetLayer(address - 0x0F);
         SetMessageBoxAnswerer([this](QMessageBox& box) {
             Messages << box.text();
             return Answer;

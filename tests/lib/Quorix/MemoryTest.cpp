@@ -381,40 +381,56 @@ TEST(ModuleMemory, TextsRoundTripWorkSnapshotAndVerification)
     EXPECT_EQ(workOnly.SnapshotUnverifiedAmount(), 21);
 }
 
-TEST(ModuleMemory, ShortTextsAreRefusedAndChangeNothing)
+// Only the texts Serialize writes are read: a digit too many or too few would shift every later
+// byte, and any other character would be read as 0.
+TEST(ModuleMemory, TextsOfAnotherLengthOrWithOtherCharactersAreRefusedAndChangeNothing)
 {
     const QString work = QStringLiteral("0102030405060708");
     const QString snapshot = QStringLiteral("1112131415161718");
     struct Case { QString work, snapshot, verification; };
     const Case cases[] = {
-        {work.left(14), snapshot, "FF"},     // one byte short: the last byte must not repeat
-        {work.left(15), snapshot, "FF"},     // odd length, half a byte short
+        {work.left(14), snapshot, "FF"},          // one byte short: the last byte must not repeat
+        {work.left(15), snapshot, "FF"},          // a digit missing
+        {work + "0", snapshot, "FF"},             // a stray digit
+        {work + "09", snapshot, "FF"},            // a byte too many
+        {"0a" + work.mid(2), snapshot, "FF"},     // lower case
+        {work.left(8) + "0 " + work.mid(10), snapshot, "FF"},
         {work, snapshot.left(2), "FF"},
+        {work, snapshot.left(14) + "1G", "FF"},
         {work, snapshot, ""},
+        {work, snapshot, "FF0"},
+        {work, snapshot, "fF"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.work + " " + c.snapshot + " " + c.verification).toStdString());
         TModuleMemory memory(8);
         memory.SetData(7, 0x77);
         EXPECT_THROW(memory.Deserialize(c.work, c.snapshot, c.verification), Exception);
         EXPECT_EQ(memory.Data(7), 0x77);
         EXPECT_EQ(memory.Data(0), 0xFF);
         EXPECT_EQ(memory.SnapshotUnverifiedAmount(), 8);
+        if (c.snapshot == snapshot && c.verification == "FF") {
+            EXPECT_THROW(memory.Deserialize(c.work), Exception);
+            EXPECT_EQ(memory.Data(0), 0xFF);
+        }
     }
-    TModuleMemory memory(8);
-    try {
-        memory.Deserialize(work.left(14));
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "The memory text holds 7 bytes, but the memory image needs 8.");
+    const struct
+    {
+        QString Work;
+        QString Message;
+    } messages[] = {
+        {work + "0", "The memory text has 17 characters, but a memory image of 8 bytes needs 16."},
+        {work.left(4) + "\u00E9" + work.mid(5), "The memory text holds \"\u00E9\" at position 5, which is not one of the digits 0-9 and A-F."},
+    };
+    for (const auto& m : messages) {
+        TModuleMemory memory(8);
+        try {
+            memory.Deserialize(m.Work);
+            ADD_FAILURE() << "read";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), m.Message);
+        }
     }
-    EXPECT_EQ(memory.Data(6), 0xFF);
-}
-
-TEST(ModuleMemory, LongTextsAreReadUpToTheSizeAndOtherCharactersCountAsZero)
-{
-    TModuleMemory memory(3);
-    memory.Deserialize(QStringLiteral("0a0AzZ99887"));
-    EXPECT_EQ(memory.ReadArray(0, 3), (TRawMemory{0x00, 0x0A, 0x00}));
 }
 
 TEST(EncodedStringStream, ReadsDigitPairsAndRefusesToReadPastTheEnd)
