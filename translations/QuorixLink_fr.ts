@@ -19450,6 +19450,16 @@ Pour ne plus attendre, cliquez sur «&#xa0;Annuler&#xa0;». La stabilité du bus
         <translation>Dernière version</translation>
     </message>
     <message>
+        <location filename="../forms/main/MainForm.cpp" line="713"/>
+        <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
+        <translation>Aucune adresse https de la page de téléchargement n&apos;est définie. Définissez-la comme «&#xa0;DownloadPage&#xa0;» dans %s.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainForm.cpp" line="716"/>
+        <source>The download page %s could not be opened.</source>
+        <translation>Impossible d&apos;ouvrir la page de téléchargement %s.</translation>
+    </message>
+    <message>
         <location filename="../forms/main/MainFormActions.cpp" line="86"/>
         <source>This channel cannot be used to configure actions</source>
         <translation>Ce canal ne permet pas de configurer des actions</translation>

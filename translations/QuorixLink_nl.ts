@@ -19450,6 +19450,16 @@ Wilt u niet langer wachten, klik dan op &apos;Annuleren&apos;. De bus is dan nie
         <translation>Nieuwste versie</translation>
     </message>
     <message>
+        <location filename="../forms/main/MainForm.cpp" line="713"/>
+        <source>No https address of the download page is set. Set it as &quot;DownloadPage&quot; in %s.</source>
+        <translation>Er is geen https-adres van de downloadpagina ingesteld. Stel het in als &quot;DownloadPage&quot; in %s.</translation>
+    </message>
+    <message>
+        <location filename="../forms/main/MainForm.cpp" line="716"/>
+        <source>The download page %s could not be opened.</source>
+        <translation>De downloadpagina %s kan niet geopend worden.</translation>
+    </message>
+    <message>
         <location filename="../forms/main/MainFormActions.cpp" line="86"/>
         <source>This channel cannot be used to configure actions</source>
         <translation>Met dit kanaal kunt u geen acties instellen</translation>

@@ -427,6 +427,15 @@ QStringList TApplicationSettings::VersionCheckEndpoints() const
     return endpoints;
 }
 
+QString TApplicationSettings::DownloadPage() const
+{
+    return ReadString(QStringLiteral("DownloadPage"), QString());
+}
+void TApplicationSettings::SetDownloadPage(const QString& value)
+{
+    WriteString(QStringLiteral("DownloadPage"), value);
+}
+
 QString TApplicationSettings::ActionGuideLocation() const
 {
     return ReadString(QStringLiteral("ActionGuideLocation"), QString());

@@ -155,6 +155,10 @@ public:
     QString VersionCheckEndpoint(int index) const;
     void SetVersionCheckEndpoint(int index, const QString& value);
     QStringList VersionCheckEndpoints() const;
+    // The web page that "Download" opens when the version check found a newer version
+    // ("DownloadPage", an https address); empty until the user sets one.
+    QString DownloadPage() const;
+    void SetDownloadPage(const QString& value);
     // The web folder of the online action guides ("ActionGuideLocation"), an https address; empty
     // until the user sets one, and then only the local guides open.
     QString ActionGuideLocation() const;

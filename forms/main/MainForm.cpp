@@ -54,6 +54,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -67,6 +68,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,6 +139,7 @@ TMainForm::TMainForm(const TMainFormContext& context, QWidget* parent)
 
     StartVersionCheck();
     connect(FUpdateRefresh, &QPushButton::clicked, this, [this] { StartVersionCheck(); });
+    connect(FUpdateDownload, &QPushButton::clicked, this, [this] { OpenDownloadPage(); });
     UpdateAddressRegions();
     RegisterObservers();
 
@@ -700,6 +703,18 @@ void TMainForm::VersionCheckDone(const QString& latest)
         SetUpdateStatus(QColor(0x00, 0x80, 0x00), Tr("QxMain", "Latest version"), Qt::white);
         FUpdateRefresh->show();
     }
+}
+
+void TMainForm::OpenDownloadPage()
+{
+    // No page is built in: the user names it, as the version check's addresses.
+    const QUrl page(FSettings.DownloadPage().trimmed(), QUrl::StrictMode);
+    if (!IsHttpsAddress(page))
+        ShowWarning(Format(
+            Tr("QxMain", "No https address of the download page is set. Set it as \"DownloadPage\" in %s."),
+            {FSettings.StoreFileName()}));
+    else if (!QDesktopServices::openUrl(page))
+        ShowError(Format(Tr("QxMain", "The download page %s could not be opened."), {page.toDisplayString()}));
 }
 
 void TMainForm::SetUpdateStatus(const QColor& color, const QString& text, const QColor& panelColor)

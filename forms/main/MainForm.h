@@ -294,6 +294,7 @@ private:
     void UpdateTrafficMeter();
     void StartVersionCheck();
     void VersionCheckDone(const QString& latest);
+    void OpenDownloadPage();
     void StopVersionCheck();
     // The status shape's colour, the text and the panel's colour.
     void SetUpdateStatus(const QColor& color, const QString& text, const QColor& panelColor);

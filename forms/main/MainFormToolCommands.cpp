@@ -210,6 +210,8 @@ void TMainForm::ResetToFactoryDefaults()
     }
     std::unordered_set<const TModule*> written;
     if (synchronize) {
+        // Named as the transfer counts them when the bus is lost: the modules with bytes still to write.
+        QStringList leftToWrite;
         for (TModule* module : modules)
             module->SetSynchronizationState(TSynchronizationState::ssNone);
         {
@@ -219,28 +221,28 @@ void TMainForm::ResetToFactoryDefaults()
             dialog.SetMode(TTransferMode::tmWrite);
             dialog.SetOnlyWriteChanges(false);
             ExecDialog(dialog);
-            for (const TModule* module : modules)
+            for (const TModule* module : modules) {
                 if (dialog.Written(*module))
                     written.insert(module);
+                if (dialog.LeftToWrite(*module))
+                    leftToWrite << module->FullCaption();
+            }
         }
-        QStringList notWritten;
         for (TModule* module : modules) {
             ResetKeepingName(*module);
             // A module that did not receive its defaults in full is not told to take them up.
-            if (!written.contains(module)) {
-                notWritten << module->FullCaption();
+            if (!written.contains(module))
                 continue;
-            }
             const std::unique_ptr<TPacketArray> packets = module->GetApplyPackets();
             for (int i = 0; packets && i < packets->Count(); ++i)
                 module->Send(*packets->Packet(i));
             LockAllChannels(*module, false);
             SetProgramStepsEnabled(*module, true);
         }
-        if (!notWritten.isEmpty())
+        if (!leftToWrite.isEmpty())
             ReportUnfinished(Format(Tr("QxMain", "The factory defaults were not (fully) written to: %s. These modules "
                                                  "stay marked as changed: write them with Synchronize."),
-                                    {notWritten.join(QStringLiteral(", "))}));
+                                    {leftToWrite.join(QStringLiteral(", "))}));
     }
     // Only modules that the firmware loader can upgrade have the bootloader that restarts them; of
     // the modules written, only those that took the defaults in full.

@@ -431,18 +431,21 @@ void TMemoryTransferDialog::BusLost()
         return;
     // Counted after the stop, which keeps what the module confirmed: a module that has nothing left
     // to write is not said to stay changed.
-    const int unwritten = writing ? int(std::count_if(FModules.begin(), FModules.end(),
-                                                      [this](const TModule* module) {
-                                                          return !FWritten.contains(module) &&
-                                                                 module->Memory().HasChanges();
-                                                      }))
-                                  : 0;
+    const int unwritten =
+        writing ? int(std::count_if(FModules.begin(), FModules.end(),
+                                    [this](const TModule* module) { return LeftToWrite(*module); }))
+                : 0;
     // Never a message box inside the bus's notification.
     QTimer::singleShot(0, this, [this, unwritten] {
         if (unwritten > 0)
             ReportUnfinished(LostConnectionText(unwritten));
         done(Rejected);
     });
+}
+
+bool TMemoryTransferDialog::LeftToWrite(const TModule& module) const
+{
+    return !Written(module) && module.Memory().HasChanges();
 }
 
 bool TMemoryTransferDialog::End()

@@ -62,6 +62,8 @@ public:
     int FailCount() const { return FFailCount; }
     // The module's write ran to its end in this window.
     bool Written(const TModule& module) const { return FWritten.contains(&module); }
+    // Not written here and with bytes still to write: it stays marked as changed.
+    bool LeftToWrite(const TModule& module) const;
 
     void reject() override;
     void done(int result) override;

@@ -63,10 +63,15 @@ bool IsNewerVersion(const QString& current, const QString& compared)
     return false;
 }
 
+bool IsHttpsAddress(const QUrl& url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
 TVersionText FetchVersionText(const QString& url, const TVersionCheckOptions& options)
 {
     const QUrl address(url);
-    if (!address.isValid() || address.scheme() != QLatin1String("https"))
+    if (!IsHttpsAddress(address))
         return {};
 
     QNetworkRequest request(address);

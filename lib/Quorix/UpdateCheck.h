@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class QUrl;
+
 // The online version check: the number of the latest published version, fetched over HTTPS, and
 // its comparison with the running version.
 namespace Quorix {
@@ -38,6 +40,9 @@ bool TryParseVersion(const QString& text, TVersionNumbers& numbers);
 // Whether the compared version is newer, number by number. Raises "Malformed current version %s"
 // or "Malformed compare version %s" for a text that does not parse.
 bool IsNewerVersion(const QString& current, const QString& compared);
+
+// An https address with a host: the only kind the check asks, and the only download page it opens.
+bool IsHttpsAddress(const QUrl& url);
 
 // HTTPS GET with a verified certificate, following redirects that stay on HTTPS, for at most the
 // time-out. Only https URLs are asked; anything else, a failed connection, the time-out and a quit

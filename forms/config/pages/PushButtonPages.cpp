@@ -38,17 +38,18 @@ namespace Quorix {
 
 namespace {
 
-const char* const ModesContext = "ButtonModeFrame";
-const char* const InvertedContext = "InvertedFrame";
+constexpr TTextContext PushButtonText("PushButtonConfigForm");
+constexpr TTextContext ModesText("ButtonModeFrame");
+constexpr TTextContext InvertedText("InvertedFrame");
 
 QString NormallyOpenText()
 {
-    return Tr(InvertedContext, "Normally open (NO)");
+    return InvertedText("Normally open (NO)");
 }
 
 QString NormallyClosedText()
 {
-    return Tr(InvertedContext, "Normally closed (NC)");
+    return InvertedText("Normally closed (NC)");
 }
 
 const QColor ModeColour(82, 129, 167);
@@ -109,25 +110,25 @@ void TPushButtonConfigForm::BindFields()
     for (int i = 0; i < MaxButtons; ++i) {
         TChannel* channel = i < int(FChannels.size()) ? FChannels[std::size_t(i)] : nullptr;
         const QString label =
-            FRowsAsInputs ? Tr("PushButtonConfigForm", "Input %1:").arg(i + 1) : ButtonLabel(FKind, i + 1);
+            FRowsAsInputs ? PushButtonText("Input %1:").arg(i + 1) : ButtonLabel(FKind, i + 1);
         TButtonRow row = rows.Button(i + 1, label, channel, {.Written = [this] { Changed(); }});
         row.Name.AtOnce();
         row.ResponseTime.AtOnce();
         FRows.push_back(row);
     }
-    rows.Note(Tr("PushButtonConfigForm", "This is the delay before a button will be considered pressed."));
+    rows.Note(PushButtonText("This is the delay before a button will be considered pressed."));
     auto* delay = dynamic_cast<IModuleLongPressedDelay*>(&module);
-    rows.Choice("cbLongPressedDelay", Tr("PushButtonConfigForm", "Long pressed time:"),
-                {{Tr("PushButtonConfigForm", "1s"), int(TLongPressedDelay::lpd1s)},
-                 {Tr("PushButtonConfigForm", "2s"), int(TLongPressedDelay::lpd2s)}},
+    rows.Choice("cbLongPressedDelay", PushButtonText("Long pressed time:"),
+                {{PushButtonText("1s"), int(TLongPressedDelay::lpd1s)},
+                 {PushButtonText("2s"), int(TLongPressedDelay::lpd2s)}},
                 delay ? Prop(*delay, &IModuleLongPressedDelay::GetLongPressedDelay,
                              &IModuleLongPressedDelay::SetLongPressedDelay)
                       : TProperty<int>{})
         .Present(delay != nullptr)
         .AtOnce()
-        .ToolTip(Tr("PushButtonConfigForm",
+        .ToolTip(PushButtonText(
                     "Time during which a button needs to be pressed before it will be considered 'long pressed'"))
-        .Hint(Tr("PushButtonConfigForm", "WARNING: the long pressed time is shared\r\nby all pushbuttons on this module"),
+        .Hint(PushButtonText("WARNING: the long pressed time is shared\r\nby all pushbuttons on this module"),
               "lblLongPressedWarning");
     // The panel with its numbered buttons; other modules have no picture.
     const TImageIndex picture = GetPanelImageIndex(module.TypeId());
@@ -140,8 +141,8 @@ void TPushButtonConfigForm::Load()
 {
     TBoundPart::Load();
     const int numChar = FChannels.empty() ? 0 : FChannels.front()->CaptionSize();
-    FNameHint->setText(Tr("PushButtonConfigForm", "Try to choose descriptive names that describe the location of "
-                                                  "the button. Names are limited to {numChar} characters.")
+    FNameHint->setText(PushButtonText("Try to choose descriptive names that describe the location of "
+                                      "the button. Names are limited to {numChar} characters.")
                            .replace(QStringLiteral("{numChar}"), QString::number(numChar)));
 }
 
@@ -167,10 +168,10 @@ void TPushButtonConfigForm::Changed()
 
 TButtonModeFrame::TButtonModeFrame(TButtonKind kind, QWidget* parent)
     : TConfigPart(parent), FKind(kind),
-      FList(CreateChannelList("VT", {ButtonCaption(kind), Tr(ModesContext, "Mode")}, QAbstractItemView::SingleSelection)),
-      FEdit(CreateNamedAction(this, Tr(ModesContext, "&Edit"), "actEdit")),
-      FReset(CreateNamedAction(this, Tr(ModesContext, "&Reset"), "actReset")),
-      FResetAll(CreateNamedAction(this, Tr(ModesContext, "Reset &all"), "actResetAll"))
+      FList(CreateChannelList("VT", {ButtonCaption(kind), ModesText("Mode")}, QAbstractItemView::SingleSelection)),
+      FEdit(CreateNamedAction(this, ModesText("&Edit"), "actEdit")),
+      FReset(CreateNamedAction(this, ModesText("&Reset"), "actReset")),
+      FResetAll(CreateNamedAction(this, ModesText("Reset &all"), "actResetAll"))
 {
     setObjectName(QStringLiteral("TButtonModeFrame"));
     auto* layout = new QVBoxLayout(this);
@@ -191,7 +192,7 @@ void TButtonModeFrame::ModuleAssigned()
         if (mode && !mode->GetSupportedModes().IsEmpty() && !channel->Options().Contains(TChannelOption::coVirtual))
             FChannels.push_back(channel);
     }
-    QStringList columns{ButtonCaption(FKind), Tr(ModesContext, "Mode")};
+    QStringList columns{ButtonCaption(FKind), ModesText("Mode")};
     for (int k = 1; k <= ChannelColumns(); ++k)
         columns << QStringLiteral("CH%1").arg(k);
     FList->setHeaderLabels(columns);
@@ -230,11 +231,11 @@ void TButtonModeFrame::FillModeOverview()
         const TPushButtonMode current = mode.GetMode();
         const int from = mode.GetMultiModeFrom();
         const int to = mode.GetMultiModeTo();
-        QString modeText = Tr(ModesContext, "Single");
+        QString modeText = ModesText("Single");
         if (current == TPushButtonMode::pbmDual)
-            modeText = Tr(ModesContext, "Dual");
+            modeText = ModesText("Dual");
         else if (current == TPushButtonMode::pbmMulti)
-            modeText = ButtonAutoReset(*channel) ? Tr(ModesContext, "MULTI (RST)") : Tr(ModesContext, "Multi");
+            modeText = ButtonAutoReset(*channel) ? ModesText("MULTI (RST)") : ModesText("Multi");
         item->setText(1, modeText);
         PaintCell(*item, 1, ModeColour);
         for (int k = 1; k <= columns; ++k) {
@@ -298,7 +299,7 @@ void TButtonModeFrame::Reset()
     TChannel* channel = Selected();
     if (!channel)
         return;
-    if (AskConfirmation(Tr(ModesContext, "Reset this button mode to factory default?"), false) == TModalResult::mrYes)
+    if (AskConfirmation(ModesText("Reset this button mode to factory default?"), false) == TModalResult::mrYes)
         ResetButtonMode(*channel);
     FillModeOverview();
     Notify();
@@ -306,7 +307,7 @@ void TButtonModeFrame::Reset()
 
 void TButtonModeFrame::ResetAll()
 {
-    if (AskConfirmation(Tr(ModesContext, "Reset all button modes to factory defaults?"), false) != TModalResult::mrYes)
+    if (AskConfirmation(ModesText("Reset all button modes to factory defaults?"), false) != TModalResult::mrYes)
         return;
     for (TChannel* channel : FChannels)
         ResetButtonMode(*channel);
@@ -318,29 +319,29 @@ void TButtonModeFrame::ResetAll()
 
 TInvertedFrame::TInvertedFrame(QWidget* parent)
     : TConfigPart(parent),
-      FList(CreateChannelList("VT", {Tr(InvertedContext, "Channel"), Tr(InvertedContext, "NO/NC")},
-                        QAbstractItemView::ExtendedSelection)),
-      FNormallyOpen(CreateNamedAction(this, Tr(InvertedContext, "&NO"), "actNormallyOpen")),
-      FNormallyClosed(CreateNamedAction(this, Tr(InvertedContext, "N&C"), "actNormallyClosed")),
-      FInvert(CreateNamedAction(this, Tr(InvertedContext, "&Invert"), "actInvert")), FWarning(new QLabel)
+      FList(CreateChannelList("VT", {InvertedText("Channel"), InvertedText("NO/NC")},
+                              QAbstractItemView::ExtendedSelection)),
+      FNormallyOpen(CreateNamedAction(this, InvertedText("&NO"), "actNormallyOpen")),
+      FNormallyClosed(CreateNamedAction(this, InvertedText("N&C"), "actNormallyClosed")),
+      FInvert(CreateNamedAction(this, InvertedText("&Invert"), "actInvert")), FWarning(new QLabel)
 {
     setObjectName(QStringLiteral("TInvertedFrame"));
     FWarning->setObjectName(QStringLiteral("pnlWarning"));
     FWarning->setWordWrap(true);
     FWarning->setStyleSheet(QStringLiteral("background: #fff4c0; padding: 4px"));
-    FWarning->setText(Tr(InvertedContext, "One or more channels have their reaction time set to 'Disabled' (cfr. tab "
-                                          "'General') and therefore can not be modified"));
+    FWarning->setText(InvertedText("One or more channels have their reaction time set to 'Disabled' (cfr. tab "
+                                   "'General') and therefore can not be modified"));
     FWarning->hide();
     FList->header()->resizeSection(0, 220);
     FitColumns(0);
 
     auto* info = new QGridLayout;
-    auto* open = CreateTitleLabel(Tr(InvertedContext, "Normally open (default)"), this);
-    auto* closed = CreateTitleLabel(Tr(InvertedContext, "Normally closed"), this);
+    auto* open = CreateTitleLabel(InvertedText("Normally open (default)"), this);
+    auto* closed = CreateTitleLabel(InvertedText("Normally closed"), this);
     info->addWidget(open, 0, 0);
-    info->addWidget(new QLabel(Tr(InvertedContext, "Normal usage")), 0, 1);
+    info->addWidget(new QLabel(InvertedText("Normal usage")), 0, 1);
     info->addWidget(closed, 1, 0);
-    info->addWidget(new QLabel(Tr(InvertedContext, "Inverted")), 1, 1);
+    info->addWidget(new QLabel(InvertedText("Inverted")), 1, 1);
     info->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);

@@ -34,12 +34,12 @@ namespace Quorix {
 
 namespace {
 
-const char* const BlindWindowContext = "ConfigFormQ76";
+constexpr TTextContext BlindWindowText("ConfigFormQ76");
 constexpr int FirstLedFeedbackBuild = 0x1934;
 
 QString ActiveText(bool active)
 {
-    return active ? Tr(BlindWindowContext, "Active") : Tr(BlindWindowContext, "Inactive");
+    return active ? BlindWindowText("Active") : BlindWindowText("Inactive");
 }
 
 QSpinBox* OffsetSpin(const QString& name)
@@ -71,7 +71,7 @@ void AddBlindTabs(TConfigForm& form, QTabWidget& pages, TModule& module, TBlinds
     for (int i = 0; i < count; ++i) {
         const TConfigTab tab = AddBlindTab(pages, module, *blinds.GetChannelBySubIdx(i));
         form.AddPart(tab.Tab, tab.ConfigPart);
-        pages.setTabText(pages.indexOf(tab.Tab), ChannelTabCaption(Tr(BlindWindowContext, "Blind"), i + 1, count));
+        pages.setTabText(pages.indexOf(tab.Tab), ChannelTabCaption(BlindWindowText("Blind"), i + 1, count));
     }
 }
 
@@ -79,9 +79,9 @@ void AddBlindTabs(TConfigForm& form, QTabWidget& pages, TModule& module, TBlinds
 template <typename TBlindModule>
 void AddLedFeedbackTab(QTabWidget& pages, TBlindModule& blinds, TFieldBinder& binder)
 {
-    TPageRows rows = TPageRows::Tab(pages, binder, "tsGeneral", Tr(BlindWindowContext, "General"));
+    TPageRows rows = TPageRows::Tab(pages, binder, "tsGeneral", BlindWindowText("General"));
     rows.FromBuild(FirstLedFeedbackBuild);
-    rows.Flag("chkLedFeedback", Tr("ConfigFormQ76", "LED feedback at position 0% and 100%"),
+    rows.Flag("chkLedFeedback", BlindWindowText("LED feedback at position 0% and 100%"),
               Prop(blinds, &TBlindModule::LedFeedback, &TBlindModule::SetLedFeedback));
     rows.StretchBelow();
 }
@@ -110,12 +110,12 @@ TConfigFormQ76::TConfigFormQ76(QWidget* owner, TModule& module, TApplicationSett
 
     auto* programs = new QTabWidget;
     programs->setObjectName(QStringLiteral("pcPrograms"));
-    programs->addTab(CreateInfoTab(), Tr(BlindWindowContext, "Info"));
+    programs->addTab(CreateInfoTab(), BlindWindowText("Info"));
     FAlarmsTab = CreateAlarmsTab();
-    programs->addTab(FAlarmsTab, Tr(BlindWindowContext, "Clock alarms"));
+    programs->addTab(FAlarmsTab, BlindWindowText("Clock alarms"));
     FSunTab = CreateSunTab();
-    programs->addTab(FSunTab, Tr(BlindWindowContext, "Sunrise / sunset"));
-    pages->addTab(programs, Tr(BlindWindowContext, "Programs"));
+    programs->addTab(FSunTab, BlindWindowText("Sunrise / sunset"));
+    pages->addTab(programs, BlindWindowText("Programs"));
 }
 
 TConfigFormQ76::~TConfigFormQ76()
@@ -126,15 +126,15 @@ TConfigFormQ76::~TConfigFormQ76()
 QWidget* TConfigFormQ76::CreateInfoTab()
 {
     auto* info = new QWidget;
-    FUsePrograms = new QCheckBox(Tr(BlindWindowContext, "I am aware of this and choose to use these options anyway"));
+    FUsePrograms = new QCheckBox(BlindWindowText("I am aware of this and choose to use these options anyway"));
     FUsePrograms->setObjectName(QStringLiteral("chkUsePrograms"));
-    auto* warning = CreateTextLabel(Tr(BlindWindowContext,
+    auto* warning = CreateTextLabel(BlindWindowText(
         "Offline changes to this option will be lost when QuorixLink connects to the installation.\r\n\r\nOnce a push "
         "button has been configured to enable or disable automatic rolling up or down at sunrise/sunset/clock "
         "alarms,\r\nQuorixLink will no longer be able to change the option here."));
     auto* notice = CreateTitleLabel(
-        Tr(BlindWindowContext, "This option is deprecated. Please use program steps on input modules (push button "
-                               "channels) instead."),
+        BlindWindowText("This option is deprecated. Please use program steps on input modules (push button "
+                        "channels) instead."),
         info);
     notice->setWordWrap(true);
     auto* layout = new QVBoxLayout(info);
@@ -154,8 +154,8 @@ QWidget* TConfigFormQ76::CreateAlarmsTab()
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tsClockAlarms"));
     auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(CreateTitleLabel(Tr(BlindWindowContext, "Clock alarms"), tab));
-    auto* text = CreateTextLabel(Tr(BlindWindowContext,
+    layout->addWidget(CreateTitleLabel(BlindWindowText("Clock alarms"), tab));
+    auto* text = CreateTextLabel(BlindWindowText(
         "Clock alarms can be used as relative times to automatically roll up/down blinds, changes made in an alarm "
         "group will be applied to every member. \r\n\r\nAutomatically rolling blinds up or down using clock alarms "
         "can only be enabled and disabled through actions, or in the Operate dialog (right-click on module)."));
@@ -180,25 +180,25 @@ QWidget* TConfigFormQ76::CreateAlarmBox(int number)
     c.WakeUpOffset = OffsetSpin(QStringLiteral("txtWakeUpOffset") + n);
     c.BedTime = TimePicker(QStringLiteral("txtBedTime") + n);
     c.BedTimeOffset = OffsetSpin(QStringLiteral("txtBedTimeOffset") + n);
-    c.Group = new QCheckBox(number == 1 ? Tr(BlindWindowContext, "Member of alarm group 1")
-                                        : Tr(BlindWindowContext, "Member of alarm group 2"));
+    c.Group = new QCheckBox(number == 1 ? BlindWindowText("Member of alarm group 1")
+                                        : BlindWindowText("Member of alarm group 2"));
     c.Group->setObjectName(QStringLiteral("chkGlobal") + n);
 
-    auto* box = new QGroupBox(number == 1 ? Tr(BlindWindowContext, "Alarm 1") : Tr(BlindWindowContext, "Alarm 2"));
+    auto* box = new QGroupBox(number == 1 ? BlindWindowText("Alarm 1") : BlindWindowText("Alarm 2"));
     auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(number == 1 ? Tr(BlindWindowContext, "Rolling up/down blinds at clock alarm 1")
-                                           : Tr(BlindWindowContext, "Rolling up/down blinds at clock alarm 2")),
+    grid->addWidget(new QLabel(number == 1 ? BlindWindowText("Rolling up/down blinds at clock alarm 1")
+                                           : BlindWindowText("Rolling up/down blinds at clock alarm 2")),
                     0, 0, 1, 4);
     grid->addWidget(c.Status, 1, 0, 1, 4);
     const auto addTime = [&](int row, const QString& caption, QTimeEdit* time, QSpinBox* offset) {
         grid->addWidget(new QLabel(caption), row, 0);
         grid->addWidget(time, row, 1);
-        grid->addWidget(new QLabel(Tr(BlindWindowContext, "Offset:")), row, 2);
+        grid->addWidget(new QLabel(BlindWindowText("Offset:")), row, 2);
         grid->addWidget(offset, row, 3);
-        grid->addWidget(new QLabel(Tr(BlindWindowContext, "min.")), row, 4);
+        grid->addWidget(new QLabel(BlindWindowText("min.")), row, 4);
     };
-    addTime(2, Tr(BlindWindowContext, "Wakeup time:"), c.WakeUp, c.WakeUpOffset);
-    addTime(3, Tr(BlindWindowContext, "Bedtime:"), c.BedTime, c.BedTimeOffset);
+    addTime(2, BlindWindowText("Wakeup time:"), c.WakeUp, c.WakeUpOffset);
+    addTime(3, BlindWindowText("Bedtime:"), c.BedTime, c.BedTimeOffset);
     grid->addWidget(c.Group, 4, 0, 1, 5);
 
     // Each control writes its own field when it is left.
@@ -223,9 +223,9 @@ QWidget* TConfigFormQ76::CreateSunTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tsSunriseSunset"));
-    auto* edit = new QAction(Tr(BlindWindowContext, "&Edit"), tab);
+    auto* edit = new QAction(BlindWindowText("&Edit"), tab);
     edit->setObjectName(QStringLiteral("actEditCalendar"));
-    auto* reset = new QAction(Tr(BlindWindowContext, "&Reset all"), tab);
+    auto* reset = new QAction(BlindWindowText("&Reset all"), tab);
     reset->setObjectName(QStringLiteral("actResetCalendar"));
     auto* bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -248,20 +248,20 @@ QWidget* TConfigFormQ76::CreateSunTab()
     FSunriseStatus->setObjectName(QStringLiteral("lblSunriseStatus"));
     FSunsetStatus = new QLabel;
     FSunsetStatus->setObjectName(QStringLiteral("lblSunsetStatus"));
-    auto* panel = new QGroupBox(Tr(BlindWindowContext, "Sunrise and Sunset"));
+    auto* panel = new QGroupBox(BlindWindowText("Sunrise and Sunset"));
     auto* grid = new QGridLayout(panel);
     const auto addSun = [&](int column, const QString& caption, QLabel* status, QSpinBox* offset) {
         grid->addWidget(new QLabel(caption), 0, column * 3, 1, 3);
         grid->addWidget(status, 1, column * 3, 1, 3);
-        grid->addWidget(new QLabel(Tr(BlindWindowContext, "Offset:")), 2, column * 3);
+        grid->addWidget(new QLabel(BlindWindowText("Offset:")), 2, column * 3);
         grid->addWidget(offset, 2, column * 3 + 1);
-        grid->addWidget(new QLabel(Tr(BlindWindowContext, "min.")), 2, column * 3 + 2);
+        grid->addWidget(new QLabel(BlindWindowText("min.")), 2, column * 3 + 2);
     };
-    addSun(0, Tr(BlindWindowContext, "Rolling up blinds at sunrise"), FSunriseStatus, FSunriseOffset);
-    addSun(1, Tr(BlindWindowContext, "Rolling down blinds at sunset"), FSunsetStatus, FSunsetOffset);
+    addSun(0, BlindWindowText("Rolling up blinds at sunrise"), FSunriseStatus, FSunriseOffset);
+    addSun(1, BlindWindowText("Rolling down blinds at sunset"), FSunsetStatus, FSunsetOffset);
     grid->setColumnStretch(2, 1);
     grid->setColumnStretch(5, 1);
-    auto* text = CreateTextLabel(Tr(BlindWindowContext,
+    auto* text = CreateTextLabel(BlindWindowText(
         "Sunrise and sunset times can be used to automatically roll up/down blinds.\r\n\r\nAutomatically rolling "
         "blinds up or down at sunrise or sunset can only be enabled and disabled through actions, or in the Operate "
         "dialog (right-click on module)."));
@@ -302,8 +302,7 @@ void TConfigFormQ76::EditCalendarEntry()
 
 void TConfigFormQ76::ResetCalendar()
 {
-    if (AskConfirmation(Tr(BlindWindowContext, "Reset all time values to their defaults?"), false) !=
-        TModalResult::mrYes)
+    if (AskConfirmation(BlindWindowText("Reset all time values to their defaults?"), false) != TModalResult::mrYes)
         return;
     FBlinds.GetSolarCalendar().Reset();
     FCalendarModel->Repaint();

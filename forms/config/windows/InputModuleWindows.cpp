@@ -23,6 +23,7 @@ namespace {
 constexpr int SingleInputNameSize = 15;
 
 constexpr TTextContext SingleInputText("ConfigFormQ13");
+constexpr TTextContext PushButtonModuleText("ConfigFormQ05");
 
 // The name and response time of the one input and the module's long-press time.
 class TSingleInputPage : public TBoundPart
@@ -36,14 +37,14 @@ protected:
         auto& module = GetInterface<TKMQ13>(Module());
         TQ13Input& input = module.Input();
         TPageRows rows(*this, Binder());
-        rows.ButtonTitles(Tr("ConfigFormQ13", "Name"), Tr("ConfigFormQ13", "Response time"));
-        rows.Button(1, Tr("ConfigFormQ13", "Button 1:"), &input,
+        rows.ButtonTitles(SingleInputText("Name"), SingleInputText("Response time"));
+        rows.Button(1, SingleInputText("Button 1:"), &input,
                     {.NameLength = SingleInputNameSize, .OffersDisabled = true});
-        rows.Choice("cbLongPressedDelay", Tr("ConfigFormQ13", "Long pressed time:"),
-                    {{Tr("ConfigFormQ13", "1s"), int(TLongPressedDelay::lpd1s)},
-                     {Tr("ConfigFormQ13", "2s"), int(TLongPressedDelay::lpd2s)}},
+        rows.Choice("cbLongPressedDelay", SingleInputText("Long pressed time:"),
+                    {{SingleInputText("1s"), int(TLongPressedDelay::lpd1s)},
+                     {SingleInputText("2s"), int(TLongPressedDelay::lpd2s)}},
                     Prop(module, &TKMQ13::GetLongPressedDelay, &TKMQ13::SetLongPressedDelay))
-            .ToolTip(Tr("ConfigFormQ13",
+            .ToolTip(SingleInputText(
                         "Time during which a button needs to be pressed before it will be considered 'long pressed'"));
         rows.StretchBelow();
     }
@@ -67,7 +68,7 @@ TConfigFormQ05::TConfigFormQ05(QWidget* owner, TModule& module, const TApplicati
     setObjectName(QStringLiteral("TConfigFormQ05"));
     QTabWidget* pages = CreateClientPages("PageControl");
     auto* buttons = new TPushButtonConfigForm;
-    pages->addTab(buttons, Tr("ConfigFormQ05", "&General"));
+    pages->addTab(buttons, PushButtonModuleText("&General"));
     DeclarePart(buttons, buttons);
 }
 

@@ -394,7 +394,7 @@ TEST_F(ActionDialogTest, AParameterWithoutARowKeepsItsValue)
             return;
         }
     }
-    GTEST_SKIP() << "no action with a parameter that no row shows";
+    FAIL() << "no action with a parameter that no row shows: the catalogue changed, pick another case";
 }
 
 TEST_F(ActionDialogTest, EditingShowsTheLinksValuesAndSwapRefusesAChannelThatCannotChangeSides)

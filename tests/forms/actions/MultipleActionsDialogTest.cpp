@@ -335,8 +335,8 @@ TEST_F(MultipleActionsDialogTest, SubjectsOfTwoTypesShareOnlyTheParametersBothHa
                 common.push_back(id);
         break;
     }
-    if (!map)
-        GTEST_SKIP() << "no map with parameters that differ between a relay and a dimmer";
+    ASSERT_NE(map, nullptr) << "no map with parameters that differ between a relay and a dimmer: the catalogue "
+                               "changed, pick another case";
     TMultipleActionsDialog wizard(Project, Settings, nullptr);
     wizard.show();
     Select(wizard, map);

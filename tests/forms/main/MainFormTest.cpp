@@ -8,6 +8,7 @@
 #include "forms/models/ModuleTreeProxy.h"
 #include "forms/project/LayerSelectorForm.h"
 
+#include "support/HttpsVersionPeer.h"
 #include "support/LogCapture.h"
 #include "support/LoopBus.h"
 #include "support/MarkedTranslation.h"
@@ -16,6 +17,7 @@
 #include "support/Screenshots.h"
 #include "support/UiThread.h"
 #include "support/SimulatedTcpBus.h"
+#include "support/TestCertificate.h"
 #include "support/UiThread.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
@@ -59,7 +61,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -452,6 +456,50 @@ TEST_F(MainFormTest, AFailedVersionCheckShowsItsColourAndRefresh)
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_TRUE(SaveScreenshot(*form, "MainFormUpdateFailed"));
+}
+
+// "Download" opens the page the settings name beside the version check's addresses; without an https
+// address it says where the page is set.
+TEST_F(MainFormTest, DownloadOpensTheDownloadPageOfTheSettings)
+{
+    const TTestCertificate certificate = TTestCertificate::Make();
+    THttpsVersionPeer published(certificate, "200 OK", "999.0.0.0");
+    // The check trusts the loopback server as it trusts the system's certificate authorities.
+    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = system;
+    trusting.addCaCertificates({certificate.Certificate});
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(system); });
+    Settings.SetVersionCheckEndpoint(0, published.Url());
+    auto form = MakeForm();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* download = form->findChild<QPushButton*>("btnUpdateDownload");
+    auto* status = form->findChild<QLabel*>("lblUpdateStatus");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !download->isHidden(); }, 20000)) << status->text().toStdString();
+    EXPECT_EQ(status->text(), "Update available (999.0.0.0)");
+    EXPECT_TRUE(SaveScreenshot(*form, "MainFormUpdateAvailable"));
+
+    const QString where = "No https address of the download page is set. Set it as \"DownloadPage\" in "
+                          + Settings.StoreFileName() + ".";
+    const struct
+    {
+        const char* Page;
+        QStringList Messages;
+        QList<QUrl> Opened;
+    } cases[] = {
+        {"", {where}, {}},
+        {"http://127.0.0.1/downloads/", {where}, {}},
+        {" https://127.0.0.1/downloads/ ", {}, {QUrl("https://127.0.0.1/downloads/")}},
+    };
+    for (const auto& c : cases) {
+        Settings.SetDownloadPage(c.Page);
+        Messages.clear();
+        Urls.Urls.clear();
+        QTest::mouseClick(download, Qt::LeftButton);
+        EXPECT_EQ(Messages, c.Messages) << c.Page;
+        EXPECT_EQ(Urls.Urls, c.Opened) << c.Page;
+    }
 }
 
 // Closing never waits for the network: a check that waits on a server that never answers is

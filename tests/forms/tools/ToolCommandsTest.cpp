@@ -32,6 +32,7 @@
 #include "Quorix/IO/BusWrapper.h"
 #include "Quorix/IO/CustomBus.h"
 #include "Quorix/IO/Packet.h"
+#include "Quorix/Memory.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,6 +48,10 @@ namespace {
 
 constexpr uint8_t ToolsRelay = 0x11;
 constexpr int ToolsRelayBuild = 0x1409;
+
+// What cuts the write of factory defaults short: the second relay stops answering and is skipped,
+// "&Cancel" while the first is written, or the bus goes while the first is written.
+enum class TWriteCut { wcSkipped, wcCancelled, wcBusLost };
 
 class ToolCommandsTest : public TMainFormFixture
 {
@@ -84,6 +89,43 @@ protected:
         }
         form->UpdateActionStates();
         return form;
+    }
+
+    // A further relay of the project, with its twin (and bootloader) on the bus, detected.
+    TModule* AddDetectedRelay(TMainForm& form, uint8_t address)
+    {
+        Bootloaders.Add(Bus.Add({TModuleType::KMQ16, address, uint16_t(0x1000 + address), ToolsRelayBuild, 0,
+                                 SampleImage(TModuleType::KMQ16, ToolsRelayBuild, address, true)}));
+        TModule* module = AddModule(form.Project(), TModuleType::KMQ16, ToolsRelayBuild, address);
+        form.RebuildTree();
+        form.Project().Scan(address);
+        EXPECT_TRUE(WaitUntil([&] { return module->Detected(); }, 10000));
+        return module;
+    }
+
+    // Cuts the write that the transfer dialog runs short once its first block went out (a skipped
+    // module times out by itself), and runs the dialog to its close.
+    void CutShort(QDialog& transfer, TWriteCut cut)
+    {
+        if (cut != TWriteCut::wcSkipped) {
+            ASSERT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::WriteMemoryBlock) > 0; }, 10000));
+            if (cut == TWriteCut::wcCancelled)
+                transfer.findChild<QPushButton*>("btnCancel")->click();
+            else
+                Bus.DropClient();
+        }
+        EXPECT_TRUE(RunUntilClosed(transfer, 60000));
+    }
+
+    // Selects the modules' nodes in the tree, as a user does.
+    static void SelectModules(TMainForm& form, const std::vector<TModule*>& modules)
+    {
+        QItemSelectionModel& selection = *form.Tree().selectionModel();
+        selection.clearSelection();
+        for (const TModule* module : modules)
+            selection.select(form.TreeProxy().mapFromSource(form.TreeModel().IndexOfModule(module)),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        EXPECT_EQ(form.Selection().Modules.size(), modules.size());
     }
 
     TSimulatedTcpBus Bus;
@@ -141,10 +183,6 @@ TEST_F(ToolCommandsTest, FactoryDefaultsNeedADetectedModuleAndWriteItWhenAsked)
     EXPECT_EQ(relay->Caption(), "Kitchen relays");
 }
 
-// What cuts the write of factory defaults short: the second relay stops answering and is skipped,
-// "&Cancel" while the first is written, or the bus goes while the first is written.
-enum class TWriteCut { wcSkipped, wcCancelled, wcBusLost };
-
 class FactoryDefaultsCutShort : public ToolCommandsTest, public ::testing::WithParamInterface<TWriteCut>
 {
 protected:
@@ -184,19 +222,9 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
 {
     constexpr uint8_t Second = ToolsRelay + 1;
     auto form = Connected(true, Firmware);
-    Bootloaders.Add(Bus.Add({TModuleType::KMQ16, Second, uint16_t(0x1000 + Second), ToolsRelayBuild, 0,
-                             SampleImage(TModuleType::KMQ16, ToolsRelayBuild, Second, true)}));
     TModule* first = form->Project().Modules().GetByAddress(ToolsRelay);
-    TModule* second = AddModule(form->Project(), TModuleType::KMQ16, ToolsRelayBuild, Second);
-    form->RebuildTree();
-    form->Project().Scan(Second);
-    ASSERT_TRUE(WaitUntil([&] { return second->Detected(); }, 10000));
-    QItemSelectionModel& selection = *form->Tree().selectionModel();
-    selection.clearSelection();
-    for (const TModule* module : {first, second})
-        selection.select(form->TreeProxy().mapFromSource(form->TreeModel().IndexOfModule(module)),
-                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_EQ(form->Selection().Modules.size(), 2u);
+    TModule* second = AddDetectedRelay(*form, Second);
+    SelectModules(*form, {first, second});
     for (TModule* module : {first, second})
         module->SetWriteProtected(false);
 
@@ -225,14 +253,7 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
             return;
         }
         ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
-        if (cut != TWriteCut::wcSkipped) {
-            ASSERT_TRUE(WaitUntil([&] { return Bus.RequestCount(Cmd::WriteMemoryBlock) > 0; }, 10000));
-            if (cut == TWriteCut::wcCancelled)
-                dialog.findChild<QPushButton*>("btnCancel")->click();
-            else
-                Bus.DropClient();
-        }
-        EXPECT_TRUE(RunUntilClosed(dialog, 60000));
+        CutShort(dialog, cut);
     });
     Bus.ClearRequests();
     Messages.clear();
@@ -271,6 +292,54 @@ TEST_P(FactoryDefaultsCutShort, OnlyWrittenModulesAreToldToTakeThemUp)
 
 INSTANTIATE_TEST_SUITE_P(Cuts, FactoryDefaultsCutShort,
                          ::testing::Values(TWriteCut::wcSkipped, TWriteCut::wcCancelled, TWriteCut::wcBusLost));
+
+// The bus lost while the first of three relays takes its defaults: the two it never reached
+// already held theirs and have nothing left to write. The one box counts and names the same
+// modules: those with bytes still to write.
+TEST_F(ToolCommandsTest, FactoryDefaultsCutByALostBusNameOnlyTheModulesLeftToWrite)
+{
+    auto form = Connected(true);
+    TModule* first = form->Project().Modules().GetByAddress(ToolsRelay);
+    const std::vector<TModule*> modules{first, AddDetectedRelay(*form, uint8_t(ToolsRelay + 1)),
+                                        AddDetectedRelay(*form, uint8_t(ToolsRelay + 2))};
+    SelectModules(*form, modules);
+    for (TModule* module : modules)
+        module->SetWriteProtected(false);
+    // The two behind the first were reset to their defaults and read since.
+    for (TModule* module : {modules[1], modules[2]}) {
+        const QString caption = module->Caption();
+        module->FactoryDefaults();
+        module->SetCaption(caption);
+        module->Serialize();
+        TModuleMemory& memory = module->Memory();
+        for (int addr = 0; addr < memory.Size(); ++addr)
+            memory.SetSnapshotData(addr, memory.Data(addr));
+    }
+    Bus.SetAnswerDelay(2);
+    AnswerQuestionsYes();
+    SetDialogAnswerer([&](QDialog& dialog) {
+        if (dialog.objectName() == "FactoryDefaultDialog") {
+            dialog.findChild<QCheckBox*>("chkRestart")->setChecked(false);
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            return;
+        }
+        ASSERT_EQ(dialog.objectName(), "MemoryTransferDialog");
+        CutShort(dialog, TWriteCut::wcBusLost);
+    });
+    Bus.ClearRequests();
+    Messages.clear();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actFactoryDefaults));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(first->Memory().HasChanges());
+    EXPECT_FALSE(modules[1]->Memory().HasChanges());
+    EXPECT_FALSE(modules[2]->Memory().HasChanges());
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("|").toStdString();
+    EXPECT_EQ(Messages[0], "The server closed the connection.\n\nThe connection was lost; 1 module was not (fully) "
+                           "written. It stays marked as changed: write it with Synchronize once connected.\n\nThe "
+                           "factory defaults were not (fully) written to: "
+                               + first->FullCaption()
+                               + ". These modules stay marked as changed: write them with Synchronize.");
+}
 
 // Factory defaults take the module's links: the action panes stop listing them at once.
 TEST_F(ToolCommandsTest, FactoryDefaultsRefillTheActionPanes)
