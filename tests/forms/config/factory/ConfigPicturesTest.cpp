@@ -309,7 +309,7 @@ bool KeepOnlyLabel(TEdgeLitOledPicture& picture, const QString& text)
 TEST_F(ConfigPicturesTest, OledPanelChannelPicturesLightTheCornerOfTheirLabelOnThePreview)
 {
     constexpr int pagesLooked = 4;
-    for (const auto& [type, build] : {std::pair{TModuleType::KMQ38, 0x1650}, std::pair{TModuleType::KMQ38_2, -1},
+    for (const auto& [type, build] : {std::pair{TModuleType::KMQ38, 0x1650}, std::pair{TModuleType::KMQ38_2, 0x2612},
                                       std::pair{TModuleType::KMQ33_20, 0x2311}}) {
         SCOPED_TRACE(int(type));
         TModule& panel = AddModule(type, build);
