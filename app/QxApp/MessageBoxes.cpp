@@ -1,10 +1,13 @@
 #include "app/QxApp/MessageBoxes.h"
 
+#include "app/QxMod/WindowPictures.h"
+
 #include "Quorix/Translate.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 namespace Quorix {
@@ -28,6 +31,22 @@ TModalResult ToModalResult(int button)
     }
 }
 
+// Information and warning show our own pictures; question and error keep the platform's until
+// our set has them.
+void SetBoxIcon(QMessageBox& box, QMessageBox::Icon icon)
+{
+    const TWindowPicture* own = icon == QMessageBox::Information ? &WindowPicture::Information
+                                : icon == QMessageBox::Warning   ? &WindowPicture::Warning
+                                                                 : nullptr;
+    const QIcon picture = own ? WindowIcon(*own) : QIcon();
+    if (picture.isNull()) {
+        box.setIcon(icon);
+        return;
+    }
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(picture.pixmap(QSize(size, size), box.devicePixelRatio()));
+}
+
 TModalResult RunMessageBox(QMessageBox& box)
 {
     if (const TMessageBoxAnswerer& answerer = MessageBoxAnswerer())
@@ -41,7 +60,8 @@ TModalResult RunMessageBox(QMessageBox& box)
 TModalResult ShowMessageBox(QMessageBox::Icon icon, const char* caption, const QString& text,
                             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, Tr("QxApp", caption), text, buttons);
+    QMessageBox box(QMessageBox::NoIcon, Tr("QxApp", caption), text, buttons);
+    SetBoxIcon(box, icon);
     box.setDefaultButton(defaultButton);
     return RunMessageBox(box);
 }
@@ -97,7 +117,8 @@ TModalResult AskConfirmation(const QString& text, bool withCancel)
 
 TModalResult AskRetrySkipCancel(const QString& caption, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    SetBoxIcon(box, QMessageBox::Warning);
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     box.button(QMessageBox::Yes)->setText(Tr("QxApp", "&Retry"));
     box.button(QMessageBox::No)->setText(Tr("QxApp", "Skip"));

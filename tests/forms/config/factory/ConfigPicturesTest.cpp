@@ -3,6 +3,8 @@
 // arrow and response-time pictures; each window is also saved as a PNG to look at.
 #include "../ChannelWindowFixture.h"
 
+#include "forms/config/dialogs/EdgeLitPictureDrawing.h"
+#include "forms/config/dialogs/OledPictureDrawing.h"
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 #include "forms/config/factory/WindowFactory.h"
 #include "forms/config/framework/ChannelLists.h"
@@ -18,7 +20,9 @@
 
 #include "Quorix/Core/Blocks/RemoteSensors.h"
 #include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Models/EdgeLitOled.h"
 #include "Quorix/Core/Models/InfraredReceiver.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Models/PushButtons.h"
 #include "Quorix/Core/Models/Receivers.h"
 #include "Quorix/Core/Models/PushButtonChannels.h"
@@ -41,9 +45,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -236,6 +243,134 @@ TEST_F(ConfigPicturesTest, ChannelListsShowEachChannelsPicture)
             EXPECT_EQ(Drawn(row->icon(0), {16, 16}), Drawn(expected, {16, 16})) << channel->GetFullCaption().toStdString();
         }
         ShowAndSave(*window, list, QStringLiteral("%1_%2").arg(c.Page, c.List));
+    }
+}
+
+// Where the pixels that pass the test lie, seen from the image's centre: -1 left (above), 1 right
+// (below), 0 across the middle; {0, 0} when none passes.
+std::pair<int, int> LitCorner(const QImage& image, const std::function<bool(const QColor&)>& lit)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    const QPointF centre(pixels.width() / 2.0, pixels.height() / 2.0);
+    QPointF sum;
+    int count = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (lit(pixels.pixelColor(x, y))) {
+                sum += QPointF(x + 0.5, y + 0.5) - centre;
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return {0, 0};
+    const QPointF mean = sum / count;
+    const auto side = [](double offset, double half) { return offset > half / 4 ? 1 : offset < -half / 4 ? -1 : 0; };
+    return {side(mean.x(), centre.x()), side(mean.y(), centre.y())};
+}
+
+// The page picture keeps only the label that reads text (spaces around it aside), drawn again as the
+// editor draws it; false when no label reads text.
+bool KeepOnlyLabel(TOledPicture& picture, const QString& text)
+{
+    bool found = false;
+    for (int i = 0; i < TextPositionCount; ++i) {
+        const auto place = TTextPosition(i);
+        if (picture.GetText(place).trimmed() == text)
+            found = true;
+        else
+            picture.SetText(place, QString());
+    }
+    picture.Bitmap() = DrawOledPicture(picture);
+    return found;
+}
+
+bool KeepOnlyLabel(TEdgeLitOledPicture& picture, const QString& text)
+{
+    bool found = false;
+    for (int i = 0; i < TEdgeLitOledPicture::LineCount; ++i) {
+        TEdgeLitOledLine& line = picture.Lines(i);
+        for (const auto& [get, set] : {std::pair{&TEdgeLitOledLine::TextLeft, &TEdgeLitOledLine::SetTextLeft},
+                                       {&TEdgeLitOledLine::TextMiddle, &TEdgeLitOledLine::SetTextMiddle},
+                                       {&TEdgeLitOledLine::TextRight, &TEdgeLitOledLine::SetTextRight}}) {
+            if ((line.*get)().trimmed() == text)
+                found = true;
+            else
+                (line.*set)(QString());
+        }
+    }
+    picture.Bitmap() = DrawEdgeLitPicture(picture);
+    return found;
+}
+
+// The OLED panels show four buttons a page, one in each corner of the glass, and label them on the
+// page picture. A button channel's picture lights the corner where the page preview shows the
+// button's factory label, so that a row of the window's channel list and the panel name one place.
+TEST_F(ConfigPicturesTest, OledPanelChannelPicturesLightTheCornerOfTheirLabelOnThePreview)
+{
+    constexpr int pagesLooked = 4;
+    for (const auto& [type, build] : {std::pair{TModuleType::KMQ38, 0x1650}, std::pair{TModuleType::KMQ38_2, 0x2612},
+                                      std::pair{TModuleType::KMQ33_20, 0x2311}}) {
+        SCOPED_TRACE(int(type));
+        TModule& panel = AddModule(type, build);
+        // Page p keeps only the label of its button p + 1, so each corner is looked at once.
+        const auto button = [](int page) { return 4 * page + page + 1; };
+        for (int page = 0; page < pagesLooked; ++page) {
+            const bool kept = type == TModuleType::KMQ33_20
+                                  ? KeepOnlyLabel(dynamic_cast<TEdgeLitOled&>(panel).Page(page).Picture(),
+                                                  QStringLiteral("Ch.%1").arg(button(page)))
+                                  : KeepOnlyLabel(dynamic_cast<TOledGlassPanel&>(panel).PagePicture(page),
+                                                  QStringLiteral("Chan. %1").arg(button(page)));
+            ASSERT_TRUE(kept) << "page " << page;
+        }
+        auto window = OpenWithPictures(panel);
+        auto& list = Find<QTreeWidget>(Find(*window, "TLedFeedbackFrame"), "VT");
+        auto& preview = Find<QLabel>(*window, "imgPreview");
+        const QColor litButton(0x1f, 0x6f, 0xe0);
+        for (int page = 0; page < pagesLooked; ++page) {
+            SCOPED_TRACE(testing::Message() << "button " << button(page));
+            const std::pair<int, int> shown = LitCorner(preview.pixmap().toImage(), [](const QColor& p) {
+                return p.lightness() > 128;
+            });
+            EXPECT_NE(shown.first, 0);
+            EXPECT_NE(shown.second, 0);
+            const std::vector<QTreeWidgetItem*> rows = Rows(list);
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](QTreeWidgetItem* item) {
+                return ChannelOfRow(*item)->ChannelIdx() == button(page);
+            });
+            ASSERT_NE(row, rows.end());
+            const std::pair<int, int> lit = LitCorner(Drawn((*row)->icon(0), {32, 32}), [&](const QColor& p) {
+                return p.alpha() > 128 && std::abs(p.red() - litButton.red()) + std::abs(p.green() - litButton.green()) +
+                                                  std::abs(p.blue() - litButton.blue()) < 60;
+            });
+            EXPECT_EQ(lit, shown);
+            Find<QAbstractButton>(*window, "btnNextPage").click();
+        }
+        ASSERT_TRUE(Close(*window));
+
+        // The channel list beside the first page's preview with its factory labels and, under it, the
+        // pictures of the page's buttons 1 to 4 enlarged, to look at.
+        auto factory = OpenWithPictures(AddModule(type, build));
+        auto& rows = Find<QTreeWidget>(Find(*factory, "TLedFeedbackFrame"), "VT");
+        ShowAndSave(*factory, rows, QStringLiteral("Oled_%1_Channels").arg(int(type)));
+        const QImage listShown = rows.grab().toImage();
+        QWidget& page = Find(*factory, "imgPreview");
+        ShowAndSave(*factory, page, QStringLiteral("Oled_%1_Preview").arg(int(type)));
+        const QImage pageShown = page.grab().toImage();
+        constexpr int enlarged = 48;
+        QImage sheet(listShown.width() + 16 + std::max(pageShown.width(), 4 * (enlarged + 8)),
+                     std::max(listShown.height(), pageShown.height() + 16 + enlarged), QImage::Format_ARGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, listShown);
+        const int right = listShown.width() + 16;
+        painter.drawImage(right, 0, pageShown);
+        for (int i = 0; i < 4; ++i)
+            painter.drawPixmap(right + i * (enlarged + 8), pageShown.height() + 16,
+                               rows.topLevelItem(i)->icon(0).pixmap(enlarged, enlarged));
+        painter.end();
+        EXPECT_TRUE(SaveScreenshot(sheet, QStringLiteral("Pictures_OledChannelsBesidePreview_%1").arg(int(type))));
+        ASSERT_TRUE(Close(*factory));
     }
 }
 
