@@ -171,6 +171,7 @@ const QSet<QString>& NotInterfaceTexts()
     static const QSet<QString> texts{
         QuotedKey(QStringLiteral("KMMETEO")),                 // a module type, an example of a field's value
         QuotedKey(QStringLiteral("ManualsIndexUrl")),         // a settings key
+        QuotedKey(QStringLiteral("DownloadPage")),            // a settings key
         QuotedKey(QStringLiteral("[Data]")),                  // a section of a settings file
         QuotedKey(QStringLiteral("manuals.xml")),             // a file name
         QuotedKey(QStringLiteral("Go to last active level")), // a DALI command named by its standard, English
