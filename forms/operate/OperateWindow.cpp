@@ -244,15 +244,12 @@ void TNewControlDialog::UpdateCounter()
 
 void TNewControlDialog::ChannelTileChanged(TControlDialogChannel* tile)
 {
-    TChannel* channel = tile->Channel();
-    if (!channel)
+    if (!tile->Channel())
         return;
-    if (tile->Checked()) {
-        FSelectedChannels.push_back(channel);
-    } else {
-        FSelectedChannels.erase(std::remove(FSelectedChannels.begin(), FSelectedChannels.end(), channel),
-                                FSelectedChannels.end());
-    }
+    if (tile->Checked())
+        FSelectedChannels.push_back(tile->Channel());
+    else
+        std::erase(FSelectedChannels, tile->Channel());
     UpdateCounter();
     UpdateOperations();
     FShowOnlySelected->setVisible(!FSelectedChannels.empty());
