@@ -1,5 +1,6 @@
 #include "forms/config/pages/LedEdgeColorPages.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
 #include "forms/config/framework/ColorSwatch.h"
@@ -94,9 +95,8 @@ void ShowEdgeSensorWarning(QLabel& warning, TEdgeLit& panel)
 
 QLabel* EdgeSensorWarning()
 {
-    auto* warning = new QLabel(EdgeColorText("Warning: edge lighting may result in wrong temperature measurements"));
+    auto* warning = CreateWrappedTextLabel(EdgeColorText("Warning: edge lighting may result in wrong temperature measurements"));
     warning->setObjectName(QStringLiteral("lblWarning"));
-    warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: #b00000;"));
     warning->hide();
     return warning;
