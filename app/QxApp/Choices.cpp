@@ -13,7 +13,7 @@ void FillChoices(QComboBox& combo, const std::vector<TChoice>& choices)
     auto* model = qobject_cast<QStandardItemModel*>(combo.model());
     if (!model) {
         for (const TChoice& choice : choices)
-            combo.addItem(choice.Text, choice.Value);
+            combo.addItem(choice.Icon, choice.Text, choice.Value);
         return;
     }
     // All rows at once, as the combo's own items: added one at a time, each would tell the combo and
@@ -23,6 +23,9 @@ void FillChoices(QComboBox& combo, const std::vector<TChoice>& choices)
     for (const TChoice& choice : choices) {
         auto* item = new QStandardItem(choice.Text);
         item->setData(choice.Value, Qt::UserRole);
+        // As the combo's own items: no picture, no decoration (an empty one would take room).
+        if (!choice.Icon.isNull())
+            item->setIcon(choice.Icon);
         items.append(item);
     }
     model->invisibleRootItem()->appendRows(items);
