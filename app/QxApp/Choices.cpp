@@ -16,14 +16,14 @@ void FillChoices(QComboBox& combo, const std::vector<TChoice>& choices)
             combo.addItem(choice.Icon, choice.Text, choice.Value);
         return;
     }
-    // All rows at once, as the combo's own items: added one at a time, each would tell the combo and
-    // its drop-down list of a new row (a level list holds 255).
+    // All rows at once, made as the combo makes its own: added one at a time, each row would tell the
+    // combo and its drop-down list of itself (a level list holds 255).
     QList<QStandardItem*> items;
     items.reserve(qsizetype(choices.size()));
     for (const TChoice& choice : choices) {
         auto* item = new QStandardItem(choice.Text);
         item->setData(choice.Value, Qt::UserRole);
-        // As the combo's own items: no picture, no decoration (an empty one would take room).
+        // A choice without a picture gets no decoration, which would take room in the list.
         if (!choice.Icon.isNull())
             item->setIcon(choice.Icon);
         items.append(item);

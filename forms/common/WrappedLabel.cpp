@@ -9,16 +9,21 @@ TWrappedLabel::TWrappedLabel(const QString& text, QWidget* parent) : QLabel(text
     setWordWrap(true);
 }
 
+TWrappedLabel::TLayout TWrappedLabel::Layout() const
+{
+    return {text(), textFormat(), wordWrap(), contentsMargins(), margin(), indent()};
+}
+
+void TWrappedLabel::Forget() const
+{
+    FHeights.fill({});
+}
+
 int TWrappedLabel::heightForWidth(int width) const
 {
-    // The label's own setters (text, margin, indent) are not virtual: what they change is
-    // compared here.
-    const QMargins m = contentsMargins();
-    const int margins = m.left() + m.right() + m.top() + m.bottom() + 2 * margin() + indent();
-    if (FText != text() || FMargins != margins) {
-        FText = text();
-        FMargins = margins;
-        FHeights.fill({});
+    if (TLayout now = Layout(); !(now == FMeasuredFor)) {
+        FMeasuredFor = std::move(now);
+        Forget();
     }
     for (const TMeasured& measured : FHeights)
         if (measured.Width == width)
@@ -32,7 +37,7 @@ int TWrappedLabel::heightForWidth(int width) const
 void TWrappedLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        FHeights.fill({});
+        Forget();
     QLabel::changeEvent(event);
 }
 
