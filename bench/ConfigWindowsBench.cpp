@@ -16,6 +16,7 @@
 #include "Quorix/Interfaces/Capabilities.h"
 #include "support/Catalogues.h"
 #include "support/ConfigWindowBuilds.h"
+#include "support/Smoke.h"
 #include "support/Work.h"
 
 #include <benchmark/benchmark.h>
@@ -83,9 +84,9 @@ public:
     std::vector<std::string> Names;
 };
 
-// Opens, loads and closes (saving) the window of every registered type, each timed on its own:
-// the time per iteration is the sum, the counters the three slowest windows (mean ms per open),
-// named in the label.
+// Opens, loads and closes (saving) the window of every registered type, each timed on its own,
+// five times: the time per iteration is the sum, the counters the three slowest windows (the
+// median of their openings, in ms), named in the label.
 void BM_OpenEveryConfigWindow(benchmark::State& state)
 {
     TEveryWindowSetup setup;
@@ -96,7 +97,7 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
         message = box.text();
         return QMessageBox::Ok;
     });
-    std::vector<double> total(setup.Modules.size(), 0.0);
+    std::vector<std::vector<double>> times(setup.Modules.size());
     QElapsedTimer clock;
     int opened = 0;
     for (auto _ : state) {
@@ -107,7 +108,7 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
                 ++opened;
             else
                 message = QString::fromStdString(setup.Names[i]) + QStringLiteral(": ") + message;
-            total[i] += double(clock.nsecsElapsed()) / 1e6;
+            times[i].push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         if (!message.isEmpty()) {
             state.SkipWithError(message.toStdString().c_str());
@@ -119,8 +120,12 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
     if (!message.isEmpty())
         return;
     std::vector<std::pair<double, std::string>> slowest;
-    for (std::size_t i = 0; i < total.size(); ++i)
-        slowest.emplace_back(total[i] / double(state.iterations()), setup.Names[i]);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        std::vector<double>& openings = times[i];
+        const auto middle = openings.begin() + std::ptrdiff_t(openings.size() / 2);
+        std::nth_element(openings.begin(), middle, openings.end());
+        slowest.emplace_back(*middle, setup.Names[i]);
+    }
     std::sort(slowest.rbegin(), slowest.rend());
     slowest.resize(std::min<std::size_t>(slowest.size(), 3));
     QuorixBench::SetWork(state, "windows", opened);
@@ -131,7 +136,7 @@ void BM_OpenEveryConfigWindow(benchmark::State& state)
     }
     state.SetLabel(label);
 }
-BENCHMARK(BM_OpenEveryConfigWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEveryConfigWindow)->Iterations(QuorixBench::Iterations(5))->Unit(benchmark::kMillisecond);
 
 // 250 modules with programs; editing one module's sun calendar copies it into the others and
 // serialises each of them.

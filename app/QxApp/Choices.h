@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include <vector>
@@ -10,11 +11,13 @@ class QComboBox;
 // is never taken for a code.
 namespace Quorix {
 
-// One item of a combo: its text and the value it stands for (kept as the item's data).
+// One item of a combo: its text, the value it stands for (kept as the item's data) and, for some
+// lists, a picture.
 struct TChoice
 {
     QString Text;
     int Value;
+    QIcon Icon = {};
 };
 
 // Fills a combo with the choices, each value as its item's data, without a change signal; a combo

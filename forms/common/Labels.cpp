@@ -1,5 +1,7 @@
 #include "forms/common/Labels.h"
 
+#include "forms/common/WrappedLabel.h"
+
 #include <QLabel>
 
 namespace Quorix {
@@ -20,9 +22,7 @@ QLabel* CreateTextLabel(const QString& text, QWidget* parent)
 
 QLabel* CreateWrappedTextLabel(const QString& text, QWidget* parent)
 {
-    QLabel* label = CreateTextLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
+    return new TWrappedLabel(QString(text).remove(QLatin1Char('\r')), parent);
 }
 
 } // namespace Quorix

@@ -39,6 +39,10 @@ TTrafficMeterChart::TTrafficMeterChart(QWidget* parent) : QChartView(new QChart(
 
 void TTrafficMeterChart::SetPoints(const std::vector<int64_t>& points)
 {
+    // A quiet bus gives the same points second after second: the chart stays as it is drawn.
+    if (points == FShown)
+        return;
+    FShown = points;
     QList<QPointF> values;
     values.reserve(qsizetype(points.size()));
     for (std::size_t i = 0; i < points.size(); ++i)

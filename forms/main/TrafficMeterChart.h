@@ -21,6 +21,7 @@ public:
 
 private:
     QLineSeries* FSeries;
+    std::vector<int64_t> FShown;
 };
 
 } // namespace Quorix

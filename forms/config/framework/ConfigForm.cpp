@@ -345,10 +345,11 @@ QList<QTabWidget*> OutermostPageControls(QWidget& widget)
     return outermost;
 }
 
-// The page control as large as its largest page. Each page is measured while it shows, its own
-// page controls fitted first: a page that never showed may not know its size yet, and a page
-// control asks only its current page whether its height follows its width (wrapped texts). The
-// window's tab handlers are not told.
+// The page control as large as its largest page. Each page is shown once, its own page controls
+// fitted first: a page that never showed may not know its size yet, and a page control asks only
+// its current page whether its height follows its width (wrapped texts). The heights are asked
+// once at the end: a page control's height for a width and its size hint cover every page
+// whichever shows. The window's tab handlers are not told.
 void FitToLargestPage(QTabWidget& pages)
 {
     const QSignalBlocker silent(&pages);
@@ -357,25 +358,23 @@ void FitToLargestPage(QTabWidget& pages)
     // Every tab caption shows: the page control is as wide as its tab row (longer in Dutch and
     // French), not scrolled by arrows.
     pages.setUsesScrollButtons(false);
-    std::vector<int> tabs;
-    for (int i = 0; i < pages.count(); ++i)
-        if (pages.isTabVisible(i))
-            tabs.push_back(i);
-    QSize largest;
-    for (int i : tabs) {
+    int width = 0;
+    bool followsWidth = false;
+    bool fixedHeight = false;
+    for (int i = 0; i < pages.count(); ++i) {
+        if (!pages.isTabVisible(i))
+            continue;
         pages.setCurrentIndex(i);
         for (QTabWidget* nested : OutermostPageControls(*pages.widget(i)))
             FitToLargestPage(*nested);
-        largest.setWidth(std::max(largest.width(), pages.sizeHint().width()));
+        width = std::max(width, pages.sizeHint().width());
+        (pages.hasHeightForWidth() ? followsWidth : fixedHeight) = true;
     }
-    for (int i : tabs) {
-        pages.setCurrentIndex(i);
-        const int height =
-            pages.hasHeightForWidth() ? pages.heightForWidth(largest.width()) : pages.sizeHint().height();
-        largest.setHeight(std::max(largest.height(), height));
-    }
+    int height = followsWidth ? pages.heightForWidth(width) : 0;
+    if (fixedHeight)
+        height = std::max(height, pages.sizeHint().height());
     pages.setCurrentIndex(current);
-    pages.setMinimumSize(largest);
+    pages.setMinimumSize(width, height);
 }
 
 } // namespace

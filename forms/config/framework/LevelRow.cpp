@@ -124,11 +124,12 @@ TLevelParts MakeLevelParts(const TLevelRowOptions& options)
     parts.List = named(new QComboBox, options.Names.List);
     parts.List->setMinimumContentsLength(7);
     parts.List->setInsertPolicy(QComboBox::NoInsert);
-    options.Scale.Fill(*parts.List);
+    // Made editable while still empty: a list that becomes editable measures every item it holds.
     if (options.Scale.Typed) {
         parts.List->setEditable(true);
         parts.List->setCompleter(nullptr);
     }
+    options.Scale.Fill(*parts.List);
     if (!options.Unit.isEmpty())
         parts.Unit = new QLabel(options.Unit);
     if (options.Test) {

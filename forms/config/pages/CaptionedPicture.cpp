@@ -1,5 +1,7 @@
 #include "forms/config/pages/CaptionedPicture.h"
 
+#include "forms/common/Labels.h"
+
 #include <QFont>
 #include <QPalette>
 
@@ -32,9 +34,8 @@ void TCaptionedPicture::SetAreas(const std::vector<QRect>& areas)
     FAreas = areas;
     QRect bounds;
     for (std::size_t i = 0; i < areas.size(); ++i) {
-        auto* caption = new QLabel(this);
+        QLabel* caption = CreateWrappedTextLabel(QString(), this);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setWordWrap(true);
         QFont small = caption->font();
         small.setPointSizeF(small.pointSizeF() * 0.8);
         caption->setFont(small);

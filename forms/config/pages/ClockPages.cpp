@@ -120,11 +120,10 @@ TConfigFormClockAlarms::TConfigFormClockAlarms(QWidget* parent, TModule& module)
     setWindowTitle(Tr(AlarmsContext, "Clock alarms"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CreateTitleLabel(Tr(AlarmsContext, "Clock alarms"), this));
-    auto* intro = CreateTextLabel(Tr(AlarmsContext,
+    auto* intro = CreateWrappedTextLabel(Tr(AlarmsContext,
         "These alarms can be used as relative times for program steps. Changes made in an alarm group will be "
         "applied to every member. \r\n\r\nProgram steps related to clock alarms can only be enabled and disabled "
         "through actions, or in the Operate dialog (right-click on module)."));
-    intro->setWordWrap(true);
     layout->addWidget(intro);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(CreateAlarmBox(1, programs.GetAlarm(0)));
@@ -219,10 +218,9 @@ TSunriseSunsetForm::TSunriseSunsetForm(QWidget* parent, TModule& module)
 
     auto* panel = new QGroupBox(Tr(SunContext, "Sunrise and Sunset"));
     auto* grid = new QGridLayout(panel);
-    auto* intro = CreateTextLabel(Tr(SunContext,
+    auto* intro = CreateWrappedTextLabel(Tr(SunContext,
         "Sunrise and sunset times can be used in program steps.\r\n\r\nProgram steps related to sunrise and sunset "
         "can only be enabled and disabled through actions, or in the Operate dialog (right-click on module)."));
-    intro->setWordWrap(true);
     grid->addWidget(intro, 0, 0, 1, 2);
     grid->addWidget(new QLabel(Tr(SunContext, "Program steps related to sunrise are")), 1, 0);
     grid->addWidget(new QLabel(Tr(SunContext, "Program steps related to sunset are")), 1, 1);

@@ -1,5 +1,6 @@
 #include "forms/config/pages/EdgeLitOledPages.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/Named.h"
 #include "forms/config/dialogs/EdgeLitPictureDrawing.h"
 #include "forms/config/dialogs/EdgeLitPictureEditor.h"
@@ -93,7 +94,7 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
       FLongPressedHost(CreateRowsHost()),
       FVisible(Named(new QCheckBox(EdgeLitOledPagesText("Page is visible")), "chkPageVisible")),
       FShowMemo(Named(new QCheckBox(EdgeLitOledPagesText("Show memo text")), "chkShowMemo")),
-      FMemoHint(Named(new QLabel, "imgShowMemo")), FUnassigned(Named(new QLabel, "lblPageUnassigned")),
+      FMemoHint(Named(new QLabel, "imgShowMemo")), FUnassigned(Named(CreateWrappedTextLabel(QString()), "lblPageUnassigned")),
       FSwap(Named(new QPushButton(EdgeLitOledPagesText("Swap page")), "btnSwapPage")), FSwapMenu(new QMenu(this))
 {
     if (glass)
@@ -145,7 +146,6 @@ TEdgeLitOledPagesFrame::TEdgeLitOledPagesFrame(const QString& projectFolder, boo
     pageRow->addWidget(FMemoHint);
     pageRow->addStretch(1);
     FUnassigned->setStyleSheet(QStringLiteral("color: #b00000;"));
-    FUnassigned->setWordWrap(true);
     FUnassigned->hide();
     FSwapMenu->setObjectName(QStringLiteral("mnuSwapPage"));
     FSwap->setMenu(FSwapMenu);

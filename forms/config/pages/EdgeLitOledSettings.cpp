@@ -1,5 +1,6 @@
 #include "forms/config/pages/EdgeLitOledPages.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/Named.h"
 #include "forms/config/framework/PageRows.h"
 #include "forms/config/pages/LcdPanelPages.h"
@@ -159,7 +160,7 @@ TEdgeLitOledScreensaverFrame::TEdgeLitOledScreensaverFrame(bool edgeLighting)
     rows->addWidget(FScreenOff, 3, 0);
     rows->addWidget(FDimScreen, 4, 0);
     rows->addWidget(FScrollEffect, 4, 1, 1, 2);
-    auto* wakeUp = WrappedLabel(EdgeLitOledSettingsText("During screensaver, operate buttons immediately even when screen is dimmed/off"));
+    auto* wakeUp = CreateWrappedTextLabel(EdgeLitOledSettingsText("During screensaver, operate buttons immediately even when screen is dimmed/off"));
     rows->addWidget(wakeUp, 5, 0, 1, 3);
     rows->addWidget(Named(new QCheckBox(EdgeLitOledSettingsText("Enabled")), "chkWakeUpTouch"), 6, 0);
     rows->setColumnStretch(3, 1);

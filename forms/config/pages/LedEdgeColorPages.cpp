@@ -1,5 +1,6 @@
 #include "forms/config/pages/LedEdgeColorPages.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
 #include "forms/config/framework/ColorSwatch.h"
@@ -94,9 +95,8 @@ void ShowEdgeSensorWarning(QLabel& warning, TEdgeLit& panel)
 
 QLabel* EdgeSensorWarning()
 {
-    auto* warning = new QLabel(EdgeColorText("Warning: edge lighting may result in wrong temperature measurements"));
+    auto* warning = CreateWrappedTextLabel(EdgeColorText("Warning: edge lighting may result in wrong temperature measurements"));
     warning->setObjectName(QStringLiteral("lblWarning"));
-    warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: #b00000;"));
     warning->hide();
     return warning;
@@ -120,9 +120,10 @@ QIcon EdgePaletteSwatch(const TColorPalettes& palettes, int index)
     return QIcon(swatch);
 }
 
-// One item per palette entry but the last, each carrying its entry: entry i at item i, or for
-// feedback "No feedback" (the last entry) first and the entries from 1 on.
-void FillEdgePaletteList(QComboBox& list, const TColorPalettes& palettes, bool feedback)
+// The items of an edge's palette list, one per palette entry but the last, each carrying its entry
+// and its colour: entry i at item i, or for feedback "No feedback" (the last entry) first and the
+// entries from 1 on. Made once for all the edges' lists of a page.
+std::vector<TChoice> EdgePaletteChoices(const TColorPalettes& palettes, bool feedback)
 {
     const int last = palettes.Count() - 1;
     std::vector<int> entries;
@@ -132,10 +133,8 @@ void FillEdgePaletteList(QComboBox& list, const TColorPalettes& palettes, bool f
         entries.push_back(entry);
     std::vector<TChoice> choices;
     for (const int entry : entries)
-        choices.push_back({ColorPaletteItemText(palettes, entry), entry});
-    FillChoices(list, choices);
-    for (int item = 0; item < list.count(); ++item)
-        list.setItemIcon(item, EdgePaletteSwatch(palettes, entries[std::size_t(item)]));
+        choices.push_back({ColorPaletteItemText(palettes, entry), entry, EdgePaletteSwatch(palettes, entry)});
+    return choices;
 }
 
 QComboBox* EdgePaletteList(const QString& name)
@@ -274,10 +273,10 @@ void TLedAmbientColorFrame::Load()
 
 void TLedAmbientColorFrame::RefreshColors()
 {
-    const TColorPalettes& palettes = EdgeColorPanel(Module()).GetColorPalettes();
+    const std::vector<TChoice> choices = EdgePaletteChoices(EdgeColorPanel(Module()).GetColorPalettes(), false);
     for (int edge = 0; edge < PanelEdgeCount; ++edge) {
         QComboBox& list = *FEdges[std::size_t(edge)];
-        FillEdgePaletteList(list, palettes, false);
+        FillChoices(list, choices);
         SelectChoice(list, EdgeEntry(*FOption, TPanelEdge(edge)));
     }
     ShowEdgeColors();
@@ -458,10 +457,10 @@ void TLedFeedbackColorFrame::Save()
 
 void TLedFeedbackColorFrame::RefreshColors()
 {
-    const TColorPalettes& palettes = EdgeColorPanel(Module()).GetColorPalettes();
+    const std::vector<TChoice> choices = EdgePaletteChoices(EdgeColorPanel(Module()).GetColorPalettes(), true);
     for (const TKindLine& row : FKindLines)
         for (QComboBox* list : row.Edges)
-            FillEdgePaletteList(*list, palettes, true);
+            FillChoices(*list, choices);
     ShowRows();
     ShowPage(FPage);
 }

@@ -1,5 +1,6 @@
 #include "forms/config/pages/PanelThermostatPages.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/pickers/ModuleSelectionDialog.h"
 #include "forms/config/framework/OtherModules.h"
 #include "forms/config/framework/PageRows.h"
@@ -139,13 +140,6 @@ QRadioButton* ThermostatRadio(const QString& caption, const char* name)
     return radio;
 }
 
-QLabel* WrappedLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 void BindRadioPair(TFieldBinder& binder, QRadioButton* yes, QRadioButton* no, std::function<bool()> get,
                    std::function<void(bool)> set)
 {
@@ -155,10 +149,9 @@ void BindRadioPair(TFieldBinder& binder, QRadioButton* yes, QRadioButton* no, st
 
 // ---- TThermostatPart ---------------------------------------------------------------------------
 
-TThermostatPart::TThermostatPart(QWidget* parent) : TBoundPart(parent), FWarning(new QLabel(this))
+TThermostatPart::TThermostatPart(QWidget* parent) : TBoundPart(parent), FWarning(CreateWrappedTextLabel(QString(), this))
 {
     FWarning->setObjectName(QStringLiteral("lblWarning"));
-    FWarning->setWordWrap(true);
     FWarning->setStyleSheet(QStringLiteral("color: #b00000;"));
     FWarning->hide();
 }

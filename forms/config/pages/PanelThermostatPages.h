@@ -30,9 +30,8 @@ std::array<TProperty<int>, 3> SleepTimeParts(const std::function<int()>& get, co
 void BindSleepTime(TFieldBinder& binder, QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
                    std::function<int()> get, std::function<void(int)> set);
 
-// A radio button with its object name; a label that wraps its text.
+// A radio button with its object name.
 QRadioButton* ThermostatRadio(const QString& caption, const char* name);
-QLabel* WrappedLabel(const QString& text);
 // Binds a pair of radio buttons to one flag: yes is checked while it holds, no otherwise.
 void BindRadioPair(TFieldBinder& binder, QRadioButton* yes, QRadioButton* no, std::function<bool()> get,
                    std::function<void(bool)> set);

@@ -118,9 +118,8 @@ TRemoteSensorPage::TRemoteSensorPage(const QString& heading, const QString& info
     left->addWidget(bar);
     left->addWidget(FTree, 1);
     left->addLayout(buttons);
-    auto* infoLabel = CreateTextLabel(info);
+    auto* infoLabel = CreateWrappedTextLabel(info);
     infoLabel->setObjectName(QStringLiteral("lblInfo"));
-    infoLabel->setWordWrap(true);
     infoLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     infoLabel->setMaximumWidth(320);
     auto* body = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "forms/config/pages/ThermostatAlarmPages.h"
 
 #include "forms/common/HintImageFrame.h"
+#include "forms/common/Labels.h"
 
 #include "Quorix/Core/Models/PanelThermostat.h"
 #include "Quorix/Translate.h"
@@ -83,9 +84,9 @@ TTemperatureAlarmV2Frame::TTemperatureAlarmV2Frame(QWidget* parent)
     }
     auto* dependency = RadioGroup(TaText("Alarm dependency"), FIndependent, FDependent);
     auto* dependencyRows = static_cast<QVBoxLayout*>(dependency->layout());
-    dependencyRows->insertWidget(0, WrappedLabel(TaText("NOTE: These settings are only used if 'Temperature above'  "
+    dependencyRows->insertWidget(0, CreateWrappedTextLabel(TaText("NOTE: These settings are only used if 'Temperature above'  "
                                                         "or 'Temperature below' is selected.")));
-    auto* delay = WrappedLabel(TaText("Changes in temperature alarm status have a delay of minimum 3 seconds, and "
+    auto* delay = CreateWrappedTextLabel(TaText("Changes in temperature alarm status have a delay of minimum 3 seconds, and "
                                       "(except for mode alarms) are influenced by the min. switching time (cfr. tab "
                                       "Advanced)."));
     dependencyRows->insertWidget(1, delay);
@@ -151,7 +152,7 @@ TTemperatureAlarmV1Frame::TTemperatureAlarmV1Frame(QWidget* parent)
     layoutPanel->addWidget(RadioGroup(TaText("Reference"), FAbsolute, FRelative));
     auto* dependency = RadioGroup(TaText("Alarm dependency"), FIndependent, FDependent);
     static_cast<QVBoxLayout*>(dependency->layout())
-        ->insertWidget(0, WrappedLabel(TaText("Changes in temperature alarm status have a delay of minimum 3 seconds, "
+        ->insertWidget(0, CreateWrappedTextLabel(TaText("Changes in temperature alarm status have a delay of minimum 3 seconds, "
                                               "and are influenced by the min. switching time (cfr. tab Advanced).")));
     layoutPanel->addWidget(dependency);
     auto* pairs = new QHBoxLayout;

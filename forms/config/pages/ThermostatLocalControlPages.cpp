@@ -1,6 +1,7 @@
 #include "forms/config/pages/ThermostatLocalControlPages.h"
 
 #include "forms/common/HintImageFrame.h"
+#include "forms/common/Labels.h"
 #include "forms/config/pages/CaptionedPicture.h"
 
 #include "app/QxMod/ModResource.h"
@@ -152,7 +153,7 @@ TTemperatureLocalControlFrame::TTemperatureLocalControlFrame(QWidget* parent)
         bold.setBold(true);
         heading->setFont(bold);
         texts->addWidget(heading);
-        texts->addWidget(WrappedLabel(text));
+        texts->addWidget(CreateWrappedTextLabel(text));
     };
     addText(LcText("Mode cycle button"), LcText("Cycles your thermostat between frost, night, day and comfort mode."));
     addText(LcText("Temporary/automatic button"), LcText("Cycle between temporary, manual or automatic mode."));

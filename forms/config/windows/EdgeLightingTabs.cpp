@@ -1,10 +1,10 @@
 #include "forms/config/windows/EdgeLightingTabs.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/Named.h"
 #include "forms/config/pages/ColorPalettePage.h"
 #include "forms/config/pages/ColorTimerPage.h"
 #include "forms/config/pages/LedEdgeColorPages.h"
-#include "forms/config/pages/PanelThermostatPages.h"
 
 #include "Quorix/Core/Models/EdgeLit.h"
 #include "Quorix/Translate.h"
@@ -39,7 +39,7 @@ QWidget* EdgeLightingPrioritiesTab()
     for (const char* kind : kinds)
         lines << QString() << EdgeLightingText(kind);
     auto* box = Named(new QGroupBox(EdgeLightingText("About color priorities")), "gbColorPriorities");
-    auto* text = Named(WrappedLabel(lines.join(QLatin1Char('\n'))), "lblColorPriorities");
+    auto* text = Named(CreateWrappedTextLabel(lines.join(QLatin1Char('\n'))), "lblColorPriorities");
     (new QVBoxLayout(box))->addWidget(text);
     auto* tab = Named(new QWidget, "tsColorPriorities");
     auto* rows = new QVBoxLayout(tab);

@@ -1,5 +1,6 @@
 #include "forms/config/windows/GlassPanelTabs.h"
 
+#include "forms/common/Labels.h"
 #include "forms/common/Named.h"
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/PageRows.h"
@@ -74,7 +75,7 @@ TGlassTouchTabs::TGlassTouchTabs(TConfigForm& window, TGlassPanel& panel)
 
 QLabel* TGlassTouchTabs::AddControlChoice(QRadioButton* radio, const QString& text)
 {
-    QLabel* label = WrappedLabel(text);
+    QLabel* label = CreateWrappedTextLabel(text);
     FControlChoice->addButton(radio);
     // Above the closing stretch.
     const int at = FControlRows->count() - 1;
