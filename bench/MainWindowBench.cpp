@@ -361,7 +361,7 @@ BENCHMARK(BM_IdleMainWindow)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(QuorixBench::Iterations(5))
-    ->ComputeStatistics("max", [](const std::vector<double>& runs) { return *std::max_element(runs.begin(), runs.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& runs) { return *std::ranges::max_element(runs); })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

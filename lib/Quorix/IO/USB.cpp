@@ -80,7 +80,7 @@ void TSystemUSBPortSource::StartRescans()
 {
     // The worker keeps the last list it handed over, starting from the one the owner knows now:
     // while the ports stay as they are, the owner's thread hears nothing.
-    FWorker.reset(QThread::create([this, known = KnownPorts(), generation = FGeneration, interval = FInterval]() mutable {
+    auto rescan = [this, known = KnownPorts(), generation = FGeneration, interval = FInterval]() mutable {
         QTimer timer;
         timer.setInterval(interval);
         QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -96,7 +96,8 @@ void TSystemUSBPortSource::StartRescans()
         timer.start();
         QEventLoop loop;
         loop.exec();
-    }));
+    };
+    FWorker.reset(QThread::create(std::move(rescan)));
     FWorker->start();
 }
 
