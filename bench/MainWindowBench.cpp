@@ -18,6 +18,7 @@
 #include "Quorix/Memory.h"
 #include "Quorix/ProgramStepActions/Loader.h"
 
+#include "support/LoopWatch.h"
 #include "support/SimulatedLoopBus.h"
 #include "support/Smoke.h"
 #include "support/UiThread.h"
@@ -30,7 +31,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMutex>
-#include <QTimer>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -305,49 +306,62 @@ BENCHMARK(BM_ScanThroughMainWindow)
     ->Iterations(QuorixBench::Iterations(2))
     ->Unit(benchmark::kMillisecond);
 
-// How long the ticks of the timer are watched: 10 s (a moment in the smoke run).
-constexpr int GapWatchMs = QuorixBench::Workload(10000, 200);
+// How long the idle window is watched: 10 s (a moment in the smoke run).
+constexpr int IdleWatchMs = QuorixBench::Workload(10000, 200);
 
-// The largest gap between the ticks of a 1 ms timer over 10 s on the UI thread of the shown main
-// window with its project and the system's USB ports watched; connected to a quiet simulated bus
-// when the argument is 1. The iteration time is that gap.
-void BM_IdleLargestTimerGap(benchmark::State& state)
+// What the UI thread of the shown main window does over 10 s while nothing happens: its project of
+// 255 modules open, the system's USB ports watched and, when the argument is 1, connected to a
+// quiet simulated bus since 2 s. Goal: no stretch of work over 5 ms, in the median of the runs.
+// The figure (the time, "work_ms") is the thread's own CPU time between two returns to its event
+// loop. The wall-clock gap between the ticks of a 1 ms timer ("gap_ms") also counts the time the
+// machine gave to other threads and guests: on a shared virtual machine an empty event loop alone
+// shows gaps of 3 to 35 ms, so the gap tells more about the machine than about the window. The
+// gap stays beside the work, with what an empty event loop on a thread of its own shows over the
+// same 10 s ("empty_"), to tell them apart; a wait of the UI thread (a lock, the disk) shows only
+// in the gap. Even the CPU time takes in a stall of the whole machine now and then, so each run
+// opens the window anew (each sees the same first seconds online) and the median of the runs
+// counts.
+void BM_IdleMainWindow(benchmark::State& state)
 {
     TModResource resources;
-    MainWindowSetup = std::make_unique<TMainWindowBenchSetup>(MixedTypes, TMainWindowBenchSetup::ModuleCount, &resources);
-    TMainForm& form = *MainWindowSetup->Form;
+    const TMainWindowBenchSetup setup(MixedTypes, TMainWindowBenchSetup::ModuleCount, &resources);
+    TMainForm& form = *setup.Form;
     form.show();
     std::unique_ptr<TTimedBus> bus;
     if (state.range(0) == 1) {
         bus = std::make_unique<TTimedBus>(form.Project());
-        WaitUntil([&] { return form.Project().Online(); }, 10000);
+        if (!WaitUntil([&] { return form.Project().Online(); }, 10000)) {
+            state.SkipWithError("the main window did not go online");
+            return;
+        }
     }
     RunEventLoop(QuorixBench::Workload(2000, 200));
-    int ticks = 0;
+    QuorixBench::TLoopFigures window;
+    QuorixBench::TLoopFigures empty;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 largest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        ticks = 0;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            largest = std::max(largest, now - last);
-            last = now;
-            ++ticks;
-        });
-        clock.start();
-        tick.start(1);
-        RunEventLoop(GapWatchMs);
-        tick.stop();
-        state.SetIterationTime(double(largest) / 1e9);
+        const std::unique_ptr<QThread> emptyLoop(
+            QThread::create([&] { empty = QuorixBench::WatchEventLoop(IdleWatchMs); }));
+        emptyLoop->start();
+        window = QuorixBench::WatchEventLoop(IdleWatchMs);
+        emptyLoop->wait();
+        state.SetIterationTime(double(window.LongestWorkNs) / 1e9);
     }
-    QuorixBench::SetWork(state, "ticks", ticks);
-    QuorixBench::SetWork(state, "modules", MainWindowSetup->Form->Project().Modules().Count());
-    bus.reset();
-    MainWindowSetup.reset();
+    state.counters["work_ms"] = double(window.LongestWorkNs) / 1e6;
+    state.counters["gap_ms"] = double(window.LargestGapNs) / 1e6;
+    state.counters["empty_work_ms"] = double(empty.LongestWorkNs) / 1e6;
+    state.counters["empty_gap_ms"] = double(empty.LargestGapNs) / 1e6;
+    QuorixBench::SetWork(state, "returns", window.Returns);
+    QuorixBench::SetWork(state, "ticks", window.Ticks);
+    QuorixBench::SetWork(state, "empty_ticks", empty.Ticks);
+    QuorixBench::SetWork(state, "modules", form.Project().Modules().Count());
 }
-BENCHMARK(BM_IdleLargestTimerGap)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMainWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(QuorixBench::Iterations(5))
+    ->ComputeStatistics("max", [](const std::vector<double>& runs) { return *std::ranges::max_element(runs); })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Quorix/IO/USB.h"
 
+#include <QEventLoop>
 #include <QSerialPortInfo>
 #include <QThread>
 #include <QTimer>
@@ -53,16 +54,13 @@ void TUSBPortSource::PortsFound(const QList<TUSBSerialPort>& present)
 }
 
 TSystemUSBPortSource::TSystemUSBPortSource(TPortLister lister)
-    : FLister(std::move(lister)), FTimer(std::make_unique<QTimer>())
+    : FLister(std::move(lister)), FReceiver(std::make_unique<QObject>())
 {
-    FTimer->setInterval(RescanInterval);
-    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { StartRescan(); });
 }
 
 TSystemUSBPortSource::~TSystemUSBPortSource()
 {
-    FTimer->stop();
-    WaitForRescan();
+    StopRescans();
 }
 
 QList<TUSBSerialPort> TSystemUSBPortSource::SystemPorts()
@@ -78,43 +76,47 @@ QList<TUSBSerialPort> TSystemUSBPortSource::SystemPorts()
     return ports;
 }
 
-void TSystemUSBPortSource::SetRescanInterval(int ms)
+void TSystemUSBPortSource::StartRescans()
 {
-    FTimer->setInterval(ms);
+    // The worker keeps the last list it handed over, starting from the one the owner knows now:
+    // while the ports stay as they are, the owner's thread hears nothing.
+    auto rescan = [this, known = KnownPorts(), generation = FGeneration, interval = FInterval]() mutable {
+        QTimer timer;
+        timer.setInterval(interval);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QList<TUSBSerialPort> present = FLister();
+            if (present == known)
+                return;
+            known = present;
+            QMetaObject::invokeMethod(FReceiver.get(), [this, present = std::move(present), generation] {
+                if (generation == FGeneration)
+                    PortsFound(present);
+            }, Qt::QueuedConnection);
+        });
+        timer.start();
+        QEventLoop loop;
+        loop.exec();
+    };
+    FWorker.reset(QThread::create(std::move(rescan)));
+    FWorker->start();
 }
 
-void TSystemUSBPortSource::StartRescan()
+void TSystemUSBPortSource::StopRescans()
 {
-    // A rescan that is still running makes this tick's.
-    if (FRescan)
+    if (!FWorker)
         return;
-    auto found = std::make_shared<QList<TUSBSerialPort>>();
-    FRescan = QThread::create([lister = FLister, found] { *found = lister(); });
-    QObject::connect(FRescan, &QThread::finished, FTimer.get(), [this, found, generation = FGeneration] {
-        FRescan->deleteLater();
-        FRescan = nullptr;
-        if (generation == FGeneration)
-            PortsFound(*found);
-    });
-    FRescan->start();
-}
-
-void TSystemUSBPortSource::WaitForRescan()
-{
-    if (!FRescan)
-        return;
-    FRescan->disconnect(FTimer.get());
-    FRescan->wait();
-    delete std::exchange(FRescan, nullptr);
+    // A listing under way ends first; a list it hands over is dropped by its generation.
+    FWorker->quit();
+    FWorker->wait();
+    FWorker.reset();
 }
 
 void TSystemUSBPortSource::WatchingChanged()
 {
     ++FGeneration;
+    StopRescans();
     if (HasWatchers())
-        FTimer->start();
-    else
-        FTimer->stop();
+        StartRescans();
 }
 
 TUSBPnP::TUSBPnP(TUSBPortSource& source, QString hardwareId) : FSource(source), FHardwareId(std::move(hardwareId))

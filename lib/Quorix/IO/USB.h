@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class QThread;
-class QTimer;
 
 namespace Quorix {
 
@@ -55,8 +55,9 @@ private:
 };
 
 // The serial ports of the system (QSerialPortInfo), rescanned while anyone watches them. Listing
-// the system's ports takes long enough to stall the UI thread, so the periodic rescan lists them
-// on a worker thread and compares the result on the thread that owns the source.
+// the system's ports takes long enough to stall the UI thread, and the ports seldom change: a
+// worker thread lists them periodically and hands a list to the thread that owns the source only
+// when it differs from the last one that thread knows of.
 class TSystemUSBPortSource : public TUSBPortSource
 {
 public:
@@ -65,26 +66,28 @@ public:
     // How often the system's ports are compared with the last known ones, in milliseconds.
     static constexpr int RescanInterval = 1000;
 
-    // The lister runs on worker threads; by default it lists the system's serial ports.
+    // The lister runs on the worker thread too; by default it lists the system's serial ports.
     explicit TSystemUSBPortSource(TPortLister lister = SystemPorts);
     ~TSystemUSBPortSource() override;
 
     QList<TUSBSerialPort> Ports() const override { return FLister(); }
     static QList<TUSBSerialPort> SystemPorts();
-    // Tests shorten the rescan period.
-    void SetRescanInterval(int ms);
+    // Tests shorten the rescan period; it holds from the next start of watching.
+    void SetRescanInterval(int ms) { FInterval = ms; }
 
 protected:
     void WatchingChanged() override;
 
 private:
-    void StartRescan();
-    void WaitForRescan();
+    void StartRescans();
+    void StopRescans();
 
     TPortLister FLister;
-    std::unique_ptr<QTimer> FTimer;
-    QThread* FRescan = nullptr;
-    // A rescan started before the watching stopped or started again reports nothing.
+    int FInterval = RescanInterval;
+    // Takes the lists the worker hands over, on the owner's thread.
+    std::unique_ptr<QObject> FReceiver;
+    std::unique_ptr<QThread> FWorker;
+    // A list handed over before the watching stopped or started again reports nothing.
     int FGeneration = 0;
 };
 

@@ -6,15 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace Quorix;
 using QuorixTest::FakePortSource;
-using QuorixTest::RunEventLoop;
 using QuorixTest::WaitUntil;
 
 namespace {
@@ -26,6 +29,22 @@ QStringList Entries(const TUSBPnPGroup& group)
         entries << QString("%1:%2").arg(group.Item(i).Port()).arg(int(group.Item(i).ConnectionMethod()));
     return entries;
 }
+
+// Counts the events of one type that the application delivers.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QEvent::Type type, int& count) : FType(type), FCount(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        FCount += event->type() == FType;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    int& FCount;
+};
 
 } // namespace
 
@@ -142,13 +161,59 @@ TEST(SystemUSBPortSource, RescansOffTheOwnersThreadAndReportsOnIt)
     EXPECT_EQ(Entries(group), QStringList({"ttyUSB1:3"}));
 }
 
-// Freed while a rescan is still listing: the rescan's end reaches nothing.
-TEST(SystemUSBPortSource, FreedDuringARescan)
+// The worker rescans while the owner's thread is busy elsewhere, and hands it a list only when
+// the ports changed: an unchanged rescan gives the owner's thread nothing to do.
+TEST(SystemUSBPortSource, HandsTheOwnerOnlyAChangedList)
+{
+    QMutex mutex;
+    QList<TUSBSerialPort> present;
+    std::atomic<int> listed = 0;
+    const QThread* owner = QThread::currentThread();
+    TSystemUSBPortSource source([&] {
+        listed += QThread::currentThread() != owner;
+        QMutexLocker lock(&mutex);
+        return present;
+    });
+    source.SetRescanInterval(1);
+    TUSBPnPGroup group(&source);
+    group.Enumerate();
+    int changes = 0;
+    group.OnChange = [&](TUSBPnPGroup*) { ++changes; };
+    // The owner's thread runs no events while it waits here.
+    const auto listedAgain = [&](int times) {
+        const int target = listed + times;
+        const QDeadlineTimer deadline(10000);
+        while (listed < target && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return listed >= target;
+    };
+    QCoreApplication::sendPostedEvents();
+    int handed = 0;
+    TEventCounter counter(QEvent::MetaCall, handed);
+    qApp->installEventFilter(&counter);
+    ASSERT_TRUE(listedAgain(3)) << "the rescans wait for the owner's thread";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(handed, 0);
+    {
+        QMutexLocker lock(&mutex);
+        present = {{"ttyUSB0", "USB\\VID_0000&PID_0B1B\\5&1A2B"}};
+    }
+    ASSERT_TRUE(listedAgain(3));
+    QCoreApplication::sendPostedEvents();
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Entries(group), QStringList({"ttyUSB0:0"}));
+}
+
+// Watching stops while a rescan is still listing: the stop waits for the listing, and the list it
+// found reaches nothing.
+TEST(SystemUSBPortSource, StoppedDuringARescan)
 {
     std::atomic<bool> started = false;
     std::atomic<bool> release = false;
     const QThread* owner = QThread::currentThread();
-    auto source = std::make_unique<TSystemUSBPortSource>([&] {
+    TSystemUSBPortSource source([&] {
         // The first watcher lists the present ports at once, on the owner's thread.
         if (QThread::currentThread() == owner)
             return QList<TUSBSerialPort>();
@@ -157,16 +222,15 @@ TEST(SystemUSBPortSource, FreedDuringARescan)
             QThread::msleep(1);
         return QList<TUSBSerialPort>{{"ttyUSB0", "USB\\VID_0000&PID_0B1B"}};
     });
-    source->SetRescanInterval(1);
-    TUSBPnP watcher(*source, "VID_0000&PID_0B1B");
+    source.SetRescanInterval(1);
+    TUSBPnP watcher(source, "VID_0000&PID_0B1B");
     ASSERT_TRUE(WaitUntil([&] { return started.load(); }, 10000));
-    watcher.StopNotifications();
     std::thread releaser([&] {
         QThread::msleep(20);
         release = true;
     });
-    source.reset();
+    watcher.StopNotifications();
     releaser.join();
-    RunEventLoop(50);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(watcher.Ports().isEmpty());
 }
