@@ -58,7 +58,6 @@ int32_t SensorFileRaw(double measure, TSensorType type)
     return raw >= 0 && raw <= TAnalogData::HighestCurveRaw ? int32_t(raw) : -1;
 }
 
-
 class TSensorFileReader
 {
 public:
