@@ -20997,12 +20997,12 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par «&#xa0;?&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="65"/>
+        <location filename="../forms/common/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>Le nom a été raccourci à %d caractères.</translation>
     </message>
@@ -21018,8 +21018,8 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
     </message>
     <message>
         <location filename="../forms/common/NameRules.cpp" line="62"/>
-        <source>And %d more names.</source>
-        <translation>Et %d autres noms.</translation>
+        <source>More names: %d.</source>
+        <translation>Autres noms&#xa0;: %d.</translation>
     </message>
 </context>
 <context>

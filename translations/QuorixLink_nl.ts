@@ -20997,12 +20997,12 @@ Wilt u deze acties wegschrijven?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Tekens die een module niet kan opslaan, zijn vervangen door &quot;?&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="65"/>
+        <location filename="../forms/common/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>De naam is ingekort tot %d tekens.</translation>
     </message>
@@ -21018,8 +21018,8 @@ Wilt u deze acties wegschrijven?</translation>
     </message>
     <message>
         <location filename="../forms/common/NameRules.cpp" line="62"/>
-        <source>And %d more names.</source>
-        <translation>En nog %d namen.</translation>
+        <source>More names: %d.</source>
+        <translation>Nog meer namen: %d.</translation>
     </message>
 </context>
 <context>
