@@ -43,6 +43,11 @@ QString NameFixNotice(const TNameFix& fix, int maxLength)
     return lines.join(QLatin1Char(' '));
 }
 
+QString RefusedCharsNotice(const QString& refused)
+{
+    return Format(Tr("QxNames", "A module cannot store \"%s\": it was left out."), {QuotedPiece(refused)});
+}
+
 QString TNamesFromFile::Fix(const QString& inFile, int maxLength)
 {
     const TNameFix fix = FixName(inFile, maxLength);
