@@ -20997,29 +20997,34 @@ Voulez-vous écrire ces actions&#xa0;?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Les caractères qu&apos;un module ne peut pas enregistrer ont été remplacés par «&#xa0;?&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="65"/>
+        <location filename="../forms/common/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>Le nom a été raccourci à %d caractères.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="50"/>
+        <location filename="../forms/common/NameRules.cpp" line="48"/>
+        <source>A module cannot store &quot;%s&quot;: it was left out.</source>
+        <translation>«&#xa0;%s&#xa0;» a été omis&#xa0;: un module ne peut pas l&apos;enregistrer.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="55"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>«&#xa0;%s&#xa0;» est enregistré sous la forme «&#xa0;%s&#xa0;».</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="58"/>
+        <location filename="../forms/common/NameRules.cpp" line="63"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Un module enregistre un nom de longueur limitée, et «&#xa0;?&#xa0;» pour chaque caractère qu&apos;il ne peut pas enregistrer. Ces noms du fichier sont enregistrés autrement&#xa0;:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="62"/>
-        <source>And %d more names.</source>
-        <translation>Et %d autres noms.</translation>
+        <location filename="../forms/common/NameRules.cpp" line="67"/>
+        <source>More names: %d.</source>
+        <translation>Autres noms&#xa0;: %d.</translation>
     </message>
 </context>
 <context>

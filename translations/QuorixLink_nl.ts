@@ -20997,29 +20997,34 @@ Wilt u deze acties wegschrijven?</translation>
 <context>
     <name>QxNames</name>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="63"/>
+        <location filename="../forms/common/NameRules.cpp" line="40"/>
         <source>Characters that a module cannot store were replaced by &quot;?&quot;.</source>
         <translation>Tekens die een module niet kan opslaan, zijn vervangen door &quot;?&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="65"/>
+        <location filename="../forms/common/NameRules.cpp" line="42"/>
         <source>The name was cut to %d characters.</source>
         <translation>De naam is ingekort tot %d tekens.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="50"/>
+        <location filename="../forms/common/NameRules.cpp" line="48"/>
+        <source>A module cannot store &quot;%s&quot;: it was left out.</source>
+        <translation>Een module kan &quot;%s&quot; niet opslaan: het is weggelaten.</translation>
+    </message>
+    <message>
+        <location filename="../forms/common/NameRules.cpp" line="55"/>
         <source>&quot;%s&quot; is stored as &quot;%s&quot;.</source>
         <translation>&quot;%s&quot; wordt opgeslagen als &quot;%s&quot;.</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="58"/>
+        <location filename="../forms/common/NameRules.cpp" line="63"/>
         <source>A module stores a name of limited length, and &quot;?&quot; for each character it cannot store. These names from the file are stored otherwise:</source>
         <translation>Een module slaat een naam van beperkte lengte op, en een &quot;?&quot; in plaats van elk teken dat niet kan worden opgeslagen. Deze namen uit het bestand worden anders opgeslagen:</translation>
     </message>
     <message>
-        <location filename="../forms/common/NameRules.cpp" line="62"/>
-        <source>And %d more names.</source>
-        <translation>En nog %d namen.</translation>
+        <location filename="../forms/common/NameRules.cpp" line="67"/>
+        <source>More names: %d.</source>
+        <translation>Nog meer namen: %d.</translation>
     </message>
 </context>
 <context>

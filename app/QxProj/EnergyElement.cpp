@@ -31,7 +31,7 @@ uint32_t ReadWatts(const QString& text)
     bool ok = false;
     const qulonglong value = text.trimmed().toULongLong(&ok);
     if (!ok || value > 0xFFFFFFFFull)
-        throw Exception(Format(Tr("QxProj", "'%s' is not a valid integer value"), {text.left(40)}));
+        throw Exception(Format(Tr("QxProj", "'%s' is not a valid integer value"), {QuotedPiece(text)}));
     return uint32_t(value);
 }
 

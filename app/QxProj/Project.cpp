@@ -34,7 +34,7 @@ QString UnknownModulesText(const std::vector<TXmlElement>& elements)
 {
     QStringList types;
     for (const TXmlElement& element : elements) {
-        const QString type = element.Attribute(u"type").left(32);
+        const QString type = QuotedPiece(element.Attribute(u"type"));
         if (!types.contains(type))
             types << type;
     }

@@ -13,7 +13,7 @@ int ReadDecimal(const QString& text)
         return 0;
     int value = 0;
     if (!TryStrToInt(text, value))
-        throw Exception(Format(Tr("QxProj", "'%s' is not a valid integer value"), {text.left(40)}));
+        throw Exception(Format(Tr("QxProj", "'%s' is not a valid integer value"), {QuotedPiece(text)}));
     return value;
 }
 
@@ -27,7 +27,7 @@ bool ReadBooleanText(const QString& text, bool defaultValue)
         return false;
     int value = 0;
     if (!TryStrToInt(text, value))
-        throw Exception(Format(Tr("QxProj", "'%s' is not a valid boolean value"), {text.left(40)}));
+        throw Exception(Format(Tr("QxProj", "'%s' is not a valid boolean value"), {QuotedPiece(text)}));
     return value != 0;
 }
 

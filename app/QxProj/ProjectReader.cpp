@@ -110,7 +110,7 @@ void ReadAddresses(TModule& module, const QString& text)
         module.Addresses().Deserialize(text);
     } catch (const Exception& e) {
         throw Exception(Format(Tr("QxProj", "A module of type %s has a damaged address list \"%s\". %s"),
-                               {QString(ModuleTypeInfo(module.TypeId()).Name), text.left(40), e.Message()}));
+                               {QString(ModuleTypeInfo(module.TypeId()).Name), QuotedPiece(text), e.Message()}));
     }
     module.Addresses().SetCount(slots);
 }
@@ -152,7 +152,7 @@ std::unique_ptr<TModule> ReadModule(TProject& project, const TXmlElement& elemen
     const int build = ParseHexDef(element.Attribute(u"build"), module->Build());
     if (build < 0 || build > 0xFFFF)
         throw Exception(Format(Tr("QxProj", "A module of type %s has the build %s, which is not a firmware build."),
-                               {QString(ModuleTypeInfo(typeId).Name), element.Attribute(u"build").left(16)}));
+                               {QString(ModuleTypeInfo(typeId).Name), QuotedPiece(element.Attribute(u"build"))}));
     module->SetBuild(build);
     module->SetSerial(ParseHexDef(element.Attribute(u"serial"), module->Serial()));
     module->SetWriteProtected(ReadDecimal(element.Attribute(u"locked")) == 1);

@@ -99,16 +99,20 @@ protected:
         case QEvent::KeyPress: {
             // A typed character the module cannot store is refused; shortcuts carry control codes only.
             const QString text = static_cast<QKeyEvent*>(event)->text();
-            return !text.isEmpty() && !IsStorableText(text);
+            if (text.isEmpty() || IsStorableText(text))
+                return false;
+            Notify(RefusedCharsNotice(SplitTyped(text).Refused));
+            return true;
         }
         case QEvent::InputMethod: {
             auto* input = static_cast<QInputMethodEvent*>(event);
             if (IsStorableText(input->commitString()))
                 return false;
+            const TTypedChars typed = SplitTyped(input->commitString());
             QInputMethodEvent kept(input->preeditString(), input->attributes());
-            kept.setCommitString(StorableOnly(input->commitString()), input->replacementStart(),
-                                 input->replacementLength());
+            kept.setCommitString(typed.Kept, input->replacementStart(), input->replacementLength());
             QCoreApplication::sendEvent(watched, &kept);
+            Notify(RefusedCharsNotice(typed.Refused));
             return true;
         }
         case QEvent::FocusOut:
@@ -125,21 +129,37 @@ protected:
     }
 
 private:
-    static QString StorableOnly(const QString& text)
+    // The typed characters that a module can store, and those it cannot (a surrogate pair as one).
+    struct TTypedChars
     {
-        QString kept;
+        QString Kept;
+        QString Refused;
+    };
+    static TTypedChars SplitTyped(const QString& text)
+    {
+        TTypedChars typed;
         for (int i = 0; i < text.size(); ++i) {
-            if (IsStorableChar(text[i].unicode()))
-                kept.append(text[i]);
-            else if (text[i].isHighSurrogate() && i + 1 < text.size())
-                ++i;
+            if (IsStorableChar(text[i].unicode())) {
+                typed.Kept.append(text[i]);
+                continue;
+            }
+            typed.Refused.append(text[i]);
+            if (text[i].isHighSurrogate() && i + 1 < text.size())
+                typed.Refused.append(text[++i]);
         }
-        return kept;
+        return typed;
     }
 
     void Fixed(const TNameFix& fix)
     {
         FFixing = true;
+        Notify(NameFixNotice(fix, FValidator->MaxLength));
+    }
+
+    // The notice line under the edit says the text until the edit loses the focus; a later word
+    // takes the same line.
+    void Notify(const QString& text)
+    {
         // A text set before the edit shows needs no word.
         if (!FEdit.isVisible())
             return;
@@ -153,7 +173,7 @@ private:
             FNotice->setBackgroundRole(QPalette::ToolTipBase);
             FNotice->setMargin(2);
         }
-        FNotice->setText(NameFixNotice(fix, FValidator->MaxLength));
+        FNotice->setText(text);
         Place();
         FNotice->show();
         FNotice->raise();

@@ -11,11 +11,11 @@ constexpr int NameSizeRole = Qt::UserRole + 0x100;
 
 // Makes the edit an editor of a name that a module stores: a typed character the module cannot
 // store is refused, pasted or dropped ones become "?", and a name longer than maxLength (none when
-// 0) is cut; a line under the edit says what a paste changed until the edit loses the focus. A
-// validator the edit has already keeps refusing what it refuses. On an edit that has the rules
-// already, it sets the new size (cutting the text to it).
+// 0) is cut; a line under the edit says what was refused or what a paste changed until the edit
+// loses the focus. A validator the edit has already keeps refusing what it refuses. On an edit
+// that has the rules already, it sets the new size (cutting the text to it).
 void AttachNameRules(QLineEdit& edit, int maxLength);
-// The notice line of the edit's last fix, while it shows; null otherwise (tests look at it).
+// The notice line of the edit's last refusal or fix, while it shows; null otherwise (tests look at it).
 const QWidget* NameNotice(const QLineEdit& edit);
 
 // The in-place editor of names in trees and lists: only cells for which the model gives NameSizeRole

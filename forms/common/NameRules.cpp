@@ -43,11 +43,16 @@ QString NameFixNotice(const TNameFix& fix, int maxLength)
     return lines.join(QLatin1Char(' '));
 }
 
+QString RefusedCharsNotice(const QString& refused)
+{
+    return Format(Tr("QxNames", "A module cannot store \"%s\": it was left out."), {QuotedPiece(refused)});
+}
+
 QString TNamesFromFile::Fix(const QString& inFile, int maxLength)
 {
     const TNameFix fix = FixName(inFile, maxLength);
     if (fix.Changed())
-        FChanged << Format(Tr("QxNames", "\"%s\" is stored as \"%s\"."), {inFile, fix.Text});
+        FChanged << Format(Tr("QxNames", "\"%s\" is stored as \"%s\"."), {QuotedPiece(inFile), QuotedPiece(fix.Text)});
     return fix.Text;
 }
 
@@ -59,7 +64,7 @@ QString TNamesFromFile::Notice() const
                                     "store. These names from the file are stored otherwise:")};
     lines << FChanged.mid(0, NamesFromFileShown);
     if (FChanged.size() > NamesFromFileShown)
-        lines << Format(Tr("QxNames", "And %d more names."), {int(FChanged.size()) - NamesFromFileShown});
+        lines << Format(Tr("QxNames", "More names: %d."), {int(FChanged.size()) - NamesFromFileShown});
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -20,6 +20,8 @@ TNameFix FixName(const QString& text, int maxLength, int* position = nullptr);
 
 // The line that tells the user what a fix changed; empty when it changed nothing.
 QString NameFixNotice(const TNameFix& fix, int maxLength);
+// The line that tells the user that typed characters were left out, as a module cannot store them.
+QString RefusedCharsNotice(const QString& refused);
 
 // The names that a file gives to modules: each as a module holds it (FixName), and one notice for
 // the user of those it holds otherwise than the file has them.

@@ -227,4 +227,12 @@ QString PercentText(int value)
     return PercentText(QString::number(value));
 }
 
+QString QuotedPiece(const QString& text)
+{
+    if (text.size() <= QuotedPieceLength)
+        return text;
+    const int end = text[QuotedPieceLength - 1].isHighSurrogate() ? QuotedPieceLength - 1 : QuotedPieceLength;
+    return text.left(end) + QChar(0x2026);
+}
+
 } // namespace Quorix

@@ -46,4 +46,10 @@ QString Format(const QString& format, std::initializer_list<FormatArg> args, con
 QString PercentText(const QString& number);
 QString PercentText(int value);
 
+// A text that a file or another outside source gave, as a message quotes it: whole up to
+// QuotedPieceLength characters, else its first characters and "…", so that a box stays small and
+// quick to show whatever the file holds. A surrogate pair is never split.
+constexpr int QuotedPieceLength = 40;
+QString QuotedPiece(const QString& text);
+
 } // namespace Quorix

@@ -33,7 +33,7 @@ const QString RemarkKey = QStringLiteral("Remark");
 [[noreturn]] void RaisePaletteFileNoEntry(int line, const QString& index, int paletteSize)
 {
     RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "the palette has no entry \"%s\" (it has %d)"),
-                                      {index, paletteSize}));
+                                      {QuotedPiece(index), paletteSize}));
 }
 
 int PaletteFileInteger(const QString& text, int highest, int line)
@@ -42,7 +42,7 @@ int PaletteFileInteger(const QString& text, int highest, int line)
     const int value = text.toInt(&ok);
     if (!ok || value < 0 || value > highest)
         RaisePaletteFileLine(line, Format(Tr(PaletteFileContext, "\"%s\" is not a whole number from 0 to %d"),
-                                          {text, highest}));
+                                          {QuotedPiece(text), highest}));
     return value;
 }
 

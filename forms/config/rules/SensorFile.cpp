@@ -38,7 +38,7 @@ double SensorFileDouble(const QString& text, int line)
     bool ok = false;
     const double value = QLocale::c().toDouble(number.replace(QLatin1Char(','), QLatin1Char('.')), &ok);
     if (!ok || !std::isfinite(value))
-        RaiseSensorFileLine(line, Format(Tr(SensorFileContext, "\"%s\" is not a number"), {text}));
+        RaiseSensorFileLine(line, Format(Tr(SensorFileContext, "\"%s\" is not a number"), {QuotedPiece(text)}));
     return value;
 }
 
@@ -47,7 +47,7 @@ qlonglong SensorFileInteger(const QString& text, int line)
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok)
-        RaiseSensorFileLine(line, Format(Tr(SensorFileContext, "\"%s\" is not a whole number"), {text}));
+        RaiseSensorFileLine(line, Format(Tr(SensorFileContext, "\"%s\" is not a whole number"), {QuotedPiece(text)}));
     return value;
 }
 
@@ -113,7 +113,7 @@ private:
                 fix.Changed() ? Format(Tr(SensorFileContext, "The unit \"%s\" of the file is stored as \"%s\": a module "
                                                              "stores at most %d characters of a unit, and \"?\" for each "
                                                              "character it cannot store."),
-                                       {unit, fix.Text, TAnalogInChannel::UnitCharacterSize})
+                                       {QuotedPiece(unit), fix.Text, TAnalogInChannel::UnitCharacterSize})
                               : QString();
         } else if (key == QLatin1String("Precision")) {
             uint8_t precision = uint8_t(SensorFileInteger(Value(parts, line), line) & 0xFF);
@@ -165,7 +165,7 @@ QString SensorFileNameNotice(const QString& inFile, const QString& stored, int s
 {
     return Format(Tr(SensorFileContext, "The sensor name \"%s\" of the file is stored as \"%s\": a module stores at "
                                         "most %d characters of a name, and \"?\" for each character it cannot store."),
-                  {inFile, stored, size});
+                  {QuotedPiece(inFile), stored, size});
 }
 
 QByteArray WriteSensorFile(const TSensorFileContents& contents)

@@ -38,7 +38,8 @@ struct TSensorFileRead
     std::optional<QString> SensorName;
 };
 
-// The line that tells the user that the sensor name of a file is stored otherwise (FixName).
+// The line that tells the user that the sensor name of a file is stored otherwise (FixName); it
+// quotes a short piece of a long name (QuotedPiece).
 QString SensorFileNameNotice(const QString& inFile, const QString& stored, int size);
 
 QByteArray WriteSensorFile(const TSensorFileContents& contents);

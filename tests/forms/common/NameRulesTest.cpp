@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,9 +92,9 @@ TEST(NameRules, AnInsertionLosesItsOwnEndAndTheCursorFollows)
     EXPECT_TRUE(NameFixNotice(FixName(Utf16(u"Küche"), 16), 16).isEmpty());
 }
 
-TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEveryCutSaidUnderTheEdit)
+TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEachChangeSaidUnderTheEdit)
 {
-    enum TInput { Typed, Pasted };
+    enum TInput { Typed, Composed, Pasted };
     struct
     {
         TInput How;
@@ -104,7 +105,9 @@ TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEveryCutSaidUnderTh
         QString After;
         QString Notice;
     } const cases[] = {
-        {Typed, 16, {}, 0, Kitchen, Utf16(u"Küche  "), {}},
+        {Typed, 16, {}, 0, Kitchen, Utf16(u"Küche  "), Utf16(u"A module cannot store \"度\": it was left out.")},
+        {Composed, 16, {}, 0, Utf16(u"K温ü"), Utf16(u"Kü"),
+         Utf16(u"A module cannot store \"温\": it was left out.")},
         {Pasted, 16, {}, 0, Kitchen, Utf16(u"Küche ? ??"), "Characters that a module cannot store were replaced by \"?\"."},
         {Pasted, 8, Utf16(u"Kitchen"), 3, Utf16(u"XYZ"), Utf16(u"KitXchen"), "The name was cut to 8 characters."},
         {Typed, 8, Utf16(u"Bathroom"), 8, Utf16(u"s"), Utf16(u"Bathroom"), "The name was cut to 8 characters."},
@@ -123,6 +126,11 @@ TEST(NameEdit, TypedCharactersAreRefusedPastedOnesReplacedAndEveryCutSaidUnderTh
         edit->setCursorPosition(c.Cursor);
         if (c.How == Typed) {
             Type(*edit, c.Input);
+        } else if (c.How == Composed) {
+            // What an input method gives when the user ends a composition.
+            QInputMethodEvent composed;
+            composed.setCommitString(c.Input);
+            QCoreApplication::sendEvent(edit, &composed);
         } else {
             QGuiApplication::clipboard()->setText(c.Input);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

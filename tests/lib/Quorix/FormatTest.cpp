@@ -183,3 +183,24 @@ TEST(Format, PercentTextsFollowTheInterfaceLanguage)
         EXPECT_EQ(PercentText(QString()), QString::fromUtf8(c.Suffix));
     }
 }
+
+// A quoted piece of outside text ends in an ellipsis only where the text went on, and never
+// between the two halves of a character.
+TEST(Format, AQuotedPieceIsShortAndWhole)
+{
+    const QString forty(40, u'a');
+    const QString pair = QString::fromUtf16(u"\U0001F976");
+    const struct
+    {
+        QString Text;
+        QString Quoted;
+    } cases[] = {
+        {QString(), QString()},
+        {forty, forty},
+        {forty + u'b', forty + u'\u2026'},
+        {QString(38, u'a') + pair, QString(38, u'a') + pair},
+        {QString(39, u'a') + pair, QString(39, u'a') + u'\u2026'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuotedPiece(c.Text), c.Quoted) << c.Text.size();
+}

@@ -182,7 +182,7 @@ TPacket ReadFrame(const TFields& fields, int lineNumber)
     for (int i = 3; i < fields.Count(); ++i) {
         if (!ParseHexByte(fields[i], packet.Raw()[std::size_t(i - 3)]))
             LineError(QT_TRANSLATE_NOOP("Quorix.Core", "Line %d: \"%s\" is not a hexadecimal byte."), lineNumber,
-                      QString::fromLatin1(fields[i].data(), qsizetype(fields[i].size())));
+                      QuotedPiece(QString::fromLatin1(fields[i].data(), qsizetype(fields[i].size()))));
     }
     // The length nibble can announce up to 15 data bytes; a frame holds 8.
     if ((packet.Raw()[3] & 0x0F) > MaxDataSize)

@@ -427,6 +427,37 @@ TEST_F(AnalogPagesTest, AUnitFromAFileIsWhatTheModuleWillHold)
     EXPECT_EQ(Input(3).GetCaption(), QString::fromUtf8("Kühlraum ?"));
 }
 
+// A sensor name and a unit of a megabyte each: the box quotes a short piece of each, and the input
+// holds what its records can.
+TEST_F(AnalogPagesTest, AHugeNameAndUnitFromAFileAreQuotedInShort)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("huge.qzs"));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray huge(1 << 20, 'x');
+    file.write("[Info]\r\nSensorName=Tank " + huge + "\r\nUnitCharacter=bar" + huge +
+               "\r\n[Data]\r\n0=0\r\n1000=5\r\n");
+    file.close();
+    SetFileDialogAnswerer([&](const TFileDialogRequest&) { return name; });
+    AnswerMessages(QMessageBox::Ok);
+    QTabWidget pages;
+    TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(3));
+    Child<QPushButton>(*page, "btnLoadDatafile").click();
+
+    EXPECT_EQ(Input(3).GetCaption(), QStringLiteral("Tank xxxxxxxxxxx"));
+    EXPECT_EQ(Input(3).UnitCharacter(), QStringLiteral("barxxx"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_LT(Messages[0].size(), 1000);
+    // Each quote is the first 40 characters and an ellipsis.
+    const QString unit = QStringLiteral("The unit \"bar") + QString(37, u'x') + QStringLiteral("\u2026\" of the file "
+                                                                                             "is stored as \"barxxx\"");
+    const QString sensor = QStringLiteral("The sensor name \"Tank ") + QString(35, u'x') +
+                           QStringLiteral("\u2026\" of the file is stored as \"Tank xxxxxxxxxxx\"");
+    EXPECT_TRUE(Messages[0].startsWith(unit)) << Messages[0].left(300).toStdString();
+    EXPECT_TRUE(Messages[0].contains(QLatin1Char('\n') + sensor)) << Messages[0].left(300).toStdString();
+}
+
 TEST_F(AnalogPagesTest, AutoSendIntervalDialogShowsAndStoresTheCodes)
 {
     const struct

@@ -263,15 +263,18 @@ TEST_F(ColorPalettePageTest, NamesFromAFileAreWhatThePanelWillHoldAndTheLoadSays
     for (int i = 1; i <= 12; ++i)
         data += QStringLiteral("%1;1;2;3;4;Zee \u20AC%1;\r\n").arg(i);
     data += QStringLiteral("13;1;2;3;4;A name longer than its record;\r\n14;1;2;3;4;Plain;\r\n");
+    // The box is shown, so that it lays out its text as it does for the user.
+    const auto shownAs = [this](const QString& shot) {
+        SetMessageBoxAnswerer([this, shot](QMessageBox& box) {
+            Messages << box.text();
+            box.show();
+            SaveScreenshot(box, shot);
+            box.hide();
+            return QMessageBox::Ok;
+        });
+    };
     AnswerFilesWith(WriteFile("names.qzc", data.toUtf8()));
-    SetMessageBoxAnswerer([this](QMessageBox& box) {
-        Messages << box.text();
-        // Shown, so that the box lays out its text as it does for the user.
-        box.show();
-        SaveScreenshot(box, QStringLiteral("PaletteFileNamesNotice"));
-        box.hide();
-        return QMessageBox::Ok;
-    });
+    shownAs(QStringLiteral("PaletteFileNamesNotice"));
     Action(*page, "actLoadPalette").trigger();
     const TColorPalettes& palettes = panel.GetColorPalettes();
     EXPECT_EQ(palettes.Item(1).Name(), "Zee ?1");
@@ -282,10 +285,27 @@ TEST_F(ColorPalettePageTest, NamesFromAFileAreWhatThePanelWillHoldAndTheLoadSays
     const QStringList lines = Messages.first().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 12) << Messages.first().toStdString();
     EXPECT_EQ(lines.at(1), QString::fromUtf16(u"\"Zee \u20AC1\" is stored as \"Zee ?1\"."));
-    EXPECT_EQ(lines.last(), "And 3 more names.");
+    EXPECT_EQ(lines.last(), "More names: 3.");
     panel.Serialize();
     panel.Deserialize();
     EXPECT_EQ(palettes.Item(1).Name(), "Zee ?1") << "read back from the image";
+
+    // One name more than the box names, and a name of a megabyte, which the box quotes in short.
+    const QString huge = QStringLiteral("Huge ") + QString(1 << 20, u'x');
+    data = QStringLiteral("[Info]\r\nVersion=1\r\n[Data]\r\n1;1;2;3;4;") + huge + QStringLiteral(";\r\n");
+    for (int i = 2; i <= 11; ++i)
+        data += QStringLiteral("%1;1;2;3;4;Zee \u20AC%1;\r\n").arg(i);
+    AnswerFilesWith(WriteFile("huge.qzc", data.toUtf8()));
+    shownAs(QStringLiteral("PaletteFileHugeNameNotice"));
+    Action(*page, "actLoadPalette").trigger();
+    EXPECT_EQ(palettes.Item(1).Name(), "Huge xxxxxxxxxxx");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_LT(Messages.first().size(), 1000);
+    const QString quoted = QStringLiteral("\"Huge ") + QString(35, u'x') + QStringLiteral("\u2026\"");
+    EXPECT_EQ(Messages.first().split(QLatin1Char('\n')).at(1),
+              quoted + QStringLiteral(" is stored as \"Huge xxxxxxxxxxx\"."));
+    EXPECT_TRUE(Messages.first().endsWith(QLatin1String("\nMore names: 1.")))
+        << Messages.first().right(300).toStdString();
 
     // A file whose names the panel holds as they stand loads without a word.
     Messages.clear();

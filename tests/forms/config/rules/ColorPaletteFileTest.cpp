@@ -199,6 +199,27 @@ TEST(ColorPaletteFile, RefusesABadLineNamingIt)
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Message))) << e.Message().toStdString();
         }
     }
+    // A field of any length is quoted in short.
+    const QString quoted = QLatin1Char('"') + QString(40, u'7') + QStringLiteral("\u2026\"");
+    const struct
+    {
+        QString Data;
+        QString Message;
+    } longFields[] = {
+        {QString(1 << 20, u'7') + QStringLiteral(";1;2;3;4;a;b\r\n"),
+         QStringLiteral("the palette has no entry ") + quoted},
+        {QStringLiteral("0;") + QString(1 << 20, u'7') + QStringLiteral(";2;3;4;a;b\r\n"),
+         quoted + QStringLiteral(" is not a whole number from 0 to 255")},
+    };
+    for (const auto& c : longFields) {
+        try {
+            ReadPaletteFile(PaletteText(c.Data), 16);
+            ADD_FAILURE() << "read";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Line 4 of the palette file: ") + c.Message))
+                << e.Message().left(200).toStdString();
+        }
+    }
     const auto read = ReadPaletteFile(PaletteText(QStringLiteral("2;1;2;3;4;a;b\r\n"),
                                                   QStringLiteral(" White = ") + sixteen + QStringLiteral(" 15 \r\n")),
                                       16);

@@ -145,6 +145,26 @@ TEST(SensorFile, RefusesABadFileAsAWholeNamingTheLine)
             EXPECT_TRUE(e.Message().startsWith(QLatin1String(c.Line))) << e.Message().toStdString();
         }
     }
+
+    // A value of any length is quoted in short.
+    const QString huge(1 << 20, u'x');
+    const QString quoted = QLatin1Char('"') + QString(40, u'x') + QStringLiteral("\u2026\"");
+    const struct
+    {
+        QString File;
+        QString Message;
+    } longValues[] = {
+        {QStringLiteral("[Data]\n") + huge + QStringLiteral("=1"), quoted + QStringLiteral(" is not a number")},
+        {QStringLiteral("[Info]\nPrecision=") + huge, quoted + QStringLiteral(" is not a whole number")},
+    };
+    for (const auto& c : longValues) {
+        try {
+            Read(c.File);
+            ADD_FAILURE() << "accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Line 2 of the sensor file: ") + c.Message);
+        }
+    }
 }
 
 } // namespace

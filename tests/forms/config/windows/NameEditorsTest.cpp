@@ -1,6 +1,7 @@
 // Names and texts typed into configuration windows that a module's image holds: a bound row, a
 // page's own row, an in-place editor of a list, an LCD line and a palette colour's name keep to
-// what the image can hold, tell the user so, and read back as they were shown.
+// what the image can hold, tell the user so in the user's language, and read back as they were
+// shown.
 #include "../ChannelWindowFixture.h"
 
 #include "forms/common/NameEdit.h"
@@ -21,7 +22,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include <functional>
 
 using namespace Quorix;
+using QuorixTest::TInterfaceLanguage;
 
 namespace {
 
@@ -126,6 +128,17 @@ TEST_F(NameEditors, EveryKindOfNameEditorStoresWhatItShows)
          },
          [](TModule& m) { return dynamic_cast<TEdgeLit&>(m).GetColorPalettes().Item(2).Name(); }},
     };
+    // Typed characters that a module cannot store are refused, and the edit's one notice line says
+    // so in the user's language.
+    const struct
+    {
+        const char* Language;
+        const char16_t* Notice;
+    } refusals[] = {
+        {"en", u"A module cannot store \"☃\": it was left out."},
+        {"nl", u"Een module kan \"☃\" niet opslaan: het is weggelaten."},
+        {"fr", u"«\u00A0☃\u00A0» a été omis\u00A0: un module ne peut pas l'enregistrer."},
+    };
     const QString stored = QString::fromUtf16(u"Küche ? ??");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -136,10 +149,24 @@ TEST_F(NameEditors, EveryKindOfNameEditorStoresWhatItShows)
             editor.setFocus();
             editor.selectAll();
             const QString before = editor.text();
-            // A key that gives the euro sign (QTest has no key for it) is refused.
-            QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("€"));
-            QCoreApplication::sendEvent(&editor, &euro);
-            EXPECT_EQ(editor.text(), before);
+            for (const auto& refusal : refusals) {
+                SCOPED_TRACE(refusal.Language);
+                const TInterfaceLanguage language(QString::fromLatin1(refusal.Language));
+                ASSERT_EQ(language.Error(), QString());
+                QTest::keyClicks(&editor, QString::fromUtf16(u"ÿ"));
+                // Keys of the user's layout that give these (QTest has none).
+                for (const char16_t* typed : {u"€", u"☃"})
+                    QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString::fromUtf16(typed),
+                                        Qt::NoModifier);
+                EXPECT_EQ(editor.text(), before);
+                const QList<QLabel*> notices = editor.window()->findChildren<QLabel*>("lblNameNotice");
+                ASSERT_EQ(notices.size(), 1);
+                EXPECT_EQ(NameNotice(editor), notices.first());
+                EXPECT_EQ(notices.first()->text(), QString::fromUtf16(refusal.Notice));
+                QuorixTest::SaveScreenshot(*editor.window(), QStringLiteral("NameRefusal_%1_%2")
+                                                                  .arg(QString::fromLatin1(c.Name).replace(u' ', u'_'),
+                                                                       QString::fromLatin1(refusal.Language)));
+            }
             QGuiApplication::clipboard()->setText(QString::fromUtf16(u"Küche ☃ 温度"));
             QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(editor.text().trimmed(), stored);

@@ -166,6 +166,11 @@ TEST(PacketLogFile, DamagedLinesAreReportedAndKeepWhatWasLoaded)
         EXPECT_EQ(log.PacketsIn(), 1);
         EXPECT_EQ(log.Item(0).Packet().ToString(), "0F F8 21 02 02 01 D3 04");
     }
+
+    // A field of any length is quoted in short.
+    TPacketLog log;
+    EXPECT_EQ(Load(log, first + "05/03/2024 14:07:09.045 RECV 0F F8 " + QByteArray(1 << 20, 'G') + "\r\n"),
+              QStringLiteral("Line 2: \"") + QString(40, u'G') + QStringLiteral("\u2026\" is not a hexadecimal byte."));
 }
 
 TEST(PacketLogFile, UnreadableDateAndTimeLeaveAPartlySetTimestamp)
