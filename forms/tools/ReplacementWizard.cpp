@@ -123,7 +123,7 @@ TReplacementWizardDialog::TReplacementWizardDialog(QWidget* owner, const TQuorix
     third->setTitle(Tr("QxReplacementWizard", "Replace hardware action"));
     auto* thirdLayout = new QFormLayout(third);
     thirdLayout->addRow(CreateTextLabel(
-        Tr("QxReplacementWizard", "There is an 'Execute action set on hardware' action on the defective "
+        Tr("QxReplacementWizard", "There is an 'Execute action set by hardware' action on the defective "
                                   "module.\r\n\r\nPlease select the position of the rotator switches on the module."),
         third));
     thirdLayout->addRow(Tr("QxReplacementWizard", "TIME:"), CreateRotarySwitchBox(third, "cmbTime"));

@@ -81,6 +81,39 @@ QString TranslationFault(const QString& english, const QString& translation)
     return QString();
 }
 
+// What breaks French punctuation in a translation, or empty: a no-break space (U+00A0, or the
+// narrow U+202F) belongs before ":", ";", "?", "!" and "»", after "«" and between a number and "%",
+// and French quotes stand where English has straight double quotes. A placeholder stands for a
+// word or a number and needs the same space; tags of rich text, times and addresses ("12:30",
+// "http://") and the ";;" between a file dialog's filters are no punctuation.
+QString FrenchPunctuationFault(const QString& translation)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression placeholders(
+        QStringLiteral("%(?:\\d+:)?-?\\d*(?:\\.\\d*)?[dusxfngeDUSXFNGE]|%\\d{1,2}"));
+    QString text = translation;
+    text.remove(tags).replace(placeholders, QStringLiteral("0")).replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (text.contains(u'"'))
+        return QStringLiteral("straight double quotes in place of « »");
+    const auto spaced = [&](qsizetype i) {
+        return i >= 0 && i < text.size() && (text[i] == QChar(0xA0) || text[i] == QChar(0x202F));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'«' && !spaced(i + 1))
+            return QStringLiteral("no no-break space after «");
+        if (c == u'%' && i > 0 && (text[i - 1].isDigit() || (text[i - 1] == u' ' && i > 1 && text[i - 2].isDigit())))
+            return QStringLiteral("no no-break space between a number and %");
+        if (!QStringView(u":;?!»").contains(c) || (c == u';' && (next == u';' || (i > 0 && text[i - 1] == u';'))) ||
+            (c == u':' && (next == u'/' || next.isDigit())))
+            continue;
+        if (i > 0 && !spaced(i - 1))
+            return QStringLiteral("no no-break space before ") + c;
+    }
+    return QString();
+}
+
 struct TLanguageCheck
 {
     int Translated = 0;
@@ -186,7 +219,6 @@ const QHash<QString, QString>& QuotedAs()
 {
     static const QHash<QString, QString> names{
         {QuotedKey(QStringLiteral("213. Slave (follow initiator)")), QStringLiteral("Slave (following initiator)")},
-        {QuotedKey(QStringLiteral("Execute action set on hardware")), QStringLiteral("Execute action set by hardware")},
     };
     return names;
 }
@@ -274,6 +306,34 @@ TEST(TranslationChecks, PlaceholdersAndAcceleratorsOfATranslation)
             << c.English << " -> " << c.Translation;
 }
 
+TEST(TranslationChecks, FrenchPunctuationOfATranslation)
+{
+    const struct
+    {
+        const char* Translation;
+        bool Sound;
+    } cases[] = {
+        {"Voulez-vous continuer\u00a0?", true},
+        {"Voulez-vous continuer ?", false},                                  // a plain space
+        {"Voulez-vous continuer?", false},
+        {"ATTENTION\u00a0: %s\u00a0; %d\u00a0!", true},
+        {"Module %s: %d", false},                                           // a placeholder is a word
+        {"100\u00a0% compatible, 50\u202f%", true},
+        {"100 % compatible", false},
+        {"Valeur de 0% par défaut", false},
+        {"%.1f\u00a0%% terminé", true},
+        {"%.1f%% terminé", false},
+        {"de «\u00a0=\u00a0» et «\u00a0%1\u00a0»", true},
+        {"de \"=\" et d'une valeur", false},
+        {"de «=»", false},
+        {"à 12:30, voir http://localhost", true},                             // a time and an address
+        {"Projet (*.qzp);;Tous les fichiers (*.*)", true},
+        {"<span style=\"color:red\">Hors ligne</span>", true},             // a tag's own quotes and colon
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrenchPunctuationFault(QString::fromUtf8(c.Translation)).isEmpty(), c.Sound) << c.Translation;
+}
+
 TEST(TranslationChecks, AQuotedNameIsQuotedAsItsTranslation)
 {
     const auto entry = [](const char* context, const char* source, const char* translation) {
@@ -354,4 +414,18 @@ TEST(TranslationFiles, AQuotedTextOfTheInterfaceIsQuotedAsItsTranslation)
         const QStringList faults = QuotedNameFaults(source.Entries);
         EXPECT_TRUE(faults.empty()) << FirstLines(faults);
     }
+}
+
+TEST(TranslationFiles, FrenchTranslationsKeepFrenchPunctuation)
+{
+    const TTranslationSource source =
+        ReadTranslationSource(QStringLiteral(QUORIX_SOURCE_DIR "/translations/QuorixLink_fr.ts"));
+    ASSERT_TRUE(source.Error.isEmpty()) << source.Error.toStdString();
+    QStringList faults;
+    for (const TTranslationEntry& text : source.Entries)
+        if (text.Current)
+            if (const QString fault = FrenchPunctuationFault(text.Translation); !fault.isEmpty())
+                faults << text.Context + QStringLiteral(" \"") + text.Translation.simplified().left(80) +
+                              QStringLiteral("\": ") + fault;
+    EXPECT_TRUE(faults.empty()) << FirstLines(faults);
 }

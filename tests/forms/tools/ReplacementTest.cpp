@@ -8,9 +8,12 @@
 
 #include "support/ModelImages.h"
 #include "support/Screenshots.h"
+#include "support/WindowLook.h"
 
 #include "app/QxMod/ModResource.h"
 
+#include "Quorix/Actions/Loader.h"
+#include "Quorix/Actions/Map.h"
 #include "Quorix/Commands/Commands.h"
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"
@@ -404,6 +407,39 @@ TEST_F(ReplacementTest, TheReplacementWizardOffersOnlyWhatTheReplacementAccepts)
     EXPECT_EQ(captions(*right), QStringList({"KMQ16 13", "KMQ16-10 FF"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveScreenshot(wizard, "ReplacementWizardDialog"));
+}
+
+// A defective relay whose channel runs the action set with the module's switches asks for their
+// positions, naming that action as the action list shows it.
+TEST_F(ReplacementTest, TheHardwareActionPageNamesTheActionAsTheActionListShowsIt)
+{
+    const TToolModule firstGeneration{TModuleType::KMQ02, 0x1409, 0x12};
+    auto form = Connected({firstGeneration, LinkedButtons, {TModuleType::KMQ02, 0x1409, 0xFF}});
+    TModule* defective = form->Project().Modules().GetByAddress(firstGeneration.Address);
+    TModule* buttons = form->Project().Modules().GetByAddress(LinkedButtons.Address);
+    defective->SetDynamicAddress(true);
+    // Action 3 of a first-generation relay: "Execute action set by hardware".
+    TChannel* relay = nullptr;
+    for (TChannel* channel : defective->Channels())
+        if (channel->GetChannelType() == TChannelType::chRelay)
+            relay = channel;
+    ASSERT_NE(relay, nullptr);
+    ASSERT_NE(relay->Actions().Add(buttons->Channels().Item(1), 3), nullptr);
+    const TUnknownTextsSince since;
+    TReplacementWizardDialog wizard(nullptr, form->Project(), ActionsLoader, nullptr);
+    wizard.show();
+    Select(*wizard.findChild<QTreeWidget*>("lstDefective"), defective);
+    wizard.next();
+    auto* right = wizard.findChild<QTreeWidget*>("lstReplacement");
+    ASSERT_EQ(right->topLevelItemCount(), 1);
+    right->topLevelItem(0)->setSelected(true);
+    wizard.next();
+    QStringList texts;
+    for (const QLabel* label : wizard.currentPage()->findChildren<QLabel*>())
+        texts << label->text();
+    const QString name = ActionsLoader->ActionMaps().Items(105)->Name();
+    EXPECT_TRUE(texts.join(u'|').contains(name)) << texts.join(u'|').toStdString();
+    ExpectWindowLooksRight(wizard, "ReplacementWizardHardwareAction", since);
 }
 
 TEST_F(ReplacementTest, ADaliGatewayIsReplacedOnlyOnlineAndWaitsForItsAddressing)

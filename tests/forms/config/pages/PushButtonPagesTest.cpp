@@ -23,6 +23,7 @@
 #include "support/Catalogues.h"
 #include "support/MarkedTranslation.h"
 #include "support/Screenshots.h"
+#include "support/WindowLook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -281,6 +282,17 @@ TEST_F(PushButtonPagesTest, TheModeDialogRefusesAMultiRangeWithoutAnEndAndKeepsT
     // A channel without modes has no dialog.
     TModule* first = Add(TModuleType::KMQ01);
     EXPECT_THROW(TMultiFunctionDialog(nullptr, Input(first, 1)), Exception);
+}
+
+// The mode dialog as its user sees it: each mode's explanation and fields show whole.
+TEST_F(PushButtonPagesTest, TheModeDialogShowsEachModesTextsWhole)
+{
+    TModule* module = Add(TModuleType::KMQ22);
+    const TUnknownTextsSince since;
+    TMultiFunctionDialog dialog(nullptr, Input(module, 2));
+    dialog.show();
+    dialog.findChild<QRadioButton*>("chkModeDual")->setChecked(true);
+    ExpectWindowLooksRight(dialog, "MultiFunctionDialog_Modes", since);
 }
 
 TEST_F(PushButtonPagesTest, TheNoNcPageLocksDisabledButtonsAndSetsTheSelectedOnes)
