@@ -14,3 +14,4 @@
 #include "app/QxMod/SharedPictures.h"
 #include "app/QxMod/StatusIcons.h"
 #include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/TreeNodeData.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QModelIndex>
+#include "app/QxMod/TreeNodeData.h"
 
-#include <cstdint>
+#include <QModelIndex>
 
 class QAbstractItemModel;
 class QAbstractItemView;
@@ -23,16 +23,6 @@ int GetNodeIndex(const QAbstractItemModel& tree, const QModelIndex& node);
 void SelectNodeByIndex(QAbstractItemView& tree, int n);
 // The direct children of the node whose check state is checked.
 int CountCheckedChildren(const QModelIndex& node);
-
-// What a node of the main window's module tree shows.
-enum class TTreeNodeKind : uint8_t { nkProject = 0, nkModule = 1, nkChannel = 2, nkOther = 3 };
-
-struct TTreeNodeData
-{
-    TTreeNodeKind Kind = TTreeNodeKind::nkOther;
-    const TModule* Module = nullptr;   // of a module node
-    const TChannel* Channel = nullptr; // of a channel node
-};
 
 // Sort order of the module tree, as the view compares before it applies the sort direction: two
 // modules by CompareModules, two channels by CompareChannels (by number unless the column is 0);

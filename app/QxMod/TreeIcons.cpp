@@ -1,6 +1,6 @@
 #include "app/QxMod/TreeIcons.h"
 
-#include "app/QxApp/TreeNodes.h"
+#include "app/QxMod/TreeNodeData.h"
 
 #include "Quorix/Core/ActionLinks/ChannelActions.h"
 #include "Quorix/Core/Channel/Channel.h"

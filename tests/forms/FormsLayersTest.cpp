@@ -31,31 +31,10 @@ TEST(FormsLayers, AFolderIncludesItsOwnFilesAndLowerLayersOnly)
 {
     const std::map<QString, int> layers = ReadFormsLayers();
     ASSERT_FALSE(layers.empty()) << "no layer table in forms/README.md";
-
-    const QRegularExpression include(QStringLiteral("^#include \"forms/([^\"]+)\""), QRegularExpression::MultilineOption);
-    QStringList unplaced;
-    QStringList wrong;
-    QDirIterator it(FormsDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = QDir(FormsDir).relativeFilePath(it.next());
-        const QString own = FolderOf(path);
-        if (layers.find(own) == layers.end()) {
-            unplaced << path;
-            continue;
-        }
-        QFile file(it.filePath());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        auto matches = include.globalMatch(QString::fromUtf8(file.readAll()));
-        while (matches.hasNext()) {
-            const QString target = FolderOf(matches.next().captured(1));
-            const auto found = layers.find(target);
-            if (target != own && (found == layers.end() || found->second >= layers.at(own)))
-                wrong << path + QStringLiteral(" -> ") + target;
-        }
-    }
-    EXPECT_TRUE(unplaced.isEmpty()) << "files in no layer:\n" << unplaced.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(wrong.isEmpty()) << "includes of a folder of the same or a higher layer:\n"
-                                 << wrong.join(QLatin1Char('\n')).toStdString();
+    const QuorixTest::TLayerBreaches breaches = QuorixTest::CheckIncludeLayers(QStringLiteral("forms"), layers);
+    EXPECT_TRUE(breaches.Unplaced.isEmpty()) << "files in no layer:\n" << breaches.Unplaced.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(breaches.Wrong.isEmpty()) << "includes of a folder of the same or a higher layer:\n"
+                                          << breaches.Wrong.join(QLatin1Char('\n')).toStdString();
 }
 
 const QString ConfigDir = FormsDir + QStringLiteral("/config");

@@ -5,7 +5,7 @@
 
 namespace QuorixTest {
 
-// The serial ports of USB devices as a test sets them.
+// The serial ports of USB devices as a test sets them; a plug or unplug rescans at once.
 class FakePortSource : public Quorix::TUSBPortSource
 {
 public:
@@ -13,12 +13,12 @@ public:
     void Plug(const QString& port, uint16_t productId, uint16_t vendorId = Quorix::UsbVendorId)
     {
         FPorts.append({port, QString::asprintf("USB\\VID_%04X&PID_%04X\\5&1A2B", vendorId, productId)});
-        Rescan();
+        PortsFound(FPorts);
     }
     void Unplug(const QString& port)
     {
         FPorts.removeIf([&](const Quorix::TUSBSerialPort& p) { return p.Port == port; });
-        Rescan();
+        PortsFound(FPorts);
     }
 
     QList<Quorix::TUSBSerialPort> FPorts;

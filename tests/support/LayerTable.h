@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -59,6 +62,53 @@ inline std::map<QString, int> ReadLayerTable(const QString& readme)
         ++rank;
     }
     return names;
+}
+
+// The folder of a file below a tree whose top folders are the layers' names: the first part of its
+// path, without an extension ("QxApp/Texts.h" and "QxApp.h" are QxApp's).
+inline QString LayerFolderOf(const QString& path)
+{
+    return path.section(QLatin1Char('/'), 0, 0).section(QLatin1Char('.'), 0, 0);
+}
+
+// What the includes of a tree do against its layer table.
+struct TLayerBreaches
+{
+    QStringList Unplaced; // files whose folder no row places
+    QStringList Wrong;    // "file -> folder": an include of another folder of the same or a higher layer
+};
+
+// Walks the headers and sources below root (a folder of the source tree, such as "forms") and checks
+// each include of "root/..." against the layers of its folders.
+inline TLayerBreaches CheckIncludeLayers(const QString& root, const std::map<QString, int>& layers)
+{
+    const QDir top(QStringLiteral(QUORIX_SOURCE_DIR "/") + root);
+    const QRegularExpression include(QStringLiteral("^#include \"%1/([^\"]+)\"").arg(root),
+                                     QRegularExpression::MultilineOption);
+    TLayerBreaches breaches;
+    QDirIterator it(top.path(), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = top.relativeFilePath(it.next());
+        const QString own = LayerFolderOf(path);
+        const auto placed = layers.find(own);
+        if (placed == layers.end()) {
+            breaches.Unplaced << path;
+            continue;
+        }
+        QFile file(it.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            breaches.Unplaced << path + QStringLiteral(" (unreadable)");
+            continue;
+        }
+        auto matches = include.globalMatch(QString::fromUtf8(file.readAll()));
+        while (matches.hasNext()) {
+            const QString target = LayerFolderOf(matches.next().captured(1));
+            const auto found = layers.find(target);
+            if (target != own && (found == layers.end() || found->second >= placed->second))
+                breaches.Wrong << path + QStringLiteral(" -> ") + target;
+        }
+    }
+    return breaches;
 }
 
 } // namespace QuorixTest

@@ -16,9 +16,10 @@ namespace QuorixTest {
 // full 0 / existing 1) enters configuration mode, takes AddressingFinds into DeviceTypes (a full
 // addressing first forgets the others), reports the type of every device found and leaves
 // configuration mode; "reset address" (number, 0x1D) enters and leaves configuration mode and
-// forgets the device; "substitute last active level" (81, 28, on 1 / off 0) sets the substitute
-// bit and reports the status; every settings command is kept in Settings. "Test mode" (0xB5: number, 0 off) sets the test-mode bit. With Silent the
-// gateway answers no configuration command.
+// forgets the device; "power supply" (81, 27) and "substitute last active level" (81, 28), on 1 /
+// off 0, change the gateway's settings byte and report the status; every settings command is kept
+// in Settings. "Test mode" (0xB5: number, 0 off) sets the test-mode bit. With Silent the gateway
+// answers no configuration command.
 class TSimulatedDaliModule : public TSimulatedModule
 {
 public:
@@ -33,7 +34,10 @@ public:
     // The last level set, by number.
     std::map<uint8_t, uint8_t> Levels;
     // Bit 0 power supply on, bit 1 power ok, bit 2 configuring, bit 3 test mode, bit 4 substitute.
+    // A gateway with an image reports bits 0 and 4 from its settings byte (bit 0 power supply, bit 1
+    // substitute), which a memory read shows too.
     uint8_t StatusBits = 0;
+    static constexpr int SettingsAddress = 1296;
     // The devices an addressing run finds besides those it knows: number to type code.
     std::map<uint8_t, uint8_t> AddressingFinds;
     // The first value of every other settings command, by number and settings code.
@@ -42,7 +46,15 @@ public:
 
     std::vector<Quorix::TPacket> StatusFrames() const override
     {
-        return {FrameFromModule({Quorix::Cmd::DimmerStatus, 1, 0, 0, 0, 0, ReportedProgramBits(), StatusBits})};
+        return {FrameFromModule({Quorix::Cmd::DimmerStatus, 1, 0, 0, 0, 0, ReportedProgramBits(), ReportedStatusBits()})};
+    }
+    uint8_t ReportedStatusBits() const
+    {
+        if (!HoldsSettings())
+            return StatusBits;
+        const uint8_t settings = Byte(SettingsAddress);
+        return uint8_t((StatusBits & ~(PowerSupplyBit | SubstituteBit)) | (settings & KeptPowerSupply ? PowerSupplyBit : 0) |
+                       (settings & KeptSubstitute ? SubstituteBit : 0));
     }
 
 protected:
@@ -71,13 +83,26 @@ protected:
     }
 
 private:
+    static constexpr uint8_t PowerSupplyBit = 0x01;
     static constexpr uint8_t ConfiguringBit = 0x04;
     static constexpr uint8_t TestModeBit = 0x08;
     static constexpr uint8_t SubstituteBit = 0x10;
+    static constexpr uint8_t KeptPowerSupply = 0x01;
+    static constexpr uint8_t KeptSubstitute = 0x02;
     static constexpr uint8_t BroadcastNumber = 81;
+    static constexpr uint8_t PowerSupplyCode = 27;
     static constexpr uint8_t SubstituteCode = 28;
     static constexpr uint8_t AddressingCode = 24;
     static constexpr uint8_t ResetAddressCode = 0x1D;
+
+    bool HoldsSettings() const { return int(Memory.size()) > SettingsAddress; }
+    // A setting of the gateway's own, in its settings byte and its status.
+    void Keep(uint8_t statusBit, uint8_t keptBit, bool on)
+    {
+        StatusBits = uint8_t(on ? StatusBits | statusBit : StatusBits & ~statusBit);
+        if (HoldsSettings())
+            SetByte(SettingsAddress, uint8_t(on ? Byte(SettingsAddress) | keptBit : Byte(SettingsAddress) & ~keptBit));
+    }
 
     void AnswerConfiguration(const Quorix::TPacket& request, std::vector<Quorix::TPacket>& answers)
     {
@@ -89,9 +114,10 @@ private:
             if (request.DataSize() < 4)
                 return;
             Settings[{number, request.Data(2)}] = request.Data(3);
-            // The gateway's own setting, which its status reports.
-            if (number == BroadcastNumber && request.Data(2) == SubstituteCode) {
-                StatusBits = uint8_t(request.Data(3) != 0 ? StatusBits | SubstituteBit : StatusBits & ~SubstituteBit);
+            // The gateway's own settings, which its status reports.
+            if (number == BroadcastNumber && (request.Data(2) == PowerSupplyCode || request.Data(2) == SubstituteCode)) {
+                const bool supply = request.Data(2) == PowerSupplyCode;
+                Keep(supply ? PowerSupplyBit : SubstituteBit, supply ? KeptPowerSupply : KeptSubstitute, request.Data(3) != 0);
                 answers.push_back(StatusFrames().front());
             }
             return;

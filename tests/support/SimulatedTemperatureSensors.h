@@ -10,13 +10,26 @@ namespace QuorixTest {
 // serial number, 0 and the build. It answers a status request with its thermostat status (0xEA),
 // a temperature request (0xE5 with 0) with its temperature (0xE6), a settings request (0xE7) with
 // its settings (0xE9, the auto-send interval in data 7) and a mode command (0xDB comfort to 0xDE
-// safe) with its new status; 0xE5 with another value sets the auto-send interval.
+// safe) with its new status; 0xE5 with another value sets the auto-send interval. The target it
+// runs with and its auto-send interval are those its memory holds (bytes 226 and 239, which a read
+// brings back): it starts from them and keeps them there; a mode command takes the mode's
+// temperature of its heating or cooling set (bytes 227 to 230, 233 to 236: comfort, day, night,
+// safe) as the new target.
 class TSimulatedTemperatureSensor : public TSimulatedModule
 {
 public:
+    static constexpr int TargetAddress = 226;
+    static constexpr int HeatingSetAddress = 227;
+    static constexpr int CoolingSetAddress = 233;
+    static constexpr int AutoSendIntervalAddress = 239;
+
     TSimulatedTemperatureSensor(uint8_t address, uint16_t serial, uint16_t build, std::vector<uint8_t> memory)
         : TSimulatedModule(Quorix::TModuleType::KMQ12, address, serial, build, 0, std::move(memory))
     {
+        if (HoldsSettings()) {
+            Target = Byte(TargetAddress);
+            AutoSendInterval = Byte(AutoSendIntervalAddress);
+        }
     }
 
     uint8_t Zone = 0;
@@ -25,7 +38,7 @@ public:
     uint8_t ProgramMode = 0;
     // Bit 0 heater, bit 1 boost, bit 3 cooler.
     uint8_t Outputs = 0;
-    // Half degrees, signed.
+    // Half degrees, signed; a sensor without an image aims at 20 degrees.
     uint8_t Temperature = 0x2C;
     uint8_t Target = 0x28;
     uint8_t AutoSendInterval = 4;
@@ -52,14 +65,28 @@ protected:
             if (request.Data(1) == 0)
                 answers.push_back(TemperatureFrame());
             else
-                AutoSendInterval = request.Data(1);
+                Keep(AutoSendInterval, AutoSendIntervalAddress, request.Data(1));
         } else if (command == Cmd::RequestSettings) {
             answers.push_back(FrameFromModule({Cmd::SensorSettings2, 0, 0, 0, 0, 0, 0, AutoSendInterval}));
         } else if (command >= Cmd::ComfortMode && command <= Cmd::SafeMode) {
+            const int mode = command - Cmd::ComfortMode;
             const uint8_t modeBits[] = {0x40, 0x20, 0x10, 0x00};
-            Status = uint8_t((Status & ~0x70) | modeBits[command - Cmd::ComfortMode]);
+            Status = uint8_t((Status & ~0x70) | modeBits[mode]);
+            if (HoldsSettings())
+                Keep(Target, TargetAddress, Byte((Status & CoolingBit ? CoolingSetAddress : HeatingSetAddress) + mode));
             answers.push_back(StatusFrame());
         }
+    }
+
+private:
+    static constexpr uint8_t CoolingBit = 0x80;
+
+    bool HoldsSettings() const { return int(Memory.size()) > AutoSendIntervalAddress; }
+    void Keep(uint8_t& value, int address, uint8_t kept)
+    {
+        value = kept;
+        if (HoldsSettings())
+            SetByte(address, kept);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "app/QxProj/Project.h"
 
 #include "Quorix/Core/Installation/Modules.h"
+#include "Quorix/Core/Models/OledGlassPanels.h"
 #include "Quorix/Core/Module/BusAddresses.h"
 #include "Quorix/Core/Module/Module.h"
 #include "Quorix/Core/Module/ModuleFactory.h"
@@ -109,6 +110,15 @@ std::unique_ptr<TSimulatedModule> SimulatedModuleOf(const TInstalledModule& m, s
     }
 }
 
+// What an installed module keeps beyond its factory settings: what its configuration window
+// derives from them whenever it saves, so that looking at an untouched module changes nothing.
+void SetUpAsInstalled(Quorix::TModule& module)
+{
+    // The OLED panel shows its sensor pages while it shows a sensor (its own one by default).
+    if (auto* panel = dynamic_cast<Quorix::TOledGlassPanel*>(&module))
+        panel->SetShowSensorPages(panel->GetLocalSensorIsVisible() || panel->GetRemoteSensors().Count() > 0);
+}
+
 // The library's model of the module with its factory settings and caption, as it lies in the
 // module's memory.
 std::unique_ptr<Quorix::TModule> ModelOf(const TInstalledModule& m)
@@ -120,6 +130,7 @@ std::unique_ptr<Quorix::TModule> ModelOf(const TInstalledModule& m)
     module->SetBuild(m.Build);
     module->SetSerial(0x0200 + m.Address);
     module->FactoryDefaults();
+    SetUpAsInstalled(*module);
     module->SetCaption(QString::fromLatin1(m.Caption));
     module->Serialize();
     return module;

@@ -25,7 +25,8 @@ struct TUSBSerialPort
 };
 
 // Lists the serial ports of the USB devices present and tells the registered watchers about
-// every device that arrived or left since the last rescan.
+// every device that arrived or left since the last rescan. A source rescans in one way of its
+// own, so that no two rescans run at once.
 class TUSBPortSource
 {
 public:
@@ -35,15 +36,13 @@ public:
     virtual QList<TUSBSerialPort> Ports() const = 0;
     // The ports as the last rescan found them.
     const QList<TUSBSerialPort>& KnownPorts() const { return FKnown; }
-    // Compares the present ports with those of the last rescan and passes the hardware id of
-    // each port that came or went to every watcher.
-    void Rescan() { PortsFound(Ports()); }
 
     void AddWatcher(TUSBPnP* watcher);
     void RemoveWatcher(TUSBPnP* watcher);
 
 protected:
-    // Rescan with the ports present now, found by the caller.
+    // A rescan found these ports present: compares them with those of the last rescan and passes
+    // the hardware id of each port that came or went to every watcher.
     void PortsFound(const QList<TUSBSerialPort>& present);
     bool HasWatchers() const { return !FWatchers.empty(); }
     // The first watcher was added or the last one removed.
@@ -57,7 +56,7 @@ private:
 // The serial ports of the system (QSerialPortInfo), rescanned while anyone watches them. Listing
 // the system's ports takes long enough to stall the UI thread, and the ports seldom change: a
 // worker thread lists them periodically and hands a list to the thread that owns the source only
-// when it differs from the last one that thread knows of.
+// when it differs from the last one that thread knows of. The worker's rescan is the only one.
 class TSystemUSBPortSource : public TUSBPortSource
 {
 public:

@@ -1,5 +1,5 @@
-#include "app/QxApp/TreeNodes.h"
 #include "app/QxMod/TreeIcons.h"
+#include "app/QxMod/TreeNodeData.h"
 
 #include "lib/Quorix/Core/ActionLinks/LinkFixture.h"
 #include "support/TestModel.h"

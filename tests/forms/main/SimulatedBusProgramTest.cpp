@@ -1,16 +1,35 @@
+#include "forms/config/factory/WindowFactory.h"
 #include "forms/main/MainFormFixture.h"
 
 #include "app/QxApp/ModuleChecks.h"
 
+#include "Quorix/Commands/Commands.h"
+#include "Quorix/Core/Models/Dali.h"
+#include "Quorix/Core/Models/TemperatureSensors.h"
 #include "Quorix/Firmware/History.h"
+#include "Quorix/IO/BusWrapper.h"
+#include "Quorix/IO/CustomBus.h"
+#include "support/PacketHelpers.h"
 #include "support/Screenshots.h"
+#include "support/UiThread.h"
 #include "tools/simbus/SimulatedBusServer.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Quorix;
 using namespace QuorixTest;
@@ -20,6 +39,95 @@ namespace {
 class SimulatedBusProgram : public TMainFormFixture
 {
 };
+
+// The bytes in which the model's image and the simulated module's memory differ, the first few.
+std::string ImageDifferences(const TModule& module, const TSimulatedModule& simulated)
+{
+    std::string differences;
+    int count = 0;
+    for (int addr = 0; addr < module.Memory().Size(); ++addr)
+        if (module.Memory().Data(addr) != simulated.Byte(addr) && ++count <= 8)
+            differences += "byte " + std::to_string(addr) + ": " + std::to_string(module.Memory().Data(addr)) +
+                           " in the model, " + std::to_string(simulated.Byte(addr)) + " in the module; ";
+    return count > 8 ? differences + std::to_string(count - 8) + " more" : differences;
+}
+
+// What the window shows in its controls, each by its path from the window (object names, or class
+// and place among its siblings where it has none).
+QStringList ControlValues(const QWidget& window)
+{
+    QStringList shown;
+    const std::function<void(const QWidget&, const QString&)> visit = [&](const QWidget& widget, const QString& path) {
+        QString value;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+            value = button->text() + (button->isCheckable() ? (button->isChecked() ? " [x]" : " [ ]") : "");
+        else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
+            value = combo->currentText();
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&widget))
+            value = spin->text();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))
+            value = edit->text();
+        else if (const auto* slider = qobject_cast<const QAbstractSlider*>(&widget))
+            value = QString::number(slider->value());
+        else if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            value = label->text();
+        if (!value.isNull())
+            shown << path + ": " + value;
+        int place = 0;
+        for (const QObject* child : widget.children())
+            if (const auto* childWidget = qobject_cast<const QWidget*>(child)) {
+                const QString name = child->objectName().isEmpty()
+                                         ? QString("%1#%2").arg(child->metaObject()->className()).arg(place)
+                                         : child->objectName();
+                visit(*childWidget, path + "/" + name);
+                ++place;
+            }
+    };
+    visit(window, window.objectName());
+    return shown;
+}
+
+// The controls whose value differs in the second look: "control: first value -> second value".
+std::string ShownDifferences(const QStringList& first, const QStringList& second)
+{
+    if (first.size() != second.size())
+        return "the windows have different controls";
+    std::string differences;
+    for (qsizetype i = 0; i < first.size(); ++i)
+        if (first[i] != second[i])
+            differences += QString(first[i] + " -> " + second[i].section(": ", 1)).toStdString() + "\n";
+    return differences;
+}
+
+// The values a model takes both from its module's status and from its memory image.
+std::string StatusValuesKeptInMemory(const TModule& module)
+{
+    QStringList values;
+    if (const auto* dali = dynamic_cast<const TDali*>(&module))
+        values << QString("power supply %1").arg(dali->PowerSupplyEnabled())
+               << QString("substitute level %1").arg(dali->SubstituteGoToLastActiveLevelEnabled());
+    if (const auto* sensor = dynamic_cast<const TKMQ12*>(&module))
+        values << QString("target %1").arg(sensor->Sensor().Target())
+               << QString("auto-send interval %1").arg(sensor->Sensor().AutoSendInterval());
+    return values.join(", ").toStdString();
+}
+
+// Asks the module for a byte of its memory and waits for the answer: the module answers in order,
+// so whatever it sent before has then been heard.
+bool HeardEverythingFrom(TProject& project, TModule& module)
+{
+    bool answered = false;
+    TBusLink link;
+    link.OnReceive = [&](TCustomBus*, const TPacket& frame) {
+        answered = answered || (frame.Address() == module.MainAddress() && frame.HasCommand() &&
+                                frame.Command() == Cmd::MemoryData && frame.Data(1) == 0 && frame.Data(2) == 0);
+    };
+    project.BusWrapper().RegisterLink(&link);
+    module.Send(Frame(TPriority::yqLow, module.MainAddress(), {Cmd::ReadMemory, 0, 0}));
+    const bool heard = WaitUntil([&] { return answered; }, 10000);
+    project.BusWrapper().UnregisterLink(&link);
+    return heard;
+}
 
 struct TSimBusArgumentsCase
 {
@@ -113,3 +221,74 @@ TEST_F(SimulatedBusProgram, TheMainWindowQuickConnectsToItAndAScanDetectsEveryMo
     program.kill();
     program.waitForFinished(10000);
 }
+
+// A newcomer tries the program: the project of the simulated installation opened, connected,
+// scanned and every module read. What each module reports about itself agrees with what its
+// memory holds, and each configuration window closed without an edit leaves the project as it was
+// and every image as read.
+TEST_F(SimulatedBusProgram, AfterAScanAndAReadLookingAtEveryModuleChangesNothing)
+{
+    QuorixSimulatedBus::TServer server(0);
+    ASSERT_TRUE(server.IsListening());
+    QString error;
+    const QString file = Path("Simulated.qzp");
+    ASSERT_TRUE(server.WriteProject(file, error)) << error.toStdString();
+    auto form = MakeForm({"QuorixLink", file});
+    TProject& project = form->Project();
+    ASSERT_TRUE(Trigger(*form, TCommandId::actQuickConnect));
+    ASSERT_TRUE(WaitUntil([&] { return project.Online(); }, 20000));
+    project.BusWrapper().Bus()->SetSendDelay(0);
+    ASSERT_TRUE(Trigger(*form, TCommandId::actScan));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return std::all_of(project.Modules().begin(), project.Modules().end(),
+                               [](const TModule* module) { return module->Detected(); });
+        },
+        30000));
+    for (TModule* module : project.Modules()) {
+        SCOPED_TRACE(module->Caption().toStdString());
+        form->SelectModuleNode(module);
+        ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+        EXPECT_EQ(module->SynchronizationState(), TSynchronizationState::ssComplete);
+        EXPECT_EQ(ImageDifferences(*module, *server.Bus().Modules().Module(module->MainAddress())), "");
+    }
+    // What the modules confirmed is kept with the project.
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSaveProject));
+    ASSERT_FALSE(project.HasChanges());
+
+    for (TModule* module : project.Modules()) {
+        SCOPED_TRACE(module->Caption().toStdString());
+        ASSERT_TRUE(CanConfigureModule(*module));
+        const TSimulatedModule& simulated = *server.Bus().Modules().Module(module->MainAddress());
+        form->SelectModuleNode(module);
+        // The window as its user sees it once the module's answers to what it asked are in; closed
+        // without an edit, it leaves the image as read and the project as saved.
+        const auto look = [&] {
+            QStringList shown;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                EXPECT_TRUE(HeardEverythingFrom(project, *module));
+                shown = ControlValues(dialog);
+                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            });
+            EXPECT_TRUE(Trigger(*form, TCommandId::actConfigureModule));
+            SetDialogAnswerer({});
+            EXPECT_EQ(ImageDifferences(*module, simulated), "") << "the unedited close changed the image";
+            EXPECT_FALSE(project.HasChanges()) << "the unedited close changed the project";
+            return shown;
+        };
+        // What the module reports about itself, as a scan and the status poll ask it, and what its
+        // memory holds, as a read brings it, agree, and the window shows them alike.
+        module->RequestStatus();
+        module->RequestSensorStatus();
+        ASSERT_TRUE(HeardEverythingFrom(project, *module));
+        const std::string reported = StatusValuesKeptInMemory(*module);
+        const QStringList afterStatus = look();
+        ASSERT_FALSE(afterStatus.isEmpty());
+        ASSERT_TRUE(Trigger(*form, TCommandId::actQuickRead));
+        EXPECT_EQ(StatusValuesKeptInMemory(*module), reported) << "the status disagrees with the memory";
+        EXPECT_EQ(ShownDifferences(afterStatus, look()), "") << "the window shows the status unlike the memory";
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    project.Close();
+}
+

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QMutex>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -233,4 +234,54 @@ TEST(SystemUSBPortSource, StoppedDuringARescan)
     releaser.join();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(watcher.Ports().isEmpty());
+}
+
+// A list the worker found before the watching stopped arrives after it started again, when the
+// port it holds is gone: the watcher never shows that unplugged port, and the next rescans, which
+// find the ports as the source knows them, would never correct it.
+TEST(SystemUSBPortSource, AListFromBeforeAStopNeverShowsAPortUnpluggedSince)
+{
+    QMutex mutex;
+    QList<TUSBSerialPort> present;
+    QSemaphore listedPlugged;
+    const QThread* owner = QThread::currentThread();
+    TSystemUSBPortSource source([&] {
+        QMutexLocker lock(&mutex);
+        if (QThread::currentThread() != owner && !present.isEmpty())
+            listedPlugged.release();
+        return present;
+    });
+    source.SetRescanInterval(1);
+    TUSBPnP watcher(source, "VID_0000&PID_0B1B");
+    {
+        QMutexLocker lock(&mutex);
+        present = {{"ttyUSB0", "USB\\VID_0000&PID_0B1B\\5&1A2B"}};
+    }
+    // The second listing of the plugged port starts after the first one handed its list over; the
+    // owner's thread has not taken it yet.
+    ASSERT_TRUE(listedPlugged.tryAcquire(2, 10000));
+    watcher.StopNotifications();
+    {
+        QMutexLocker lock(&mutex);
+        present.clear();
+    }
+    watcher.StartNotifications();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(watcher.Ports(), QStringList{});
+    EXPECT_EQ(source.KnownPorts(), QList<TUSBSerialPort>{});
+}
+
+namespace {
+
+template <typename T>
+concept RescannableFromOutside = requires(T& source) { source.Rescan(); } || requires(T& source) {
+    source.PortsFound(QList<TUSBSerialPort>());
+};
+
+} // namespace
+
+// Only the worker rescans the system's ports: nobody else can start a rescan beside it.
+TEST(SystemUSBPortSource, RescansOnlyOnItsWorker)
+{
+    EXPECT_FALSE(RescannableFromOutside<TSystemUSBPortSource>);
 }
