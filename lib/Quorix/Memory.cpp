@@ -339,7 +339,7 @@ void TModuleMemory::WriteString(const QString& s, int32_t address, int maxLength
 void TModuleMemory::WriteStringWithFill(const QString& s, int32_t address, int maxLength, int offset, uint8_t filler)
 {
     Fill(address, address + maxLength - 1, filler);
-    const QString text = StorableText(s);
+    const QString text = StorableText(s, nullptr, offset);
     const int n = std::min<int>(maxLength, int(text.size()));
     for (int i = 0; i < n; ++i)
         SetData(address + i, uint8_t(text[i].unicode() - offset));

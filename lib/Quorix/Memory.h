@@ -139,7 +139,7 @@ public:
     QTime ReadTime(int32_t addrHour, int32_t addrMin) const;
 
     // Texts: one byte per character (its code minus offset), padded with the filler; a character
-    // the module cannot store is written as "?" (StorableText).
+    // whose byte the field cannot hold is written as "?" (StorableText with the offset).
     void WriteString(const QString& s, int32_t address, int maxLength, int offset);
     void WriteStringWithFill(const QString& s, int32_t address, int maxLength, int offset, uint8_t filler);
     // Writes at most maxLength characters of s from the 1-based position startIdx.

@@ -280,6 +280,13 @@ TEST(ModuleMemory, StringsArePaddedCutAndOffset)
     EXPECT_EQ(memory.ReadString(4, 4, 0), "tch");
     memory.WritePartialString("Kitchen", 4, 9, 3);
     EXPECT_EQ(memory.ReadString(4, 4, 0), "");
+
+    // With an offset the byte is judged, not the character: U+0100 is byte 0xD0 past '0', and a
+    // character below the offset or 0xFF past it is "?" (byte 0x0F).
+    memory.WriteString(QStringLiteral("/0\u0100\u012F"), 0, 4, '0');
+    EXPECT_EQ(memory.ReadArray(0, 4), (TRawMemory{0x0F, 0x00, 0xD0, 0x0F}));
+    memory.WriteString(QStringLiteral("\u00FF\u012E"), 0, 2, '0');
+    EXPECT_EQ(memory.ReadArray(0, 2), (TRawMemory{0xCF, 0xFE}));
 }
 
 TEST(ModuleMemory, ReadStringWithDefault)
