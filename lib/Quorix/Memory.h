@@ -159,8 +159,9 @@ public:
     QString SerializeSnapshot() const;
     QString SerializeSnapshotVerification() const;
     // Reads stored texts back: the work bytes only, or work bytes with the snapshot bytes whose
-    // verification bit is set. A text of another length than the image's, or with a character other
-    // than 0-9 and A-F, raises Exception and changes nothing.
+    // verification bit is set. A longer text (a larger image of the module, written by another
+    // version) is read up to the image's size. A shorter text, one of an odd length, or one with a
+    // character other than 0-9 and A-F raises Exception and changes nothing.
     void Deserialize(const QString& workText);
     void Deserialize(const QString& workText, const QString& snapshotText, const QString& verificationText);
 
