@@ -13627,9 +13627,13 @@ by all pushbuttons on this module</source>
         <translation>Index d&apos;adresse hors limites (%d)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="199"/>
+        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="198"/>
+        <source>&quot;%s&quot; is not a hexadecimal address.</source>
+        <translation>«&#xa0;%s&#xa0;» n&apos;est pas une adresse hexadécimale.</translation>
+    </message>
+    <message>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
+        <translation type="vanished">«&#xa0;%s&#xa0;» n&apos;est pas un nombre entier valide</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="61"/>
@@ -15279,68 +15283,73 @@ by all pushbuttons on this module</source>
         <translation type="vanished">Le texte «&#xa0;%s&#xa0;» contient %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="53"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>Le texte «&#xa0;%s&#xa0;» compte %d caractères, mais une image mémoire de %d octets en nécessite %d.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="56"/>
+        <source>The %s text has an odd number of characters (%d), but each byte is two digits.</source>
+        <translation>Le texte «&#xa0;%s&#xa0;» compte un nombre impair de caractères (%d), mais chaque octet s&apos;écrit en deux chiffres.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Memory.cpp" line="61"/>
         <source>The %s text holds &quot;%s&quot; at position %d, which is not one of the digits 0-9 and A-F.</source>
         <translation>Le texte «&#xa0;%s&#xa0;» contient «&#xa0;%s&#xa0;» à la position %d, qui n&apos;est pas un des caractères 0-9 et A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="78"/>
         <source>Invalid memory size %d.</source>
         <translation>Taille de mémoire non valide&#xa0;: %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="95"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Index mémoire hors limites. Tentative d&apos;accès à la mémoire du module à l&apos;octet %d, alors que seuls %d octets sont disponibles.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="213"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>L&apos;image mémoire enregistrée contient %d octets, mais l&apos;image mémoire en compte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="389"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Impossible d&apos;écrire %d octets à partir d&apos;un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="403"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Impossible de lire %d octets dans un tableau de %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="425"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="438"/>
         <source>memory</source>
         <translation>mémoire</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
         <source>snapshot</source>
         <translation>instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="441"/>
         <source>snapshot verification</source>
         <translation>vérification de l&apos;instantané</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="465"/>
         <source>Stream write error: %s</source>
         <translation>Erreur d&apos;écriture du flux&#xa0;: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="472"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Erreur de lecture du flux&#xa0;: les données mémoire contiennent %d octets, mais l&apos;image mémoire en nécessite %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="486"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Impossible d&apos;ouvrir le fichier «&#xa0;%s&#xa0;». %s</translation>
     </message>
@@ -22454,9 +22463,13 @@ L&apos;écraser et perdre ces modifications&#xa0;?</translation>
         <translation>Un module de type %s indique %d adresses, mais il en a %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="112"/>
         <source>A module of type %s has a damaged address list &quot;%s&quot;. %s</source>
-        <translation>Un module de type %s a une liste d&apos;adresses endommagée («&#xa0;%s&#xa0;»). %s</translation>
+        <translation type="vanished">Un module de type %s a une liste d&apos;adresses endommagée («&#xa0;%s&#xa0;»). %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="112"/>
+        <source>A module of type %s has a damaged address list &quot;%s&quot;: %s</source>
+        <translation>Un module de type %s a une liste d&apos;adresses endommagée («&#xa0;%s&#xa0;»)&#xa0;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="130"/>

@@ -13627,9 +13627,13 @@ voor alle drukknoppen van deze module</translation>
         <translation>Adresindex buiten bereik (%d)</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="199"/>
+        <location filename="../lib/Quorix/Core/Module/BusAddresses.cpp" line="198"/>
+        <source>&quot;%s&quot; is not a hexadecimal address.</source>
+        <translation>&quot;%s&quot; is geen hexadecimaal adres.</translation>
+    </message>
+    <message>
         <source>&apos;%s&apos; is not a valid integer value</source>
-        <translation>&apos;%s&apos; is geen geldig geheel getal</translation>
+        <translation type="vanished">&apos;%s&apos; is geen geldig geheel getal</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Core/Module/Module.cpp" line="61"/>
@@ -15279,68 +15283,73 @@ voor alle drukknoppen van deze module</translation>
         <translation type="vanished">De tekst voor &quot;%s&quot; bevat %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="52"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="53"/>
         <source>The %s text has %d characters, but a memory image of %d bytes needs %d.</source>
         <translation>De tekst voor &quot;%s&quot; heeft %d tekens, maar een geheugenbeeld van %d bytes heeft er %d nodig.</translation>
     </message>
     <message>
         <location filename="../lib/Quorix/Memory.cpp" line="56"/>
+        <source>The %s text has an odd number of characters (%d), but each byte is two digits.</source>
+        <translation>De tekst voor &quot;%s&quot; heeft een oneven aantal tekens (%d), maar elke byte bestaat uit twee cijfers.</translation>
+    </message>
+    <message>
+        <location filename="../lib/Quorix/Memory.cpp" line="61"/>
         <source>The %s text holds &quot;%s&quot; at position %d, which is not one of the digits 0-9 and A-F.</source>
         <translation>De tekst voor &quot;%s&quot; bevat &quot;%s&quot; op positie %d; dat is geen van de tekens 0-9 en A-F.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="73"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="78"/>
         <source>Invalid memory size %d.</source>
         <translation>Ongeldige geheugengrootte %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="90"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="95"/>
         <source>Memory index out of bounds error. An attempt was made to access module memory at byte %d, but only %d bytes are available.</source>
         <translation>Geheugenindex buiten bereik. Er werd geprobeerd het modulegeheugen te benaderen op byte %d, maar er zijn maar %d bytes beschikbaar.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="208"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="213"/>
         <source>The saved memory image holds %d bytes, but the memory image has %d.</source>
         <translation>Het opgeslagen geheugenbeeld bevat %d bytes, maar het geheugenbeeld heeft er %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="384"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="389"/>
         <source>Cannot write %d bytes from an array of %d.</source>
         <translation>Kan geen %d bytes schrijven uit een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="398"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="403"/>
         <source>Cannot read %d bytes into an array of %d.</source>
         <translation>Kan geen %d bytes lezen in een array van %d.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="420"/>
-        <location filename="../lib/Quorix/Memory.cpp" line="433"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="425"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="438"/>
         <source>memory</source>
         <translation>geheugen</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="434"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="439"/>
         <source>snapshot</source>
         <translation>momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="435"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="441"/>
         <source>snapshot verification</source>
         <translation>controle van de momentopname</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="459"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="465"/>
         <source>Stream write error: %s</source>
         <translation>Schrijffout in stream: %s</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="466"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="472"/>
         <source>Stream read error: the memory data holds %d bytes, but the memory image needs %d.</source>
         <translation>Leesfout in stream: de geheugengegevens bevatten %d bytes, maar het geheugenbeeld heeft er %d nodig.</translation>
     </message>
     <message>
-        <location filename="../lib/Quorix/Memory.cpp" line="480"/>
+        <location filename="../lib/Quorix/Memory.cpp" line="486"/>
         <source>Cannot open file &quot;%s&quot;. %s</source>
         <translation>Kan bestand &quot;%s&quot; niet openen. %s</translation>
     </message>
@@ -22454,9 +22463,13 @@ Overschrijven en die wijzigingen verliezen?</translation>
         <translation>Een module van type %s vermeldt %d adressen, maar heeft er %d.</translation>
     </message>
     <message>
-        <location filename="../app/QxProj/ProjectReader.cpp" line="112"/>
         <source>A module of type %s has a damaged address list &quot;%s&quot;. %s</source>
-        <translation>Een module van type %s heeft een beschadigde adreslijst &quot;%s&quot;. %s</translation>
+        <translation type="vanished">Een module van type %s heeft een beschadigde adreslijst &quot;%s&quot;. %s</translation>
+    </message>
+    <message>
+        <location filename="../app/QxProj/ProjectReader.cpp" line="112"/>
+        <source>A module of type %s has a damaged address list &quot;%s&quot;: %s</source>
+        <translation>Een module van type %s heeft een beschadigde adreslijst &quot;%s&quot;: %s</translation>
     </message>
     <message>
         <location filename="../app/QxProj/ProjectReader.cpp" line="130"/>

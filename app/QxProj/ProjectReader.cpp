@@ -109,7 +109,7 @@ void ReadAddresses(TModule& module, const QString& text)
     try {
         module.Addresses().Deserialize(text);
     } catch (const Exception& e) {
-        throw Exception(Format(Tr("QxProj", "A module of type %s has a damaged address list \"%s\". %s"),
+        throw Exception(Format(Tr("QxProj", "A module of type %s has a damaged address list \"%s\": %s"),
                                {QString(ModuleTypeInfo(module.TypeId()).Name), QuotedPiece(text), e.Message()}));
     }
     module.Addresses().SetCount(slots);

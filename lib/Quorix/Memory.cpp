@@ -43,14 +43,19 @@ bool IsStoredHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
 }
 
-// A stored text holds exactly `bytes` bytes in the form Serialize writes. Anything else is a
-// damaged file: a stray or missing digit shifts every later byte, and another character would be
-// read as 0; either way a write would then send the module bytes it never held.
-void CheckStoredText(const QString& text, int32_t bytes, const char* what)
+// A stored text holds at least the `bytes` bytes that an image of imageSize bytes needs, in the
+// form Serialize writes; more are a larger image of the module, of which the first bytes are read.
+// Anything else is a damaged file: a stray or missing digit shifts every later byte, and another
+// character would be read as 0; either way a write would then send the module bytes it never held.
+void CheckStoredText(const QString& text, int32_t bytes, int32_t imageSize, const char* what)
 {
-    if (text.size() != 2 * qsizetype(bytes))
+    if (text.size() < 2 * qsizetype(bytes))
         throw Exception(Format(Tr("Quorix.Memory", "The %s text has %d characters, but a memory image of %d bytes needs %d."),
-                               {Tr("Quorix.Memory", what), text.size(), bytes, 2 * qsizetype(bytes)}));
+                               {Tr("Quorix.Memory", what), text.size(), imageSize, 2 * qsizetype(bytes)}));
+    if (text.size() % 2 != 0)
+        throw Exception(Format(Tr("Quorix.Memory", "The %s text has an odd number of characters (%d), but each byte is two "
+                                                   "digits."),
+                               {Tr("Quorix.Memory", what), text.size()}));
     const auto bad = std::find_if_not(text.cbegin(), text.cend(), IsStoredHexDigit);
     if (bad != text.cend())
         throw Exception(Format(Tr("Quorix.Memory", "The %s text holds \"%s\" at position %d, which is not one of the digits "
@@ -339,7 +344,7 @@ void TModuleMemory::WriteString(const QString& s, int32_t address, int maxLength
 void TModuleMemory::WriteStringWithFill(const QString& s, int32_t address, int maxLength, int offset, uint8_t filler)
 {
     Fill(address, address + maxLength - 1, filler);
-    const QString text = StorableText(s);
+    const QString text = StorableText(s, nullptr, offset);
     const int n = std::min<int>(maxLength, int(text.size()));
     for (int i = 0; i < n; ++i)
         SetData(address + i, uint8_t(text[i].unicode() - offset));
@@ -417,7 +422,7 @@ QString TModuleMemory::SerializeSnapshotVerification() const
 
 void TModuleMemory::Deserialize(const QString& workText)
 {
-    CheckStoredText(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
+    CheckStoredText(workText, FSize, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
     // A project holds hundreds of images: the bytes go in directly, the listeners hear of each.
     const QChar* work = workText.constData();
     const bool notify = ListenerCount() > 0;
@@ -430,9 +435,10 @@ void TModuleMemory::Deserialize(const QString& workText)
 
 void TModuleMemory::Deserialize(const QString& workText, const QString& snapshotText, const QString& verificationText)
 {
-    CheckStoredText(workText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
-    CheckStoredText(snapshotText, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot"));
-    CheckStoredText(verificationText, VerificationBytes(FSize), QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot verification"));
+    CheckStoredText(workText, FSize, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "memory"));
+    CheckStoredText(snapshotText, FSize, FSize, QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot"));
+    CheckStoredText(verificationText, VerificationBytes(FSize), FSize,
+                    QT_TRANSLATE_NOOP("Quorix.Memory", "snapshot verification"));
     const QChar* work = workText.constData();
     const QChar* snapshot = snapshotText.constData();
     const QChar* verification = verificationText.constData();

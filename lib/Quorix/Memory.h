@@ -139,7 +139,7 @@ public:
     QTime ReadTime(int32_t addrHour, int32_t addrMin) const;
 
     // Texts: one byte per character (its code minus offset), padded with the filler; a character
-    // the module cannot store is written as "?" (StorableText).
+    // whose byte the field cannot hold is written as "?" (StorableText with the offset).
     void WriteString(const QString& s, int32_t address, int maxLength, int offset);
     void WriteStringWithFill(const QString& s, int32_t address, int maxLength, int offset, uint8_t filler);
     // Writes at most maxLength characters of s from the 1-based position startIdx.
@@ -159,8 +159,9 @@ public:
     QString SerializeSnapshot() const;
     QString SerializeSnapshotVerification() const;
     // Reads stored texts back: the work bytes only, or work bytes with the snapshot bytes whose
-    // verification bit is set. A text of another length than the image's, or with a character other
-    // than 0-9 and A-F, raises Exception and changes nothing.
+    // verification bit is set. A longer text (a larger image of the module, written by another
+    // version) is read up to the image's size. A shorter text, one of an odd length, or one with a
+    // character other than 0-9 and A-F raises Exception and changes nothing.
     void Deserialize(const QString& workText);
     void Deserialize(const QString& workText, const QString& snapshotText, const QString& verificationText);
 

@@ -12,7 +12,7 @@ namespace Quorix {
 
 namespace {
 
-constexpr char32_t HighestStorableChar = 0xFE;
+constexpr int64_t HighestStorableByte = 0xFE;
 
 int HexDigit(QChar c)
 {
@@ -145,24 +145,25 @@ QString FromAnsi(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
-bool IsStorableChar(char32_t c)
+bool IsStorableChar(char32_t c, int offset)
 {
-    return c <= HighestStorableChar;
+    const int64_t byte = int64_t(c) - offset;
+    return byte >= 0 && byte <= HighestStorableByte;
 }
 
-bool IsStorableText(const QString& text)
+bool IsStorableText(const QString& text, int offset)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return IsStorableChar(c.unicode()); });
+    return std::all_of(text.begin(), text.end(), [offset](QChar c) { return IsStorableChar(c.unicode(), offset); });
 }
 
-QString StorableText(const QString& text, int* position)
+QString StorableText(const QString& text, int* position, int offset)
 {
     QString storable;
     storable.reserve(text.size());
     int end = position ? std::clamp(*position, 0, int(text.size())) : 0;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (IsStorableChar(c.unicode())) {
+        if (IsStorableChar(c.unicode(), offset)) {
             storable.append(c);
             continue;
         }

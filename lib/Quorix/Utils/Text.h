@@ -42,12 +42,13 @@ QByteArray ToAnsi(const QString& text);
 // Bytes to text in the same code page: each byte gives the character of its code.
 QString FromAnsi(QByteArrayView bytes);
 
-// Texts in module memory are one byte per character (Latin-1), and a 0xFF byte ends a text there:
-// a character above U+00FE cannot be stored.
-bool IsStorableChar(char32_t c);
-bool IsStorableText(const QString& text);
+// Texts in module memory are one byte per character, its code minus the field's offset (Latin-1 for
+// offset 0), and a 0xFF byte ends a text there: a character whose byte would be below 0 or above
+// 0xFE cannot be stored.
+bool IsStorableChar(char32_t c, int offset = 0);
+bool IsStorableText(const QString& text, int offset = 0);
 // The text as a module holds it: every character it cannot store becomes "?", one per character (a
 // surrogate pair included). A position in the text moves with the change.
-QString StorableText(const QString& text, int* position = nullptr);
+QString StorableText(const QString& text, int* position = nullptr, int offset = 0);
 
 } // namespace Quorix

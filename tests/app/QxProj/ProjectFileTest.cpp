@@ -349,7 +349,7 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
         // Another program's XML file: a save would have overwritten it.
         {"root element of another file", replaced(QStringLiteral("Project>"), QStringLiteral("Palette>")), ""},
         {"address not a number", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"ZZ")),
-         "A module of type KMQ16 has a damaged address list \"ZZ"},
+         "A module of type KMQ16 has a damaged address list \"ZZ\": \"ZZ\" is not a hexadecimal address."},
         {"surplus address parts", replaced(QStringLiteral("address=\"21"), QStringLiteral("address=\"21,22,23,24,25,26,27,28,29")),
          "lists 9 addresses"},
         {"layer out of range", replaced(QStringLiteral("layer=\"0\""), QStringLiteral("layer=\"4\"")), "is on layer 4, but the project has 3"},
@@ -401,9 +401,9 @@ TEST_F(ProjectFileTest, MalformedFilesLeaveNothingBehind)
     }
 }
 
-// A memory text that is not the one the writer wrote was read with its other characters as 0 and
-// every byte after a stray digit shifted: the next write sent those bytes to the module. Such a file
-// is refused with the module named, and nothing of it is opened.
+// A memory text that cannot be an image was read with its other characters as 0 and every byte
+// after a stray digit shifted: the next write sent those bytes to the module. Such a file is refused
+// with the module named, and nothing of it is opened.
 TEST_F(ProjectFileTest, DamagedMemoryTextsAreRefusedNamingTheModule)
 {
     const QuorixTest::THexadecimalAddresses notation;
@@ -422,9 +422,13 @@ TEST_F(ProjectFileTest, DamagedMemoryTextsAreRefusedNamingTheModule)
         change(text);
         return xml.replace(from, to - from, text);
     };
-    const auto length = [](const char* what, int characters, int bytes) {
+    const auto length = [&](const char* what, int characters, int needed) {
         return QStringLiteral("The %1 text has %2 characters, but a memory image of %3 bytes needs %4.")
-            .arg(QString::fromLatin1(what)).arg(characters).arg(bytes).arg(2 * bytes);
+            .arg(QString::fromLatin1(what)).arg(characters).arg(size).arg(needed);
+    };
+    const auto odd = [](const char* what, int characters) {
+        return QStringLiteral("The %1 text has an odd number of characters (%2), but each byte is two digits.")
+            .arg(QString::fromLatin1(what)).arg(characters);
     };
     const auto character = [](const char* what, const char* c, int position) {
         return QStringLiteral("The %1 text holds \"%2\" at position %3, which is not one of the digits 0-9 and A-F.")
@@ -439,13 +443,16 @@ TEST_F(ProjectFileTest, DamagedMemoryTextsAreRefusedNamingTheModule)
     const std::vector<TCase> cases{
         {"lower case", changed(QStringLiteral("Memory"), [](QString& t) { t[0] = u'f'; }), character("memory", "f", 1)},
         {"blank", changed(QStringLiteral("Memory"), [](QString& t) { t[9] = u' '; }), character("memory", " ", 10)},
-        {"stray digit", changed(QStringLiteral("Memory"), [](QString& t) { t.insert(7, u'0'); }), length("memory", 2 * size + 1, size)},
-        {"digit missing", changed(QStringLiteral("Memory"), [](QString& t) { t.remove(7, 1); }), length("memory", 2 * size - 1, size)},
-        {"byte too many", changed(QStringLiteral("Memory"), [](QString& t) { t += QStringLiteral("00"); }), length("memory", 2 * size + 2, size)},
+        {"stray digit", changed(QStringLiteral("Memory"), [](QString& t) { t.insert(7, u'0'); }), odd("memory", 2 * size + 1)},
+        {"digit missing", changed(QStringLiteral("Memory"), [](QString& t) { t.remove(7, 1); }), length("memory", 2 * size - 1, 2 * size)},
+        {"lower case beyond the image", changed(QStringLiteral("Memory"), [](QString& t) { t += QStringLiteral("0a"); }),
+         character("memory", "a", 2 * size + 2)},
         {"snapshot lower case", changed(QStringLiteral("Snapshot"), [](QString& t) { t[3] = u'a'; }), character("snapshot", "a", 4)},
-        {"snapshot short", changed(QStringLiteral("Snapshot"), [](QString& t) { t.chop(2); }), length("snapshot", 2 * size - 2, size)},
-        {"verification long", changed(QStringLiteral("SnapshotVerification"), [](QString& t) { t += u'0'; }),
-         length("snapshot verification", 2 * verification + 1, verification)},
+        {"snapshot short", changed(QStringLiteral("Snapshot"), [](QString& t) { t.chop(2); }), length("snapshot", 2 * size - 2, 2 * size)},
+        {"verification digit too many", changed(QStringLiteral("SnapshotVerification"), [](QString& t) { t += u'0'; }),
+         odd("snapshot verification", 2 * verification + 1)},
+        {"verification short", changed(QStringLiteral("SnapshotVerification"), [](QString& t) { t.chop(2); }),
+         length("snapshot verification", 2 * verification - 2, 2 * verification)},
         {"verification letter", changed(QStringLiteral("SnapshotVerification"), [](QString& t) { t[2] = u'G'; }),
          character("snapshot verification", "G", 3)},
         // Without a verification only the work bytes are read, and checked.
@@ -472,6 +479,36 @@ TEST_F(ProjectFileTest, DamagedMemoryTextsAreRefusedNamingTheModule)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.Xml.toUtf8());
     }
+}
+
+// Another version of the program that gives a module more memory writes a larger image: the project
+// opens with the image's own bytes, and is saved with them alone.
+TEST_F(ProjectFileTest, ALargerImageOfAModuleOpensAndIsSavedAtItsOwnSize)
+{
+    TModule& written = *AddModule(Project, TModuleType::KMQ16, 0x1409, 0x21);
+    QString xml = QString::fromUtf8(Project.ExportStream());
+    const auto append = [&](const QString& name, const QString& more) {
+        xml.insert(xml.indexOf(QStringLiteral("</") + name + u'>'), more);
+    };
+    append(QStringLiteral("Memory"), QStringLiteral("0102030405060708090A"));
+    append(QStringLiteral("Snapshot"), QStringLiteral("1112131415161718191A"));
+    append(QStringLiteral("SnapshotVerification"), QStringLiteral("FFFF"));
+    WriteFile(QStringLiteral("Larger.qzp"), xml.toUtf8());
+
+    TProject read;
+    read.SetFileName(Path(QStringLiteral("Larger.qzp")));
+    ASSERT_TRUE(read.Open());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(read.Modules().Count(), 1);
+    ExpectSameModule(*read.Modules().Item(0), written);
+    EXPECT_FALSE(read.HasChanges());
+
+    ASSERT_TRUE(read.Save(false));
+    QFile file(Path(QStringLiteral("Larger.qzp")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(saved.contains(u'>' + written.Memory().Serialize() + QStringLiteral("</Memory>")));
+    EXPECT_TRUE(saved.contains(u'>' + written.Memory().SerializeSnapshotVerification() + QStringLiteral("</SnapshotVerification>")));
 }
 
 TEST_F(ProjectFileTest, ADamagedIconIsLeftEmptyAndTheProjectOpens)

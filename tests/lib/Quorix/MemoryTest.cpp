@@ -280,6 +280,13 @@ TEST(ModuleMemory, StringsArePaddedCutAndOffset)
     EXPECT_EQ(memory.ReadString(4, 4, 0), "tch");
     memory.WritePartialString("Kitchen", 4, 9, 3);
     EXPECT_EQ(memory.ReadString(4, 4, 0), "");
+
+    // With an offset the byte is judged, not the character: U+0100 is byte 0xD0 past '0', and a
+    // character below the offset or 0xFF past it is "?" (byte 0x0F).
+    memory.WriteString(QStringLiteral("/0\u0100\u012F"), 0, 4, '0');
+    EXPECT_EQ(memory.ReadArray(0, 4), (TRawMemory{0x0F, 0x00, 0xD0, 0x0F}));
+    memory.WriteString(QStringLiteral("\u00FF\u012E"), 0, 2, '0');
+    EXPECT_EQ(memory.ReadArray(0, 2), (TRawMemory{0xCF, 0xFE}));
 }
 
 TEST(ModuleMemory, ReadStringWithDefault)
@@ -381,9 +388,10 @@ TEST(ModuleMemory, TextsRoundTripWorkSnapshotAndVerification)
     EXPECT_EQ(workOnly.SnapshotUnverifiedAmount(), 21);
 }
 
-// Only the texts Serialize writes are read: a digit too many or too few would shift every later
-// byte, and any other character would be read as 0.
-TEST(ModuleMemory, TextsOfAnotherLengthOrWithOtherCharactersAreRefusedAndChangeNothing)
+// A text of whole bytes for a larger image of the module (another version of the program gave it
+// more memory) is read up to the image's size. A shorter one, a digit too many or too few (which
+// would shift every later byte) and any other character (which would be read as 0) are refused.
+TEST(ModuleMemory, LongerTextsAreReadUpToTheImageSizeAndDamagedOnesAreRefused)
 {
     const QString work = QStringLiteral("0102030405060708");
     const QString snapshot = QStringLiteral("1112131415161718");
@@ -392,7 +400,8 @@ TEST(ModuleMemory, TextsOfAnotherLengthOrWithOtherCharactersAreRefusedAndChangeN
         {work.left(14), snapshot, "FF"},          // one byte short: the last byte must not repeat
         {work.left(15), snapshot, "FF"},          // a digit missing
         {work + "0", snapshot, "FF"},             // a stray digit
-        {work + "09", snapshot, "FF"},            // a byte too many
+        {work + "0A0", snapshot, "FF"},           // one and a half bytes more
+        {work + "0a", snapshot, "FF"},            // lower case in the bytes beyond the image
         {"0a" + work.mid(2), snapshot, "FF"},     // lower case
         {work.left(8) + "0 " + work.mid(10), snapshot, "FF"},
         {work, snapshot.left(2), "FF"},
@@ -400,6 +409,7 @@ TEST(ModuleMemory, TextsOfAnotherLengthOrWithOtherCharactersAreRefusedAndChangeN
         {work, snapshot, ""},
         {work, snapshot, "FF0"},
         {work, snapshot, "fF"},
+        {work, snapshot + "1", "FF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.work + " " + c.snapshot + " " + c.verification).toStdString());
@@ -417,20 +427,34 @@ TEST(ModuleMemory, TextsOfAnotherLengthOrWithOtherCharactersAreRefusedAndChangeN
     const struct
     {
         QString Work;
+        QString Verification;
         QString Message;
     } messages[] = {
-        {work + "0", "The memory text has 17 characters, but a memory image of 8 bytes needs 16."},
-        {work.left(4) + "\u00E9" + work.mid(5), "The memory text holds \"\u00E9\" at position 5, which is not one of the digits 0-9 and A-F."},
+        {work.left(14), "FF", "The memory text has 14 characters, but a memory image of 8 bytes needs 16."},
+        {work + "0", "FF", "The memory text has an odd number of characters (17), but each byte is two digits."},
+        {work.left(4) + "\u00E9" + work.mid(5), "FF",
+         "The memory text holds \"\u00E9\" at position 5, which is not one of the digits 0-9 and A-F."},
+        // The verification text's own length is named with the size of the image.
+        {work, "", "The snapshot verification text has 0 characters, but a memory image of 8 bytes needs 2."},
     };
     for (const auto& m : messages) {
         TModuleMemory memory(8);
         try {
-            memory.Deserialize(m.Work);
+            memory.Deserialize(m.Work, snapshot, m.Verification);
             ADD_FAILURE() << "read";
         } catch (const Exception& e) {
             EXPECT_EQ(e.Message(), m.Message);
         }
     }
+
+    // Nine bytes and two verification bytes for an image of eight: the first eight and their bits.
+    TModuleMemory memory(8);
+    memory.Deserialize(work + "09", snapshot + "19", "0FFF");
+    EXPECT_EQ(memory.Serialize(), work);
+    EXPECT_EQ(memory.SerializeSnapshot(), QStringLiteral("1112131400000000"));
+    EXPECT_EQ(memory.SerializeSnapshotVerification(), "0F");
+    memory.Deserialize(work.left(14) + "0A0B");
+    EXPECT_EQ(memory.Serialize(), work.left(14) + "0A");
 }
 
 TEST(EncodedStringStream, ReadsDigitPairsAndRefusesToReadPastTheEnd)

@@ -48,8 +48,6 @@ constexpr int32_t Q46SleepTime = 82;
 constexpr int32_t Q46Modes = 84;
 constexpr int32_t Q46CalibrationOffset = 96;
 constexpr int32_t Q46UnitCharacter = 98;
-// Never written: it stays as the image holds it (0xFF on a fresh module).
-constexpr int32_t Q46UnitEnd = 104;
 constexpr int32_t Q46DecimalPoints = 105;
 constexpr int32_t Q46Segments = 106;
 constexpr int32_t Q46SegmentSize = 10;
@@ -220,13 +218,6 @@ void TKMQ46::HandleModuleStatus(const TPacket& packet)
     if (!TestModes().empty())
         TestModes().front().Enabled = (packet.Data(5) & 0x80) != 0;
     ModuleLinks().NotifyLinksStatusChanged();
-}
-
-void TKMQ46::WriteProtect()
-{
-    TModule::WriteProtect();
-    for (int i = 0; i < FAnalogInputs->Count(); ++i)
-        Memory().ClearProtect(Q46InputRecords + Q46InputRecordSize * i + Q46UnitEnd, true);
 }
 
 void TKMQ46::RequestSensorStatus()

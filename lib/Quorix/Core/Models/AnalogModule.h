@@ -51,8 +51,6 @@ public:
     void RequestSensorStatus() override;
 
 protected:
-    // Nothing is write-protected; the byte after each input's unit keeps what the image holds.
-    void WriteProtect() override;
     void DoFactoryDefaults() override;
     void DoSerialize(int targetBuild) override;
     void DoDeserialize(int targetBuild) override;

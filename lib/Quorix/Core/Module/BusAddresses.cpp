@@ -193,10 +193,9 @@ void TBusAddresses::Deserialize(const QString& s)
     std::vector<uint8_t> values;
     values.reserve(std::size_t(items.size()));
     for (const QString& item : items) {
-        const QString digits = u'$' + item.left(2);
         int value = 0;
-        if (!TryStrToInt(digits, value))
-            throw Exception(Format(Tr("Quorix.Core", "'%s' is not a valid integer value"), {digits}));
+        if (!TryStrToInt(u'$' + item.left(2), value))
+            throw Exception(Format(Tr("Quorix.Core", "\"%s\" is not a hexadecimal address."), {QuotedPiece(item)}));
         values.push_back(uint8_t(value));
     }
     // A module always keeps its main-address slot: an empty text gives that one slot, empty.

@@ -350,7 +350,8 @@ TEST_F(AnalogPagesTest, AnEmptyOrCutSensorFileIsRefusedNamingIt)
 
 // A unit from a file becomes what the input's record holds: six characters, "?" for a character a
 // module cannot store, and the load says so. Written to the module and read back, it stays; the
-// byte after the unit's field is never written.
+// byte after the unit's field is 0xFF, also on a module to which an earlier build wrote a seventh
+// character.
 TEST_F(AnalogPagesTest, AUnitFromAFileIsWhatTheModuleWillHold)
 {
     QTemporaryDir folder;
@@ -369,6 +370,8 @@ TEST_F(AnalogPagesTest, AUnitFromAFileIsWhatTheModuleWillHold)
     TConfigFormAnalogSensor* page = AddAnalogSensorTab(pages, Input(3));
     auto& unit = Child<QLineEdit>(*page, "txtUnitsCharacter");
     const int32_t field = 638 + 306 * 3 + 98;
+    Analog->SetByte(field + 6, 's');
+    ASSERT_TRUE(RunTransfer(*Module, false));
     const auto load = [&](const QByteArray& info) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -183,6 +183,14 @@ TEST_F(ThermostatWindowsTest, ThePinIsMaskedUntilRevealedAndStaysInTheImage)
     module.SetPinCode("0000");
     module.Deserialize();
     EXPECT_EQ(module.PinCode(), "98");
+
+    // A code of bytes that no digit gives stays as the module holds it while the edit is untouched.
+    const std::vector<uint8_t> held{0xD0, 0x00, 0xFE, 0x0A};
+    module.Memory().WriteArray(227, held);
+    module.Deserialize();
+    auto again = Open<TConfigFormTC>(module);
+    ASSERT_TRUE(Close(*again));
+    EXPECT_EQ(module.Memory().ReadArray(227, 4), held);
 }
 
 TEST_F(ThermostatWindowsTest, TheSensorListShowsZonesStepsAndHidingRemovesTheSteps)

@@ -301,19 +301,23 @@ TEST_F(AnalogModule, TheUnitTextInItsRecord)
     Input(2).SetUnitCharacter("Pascals!");
     EXPECT_EQ(Input(2).UnitCharacter(), "Pascal");
     Analog.Serialize();
-    // Padded with 0x00 to six bytes; the byte after them is never written and stays 0xFF.
+    // Padded with 0x00 to six bytes; the byte after them is not written and so is 0xFF.
     EXPECT_EQ(Image(Analog, InputRecord(1) + 98, 7), Bytes("6D 56 00 00 00 00 FF"));
     EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C FF"));
     // The padding is no part of the text: it ends at the first 0x00 or 0xFF.
     Analog.Memory().WriteArray(InputRecord(3) + 98, Bytes("41 42 00 43 FF 44"));
-    // A byte an image holds there stays as read.
+    // A seventh character that an earlier build wrote after the field goes at the next serialise,
+    // like every byte the model does not write.
     Analog.Memory().SetData(InputRecord(2) + 104, 0x73);
     Analog.Deserialize();
     EXPECT_EQ(Input(1).UnitCharacter(), "mV");
     EXPECT_EQ(Input(2).UnitCharacter(), "Pascal");
     EXPECT_EQ(Input(3).UnitCharacter(), "AB");
     Analog.Serialize();
-    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C 73"));
+    EXPECT_EQ(Image(Analog, InputRecord(2) + 98, 7), Bytes("50 61 73 63 61 6C FF"));
+    Analog.Memory().SetData(InputRecord(2) + 104, 0x73);
+    Analog.FactoryDefaults();
+    EXPECT_EQ(Image(Analog, InputRecord(2) + 104, 1), Bytes("FF"));
 }
 
 TEST_F(AnalogModule, TheCurveInItsRecord)

@@ -120,6 +120,33 @@ TEST_F(ThermostatController, ThePinCodeHasAtMostFourDigits)
     EXPECT_TRUE(Installation().Log().isEmpty());
 }
 
+// Every byte a module can hold in a text field (all but 0xFF, which ends the text) comes back
+// unchanged through a read, which ends with a serialise: in a zone name, and in the PIN code, whose
+// bytes are the characters' codes minus '0' (0xD0 gives U+0100, which is no Latin-1 character).
+TEST_F(ThermostatController, EveryByteOfATextFieldComesBackThroughARead)
+{
+    Controller->FactoryDefaults();
+    const struct
+    {
+        const char* Field;
+        int32_t Address;
+        int Size;
+    } fields[] = {{"PIN code", 227, TKMQ14::PinCodeLength}, {"name of zone 1", 0, 16}};
+    for (const auto& f : fields) {
+        // The field filled from the highest byte down; the last fill ends early, with 0xFF.
+        for (int highest = 0xFE; highest >= 0; highest -= f.Size) {
+            std::vector<uint8_t> bytes(std::size_t(f.Size), 0xFF);
+            for (int i = 0; i < f.Size && highest - i >= 0; ++i)
+                bytes[std::size_t(i)] = uint8_t(highest - i);
+            Controller->Memory().WriteArray(f.Address, bytes);
+            const TRawMemory image = Controller->Memory().ReadArray(0, Controller->Memory().Size());
+            Controller->Deserialize();
+            EXPECT_EQ(Image(*Controller, f.Address, f.Size), bytes) << f.Field;
+            EXPECT_TRUE(Controller->Memory().ReadArray(0, Controller->Memory().Size()) == image) << f.Field;
+        }
+    }
+}
+
 TEST_F(ThermostatController, SensorRecordsNameTemperatureSensorModules)
 {
     auto* first = Add<TKMQ12>(0x50, 0x1205);

@@ -85,7 +85,7 @@ TEST_F(BusAddresses, MalformedStoredFormIsRefusedAndChangesNothing)
             list.Deserialize(bad);
             ADD_FAILURE() << bad;
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().endsWith("is not a valid integer value")) << bad;
+            EXPECT_TRUE(e.Message().endsWith("\" is not a hexadecimal address.")) << bad;
         }
         EXPECT_EQ(list.Serialize(), "30,31") << bad;
     }
