@@ -8,6 +8,8 @@
 
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
+#include "support/TestLanguage.h"
+#include "support/WindowLook.h"
 
 #include "app/QxMod/ImageList.h"
 #include "app/QxMod/SharedPictures.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -268,6 +271,49 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actAddModule));
     EXPECT_EQ(Settings.ModuleCategory(), 2);
+}
+
+// Choosing a type brings the details panel, which widens the dialog: on either laptop screen and in
+// each language the dialog still stands whole on the screen of the main window it was opened from.
+TEST_F(AddressAndSerialTest, AddModuleStaysOnItsScreenWhenATypeWidensIt)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Widening.qzp")});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (QScreen* screen : QGuiApplication::screens())
+        for (const char* language : {"en", "nl", "fr"}) {
+            const TInterfaceLanguage interface(QString::fromLatin1(language));
+            ASSERT_TRUE(interface.Error().isEmpty()) << interface.Error().toStdString();
+            PutWindowOn(*form, *screen);
+            const QString name = QStringLiteral("AddModuleDialog_%1_%2x%3")
+                                     .arg(QLatin1String(language))
+                                     .arg(screen->size().width())
+                                     .arg(screen->size().height());
+            SCOPED_TRACE(name.toStdString());
+            int looked = 0;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                ++looked;
+                // The event loop turns between the user's events.
+                const auto settle = [] {
+                    QCoreApplication::processEvents();
+                    SettleLayouts();
+                };
+                settle();
+                const int narrow = dialog.width();
+                ExpectStandsWholeOn(dialog, *screen);
+                EXPECT_TRUE(SaveScreenshot(dialog, name + QStringLiteral("_Opened")));
+                auto* types = dialog.findChild<QTreeWidget*>("lstTypes");
+                QTest::mouseClick(types->viewport(), Qt::LeftButton, {},
+                                  types->visualItemRect(types->topLevelItem(0)).center());
+                settle();
+                ASSERT_TRUE(dialog.findChild<QWidget*>("pnlDetails")->isVisible());
+                EXPECT_GT(dialog.width(), narrow) << "the details panel widens the dialog";
+                ExpectStandsWholeOn(dialog, *screen);
+                EXPECT_TRUE(SaveScreenshot(dialog, name + QStringLiteral("_TypeChosen")));
+            });
+            ASSERT_TRUE(Trigger(*form, TCommandId::actAddModule));
+            EXPECT_EQ(looked, 1);
+        }
 }
 
 TEST_F(AddressAndSerialTest, FreeingAModuleWithFFAsksFirstNamingTheLinksThatGo)
