@@ -12,6 +12,7 @@
 #include "support/WindowLook.h"
 
 #include "app/QxMod/ImageList.h"
+#include "app/QxMod/ModResource.h"
 #include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Commands/Commands.h"
@@ -136,6 +137,45 @@ TEST_F(AddressAndSerialTest, ANewAddressReachesTheModuleAndTheModulesThatReferTo
     EXPECT_EQ(Bus.Modules().Module(AddressButtons.Address), nullptr);
     // The relay's image holds the link that the buttons start: it carries the new address now.
     EXPECT_TRUE(relay->Memory().HasChanges());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+}
+
+// An installer tries an address and goes back to the old one: the module's row moves with each
+// change, and its address cell reads the address the module has now. The rows carry pictures,
+// as in the program.
+TEST_F(AddressAndSerialTest, TheModuleListShowsTheAddressTheModuleHasNow)
+{
+    const TToolModule buttons{TModuleType::KMQ22, 0x1409, 0x10};
+    AddSimulated(buttons);
+    AddSimulated(AddressRelay);
+    const TModResource resources;
+    auto form = Connected({buttons, AddressRelay}, &resources);
+    TModule* module = Detect(*form, buttons.Address);
+    ASSERT_TRUE(module && Detect(*form, AddressRelay.Address));
+    form->SelectModuleNode(module);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>("lstModules");
+        QTreeWidgetItem* row = list->findItems(module->Caption(), Qt::MatchExactly, 0).value(0);
+        ASSERT_NE(row, nullptr);
+        struct TStep
+        {
+            const char* Typed;
+            uint8_t Address;
+            int Row;
+        };
+        for (const TStep step : {TStep{"30", 0x30, 1}, TStep{"10", 0x10, 0}}) {
+            Type(*dialog.findChild<QLineEdit*>("edtSlot0"), QString::fromLatin1(step.Typed));
+            dialog.findChild<QPushButton*>("btnWriteChanges")->click();
+            ASSERT_TRUE(WaitUntil(
+                [&] { return module->MainAddress() == step.Address && list->indexOfTopLevelItem(row) == step.Row; },
+                10000))
+                << step.Typed;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(row->text(1).toStdString(), step.Typed);
+        }
+        dialog.reject();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actChangeAddress));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
 }
 
