@@ -1,6 +1,7 @@
 #include "forms/info/BusErrorForm.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/ScreenRoom.h"
 
 #include "app/QxConfig/ApplicationSettings.h"
 #include "app/QxMod/WindowPictures.h"
@@ -43,6 +44,8 @@ TBusErrorForm::TBusErrorForm(QWidget* owner, TQuorix& installation, TApplication
     setWindowTitle(Tr("QxBusError", "Bus is experiencing difficulties"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The second panel may come while the window shows.
+    KeepOnScreenAsItGrows(*this);
 
     auto* header = new QWidget(this);
     auto* headerLayout = new QHBoxLayout(header);

@@ -56,6 +56,8 @@ TNewControlDialog::TNewControlDialog(QWidget* owner, TModule& module, const TMod
     setMinimumSize(MinimumWidth, MinimumHeight);
     setModal(false);
     BuildLayout();
+    // Ticked channels bring their operation frames.
+    KeepOnScreenAsItGrows(*this);
     for (TChannel* channel : module.Channels()) {
         if (!channel->Visible() || !CanOperate(*channel))
             continue;

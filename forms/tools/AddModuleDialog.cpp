@@ -3,6 +3,7 @@
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/DialogButtons.h"
 #include "forms/common/NameEdit.h"
+#include "forms/common/ScreenRoom.h"
 #include "forms/tools/ModuleTypeDescriptions.h"
 
 #include "app/QxApp/MessageBoxes.h"
@@ -175,6 +176,8 @@ TAddModuleDialog::TAddModuleDialog(QWidget* owner, const TQuorix& installation, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(CreateOkCancelRow(*this));
+    // The details panel widens the dialog once a type is chosen.
+    KeepOnScreenAsItGrows(*this);
 
     connect(FCategories, &QListWidget::currentRowChanged, this, [this] { FillTypes(); });
     connect(FTypes, &QTreeWidget::itemSelectionChanged, this, [this] { TypeSelectionChanged(); });

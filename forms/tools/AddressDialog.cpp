@@ -30,7 +30,6 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +234,9 @@ void TAddressDialog::FillList()
 void TAddressDialog::RefreshList()
 {
     const QSignalBlocker blocker(FModules);
+    // A sorted list moves a row as soon as one of its cells changes, and the rows are gone through
+    // by position: one would be passed over, its cells left stale. The list sorts once, at the end.
+    FModules->setSortingEnabled(false);
     QTreeWidgetItem* selected = nullptr;
     for (int row = 0; row < FModules->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = FModules->topLevelItem(row);
@@ -256,7 +258,7 @@ void TAddressDialog::RefreshList()
         if (&module == FSelected)
             selected = item;
     }
-    FModules->sortItems(FModules->sortColumn(), FModules->header()->sortIndicatorOrder());
+    FModules->setSortingEnabled(true);
     WidenColumnToContents(*FModules, acAddress);
     if (selected && !FAutoSelect->isChecked()) {
         FModules->setCurrentItem(selected);

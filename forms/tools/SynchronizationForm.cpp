@@ -173,19 +173,22 @@ TSynchronizationForm::TSynchronizationForm(QWidget* owner, TProject& project, TC
     layout->addLayout(body, 1);
 }
 
-void TSynchronizationForm::showEvent(QShowEvent* event)
+void TSynchronizationForm::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (!FActivated) {
+    // The notice and the master-clock advice run modally: opened while the window is being shown,
+    // their loop would leave it half made on a desktop without window manager (no size, no buttons).
+    if (visible && !FActivated) {
         FActivated = true;
         Activate();
     }
+    QDialog::setVisible(visible);
 }
 
 void TSynchronizationForm::Activate()
 {
     if (!FContext.Settings.HasShownMemoryMapDifferencesPopup()) {
-        TMemoryMapDifferencesDialog notice(this, FContext.Settings);
+        // Over the window this one is opened from: this one is not on the screen yet.
+        TMemoryMapDifferencesDialog notice(parentWidget(), FContext.Settings);
         ExecDialog(notice);
     }
     FUndetectedPanel->setVisible(FProject.HasUndetectedModules());

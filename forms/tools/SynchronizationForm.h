@@ -22,7 +22,8 @@ class TProject;
 // "Synchronize Project": reads or writes the memory of many modules in one go. Lists every module
 // with a memory image, the ones that can be synchronised under "Active" (ticked when their image
 // has changes still to write), the others under "Inactive", and runs the memory transfer over the
-// ticked ones. Built on its first showing, after the memory-map notice.
+// ticked ones. Built when it is first shown, after the memory-map notice and before the window
+// system gets it.
 class TSynchronizationForm : public QDialog
 {
 public:
@@ -41,10 +42,8 @@ public:
     // The ticked active modules, in tree order.
     std::vector<TModule*> TickedModules() const;
 
+    void setVisible(bool visible) override;
     void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Activate();

@@ -3,6 +3,7 @@
 #include "forms/common/DialogButtons.h"
 #include "forms/common/NameEdit.h"
 #include "forms/common/Named.h"
+#include "forms/common/ScreenRoom.h"
 #include "forms/config/dialogs/CounterSettingsDialogs.h"
 #include "forms/config/rules/CounterRules.h"
 
@@ -309,6 +310,8 @@ void TCounterAlarmDialog::accept()
 TCounterAlarmExtendedDialog::TCounterAlarmExtendedDialog() : TCounterAlarmDialogBase(true)
 {
     setObjectName(QStringLiteral("TCounterAlarmExtendedDialog"));
+    // A condition with two levels brings the deactivation rows.
+    KeepOnScreenAsItGrows(*this);
     connect(FAlarm, &QComboBox::currentIndexChanged, this, [this](int index) { ChooseAlarmChannel(index); });
 }
 

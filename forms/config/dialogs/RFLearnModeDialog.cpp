@@ -1,6 +1,7 @@
 #include "forms/config/dialogs/RFLearnModeDialog.h"
 
 #include "forms/common/Labels.h"
+#include "forms/common/ScreenRoom.h"
 #include "forms/common/WaitDialogs.h"
 #include "forms/config/framework/ConfigForm.h"
 #include "forms/config/framework/ChannelLists.h"
@@ -68,6 +69,8 @@ TRFLearnModeDialog::TRFLearnModeDialog(QWidget* owner, TKMQ45& module)
       FLearnModeListener(module.OnLearnModeChanged(), [this](TKMQ45*) { LearnModeChanged(); })
 {
     setObjectName(QStringLiteral("TRFLearnModeDialog"));
+    // A later page may need more room than the first.
+    KeepOnScreenAsItGrows(*this);
     setWindowTitle(RFLearnText("RF Learning Mode"));
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoDefaultButton);

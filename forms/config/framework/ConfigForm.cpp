@@ -5,6 +5,7 @@
 
 #include "forms/common/ColumnWidths.h"
 #include "forms/common/QuickbarPictures.h"
+#include "forms/common/ScreenRoom.h"
 
 #include "app/QxApp/MessageBoxes.h"
 #include "app/QxConfig/ApplicationSettings.h"
@@ -91,6 +92,8 @@ TConfigForm::TConfigForm(QWidget* owner, TModule& module, const TApplicationSett
     FBottomRow->addWidget(FOK);
     layout->addLayout(FBottomRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Advanced features, options and values read from the module bring pages and rows.
+    KeepOnScreenAsItGrows(*this);
     FShowAdvanced->setChecked(settings.AdvancedUser());
     connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(FShowAdvanced, &QCheckBox::toggled, this, [this](bool checked) {

@@ -172,26 +172,7 @@ protected:
         ADD_FAILURE() << "no channel to operate";
     }
 
-    // The main window in the top left corner of the screen's free area.
-    void PutMainWindowOn(QScreen& screen) const
-    {
-        Form->setScreen(&screen);
-        Form->move(screen.availableGeometry().topLeft());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->screen() == &screen; }));
-    }
-    // The window stands on the screen's free area, and a desktop's title bar and borders, which
-    // offscreen windows lack, would still find room there.
-    static void ExpectStandsWholeOn(const QWidget& window, const QScreen& screen)
-    {
-        constexpr QSize desktopFrame(16, 48);
-        const QRect free = screen.availableGeometry();
-        const QRect frame = window.frameGeometry();
-        EXPECT_EQ(window.screen(), &screen);
-        EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                          << frame.height();
-        EXPECT_LE(frame.top() + window.height() + desktopFrame.height(), free.bottom() + 1) << "no room for a title bar";
-        EXPECT_LE(frame.left() + window.width() + desktopFrame.width(), free.right() + 1);
-    }
+    void PutMainWindowOn(QScreen& screen) const { PutWindowOn(*Form, screen); }
 
     static QSet<QWidget*> ShownWindows()
     {

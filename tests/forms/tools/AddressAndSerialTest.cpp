@@ -8,8 +8,11 @@
 
 #include "support/Pictures.h"
 #include "support/Screenshots.h"
+#include "support/TestLanguage.h"
+#include "support/WindowLook.h"
 
 #include "app/QxMod/ImageList.h"
+#include "app/QxMod/ModResource.h"
 #include "app/QxMod/SharedPictures.h"
 
 #include "Quorix/Commands/Commands.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -133,6 +137,45 @@ TEST_F(AddressAndSerialTest, ANewAddressReachesTheModuleAndTheModulesThatReferTo
     EXPECT_EQ(Bus.Modules().Module(AddressButtons.Address), nullptr);
     // The relay's image holds the link that the buttons start: it carries the new address now.
     EXPECT_TRUE(relay->Memory().HasChanges());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
+}
+
+// An installer tries an address and goes back to the old one: the module's row moves with each
+// change, and its address cell reads the address the module has now. The rows carry pictures,
+// as in the program.
+TEST_F(AddressAndSerialTest, TheModuleListShowsTheAddressTheModuleHasNow)
+{
+    const TToolModule buttons{TModuleType::KMQ22, 0x1409, 0x10};
+    AddSimulated(buttons);
+    AddSimulated(AddressRelay);
+    const TModResource resources;
+    auto form = Connected({buttons, AddressRelay}, &resources);
+    TModule* module = Detect(*form, buttons.Address);
+    ASSERT_TRUE(module && Detect(*form, AddressRelay.Address));
+    form->SelectModuleNode(module);
+    SetDialogAnswerer([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>("lstModules");
+        QTreeWidgetItem* row = list->findItems(module->Caption(), Qt::MatchExactly, 0).value(0);
+        ASSERT_NE(row, nullptr);
+        struct TStep
+        {
+            const char* Typed;
+            uint8_t Address;
+            int Row;
+        };
+        for (const TStep step : {TStep{"30", 0x30, 1}, TStep{"10", 0x10, 0}}) {
+            Type(*dialog.findChild<QLineEdit*>("edtSlot0"), QString::fromLatin1(step.Typed));
+            dialog.findChild<QPushButton*>("btnWriteChanges")->click();
+            ASSERT_TRUE(WaitUntil(
+                [&] { return module->MainAddress() == step.Address && list->indexOfTopLevelItem(row) == step.Row; },
+                10000))
+                << step.Typed;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(row->text(1).toStdString(), step.Typed);
+        }
+        dialog.reject();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actChangeAddress));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
 }
 
@@ -268,6 +311,49 @@ TEST_F(AddressAndSerialTest, AddModuleCreatesAnUndetectedModuleOfTheChosenType)
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actAddModule));
     EXPECT_EQ(Settings.ModuleCategory(), 2);
+}
+
+// Choosing a type brings the details panel, which widens the dialog: on either laptop screen and in
+// each language the dialog still stands whole on the screen of the main window it was opened from.
+TEST_F(AddressAndSerialTest, AddModuleStaysOnItsScreenWhenATypeWidensIt)
+{
+    auto form = MakeForm({"QuorixLink", WriteProject("Widening.qzp")});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (QScreen* screen : QGuiApplication::screens())
+        for (const char* language : {"en", "nl", "fr"}) {
+            const TInterfaceLanguage interface(QString::fromLatin1(language));
+            ASSERT_TRUE(interface.Error().isEmpty()) << interface.Error().toStdString();
+            PutWindowOn(*form, *screen);
+            const QString name = QStringLiteral("AddModuleDialog_%1_%2x%3")
+                                     .arg(QLatin1String(language))
+                                     .arg(screen->size().width())
+                                     .arg(screen->size().height());
+            SCOPED_TRACE(name.toStdString());
+            int looked = 0;
+            SetDialogAnswerer([&](QDialog& dialog) {
+                ++looked;
+                // The event loop turns between the user's events.
+                const auto settle = [] {
+                    QCoreApplication::processEvents();
+                    SettleLayouts();
+                };
+                settle();
+                const int narrow = dialog.width();
+                ExpectStandsWholeOn(dialog, *screen);
+                EXPECT_TRUE(SaveScreenshot(dialog, name + QStringLiteral("_Opened")));
+                auto* types = dialog.findChild<QTreeWidget*>("lstTypes");
+                QTest::mouseClick(types->viewport(), Qt::LeftButton, {},
+                                  types->visualItemRect(types->topLevelItem(0)).center());
+                settle();
+                ASSERT_TRUE(dialog.findChild<QWidget*>("pnlDetails")->isVisible());
+                EXPECT_GT(dialog.width(), narrow) << "the details panel widens the dialog";
+                ExpectStandsWholeOn(dialog, *screen);
+                EXPECT_TRUE(SaveScreenshot(dialog, name + QStringLiteral("_TypeChosen")));
+            });
+            ASSERT_TRUE(Trigger(*form, TCommandId::actAddModule));
+            EXPECT_EQ(looked, 1);
+        }
 }
 
 TEST_F(AddressAndSerialTest, FreeingAModuleWithFFAsksFirstNamingTheLinksThatGo)

@@ -55,8 +55,10 @@ protected:
                  SampleImage(m.Type, m.Build, m.Address, true)});
     }
 
-    // The window over a project of the modules, connected, with the bus unpaced.
-    std::unique_ptr<Quorix::TMainForm> Connected(const std::vector<TToolModule>& modules)
+    // The window over a project of the modules, connected, with the bus unpaced; it shows the
+    // pictures of `resources` when given.
+    std::unique_ptr<Quorix::TMainForm> Connected(const std::vector<TToolModule>& modules,
+                                                 const Quorix::TModResource* resources = nullptr)
     {
         const QString file = Path("Tools.qzp");
         {
@@ -71,7 +73,7 @@ protected:
             EXPECT_TRUE(project.Save(false));
         }
         auto form = std::make_unique<Quorix::TMainForm>(
-            Quorix::TMainFormContext{Settings, Version, Firmware, nullptr, {"QuorixLink", file}, &Discovery});
+            Quorix::TMainFormContext{Settings, Version, Firmware, resources, {"QuorixLink", file}, &Discovery});
         form->Action(Quorix::TCommandId::actQuickConnect)->trigger();
         EXPECT_TRUE(WaitUntil([&] { return form->Project().Online(); }, 10000)) << Messages.join("|").toStdString();
         form->Project().BusWrapper().Bus()->SetSendDelay(0);

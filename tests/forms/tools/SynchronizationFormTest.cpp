@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace Quorix;
@@ -107,6 +108,41 @@ TEST_F(SynchronizationFormTest, WritingSendsExactlyTheChangedModulesAndTheNotice
     });
     ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
     EXPECT_EQ(shown, QStringList{"SynchronizationForm"});
+}
+
+// The one-time notice is answered before the window reaches the screen, so that no modal loop runs
+// while the window is being shown; the window then shows whole, at its own size, with its buttons.
+TEST_F(SynchronizationFormTest, TheNoticeIsAnsweredBeforeTheWindowShows)
+{
+    AddSimulated(SyncRelay);
+    auto form = Connected({SyncRelay});
+    ASSERT_NE(Detect(*form, SyncRelay.Address), nullptr);
+    QStringList shown;
+    SetDialogAnswerer([&](QDialog& dialog) {
+        shown << dialog.objectName();
+        if (dialog.objectName() == "MemoryMapDifferencesDialog") {
+            auto* window = form->findChild<QDialog*>("SynchronizationForm");
+            ASSERT_NE(window, nullptr);
+            EXPECT_FALSE(window->isVisible()) << "the notice runs while the window is being shown";
+            dialog.findChild<QPushButton*>("btnOk")->click();
+            return;
+        }
+        ASSERT_EQ(dialog.objectName(), "SynchronizationForm");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(ActiveRoot(dialog).childCount(), 1) << "built before it showed";
+        EXPECT_TRUE(dialog.width() >= dialog.minimumSizeHint().width() &&
+                    dialog.height() >= dialog.minimumSizeHint().height())
+            << dialog.width() << "x" << dialog.height();
+        for (const char* name : {"btnRead", "btnWrite", "btnClose"}) {
+            auto* button = dialog.findChild<QPushButton*>(name);
+            EXPECT_TRUE(button->isVisible()) << name;
+            EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size()))) << name;
+        }
+        dialog.findChild<QPushButton*>("btnClose")->click();
+    });
+    ASSERT_TRUE(Trigger(*form, TCommandId::actSynchronize));
+    EXPECT_EQ(shown, QStringList({"MemoryMapDifferencesDialog", "SynchronizationForm"}));
+    EXPECT_FALSE(Settings.HasShownMemoryMapDifferencesPopup()) << "shown again next time";
 }
 
 // The synchronisation window and the transfer it opens show a read, and a write, with one picture
